@@ -1,0 +1,18 @@
+// Text crosses between Windows-1251 (inside the program) and UTF-8 (source
+// files, the screen, terminals, logs, file paths) only through these two calls.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace win {
+
+// Each cp1251 byte becomes its UTF-8 character; the one unassigned byte (0x98)
+// becomes U+FFFD.
+std::string Cp1251ToUtf8(std::string_view cp1251);
+
+// Each UTF-8 character becomes its cp1251 byte; a character cp1251 lacks, or a
+// malformed sequence, becomes '?'.
+std::string Utf8ToCp1251(std::string_view utf8);
+
+} // namespace win

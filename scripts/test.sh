@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds Tavik (debug, with AddressSanitizer and UndefinedBehaviorSanitizer)
+# and runs every test through CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake --preset debug
+cmake --build --preset debug
+export QT_QPA_PLATFORM=offscreen
+export UBSAN_OPTIONS=print_stacktrace=1
+ctest --preset debug -j "$(nproc)"
