@@ -1,0 +1,97 @@
+#include "platform/win/msgbox.h"
+
+#include "platform/win/codepage.h"
+
+#include <cstdio>
+
+namespace win {
+namespace {
+
+class LoggingMessageBoxes : public MessageBoxService {
+public:
+    int Show(const MessageBoxRequest& request) override
+    {
+        Log("message box [" + request.caption + "] " + request.text);
+        return DefaultAnswer(request.type);
+    }
+};
+
+LoggingMessageBoxes g_defaultBoxes;
+MessageBoxService* g_boxes = nullptr;
+
+void DefaultSink(const std::string& line)
+{
+    std::string utf8 = Cp1251ToUtf8(line);
+    std::fprintf(stderr, "tavik: %s\n", utf8.c_str());
+}
+
+LogSink& Sink()
+{
+    static LogSink sink = DefaultSink;
+    return sink;
+}
+
+} // namespace
+
+int DefaultAnswer(unsigned type)
+{
+    bool second = (type & MB_DEFBUTTON2) != 0;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return second ? IDCANCEL : IDOK;
+    case MB_ABORTRETRYIGNORE: return second ? IDRETRY : IDABORT;
+    case MB_YESNOCANCEL:
+    case MB_YESNO: return second ? IDNO : IDYES;
+    case MB_RETRYCANCEL: return second ? IDCANCEL : IDRETRY;
+    default: return IDOK;
+    }
+}
+
+MessageBoxService& MessageBoxes()
+{
+    return g_boxes ? *g_boxes : g_defaultBoxes;
+}
+
+void SetMessageBoxService(MessageBoxService* service)
+{
+    g_boxes = service;
+}
+
+int MessageBox(const std::string& text, const std::string& caption, unsigned type, unsigned helpId)
+{
+    return MessageBoxes().Show(MessageBoxRequest{text, caption, type, helpId});
+}
+
+int RecordingMessageBoxes::Show(const MessageBoxRequest& request)
+{
+    shown.push_back(request);
+    if (!answers.empty()) {
+        int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    return DefaultAnswer(request.type);
+}
+
+ScopedRecordingMessageBoxes::ScopedRecordingMessageBoxes() : previous_(g_boxes)
+{
+    SetMessageBoxService(this);
+}
+
+ScopedRecordingMessageBoxes::~ScopedRecordingMessageBoxes()
+{
+    SetMessageBoxService(previous_);
+}
+
+void Log(const std::string& line)
+{
+    Sink()(line);
+}
+
+LogSink SetLogSink(LogSink sink)
+{
+    LogSink old = Sink();
+    Sink() = sink ? std::move(sink) : LogSink(DefaultSink);
+    return old;
+}
+
+} // namespace win
