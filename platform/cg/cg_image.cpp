@@ -1,0 +1,266 @@
+#include "platform/cg/cg_image.h"
+
+#include "platform/cg/cg_bits.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::array<uint32_t, 256> MakeCrcTable()
+{
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
+        table[i] = c;
+    }
+    return table;
+}
+
+std::string Format(const char* fmt, unsigned a, unsigned b = 0, unsigned c = 0)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf, fmt, a, b, c);
+    return buf;
+}
+
+} // namespace
+
+uint32_t cgCrc32(const uint8_t* data, size_t size, uint32_t crc)
+{
+    static const std::array<uint32_t, 256> table = MakeCrcTable();
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+bool CcgQelImage::GetBytes(size_t start, size_t count, uint8_t* out) const
+{
+    if (start > m_bytes.size() || count > m_bytes.size() - start)
+        return false;
+    if (count)
+        std::memcpy(out, m_bytes.data() + start, count);
+    return true;
+}
+
+int CcgTypeControlBlock::GetSetOrder(const CcgBlockID& id) const
+{
+    const unsigned n = id.GetAbsoluteBitNum();
+    return id.IsValid() && n < CcgBlockID::kCount ? m_order[n] : 0;
+}
+
+void CcgTypeControlBlock::SetSetOrder(const CcgBlockID& id, int order)
+{
+    const unsigned n = id.GetAbsoluteBitNum();
+    if (id.IsValid() && n < CcgBlockID::kCount)
+        m_order[n] = static_cast<uint8_t>(order);
+}
+
+void CcgTypeControlBlock::Clear() { std::memset(m_order, 0, sizeof m_order); }
+
+unsigned CcgVectorBlock::GetVector(int setOrder) const
+{
+    if (setOrder < 1 || setOrder > static_cast<int>(m_addr.size()))
+        return 0;
+    return m_addr[setOrder - 1];
+}
+
+bool cgRoBlockAddress(const CcgBlockID& id, unsigned& address)
+{
+    if (id == CcgBlockID(0, 0)) {
+        address = cgfmt::kRoBlock00Address;
+        return true;
+    }
+    if (id == CcgBlockID(0, 1)) {
+        address = cgfmt::kRoBlock01Address;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+
+CcgPackedBlock::CcgPackedBlock(const CcgBlockLayout& layout)
+    : m_id(layout.GetBlockID()), m_fmt(layout.GetBlockFmt()), m_unit(layout.GetUnitType()), m_dim(layout.GetDim()),
+      m_entrySize(layout.GetEntrySize()), m_entryBits(layout.GetEntrySizeInBits()),
+      m_entryBytes(layout.GetEntrySizeInBytes()), m_perRow(layout.GetEntriesPerRow())
+{
+}
+
+size_t CcgPackedBlock::AddEntry(const std::string* initial)
+{
+    const size_t index = m_count++;
+    m_data.resize(m_count * m_entryBytes, 0);
+    if (initial && !initial->empty()) {
+        const size_t n = initial->size() < m_entryBytes ? initial->size() : m_entryBytes;
+        std::memcpy(EntryData(index), initial->data(), n);
+    }
+    return index;
+}
+
+void CcgPackedBlock::AddRow()
+{
+    m_used.push_back(0);
+    m_data.resize(m_used.size() * size_t(m_perRow) * m_entryBytes, 0);
+}
+
+bool CcgPackedBlock::AddRowEntry(const std::string* initial, size_t* index)
+{
+    if (m_used.empty() || m_used.back() >= m_perRow)
+        return false;
+    const size_t i = RowEntryIndex(m_used.size() - 1, m_used.back());
+    ++m_used.back();
+    if (initial && !initial->empty()) {
+        const size_t n = initial->size() < m_entryBytes ? initial->size() : m_entryBytes;
+        std::memcpy(EntryData(i), initial->data(), n);
+    }
+    if (index)
+        *index = i;
+    return true;
+}
+
+size_t CcgPackedBlock::GetSerializedSize() const
+{
+    if (m_dim == BLOCK_DIM_TWO) {
+        const size_t rowBytes = cgBytesForBits(size_t(m_perRow) * m_entryBits);
+        return cgfmt::kBlockHeaderSize + m_used.size() + m_used.size() * rowBytes;
+    }
+    return cgfmt::kBlockHeaderSize + cgBytesForBits(m_count * m_entryBits);
+}
+
+void CcgPackedBlock::SerializeTo(uint8_t* out) const
+{
+    const size_t count = GetCount();
+    out[0] = static_cast<uint8_t>(m_id.GetAbsoluteBitNum());
+    out[1] = static_cast<uint8_t>(m_fmt);
+    out[2] = static_cast<uint8_t>((m_dim << 4) | (m_unit & 0x0F));
+    cgPutBE16(out + 3, static_cast<unsigned>(count));
+    out[5] = static_cast<uint8_t>(m_dim == BLOCK_DIM_TWO ? m_perRow : m_entrySize);
+    cgPutBE16(out + 6, m_entrySize);
+    uint8_t* p = out + cgfmt::kBlockHeaderSize;
+    const bool aligned = (m_entryBits % 8) == 0;
+    if (m_dim == BLOCK_DIM_TWO) {
+        std::memcpy(p, m_used.data(), m_used.size());
+        p += m_used.size();
+        const size_t rowBytes = cgBytesForBits(size_t(m_perRow) * m_entryBits);
+        for (size_t r = 0; r < count; ++r, p += rowBytes) {
+            if (aligned) {
+                std::memcpy(p, EntryData(RowEntryIndex(r, 0)), rowBytes);
+            } else {
+                std::memset(p, 0, rowBytes);
+                for (size_t j = 0; j < m_perRow; ++j)
+                    cgCopyBits(p, j * m_entryBits, EntryData(RowEntryIndex(r, j)), 0, m_entryBits);
+            }
+        }
+        return;
+    }
+    const size_t dataBytes = cgBytesForBits(m_count * m_entryBits);
+    if (aligned) {
+        if (dataBytes)
+            std::memcpy(p, m_data.data(), dataBytes);
+    } else {
+        std::memset(p, 0, dataBytes);
+        for (size_t i = 0; i < m_count; ++i)
+            cgCopyBits(p, i * m_entryBits, EntryData(i), 0, m_entryBits);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+bool cgBuildImage(const CcgCpLayout& layout, const std::map<CcgBlockID, const CcgPackedBlock*>& blocks,
+                  std::vector<uint8_t>& image, std::string& error)
+{
+    using namespace cgfmt;
+    const CcgRegionLayout* ro = layout.GetReadOnlyRegion();
+    const CcgRegionLayout* rw = layout.GetReadWriteRegion();
+    const unsigned roSize = ro ? static_cast<unsigned>(ro->GetMaxPossibleSize()) : 0;
+    if (ro && roSize < kRoTrailerSize) {
+        error = "Область только для чтения меньше 3 байт.";
+        return false;
+    }
+    const long rwStart = rw ? rw->GetStart() : roSize;
+    if (rwStart < static_cast<long>(roSize)) {
+        error = "Область чтения-записи начинается внутри области только для чтения.";
+        return false;
+    }
+    const size_t rwCapacity = rw ? static_cast<size_t>(rw->GetMaxPossibleSize()) : 0;
+
+    // The read-write blocks in the region's order, and the space they take.
+    std::vector<const CcgPackedBlock*> rwBlocks;
+    size_t used = 0;
+    if (rw) {
+        for (size_t i = 0; i < rw->GetBlockCount(); ++i) {
+            auto it = blocks.find(rw->GetBlockAt(i)->GetBlockID());
+            if (it != blocks.end() && it->second) {
+                rwBlocks.push_back(it->second);
+                used += it->second->GetSerializedSize();
+            }
+        }
+        used += kRwHeaderFixedSize + 2 * rwBlocks.size();
+        if (used > rwCapacity) {
+            error = Format("Данные не помещаются в блок параметров: нужно %u байт, доступно %u.",
+                           static_cast<unsigned>(used), static_cast<unsigned>(rwCapacity));
+            return false;
+        }
+    }
+    size_t length = rw ? rwStart + (layout.GetConfig().IsExportImage() ? used : rwCapacity) : roSize;
+    if (length > kMaxImageSize) {
+        error = Format("Образ блока параметров длиннее %u байт.", kMaxImageSize);
+        return false;
+    }
+    image.assign(length, 0);
+    if (rw && rwStart + used < length)
+        std::memset(image.data() + rwStart + used, kFiller, length - rwStart - used);
+
+    // The read-only region: blocks at their places, then size and checksum.
+    if (ro) {
+        for (size_t i = 0; i < ro->GetBlockCount(); ++i) {
+            const CcgBlockID id = ro->GetBlockAt(i)->GetBlockID();
+            auto it = blocks.find(id);
+            if (it == blocks.end() || !it->second)
+                continue;
+            const CcgPackedBlock& b = *it->second;
+            unsigned address = 0;
+            if (!cgRoBlockAddress(id, address) || b.GetDim() != BLOCK_DIM_ONE || b.GetCount() > 1) {
+                error = "Блок " + id.ToString() + " не может лежать в области только для чтения.";
+                return false;
+            }
+            if (address + b.GetEntrySizeInBytes() > roSize - kRoTrailerSize) {
+                error = "Блок " + id.ToString() + " не помещается в область только для чтения.";
+                return false;
+            }
+            if (b.GetCount() == 1)
+                std::memcpy(image.data() + address, b.EntryData(0), b.GetEntrySizeInBytes());
+        }
+        cgPutBE16(image.data() + roSize - kRoTrailerSize, static_cast<unsigned>(length));
+        unsigned sum = 0;
+        for (unsigned i = 0; i + 1 < roSize; ++i)
+            sum += image[i];
+        image[roSize - 1] = static_cast<uint8_t>(0x100 - (sum & 0xFF));
+    }
+
+    if (!rw)
+        return true;
+
+    // The read-write region: directory, blocks, CRC.
+    uint8_t* base = image.data() + rwStart;
+    base[0] = kRwMagic0;
+    base[1] = kRwMagic1;
+    base[2] = kDirectoryVersion;
+    base[3] = static_cast<uint8_t>(rwBlocks.size());
+    cgPutBE16(base + 4, static_cast<unsigned>(used));
+    size_t offset = kRwHeaderFixedSize + 2 * rwBlocks.size();
+    for (size_t s = 0; s < rwBlocks.size(); ++s) {
+        const CcgPackedBlock& b = *rwBlocks[s];
+        base[kTypeControlOffset + b.GetBlockID().GetAbsoluteBitNum()] = static_cast<uint8_t>(s + 1);
+        cgPutBE16(base + kVectorOffset + 2 * s, static_cast<unsigned>(rwStart + offset));
+        b.SerializeTo(base + offset);
+        offset += b.GetSerializedSize();
+    }
+    cgPutBE32(base + 6, cgCrc32(base, used));
+    return true;
+}
