@@ -369,7 +369,7 @@ void RadioSim::Handle(const Bytes& frame, SteadyClock::time_point arrived) {
             return;
         bool answers = true;
         if (frame.empty())
-            reply = Refusal(0x00, kBadCheck);
+            reply = MakeFrame(Refusal(0x00, kBadCheck));
         else
             answers = Answer(FrameBody(frame), reply);
         if (vanished_) {

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "dev/sim_fixture.h"
+#include "platform/dev/radio_exchange.h"
+#include "platform/dev/serial_port.h"
+
+extern char** environ;
+
+using dev::Bytes;
+namespace ex = dev::exchange;
+
+namespace {
+
+TEST(SimImage, FlagsGoWhereTheRadioKeepsThem) {
+    dev::SimImageSpec spec;
+    spec.version = 11;
+    spec.band = 1;
+    spec.portable = false;
+    spec.totalSize = 4096;
+    spec.serial = "SER0000042";
+    const Bytes image = dev::BuildSimImage(spec);
+    ASSERT_EQ(image.size(), 4096u);
+    EXPECT_EQ(image[30], 0x11);               // version in BCD
+    EXPECT_EQ(image[39], 1);                  // band code
+    EXPECT_EQ((image[40] << 8) | image[41], 5440);  // 136 MHz in steps of 25 kHz
+    EXPECT_EQ((image[62] << 8) | image[63], 4096);
+    EXPECT_EQ(std::string(image.begin(), image.begin() + 10), "SER0000042");
+    EXPECT_EQ(image[91 + 3] & 0x20, 0);       // mobile
+    EXPECT_EQ(image[81], 255);
+    EXPECT_EQ(image[200], 0xFF);              // erased read-write memory
+    EXPECT_EQ(image[91 + 13], 0x00);          // the long model-properties entry of version 11
+}
+
+TEST(SimImage, ImpossibleSpecsAreRefusedWithAReason) {
+    const auto refused = [](auto change) {
+        dev::SimImageSpec spec;
+        change(spec);
+        std::string error;
+        return dev::BuildSimImage(spec, &error).empty() && !error.empty();
+    };
+    EXPECT_TRUE(refused([](dev::SimImageSpec& s) { s.version = 7; }));
+    EXPECT_TRUE(refused([](dev::SimImageSpec& s) { s.band = 9; }));
+    EXPECT_TRUE(refused([](dev::SimImageSpec& s) { s.totalSize = 100; }));
+    EXPECT_TRUE(refused([](dev::SimImageSpec& s) { s.totalSize = 70000; }));
+    int code = -1;
+    EXPECT_TRUE(dev::BandFromName("UHF", code));
+    EXPECT_EQ(code, 2);
+    EXPECT_FALSE(dev::BandFromName("microwave", code));
+}
+
+class SimLineTest : public devtest::SimTest {
+protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        line = dev::MakeSerialLine();
+        ASSERT_EQ(line->Open(port, 9600), dev::PortStatus::Ok);
+    }
+
+    Bytes Exchange(const Bytes& onWire) {
+        dev::LineSession session(*line, devtest::TestOptions());
+        Bytes reply;
+        EXPECT_EQ(session.Transact(onWire, reply), dev::LineStatus::Ok);
+        return reply;
+    }
+
+    std::unique_ptr<dev::SerialLine> line;
+};
+
+TEST_F(SimLineTest, RefusesWhatItDoesNotKnowAndAsksAgainForWhatCameGarbled) {
+    EXPECT_EQ(Exchange(dev::MakeFrame({0x77, 0x01})), dev::MakeFrame({ex::kRefused, 0x77, ex::kUnknown}));
+    EXPECT_EQ(Exchange(dev::MakeFrame({ex::kRead, 0x00, 0x10, 8})),
+              dev::MakeFrame({ex::kRefused, ex::kRead, ex::kBadAddress}));
+    EXPECT_EQ(Exchange(dev::MakeFrame({ex::kWrite, 0x03, 0x00, 1})),
+              dev::MakeFrame({ex::kRefused, ex::kWrite, ex::kNoSession}));
+
+    // A request with a wrong check byte: the radio asks for it again.
+    Bytes bad = dev::MakeFrame({0x23, 0x05});
+    bad.back() ^= 0xFF;
+    ASSERT_TRUE(line->Write(bad.data(), bad.size(), dev::Clock::now() + std::chrono::seconds(2)));
+    std::uint8_t buffer[16];
+    Bytes got;
+    while (got.size() < 5) {
+        const long n = line->Read(buffer, sizeof buffer, dev::Clock::now() + std::chrono::seconds(5));
+        ASSERT_GT(n, 0);
+        got.insert(got.end(), buffer, buffer + n);
+    }
+    EXPECT_TRUE(dev::IsResendRequest(got));
+}
+
+TEST_F(SimLineTest, PacesRepliesAtTheGivenLineSpeed) {
+    sim->SetBaud(9600);
+    const auto start = dev::Clock::now();
+    const Bytes reply = Exchange(dev::MakeFrame({ex::kRead, 0x02, 0x80, 200}));
+    const auto took = dev::Clock::now() - start;
+    ASSERT_EQ(reply.size(), 200u + 6);
+    // 6 + 206 bytes cross a 9600-baud line in about 221 ms; never faster.
+    EXPECT_GE(took, dev::LineTime(6 + 206, 9600));
+}
+
+// The tool itself, when the build has made it.
+TEST(RadiosimTool, PrintsItsTerminalAndAnswersThere) {
+    const char* binaryDir = std::getenv("TAVIK_BINARY_DIR");
+    const std::string tool = std::string(binaryDir ? binaryDir : "") + "/tools/radiosim/radiosim";
+    if (!binaryDir || ::access(tool.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "radiosim not built";
+
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const char* argv[] = {tool.c_str(), "--version", "11", "--band", "vhf", "--serial", "TOOL000001", nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, tool.c_str(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+
+    std::string path;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n')
+        path += c;
+    ::close(out[0]);
+
+    dev::RadioLink link(devtest::TestOptions());
+    Bytes image;
+    const bool opened = link.Open(path) == dev::LinkError::None;
+    const bool read = opened && link.ReadImage(image) == dev::LinkError::None;
+    link.Close();
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+
+    ASSERT_TRUE(read) << "terminal " << path;
+    EXPECT_EQ(image[30], 0x11);
+    EXPECT_EQ(image[39], 1);
+    EXPECT_EQ(std::string(image.begin(), image.begin() + 10), "TOOL000001");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+} // namespace
