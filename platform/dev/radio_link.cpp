@@ -268,7 +268,11 @@ LinkError RadioLink::WriteRange(std::uint16_t address, const Bytes& data, bool v
     for (std::size_t done = 0; done < data.size();) {
         const std::uint32_t at = address + static_cast<std::uint32_t>(done);
         const std::size_t n = std::min(block, data.size() - done);
-        Bytes body{kWrite, Hi(at), Lo(at)};
+        Bytes body;
+        body.reserve(3 + n);
+        body.push_back(kWrite);
+        body.push_back(Hi(at));
+        body.push_back(Lo(at));
         body.insert(body.end(), data.begin() + static_cast<std::ptrdiff_t>(done),
                     data.begin() + static_cast<std::ptrdiff_t>(done + n));
         const Bytes request = MakeFrame(body);
