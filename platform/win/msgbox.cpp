@@ -35,11 +35,13 @@ LogSink& Sink()
 
 int DefaultAnswer(unsigned type)
 {
-    bool second = (type & MB_DEFBUTTON2) != 0;
+    unsigned def = type & MB_DEFMASK;
+    bool second = def == MB_DEFBUTTON2;
+    bool third = def == MB_DEFBUTTON3;
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return second ? IDCANCEL : IDOK;
-    case MB_ABORTRETRYIGNORE: return second ? IDRETRY : IDABORT;
-    case MB_YESNOCANCEL:
+    case MB_ABORTRETRYIGNORE: return third ? IDIGNORE : second ? IDRETRY : IDABORT;
+    case MB_YESNOCANCEL: return third ? IDCANCEL : second ? IDNO : IDYES;
     case MB_YESNO: return second ? IDNO : IDYES;
     case MB_RETRYCANCEL: return second ? IDCANCEL : IDRETRY;
     default: return IDOK;
@@ -69,7 +71,18 @@ int RecordingMessageBoxes::Show(const MessageBoxRequest& request)
         answers.pop_front();
         return answer;
     }
+    if (responder) {
+        int answer = responder(request);
+        if (answer != 0) return answer;
+    }
     return DefaultAnswer(request.type);
+}
+
+std::vector<std::string> RecordingMessageBoxes::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const auto& box : shown) texts.push_back(box.text);
+    return texts;
 }
 
 ScopedRecordingMessageBoxes::ScopedRecordingMessageBoxes() : previous_(g_boxes)

@@ -19,17 +19,29 @@ enum : unsigned {
     MB_RETRYCANCEL = 0x0005,
     MB_TYPEMASK = 0x000F,
     MB_ICONERROR = 0x0010,
+    MB_ICONHAND = 0x0010,
+    MB_ICONSTOP = 0x0010,
     MB_ICONQUESTION = 0x0020,
     MB_ICONWARNING = 0x0030,
+    MB_ICONEXCLAMATION = 0x0030,
     MB_ICONINFORMATION = 0x0040,
+    MB_ICONASTERISK = 0x0040,
     MB_ICONMASK = 0x00F0,
+    MB_DEFBUTTON1 = 0x0000,
     MB_DEFBUTTON2 = 0x0100,
+    MB_DEFBUTTON3 = 0x0200,
+    MB_DEFMASK = 0x0F00,
+    MB_APPLMODAL = 0x0000,
     MB_SYSTEMMODAL = 0x1000,
     MB_TASKMODAL = 0x2000,
+    MB_MODEMASK = 0x3000,
+    MB_HELP = 0x4000,
+    MB_SETFOREGROUND = 0x10000,
+    MB_TOPMOST = 0x40000,
 };
 
 // Answers: the Windows values.
-enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7, IDCLOSE = 8, IDHELP = 9 };
 
 // One message box as the user sees it; texts are cp1251.
 struct MessageBoxRequest {
@@ -40,7 +52,7 @@ struct MessageBoxRequest {
 };
 
 // The button a box answers with when nobody chooses: the first one, or the
-// second with MB_DEFBUTTON2.
+// second (third) with MB_DEFBUTTON2 (MB_DEFBUTTON3).
 int DefaultAnswer(unsigned type);
 
 class MessageBoxService {
@@ -67,6 +79,12 @@ public:
 
     std::vector<MessageBoxRequest> shown;
     std::deque<int> answers;
+    // Asked when the script is used up (before the default button); answers
+    // 0 to let the default button answer.
+    std::function<int(const MessageBoxRequest&)> responder;
+
+    // The texts shown, in order.
+    std::vector<std::string> Texts() const;
 };
 
 // Installs a recording service for the lifetime of the object.
@@ -90,3 +108,42 @@ void Log(const std::string& line);
 LogSink SetLogSink(LogSink sink);
 
 } // namespace win
+
+// The message-box values under their Windows names, for code written
+// against Windows.
+using win::MB_OK;
+using win::MB_OKCANCEL;
+using win::MB_ABORTRETRYIGNORE;
+using win::MB_YESNOCANCEL;
+using win::MB_YESNO;
+using win::MB_RETRYCANCEL;
+using win::MB_TYPEMASK;
+using win::MB_ICONERROR;
+using win::MB_ICONHAND;
+using win::MB_ICONSTOP;
+using win::MB_ICONQUESTION;
+using win::MB_ICONWARNING;
+using win::MB_ICONEXCLAMATION;
+using win::MB_ICONINFORMATION;
+using win::MB_ICONASTERISK;
+using win::MB_ICONMASK;
+using win::MB_DEFBUTTON1;
+using win::MB_DEFBUTTON2;
+using win::MB_DEFBUTTON3;
+using win::MB_DEFMASK;
+using win::MB_APPLMODAL;
+using win::MB_SYSTEMMODAL;
+using win::MB_TASKMODAL;
+using win::MB_MODEMASK;
+using win::MB_HELP;
+using win::MB_SETFOREGROUND;
+using win::MB_TOPMOST;
+using win::IDOK;
+using win::IDCANCEL;
+using win::IDABORT;
+using win::IDRETRY;
+using win::IDIGNORE;
+using win::IDYES;
+using win::IDNO;
+using win::IDCLOSE;
+using win::IDHELP;

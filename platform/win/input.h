@@ -1,0 +1,77 @@
+// The user's acts, as the display driver (or a test) feeds them in. Each
+// entry point acts as the user would and produces the messages and
+// notifications Windows would: focus moves first (so the control left gets
+// its kill-focus notification), then the control changes and tells its
+// parent. An act on a control that is destroyed, disabled or hidden does
+// nothing and answers false. Posted messages are run before returning.
+#pragma once
+
+#include "platform/win/winmsg.h"
+
+#include <string>
+
+namespace win::input {
+
+// Moves the keyboard focus as a click into the window would.
+bool Focus(HWND hwnd);
+
+// Types characters into the focused window after focusing `hwnd`: one
+// WM_CHAR each ('\b' deletes backwards), so edit masks can refuse them.
+bool Type(HWND hwnd, const std::string& chars);
+// Selects all of an edit's (or editable combo's) text and types `text` over it.
+bool ReplaceText(HWND hwnd, const std::string& text);
+// Presses a key on the focused window (WM_KEYDOWN/WM_KEYUP through the
+// message loop, so accelerators and dialog keys act). Modifiers: FSHIFT,
+// FCONTROL, FALT. F1 asks for help on the focused control (WM_HELP).
+bool PressKey(UINT virtualKey, BYTE modifiers = 0);
+
+// Clicks a push button, check box or radio button.
+bool Click(HWND button);
+// Chooses an item of a combo box or list box (as the user picks it).
+bool ChooseItem(HWND comboOrList, int index);
+// Chooses the item with exactly this text.
+bool ChooseItemText(HWND comboOrList, const std::string& text);
+// Double-clicks a list box item.
+bool DoubleClickItem(HWND list, int index);
+
+// Steps an up-down control by `steps` (positive: up), one notification each.
+bool Spin(HWND spin, int steps);
+
+// Tree control: select, expand or collapse, double-click, right-click, drag.
+bool SelectTreeItem(HWND tree, HTREEITEM item);
+bool ExpandTreeItem(HWND tree, HTREEITEM item, bool expand);
+bool DoubleClickTreeItem(HWND tree, HTREEITEM item);
+bool RightClickTreeItem(HWND tree, HTREEITEM item);
+bool BeginTreeDrag(HWND tree, HTREEITEM item);
+// The item with this text under `parent` (nullptr: top level), or nullptr.
+HTREEITEM FindTreeItem(HWND tree, HTREEITEM parent, const std::string& text);
+
+// Tab control: selects a tab as a click would (TCN_SELCHANGING, then TCN_SELCHANGE).
+bool SelectTab(HWND tab, int index);
+
+// Grid: move to a cell; edit a cell's text (begin, one GRN_CHAR per
+// character, end, changed); toggle a check-box cell; double- and right-click.
+bool ClickGridCell(HWND grid, int row, int column);
+bool EditGridCell(HWND grid, int row, int column, const std::string& text);
+bool DoubleClickGridCell(HWND grid, int row, int column);
+bool RightClickGridCell(HWND grid, int row, int column);
+bool SelectGridRows(HWND grid, int first, int last);
+
+// Menus and toolbars of a frame. OpenMenu sends WM_INITMENUPOPUP for the
+// popup at `position` of the frame's menu bar (the class library then
+// updates its items). ChooseMenuCommand opens the popup that holds the
+// command, and sends the command when its item is enabled.
+bool OpenMenu(HWND frame, int position);
+bool ChooseMenuCommand(HWND frame, UINT id);
+bool ClickToolButton(HWND toolbar, UINT id);
+
+// Asks for help on a window: F1 (WM_HELP) and the context menu (WM_CONTEXTMENU).
+bool HelpKey(HWND hwnd);
+bool ContextMenu(HWND hwnd);
+
+// Closes a window as its close box would (WM_CLOSE).
+bool Close(HWND hwnd);
+// Fires a timer that the window set.
+bool FireTimer(HWND hwnd, UINT_PTR id);
+
+} // namespace win::input

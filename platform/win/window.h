@@ -1,0 +1,393 @@
+// The headless window system: window objects with their class, id, text,
+// style, rectangle (in dialog units for dialogs and their controls), parent,
+// children, enabled and visible state and the state of each control class.
+//
+// Windows are named by handles (HWND). A handle is never reused, and every
+// call on a handle of a destroyed window is answered with 0, null or an empty
+// text. Messages are sent (dispatched at once) or posted (queued; the message
+// loop drains the queue). Controls notify their parent as Windows does.
+//
+// The display driver reads the model through WindowFromHandle() and the
+// observer interface, and feeds the user's input back through the entry
+// points of platform/win/input.h. Nothing here draws.
+#pragma once
+
+#include "platform/win/winmsg.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace win {
+
+// What a window is, derived from its class name and, for buttons, its style.
+enum class Kind {
+    Generic,
+    Frame,
+    MdiClient,
+    Dialog,
+    Edit,
+    PushButton,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    Static,
+    ComboBox,
+    ListBox,
+    Spin,
+    Tree,
+    Tab,
+    Grid,
+    ToolBar,
+    StatusBar,
+    ScrollBar,
+};
+const char* KindName(Kind kind);
+
+struct ListItem {
+    std::string text;
+    LPARAM data = 0;
+    bool selected = false; // multiple-selection list boxes
+};
+
+struct EditState {
+    UINT limit = 0x7FFE;     // characters
+    bool readOnly = false;
+    int selStart = 0;        // selection, in characters
+    int selEnd = 0;
+    bool modified = false;
+    char passwordChar = 0;
+};
+
+struct ButtonState {
+    UINT check = BST_UNCHECKED;
+    bool pushed = false;
+};
+
+struct ComboState {
+    std::vector<ListItem> items;
+    int curSel = -1;
+    int limit = 0;           // edit part of a drop-down combo; 0 = none
+    bool dropped = false;
+    int editSelStart = 0;
+    int editSelEnd = 0;
+};
+
+struct ListBoxState {
+    std::vector<ListItem> items;
+    int curSel = -1;
+    int topIndex = 0;
+};
+
+struct SpinState {
+    int lower = 0;
+    int upper = 100;
+    int pos = 0;
+    HWND buddy = nullptr;
+    std::vector<UDACCEL> accel;
+    int base = 10;
+};
+
+struct TreeItem {
+    std::string text;
+    LPARAM data = 0;
+    int image = 0;
+    int selectedImage = 0;
+    UINT state = 0;           // TVIS_*
+    int children = -1;        // cChildren as set; -1 = count the real children
+    HTREEITEM parent = nullptr;
+    std::vector<HTREEITEM> kids;
+};
+
+struct TreeState {
+    std::map<HTREEITEM, TreeItem> items;
+    std::vector<HTREEITEM> roots;
+    HTREEITEM selected = nullptr;
+    HTREEITEM dropHilite = nullptr;
+    std::uintptr_t nextItem = 1;
+};
+
+struct TabItem {
+    std::string text;
+    LPARAM data = 0;
+    int image = -1;
+};
+
+struct TabState {
+    std::vector<TabItem> items;
+    int curSel = -1;
+};
+
+// Grid columns: the kind decides how the display edits a cell.
+enum class GridColumnKind { Text, CheckBox, DropDownList, EditableCombo };
+
+struct GridColumn {
+    std::string header;
+    int width = 60;           // pixels
+    bool hidden = false;
+    bool readOnly = false;
+    GridColumnKind kind = GridColumnKind::Text;
+    std::vector<std::string> choices; // drop-down and combo columns
+};
+
+struct GridCell {
+    std::string text;
+    bool readOnly = false;
+};
+
+struct GridRow {
+    std::string header;
+    bool hidden = false;
+    bool selected = false;
+    std::vector<GridCell> cells;
+};
+
+struct GridState {
+    std::vector<GridColumn> columns;
+    std::vector<GridRow> rows;
+    int curRow = -1;
+    int curCol = -1;
+};
+
+struct ToolButton {
+    UINT id = 0;              // 0: separator
+    bool enabled = true;
+    bool checked = false;
+    bool checkStyle = false;  // a button that stays down
+    int image = -1;
+};
+
+struct ToolBarState {
+    std::vector<ToolButton> buttons;
+    UINT bitmapId = 0;
+    int imageWidth = 16;
+    int imageHeight = 15;
+};
+
+struct StatusBarState {
+    std::vector<UINT> ids;
+    std::vector<std::string> panes;
+};
+
+// State of a dialog window (modal or modeless).
+struct DialogState {
+    UINT templateId = 0;      // 0 when not made from a registered template
+    bool modal = false;
+    bool ended = false;
+    INT_PTR result = 0;
+    WORD defId = 1;            // the default push button (IDOK)
+};
+
+class Window {
+public:
+    HWND handle = nullptr;
+    std::string className;
+    Kind kind = Kind::Generic;
+    UINT id = 0;
+    std::string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    RECT rect;                // relative to the parent's client area
+    HWND parent = nullptr;
+    HWND owner = nullptr;
+    std::vector<HWND> children; // in z-order (creation order)
+    HMENU menu = nullptr;
+    std::string fontName;
+    int fontSize = 0;
+    DWORD helpId = 0;          // context help id
+    LONG_PTR userData = 0;
+    LRESULT msgResult = 0;     // DWLP_MSGRESULT of dialogs
+    WNDPROC proc = nullptr;    // the window procedure in use
+    WNDPROC classProc = nullptr; // the procedure of the window's class
+    std::map<std::string, HANDLE> props;
+    bool destroying = false;
+    bool destroyed = false;
+
+    EditState edit;
+    ButtonState button;
+    ComboState combo;
+    ListBoxState list;
+    SpinState spin;
+    TreeState tree;
+    TabState tab;
+    GridState grid;
+    ToolBarState toolbar;
+    StatusBarState status;
+    DialogState dialog;
+
+    bool Visible() const { return (style & WS_VISIBLE) != 0; }
+    bool Enabled() const { return (style & WS_DISABLED) == 0; }
+};
+
+// The window of a handle, or nullptr for a null, unknown or destroyed one.
+Window* WindowFromHandle(HWND hwnd);
+
+// Every live top-level window (no parent), in creation order.
+std::vector<HWND> TopLevelWindows();
+
+// Kind of a class name and style ("Button" with BS_AUTOCHECKBOX is a check box).
+Kind KindOfClass(const std::string& className, DWORD style);
+
+// ---- Observers ---------------------------------------------------------------
+enum Change : unsigned {
+    ChangeText = 0x0001,
+    ChangeStyle = 0x0002,     // style bits, enabled state, read-only state
+    ChangeRect = 0x0004,
+    ChangeItems = 0x0008,     // list, combo, tree, tab, grid, toolbar contents
+    ChangeSelection = 0x0010, // current item, edit selection, current cell
+    ChangeValue = 0x0020,     // check state, spin position, expanded state
+    ChangeChildren = 0x0040,
+    ChangeMenu = 0x0080,
+    ChangeFocus = 0x0100,
+    ChangeFont = 0x0200,
+};
+
+class WindowObserver {
+public:
+    virtual ~WindowObserver() = default;
+    virtual void WindowCreated(HWND /*hwnd*/) {}
+    virtual void WindowDestroyed(HWND /*hwnd*/) {}
+    virtual void WindowChanged(HWND /*hwnd*/, unsigned /*changes*/) {}
+    virtual void WindowShown(HWND /*hwnd*/, bool /*visible*/) {}
+    virtual void FocusChanged(HWND /*oldFocus*/, HWND /*newFocus*/) {}
+    virtual void ModalLoopEntered(HWND /*hwnd*/) {}
+    virtual void ModalLoopLeft(HWND /*hwnd*/) {}
+    virtual void MenuChanged(HMENU /*menu*/) {}
+};
+void AddObserver(WindowObserver* observer);
+void RemoveObserver(WindowObserver* observer);
+// Tells the observers that a window's state changed (used by the control
+// procedures and by code that changes Window state directly).
+void NotifyChanged(HWND hwnd, unsigned changes);
+void NotifyMenuChanged(HMENU menu);
+
+// ---- Creation ----------------------------------------------------------------
+struct CreateParams {
+    DWORD exStyle = 0;
+    std::string className = WC_GENERIC;
+    std::string text;
+    DWORD style = 0;
+    RECT rect;
+    HWND parent = nullptr;
+    UINT id = 0;               // child id (or menu of a top-level window)
+    HMENU menu = nullptr;
+    LPVOID createParams = nullptr;
+};
+
+// Creates a window. `attach` runs right after the window exists and before
+// it gets WM_NCCREATE and WM_CREATE, so a class library can take over the
+// window procedure and see WM_CREATE. Returns nullptr when WM_CREATE answers
+// -1 or WM_NCCREATE answers 0 (the window is then destroyed).
+HWND CreateWindowWithHook(const CreateParams& params, const std::function<void(HWND)>& attach);
+
+// Creates a dialog window from a registered template: the dialog (style
+// changed by `addStyle`/`removeStyle`), then its controls in template order
+// with their help ids, then WM_INITDIALOG (lParam `initParam`); a non-zero
+// answer puts the focus on the first control that takes it. Answers nullptr
+// when the dialog's creation was refused.
+struct DialogTemplate;
+HWND CreateDialogWindow(const DialogTemplate& dialogTemplate, HWND parent, DWORD addStyle, DWORD removeStyle,
+                        const std::function<void(HWND)>& attach, LPARAM initParam = 0);
+
+// Window classes: a name and a procedure. The control classes above are
+// registered from the start; a library may register its own.
+void RegisterWindowClass(const std::string& name, WNDPROC proc, Kind kind = Kind::Generic);
+
+// ---- Messages ------------------------------------------------------------------
+// Posts WM_COMMAND (code, id) from a control to its parent.
+LRESULT NotifyParentCommand(HWND control, UINT code);
+// Sends WM_NOTIFY with the header filled in from the control.
+LRESULT NotifyParent(HWND control, NMHDR& header, UINT code);
+
+// Runs every posted message (including those posted meanwhile) and then
+// the idle handler once. Returns the number of messages dispatched.
+int PumpMessages();
+
+// The display's part in waiting: blocks until the user did something (and
+// the display fed it in) or returns false when no more input can come.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual bool WaitForInput() = 0;
+};
+void SetInputSource(InputSource* source); // not owned; nullptr: headless
+
+// Filter that a class library puts before dispatch (accelerators, dialog
+// keys); answers true when it consumed the message.
+using PreTranslateFilter = std::function<bool(MSG&)>;
+void SetPreTranslateFilter(PreTranslateFilter filter);
+// Called when the queue has become empty (idle-time command-UI updates).
+void SetIdleHandler(std::function<void()> handler);
+
+// The main loop: until WM_QUIT (returns its exit code) or, without an input
+// source, until the queue is empty (returns 0).
+int RunMessageLoop();
+
+// Modal loops. A modal loop runs until ended() answers true. When it starts,
+// the observers hear of it and the modal handler (tests) acts on the window;
+// then messages run, and the input source (display) is waited on. Answers
+// false when the loop could not end because no input can come any more.
+bool RunModalLoop(HWND hwnd, const std::function<bool()>& ended);
+int ModalDepth();
+
+// Acts on a window that enters a modal loop (a dialog, a property sheet).
+using ModalHandler = std::function<void(HWND)>;
+// Installs a handler; returns the previous one.
+ModalHandler SetModalHandler(ModalHandler handler);
+
+// Test helper: a queue of actions, one per modal loop, in order. A modal
+// loop with no action left is answered by closing it (as Escape would) and
+// counted in `unexpected`. Records the caption of every modal window seen.
+class ScopedModalScript {
+public:
+    ScopedModalScript();
+    ~ScopedModalScript();
+    ScopedModalScript(const ScopedModalScript&) = delete;
+    ScopedModalScript& operator=(const ScopedModalScript&) = delete;
+
+    void Add(std::function<void(HWND)> action) { actions_.push_back(std::move(action)); }
+    std::vector<std::string> seen;   // window texts of the modal windows, in order
+    int unexpected = 0;
+    bool Done() const { return next_ >= actions_.size(); }
+
+private:
+    std::vector<std::function<void(HWND)>> actions_;
+    size_t next_ = 0;
+    ModalHandler previous_;
+};
+
+// The thread's keyboard state as input left it (for GetKeyState).
+void SetKeyDown(UINT vk, bool down);
+bool IsKeyDown(UINT vk);
+
+// ---- Grid, toolbar and status bar ------------------------------------------
+// Changes made by the program; the user's acts come through input.h.
+void GridSetColumns(HWND grid, const std::vector<GridColumn>& columns);
+void GridSetColumn(HWND grid, int column, const GridColumn& value);
+void GridSetRowCount(HWND grid, int rows);
+void GridInsertRow(HWND grid, int before);   // before == count appends
+void GridDeleteRow(HWND grid, int row);
+void GridSetRowHeader(HWND grid, int row, const std::string& text);
+void GridSetRowHidden(HWND grid, int row, bool hidden);
+void GridSetCellText(HWND grid, int row, int column, const std::string& text);
+std::string GridGetCellText(HWND grid, int row, int column);
+void GridSetCellReadOnly(HWND grid, int row, int column, bool readOnly);
+void GridSetColumnHidden(HWND grid, int column, bool hidden);
+void GridSetColumnReadOnly(HWND grid, int column, bool readOnly);
+void GridSetCurrentCell(HWND grid, int row, int column); // no notification
+int GridRowCount(HWND grid);
+int GridColumnCount(HWND grid);
+
+void ToolBarSetButtons(HWND toolbar, const std::vector<ToolButton>& buttons);
+void ToolBarSetButtonState(HWND toolbar, UINT id, bool enabled, bool checked);
+const ToolButton* ToolBarButton(HWND toolbar, UINT id);
+
+void StatusBarSetPanes(HWND statusbar, const std::vector<UINT>& ids);
+void StatusBarSetText(HWND statusbar, int pane, const std::string& text);
+
+// Dialogs: the modal result of a dialog window.
+void SetDialogEnded(HWND dialog, INT_PTR result);
+
+} // namespace win
