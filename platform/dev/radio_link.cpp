@@ -399,7 +399,7 @@ LinkError RadioLink::WriteImage(const Bytes& image, bool verify) {
     RadioMemoryInfo info;
     if (const LinkError e = Hello(info); e != LinkError::None)
         return e;
-    if (image.size() != info.memorySize || image.size() <= kRoRegionSize) {
+    if (image.size() > info.memorySize || image.size() <= kRoRegionSize) {
         sizeAsked_ = image.size();
         sizeRoom_ = info.memorySize;
         return Fail(LinkError::BadImageSize);

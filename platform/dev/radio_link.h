@@ -76,8 +76,8 @@ public:
     // its size field (bytes 62-63 of the radio-information block) names.
     LinkError ReadImage(Bytes& image);
     // Writes the read-write region of `image` (the radio's read-only region is
-    // its own and is never written) and checks it. The image must be as large
-    // as the radio's codeplug memory.
+    // its own and is never written) and checks it. The image must fit the
+    // radio's codeplug memory; memory past a shorter image keeps what it held.
     LinkError WriteImage(const Bytes& image, bool verify = true);
 
     // After a failure: the error, and the text the user is shown (cp1251).

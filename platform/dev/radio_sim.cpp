@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/cg/cg_image.h"
 #include "platform/dev/radio_exchange.h"
 #include "platform/dev/serial_port.h"
 
@@ -118,6 +119,16 @@ Bytes BuildSimImage(const SimImageSpec& spec, std::string* error) {
     image[mdf + 8] = 0x00;
     if (HasLongModelEntry(spec.version))
         std::fill(image.begin() + mdf + 9, image.begin() + mdf + 14, 0x00);
+
+    // The read-only region ends with the image's size and a checksum byte
+    // that brings the region's byte sum to zero (the image format of the
+    // layout library); the erased read-write region holds no blocks.
+    const std::size_t trailer = kRoRegionSize - cgfmt::kRoTrailerSize;
+    PutWord(image, trailer, static_cast<unsigned>(spec.totalSize));
+    unsigned sum = 0;
+    for (std::size_t i = 0; i + 1 < kRoRegionSize; ++i)
+        sum += image[i];
+    image[kRoRegionSize - 1] = static_cast<std::uint8_t>((0x100 - (sum & 0xFF)) & 0xFF);
     return image;
 }
 

@@ -194,13 +194,23 @@ TEST_F(LinkTest, PortThatDisappearsMidWriteIsReportedAsLost) {
     EXPECT_NE(Message().find("не полностью"), std::string::npos);
 }
 
-TEST_F(LinkTest, ImageOfAnotherSizeIsRefusedBeforeTheRadioIsTouched) {
+TEST_F(LinkTest, ImageLargerThanTheRadioIsRefusedBeforeTheRadioIsTouched) {
     Bytes image = ChangedImage();
-    image.resize(4096);
+    image.resize(9000, 0x11);
     EXPECT_EQ(link->WriteImage(image), LinkError::BadImageSize);
     EXPECT_FALSE(link->RadioTouched());
     EXPECT_EQ(CountRequests(ex::kSession), 0u);
-    EXPECT_NE(Message().find("4096"), std::string::npos);
+    EXPECT_NE(Message().find("9000"), std::string::npos);
+}
+
+TEST_F(LinkTest, ShorterImageLeavesTheRestOfTheMemoryAsItWas) {
+    const Bytes before = sim->Image();
+    Bytes image = ChangedImage();
+    image.resize(4096);
+    ASSERT_EQ(link->WriteImage(image), LinkError::None);
+    const Bytes after = sim->Image();
+    EXPECT_TRUE(std::equal(image.begin() + 128, image.end(), after.begin() + 128));
+    EXPECT_TRUE(std::equal(after.begin() + 4096, after.end(), before.begin() + 4096));
 }
 
 TEST_F(LinkTest, ImpossibleSizeInTheRadiosOwnBlockIsRefused) {

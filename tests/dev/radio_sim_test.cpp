@@ -37,6 +37,12 @@ TEST(SimImage, FlagsGoWhereTheRadioKeepsThem) {
     EXPECT_EQ(image[81], 255);
     EXPECT_EQ(image[200], 0xFF);              // erased read-write memory
     EXPECT_EQ(image[91 + 13], 0x00);          // the long model-properties entry of version 11
+    // The read-only region closes with the image's size and a zero byte sum.
+    EXPECT_EQ((image[125] << 8) | image[126], 4096);
+    unsigned sum = 0;
+    for (int i = 0; i < 128; ++i)
+        sum += image[i];
+    EXPECT_EQ(sum & 0xFF, 0u);
 }
 
 TEST(SimImage, ImpossibleSpecsAreRefusedWithAReason) {
