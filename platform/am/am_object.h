@@ -66,6 +66,8 @@ public:
         (void)prototype;
         (void)instance;
     }
+    // When Destroy() is called on self, before its parts and slots go.
+    virtual void Destroying(const Am_Object& self) { (void)self; }
 };
 
 class Am_Object {
@@ -161,6 +163,12 @@ public:
     // edit that was undone).
     void Watch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const;
     void Unwatch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const;
+
+    // ---- Membership (for the record database)
+    // Makes container the owner of this object without making it a part
+    // (key 0): a record's set. Such an object reads its owner in slot 923
+    // unless it sets 923 itself. A null container clears the owner.
+    const Am_Object& Set_Container(const Am_Object& container) const;
 
     // ---- Extension (for the record database)
     const Am_Object& Set_Ext(std::shared_ptr<Am_Object_Ext> ext) const;

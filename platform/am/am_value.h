@@ -46,9 +46,13 @@ public:
     virtual ~Am_Ref_Counted() = default;
     void Am_Ref() const { ++refs_; }
     void Am_Unref() const {
-        if (--refs_ == 0) delete this;
+        if (--refs_ == 0) const_cast<Am_Ref_Counted*>(this)->Am_Last_Ref_Gone();
     }
     int Am_Ref_Count() const { return refs_; }
+
+protected:
+    // Called when the last reference goes; deletes the payload.
+    virtual void Am_Last_Ref_Gone() { delete this; }
 
 private:
     mutable int refs_ = 0;

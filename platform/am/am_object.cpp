@@ -1,0 +1,1508 @@
+// Objects, slots, prototypes and the constraint engine.
+//
+// Layout: an object keeps its slots in one small vector (key, flags, value,
+// formula, node), in insertion order; lookups are linear, which is fast for
+// the few dozen slots an object has. A slot that takes part in dependencies
+// (it has a formula, a formula read it through a context, or a watcher
+// watches it) gets a node with a stable address; dependency edges are pooled
+// intrusive doubly-linked list cells between a source node and its reader
+// (a formula node or a watcher), so detaching and invalidating cost only the
+// edges concerned. Invalid formula nodes wait in one FIFO queue that the end
+// of the outermost edit drains.
+#include "platform/am/am_object.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "platform/am/am_slots.h"
+#include "platform/win/msgbox.h"
+
+Am_Value Am_Call_Formula(const Am_Formula& formula, Am_Constraint_Context& cc, Am_Object& self);
+
+namespace {
+
+enum : std::uint16_t {
+    F_LOCAL = 1,       // the object sets the slot itself (value or formula)
+    F_PART = 2,        // the value is a part owned by the object
+    F_MODE_OFF = 4,    // single-constraint mode switched off
+    F_MODE_LOCAL = 8,  // the mode was set on this object
+};
+
+constexpr unsigned kEvaluationLimit = 1000;
+
+} // namespace
+
+struct Am_Dep {
+    Am_Slot_Node* src = nullptr;
+    Am_Dep* s_next = nullptr;
+    Am_Dep* s_prev = nullptr;
+    Am_Slot_Node* reader = nullptr;       // a formula node, or null for a watcher
+    Am_Slot_Watcher* watcher = nullptr;
+    Am_Dep* r_next = nullptr;
+    Am_Dep* r_prev = nullptr;
+    bool pending = false;
+};
+
+struct Am_Slot_Node {
+    Am_Object_Data* owner = nullptr;
+    Am_Slot_Key key = 0;
+    bool invalid = false;
+    bool running = false;
+    bool again = false;
+    Am_Dep* dependents = nullptr;
+    Am_Dep* sources = nullptr;
+    Am_Slot_Node* last_reader = nullptr;
+    std::uint32_t last_serial = 0;
+    std::uint32_t serial = 0;
+    std::uint32_t epoch = 0;
+    std::uint32_t evals = 0;
+    std::uint32_t guard_epoch = 0;
+};
+
+namespace {
+
+struct Slot {
+    Am_Slot_Key key = 0;
+    std::uint16_t flags = 0;
+    std::uint32_t logged = 0;   // edit serial of the last undo entry
+    Am_Slot_Node* node = nullptr;
+    Am_Formula formula;
+    Am_Value value;
+};
+
+} // namespace
+
+struct Am_Object_Data : Am_Ref_Counted {
+    std::vector<Slot> slots;
+    Am_Object_Data* proto = nullptr;   // strong
+    Am_Object_Data* first_inst = nullptr;
+    Am_Object_Data* next_inst = nullptr;
+    Am_Object_Data* prev_inst = nullptr;
+    Am_Object_Data* owner = nullptr;   // weak; cleared when the owner goes
+    Am_Slot_Key key_in_owner = 0;
+    std::string name;
+    std::shared_ptr<Am_Object_Ext> ext;
+    std::uint32_t born_edit = 0;
+    bool destroyed = false;
+
+    Am_Object_Data();
+    ~Am_Object_Data() override;
+};
+
+namespace {
+
+template <class T>
+class Pool {
+public:
+    T* Get() {
+        if (!free_) {
+            chunks_.emplace_back(new T[256]);
+            T* chunk = chunks_.back().get();
+            for (int i = 0; i < 256; ++i) Put(&chunk[i]);
+        }
+        T* t = free_;
+        free_ = *reinterpret_cast<T**>(t);
+        *t = T();
+        return t;
+    }
+    void Put(T* t) {
+        *reinterpret_cast<T**>(t) = free_;
+        free_ = t;
+    }
+
+private:
+    T* free_ = nullptr;
+    std::vector<std::unique_ptr<T[]>> chunks_;
+};
+
+struct QueueItem {
+    Am_Object obj;
+    Am_Slot_Node* node;
+};
+
+struct UndoEntry {
+    enum Kind : std::uint8_t { SLOT, OWNER, FN } kind = SLOT;
+    bool existed = false;
+    Am_Slot_Key key = 0;
+    std::uint16_t flags = 0;
+    Am_Object obj;
+    Am_Value value;
+    Am_Formula formula;
+    Am_Object old_owner;
+    std::function<void()> fn;
+};
+
+struct Engine {
+    int depth = 0;
+    int eval_depth = 0;
+    std::uint32_t edit_serial = 1;
+    std::uint32_t epoch = 1;
+    std::uint32_t serial = 1;
+    std::vector<QueueItem> queue;
+    std::size_t qhead = 0;
+    std::vector<UndoEntry> undo;
+    std::vector<Am_Dep*> pending;
+    bool failed = false;
+    std::string failure;
+    bool last_failed = false;
+    std::string last_failure;
+    bool delivering = false;
+    Pool<Am_Dep> deps;
+    Pool<Am_Slot_Node> nodes;
+    Am_Engine_Stats stats;
+};
+
+Engine* g_engine = nullptr;
+
+inline Engine& E() {
+    if (!g_engine) g_engine = new Engine;
+    return *g_engine;
+}
+
+void EndOutermostEdit();
+
+struct EditGuard {
+    EditGuard() {
+        Engine& e = E();
+        if (e.depth++ == 0) {
+            ++e.edit_serial;
+            ++e.epoch;
+            ++e.stats.edits;
+            e.failed = false;
+            e.failure.clear();
+            e.last_failed = false;
+            e.last_failure.clear();
+        }
+    }
+    ~EditGuard() {
+        Engine& e = E();
+        if (--e.depth == 0) EndOutermostEdit();
+    }
+    EditGuard(const EditGuard&) = delete;
+    EditGuard& operator=(const EditGuard&) = delete;
+};
+
+// ---- slots
+
+inline int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
+    const Slot* s = d->slots.data();
+    const int n = static_cast<int>(d->slots.size());
+    for (int i = 0; i < n; ++i)
+        if (s[i].key == key) return i;
+    return -1;
+}
+
+int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
+    int idx = FindIdx(d, key);
+    if (idx >= 0) return idx;
+    d->slots.emplace_back();
+    Slot& s = d->slots.back();
+    s.key = key;
+    s.logged = E().edit_serial;   // created now: nothing to restore before this
+    return static_cast<int>(d->slots.size()) - 1;
+}
+
+Am_Slot_Node* EnsureNode(Am_Object_Data* d, int idx) {
+    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    if (!s.node) {
+        s.node = E().nodes.Get();
+        s.node->owner = d;
+        s.node->key = s.key;
+    }
+    return s.node;
+}
+
+// The object and slot index that give the value of key for d: d's own entry
+// when it sets the slot or evaluates a formula for it, else the nearest
+// prototype's. Parts are not inherited.
+bool Effective(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
+    for (Am_Object_Data* p = d; p; p = p->proto) {
+        int i = FindIdx(p, key);
+        if (i < 0) continue;
+        const Slot& s = p->slots[static_cast<std::size_t>(i)];
+        if (p != d && (s.flags & F_PART)) return false;
+        if ((s.flags & F_LOCAL) || s.formula.Valid()) {
+            o = p;
+            idx = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The formula d's prototype chain gives key (for d's inherited entry).
+Am_Formula InheritedFormula(Am_Object_Data* d, Am_Slot_Key key) {
+    if (!d->proto) return Am_Formula();
+    Am_Object_Data* o;
+    int idx;
+    if (!Effective(d->proto, key, o, idx)) return Am_Formula();
+    const Slot& s = o->slots[static_cast<std::size_t>(idx)];
+    if (s.flags & F_PART) return Am_Formula();
+    return s.formula;
+}
+
+bool ModeOn(Am_Object_Data* d, Am_Slot_Key key) {
+    for (Am_Object_Data* p = d; p; p = p->proto) {
+        int i = FindIdx(p, key);
+        if (i < 0) continue;
+        const Slot& s = p->slots[static_cast<std::size_t>(i)];
+        if (s.flags & F_MODE_LOCAL) return !(s.flags & F_MODE_OFF);
+    }
+    return true;
+}
+
+// ---- undo log
+
+void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
+    Engine& e = E();
+    if (e.depth == 0 || d->born_edit == e.edit_serial) return;
+    int idx = FindIdx(d, key);
+    UndoEntry u;
+    u.kind = UndoEntry::SLOT;
+    u.obj = Am_Object(d);
+    u.key = key;
+    if (idx >= 0) {
+        Slot& s = d->slots[static_cast<std::size_t>(idx)];
+        if (s.logged == e.edit_serial) return;
+        s.logged = e.edit_serial;
+        u.existed = true;
+        u.flags = s.flags;
+        u.value = s.value;
+        u.formula = s.formula;
+    }
+    e.undo.push_back(std::move(u));
+}
+
+void LogOwner(Am_Object_Data* part) {
+    Engine& e = E();
+    if (e.depth == 0 || part->born_edit == e.edit_serial) return;
+    UndoEntry u;
+    u.kind = UndoEntry::OWNER;
+    u.obj = Am_Object(part);
+    u.old_owner = Am_Object(part->owner);
+    u.key = part->key_in_owner;
+    e.undo.push_back(std::move(u));
+}
+
+void SetOwner(Am_Object_Data* part, Am_Object_Data* owner, Am_Slot_Key key) {
+    if (part->owner == owner && part->key_in_owner == key) return;
+    LogOwner(part);
+    part->owner = owner;
+    part->key_in_owner = key;
+}
+
+// ---- dependencies
+
+void FreeDep(Am_Dep* dep) {
+    if (dep->pending) {
+        for (auto& p : E().pending)
+            if (p == dep) p = nullptr;
+    }
+    E().deps.Put(dep);
+}
+
+void UnlinkFromSource(Am_Dep* dep) {
+    if (dep->s_prev)
+        dep->s_prev->s_next = dep->s_next;
+    else
+        dep->src->dependents = dep->s_next;
+    if (dep->s_next) dep->s_next->s_prev = dep->s_prev;
+}
+
+void UnlinkFromReader(Am_Dep* dep) {
+    if (dep->reader) {
+        if (dep->r_prev)
+            dep->r_prev->r_next = dep->r_next;
+        else
+            dep->reader->sources = dep->r_next;
+    } else if (dep->watcher) {
+        if (dep->r_prev)
+            dep->r_prev->r_next = dep->r_next;
+        else
+            dep->watcher->am_watches_ = dep->r_next;
+    }
+    if (dep->r_next) dep->r_next->r_prev = dep->r_prev;
+}
+
+void DetachSources(Am_Slot_Node* node) {
+    Am_Dep* dep = node->sources;
+    while (dep) {
+        Am_Dep* next = dep->r_next;
+        UnlinkFromSource(dep);
+        FreeDep(dep);
+        dep = next;
+    }
+    node->sources = nullptr;
+}
+
+void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
+    if (src->last_reader == reader && src->last_serial == reader->serial) return;
+    src->last_reader = reader;
+    src->last_serial = reader->serial;
+    Am_Dep* dep = E().deps.Get();
+    dep->src = src;
+    dep->reader = reader;
+    dep->s_next = src->dependents;
+    if (src->dependents) src->dependents->s_prev = dep;
+    src->dependents = dep;
+    dep->r_next = reader->sources;
+    if (reader->sources) reader->sources->r_prev = dep;
+    reader->sources = dep;
+}
+
+void Invalidate(Am_Slot_Node* node) {
+    if (node->running) {
+        node->again = true;
+        return;
+    }
+    if (node->invalid) return;
+    Engine& e = E();
+    if (node->epoch == e.epoch && node->evals >= kEvaluationLimit) {
+        if (node->guard_epoch != e.epoch) {
+            node->guard_epoch = e.epoch;
+            Am_Object_Data* d = node->owner;
+            int idx = FindIdx(d, node->key);
+            std::string name = idx >= 0 ? d->slots[static_cast<std::size_t>(idx)].formula.Name() : std::string();
+            win::Log("Формула " + name + " (слот " + std::to_string(node->key) + ", объект \"" + d->name +
+                     "\") не сходится: оставлено последнее значение");
+        }
+        return;
+    }
+    node->invalid = true;
+    e.queue.push_back(QueueItem{Am_Object(node->owner), node});
+}
+
+void NotifyDependents(Am_Slot_Node* node) {
+    Engine& e = E();
+    for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next) {
+        if (dep->reader) {
+            Invalidate(dep->reader);
+        } else if (!dep->pending) {
+            dep->pending = true;
+            e.pending.push_back(dep);
+        }
+    }
+}
+
+void FreeNode(Am_Slot_Node* node) {
+    DetachSources(node);
+    while (Am_Dep* dep = node->dependents) {
+        node->dependents = dep->s_next;
+        UnlinkFromReader(dep);
+        FreeDep(dep);
+    }
+    Engine& e = E();
+    if (node->invalid) {
+        for (std::size_t i = e.qhead; i < e.queue.size(); ++i)
+            if (e.queue[i].node == node) e.queue[i].node = nullptr;
+    }
+    e.nodes.Put(node);
+}
+
+// After the effective value of (d, key) changed.
+void Changed(Am_Object_Data* d, Am_Slot_Key key, Am_Slot_Node* node) {
+    if (node) NotifyDependents(node);
+    if (d->ext && !d->destroyed) {
+        std::shared_ptr<Am_Object_Ext> ext = d->ext;
+        Am_Object self(d);
+        ext->Slot_Changed(self, key);
+    }
+}
+
+// Makes the instances of d follow the setting of key that d now gives them.
+void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
+    int idx = FindIdx(inst, key);
+    if (idx >= 0) {
+        Slot& s = inst->slots[static_cast<std::size_t>(idx)];
+        if (s.flags & (F_LOCAL | F_PART)) return;
+        Am_Formula inherited = InheritedFormula(inst, key);
+        if (inherited.Valid()) {
+            if (s.formula != inherited) {
+                LogSlot(inst, key);
+                Slot& t = inst->slots[static_cast<std::size_t>(idx)];
+                t.formula = inherited;
+                Am_Slot_Node* node = EnsureNode(inst, idx);
+                DetachSources(node);
+                node->invalid = false;
+                Invalidate(node);
+            }
+        } else {
+            if (s.formula.Valid()) {
+                LogSlot(inst, key);
+                Slot& t = inst->slots[static_cast<std::size_t>(idx)];
+                t.formula = Am_Formula();
+                t.value = Am_Value();
+                if (t.node) {
+                    DetachSources(t.node);
+                    t.node->invalid = false;
+                }
+            }
+            Changed(inst, key, inst->slots[static_cast<std::size_t>(FindIdx(inst, key))].node);
+        }
+    } else {
+        Am_Formula inherited = InheritedFormula(inst, key);
+        if (inherited.Valid()) {
+            LogSlot(inst, key);
+            int i = EnsureIdx(inst, key);
+            inst->slots[static_cast<std::size_t>(i)].formula = inherited;
+            Invalidate(EnsureNode(inst, i));
+        } else if (inst->ext) {
+            Changed(inst, key, nullptr);
+        }
+    }
+    // Instances further down.
+    Am_Object keep(inst);
+    for (Am_Object_Data* c = inst->first_inst; c; c = c->next_inst) PropagateOne(c, key);
+}
+
+void PropagateToInstances(Am_Object_Data* d, Am_Slot_Key key) {
+    for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) PropagateOne(c, key);
+}
+
+// ---- evaluation
+
+void RecordFailure(const std::string& text) {
+    Engine& e = E();
+    if (!e.failed) {
+        e.failed = true;
+        e.failure = text;
+    }
+}
+
+void StoreResult(Am_Object_Data* d, int idx, const Am_Value& v) {
+    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    if (s.value == v) return;
+    Am_Slot_Key key = s.key;
+    LogSlot(d, key);
+    Slot& t = d->slots[static_cast<std::size_t>(idx)];
+    t.value = v;
+    Changed(d, key, t.node);
+}
+
+void Evaluate(Am_Object_Data* d, int idx) {
+    Engine& e = E();
+    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    Am_Slot_Node* node = s.node;
+    if (!node || !s.formula.Valid() || node->running) return;
+    Am_Formula formula = s.formula;
+    const Am_Slot_Key key = s.key;
+    Am_Object self(d);
+    node->invalid = false;
+    node->again = false;
+    DetachSources(node);
+    node->serial = ++e.serial;
+    if (node->epoch != e.epoch) {
+        node->epoch = e.epoch;
+        node->evals = 0;
+    }
+    ++node->evals;
+    ++e.stats.evaluations;
+    Am_Value result;
+    {
+        struct Running {
+            Am_Slot_Node* n;
+            explicit Running(Am_Slot_Node* node) : n(node) {
+                n->running = true;
+                ++E().eval_depth;
+            }
+            ~Running() {
+                n->running = false;
+                --E().eval_depth;
+            }
+        } running(node);
+        Am_Constraint_Context cc(node);
+        try {
+            result = Am_Call_Formula(formula, cc, self);
+        } catch (const std::exception& ex) {
+            RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
+                          d->name + "\"): " + ex.what());
+            throw;
+        } catch (...) {
+            RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
+                          d->name + "\"): исключение");
+            throw;
+        }
+    }
+    if (d->destroyed) return;
+    int j = FindIdx(d, key);
+    if (j < 0 || d->slots[static_cast<std::size_t>(j)].formula != formula) return;
+    StoreResult(d, j, result);
+    if (node->again) {
+        node->again = false;
+        Invalidate(node);
+    }
+}
+
+// Evaluates an invalid slot that is being read.
+void EvaluateForRead(Am_Object_Data* d, int idx) {
+    if (E().eval_depth > 0) {
+        Evaluate(d, idx);
+        return;
+    }
+    EditGuard guard;
+    try {
+        Evaluate(d, idx);
+    } catch (...) {
+        RecordFailure("формула: исключение");
+    }
+}
+
+Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
+    Am_Object_Data* o;
+    int idx;
+    if (!Effective(d, key, o, idx)) {
+        if (key == SLOT_OWNER_RECSET && d->owner && d->key_in_owner == 0 && !d->owner->destroyed)
+            return Am_Value(Am_Object(d->owner));
+        return Am_Value();
+    }
+    const Slot& s = o->slots[static_cast<std::size_t>(idx)];
+    if (s.node && s.node->invalid && !s.node->running && s.formula.Valid()) {
+        Am_Object keep(o);
+        EvaluateForRead(o, idx);
+        int j = FindIdx(o, key);
+        return j >= 0 ? o->slots[static_cast<std::size_t>(j)].value : Am_Value();
+    }
+    return s.value;
+}
+
+// The cached value (no evaluation): for change detection before a write.
+Am_Value CachedValue(Am_Object_Data* d, Am_Slot_Key key) {
+    Am_Object_Data* o;
+    int idx;
+    if (!Effective(d, key, o, idx)) return Am_Value();
+    return o->slots[static_cast<std::size_t>(idx)].value;
+}
+
+void Flush() {
+    Engine& e = E();
+    while (e.qhead < e.queue.size()) {
+        QueueItem item = std::move(e.queue[e.qhead++]);
+        Am_Slot_Node* node = item.node;
+        if (!node || !node->invalid) continue;
+        Am_Object_Data* d = item.obj.Am_Data();
+        if (!d || d->destroyed) {
+            node->invalid = false;
+            continue;
+        }
+        int idx = FindIdx(d, node->key);
+        if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].formula.Valid()) {
+            node->invalid = false;
+            continue;
+        }
+        Evaluate(d, idx);
+    }
+    e.queue.clear();
+    e.qhead = 0;
+}
+
+void ClearQueue() {
+    Engine& e = E();
+    for (std::size_t i = e.qhead; i < e.queue.size(); ++i)
+        if (e.queue[i].node) e.queue[i].node->invalid = false;
+    std::vector<QueueItem> old;
+    old.swap(e.queue);
+    e.qhead = 0;
+    old.clear();
+}
+
+void PendWatchers(Am_Slot_Node* node) {
+    Engine& e = E();
+    for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next) {
+        if (!dep->reader && !dep->pending) {
+            dep->pending = true;
+            e.pending.push_back(dep);
+        }
+    }
+}
+
+void Rollback() {
+    Engine& e = E();
+    ClearQueue();
+    std::vector<UndoEntry> log;
+    log.swap(e.undo);
+    std::vector<Am_Object> formulas;   // restored formula slots, to re-evaluate
+    std::vector<Am_Slot_Key> formula_keys;
+    for (std::size_t i = log.size(); i-- > 0;) {
+        UndoEntry& u = log[i];
+        Am_Object_Data* d = u.obj.Am_Data();
+        if (!d || d->destroyed) continue;
+        switch (u.kind) {
+        case UndoEntry::SLOT: {
+            int idx = FindIdx(d, u.key);
+            if (u.existed) {
+                if (idx < 0) idx = EnsureIdx(d, u.key);
+                Slot& s = d->slots[static_cast<std::size_t>(idx)];
+                s.flags = u.flags;
+                s.value = u.value;
+                s.formula = u.formula;
+                if (s.formula.Valid()) {
+                    EnsureNode(d, idx);
+                    formulas.push_back(u.obj);
+                    formula_keys.push_back(u.key);
+                }
+            } else if (idx >= 0) {
+                Slot& s = d->slots[static_cast<std::size_t>(idx)];
+                s.flags = 0;
+                s.value = Am_Value();
+                s.formula = Am_Formula();
+            }
+            if (idx >= 0) {
+                Slot& s = d->slots[static_cast<std::size_t>(idx)];
+                if (s.node) {
+                    s.node->invalid = false;
+                    if (!s.formula.Valid()) DetachSources(s.node);
+                    PendWatchers(s.node);
+                }
+            }
+            break;
+        }
+        case UndoEntry::OWNER:
+            d->owner = u.old_owner.Am_Data();
+            d->key_in_owner = u.key;
+            break;
+        case UndoEntry::FN:
+            if (u.fn) u.fn();
+            break;
+        }
+    }
+    log.clear();
+    // Restored formulas get their dependencies back: the inputs are as before
+    // the edit, so they compute their old values again. Nothing of this pass is
+    // kept for undo; a formula that throws again is left as it is.
+    ++e.edit_serial;
+    for (std::size_t i = 0; i < formulas.size(); ++i) {
+        Am_Object_Data* d = formulas[i].Am_Data();
+        int idx = FindIdx(d, formula_keys[i]);
+        if (idx < 0) continue;
+        Am_Slot_Node* node = d->slots[static_cast<std::size_t>(idx)].node;
+        if (node && !node->sources) Invalidate(node);
+    }
+    try {
+        Flush();
+    } catch (...) {
+        ClearQueue();
+    }
+    e.undo.clear();
+}
+
+void DeliverWatchers() {
+    Engine& e = E();
+    if (e.delivering) return;
+    e.delivering = true;
+    for (int round = 0; round < 100 && !e.pending.empty(); ++round) {
+        struct Notice {
+            Am_Slot_Watcher* watcher;
+            Am_Object obj;
+            Am_Slot_Key key;
+        };
+        std::vector<Notice> notices;
+        std::vector<Am_Dep*> pending;
+        pending.swap(e.pending);
+        for (Am_Dep* dep : pending) {
+            if (!dep) continue;
+            dep->pending = false;
+            notices.push_back(Notice{dep->watcher, Am_Object(dep->src->owner), dep->src->key});
+        }
+        for (Notice& n : notices) {
+            // The watcher may have gone during an earlier notice: check it still watches.
+            Am_Object_Data* d = n.obj.Am_Data();
+            int idx = FindIdx(d, n.key);
+            if (idx < 0) continue;
+            Am_Slot_Node* node = d->slots[static_cast<std::size_t>(idx)].node;
+            bool found = false;
+            for (Am_Dep* dep = node ? node->dependents : nullptr; dep; dep = dep->s_next)
+                if (dep->watcher == n.watcher) found = true;
+            if (found) n.watcher->Slot_Changed(n.obj, n.key);
+        }
+    }
+    e.delivering = false;
+}
+
+void EndOutermostEdit() {
+    Engine& e = E();
+    e.depth = 1;   // writes made while flushing join this edit
+    if (!e.failed) {
+        try {
+            Flush();
+        } catch (...) {
+            RecordFailure("формула: исключение");
+        }
+    }
+    if (e.failed) {
+        Rollback();
+        win::Log("Изменение отменено: " + e.failure);
+    }
+    e.undo.clear();
+    ClearQueue();
+    e.last_failed = e.failed;
+    e.last_failure = e.failure;
+    e.failed = false;
+    e.failure.clear();
+    e.depth = 0;
+    DeliverWatchers();
+}
+
+// ---- objects
+
+void LinkInstance(Am_Object_Data* proto, Am_Object_Data* inst) {
+    inst->proto = proto;
+    proto->Am_Ref();
+    inst->next_inst = proto->first_inst;
+    if (proto->first_inst) proto->first_inst->prev_inst = inst;
+    proto->first_inst = inst;
+}
+
+void UnlinkInstance(Am_Object_Data* inst) {
+    Am_Object_Data* proto = inst->proto;
+    if (!proto) return;
+    if (inst->prev_inst)
+        inst->prev_inst->next_inst = inst->next_inst;
+    else
+        proto->first_inst = inst->next_inst;
+    if (inst->next_inst) inst->next_inst->prev_inst = inst->prev_inst;
+    inst->prev_inst = inst->next_inst = nullptr;
+}
+
+Am_Object CreateData(Am_Object_Data* d, const char* name) {
+    Engine& e = E();
+    Am_Object_Data* n = new Am_Object_Data;
+    n->name = name ? name : d->name;
+    n->born_edit = e.edit_serial;
+    n->ext = d->ext;
+    LinkInstance(d, n);
+    Am_Object keep(n);
+    // Parts, in order.
+    for (std::size_t i = 0; i < d->slots.size(); ++i) {
+        const Slot& s = d->slots[i];
+        if (!(s.flags & F_PART)) continue;
+        Am_Object_Data* part = s.value.AsObject().Am_Data();
+        if (!part || part->destroyed) continue;
+        Am_Object child = CreateData(part, nullptr);
+        n->slots.emplace_back();
+        Slot& t = n->slots.back();
+        t.key = s.key;
+        t.flags = F_LOCAL | F_PART;
+        t.logged = e.edit_serial;
+        t.value = Am_Value(child);
+        child.Am_Data()->owner = n;
+        child.Am_Data()->key_in_owner = s.key;
+    }
+    // Formulas of the prototype chain, evaluated for the instance.
+    Am_Slot_Key seen_small[32];
+    std::vector<Am_Slot_Key> seen_big;
+    std::size_t nseen = 0;
+    auto seen = [&](Am_Slot_Key k) {
+        for (std::size_t i = 0; i < nseen && i < 32; ++i)
+            if (seen_small[i] == k) return true;
+        return std::find(seen_big.begin(), seen_big.end(), k) != seen_big.end();
+    };
+    auto mark = [&](Am_Slot_Key k) {
+        if (nseen < 32)
+            seen_small[nseen] = k;
+        else
+            seen_big.push_back(k);
+        ++nseen;
+    };
+    for (Am_Object_Data* p = d; p; p = p->proto) {
+        for (std::size_t i = 0; i < p->slots.size(); ++i) {
+            const Slot& s = p->slots[i];
+            if (s.flags & F_PART) continue;
+            if (!(s.flags & F_LOCAL) && !s.formula.Valid()) continue;
+            if (seen(s.key)) continue;
+            mark(s.key);
+            if (!s.formula.Valid()) continue;
+            n->slots.emplace_back();
+            Slot& t = n->slots.back();
+            t.key = s.key;
+            t.logged = e.edit_serial;
+            t.formula = s.formula;
+            Invalidate(EnsureNode(n, static_cast<int>(n->slots.size()) - 1));
+        }
+    }
+    if (n->ext) {
+        std::shared_ptr<Am_Object_Ext> ext = n->ext;
+        ext->Instance_Created(Am_Object(d), keep);
+    }
+    return keep;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- data
+
+Am_Object_Data::Am_Object_Data() { ++E().stats.objects; }
+
+Am_Object_Data::~Am_Object_Data() {
+    Engine& e = E();
+    --e.stats.objects;
+    // Objects held here lose this object as their owner.
+    for (Slot& s : slots) {
+        if (s.value.IsObject()) {
+            Am_Object_Data* o = s.value.AsObject().Am_Data();
+            if (o && o->owner == this) o->owner = nullptr;
+        } else if (s.value.IsList()) {
+            Am_Value_List l = s.value.AsList();
+            for (const Am_Value& v : l.Items()) {
+                if (!v.IsObject()) continue;
+                Am_Object_Data* o = v.AsObject().Am_Data();
+                if (o && o->owner == this) o->owner = nullptr;
+            }
+        }
+        if (s.node) {
+            FreeNode(s.node);
+            s.node = nullptr;
+        }
+    }
+    Am_Object_Data* proto_ = proto;
+    UnlinkInstance(this);
+    proto = nullptr;
+    std::vector<Slot> dying;
+    dying.swap(slots);
+    dying.clear();
+    if (proto_) proto_->Am_Unref();
+}
+
+namespace {
+
+void DestroyRec(Am_Object_Data* d) {
+    if (d->destroyed) return;
+    Am_Object keep(d);
+    if (d->ext) {
+        std::shared_ptr<Am_Object_Ext> ext = d->ext;
+        ext->Destroying(keep);
+    }
+    d->destroyed = true;
+    std::vector<Am_Object> parts;
+    for (Slot& s : d->slots) {
+        if (s.flags & F_PART) {
+            Am_Object part = s.value.AsObject();
+            if (part.Am_Data() && part.Am_Data()->owner == d) {
+                part.Am_Data()->owner = nullptr;
+                parts.push_back(part);
+            }
+        }
+        if (s.node) {
+            NotifyDependents(s.node);
+            FreeNode(s.node);
+            s.node = nullptr;
+        }
+    }
+    std::vector<Slot> dying;
+    dying.swap(d->slots);
+    d->ext.reset();
+    for (Am_Object& p : parts) DestroyRec(p.Am_Data());
+    dying.clear();
+}
+
+bool IsOwnerChainOf(Am_Object_Data* maybe_ancestor, Am_Object_Data* d) {
+    for (Am_Object_Data* o = d; o; o = o->owner)
+        if (o == maybe_ancestor) return true;
+    return false;
+}
+
+inline Am_Object_Data* Live(Am_Object_Data* d) { return (d && !d->destroyed) ? d : nullptr; }
+
+} // namespace
+
+// ---------------------------------------------------------------- Am_Value <-> objects
+
+Am_Value::Am_Value(const Am_Object& object) : type_(Am_OBJECT) {
+    u_.p = object.Am_Data();
+    if (u_.p) u_.p->Am_Ref();
+}
+
+Am_Object Am_Value::AsObject() const {
+    if (type_ != Am_OBJECT || !u_.p) return Am_Object();
+    return Am_Object(static_cast<Am_Object_Data*>(u_.p));
+}
+
+// ---------------------------------------------------------------- Am_Object
+
+Am_Object::Am_Object(Am_Object_Data* data) noexcept : data_(data) {
+    if (data_) data_->Am_Ref();
+}
+Am_Object::Am_Object(const Am_Object& other) noexcept : data_(other.data_) {
+    if (data_) data_->Am_Ref();
+}
+Am_Object& Am_Object::operator=(const Am_Object& other) noexcept {
+    if (other.data_) other.data_->Am_Ref();
+    if (data_) data_->Am_Unref();
+    data_ = other.data_;
+    return *this;
+}
+Am_Object& Am_Object::operator=(Am_Object&& other) noexcept {
+    if (this != &other) {
+        Am_Object_Data* old = data_;
+        data_ = other.data_;
+        other.data_ = nullptr;
+        if (old) old->Am_Unref();
+    }
+    return *this;
+}
+Am_Object::~Am_Object() {
+    if (data_) data_->Am_Unref();
+}
+
+bool Am_Object::Valid() const { return data_ && !data_->destroyed; }
+
+bool Am_Object::operator==(const Am_Object& other) const {
+    if (!Valid() && !other.Valid()) return true;
+    return data_ == other.data_;
+}
+
+const std::string& Am_Object::Get_Name() const {
+    static const std::string none;
+    return data_ ? data_->name : none;
+}
+
+const Am_Object& Am_Object::Set_Name(const std::string& name) const {
+    if (Live(data_)) data_->name = name;
+    return *this;
+}
+
+Am_Object Am_Object::Create(const char* name) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return Am_Object();
+    EditGuard guard;
+    return CreateData(d, name);
+}
+
+Am_Object Am_Object::Get_Prototype() const {
+    Am_Object_Data* d = Live(data_);
+    return d ? Am_Object(d->proto) : Am_Object();
+}
+
+bool Am_Object::Is_Instance_Of(const Am_Object& prototype) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d || !prototype.data_) return false;
+    for (Am_Object_Data* p = d->proto; p; p = p->proto)
+        if (p == prototype.data_) return true;
+    return false;
+}
+
+const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return *this;
+    if (!formula.Valid()) return Remove_Constraint(key);
+    EditGuard guard;
+    LogSlot(d, key);
+    int idx = EnsureIdx(d, key);
+    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    if (s.flags & F_PART) {
+        Am_Object_Data* part = s.value.AsObject().Am_Data();
+        if (part && part->owner == d) SetOwner(part, nullptr, 0);
+        s.flags &= static_cast<std::uint16_t>(~F_PART);
+    }
+    Slot& t = d->slots[static_cast<std::size_t>(idx)];
+    t.flags |= F_LOCAL;
+    t.formula = formula;
+    Am_Slot_Node* node = EnsureNode(d, idx);
+    DetachSources(node);
+    node->invalid = false;
+    Invalidate(node);
+    PropagateToInstances(d, key);
+    return *this;
+}
+
+const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
+    if (value.IsFormula()) return Set(key, value.AsFormula());
+    Am_Object_Data* d = Live(data_);
+    if (!d) return *this;
+    EditGuard guard;
+    Am_Value old = CachedValue(d, key);
+    LogSlot(d, key);
+    int idx = EnsureIdx(d, key);
+    bool keep_formula = d->slots[static_cast<std::size_t>(idx)].formula.Valid() && !ModeOn(d, key);
+    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    bool setting_changed = false;
+    if (s.flags & F_PART) {
+        Am_Object_Data* part = s.value.AsObject().Am_Data();
+        if (part && part->owner == d) SetOwner(part, nullptr, 0);
+        s.flags &= static_cast<std::uint16_t>(~F_PART);
+    }
+    Slot& t = d->slots[static_cast<std::size_t>(idx)];
+    if (t.formula.Valid() && !keep_formula) {
+        t.formula = Am_Formula();
+        if (t.node) {
+            DetachSources(t.node);
+            t.node->invalid = false;
+        }
+        setting_changed = true;
+    }
+    if (!keep_formula) {
+        if (!(t.flags & F_LOCAL)) setting_changed = true;
+        t.flags |= F_LOCAL;
+    }
+    t.value = value;
+    const bool changed = !(old == value);
+    if (changed) Changed(d, key, d->slots[static_cast<std::size_t>(idx)].node);
+    if (!keep_formula && (changed || setting_changed)) PropagateToInstances(d, key);
+    return *this;
+}
+
+Am_Value Am_Object::Get(Am_Slot_Key key) const {
+    Am_Object_Data* d = Live(data_);
+    return d ? ReadValue(d, key) : Am_Value();
+}
+
+bool Am_Object::Get(Am_Slot_Key key, Am_Value& out) const {
+    out = Get(key);
+    return out.Valid();
+}
+
+Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return Am_Value();
+    if (Am_Slot_Node* reader = cc.Reader()) {
+        int idx = EnsureIdx(d, key);
+        AddEdge(EnsureNode(d, idx), reader);
+    }
+    return ReadValue(d, key);
+}
+
+Am_Value_Type Am_Object::Get_Slot_Type(Am_Slot_Key key) const { return Get(key).type(); }
+
+bool Am_Object::Is_Slot_Local(Am_Slot_Key key) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return false;
+    int idx = FindIdx(d, key);
+    return idx >= 0 && (d->slots[static_cast<std::size_t>(idx)].flags & F_LOCAL);
+}
+
+const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return *this;
+    EditGuard guard;
+    LogSlot(d, key);
+    int idx = EnsureIdx(d, key);
+    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    s.flags |= F_MODE_LOCAL;
+    if (on)
+        s.flags &= static_cast<std::uint16_t>(~F_MODE_OFF);
+    else
+        s.flags |= F_MODE_OFF;
+    return *this;
+}
+
+bool Am_Object::Get_Single_Constraint_Mode(Am_Slot_Key key) const {
+    Am_Object_Data* d = Live(data_);
+    return d ? ModeOn(d, key) : true;
+}
+
+const Am_Object& Am_Object::Remove_Constraint(Am_Slot_Key key) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return *this;
+    int idx = FindIdx(d, key);
+    if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].formula.Valid()) return *this;
+    EditGuard guard;
+    LogSlot(d, key);
+    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    s.formula = Am_Formula();
+    s.flags |= F_LOCAL;
+    if (s.node) {
+        DetachSources(s.node);
+        s.node->invalid = false;
+    }
+    PropagateToInstances(d, key);
+    return *this;
+}
+
+Am_Formula Am_Object::Get_Constraint(Am_Slot_Key key) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return Am_Formula();
+    Am_Object_Data* o;
+    int idx;
+    if (!Effective(d, key, o, idx)) return Am_Formula();
+    return o->slots[static_cast<std::size_t>(idx)].formula;
+}
+
+const Am_Object& Am_Object::Add_Part(Am_Slot_Key key, const Am_Object& part) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return *this;
+    Am_Object_Data* p = Live(part.data_);
+    if (!p) {
+        Remove_Part(key);
+        return *this;
+    }
+    if (IsOwnerChainOf(p, d)) {
+        win::Log("Add_Part: объект \"" + p->name + "\" не может стать частью самого себя");
+        return *this;
+    }
+    EditGuard guard;
+    Am_Object keep(p);
+    if (p->owner && !(p->owner == d && p->key_in_owner == key)) {
+        if (p->key_in_owner != 0)
+            Am_Object(p->owner).Remove_Part(p->key_in_owner);
+        else
+            SetOwner(p, nullptr, 0);
+    }
+    LogSlot(d, key);
+    int idx = EnsureIdx(d, key);
+    {
+        Slot& s = d->slots[static_cast<std::size_t>(idx)];
+        if ((s.flags & F_PART) && s.value.AsObject().Am_Data() == p) return *this;
+        if (s.flags & F_PART) {
+            Am_Object_Data* old = s.value.AsObject().Am_Data();
+            if (old && old->owner == d) SetOwner(old, nullptr, 0);
+        }
+    }
+    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    if (s.formula.Valid()) {
+        s.formula = Am_Formula();
+        if (s.node) {
+            DetachSources(s.node);
+            s.node->invalid = false;
+        }
+    }
+    s.flags = static_cast<std::uint16_t>((s.flags & (F_MODE_OFF | F_MODE_LOCAL)) | F_LOCAL | F_PART);
+    s.value = Am_Value(part);
+    SetOwner(p, d, key);
+    Changed(d, key, d->slots[static_cast<std::size_t>(idx)].node);
+    return *this;
+}
+
+bool Am_Object::Remove_Part(Am_Slot_Key key) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return false;
+    int idx = FindIdx(d, key);
+    if (idx < 0 || !(d->slots[static_cast<std::size_t>(idx)].flags & F_PART)) return false;
+    EditGuard guard;
+    LogSlot(d, key);
+    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    Am_Object part = s.value.AsObject();
+    if (part.Am_Data() && part.Am_Data()->owner == d) SetOwner(part.Am_Data(), nullptr, 0);
+    Slot& t = d->slots[static_cast<std::size_t>(idx)];
+    t.flags = static_cast<std::uint16_t>(t.flags & (F_MODE_OFF | F_MODE_LOCAL));
+    t.value = Am_Value();
+    Changed(d, key, t.node);
+    return true;
+}
+
+Am_Object Am_Object::Get_Part(Am_Slot_Key key) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return Am_Object();
+    int idx = FindIdx(d, key);
+    if (idx < 0) return Am_Object();
+    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    if (!(s.flags & F_PART)) return Am_Object();
+    Am_Object part = s.value.AsObject();
+    return part.Valid() ? part : Am_Object();
+}
+
+Am_Object Am_Object::Get_Part(Am_Constraint_Context& cc, Am_Slot_Key key) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return Am_Object();
+    if (Am_Slot_Node* reader = cc.Reader()) {
+        int idx = EnsureIdx(d, key);
+        AddEdge(EnsureNode(d, idx), reader);
+    }
+    return Get_Part(key);
+}
+
+Am_Object Am_Object::Get_Object(Am_Slot_Key key) const {
+    Am_Object o = Get(key).AsObject();
+    return o.Valid() ? o : Am_Object();
+}
+
+Am_Object Am_Object::Get_Object(Am_Constraint_Context& cc, Am_Slot_Key key) const {
+    Am_Object o = Get(cc, key).AsObject();
+    return o.Valid() ? o : Am_Object();
+}
+
+Am_Object Am_Object::Get_Sibling(Am_Slot_Key key) const {
+    Am_Object owner = Get_Owner();
+    return owner.Get_Part(key);
+}
+
+Am_Object Am_Object::Get_Sibling(Am_Constraint_Context& cc, Am_Slot_Key key) const {
+    Am_Object owner = Get_Owner();
+    return owner.Get_Part(cc, key);
+}
+
+Am_Object Am_Object::Get_Owner() const {
+    Am_Object_Data* d = Live(data_);
+    if (!d || !Live(d->owner)) return Am_Object();
+    return Am_Object(d->owner);
+}
+
+Am_Object Am_Object::Get_Owner(Am_Constraint_Context&) const { return Get_Owner(); }
+
+Am_Slot_Key Am_Object::Get_Key() const {
+    Am_Object_Data* d = Live(data_);
+    return (d && d->owner) ? d->key_in_owner : 0;
+}
+
+std::size_t Am_Object::Get_Part_Count() const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return 0;
+    std::size_t n = 0;
+    for (const Slot& s : d->slots)
+        if (s.flags & F_PART) ++n;
+    return n;
+}
+
+Am_Slot_Key Am_Object::Get_Part_Key(std::size_t index) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return 0;
+    for (const Slot& s : d->slots) {
+        if (!(s.flags & F_PART)) continue;
+        if (index-- == 0) return s.key;
+    }
+    return 0;
+}
+
+Am_Object Am_Object::Get_Nth_Part(std::size_t index) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return Am_Object();
+    for (const Slot& s : d->slots) {
+        if (!(s.flags & F_PART)) continue;
+        if (index-- == 0) return s.value.AsObject();
+    }
+    return Am_Object();
+}
+
+std::vector<Am_Slot_Key> Am_Object::Get_Part_Keys() const {
+    std::vector<Am_Slot_Key> keys;
+    Am_Object_Data* d = Live(data_);
+    if (!d) return keys;
+    for (const Slot& s : d->slots)
+        if (s.flags & F_PART) keys.push_back(s.key);
+    return keys;
+}
+
+std::vector<Am_Slot_Key> Am_Object::Get_Local_Slot_Keys() const {
+    std::vector<Am_Slot_Key> keys;
+    Am_Object_Data* d = Live(data_);
+    if (!d) return keys;
+    for (const Slot& s : d->slots)
+        if ((s.flags & F_LOCAL) && !(s.flags & F_PART)) keys.push_back(s.key);
+    return keys;
+}
+
+void Am_Object::Destroy() const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return;
+    EditGuard guard;
+    Am_Object keep(d);
+    if (d->owner && d->key_in_owner != 0) {
+        Am_Object owner(d->owner);
+        if (owner.Get_Part(d->key_in_owner).Am_Data() == d) owner.Remove_Part(d->key_in_owner);
+    }
+    DestroyRec(d);
+}
+
+void Am_Object::Watch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d || !watcher) return;
+    int idx = EnsureIdx(d, key);
+    Am_Slot_Node* node = EnsureNode(d, idx);
+    for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next)
+        if (dep->watcher == watcher) return;
+    Am_Dep* dep = E().deps.Get();
+    dep->src = node;
+    dep->watcher = watcher;
+    dep->s_next = node->dependents;
+    if (node->dependents) node->dependents->s_prev = dep;
+    node->dependents = dep;
+    dep->r_next = watcher->am_watches_;
+    if (watcher->am_watches_) watcher->am_watches_->r_prev = dep;
+    watcher->am_watches_ = dep;
+}
+
+void Am_Object::Unwatch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
+    Am_Object_Data* d = data_;
+    if (!d || !watcher) return;
+    int idx = FindIdx(d, key);
+    if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].node) return;
+    Am_Slot_Node* node = d->slots[static_cast<std::size_t>(idx)].node;
+    for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next) {
+        if (dep->watcher != watcher) continue;
+        UnlinkFromSource(dep);
+        UnlinkFromReader(dep);
+        FreeDep(dep);
+        return;
+    }
+}
+
+const Am_Object& Am_Object::Set_Container(const Am_Object& container) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return *this;
+    EditGuard guard;
+    SetOwner(d, Live(container.data_), 0);
+    return *this;
+}
+
+const Am_Object& Am_Object::Set_Ext(std::shared_ptr<Am_Object_Ext> ext) const {
+    Am_Object_Data* d = Live(data_);
+    if (!d) return *this;
+    if (E().depth > 0 && d->born_edit != E().edit_serial) {
+        std::shared_ptr<Am_Object_Ext> old = d->ext;
+        Am_Object keep(d);
+        Am_Record_Undo([keep, old]() {
+            if (keep.Am_Data()) keep.Am_Data()->ext = old;
+        });
+    }
+    d->ext = std::move(ext);
+    return *this;
+}
+
+Am_Object_Ext* Am_Object::Get_Ext() const {
+    Am_Object_Data* d = Live(data_);
+    return d ? d->ext.get() : nullptr;
+}
+
+int Am_Object::Get_Ext_Kind() const {
+    Am_Object_Ext* ext = Get_Ext();
+    return ext ? ext->Kind() : 0;
+}
+
+// ---------------------------------------------------------------- watchers, scopes
+
+Am_Slot_Watcher::~Am_Slot_Watcher() { Unwatch_All(); }
+
+void Am_Slot_Watcher::Unwatch_All() {
+    while (Am_Dep* dep = am_watches_) {
+        am_watches_ = dep->r_next;
+        if (am_watches_) am_watches_->r_prev = nullptr;
+        UnlinkFromSource(dep);
+        FreeDep(dep);
+    }
+}
+
+Am_Edit_Scope::Am_Edit_Scope() {
+    Engine& e = E();
+    if (e.depth++ == 0) {
+        ++e.edit_serial;
+        ++e.epoch;
+        ++e.stats.edits;
+        e.failed = false;
+        e.failure.clear();
+        e.last_failed = false;
+        e.last_failure.clear();
+    }
+}
+
+Am_Edit_Scope::~Am_Edit_Scope() {
+    Engine& e = E();
+    if (--e.depth == 0) EndOutermostEdit();
+}
+
+bool Am_Last_Edit_Failed() { return E().last_failed || E().failed; }
+const std::string& Am_Last_Edit_Failure() { return E().failed ? E().failure : E().last_failure; }
+
+void Am_Record_Undo(std::function<void()> undo) {
+    Engine& e = E();
+    if (e.depth == 0 || !undo) return;
+    UndoEntry u;
+    u.kind = UndoEntry::FN;
+    u.obj = qelValueHolder;   // any live object: the entry is skipped only when its object is gone
+    u.fn = std::move(undo);
+    e.undo.push_back(std::move(u));
+}
+
+Am_Engine_Stats Am_Get_Engine_Stats() { return E().stats; }
+
+// ---------------------------------------------------------------- prototypes
+
+Am_Object qelValueHolder;
+Am_Object qelIntObj;
+Am_Object qelLongObj;
+Am_Object qelBoolObj;
+Am_Object qelStringObj;
+Am_Object qelCharObj;
+const Am_Object qelNullObject;
+
+namespace {
+int g_init_count = 0;
+}
+
+Am_Framework_Init::Am_Framework_Init() {
+    if (g_init_count++ != 0) return;
+    E();
+    Am_Object root(new Am_Object_Data);
+    root.Set_Name("qelRoot");
+    qelValueHolder = root.Create("qelValueHolder");
+    Am_Object field = root.Create("qelField");
+    field.Set(SLOT_VALID, true).Set(SLOT_APPLICABLE, true).Set(SLOT_EDITABLE, true);
+    qelIntObj = field.Create("qelIntObj");
+    qelIntObj.Set(SLOT_VALUE, 0);
+    qelLongObj = field.Create("qelLongObj");
+    qelLongObj.Set(SLOT_VALUE, 0L);
+    qelBoolObj = field.Create("qelBoolObj");
+    qelBoolObj.Set(SLOT_VALUE, false);
+    qelStringObj = field.Create("qelStringObj");
+    qelStringObj.Set(SLOT_VALUE, "").Set(SLOT_MAX_LENGTH, 0);
+    qelCharObj = field.Create("qelCharObj");
+    qelCharObj.Set(SLOT_VALUE, "").Set(SLOT_MAX_LENGTH, 1);
+}
+
+Am_Framework_Init::~Am_Framework_Init() {
+    // The prototypes live to the end of the program: objects of other static
+    // lifetimes may still delegate to them.
+    --g_init_count;
+}
+
+// ---------------------------------------------------------------- slot-key names
+
+void Am_Slot_Key_Names::Register(Am_Slot_Key key, const std::string& name) {
+    auto it = std::lower_bound(names_.begin(), names_.end(), key,
+                               [](const std::pair<Am_Slot_Key, std::string>& p, Am_Slot_Key k) { return p.first < k; });
+    if (it != names_.end() && it->first == key)
+        it->second = name;
+    else
+        names_.insert(it, {key, name});
+}
+
+const std::string& Am_Slot_Key_Names::Name(Am_Slot_Key key) const {
+    static const std::string none;
+    auto it = std::lower_bound(names_.begin(), names_.end(), key,
+                               [](const std::pair<Am_Slot_Key, std::string>& p, Am_Slot_Key k) { return p.first < k; });
+    return (it != names_.end() && it->first == key) ? it->second : none;
+}
+
+bool Am_Slot_Key_Names::Has(Am_Slot_Key key) const {
+    auto it = std::lower_bound(names_.begin(), names_.end(), key,
+                               [](const std::pair<Am_Slot_Key, std::string>& p, Am_Slot_Key k) { return p.first < k; });
+    return it != names_.end() && it->first == key;
+}
+
+void Am_Slot_Key_Names::Clear() { names_.clear(); }
+std::size_t Am_Slot_Key_Names::Count() const { return names_.size(); }
+
+namespace {
+Am_Slot_Key_Names* g_current_names = nullptr;
+std::function<std::string(int)>& StringLoader() {
+    static std::function<std::string(int)> loader;
+    return loader;
+}
+} // namespace
+
+Am_Slot_Key_Names& Am_Current_Slot_Key_Names() {
+    static Am_Slot_Key_Names program_wide;
+    return g_current_names ? *g_current_names : program_wide;
+}
+
+void Am_Set_Current_Slot_Key_Names(Am_Slot_Key_Names* table) { g_current_names = table; }
+
+Am_Slot_Key Am_Register_Slot_Key(Am_Slot_Key key, const char* name) {
+    Am_Current_Slot_Key_Names().Register(key, name ? name : "");
+    return key;
+}
+
+Am_Slot_Key Am_Register_Slot_Key(Am_Slot_Key key, const std::string& name) {
+    Am_Current_Slot_Key_Names().Register(key, name);
+    return key;
+}
+
+Am_Slot_Key Am_Register_Slot_Key(Am_Slot_Key key, int stringId) {
+    auto& loader = StringLoader();
+    Am_Current_Slot_Key_Names().Register(key, loader ? loader(stringId) : std::string());
+    return key;
+}
+
+void Am_Set_String_Loader(std::function<std::string(int)> loader) { StringLoader() = std::move(loader); }
+
+const std::string& Am_Get_Slot_Key_Name(Am_Slot_Key key) { return Am_Current_Slot_Key_Names().Name(key); }

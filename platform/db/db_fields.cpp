@@ -1,0 +1,627 @@
+// List fields, ranges and record references.
+#include "platform/db/db_fields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/db/db_internal.h"
+
+using namespace db_internal;
+
+namespace {
+
+// While the database itself writes one of these slots of an object, the
+// object's own hook for that write is skipped: 908 written by the list from
+// (906, 907); 907 written by the list when a written value matches no item
+// (908 keeps the text); 907 of a reference written by its maintain formula.
+const Am_Object_Data* g_list_sets_908 = nullptr;
+const Am_Object_Data* g_list_keeps_908 = nullptr;
+const Am_Object_Data* g_ref_sets_907 = nullptr;
+
+struct Marker {
+    const Am_Object_Data*& slot;
+    const Am_Object_Data* old;
+    Marker(const Am_Object_Data*& s, const Am_Object_Data* v) : slot(s), old(s) { slot = v; }
+    ~Marker() { slot = old; }
+};
+
+Am_Value ItemAt(const Am_Value_List& choices, int index) {
+    if (index < 1 || static_cast<std::size_t>(index) > choices.Length()) return Am_Value("");
+    return choices.Get_Nth(static_cast<std::size_t>(index - 1));
+}
+
+int FixedCount(const Am_Object& list) { return static_cast<int>(list.Get(SLOT_REC_REF_FIXED_ITEMS).AsList().Length()); }
+
+// The synchronised list that holds ref as its part 933, or null.
+Am_Object SyncedListOf(const Am_Object& ref) {
+    Am_Object owner = ref.Get_Owner();
+    if (!owner.Valid() || ref.Get_Key() != SLOT_REC_REF_INDEX) return Am_Object();
+    if (owner.Get_Ext_Kind() != KIND_LIST) return Am_Object();
+    return owner;
+}
+
+class ListExtImpl : public Am_Object_Ext {
+public:
+    int Kind() const override { return KIND_LIST; }
+
+    void Slot_Changed(const Am_Object& self, Am_Slot_Key key) override {
+        if (key == SLOT_CHOICE_LIST || key == SLOT_LIST_INDEX) {
+            const int index = self.Get(SLOT_LIST_INDEX).AsInt();
+            Am_Value_List choices = self.Get(SLOT_CHOICE_LIST).AsList();
+            if (g_list_keeps_908 != self.Am_Data()) {
+                Am_Value want = ItemAt(choices, index);
+                if (self.Get(SLOT_VALUE) != want) {
+                    Marker m(g_list_sets_908, self.Am_Data());
+                    self.Set(SLOT_VALUE, want);
+                }
+            }
+            CDbRecRefIndex ref(self.Get_Part(SLOT_REC_REF_INDEX));
+            if (!ref.Valid()) return;
+            const int fixed = FixedCount(self);
+            if (key == SLOT_LIST_INDEX) {
+                // The selection names a record: the reference follows it.
+                int want = index > fixed ? index - fixed : 0;
+                if (ref.Get(SLOT_LIST_INDEX).AsInt() != want) ref.Set(SLOT_LIST_INDEX, want);
+            } else if (index > fixed && !ref.Get_Object(SLOT_REC_REF_TARGET).Valid()) {
+                // A stored index whose record did not exist yet: now it may.
+                int want = index - fixed;
+                if (ref.Get(SLOT_LIST_INDEX).AsInt() != want) ref.Set(SLOT_LIST_INDEX, want);
+            }
+        } else if (key == SLOT_VALUE) {
+            if (g_list_sets_908 == self.Am_Data()) return;
+            Am_Value value = self.Get(SLOT_VALUE);
+            Am_Value_List choices = self.Get(SLOT_CHOICE_LIST).AsList();
+            long pos = choices.Index_Of(value);
+            if (pos >= 0) {
+                self.Set(SLOT_LIST_INDEX, static_cast<int>(pos + 1));
+            } else {
+                Marker m(g_list_keeps_908, self.Am_Data());
+                self.Set(SLOT_LIST_INDEX, 0);
+            }
+        }
+    }
+};
+
+class RangeExtImpl : public Am_Object_Ext {
+public:
+    int Kind() const override { return KIND_RANGE; }
+
+    void Slot_Changed(const Am_Object& self, Am_Slot_Key key) override {
+        switch (key) {
+        case SLOT_VALUE:
+        case SLOT_RANGE_MAX:
+        case SLOT_RANGE_MIN:
+        case SLOT_RANGE_STEP:
+        case SLOT_RANGE_DECIMALS:
+        case SLOT_RANGE_IS_VALUE_IN_RANGE: {
+            CDbRange range(self);
+            int index = range.IsValueInRange(self.Get(SLOT_VALUE));
+            if (self.Get(SLOT_RANGE_CUR_INDEX) != Am_Value(index)) self.Set(SLOT_RANGE_CUR_INDEX, index);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+};
+
+class RecRefExtImpl : public Am_Object_Ext {
+public:
+    int Kind() const override { return KIND_RECREF; }
+
+    void Slot_Changed(const Am_Object& self, Am_Slot_Key key) override {
+        if (key != SLOT_LIST_INDEX) return;
+        const int index = self.Get(SLOT_LIST_INDEX).AsInt();
+        if (g_ref_sets_907 != self.Am_Data()) {
+            // Written from outside: point at that record of the set.
+            CDbRecSet set(self.Get_Object(SLOT_REC_REF_RECSET));
+            Am_Object rec = set.GetRecord(index);
+            Am_Value want = rec.Valid() ? Am_Value(rec) : Am_Value();
+            if (self.Get(SLOT_REC_REF_TARGET) != want) self.Set(SLOT_REC_REF_TARGET, want);
+        }
+        // A synchronised list shows the same record.
+        Am_Object list = SyncedListOf(self);
+        if (!list.Valid()) return;
+        const int fixed = FixedCount(list);
+        const int current = list.Get(SLOT_LIST_INDEX).AsInt();
+        int want;
+        if (index > 0)
+            want = fixed + index;
+        else
+            want = (current >= 1 && current <= fixed) ? current : 0;   // a fixed item stays selected
+        if (current != want) list.Set(SLOT_LIST_INDEX, want);
+    }
+};
+
+// Keeps a reference's 907 on its record: the record's number while it is a
+// live record of the set, 0 once it is deleted. A reference whose index names
+// a record that does not exist yet waits for it (it follows the set's records).
+Am_Value RecRefMaintain(Am_Constraint_Context& cc, Am_Object& self) {
+    CDbRecSet set(self.Get_Object(cc, SLOT_REC_REF_RECSET));
+    Am_Object target = self.Get_Object(cc, SLOT_REC_REF_TARGET);
+    int index;
+    if (!target.Valid()) {
+        index = self.Get(SLOT_LIST_INDEX).AsInt();
+        if (index > 0 && set.Valid()) {
+            Am_Object rec = set.GetRecord(cc, index);
+            if (rec.Valid()) self.Set(SLOT_REC_REF_TARGET, rec);
+        }
+        return index;
+    }
+    const bool deleted = target.Get(cc, SLOT_RECORD_DELETED).AsBool();
+    index = 0;
+    if (!deleted && set.Valid() && target.Get_Owner() == set) index = target.Get(cc, SLOT_RECORD_NUMBER).AsInt();
+    if (self.Get(SLOT_LIST_INDEX).AsInt() != index) {
+        Marker m(g_ref_sets_907, self.Am_Data());
+        self.Set(SLOT_LIST_INDEX, index);
+    }
+    return index;
+}
+
+// Choices of a synchronised list: the fixed items, then one item per record
+// of the referenced set. Lists are shared between all fields that list the
+// same set with the same format and fixed items (they are values).
+Am_Value SyncChoices(Am_Constraint_Context& cc, Am_Object& self) {
+    Am_Object ref = self.Get_Part(cc, SLOT_REC_REF_INDEX);
+    Am_Value_List fixed = self.Get(cc, SLOT_REC_REF_FIXED_ITEMS).AsList();
+    const std::string format = self.Get(cc, SLOT_REC_REF_FORMAT).Text();
+    CDbRecSet set(ref.Get_Object(cc, SLOT_REC_REF_RECSET));
+    const int n = set.Valid() ? set.GetNumberOfRecords(cc) : 0;
+
+    std::string key = format;
+    key += '\x01';
+    for (const Am_Value& v : fixed.Items()) {
+        key += v.AsString();
+        key += '\x02';
+    }
+    key += std::to_string(n);
+    static std::map<std::string, Am_Value_List> cache;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 4096) cache.clear();
+    Am_Value_List items = fixed.Copy();
+    for (int i = 1; i <= n; ++i) items.Add(FormatItem(format, i));
+    cache.emplace(key, items);
+    return items;
+}
+
+Am_Object MakeFieldProto(const char* name) {
+    Am_Object p = qelIntObj.Create(name);
+    return p;
+}
+
+// Standard grid of plain ranges.
+Am_Value StdRangeMaxIndex(Am_Constraint_Context& cc, Am_Object& self) {
+    Am_Value min = self.Get(cc, SLOT_RANGE_MIN);
+    Am_Value max = self.Get(cc, SLOT_RANGE_MAX);
+    Am_Value step = self.Get(cc, SLOT_RANGE_STEP);
+    if (min.IsDouble() || max.IsDouble() || step.IsDouble()) {
+        double s = step.AsDouble();
+        if (s <= 0) return 1;
+        return static_cast<int>(std::floor((max.AsDouble() - min.AsDouble()) / s + 1e-9)) + 1;
+    }
+    long s = step.AsLong();
+    if (s <= 0) return 1;
+    return static_cast<int>((max.AsLong() - min.AsLong()) / s + 1);
+}
+
+int StdIsValueInRange(const Am_Value& min, const Am_Value& max, const Am_Value& step, const Am_Value& value) {
+    if (value.IsIntegral() && !min.IsDouble() && !step.IsDouble()) {
+        long v = value.AsLong(), lo = min.AsLong(), hi = max.AsLong(), s = step.AsLong();
+        if (v < lo || v > hi) return 0;
+        if (s <= 0) return v == lo ? 1 : 0;
+        if ((v - lo) % s != 0) return 0;
+        return static_cast<int>((v - lo) / s + 1);
+    }
+    if (value.IsNumber() && !value.IsBool()) {
+        double v = value.AsDouble(), lo = min.AsDouble(), hi = max.AsDouble();
+        if (v < lo || v > hi) return 0;
+        long iv = static_cast<long>(std::llround(v * 1e6)), ilo = static_cast<long>(std::llround(lo * 1e6)),
+             is = static_cast<long>(std::llround(step.AsDouble() * 1e6));
+        if (is <= 0) return iv == ilo ? 1 : 0;
+        if ((iv - ilo) % is != 0) return 0;
+        return static_cast<int>((iv - ilo) / is + 1);
+    }
+    return 0;
+}
+
+Am_Value StdIndexToValue(const Am_Value& min, const Am_Value& step, int index) {
+    switch (min.type()) {
+    case Am_INT: return Am_Value(min.AsInt() + (index - 1) * step.AsInt());
+    case Am_LONG: return Am_Value(min.AsLong() + static_cast<long>(index - 1) * step.AsLong());
+    case Am_DOUBLE: {
+        // On the grid in millionths, so that 0.1 steps do not drift.
+        long ilo = static_cast<long>(std::llround(min.AsDouble() * 1e6));
+        long is = static_cast<long>(std::llround(step.AsDouble() * 1e6));
+        return Am_Value(static_cast<double>(ilo + static_cast<long>(index - 1) * is) / 1e6);
+    }
+    default: return Am_Value();
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- internals
+
+namespace db_internal {
+
+const Am_Object& ListPrototype() {
+    static Am_Object p = [] {
+        Am_Object o = MakeFieldProto("qelListObj");
+        o.Set_Ext(ListExt());
+        o.Set(SLOT_CHOICE_LIST, Am_Value_List()).Set(SLOT_LIST_INDEX, 0).Set(SLOT_VALUE, "");
+        return o;
+    }();
+    return p;
+}
+
+const Am_Object& RangePrototype() {
+    static Am_Object p = [] {
+        Am_Object o = MakeFieldProto("qelRangeObj");
+        o.Set_Ext(RangeExt());
+        o.Set(SLOT_RANGE_CUR_INDEX, 0).Set(SLOT_RANGE_WRAP, false).Set(SLOT_RANGE_DECIMALS, 0);
+        return o;
+    }();
+    return p;
+}
+
+const Am_Object& RecRefPrototype() {
+    static Am_Object p = [] {
+        Am_Object o = MakeFieldProto("qelRecRefObj");
+        o.Set_Ext(RecRefExt());
+        o.Set(SLOT_LIST_INDEX, 0).Set(SLOT_VALUE, 0);
+        o.Set(SLOT_REC_REF_MAINTAIN, RecRefMaintainFormula());
+        return o;
+    }();
+    return p;
+}
+
+std::shared_ptr<Am_Object_Ext> ListExt() {
+    static std::shared_ptr<Am_Object_Ext> ext = std::make_shared<ListExtImpl>();
+    return ext;
+}
+std::shared_ptr<Am_Object_Ext> RangeExt() {
+    static std::shared_ptr<Am_Object_Ext> ext = std::make_shared<RangeExtImpl>();
+    return ext;
+}
+std::shared_ptr<Am_Object_Ext> RecRefExt() {
+    static std::shared_ptr<Am_Object_Ext> ext = std::make_shared<RecRefExtImpl>();
+    return ext;
+}
+
+const Am_Formula& SyncChoicesFormula() {
+    static Am_Formula f(SyncChoices, "dbSyncRecRefChoices");
+    return f;
+}
+
+const Am_Formula& RecRefMaintainFormula() {
+    static Am_Formula f(RecRefMaintain, "dbMaintainRecRefIndex");
+    return f;
+}
+
+std::string FormatItem(const std::string& format, int n) {
+    // Exactly one %d / %i / %u conversion (flags, width, precision allowed)
+    // and nothing else but "%%".
+    int conversions = 0;
+    bool ok = true;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < format.size() && std::strchr("-+ #0", format[j])) ++j;
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9') ++j;
+        if (j < format.size() && format[j] == '.') {
+            ++j;
+            while (j < format.size() && format[j] >= '0' && format[j] <= '9') ++j;
+        }
+        if (j < format.size() && (format[j] == 'd' || format[j] == 'i' || format[j] == 'u')) {
+            ++conversions;
+            i = j;
+        } else {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && conversions == 1) {
+        char buf[256];
+        int len = std::snprintf(buf, sizeof buf, format.c_str(), n);
+        if (len >= 0 && static_cast<std::size_t>(len) < sizeof buf) return std::string(buf, static_cast<std::size_t>(len));
+    }
+    return format + std::to_string(n);
+}
+
+} // namespace db_internal
+
+// ---------------------------------------------------------------- CDbListInfo
+
+CDbListInfo::CDbListInfo(const Am_Object& field) : Am_Object(Is(field) ? field : Am_Object()) {}
+
+bool CDbListInfo::Is(const Am_Object& field) { return field.Get_Ext_Kind() == KIND_LIST; }
+
+CDbListInfo CDbListInfo::Make(const Am_Value_List& items, int initialIndex, const char* name) {
+    Am_Edit_Scope scope;
+    Am_Object field = ListPrototype().Create(name ? name : "qelListObj");
+    if (initialIndex < 0) initialIndex = 0;
+    field.Set(SLOT_CHOICE_LIST, items).Set(SLOT_LIST_INDEX, initialIndex);
+    return CDbListInfo(field);
+}
+
+CDbListInfo CDbListInfo::Attach(const Am_Object& field) {
+    if (!field.Valid()) return CDbListInfo();
+    if (Is(field)) return CDbListInfo(field);
+    Am_Edit_Scope scope;
+    field.Set_Ext(ListExt());
+    if (field.Get_Slot_Type(SLOT_CHOICE_LIST) != Am_VALUE_LIST) field.Set(SLOT_CHOICE_LIST, Am_Value_List());
+    if (!field.Get(SLOT_LIST_INDEX).IsIntegral()) field.Set(SLOT_LIST_INDEX, 0);
+    CDbListInfo list(field);
+    list.Get_Ext()->Slot_Changed(field, SLOT_LIST_INDEX);
+    return list;
+}
+
+int CDbListInfo::GetIndex(bool) const { return Get(SLOT_LIST_INDEX).AsInt(); }
+int CDbListInfo::GetIndex(Am_Constraint_Context& cc) const { return Get(cc, SLOT_LIST_INDEX).AsInt(); }
+
+bool CDbListInfo::SetIndex(int i) const {
+    if (!Valid() || i < 1 || i > GetCount()) return false;
+    Set(SLOT_LIST_INDEX, i);
+    return true;
+}
+
+void CDbListInfo::RemoveSelection() const {
+    if (Valid()) Set(SLOT_LIST_INDEX, 0);
+}
+
+bool CDbListInfo::GoToStart() const { return SetIndex(1); }
+Am_Value CDbListInfo::GetValue() const { return Get(SLOT_VALUE); }
+Am_Value_List CDbListInfo::GetChoices() const { return Get(SLOT_CHOICE_LIST).AsList(); }
+int CDbListInfo::GetCount() const { return static_cast<int>(GetChoices().Length()); }
+
+int CDbListInfo::GetIndexForValue(const Am_Value& value, bool, bool) const {
+    long pos = GetChoices().Index_Of(value);
+    return pos < 0 ? 0 : static_cast<int>(pos + 1);
+}
+
+CDbRecRefIndex CDbListInfo::GetRecRef() const { return CDbRecRefIndex(Get_Part(SLOT_REC_REF_INDEX)); }
+
+// ---------------------------------------------------------------- CDbRange
+
+CDbRange::CDbRange(const Am_Object& field) : Am_Object(Is(field) ? field : Am_Object()) {}
+
+bool CDbRange::Is(const Am_Object& field) { return field.Get_Ext_Kind() == KIND_RANGE; }
+
+namespace {
+
+CDbRange MakeRange(const Am_Value& min, const Am_Value& max, const Am_Value& def, const Am_Value& step,
+                   int decimals, int flag, const char* name, const Am_Formula* maxIndex,
+                   const Am_Method_Wrapper* indexToValue, const Am_Method_Wrapper* isValueInRange,
+                   const Am_Method_Wrapper* dataType) {
+    Am_Edit_Scope scope;
+    Am_Object r = RangePrototype().Create(name ? name : "qelRangeObj");
+    r.Set(SLOT_RANGE_MIN, min).Set(SLOT_RANGE_MAX, max).Set(SLOT_RANGE_STEP, step);
+    r.Set(SLOT_RANGE_DECIMALS, decimals).Set(SLOT_RANGE_WRAP, flag != 0);
+    if (indexToValue) r.Set(SLOT_RANGE_INDEX_TO_VALUE, Am_Value(indexToValue));
+    if (isValueInRange) r.Set(SLOT_RANGE_IS_VALUE_IN_RANGE, Am_Value(isValueInRange));
+    if (dataType) r.Set(SLOT_RANGE_DATA_TYPE, Am_Value(dataType));
+    static const Am_Formula stdMaxIndex(StdRangeMaxIndex, "dbStdRangeMaxIndex");
+    r.Set(SLOT_RANGE_MAX_INDEX, maxIndex && maxIndex->Valid() ? *maxIndex : stdMaxIndex);
+    r.Set(SLOT_VALUE, def);
+    return CDbRange(r);
+}
+
+} // namespace
+
+CDbRange CDbRange::Make(const Am_Value& min, const Am_Value& max, const Am_Value& def, const Am_Value& step,
+                        int decimals, int flag, const char* name, int) {
+    return MakeRange(min, max, def, step, decimals, flag, name, nullptr, nullptr, nullptr, nullptr);
+}
+
+CDbRange CDbRange::Make(const Am_Value& min, const Am_Value& max, const Am_Value& def, const Am_Formula& maxIndex,
+                        const qelIndexToValue& indexToValue, const qelIsValueInRange& isValueInRange, int decimals,
+                        int flag, const char* name, const Am_Value& step, int, const Am_Value&, int) {
+    return MakeRange(min, max, def, step, decimals, flag, name, &maxIndex, indexToValue.Wrapper(),
+                     isValueInRange.Wrapper(), nullptr);
+}
+
+CDbRange CDbRange::Make(const Am_Value& min, const Am_Value& max, const Am_Value& def, const Am_Formula& maxIndex,
+                        const qelIndexToValue& indexToValue, const qelIsValueInRange& isValueInRange, int decimals,
+                        const qelGetDataTypeForHybridRange& dataType, int flag, const char* name,
+                        const Am_Value& step, int, const Am_Value&, int) {
+    return MakeRange(min, max, def, step, decimals, flag, name, &maxIndex, indexToValue.Wrapper(),
+                     isValueInRange.Wrapper(), dataType.Wrapper());
+}
+
+CDbRange CDbRange::Make(const Am_Value& min, const Am_Value& max, const Am_Value& def, const Am_Formula& maxIndex,
+                        const qelIndexToValue& indexToValue, const qelIsValueInRange& isValueInRange,
+                        const qelGetDataTypeForHybridRange& dataType, const char* name) {
+    return MakeRange(min, max, def, Am_Value(1), 0, 0, name, &maxIndex, indexToValue.Wrapper(),
+                     isValueInRange.Wrapper(), dataType.Wrapper());
+}
+
+bool CDbRange::GetValue(Am_Value& out) const {
+    out = Valid() ? Get(SLOT_VALUE) : Am_Value();
+    return out.Valid();
+}
+
+Am_Value CDbRange::GetValue() const { return Valid() ? Get(SLOT_VALUE) : Am_Value(); }
+
+bool CDbRange::SetValue(const Am_Value& value) const {
+    if (!Valid()) return false;
+    Set(SLOT_VALUE, value);
+    return true;
+}
+
+Am_Value CDbRange::GetMin() const { return Get(SLOT_RANGE_MIN); }
+Am_Value CDbRange::GetMax() const { return Get(SLOT_RANGE_MAX); }
+Am_Value CDbRange::GetStep() const { return Get(SLOT_RANGE_STEP); }
+int CDbRange::GetDecimals() const { return Get(SLOT_RANGE_DECIMALS).AsInt(); }
+bool CDbRange::GetWrap() const { return Get(SLOT_RANGE_WRAP).AsBool(); }
+int CDbRange::GetCurIndex() const { return Get(SLOT_RANGE_CUR_INDEX).AsInt(); }
+int CDbRange::GetMaxIndex() const { return Get(SLOT_RANGE_MAX_INDEX).AsInt(); }
+bool CDbRange::IsHybrid() const { return qelGetDataTypeForHybridRange::From(Get(SLOT_RANGE_DATA_TYPE).AsMethod()) != nullptr; }
+
+bool CDbRange::IndexToValue(int index, Am_Value& out) const {
+    out = Am_Value();
+    if (!Valid()) return false;
+    if (auto proc = qelIndexToValue::From(Get(SLOT_RANGE_INDEX_TO_VALUE).AsMethod())) {
+        CDbRange self(*this);
+        proc(self, index, out, 0);
+        return out.Valid();
+    }
+    if (index < 1 || index > GetMaxIndex()) return false;
+    out = StdIndexToValue(GetMin(), GetStep(), index);
+    return out.Valid();
+}
+
+int CDbRange::IsValueInRange(const Am_Value& value) const {
+    if (!Valid()) return 0;
+    if (auto proc = qelIsValueInRange::From(Get(SLOT_RANGE_IS_VALUE_IN_RANGE).AsMethod()))
+        return proc(GetMin(), GetMax(), GetStep(), value, GetDecimals(), GetWrap() ? 1 : 0, Am_Value(), Am_Value());
+    return StdIsValueInRange(GetMin(), GetMax(), GetStep(), value);
+}
+
+int CDbRange::GetDataType(const std::string& text) const {
+    if (auto proc = qelGetDataTypeForHybridRange::From(Get(SLOT_RANGE_DATA_TYPE).AsMethod())) {
+        CDbRange self(*this);
+        return proc(self, text);
+    }
+    switch (GetMin().type()) {
+    case Am_LONG: return Am_LONG;
+    case Am_DOUBLE: return Am_DOUBLE;
+    default: return Am_INT;
+    }
+}
+
+bool CDbRange::ValueFromText(const std::string& text, Am_Value& out) const {
+    out = Am_Value();
+    if (!Valid()) return false;
+    const int type = GetDataType(text);
+    if (type == Am_STRING) {
+        out = Am_Value(text);
+        return true;
+    }
+    std::size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+    const char* first = text.data() + b;
+    const char* last = text.data() + e;
+    if (first != last && *first == '+') ++first;
+    if (type == Am_DOUBLE) {
+        double d = 0;
+        auto res = std::from_chars(first, last, d);
+        if (first == last || res.ec != std::errc() || res.ptr != last) return false;
+        out = Am_Value(d);
+        return true;
+    }
+    long l = 0;
+    if (first == last) {
+        if (!IsHybrid()) return false;   // a hybrid range types the empty text as a number 0
+    } else {
+        auto res = std::from_chars(first, last, l);
+        if (res.ec != std::errc() || res.ptr != last) return false;
+    }
+    if (type == Am_INT) {
+        if (l < INT32_MIN || l > INT32_MAX) return false;
+        out = Am_Value(static_cast<int>(l));
+    } else {
+        out = Am_Value(l);
+    }
+    return true;
+}
+
+bool CDbRange::Spin(bool up) const {
+    if (!Valid()) return false;
+    const int p = GetCurIndex();
+    const int n = GetMaxIndex();
+    const bool wrap = GetWrap();
+    int i;
+    if (up) {
+        if (n > 0 && p >= n) {
+            if (!wrap) return false;
+            i = 1;
+        } else {
+            i = p + 1;
+        }
+    } else {
+        if (p == 1) {
+            if (!wrap || n < 1) return false;
+            i = n;
+        } else if (p <= 0) {
+            i = 0;
+        } else {
+            i = p - 1;
+        }
+    }
+    const bool custom = qelIndexToValue::From(Get(SLOT_RANGE_INDEX_TO_VALUE).AsMethod()) != nullptr;
+    if (i == 0 && !custom) return false;
+    Am_Value v;
+    if (!IndexToValue(i, v)) return false;
+    return SetValue(v);
+}
+
+// ---------------------------------------------------------------- CDbRecRefIndex
+
+CDbRecRefIndex::CDbRecRefIndex(const Am_Object& obj) : Am_Object(Is(obj) ? obj : Am_Object()) {}
+
+bool CDbRecRefIndex::Is(const Am_Object& obj) { return obj.Get_Ext_Kind() == KIND_RECREF; }
+
+CDbRecRefIndex CDbRecRefIndex::Make(const CDbRecSet& target, int index, const char* name) {
+    Am_Edit_Scope scope;
+    Am_Object ref = RecRefPrototype().Create(name ? name : "qelRecRefObj");
+    ref.Set(SLOT_REC_REF_RECSET, target.Valid() ? Am_Value(Am_Object(target)) : Am_Value());
+    Am_Object rec = target.GetRecord(index);
+    ref.Set(SLOT_REC_REF_TARGET, rec.Valid() ? Am_Value(rec) : Am_Value());
+    ref.Set(SLOT_LIST_INDEX, rec.Valid() ? index : 0);
+    return CDbRecRefIndex(ref);
+}
+
+int CDbRecRefIndex::GetIndex() const { return Get(SLOT_LIST_INDEX).AsInt(); }
+int CDbRecRefIndex::GetIndex(Am_Constraint_Context& cc) const { return Get(cc, SLOT_LIST_INDEX).AsInt(); }
+
+bool CDbRecRefIndex::SetIndex(int i) const {
+    if (!Valid() || i < 0) return false;
+    CDbRecSet set = GetRecSet();
+    if (i > set.GetNumberOfRecords()) return false;
+    Set(SLOT_LIST_INDEX, i);
+    return true;
+}
+
+CDbRecSet CDbRecRefIndex::GetRecSet() const { return CDbRecSet(Get_Object(SLOT_REC_REF_RECSET)); }
+CDbRecSet CDbRecRefIndex::GetRecSet(Am_Constraint_Context& cc) const {
+    return CDbRecSet(Get_Object(cc, SLOT_REC_REF_RECSET));
+}
+
+Am_Object CDbRecRefIndex::GetRecord() const {
+    int i = GetIndex();
+    return i > 0 ? GetRecSet().GetRecord(i) : Am_Object();
+}
+
+bool CDbRecRefIndex::ChangeRecSet(const CDbRecSet& set, int index) const {
+    if (!Valid() || !set.Valid()) return false;
+    Am_Edit_Scope scope;
+    Am_Object rec = set.GetRecord(index);
+    Set(SLOT_REC_REF_RECSET, Am_Object(set));
+    Set(SLOT_REC_REF_TARGET, rec.Valid() ? Am_Value(rec) : Am_Value());
+    {
+        Marker m(g_ref_sets_907, Am_Data());
+        Set(SLOT_LIST_INDEX, rec.Valid() ? index : 0);
+    }
+    return true;
+}
+
+bool udChangeRecSetForRecRefObj(const Am_Object& obj, const CDbRecSet& set, int index) {
+    CDbRecRefIndex ref(obj);
+    if (!ref.Valid()) ref = CDbRecRefIndex(obj.Get_Part(SLOT_REC_REF_INDEX));
+    if (!ref.Valid() || !set.Valid() || index < 0 || index > set.GetNumberOfRecords()) return false;
+    Am_Edit_Scope scope;
+    ref.ChangeRecSet(set, index);
+    // The list shows the same record even when the number did not change.
+    if (Am_Object list = SyncedListOf(ref); list.Valid() && index > 0)
+        list.Set(SLOT_LIST_INDEX, FixedCount(list) + index);
+    return true;
+}

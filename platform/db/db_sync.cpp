@@ -1,0 +1,113 @@
+// Record-reference synchronisation helpers.
+#include "platform/db/db_sync.h"
+
+#include "platform/db/db_access.h"
+#include "platform/db/db_internal.h"
+
+using namespace db_internal;
+
+namespace {
+
+// Makes the field key of obj a list synchronised with refSet.
+void MakeSynced(const Am_Object& obj, Am_Slot_Key key, const CDbRecSet& refSet, const char* format,
+                const Am_Value_List& fixed, const char* name) {
+    if (!obj.Valid() || !refSet.Valid()) return;
+    Am_Object field = obj.Get_Part(key);
+    if (!field.Valid()) {
+        field = CDbListInfo::Make(Am_Value_List(), 0, name);
+        obj.Add_Part(key, field);
+    } else if (!CDbListInfo::Is(field)) {
+        CDbListInfo::Attach(field);
+    }
+    const int stored = field.Get(SLOT_LIST_INDEX).AsInt();
+    const int fixedCount = static_cast<int>(fixed.Length());
+    field.Set(SLOT_REC_REF_FIXED_ITEMS, fixed).Set(SLOT_REC_REF_FORMAT, format ? format : "%d");
+
+    CDbRecRefIndex ref(field.Get_Part(SLOT_REC_REF_INDEX));
+    if (!ref.Valid() || !ref.Is_Slot_Local(SLOT_REC_REF_RECSET) || ref.GetRecSet() != refSet) {
+        // A reference of its own (not one inherited by a later Create).
+        Am_Object fresh = CDbRecRefIndex::Make(refSet, 0);
+        field.Add_Part(SLOT_REC_REF_INDEX, fresh);
+        ref = CDbRecRefIndex(fresh);
+    }
+    if (field.Get_Constraint(SLOT_CHOICE_LIST) != SyncChoicesFormula())
+        field.Set(SLOT_CHOICE_LIST, SyncChoicesFormula());
+    // A selection made before the synchronisation names a record when it lies
+    // past the fixed items.
+    if (stored > fixedCount) {
+        if (field.Get(SLOT_LIST_INDEX).AsInt() != stored) field.Set(SLOT_LIST_INDEX, stored);
+        if (ref.GetIndex() != stored - fixedCount) ref.Set(SLOT_LIST_INDEX, stored - fixedCount);
+    }
+}
+
+} // namespace
+
+void dbQelSetUpListRecRefSyncInRecords(const CDbRecSet& holder, const CDbRecSet& refSet, Am_Slot_Key fieldKey,
+                                       const char* format, const Am_Value_List& fixedItems, int, int, bool,
+                                       const char* name) {
+    if (!holder.Valid() || !refSet.Valid()) return;
+    Am_Edit_Scope scope;
+    MakeSynced(holder.GetPrototype(), fieldKey, refSet, format, fixedItems, name);
+    const int n = holder.GetNumberOfRecords();
+    for (int i = 1; i <= n; ++i) MakeSynced(holder.GetRecord(i), fieldKey, refSet, format, fixedItems, name);
+}
+
+void dbQelSetUpListRecRefSyncInChildRecords(const CDbRecSet& holder, Am_Slot_Key childKey, const CDbRecSet& refSet,
+                                            Am_Slot_Key fieldKey, const char* format,
+                                            const Am_Value_List& fixedItems, int, int, bool, const char* name) {
+    if (!holder.Valid() || !refSet.Valid()) return;
+    Am_Edit_Scope scope;
+    auto syncChildSet = [&](const CDbRecSet& child) {
+        if (!child.Valid()) return;
+        MakeSynced(child.GetPrototype(), fieldKey, refSet, format, fixedItems, name);
+        const int m = child.GetNumberOfRecords();
+        for (int j = 1; j <= m; ++j) MakeSynced(child.GetRecord(j), fieldKey, refSet, format, fixedItems, name);
+    };
+    syncChildSet(CDbRecSet(holder.GetPrototype().Get_Part(childKey)));
+    const int n = holder.GetNumberOfRecords();
+    for (int i = 1; i <= n; ++i) syncChildSet(CDbRecSet(holder.GetRecord(i).Get_Part(childKey)));
+}
+
+void dbQelSetUpListRecRefSyncInNonRec(const Am_Object& object, const CDbRecSet& refSet, Am_Slot_Key fieldKey,
+                                      const char* format, const Am_Value_List& fixedItems, int, int, bool,
+                                      const char* name) {
+    if (!object.Valid() || !refSet.Valid()) return;
+    Am_Edit_Scope scope;
+    MakeSynced(object, fieldKey, refSet, format, fixedItems, name);
+}
+
+void dbQelSetUpListRecRefSyncInNonRec(const Am_Object& object, Am_Slot_Key refSetKey, Am_Slot_Key fieldKey,
+                                      const char* format, const Am_Value_List& fixedItems, int a, int b, bool c,
+                                      const char* name) {
+    Am_Object top = object;
+    while (top.Get_Owner().Valid()) top = top.Get_Owner();
+    CDbRecSet set(top.Get_Part(refSetKey));
+    if (!set.Valid()) set = CDbRecSet(dbGetPathMap().GetRoot().Get_Part(refSetKey));
+    dbQelSetUpListRecRefSyncInNonRec(object, set, fieldKey, format, fixedItems, a, b, c, name);
+}
+
+void dbQelSetUpReferenceFromRecordToAnotherRecord(const CDbRecSet& holder, const CDbRecSet& refSet,
+                                                  Am_Slot_Key fieldKey, int n, const char* name) {
+    if (!holder.Valid() || !refSet.Valid()) return;
+    Am_Edit_Scope scope;
+    auto install = [&](const Am_Object& obj, const Am_Object& protoRef) -> Am_Object {
+        Am_Object field = obj.Get_Part(fieldKey);
+        int index = n;
+        if (field.Valid()) {
+            int stored = field.Get(SLOT_LIST_INDEX).AsInt();
+            if (stored > 0 && stored <= refSet.GetNumberOfRecords()) index = stored;
+        }
+        CDbRecRefIndex ref(field);
+        if (ref.Valid() && ref.Is_Slot_Local(SLOT_REC_REF_RECSET)) {
+            ref.ChangeRecSet(refSet, index);
+            return ref;
+        }
+        Am_Object fresh = protoRef.Valid() ? protoRef.Create() : Am_Object(CDbRecRefIndex::Make(refSet, index, name));
+        obj.Add_Part(fieldKey, fresh);
+        CDbRecRefIndex(fresh).ChangeRecSet(refSet, index);
+        return fresh;
+    };
+    Am_Object protoRef = install(holder.GetPrototype(), Am_Object());
+    const int count = holder.GetNumberOfRecords();
+    for (int i = 1; i <= count; ++i) install(holder.GetRecord(i), protoRef);
+}
