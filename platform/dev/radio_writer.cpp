@@ -2,8 +2,7 @@
 
 #include <mutex>
 
-#include "platform/win/codepage.h"
-#include "platform/win/msgbox.h"
+#include "platform/dev/device_transfer.h"
 
 namespace dev {
 
@@ -19,10 +18,7 @@ std::string& Setting() {
     return setting;
 }
 
-void Tell(const std::string& text) {
-    win::Log("radio write: " + text);
-    win::MessageBox(text, {}, win::MB_OK | win::MB_ICONERROR);
-}
+void Tell(const std::string& text) { ShowLinkFailure(text); }
 
 } // namespace
 
