@@ -164,6 +164,10 @@ bool CcgQelUp::ParseRwRegion(std::string& error)
         return false;
     }
     const uint8_t* base = b.data() + start;
+    // An erased read-write region (a radio whose codeplug was never written)
+    // holds no blocks.
+    if (base[0] == kFiller && base[1] == kFiller)
+        return true;
     if (base[0] != kRwMagic0 || base[1] != kRwMagic1) {
         error = cgDamagedImageText("нет каталога блоков.");
         return false;

@@ -208,7 +208,7 @@ public:
     // Records that an import placed from the entries of a block (record
     // numbers in entry order), so that a later block whose rows belong to
     // them finds them.
-    std::vector<int>& ImportedRecords(const CcgBlockID& id) { return m_imported[id]; }
+    std::vector<int>& ImportedRecords(const CcgBlockID& id) const { return m_imported[id]; }
     const std::vector<int>* FindImportedRecords(const CcgBlockID& id) const;
 
     // Forgets the image and the unpacked blocks.
@@ -226,7 +226,7 @@ private:
     CcgVectorBlock m_vectors;
     std::map<CcgBlockID, CcgImageBlockInfo> m_rwBlocks;
     std::map<CcgBlockID, std::unique_ptr<CcgUpStdBlock>> m_unpacked;
-    std::map<CcgBlockID, std::vector<int>> m_imported;
+    mutable std::map<CcgBlockID, std::vector<int>> m_imported;
 };
 
 // Image base of a codeplug document: the hooks through which the framework

@@ -1,0 +1,400 @@
+#include "platform/udc/udc_qel_doc.h"
+
+#include "platform/win/codepage.h"
+#include "platform/win/msgbox.h"
+
+#include <cstdio>
+
+namespace {
+
+void ShowError(const std::string& text) { win::MessageBox(text, {}, win::MB_OK | win::MB_ICONERROR); }
+
+std::filesystem::path PathOf(const char* pathName)
+{
+    return std::filesystem::u8path(win::Cp1251ToUtf8(pathName ? pathName : ""));
+}
+
+// Checks the format version in front of the image and gives the image.
+bool SplitFileData(const std::vector<uint8_t>& data, const std::string& format, const std::string& fileName,
+                   std::vector<uint8_t>& image)
+{
+    if (data.size() < CFhFileHandler::kFormatVersionSize ||
+        std::string(data.begin(), data.begin() + CFhFileHandler::kFormatVersionSize) != format) {
+        ShowError("Версия формата файла «" + fileName + "» не поддерживается.");
+        return false;
+    }
+    image.assign(data.begin() + CFhFileHandler::kFormatVersionSize, data.end());
+    return true;
+}
+
+std::map<CcgBlockID, CcgXchgInfo*> ToInfos(const CudcXchgInfoMap& map)
+{
+    std::map<CcgBlockID, CcgXchgInfo*> infos;
+    for (const auto& [key, info] : map)
+        infos[CcgBlockID::FromAbsoluteBitNum(key)] = info;
+    return infos;
+}
+
+} // namespace
+
+void udcGuidToBytes(const GUID& g, uint8_t out[16])
+{
+    cgPutBE32(out, g.Data1);
+    cgPutBE16(out + 4, g.Data2);
+    cgPutBE16(out + 6, g.Data3);
+    for (int i = 0; i < 8; ++i)
+        out[8 + i] = g.Data4[i];
+}
+
+GUID udcGuidFromBytes(const uint8_t b[16])
+{
+    GUID g;
+    g.Data1 = cgGetBE32(b);
+    g.Data2 = static_cast<uint16_t>(cgGetBE16(b + 4));
+    g.Data3 = static_cast<uint16_t>(cgGetBE16(b + 6));
+    for (int i = 0; i < 8; ++i)
+        g.Data4[i] = b[8 + i];
+    return g;
+}
+
+bool udcGetUUIDAsStr(const GUID& g, std::string& text)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2, g.Data3,
+                  g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+    text = buf;
+    return true;
+}
+
+const CDbPathMap& udcPathMapOf(const CudcQelDoc* doc) { return doc ? doc->GetPathMap() : dbGetPathMap(); }
+
+// ---------------------------------------------------------------------------
+
+CudcQelDoc::CudcQelDoc() = default;
+CudcQelDoc::~CudcQelDoc() = default;
+
+int CudcQelDoc::IsFeatureCommandEnabled(UINT, int, int) { return 1; }
+CcgCpLayout* CudcQelDoc::CreateCodeplugLayout(const GUID&, signed char, unsigned char, const std::string&)
+{
+    return nullptr;
+}
+void CudcQelDoc::RegisterUiWindows(unsigned char, unsigned char) {}
+void CudcQelDoc::RegisterDbPaths(int, int) {}
+Am_Object CudcQelDoc::CreateDatabase(int, int) { return qelValueHolder.Create("База данных"); }
+void CudcQelDoc::ReservedDocHook(int, int, int, int) {}
+int CudcQelDoc::ReservedDocQuery(int, int) { return 0; }
+int CudcQelDoc::TransferBlock(const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 0; }
+CudcQelExpImp* CudcQelDoc::CreateExpImp() { return nullptr; }
+unsigned char CudcQelDoc::GetVersionIndexFromString(const std::string&) { return 255; }
+unsigned char CudcQelDoc::GetCurrentVersionIndex(const std::string&)
+{
+    return static_cast<unsigned char>(GetImageVersionByte() + 1);
+}
+CString CudcQelDoc::GetVersionName(signed char) { return CString(); }
+CString CudcQelDoc::GetModelCaption() { return CString(); }
+BOOL CudcQelDoc::IsVersionAccepted(int, int, int) { return TRUE; }
+BOOL CudcQelDoc::IsModelSupported(const GUID&, int, int) { return TRUE; }
+void CudcQelDoc::GetModelList(std::vector<GUID>&, std::vector<CString>&) {}
+int CudcQelDoc::UpdateDbAfterDeviceRead(int, int) { return 1; }
+int CudcQelDoc::CheckBeforeDeviceWrite(int, int, int, int, CcgQelUp*, unsigned char&, unsigned char&,
+                                       const std::vector<uint8_t>*)
+{
+    return 1;
+}
+int CudcQelDoc::VerifyDeviceIdentity(int, int, std::string, int) { return 0; }
+
+void CudcQelDoc::GetCreateFromScratchInfo(unsigned char& version, unsigned char& modelIndex, GUID& model)
+{
+    version = 1;
+    modelIndex = 0;
+    model = m_curUUID;
+}
+
+int CudcQelDoc::GetVersionModelFromUser(int, void*, void*) { return 1; }
+
+int CudcQelDoc::AppUnpackBlock(const CcgBlockID& id, int b, int c, CcgXchgInfo* info)
+{
+    return TransferBlock(id, GetUnpackLayout(), m_transferOpType, b, c, info);
+}
+
+int CudcQelDoc::AppPackBlock(const CcgBlockID& id, CcgCpLayout* layout, int c, int d, CcgXchgInfo* info)
+{
+    return TransferBlock(id, layout, UDC_PACK, c, d, info);
+}
+
+void CudcQelDoc::DeleteContents()
+{
+    Am_Object root = GetDatabase();
+    if (root.Valid())
+        root.Destroy();
+    SetDatabase(Am_Object());
+    GetDbContext().paths.RemoveAll();
+    ClearInvalidFields();
+    ClearPackCpDb();
+    CudXchgDoc::DeleteContents();
+}
+
+BOOL CudcQelDoc::OnNewDocument()
+{
+    MakeContextCurrent();
+    if (!CudXchgDoc::OnNewDocument())
+        return FALSE;
+    MakeContextCurrent();
+    m_callingApp = {UDC_NEW, 0};
+    m_docMode = UDC_MODE_NORMAL;
+    unsigned char version = 1, model = 0;
+    GUID guid = m_curUUID;
+    GetCreateFromScratchInfo(version, model, guid);
+    m_curUUID = guid;
+    SetImageVersionByte(version);
+    SetModelIndexByte(model);
+    SetSaveAsVersionIndex(version);
+    Am_Object root = CreateDatabase(0, 0);
+    if (!root.Valid()) {
+        ShowError("Не удалось создать базу данных блока параметров.");
+        return FALSE;
+    }
+    SetDatabase(root);
+    RegisterDbPaths(0, 0);
+    RegisterUiWindows(0, 0);
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CudcQelDoc::OnOpenDocument(const char* pathName)
+{
+    MakeContextCurrent();
+    const std::filesystem::path path = PathOf(pathName);
+    CFhHeader header;
+    std::vector<uint8_t> data;
+    std::string error;
+    if (!CFhFileHandler::Read(path, CFhFileHandler::FH_CODEPLUG, header, data, error)) {
+        ShowError(error);
+        return FALSE;
+    }
+    std::vector<uint8_t> image;
+    if (!SplitFileData(data, AppGetFormatVersion(), fhPathText(path), image))
+        return FALSE;
+    m_curUUID = udcGuidFromBytes(header.modelGuid);
+    SetModelIndexByte(static_cast<unsigned char>(header.modelIndex));
+    m_customerInfo = header.customerInfo;
+    m_serial = header.serialNumber;
+    m_modelNumber = header.modelNumber;
+    return OpenFromImage(std::move(image), CFhFileHandler::FH_CODEPLUG);
+}
+
+BOOL CudcQelDoc::OpenFromImage(std::vector<uint8_t> image, int fileType)
+{
+    MakeContextCurrent();
+    m_callingApp = {UDC_UNPACK, fileType};
+    m_transferOpType = UDC_UNPACK;
+    m_docMode = UDC_MODE_ALL_BLOCKS;
+    // Everything of the image is checked before any of it reaches a database.
+    try {
+        if (!PrepareUnpack(std::move(image), m_configName))
+            return FALSE;
+    } catch (int) {
+        ClearImage();
+        return FALSE; // the document has said why
+    }
+    DeleteContents();
+    MakeContextCurrent();
+    Am_Object root = CreateDatabase(0, 0);
+    if (!root.Valid()) {
+        ShowError("Не удалось создать базу данных блока параметров.");
+        return FALSE;
+    }
+    SetDatabase(root);
+    RegisterDbPaths(0, 0);
+    RegisterUiWindows(0, 0);
+    if (!UnpackBlocks(0, 0))
+        return FALSE;
+    SetSaveAsVersionIndex(GetImageVersionByte());
+    if (!AppAfterLoad())
+        return FALSE;
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+std::vector<uint8_t> CudcQelDoc::MakeCodeplugFileData(const std::vector<uint8_t>& image) const
+{
+    const std::string format = AppGetFormatVersion();
+    std::vector<uint8_t> data(format.begin(), format.end());
+    data.resize(CFhFileHandler::kFormatVersionSize, 0);
+    data.insert(data.end(), image.begin(), image.end());
+    return data;
+}
+
+BOOL CudcQelDoc::PackCodeplug(std::vector<uint8_t>& image)
+{
+    MakeContextCurrent();
+    image.clear();
+    m_docMode = UDC_MODE_NORMAL;
+    const unsigned char version = GetSaveAsVersionIndex();
+    std::unique_ptr<CcgCpLayout> layout(
+        CreateCodeplugLayout(m_curUUID, static_cast<signed char>(version), GetModelIndexByte(), m_configName));
+    if (!layout) {
+        ShowError("Нет разметки блока параметров версии " + std::to_string(version) + ". Упаковка отменена.");
+        return FALSE;
+    }
+    const bool ok = PackAll(layout.get(), 0, 0);
+    if (ok)
+        image = GetPackedImage();
+    ClearPackCpDb();
+    SetPackLayout(nullptr);
+    return ok ? TRUE : FALSE;
+}
+
+int CudcQelDoc::GetFreeSpacePercent()
+{
+    MakeContextCurrent();
+    const int mode = m_docMode;
+    m_docMode = UDC_MODE_NORMAL;
+    std::unique_ptr<CcgCpLayout> layout(CreateCodeplugLayout(
+        m_curUUID, static_cast<signed char>(GetSaveAsVersionIndex()), GetModelIndexByte(), m_configName));
+    m_docMode = mode;
+    if (!layout)
+        return -1;
+    for (const CcgBlockLayout* b : layout->GetAllBlocks())
+        if (!TransferBlock(b->GetBlockID(), layout.get(), UDC_PACK_TRIAL, 0, 0, nullptr))
+            return -1;
+    return layout->GetCpSpaceMap()->GetFreeSpacePercent();
+}
+
+BOOL CudcQelDoc::OnSaveDocument(const char* pathName)
+{
+    MakeContextCurrent();
+    std::vector<uint8_t> image;
+    if (!PackCodeplug(image))
+        return FALSE;
+    CFhHeader header;
+    header.fileType = CFhFileHandler::FH_CODEPLUG;
+    header.formatVersion = AppGetFormatVersion();
+    udcGuidToBytes(GetAppGuid(), header.appGuid);
+    udcGuidToBytes(m_curUUID, header.modelGuid);
+    header.versionIndex = GetSaveAsVersionIndex();
+    header.modelIndex = GetModelIndexByte();
+    header.customerInfo = m_customerInfo;
+    header.serialNumber = m_serial;
+    header.modelNumber = m_modelNumber;
+    std::string error;
+    if (!CFhFileHandler::Write(PathOf(pathName), header, MakeCodeplugFileData(image), error)) {
+        ShowError(error);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CudcQelDoc::QelExport(const CudcXchgInfoMap& map, CudcQelExpImp* expImp, const char* pathName,
+                           const std::string& customerInfo)
+{
+    std::unique_ptr<CudcQelExpImp> owner(expImp);
+    if (!expImp)
+        return FALSE;
+    MakeContextCurrent();
+    if (!expImp->GetDocument())
+        expImp->SetDocument(this);
+    std::unique_ptr<CcgCpLayout> layout(
+        expImp->AppCreateLayoutForUnpack(expImp->GetVersionByte(), expImp->GetModelByte(), m_configName));
+    if (!layout) {
+        ShowError("Экспорт отменён: нет разметки экспортируемых данных.");
+        return FALSE;
+    }
+    const auto infos = ToInfos(map);
+    if (!expImp->PackAll(layout.get(), 0, 0, &infos))
+        return FALSE;
+    const std::string format = expImp->AppGetFormatVersion();
+    std::vector<uint8_t> data(format.begin(), format.end());
+    data.resize(CFhFileHandler::kFormatVersionSize, 0);
+    data.insert(data.end(), expImp->GetPackedImage().begin(), expImp->GetPackedImage().end());
+    CFhHeader header;
+    header.fileType = CFhFileHandler::FH_EXPORT_IMAGE;
+    header.formatVersion = format;
+    udcGuidToBytes(GetAppGuid(), header.appGuid);
+    udcGuidToBytes(m_curUUID, header.modelGuid);
+    header.versionIndex = expImp->GetVersionByte();
+    header.modelIndex = expImp->GetModelByte();
+    header.customerInfo = customerInfo;
+    std::string error;
+    if (!CFhFileHandler::Write(PathOf(pathName), header, data, error)) {
+        ShowError(error);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CudcQelDoc::QelImport(const char* pathName, const CudcXchgInfoMap& map)
+{
+    MakeContextCurrent();
+    const std::filesystem::path path = PathOf(pathName);
+    CFhHeader header;
+    std::vector<uint8_t> data;
+    std::string error;
+    if (!CFhFileHandler::Read(path, CFhFileHandler::FH_EXPORT_IMAGE, header, data, error)) {
+        ShowError(error);
+        return FALSE;
+    }
+    std::unique_ptr<CudcQelExpImp> expImp(CreateExpImp());
+    if (!expImp) {
+        ShowError("Импорт этих данных не поддерживается.");
+        return FALSE;
+    }
+    expImp->SetDocument(this);
+    std::vector<uint8_t> image;
+    if (!SplitFileData(data, expImp->AppGetFormatVersion(), fhPathText(path), image))
+        return FALSE;
+    try {
+        if (!expImp->PrepareUnpack(std::move(image), m_configName))
+            return FALSE;
+    } catch (int) {
+        return FALSE;
+    }
+    const auto infos = ToInfos(map);
+    CudcImportJournal journal;
+    udcSetImportJournal(&journal);
+    bool ok = false;
+    try {
+        ok = expImp->UnpackBlocks(0, 0, &infos);
+    } catch (...) {
+        udcSetImportJournal(nullptr);
+        journal.Rollback();
+        throw;
+    }
+    udcSetImportJournal(nullptr);
+    if (!ok) {
+        journal.Rollback();
+        return FALSE;
+    }
+    SetModifiedFlag(TRUE);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+
+CudcQelExpImp::CudcQelExpImp(unsigned char version, unsigned char model, CudcQelDoc* doc)
+    : m_version(version), m_model(model), m_doc(doc)
+{
+    SetImageVersionByte(version);
+    SetModelIndexByte(model);
+}
+
+CudcQelExpImp::CudcQelExpImp() = default;
+CudcQelExpImp::~CudcQelExpImp() = default;
+
+int CudcQelExpImp::AppUnpackBlock(const CcgBlockID& id, int b, int c, CcgXchgInfo* info)
+{
+    return TransferBlock(id, GetUnpackLayout(), UDC_UNPACK_IMPORT, b, c, info);
+}
+
+CcgCpLayout* CudcQelExpImp::AppCreateLayoutForUnpack(unsigned char, unsigned char, const std::string&)
+{
+    return nullptr;
+}
+
+int CudcQelExpImp::TransferBlock(const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 0; }
+
+int CudcQelExpImp::AppPackBlock(const CcgBlockID& id, CcgCpLayout* layout, int c, int d, CcgXchgInfo* info)
+{
+    return TransferBlock(id, layout, UDC_PACK_EXPORT, c, d, info);
+}

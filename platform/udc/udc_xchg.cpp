@@ -1,0 +1,763 @@
+#include "platform/udc/udc_xchg.h"
+
+#include "platform/win/msgbox.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+CudcImportJournal* g_journal = nullptr;
+
+std::string BlockName(const CcgBlockLayout* layout, const CcgBlockID& id)
+{
+    if (layout && !layout->GetName().empty())
+        return layout->GetName();
+    return id.ToString();
+}
+
+void ShowError(const std::string& text) { win::MessageBox(text, {}, win::MB_OK | win::MB_ICONERROR); }
+
+Am_Object ResolveObject(const CDbPathMap& map, Am_Slot_Key key, const CDbParentArray& parents)
+{
+    if (map.Find(key))
+        return map.Resolve(key, parents);
+    if (map.GetRoot().Valid())
+        return map.GetRoot().Get_Part(key);
+    return dbIsObjectThere(key);
+}
+
+std::string GetRaw(const Am_Object& obj, const CcgBlockID& id)
+{
+    const Am_Slot_Key key = udcRawSlotKey(id);
+    if (!obj.Is_Slot_Local(key))
+        return {};
+    Am_Value v = obj.Get(key);
+    return v.IsString() ? v.Text() : std::string();
+}
+
+void SetRaw(const Am_Object& obj, const CcgBlockID& id, const std::string& raw)
+{
+    obj.Set(udcRawSlotKey(id), Am_Value(raw));
+}
+
+// Stores an unpacked value into a field by the field's kind.
+void StoreValue(const Am_Object& field, const Am_Value& v)
+{
+    if (CDbListInfo::Is(field)) {
+        if (v.IsInt())
+            field.Set(SLOT_LIST_INDEX, v); // an index, kept as given
+        else
+            field.Set(SLOT_VALUE, v);      // selects by value
+        return;
+    }
+    if (CDbRange::Is(field)) {
+        CDbRange(field).SetValue(v);
+        return;
+    }
+    if (CDbRecRefIndex::Is(field)) {
+        CDbRecRefIndex ref(field);
+        if (!ref.SetIndex(v.AsInt()))
+            field.Set(SLOT_LIST_INDEX, Am_Value(v.AsInt()));
+        return;
+    }
+    field.Set(SLOT_VALUE, v);
+}
+
+// The value a plain copy stores: the codeplug value in the kind of the field.
+Am_Value PlainValue(const CcgUpField& f, const Am_Object& field)
+{
+    const bool list = CDbListInfo::Is(field) || CDbRecRefIndex::Is(field);
+    const Am_Value_Type t = list ? Am_INT : field.Get_Slot_Type(SLOT_VALUE);
+    if (f.GetKind() == CcgFieldLayout::kString) {
+        const std::string& text = static_cast<const CcgStrField&>(f).GetValue();
+        switch (t) {
+        case Am_INT: return Am_Value(static_cast<int>(std::strtol(text.c_str(), nullptr, 10)));
+        case Am_LONG: return Am_Value(std::strtol(text.c_str(), nullptr, 10));
+        case Am_BOOL: return Am_Value(std::strtol(text.c_str(), nullptr, 10) != 0);
+        default: return Am_Value(text);
+        }
+    }
+    uint32_t u;
+    if (f.GetKind() == CcgFieldLayout::kChar)
+        u = static_cast<const CcgCharField&>(f).GetValue();
+    else
+        u = static_cast<const CcgNumField&>(f).GetValue();
+    switch (t) {
+    case Am_BOOL: return Am_Value(u != 0);
+    case Am_LONG: return Am_Value(static_cast<long>(u));
+    case Am_DOUBLE: return Am_Value(static_cast<double>(u));
+    case Am_CHAR: return Am_Value(static_cast<char>(u));
+    case Am_STRING:
+        if (f.GetKind() == CcgFieldLayout::kChar)
+            return Am_Value(std::string(1, static_cast<char>(u)));
+        return Am_Value(std::to_string(u));
+    default: return Am_Value(static_cast<int>(u));
+    }
+}
+
+bool ToInteger(const Am_Value& v, int64_t& out)
+{
+    switch (v.type()) {
+    case Am_BOOL:
+    case Am_INT:
+    case Am_LONG:
+    case Am_CHAR:
+    case Am_DOUBLE: out = v.AsLong(); return true;
+    case Am_STRING: {
+        const std::string& s = v.Text();
+        size_t i = 0;
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+            ++i;
+        if (i == s.size()) {
+            out = 0;
+            return true;
+        }
+        errno = 0;
+        char* end = nullptr;
+        const long long n = std::strtoll(s.c_str() + i, &end, 10);
+        while (end && (*end == ' ' || *end == '\t'))
+            ++end;
+        if (errno != 0 || !end || *end != '\0' || end == s.c_str() + i)
+            return false;
+        out = n;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+void CudcImportJournal::Rollback()
+{
+    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
+        const Am_Object& rec = *it;
+        if (!rec.Valid() || rec.Get(SLOT_RECORD_DELETED).AsBool())
+            continue;
+        CDbRecSet set(rec.Get_Object(SLOT_OWNER_RECSET));
+        const int n = set.Valid() ? set.GetRecordNumber(rec) : 0;
+        if (n > 0) {
+            const int min = set.GetMinRecords();
+            if (!set.CanDelete(1))
+                set.SetMinRecords(set.GetNumberOfRecords() - 1);
+            set.DeleteRecords(n, 1);
+            set.SetMinRecords(min);
+        }
+    }
+    m_records.clear();
+}
+
+void udcSetImportJournal(CudcImportJournal* journal) { g_journal = journal; }
+
+namespace {
+std::function<std::string(unsigned)>& FieldNameLoader()
+{
+    static std::function<std::string(unsigned)> loader;
+    return loader;
+}
+} // namespace
+
+void udcSetFieldNameLoader(std::function<std::string(unsigned)> loader) { FieldNameLoader() = std::move(loader); }
+
+std::string udcFieldName(unsigned cgKey)
+{
+    std::string name = FieldNameLoader() ? FieldNameLoader()(cgKey) : std::string();
+    return name.empty() ? "#" + std::to_string(cgKey) : name;
+}
+
+std::string udcUnpackFieldMissingText(unsigned cgKey)
+{
+    return "Ошибка распаковки поля " + udcFieldName(cgKey) + ". Aborting unpack.";
+}
+
+void udcAbortUnpackMissingField(unsigned cgKey)
+{
+    win::MessageBox(udcUnpackFieldMissingText(cgKey), {}, win::MB_OK);
+    throw CudcUnpackAbort{cgKey};
+}
+
+cgDbXchgTransform::cgDbXchgTransform(std::vector<unsigned> cgKeys, std::vector<Am_Slot_Key> dbKeys,
+                                     CudcUnpackFn unpack, CudcPackFn pack, std::string unpackName,
+                                     std::string packName, CudcXchgParam param)
+    : m_cg(std::move(cgKeys)), m_db(std::move(dbKeys)), m_unpack(unpack), m_pack(pack),
+      m_unpackName(std::move(unpackName)), m_packName(std::move(packName)), m_param(param)
+{
+}
+
+CudcDbCgXchg::~CudcDbCgXchg() = default;
+
+void CudcDbCgXchg::Add(unsigned cgKey, Am_Slot_Key dbKey)
+{
+    m_xforms.emplace_back(std::vector<unsigned>{cgKey}, std::vector<Am_Slot_Key>{dbKey}, nullptr, nullptr, "", "", 0);
+}
+
+void CudcDbCgXchg::Add(unsigned cgKey, Am_Slot_Key dbKey, CudcUnpackFn unpack, CudcPackFn pack,
+                       const char* unpackName, const char* packName, CudcXchgParam param)
+{
+    Add(std::vector<unsigned>{cgKey}, std::vector<Am_Slot_Key>{dbKey}, unpack, pack, unpackName, packName, param);
+}
+
+void CudcDbCgXchg::Add(const std::vector<unsigned>& cgKeys, Am_Slot_Key dbKey, CudcUnpackFn unpack,
+                       CudcPackFn pack, const char* unpackName, const char* packName, CudcXchgParam param)
+{
+    Add(cgKeys, std::vector<Am_Slot_Key>{dbKey}, unpack, pack, unpackName, packName, param);
+}
+
+void CudcDbCgXchg::Add(unsigned cgKey, const std::vector<Am_Slot_Key>& dbKeys, CudcUnpackFn unpack,
+                       CudcPackFn pack, const char* unpackName, const char* packName, CudcXchgParam param)
+{
+    Add(std::vector<unsigned>{cgKey}, dbKeys, unpack, pack, unpackName, packName, param);
+}
+
+void CudcDbCgXchg::Add(const std::vector<unsigned>& cgKeys, const std::vector<Am_Slot_Key>& dbKeys,
+                       CudcUnpackFn unpack, CudcPackFn pack, const char* unpackName, const char* packName,
+                       CudcXchgParam param)
+{
+    m_xforms.emplace_back(cgKeys, dbKeys, unpack, pack, unpackName ? unpackName : "", packName ? packName : "",
+                          param);
+}
+
+// ---------------------------------------------------------------------------
+// Unpack
+
+CudcCgToDb::CudcCgToDb(const CcgUpStdBlock* block, const CcgQelUp* image, int opType, int direction)
+    : CudcDbCgXchg(direction), m_block(block), m_image(image), m_opType(opType)
+{
+}
+
+int CudcCgToDb::InitDbObjectForBlock(Am_Slot_Key dbKey, int /*n*/, int blockDim, const CDbParentArray& parents,
+                                     Am_Slot_Key parentSetKey, int stringFlag, CcgXchgInfo* importInfo)
+{
+    if (!m_block)
+        return 1; // the image does not hold the block: the database keeps what it has
+    try {
+        Am_Edit_Scope scope;
+        return Run(dbKey, blockDim, parents, parentSetKey, stringFlag, importInfo) ? 1 : 0;
+    } catch (const CudcUnpackAbort&) {
+        return 0;
+    }
+}
+
+bool CudcCgToDb::FitRecords(const CDbRecSet& set, int count, bool shrink)
+{
+    const int max = set.GetMaxRecords();
+    if (count > max) {
+        ShowError(cgDamagedImageText("блок «" + BlockName(m_block->GetLayout(), m_block->GetBlockID()) +
+                                     "» содержит " + std::to_string(count) + " записей, а допускается не больше " +
+                                     std::to_string(max) + "."));
+        return false;
+    }
+    const int want = std::max(count, set.GetMinRecords());
+    const int have = set.GetNumberOfRecords();
+    bool ok = true;
+    if (have < want)
+        ok = set.AddRecordsAtEnd(want - have);
+    else if (shrink && have > want)
+        ok = set.DeleteRecords(want + 1, have - want);
+    if (!ok)
+        ShowError("Распаковка блока «" + BlockName(m_block->GetLayout(), m_block->GetBlockID()) +
+                  "» отменена: набор записей не принимает " + std::to_string(count) + " записей.");
+    return ok;
+}
+
+void CudcCgToDb::ApplyToEntry(const CcgUpEntry& entry, const Am_Object& target, unsigned row, unsigned entryNo)
+{
+    const unsigned char row8 = static_cast<unsigned char>(row > 255 ? 255 : row);
+    const unsigned char entry8 = static_cast<unsigned char>(entryNo > 255 ? 255 : entryNo);
+    for (const cgDbXchgTransform& t : m_xforms) {
+        if (t.IsPlainCopy() || !t.GetUnpackFunction()) {
+            const CcgUpField* f = entry.GetField(t.GetCgKey());
+            if (!f)
+                udcAbortUnpackMissingField(t.GetCgKey());
+            Am_Object field = target.Get_Object(t.GetDbKey());
+            if (!field.Valid()) {
+                win::Log("unpack: no field " + std::to_string(t.GetDbKey()) + " for codeplug field " +
+                         std::to_string(t.GetCgKey()));
+                continue;
+            }
+            StoreValue(field, PlainValue(*f, field));
+            continue;
+        }
+        Am_Value_List values = t.GetUnpackFunction()(m_block, &entry, &t, row8, m_image, entry8);
+        if (values.Length() != t.GetDbKeyCount() || values.Length() == 0) {
+            ShowError("Распаковка блока «" + BlockName(m_block->GetLayout(), m_block->GetBlockID()) +
+                      "» отменена: функция " + t.GetUnpackName() + " не вернула значение поля " +
+                      udcFieldName(t.GetCgKey()) + ".");
+            throw CudcUnpackAbort{t.GetCgKey()};
+        }
+        const auto& items = values.Items();
+        for (size_t k = 0; k < items.size(); ++k) {
+            Am_Object field = target.Get_Object(t.GetDbKey(k));
+            if (field.Valid())
+                StoreValue(field, items[k]);
+            else
+                win::Log("unpack: no field " + std::to_string(t.GetDbKey(k)) + " for " + t.GetUnpackName());
+        }
+    }
+}
+
+bool CudcCgToDb::Run(Am_Slot_Key dbKey, int blockDim, const CDbParentArray& parents, Am_Slot_Key parentSetKey,
+                     int stringFlag, CcgXchgInfo* importInfo)
+{
+    const CDbPathMap& map = m_paths ? *m_paths : dbGetPathMap();
+    const CcgBlockID id = m_block->GetBlockID();
+    const bool import = m_direction == UDC_UNPACK_IMPORT;
+    const auto* twoDimInfo = dynamic_cast<const CcgTwoDimImportInfo*>(importInfo);
+    auto missing = [&](Am_Slot_Key key) {
+        ShowError("Распаковка блока «" + BlockName(m_block->GetLayout(), id) + "» отменена: в базе данных нет части " +
+                  std::to_string(key) + ".");
+        return false;
+    };
+
+    // The records rows or entries go to: the import's records of the first
+    // dimension, new records (import), or the set's records made to match.
+    auto placeRows = [&](const CDbRecSet& set, int rows, bool shrink, std::vector<int>& numbers) -> bool {
+        numbers.clear();
+        if (twoDimInfo) {
+            const std::vector<int>* made = m_image ? m_image->FindImportedRecords(twoDimInfo->GetFirstDimBlockID())
+                                                   : nullptr;
+            if (!made || static_cast<int>(made->size()) < rows) {
+                ShowError(cgDamagedImageText("строкам блока «" + BlockName(m_block->GetLayout(), id) +
+                                             "» не соответствуют записи."));
+                return false;
+            }
+            numbers.assign(made->begin(), made->begin() + rows);
+            return true;
+        }
+        if (import) {
+            if (!set.CanAdd(rows)) {
+                ShowError("Импорт отменён: набор записей «" + set.Get_Name() + "» не может принять ещё " +
+                          std::to_string(rows) + " записей.");
+                return false;
+            }
+            const int first = set.GetNumberOfRecords() + 1;
+            if (rows > 0 && !set.AddRecordsAtEnd(rows))
+                return false;
+            for (int i = 0; i < rows; ++i) {
+                numbers.push_back(first + i);
+                if (g_journal)
+                    g_journal->Note(set.GetRecord(first + i));
+            }
+            if (m_image)
+                m_image->ImportedRecords(id) = numbers;
+            return true;
+        }
+        if (!FitRecords(set, rows, shrink))
+            return false;
+        for (int i = 1; i <= rows; ++i)
+            numbers.push_back(i);
+        return true;
+    };
+
+    if (blockDim != BLOCK_DIM_TWO) {
+        Am_Object obj = ResolveObject(map, dbKey, parents);
+        if (!obj.Valid())
+            return missing(dbKey);
+        if (!CDbRecSet::Is(obj)) {
+            const CcgUpEntry* entry = m_block->GetFirstEntry();
+            if (!entry)
+                return true;
+            SetRaw(obj, id, entry->GetRawBytes());
+            ApplyToEntry(*entry, obj, 1, 1);
+            return true;
+        }
+        CDbRecSet set(obj);
+        const int count = static_cast<int>(m_block->GetNumEntries());
+        std::vector<int> numbers;
+        if (!placeRows(set, count, true, numbers))
+            return false;
+        for (int i = 0; i < count; ++i) {
+            Am_Object rec = set.GetRecord(numbers[i]);
+            const CcgUpEntry* entry = m_block->GetEntry(i);
+            SetRaw(rec, id, entry->GetRawBytes());
+            ApplyToEntry(*entry, rec, static_cast<unsigned>(numbers[i]), 1);
+        }
+        return true;
+    }
+
+    // Two-dimensional: one parent record per row.
+    CDbRecSet parentSet(ResolveObject(map, parentSetKey, parents));
+    if (!parentSet.Valid())
+        return missing(parentSetKey);
+    const int rows = static_cast<int>(m_block->GetNumRows());
+    std::vector<int> numbers;
+    if (!placeRows(parentSet, rows, stringFlag == 0, numbers))
+        return false;
+
+    for (int r = 0; r < rows; ++r) {
+        Am_Object parent = parentSet.GetRecord(numbers[r]);
+        const size_t used = m_block->GetRowEntryCount(static_cast<size_t>(r));
+        const unsigned rowNo = static_cast<unsigned>(numbers[r]);
+        if (stringFlag) {
+            // A text field spread over the row, one character per entry.
+            std::string raw;
+            for (size_t j = 0; j < used; ++j)
+                raw += m_block->GetRowEntry(r, j)->GetRawBytes();
+            SetRaw(parent, id, raw);
+            for (const cgDbXchgTransform& t : m_xforms) {
+                std::string text;
+                for (size_t j = 0; j < used; ++j) {
+                    const CcgUpEntry& e = *m_block->GetRowEntry(r, j);
+                    if (t.IsPlainCopy() || !t.GetUnpackFunction()) {
+                        const CcgUpField* f = e.GetField(t.GetCgKey());
+                        if (!f)
+                            udcAbortUnpackMissingField(t.GetCgKey());
+                        if (f->GetKind() == CcgFieldLayout::kString)
+                            text += static_cast<const CcgStrField*>(f)->GetValue();
+                        else
+                            text.push_back(static_cast<char>(f->GetData() & 0xFF));
+                    } else {
+                        Am_Value_List v = t.GetUnpackFunction()(m_block, &e, &t, static_cast<unsigned char>(rowNo),
+                                                                m_image, static_cast<unsigned char>(j + 1));
+                        if (v.Length() == 0) {
+                            ShowError("Распаковка блока «" + BlockName(m_block->GetLayout(), id) +
+                                      "» отменена: функция " + t.GetUnpackName() + " не вернула значение поля " +
+                                      udcFieldName(t.GetCgKey()) + ".");
+                            throw CudcUnpackAbort{t.GetCgKey()};
+                        }
+                        const Am_Value first = v.Get_First();
+                        if (first.IsString())
+                            text += first.Text();
+                        else
+                            text.push_back(static_cast<char>(first.AsInt() & 0xFF));
+                    }
+                }
+                Am_Object field = parent.Get_Object(t.GetDbKey());
+                if (field.Valid())
+                    StoreValue(field, Am_Value(text));
+                else
+                    win::Log("unpack: no text field " + std::to_string(t.GetDbKey()));
+            }
+            continue;
+        }
+        // Child records, one per entry.
+        CDbRecSet children(parent.Get_Object(dbKey));
+        if (!children.Valid())
+            return missing(dbKey);
+        if (!FitRecords(children, static_cast<int>(used), true))
+            return false;
+        for (size_t j = 0; j < used; ++j) {
+            Am_Object child = children.GetRecord(static_cast<int>(j + 1));
+            const CcgUpEntry& e = *m_block->GetRowEntry(r, j);
+            SetRaw(child, id, e.GetRawBytes());
+            ApplyToEntry(e, child, rowNo, static_cast<unsigned>(j + 1));
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Pack
+
+CudcDbToCg::CudcDbToCg(const CcgBlockID& id, const CcgPackOptions& options, const CcgBlockLayout* layout,
+                       const CudcQelDoc* doc, int direction)
+    : CudcDbCgXchg(direction), m_id(id), m_options(options), m_layout(layout), m_doc(doc)
+{
+}
+
+CudcDbToCg::~CudcDbToCg() = default;
+
+bool CudcDbToCg::WriteField(uint8_t* entry, unsigned cgKey, const Am_Value& value)
+{
+    const CcgFieldLayout* f = m_layout->GetEntryLayout()->GetField(cgKey);
+    if (!f) {
+        win::Log("pack: block " + m_id.ToString() + " has no field " + std::to_string(cgKey));
+        return true;
+    }
+    switch (f->GetKind()) {
+    case CcgFieldLayout::kNumeric: {
+        int64_t n = 0;
+        if (!ToInteger(value, n)) {
+            ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: значение «" + value.AsString() +
+                      "» поля " + udcFieldName(cgKey) + " не является числом.");
+            return false;
+        }
+        if (!static_cast<const CcgNumFieldLayout*>(f)->Write(entry, n)) {
+            ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: значение " + std::to_string(n) +
+                      " не помещается в поле " + udcFieldName(cgKey) + ".");
+            return false;
+        }
+        return true;
+    }
+    case CcgFieldLayout::kString:
+        static_cast<const CcgStrFieldLayout*>(f)->Write(entry, value.IsString() ? value.Text() : value.AsString());
+        return true;
+    case CcgFieldLayout::kChar: {
+        uint16_t code;
+        if (value.IsString())
+            code = value.Text().empty() ? 0 : static_cast<unsigned char>(value.Text()[0]);
+        else
+            code = static_cast<uint16_t>(value.AsInt());
+        static_cast<const CcgCharFieldLayout*>(f)->Write(entry, code);
+        return true;
+    }
+    }
+    return true;
+}
+
+bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Object& second, unsigned entryNo)
+{
+    const Am_Object& own = second.Valid() ? second : first;
+    for (const cgDbXchgTransform& t : m_xforms) {
+        if (t.IsPlainCopy() || !t.GetPackFunction()) {
+            Am_Object field = own.Get_Object(t.GetDbKey());
+            if (!field.Valid()) {
+                win::Log("pack: no field " + std::to_string(t.GetDbKey()) + " for codeplug field " +
+                         std::to_string(t.GetCgKey()));
+                continue;
+            }
+            Am_Value v = field.Get(SLOT_VALUE);
+            if (!v.Valid())
+                continue; // no value: the entry keeps its bytes
+            if (!WriteField(entry, t.GetCgKey(), v))
+                return false;
+            continue;
+        }
+        Am_Value_List values = t.GetPackFunction()(&t, first, second, m_doc, static_cast<unsigned short>(entryNo));
+        if (values.Length() != t.GetCgKeyCount() || values.Length() == 0) {
+            ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: функция " + t.GetPackName() +
+                      " не вернула значение поля " + udcFieldName(t.GetCgKey()) + ".");
+            return false;
+        }
+        const auto& items = values.Items();
+        for (size_t k = 0; k < items.size(); ++k) {
+            if (!items[k].Valid()) {
+                ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: функция " + t.GetPackName() +
+                          " не вернула значение поля " + udcFieldName(t.GetCgKey(k)) + ".");
+                return false;
+            }
+            if (!WriteField(entry, t.GetCgKey(k), items[k]))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, const CDbParentArray& parents,
+                       Am_Slot_Key parentSetKey, int stringFlag, CcgXchgInfo* exportInfo)
+{
+    const CDbPathMap& map = m_paths ? *m_paths : udcPathMapOf(m_doc);
+    auto missing = [&](Am_Slot_Key key) {
+        ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: в базе данных нет части " +
+                  std::to_string(key) + ".");
+        return false;
+    };
+
+    if (blockDim != BLOCK_DIM_TWO) {
+        Am_Object obj = ResolveObject(map, dbKey, parents);
+        if (!obj.Valid())
+            return missing(dbKey);
+        if (!CDbRecSet::Is(obj)) {
+            const std::string raw = GetRaw(obj, m_id);
+            const size_t i = block.AddEntry(&raw);
+            return PackEntry(block.EntryData(i), obj, Am_Object(), 1);
+        }
+        CDbRecSet set(obj);
+        std::vector<int> numbers;
+        if (const auto* top = dynamic_cast<const CudcExportTopRecInfo*>(exportInfo))
+            numbers = top->GetRecords();
+        else
+            for (int i = 1; i <= set.GetNumberOfRecords(); ++i)
+                numbers.push_back(i);
+        for (int n : numbers) {
+            Am_Object rec = set.GetRecord(n);
+            if (!rec.Valid())
+                continue;
+            const std::string raw = GetRaw(rec, m_id);
+            const size_t i = block.AddEntry(&raw);
+            if (!PackEntry(block.EntryData(i), rec, Am_Object(), 1))
+                return false;
+        }
+        return true;
+    }
+
+    CDbRecSet parentSet(ResolveObject(map, parentSetKey, parents));
+    if (!parentSet.Valid())
+        return missing(parentSetKey);
+    const auto* childInfo = dynamic_cast<const CudcExportChildRecInfo*>(exportInfo);
+    std::vector<int> rows;
+    if (childInfo)
+        rows.push_back(childInfo->GetParentRecord());
+    else
+        for (int i = 1; i <= parentSet.GetNumberOfRecords(); ++i)
+            rows.push_back(i);
+    const unsigned perRow = block.GetEntriesPerRow();
+    const size_t entryBytes = block.GetEntrySizeInBytes();
+    auto tooMany = [&](size_t count) {
+        ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: записей (" + std::to_string(count) +
+                  ") больше, чем помещается в строку (" + std::to_string(perRow) + ").");
+        return false;
+    };
+
+    for (int rowNo : rows) {
+        Am_Object parent = parentSet.GetRecord(rowNo);
+        if (!parent.Valid())
+            continue;
+        block.AddRow();
+        if (stringFlag) {
+            const std::string raw = GetRaw(parent, m_id);
+            auto rawOf = [&](size_t j) {
+                return j * entryBytes < raw.size() ? raw.substr(j * entryBytes, entryBytes) : std::string();
+            };
+            // The number of characters: the text of the first registration's
+            // field, cut to the row.
+            std::string text;
+            if (!m_xforms.empty()) {
+                Am_Object field = parent.Get_Object(m_xforms.front().GetDbKey());
+                text = field.Get(SLOT_VALUE).AsString();
+            }
+            const size_t count = std::min<size_t>(text.size(), perRow);
+            for (size_t j = 0; j < count; ++j) {
+                const std::string r = rawOf(j);
+                size_t at = 0;
+                block.AddRowEntry(&r, &at);
+                for (const cgDbXchgTransform& t : m_xforms) {
+                    Am_Value v;
+                    if (t.IsPlainCopy() || !t.GetPackFunction()) {
+                        const std::string own = parent.Get_Object(t.GetDbKey()).Get(SLOT_VALUE).AsString();
+                        v = Am_Value(static_cast<int>(j < own.size() ? static_cast<unsigned char>(own[j]) : 0));
+                    } else {
+                        Am_Value_List values =
+                            t.GetPackFunction()(&t, parent, Am_Object(), m_doc, static_cast<unsigned short>(j + 1));
+                        if (values.Length() == 0) {
+                            ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: функция " +
+                                      t.GetPackName() + " не вернула значение поля " + udcFieldName(t.GetCgKey()) +
+                                      ".");
+                            return false;
+                        }
+                        v = values.Get_First();
+                    }
+                    if (!WriteField(block.EntryData(at), t.GetCgKey(), v))
+                        return false;
+                }
+            }
+            continue;
+        }
+        CDbRecSet children(parent.Get_Object(dbKey));
+        if (!children.Valid())
+            return missing(dbKey);
+        std::vector<int> childNumbers;
+        if (childInfo && !childInfo->GetChildRecords().empty())
+            childNumbers = childInfo->GetChildRecords();
+        else
+            for (int i = 1; i <= children.GetNumberOfRecords(); ++i)
+                childNumbers.push_back(i);
+        if (childNumbers.size() > perRow)
+            return tooMany(childNumbers.size());
+        unsigned entryNo = 0;
+        for (int c : childNumbers) {
+            Am_Object child = children.GetRecord(c);
+            if (!child.Valid())
+                continue;
+            const std::string raw = GetRaw(child, m_id);
+            size_t at = 0;
+            block.AddRowEntry(&raw, &at);
+            if (!PackEntry(block.EntryData(at), parent, child, ++entryNo))
+                return false;
+        }
+    }
+    return true;
+}
+
+CcgPackedBlock* CudcDbToCg::CreateBlockForDbObject(Am_Slot_Key dbKey, int /*n*/, int blockDim,
+                                                   const CDbParentArray& parents, Am_Slot_Key parentSetKey,
+                                                   int stringFlag, CcgCpSpaceMap* spaceMap, CcgXchgInfo* exportInfo)
+{
+    m_block.reset();
+    if (!m_layout) {
+        ShowError("Упаковка отменена: у блока " + m_id.ToString() + " нет разметки.");
+        return nullptr;
+    }
+    auto block = std::make_unique<CcgPackedBlock>(*m_layout);
+    bool ok;
+    {
+        Am_Edit_Scope scope;
+        ok = Build(*block, dbKey, blockDim, parents, parentSetKey, stringFlag, exportInfo);
+    }
+    if (!ok)
+        return nullptr;
+    if (spaceMap)
+        spaceMap->SetBlockSize(m_id, block->GetSerializedSize());
+    m_block = std::move(block);
+    return m_block.get();
+}
+
+// ---------------------------------------------------------------------------
+// Packer base
+
+CudcQelDbToImage::CudcQelDbToImage() = default;
+CudcQelDbToImage::~CudcQelDbToImage() = default;
+
+int CudcQelDbToImage::AddToPackCpDb(unsigned blockKey, const CcgPackedBlock* block)
+{
+    if (!block)
+        return 0;
+    m_blocks[CcgBlockID::FromAbsoluteBitNum(blockKey)] = std::make_unique<CcgPackedBlock>(*block);
+    return 1;
+}
+
+int CudcQelDbToImage::AddToPackCpDb(const CcgBlockID& id, const CcgPackedBlock* block)
+{
+    return AddToPackCpDb(id.GetAbsoluteBitNum(), block);
+}
+
+int CudcQelDbToImage::AppPackBlock(const CcgBlockID&, CcgCpLayout*, int, int, CcgXchgInfo*) { return 0; }
+
+const CcgPackedBlock* CudcQelDbToImage::GetPackedBlock(const CcgBlockID& id) const
+{
+    auto it = m_blocks.find(id);
+    return it == m_blocks.end() ? nullptr : it->second.get();
+}
+
+void CudcQelDbToImage::ClearPackCpDb()
+{
+    m_blocks.clear();
+    m_packed.clear();
+}
+
+int CudcQelDbToImage::PackCpDbToArr()
+{
+    m_packed.clear();
+    if (!m_packLayout) {
+        ShowError("Упаковка отменена: нет разметки блока параметров.");
+        return 0;
+    }
+    std::map<CcgBlockID, const CcgPackedBlock*> view;
+    for (const auto& [id, b] : m_blocks)
+        view[id] = b.get();
+    std::string error;
+    std::vector<uint8_t> image;
+    if (!cgBuildImage(*m_packLayout, view, image, error)) {
+        ShowError(error);
+        return 0;
+    }
+    m_packed = std::move(image);
+    return 1;
+}
+
+bool CudcQelDbToImage::PackAll(CcgCpLayout* layout, int c, int d, const std::map<CcgBlockID, CcgXchgInfo*>* infos)
+{
+    ClearPackCpDb();
+    SetPackLayout(layout);
+    if (!layout)
+        return false;
+    for (const CcgBlockLayout* b : layout->GetAllBlocks()) {
+        CcgXchgInfo* info = nullptr;
+        if (infos) {
+            auto it = infos->find(b->GetBlockID());
+            if (it != infos->end())
+                info = it->second;
+        }
+        if (!AppPackBlock(b->GetBlockID(), layout, c, d, info)) {
+            ClearPackCpDb();
+            return false;
+        }
+    }
+    return PackCpDbToArr() != 0;
+}

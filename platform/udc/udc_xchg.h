@@ -1,0 +1,317 @@
+// The database-to-codeplug converter. A block transfer registers one
+// exchange per field (CudcDbCgXchg::Add), in order, then runs the converter:
+// CudcCgToDb unpacks a block of an image into the database (directions 2, 5
+// and 7), CudcDbToCg packs the database into a block (every other direction).
+//
+// Raw entry bytes: unpack keeps each entry's bytes with the object or record
+// it went into (a hidden slot per block, UDC_SLOT_RAW_BASE + the block's
+// absolute bit number), so they move with the record. Pack starts each entry
+// from those bytes, or from zero bits for an object or record made in the
+// program, and writes the registered fields over them: bits outside every
+// field and laid-out fields that no registration writes come back as read.
+//
+// Failures: a pack or unpack function that returns no value (or not one value
+// per key) fails the block with a message naming the function and the field;
+// an unpack that misses a field shows "Ошибка распаковки поля <name>.
+// Aborting unpack." and stops (CudcUnpackAbort, caught by
+// InitDbObjectForBlock); a number that does not fit its field fails the pack.
+// InitDbObjectForBlock answers 0 and CreateBlockForDbObject null on failure.
+#pragma once
+
+#include "platform/cg/cg.h"
+#include "platform/db/db.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CcgQelUp;
+class CudcQelDoc;
+class cgDbXchgTransform;
+
+// Hidden slot of an object or record that keeps the raw bytes of its entry in
+// block b: UDC_SLOT_RAW_BASE + b.GetAbsoluteBitNum().
+constexpr Am_Slot_Key UDC_SLOT_RAW_BASE = 0xFF00;
+inline Am_Slot_Key udcRawSlotKey(const CcgBlockID& id)
+{
+    return static_cast<Am_Slot_Key>(UDC_SLOT_RAW_BASE + id.GetAbsoluteBitNum());
+}
+
+// Transfer directions (operation types).
+enum UdcDirection : int {
+    UDC_PACK = 1,          // save and write
+    UDC_UNPACK = 2,        // open and read
+    UDC_PACK_TRIAL = 3,    // pack without storing the block
+    UDC_PACK_EXPORT = 4,   // export pack
+    UDC_UNPACK_IMPORT = 5, // import unpack: entries go to new records
+    UDC_NEW = 6,           // calling-application direction of a new codeplug
+    UDC_UNPACK_7 = 7,
+    UDC_PACK_TRIAL_8 = 8,
+};
+inline bool udcIsUnpackDirection(int d) { return d == 2 || d == 5 || d == 7; }
+inline bool udcIsTrialPack(int d) { return d == 3 || d == 8; }
+
+// The registered parameter: a number, or (for functions that say so) the
+// address of a variable.
+using CudcXchgParam = unsigned long;
+
+// Unpack function: (block, entry, registration, row or record number,
+// image, entry number within the row) -> one value per database key.
+using CudcUnpackFn = Am_Value_List (*)(const CcgUpStdBlock* block, const CcgUpEntry* entry,
+                                       const cgDbXchgTransform* xform, unsigned char row, const CcgQelUp* image,
+                                       unsigned char entryNo);
+// Pack function: (registration, first object: the record or non-record
+// object, second object: the child record of a two-dimensional child block or
+// null, document, entry number) -> one value per codeplug key.
+using CudcPackFn = Am_Value_List (*)(const cgDbXchgTransform* xform, const Am_Object& first, const Am_Object& second,
+                                     const CudcQelDoc* doc, unsigned short entryNo);
+
+// One registration.
+class cgDbXchgTransform {
+public:
+    cgDbXchgTransform(std::vector<unsigned> cgKeys, std::vector<Am_Slot_Key> dbKeys, CudcUnpackFn unpack,
+                      CudcPackFn pack, std::string unpackName, std::string packName, CudcXchgParam param);
+
+    // Codeplug field keys and database keys in the order of the registration.
+    unsigned GetCgKey(size_t i = 0) const { return i < m_cg.size() ? m_cg[i] : 0; }
+    Am_Slot_Key GetDbKey(size_t i = 0) const { return i < m_db.size() ? m_db[i] : 0; }
+    const std::vector<unsigned>& GetCgKeys() const { return m_cg; }
+    const std::vector<Am_Slot_Key>& GetDbKeys() const { return m_db; }
+    size_t GetCgKeyCount() const { return m_cg.size(); }
+    size_t GetDbKeyCount() const { return m_db.size(); }
+    CudcXchgParam GetParam() const { return m_param; }
+    template <class T>
+    T* GetParamAsPointer() const { return reinterpret_cast<T*>(m_param); }
+
+    // A plain copy has no functions: the value moves unchanged.
+    bool IsPlainCopy() const { return m_unpack == nullptr && m_pack == nullptr; }
+    CudcUnpackFn GetUnpackFunction() const { return m_unpack; }
+    CudcPackFn GetPackFunction() const { return m_pack; }
+    const std::string& GetUnpackName() const { return m_unpackName; }
+    const std::string& GetPackName() const { return m_packName; }
+
+private:
+    std::vector<unsigned> m_cg;
+    std::vector<Am_Slot_Key> m_db;
+    CudcUnpackFn m_unpack;
+    CudcPackFn m_pack;
+    std::string m_unpackName;
+    std::string m_packName;
+    CudcXchgParam m_param;
+};
+
+// Export information: which records of a block to pack.
+class CudcExportInfo : public CcgXchgInfo {
+public:
+    ~CudcExportInfo() override = default;
+};
+
+// A one-dimensional record-set block: only these records (1-based, in order).
+class CudcExportTopRecInfo : public CudcExportInfo {
+public:
+    CudcExportTopRecInfo(Am_Slot_Key setKey, std::vector<int> records) : m_key(setKey), m_records(std::move(records)) {}
+    CudcExportTopRecInfo(Am_Slot_Key setKey, int record) : m_key(setKey), m_records{record} {}
+    Am_Slot_Key GetSetKey() const { return m_key; }
+    const std::vector<int>& GetRecords() const { return m_records; }
+
+private:
+    Am_Slot_Key m_key;
+    std::vector<int> m_records;
+};
+
+// A two-dimensional child block: the one row of parent record parentRecord,
+// with only the given child records (1-based; empty: all of them).
+class CudcExportChildRecInfo : public CudcExportInfo {
+public:
+    CudcExportChildRecInfo(Am_Slot_Key childKey, int parentRecord, const CcgBlockID& parentBlock,
+                           std::vector<int> childRecords)
+        : m_key(childKey), m_parent(parentRecord), m_parentBlock(parentBlock), m_children(std::move(childRecords))
+    {
+    }
+    Am_Slot_Key GetChildKey() const { return m_key; }
+    int GetParentRecord() const { return m_parent; }
+    const CcgBlockID& GetParentBlockID() const { return m_parentBlock; }
+    const std::vector<int>& GetChildRecords() const { return m_children; }
+
+private:
+    Am_Slot_Key m_key;
+    int m_parent;
+    CcgBlockID m_parentBlock;
+    std::vector<int> m_children;
+};
+
+// Thrown to abandon an unpack after its message was shown; caught by
+// InitDbObjectForBlock, which then answers 0.
+struct CudcUnpackAbort {
+    unsigned cgKey = 0;
+};
+
+// The display name of a codeplug field key (its string), or "#key" when the
+// string table has none.
+std::string udcFieldName(unsigned cgKey);
+// Where field names come from: the string table (the resource layer installs
+// its loader at start-up; without one, names are "#key").
+void udcSetFieldNameLoader(std::function<std::string(unsigned)> loader);
+// Shows "Ошибка распаковки поля <name>. Aborting unpack." for a field an
+// entry lacks and throws CudcUnpackAbort.
+[[noreturn]] void udcAbortUnpackMissingField(unsigned cgKey);
+std::string udcUnpackFieldMissingText(unsigned cgKey);
+
+// The registrations of one block transfer.
+class CudcDbCgXchg {
+public:
+    virtual ~CudcDbCgXchg();
+
+    // Plain copy: numeric codeplug field <-> bool, int or long field; text
+    // (character type 8 or 4) <-> text field; a character <-> a text's character.
+    void Add(unsigned cgKey, Am_Slot_Key dbKey);
+    void Add(unsigned cgKey, Am_Slot_Key dbKey, CudcUnpackFn unpack, CudcPackFn pack, const char* unpackName,
+             const char* packName, CudcXchgParam param = 0);
+    // Several codeplug keys for one database field: the pack function returns
+    // one value per codeplug key, in order.
+    void Add(const std::vector<unsigned>& cgKeys, Am_Slot_Key dbKey, CudcUnpackFn unpack, CudcPackFn pack,
+             const char* unpackName, const char* packName, CudcXchgParam param = 0);
+    // One codeplug key for several database fields: the unpack function
+    // returns one value per database key, in order.
+    void Add(unsigned cgKey, const std::vector<Am_Slot_Key>& dbKeys, CudcUnpackFn unpack, CudcPackFn pack,
+             const char* unpackName, const char* packName, CudcXchgParam param = 0);
+    void Add(const std::vector<unsigned>& cgKeys, const std::vector<Am_Slot_Key>& dbKeys, CudcUnpackFn unpack,
+             CudcPackFn pack, const char* unpackName, const char* packName, CudcXchgParam param = 0);
+
+    const std::vector<cgDbXchgTransform>& GetTransforms() const { return m_xforms; }
+    int GetDirection() const { return m_direction; }
+
+protected:
+    explicit CudcDbCgXchg(int direction) : m_direction(direction) {}
+
+    std::vector<cgDbXchgTransform> m_xforms;
+    int m_direction;
+};
+
+// Unpacks one block of an image into the database.
+class CudcCgToDb : public CudcDbCgXchg {
+public:
+    // block: the unpacked block (null when the image does not hold it: the
+    // database keeps what it has); image: the unpacked image; opType: the
+    // document's unpack direction; direction: this transfer's direction.
+    CudcCgToDb(const CcgUpStdBlock* block, const CcgQelUp* image, int opType, int direction);
+
+    // Stores the block into the database and answers 1, or 0 on failure.
+    // - a non-record object: (part key, _, 1, parents, 0, 0); its one entry;
+    // - a record set: (set key, _, 1, parents, 0, 0); one record per entry,
+    //   the set's record count made equal to the entries (at least its
+    //   minimum); more entries than its maximum fail as a damaged image;
+    // - a child record set: (child key, _, 2, parents, parent set key, 0);
+    //   one parent record per row, one child record per entry;
+    // - a text field spread over rows: (field key, _, 2, parents, set key, 1);
+    //   one record per row, one character per entry.
+    // In direction 5 entries go to new records appended to the set; a
+    // CcgTwoDimImportInfo puts the rows into the records the import made from
+    // the block it names. The second argument is accepted and not used.
+    int InitDbObjectForBlock(Am_Slot_Key dbKey, int n, int blockDim, const CDbParentArray& parents,
+                             Am_Slot_Key parentSetKey, int stringFlag, CcgXchgInfo* importInfo = nullptr);
+
+    // Database objects the unpack resolves its keys in (default: the path map
+    // in use; the open road gives the document's).
+    void SetPathMap(const CDbPathMap* map) { m_paths = map; }
+
+private:
+    bool Run(Am_Slot_Key dbKey, int blockDim, const CDbParentArray& parents, Am_Slot_Key parentSetKey,
+             int stringFlag, CcgXchgInfo* importInfo);
+    void ApplyToEntry(const CcgUpEntry& entry, const Am_Object& target, unsigned row, unsigned entryNo);
+    bool FitRecords(const CDbRecSet& set, int count, bool shrink);
+
+    const CcgUpStdBlock* m_block;
+    const CcgQelUp* m_image;
+    int m_opType;
+    const CDbPathMap* m_paths = nullptr;
+};
+
+// Packs the database into one block.
+class CudcDbToCg : public CudcDbCgXchg {
+public:
+    CudcDbToCg(const CcgBlockID& id, const CcgPackOptions& options, const CcgBlockLayout* layout,
+               const CudcQelDoc* doc, int direction);
+    ~CudcDbToCg() override;
+
+    // Makes the block from the database (the shapes of InitDbObjectForBlock);
+    // null on failure. The block belongs to the converter: AddToPackCpDb
+    // takes a copy. With a space map the block's size is recorded in it;
+    // export information limits the records packed.
+    CcgPackedBlock* CreateBlockForDbObject(Am_Slot_Key dbKey, int n, int blockDim, const CDbParentArray& parents,
+                                           Am_Slot_Key parentSetKey, int stringFlag, CcgCpSpaceMap* spaceMap,
+                                           CcgXchgInfo* exportInfo = nullptr);
+
+    void SetPathMap(const CDbPathMap* map) { m_paths = map; }
+
+private:
+    bool Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, const CDbParentArray& parents,
+               Am_Slot_Key parentSetKey, int stringFlag, CcgXchgInfo* exportInfo);
+    bool PackEntry(uint8_t* entry, const Am_Object& first, const Am_Object& second, unsigned entryNo);
+    bool WriteField(uint8_t* entry, unsigned cgKey, const Am_Value& value);
+
+    CcgBlockID m_id;
+    CcgPackOptions m_options;
+    const CcgBlockLayout* m_layout;
+    const CudcQelDoc* m_doc;
+    const CDbPathMap* m_paths = nullptr;
+    std::unique_ptr<CcgPackedBlock> m_block;
+};
+
+// The packer base: collects the packed blocks of a pack road and places them
+// into an image.
+class CudcQelDbToImage {
+public:
+    CudcQelDbToImage();
+    virtual ~CudcQelDbToImage();
+
+    // Takes a copy of a packed block for the image (block key: the block id's
+    // absolute bit number). 1, or 0 for a null block.
+    int AddToPackCpDb(unsigned blockKey, const CcgPackedBlock* block);
+    int AddToPackCpDb(const CcgBlockID& id, const CcgPackedBlock* block);
+
+    // Packs one block through the document's transfer; nonzero on success.
+    virtual int AppPackBlock(const CcgBlockID& id, CcgCpLayout* layout, int c, int d, CcgXchgInfo* info);
+    // Places the collected blocks into an image for the pack layout; 1, or 0
+    // with an error box when they do not fit.
+    virtual int PackCpDbToArr();
+    // The codeplug version a save writes.
+    virtual unsigned char GetSaveAsVersionIndex() const { return m_saveAsVersion; }
+    void SetSaveAsVersionIndex(unsigned char v) { m_saveAsVersion = v; }
+
+    // The whole pack: every block of the layout through AppPackBlock (stops at
+    // the first failure), then PackCpDbToArr. The layout stays the caller's.
+    bool PackAll(CcgCpLayout* layout, int c = 0, int d = 0, const std::map<CcgBlockID, CcgXchgInfo*>* infos = nullptr);
+    void ClearPackCpDb();
+    void SetPackLayout(CcgCpLayout* layout) { m_packLayout = layout; }
+    CcgCpLayout* GetPackLayout() const { return m_packLayout; }
+    const std::vector<uint8_t>& GetPackedImage() const { return m_packed; }
+    const CcgPackedBlock* GetPackedBlock(const CcgBlockID& id) const;
+
+private:
+    std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> m_blocks;
+    std::vector<uint8_t> m_packed;
+    CcgCpLayout* m_packLayout = nullptr;
+    unsigned char m_saveAsVersion = 1;
+};
+
+// Records that an import appended, so that a failed import can take them out
+// again (the open document is then as before).
+class CudcImportJournal {
+public:
+    void Note(const Am_Object& record) { m_records.push_back(record); }
+    // Deletes every noted record that still exists, newest first.
+    void Rollback();
+    size_t GetCount() const { return m_records.size(); }
+
+private:
+    std::vector<Am_Object> m_records;
+};
+// The journal imports write to while it is set (null: none).
+void udcSetImportJournal(CudcImportJournal* journal);
+
+// The path map a document resolves its database keys in (its own context);
+// the map in use for a null document.
+const CDbPathMap& udcPathMapOf(const CudcQelDoc* doc);

@@ -1,0 +1,236 @@
+// The codeplug-file handler: a written file reads back whole; truncated,
+// foreign, damaged and oversized files are refused with a message; a save
+// never leaves a half-written file.
+#include "platform/udc/fh_file_handler.h"
+
+#include "platform/cg/cg_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "tavik-fh-XXXXXX").string();
+        path_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+CFhHeader SampleHeader()
+{
+    CFhHeader h;
+    h.fileType = CFhFileHandler::FH_CODEPLUG;
+    h.formatVersion = "03.00";
+    for (int i = 0; i < 16; ++i) {
+        h.appGuid[i] = static_cast<uint8_t>(0x10 + i);
+        h.modelGuid[i] = static_cast<uint8_t>(0xA0 + i);
+    }
+    h.versionIndex = 6;
+    h.modelIndex = 2;
+    h.customerInfo = "Склад №2";
+    h.serialNumber = "492TKD0001";
+    h.modelNumber = "H25KDF9PW5AN";
+    return h;
+}
+
+// "03.00", a 128-byte read-only region, then a read-write region.
+std::vector<uint8_t> SampleData(size_t rwSize = 300)
+{
+    std::vector<uint8_t> data = {'0', '3', '.', '0', '0'};
+    for (size_t i = 0; i < 128; ++i)
+        data.push_back(static_cast<uint8_t>(i));
+    for (size_t i = 0; i < rwSize; ++i)
+        data.push_back(static_cast<uint8_t>(0xC0 + i % 7));
+    return data;
+}
+
+TEST(FileHandler, WritesAndReadsBackHeaderAndData)
+{
+    TempDir dir;
+    const fs::path file = dir.path() / "Codeplug.cpg";
+    std::string error;
+    ASSERT_TRUE(CFhFileHandler::Write(file, SampleHeader(), SampleData(), error)) << error;
+    EXPECT_EQ(fs::file_size(file), CFhFileHandler::GetHeaderSize() + SampleData().size());
+
+    std::vector<uint8_t> header, data;
+    CFhFileHandler handler(file, header, data, CFhFileHandler::FH_CODEPLUG);
+    ASSERT_TRUE(handler.IsOk()) << handler.GetError();
+    EXPECT_EQ(header.size(), 168u);
+    EXPECT_EQ(data, SampleData());
+    const CFhHeader& h = handler.GetHeader();
+    EXPECT_EQ(h.formatVersion, "03.00");
+    EXPECT_EQ(h.versionIndex, 6u);
+    EXPECT_EQ(h.modelIndex, 2u);
+    EXPECT_EQ(h.customerInfo, "Склад №2");
+    EXPECT_EQ(h.serialNumber, "492TKD0001");
+    EXPECT_EQ(h.modelNumber, "H25KDF9PW5AN");
+    EXPECT_EQ(h.appGuid[15], 0x1F);
+    EXPECT_EQ(h.modelGuid[0], 0xA0);
+
+    // Skipping the first 133 bytes of the data part leaves the read-write region.
+    ASSERT_GT(data.size(), 133u);
+    EXPECT_EQ(data[133], 0xC0);
+    EXPECT_EQ(data.size() - 133, 300u);
+}
+
+TEST(FileHandler, KnowsItsTypes)
+{
+    EXPECT_EQ(CFhFileHandler::GetHeaderSize(), 168u);
+    EXPECT_EQ(CFhFileHandler::GetFileExtension(1), "cpg");
+    EXPECT_EQ(CFhFileHandler::GetFileExtension(2), "lss");
+    EXPECT_EQ(CFhFileHandler::GetFileExtension(9), "");
+}
+
+TEST(FileHandler, CutsLongTexts)
+{
+    CFhHeader h = SampleHeader();
+    h.customerInfo = std::string(100, 'x');
+    std::vector<uint8_t> bytes = CFhFileHandler::Serialize(h, SampleData());
+    CFhHeader back;
+    std::vector<uint8_t> data;
+    std::string error;
+    ASSERT_TRUE(CFhFileHandler::Parse(bytes.data(), bytes.size(), 1, back, data, error)) << error;
+    EXPECT_EQ(back.customerInfo, std::string(64, 'x'));
+}
+
+// Rewrites the header CRC after a test changed the header on purpose.
+void FixHeaderCrc(std::vector<uint8_t>& f) { cgPutBE32(f.data() + 160, cgCrc32(f.data(), 160)); }
+void FixDataCrc(std::vector<uint8_t>& f)
+{
+    cgPutBE32(f.data() + 156, cgCrc32(f.data() + 168, f.size() - 168));
+    FixHeaderCrc(f);
+}
+
+struct BadFile {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    int expectedType;
+    const char* expected;
+};
+
+class BadFileTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadFileTest, IsRefusedWithAClearMessage)
+{
+    TempDir dir;
+    const fs::path file = dir.path() / "bad.cpg";
+    std::vector<uint8_t> bytes = CFhFileHandler::Serialize(SampleHeader(), SampleData());
+    GetParam().damage(bytes);
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<uint8_t> header, data;
+    CFhFileHandler handler(file, header, data, GetParam().expectedType);
+    EXPECT_FALSE(handler.IsOk()) << GetParam().what;
+    EXPECT_TRUE(header.empty());
+    EXPECT_TRUE(data.empty());
+    EXPECT_NE(handler.GetError().find(GetParam().expected), std::string::npos)
+        << GetParam().what << ": " << handler.GetError();
+    EXPECT_NE(handler.GetError().find("bad.cpg"), std::string::npos) << handler.GetError();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFileTest,
+    ::testing::Values(
+        BadFile{"empty", [](auto& f) { f.clear(); }, 1, "не является файлом блока параметров"},
+        BadFile{"foreign", [](auto& f) { f[0] = 'P'; }, 1, "не является файлом блока параметров"},
+        BadFile{"truncated in the header", [](auto& f) { f.resize(100); }, 1, "обрывается в заголовке"},
+        BadFile{"truncated data", [](auto& f) { f.resize(f.size() - 10); }, 1, "короче, чем указано"},
+        BadFile{"bytes after the data", [](auto& f) { f.push_back(0); }, 1, "лишние байты"},
+        BadFile{"garbled header", [](auto& f) { f[30] ^= 0x40; }, 1, "контрольная сумма заголовка"},
+        BadFile{"garbled data", [](auto& f) { f[400] ^= 0x01; }, 1, "контрольная сумма данных"},
+        BadFile{"another file type", [](auto& f) { (void)f; }, 2, "другого типа"},
+        BadFile{"newer header layout",
+                [](auto& f) {
+                    f[9] = 2;
+                    FixHeaderCrc(f);
+                },
+                1, "неизвестном формате заголовка"},
+        BadFile{"oversized",
+                [](auto& f) {
+                    f.resize(168 + 70000, 0);
+                    cgPutBE32(f.data() + 152, 70000);
+                    FixDataCrc(f);
+                },
+                1, "слишком велик"},
+        BadFile{"format version of the data differs",
+                [](auto& f) {
+                    f[168 + 1] = '4';
+                    FixDataCrc(f);
+                },
+                1, "версия формата"}));
+
+TEST(FileHandler, AMissingFileIsRefused)
+{
+    TempDir dir;
+    std::vector<uint8_t> header, data;
+    CFhFileHandler handler(dir.path() / "none.cpg", header, data, 1);
+    EXPECT_FALSE(handler.IsOk());
+    EXPECT_NE(handler.GetError().find("Не удалось открыть файл"), std::string::npos);
+    CFhFileHandler onDir(dir.path(), header, data, 1);
+    EXPECT_FALSE(onDir.IsOk());
+}
+
+TEST(FileHandler, ASaveReplacesTheOldFileWhole)
+{
+    TempDir dir;
+    const fs::path file = dir.path() / "Codeplug.cpg";
+    std::string error;
+    ASSERT_TRUE(CFhFileHandler::Write(file, SampleHeader(), SampleData(500), error)) << error;
+    ASSERT_TRUE(CFhFileHandler::Write(file, SampleHeader(), SampleData(100), error)) << error;
+    std::vector<uint8_t> header, data;
+    CFhFileHandler handler(file, header, data, 1);
+    ASSERT_TRUE(handler.IsOk()) << handler.GetError();
+    EXPECT_EQ(data.size(), 5u + 128 + 100);
+    // Nothing but the file is left in the folder.
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST(FileHandler, AFailedSaveLeavesNoHalfWrittenFile)
+{
+    TempDir dir;
+    // A folder that does not exist: nothing can be written.
+    std::string error;
+    EXPECT_FALSE(CFhFileHandler::Write(dir.path() / "missing" / "a.cpg", SampleHeader(), SampleData(), error));
+    EXPECT_NE(error.find("Не удалось записать файл"), std::string::npos) << error;
+
+    // The target is a folder: the rename fails and the temporary file goes.
+    const fs::path target = dir.path() / "taken.cpg";
+    fs::create_directory(target);
+    error.clear();
+    EXPECT_FALSE(CFhFileHandler::Write(target, SampleHeader(), SampleData(), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(target));
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
+
+} // namespace
