@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -113,9 +114,15 @@ TEST_F(SimLineTest, PacesRepliesAtTheGivenLineSpeed) {
 
 // The tool itself, when the build has made it.
 TEST(RadiosimTool, PrintsItsTerminalAndAnswersThere) {
-    const char* binaryDir = std::getenv("TAVIK_BINARY_DIR");
-    const std::string tool = std::string(binaryDir ? binaryDir : "") + "/tools/radiosim/radiosim";
-    if (!binaryDir || ::access(tool.c_str(), X_OK) != 0)
+    // The build folder: from the environment, else two levels above this
+    // test program (<build>/tests/test_dev).
+    std::string binaryDir;
+    if (const char* env = std::getenv("TAVIK_BINARY_DIR"))
+        binaryDir = env;
+    else if (char self[4096] = {}; ::readlink("/proc/self/exe", self, sizeof self - 1) > 0)
+        binaryDir = std::filesystem::path(self).parent_path().parent_path().string();
+    const std::string tool = binaryDir + "/tools/radiosim/radiosim";
+    if (binaryDir.empty() || ::access(tool.c_str(), X_OK) != 0)
         GTEST_SKIP() << "radiosim not built";
 
     int out[2];
