@@ -190,7 +190,8 @@ TEST_F(ComponentTest, AReplyLateBeyondTheWaitIsRetried) {
     ASSERT_EQ(component->Open(port.c_str(), 0), dev::EKIMO_S_OK);
     Put({0xF2, 0x23, 0x05});
     EXPECT_EQ(component->Transact(&request, &reply), dev::EKIMO_S_OK);
-    EXPECT_GE(sim->Requests().size(), 2u);
+    // The late reply may answer the repeat before the radio has read it.
+    EXPECT_TRUE(sim->WaitForRequests(2, 5000));
 }
 
 TEST_F(ComponentTest, UnsoundRecordsAreRefusedWithoutSending) {
