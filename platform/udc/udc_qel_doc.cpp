@@ -66,8 +66,6 @@ bool udcGetUUIDAsStr(const GUID& g, std::string& text)
     return true;
 }
 
-const CDbPathMap& udcPathMapOf(const CudcQelDoc* doc) { return doc ? doc->GetPathMap() : dbGetPathMap(); }
-
 // ---------------------------------------------------------------------------
 
 CudcQelDoc::CudcQelDoc() = default;

@@ -542,7 +542,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
 bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, const CDbParentArray& parents,
                        Am_Slot_Key parentSetKey, int stringFlag, CcgXchgInfo* exportInfo)
 {
-    const CDbPathMap& map = m_paths ? *m_paths : udcPathMapOf(m_doc);
+    const CDbPathMap& map = m_paths ? *m_paths : dbGetPathMap();
     auto missing = [&](Am_Slot_Key key) {
         ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: в базе данных нет части " +
                   std::to_string(key) + ".");

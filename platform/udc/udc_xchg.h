@@ -244,6 +244,8 @@ public:
                                            Am_Slot_Key parentSetKey, int stringFlag, CcgCpSpaceMap* spaceMap,
                                            CcgXchgInfo* exportInfo = nullptr);
 
+    // Database objects the pack resolves its keys in (default: the path map
+    // in use, which the framework makes the document's before it packs).
     void SetPathMap(const CDbPathMap* map) { m_paths = map; }
 
 private:
@@ -312,6 +314,3 @@ private:
 // The journal imports write to while it is set (null: none).
 void udcSetImportJournal(CudcImportJournal* journal);
 
-// The path map a document resolves its database keys in (its own context);
-// the map in use for a null document.
-const CDbPathMap& udcPathMapOf(const CudcQelDoc* doc);
