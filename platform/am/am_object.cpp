@@ -1015,7 +1015,10 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
     Am_Value old = CachedValue(d, key);
     LogSlot(d, key);
     int idx = EnsureIdx(d, key);
-    bool keep_formula = d->slots[static_cast<std::size_t>(idx)].formula.Valid() && !ModeOn(d, key);
+    // The mode decides for writes from outside; a formula writing its own
+    // slot while it runs never removes itself.
+    const Slot& cur = d->slots[static_cast<std::size_t>(idx)];
+    bool keep_formula = cur.formula.Valid() && (!ModeOn(d, key) || (cur.node && cur.node->running));
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     bool setting_changed = false;
     if (s.flags & F_PART) {

@@ -144,7 +144,7 @@ Am_Value RecRefMaintain(Am_Constraint_Context& cc, Am_Object& self) {
     Am_Object target = self.Get_Object(cc, SLOT_REC_REF_TARGET);
     int index;
     if (!target.Valid()) {
-        index = self.Get(SLOT_LIST_INDEX).AsInt();
+        index = self.Get(cc, SLOT_LIST_INDEX).AsInt();
         if (index > 0 && set.Valid()) {
             Am_Object rec = set.GetRecord(cc, index);
             if (rec.Valid()) self.Set(SLOT_REC_REF_TARGET, rec);

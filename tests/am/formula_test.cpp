@@ -1,0 +1,383 @@
+// Formulas: dependencies, the install protocol, prototypes, side effects,
+// settling pairs, failures and watchers.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/am/am.h"
+#include "platform/win/msgbox.h"
+
+namespace {
+
+constexpr Am_Slot_Key A = 1, B = 2, C = 3, D = 4;
+
+int g_runs = 0;
+
+// value of A = value of sibling B (tracked) + value of sibling C (plain)
+Am_Value SumTrackedPlain(Am_Constraint_Context& cc, Am_Object& self) {
+    ++g_runs;
+    return self.Get_Sibling(cc, B).Get(cc, SLOT_VALUE).AsInt() + self.Get_Sibling(C).Get(SLOT_VALUE).AsInt();
+}
+Am_Formula sumF(SumTrackedPlain, "sum");
+
+Am_Value TwiceB(Am_Constraint_Context& cc, Am_Object& self) {
+    ++g_runs;
+    return self.Get_Sibling(cc, B).Get(cc, SLOT_VALUE).AsInt() * 2;
+}
+Am_Formula twiceF(TwiceB, "twice");
+
+// Calls another formula with its own context: the inner reads count.
+Am_Value Nested(Am_Constraint_Context& cc, Am_Object& self) { return twiceF(cc, self).AsInt() + 1; }
+Am_Formula nestedF(Nested, "nested");
+
+Am_Value ConstTrue(Am_Constraint_Context&, Am_Object&) { return true; }
+Am_Formula trueF(ConstTrue, "true");
+
+struct Record : ::testing::Test {
+    Am_Object rec = qelValueHolder.Create("rec");
+    void SetUp() override {
+        g_runs = 0;
+        for (Am_Slot_Key k : {A, B, C, D}) rec.Add_Part(k, qelIntObj.Create());
+    }
+    void TearDown() override { rec.Destroy(); }
+    Am_Object F(Am_Slot_Key k) const { return rec.Get_Part(k); }
+    int V(Am_Slot_Key k) const { return F(k).Get(SLOT_VALUE).AsInt(); }
+};
+
+TEST_F(Record, TrackedReadsRecomputePlainReadsDoNot) {
+    F(B).Set(SLOT_VALUE, 2);
+    F(C).Set(SLOT_VALUE, 3);
+    F(A).Set(SLOT_VALUE, sumF);          // evaluated at install
+    EXPECT_EQ(V(A), 5);
+    EXPECT_EQ(g_runs, 1);
+    F(B).Set(SLOT_VALUE, 10);
+    EXPECT_EQ(V(A), 13);
+    EXPECT_EQ(g_runs, 2);
+    F(C).Set(SLOT_VALUE, 100);           // plain read: no recompute
+    EXPECT_EQ(V(A), 13);
+    EXPECT_EQ(g_runs, 2);
+    F(B).Set(SLOT_VALUE, 10);            // equal value: nobody notified
+    EXPECT_EQ(g_runs, 2);
+    F(B).Set(SLOT_VALUE, 11);
+    EXPECT_EQ(V(A), 111);
+}
+
+TEST_F(Record, NestedFormulaReadsBecomeTheCallersDependencies) {
+    F(B).Set(SLOT_VALUE, 4);
+    F(A).Set(SLOT_VALUE, nestedF);
+    EXPECT_EQ(V(A), 9);
+    F(B).Set(SLOT_VALUE, 5);
+    EXPECT_EQ(V(A), 11);
+}
+
+// Single-constraint mode: mode on/off x value set/formula set x an input change afterwards.
+TEST_F(Record, InstallProtocolTable) {
+    struct Case {
+        const char* name;
+        bool modeOn;
+        bool setFormula;   // else a value 77
+        int afterSet;      // A right after the second set
+        int afterInput;    // A after B changes to 20
+    } cases[] = {
+        {"mode on, value", true, false, 77, 77},         // the value replaces the formula
+        {"mode off, value", false, false, 77, 40},       // kept: the formula recomputes on input
+        {"mode on, formula", true, true, 21, 41},        // replaced by the second formula
+        {"mode off, formula", false, true, 21, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Am_Object f = qelIntObj.Create();
+        rec.Add_Part(A, f);
+        F(B).Set(SLOT_VALUE, 10);
+        f.Set_Single_Constraint_Mode(SLOT_VALUE, true);
+        f.Set(SLOT_VALUE, twiceF);
+        f.Set_Single_Constraint_Mode(SLOT_VALUE, c.modeOn);
+        if (c.setFormula)
+            f.Set(SLOT_VALUE, nestedF);
+        else
+            f.Set(SLOT_VALUE, 77);
+        EXPECT_EQ(V(A), c.afterSet);
+        F(B).Set(SLOT_VALUE, 20);
+        EXPECT_EQ(V(A), c.afterInput);
+    }
+}
+
+TEST_F(Record, RemoveConstraintKeepsTheValue) {
+    F(B).Set(SLOT_VALUE, 3);
+    F(A).Set(SLOT_VALUE, twiceF);
+    F(A).Remove_Constraint(SLOT_VALUE);
+    EXPECT_EQ(V(A), 6);
+    EXPECT_FALSE(F(A).Get_Constraint(SLOT_VALUE).Valid());
+    F(B).Set(SLOT_VALUE, 4);
+    EXPECT_EQ(V(A), 6);
+}
+
+// A constant replaces a computed applicability (mode on, set, mode off).
+TEST_F(Record, ApplicableConstReplacesTheFormula) {
+    Am_Object f = F(A);
+    f.Set(SLOT_APPLICABLE, trueF).Set_Single_Constraint_Mode(SLOT_APPLICABLE, false);
+    f.Set_Single_Constraint_Mode(SLOT_APPLICABLE, true);
+    f.Set(SLOT_APPLICABLE, false);
+    f.Set_Single_Constraint_Mode(SLOT_APPLICABLE, false);
+    EXPECT_FALSE(f.Get(SLOT_APPLICABLE).AsBool());
+    EXPECT_FALSE(f.Get_Constraint(SLOT_APPLICABLE).Valid());
+}
+
+// Formulas installed on a prototype reach instances made before and after;
+// a local setting overrides; installing the same formula locally is harmless.
+TEST(AmPrototypes, PrototypeFormulasReachEveryInstance) {
+    struct Case {
+        Am_Slot_Key slot;
+        bool before;          // instances made before the install
+        bool localOverride;
+    };
+    std::vector<Case> cases;
+    for (Am_Slot_Key slot : {SLOT_APPLICABLE, SLOT_CHOICE_LIST, SLOT_VALUE})
+        for (bool before : {true, false})
+            for (bool local : {false, true}) cases.push_back({slot, before, local});
+
+    // The formula: the record's field B (tracked) times 2, as a list for 906.
+    static Am_Formula perSlot(
+        [](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+            int v = self.Get_Sibling(cc, B).Get(cc, SLOT_VALUE).AsInt() * 2;
+            return v;
+        },
+        "perSlot");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.slot << " before=" << c.before << " local=" << c.localOverride);
+        Am_Object proto = qelValueHolder.Create("proto");
+        proto.Add_Part(A, qelIntObj.Create()).Add_Part(B, qelIntObj.Create());
+        proto.Get_Part(B).Set(SLOT_VALUE, 1);
+        std::vector<Am_Object> recs;
+        if (c.before)
+            for (int i = 0; i < 3; ++i) recs.push_back(proto.Create());
+        for (std::size_t i = 0; i < recs.size(); ++i) recs[i].Get_Part(B).Set(SLOT_VALUE, static_cast<int>(10 * (i + 1)));
+        if (c.localOverride && !recs.empty()) recs[0].Get_Part(A).Set(c.slot, 555);
+        proto.Get_Part(A).Set(c.slot, perSlot).Set_Single_Constraint_Mode(c.slot, false);
+        if (!c.before) {
+            for (int i = 0; i < 3; ++i) recs.push_back(proto.Create());
+            for (std::size_t i = 0; i < recs.size(); ++i)
+                recs[i].Get_Part(B).Set(SLOT_VALUE, static_cast<int>(10 * (i + 1)));
+            if (c.localOverride) recs[0].Get_Part(A).Set(c.slot, 555);
+        }
+        EXPECT_EQ(proto.Get_Part(A).Get(c.slot).AsInt(), 2);   // evaluated with self = the prototype's field
+        for (std::size_t i = 0; i < recs.size(); ++i) {
+            int want = (i == 0 && c.localOverride && c.before) ? 555 : static_cast<int>(20 * (i + 1));
+            // A local value set after the install with the mode off keeps the
+            // formula: the value holds until an input changes.
+            if (i == 0 && c.localOverride && !c.before) want = 555;
+            EXPECT_EQ(recs[i].Get_Part(A).Get(c.slot).AsInt(), want);
+        }
+        // Each instance recomputes on its own inputs.
+        recs[1].Get_Part(B).Set(SLOT_VALUE, 7);
+        EXPECT_EQ(recs[1].Get_Part(A).Get(c.slot).AsInt(), 14);
+        EXPECT_EQ(recs[2].Get_Part(A).Get(c.slot).AsInt(), 60);
+        // The per-record install loop: the same formula again, locally.
+        recs[2].Get_Part(A).Set(c.slot, perSlot).Set_Single_Constraint_Mode(c.slot, false);
+        EXPECT_EQ(recs[2].Get_Part(A).Get(c.slot).AsInt(), 60);
+        for (Am_Object& r : recs) r.Destroy();
+        proto.Destroy();
+    }
+}
+
+// A mutual pair such as a tone and its code: each follows the other and the
+// pair settles instead of looping.
+int g_pair_runs = 0;
+const int kTones[] = {0, 670, 719, 744, 770};   // code i <-> tone kTones[i] (tenths of Hz)
+Am_Value ToneFromCode(Am_Constraint_Context& cc, Am_Object& self) {
+    ++g_pair_runs;
+    int code = self.Get_Sibling(cc, B).Get(cc, SLOT_VALUE).AsInt();
+    return (code >= 0 && code < 5) ? kTones[code] : 0;
+}
+Am_Value CodeFromTone(Am_Constraint_Context& cc, Am_Object& self) {
+    ++g_pair_runs;
+    int tone = self.Get_Sibling(cc, A).Get(cc, SLOT_VALUE).AsInt();
+    for (int i = 0; i < 5; ++i)
+        if (kTones[i] == tone) return i;
+    return self.Get(SLOT_VALUE);   // an unknown tone leaves the code as it is
+}
+Am_Formula toneF(ToneFromCode, "toneFromCode");
+Am_Formula codeF(CodeFromTone, "codeFromTone");
+
+TEST_F(Record, MutualPairSettles) {
+    F(A).Set(SLOT_VALUE, toneF).Set_Single_Constraint_Mode(SLOT_VALUE, false);
+    F(B).Set(SLOT_VALUE, codeF).Set_Single_Constraint_Mode(SLOT_VALUE, false);
+    struct Step {
+        Am_Slot_Key field;
+        int value;
+        int tone, code;
+    } steps[] = {
+        {A, 744, 744, 3},   // the user picks a tone: the code follows
+        {B, 1, 670, 1},     // the user picks a code: the tone follows
+        {A, 770, 770, 4},
+        {A, 700, 700, 4},   // an unknown tone: the code stays, and an unchanged code propagates nothing
+    };
+    for (const Step& s : steps) {
+        g_pair_runs = 0;
+        F(s.field).Set(SLOT_VALUE, s.value);
+        EXPECT_EQ(V(A), s.tone);
+        EXPECT_EQ(V(B), s.code);
+        EXPECT_LE(g_pair_runs, 6);
+        EXPECT_FALSE(Am_Last_Edit_Failed());
+    }
+}
+
+// A formula that writes its own and other slots while it runs: the writes are
+// queued, the readers of the other slots recompute afterwards.
+Am_Value WritesOthers(Am_Constraint_Context& cc, Am_Object& self) {
+    int b = self.Get_Sibling(cc, B).Get(cc, SLOT_VALUE).AsInt();
+    self.Get_Sibling(C).Set(SLOT_VALUE, b + 1);           // another field
+    self.Set(SLOT_VALID, b >= 0);                         // another slot of self
+    self.Set(SLOT_VALUE, -1);                             // its own slot: the result wins
+    return b * 10;
+}
+Am_Formula writesF(WritesOthers, "writesOthers");
+
+TEST_F(Record, FormulaWritesOwnAndOtherSlots) {
+    F(D).Set(SLOT_VALUE, Am_Formula(
+                             [](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+                                 return self.Get_Sibling(cc, C).Get(cc, SLOT_VALUE).AsInt() * 100;
+                             },
+                             "readsC"));
+    F(A).Set(SLOT_VALUE, writesF).Set_Single_Constraint_Mode(SLOT_VALUE, false);
+    F(B).Set(SLOT_VALUE, 4);
+    EXPECT_EQ(V(A), 40);
+    EXPECT_EQ(V(C), 5);
+    EXPECT_EQ(V(D), 500);
+    EXPECT_TRUE(F(A).Get(SLOT_VALID).AsBool());
+    F(B).Set(SLOT_VALUE, -2);
+    EXPECT_FALSE(F(A).Get(SLOT_VALID).AsBool());
+    EXPECT_EQ(V(D), -100);
+}
+
+// A formula reads its own slot plainly: it sees its previous value.
+TEST_F(Record, OwnSlotReadsThePreviousValue) {
+    F(A).Set(SLOT_VALUE, 5);
+    F(A).Set_Single_Constraint_Mode(SLOT_VALUE, false);
+    F(A).Set(SLOT_VALUE, Am_Formula(
+                             [](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+                                 return self.Get(SLOT_VALUE).AsInt() + self.Get_Sibling(cc, B).Get(cc, SLOT_VALUE).AsInt();
+                             },
+                             "accumulate"));
+    EXPECT_EQ(V(A), 5);
+    F(B).Set(SLOT_VALUE, 2);
+    EXPECT_EQ(V(A), 7);
+    F(B).Set(SLOT_VALUE, 3);
+    EXPECT_EQ(V(A), 10);
+}
+
+TEST_F(Record, NonConvergingCycleEndsWithALogLine) {
+    std::vector<std::string> log;
+    win::LogSink old = win::SetLogSink([&](const std::string& line) { log.push_back(line); });
+    // A reads B and writes B + 1: never settles.
+    F(A).Set(SLOT_VALUE, Am_Formula(
+                             [](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+                                 int b = self.Get_Sibling(cc, B).Get(cc, SLOT_VALUE).AsInt();
+                                 self.Get_Sibling(B).Set(SLOT_VALUE, b + 1);
+                                 return b;
+                             },
+                             "runaway"));
+    win::SetLogSink(old);
+    EXPECT_GE(V(B), 999);
+    EXPECT_LE(V(B), 1001);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("runaway"), std::string::npos);
+    EXPECT_FALSE(Am_Last_Edit_Failed());
+}
+
+// A formula that throws undoes the whole edit, its own earlier writes included.
+TEST_F(Record, ThrowingFormulaUndoesTheEdit) {
+    F(A).Set(SLOT_VALUE, Am_Formula(
+                             [](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+                                 int b = self.Get_Sibling(cc, B).Get(cc, SLOT_VALUE).AsInt();
+                                 self.Get_Sibling(C).Set(SLOT_VALUE, b);   // written before the throw
+                                 if (b == 13) throw std::runtime_error("несчастливое число");
+                                 return b * 2;
+                             },
+                             "unlucky"))
+        .Set_Single_Constraint_Mode(SLOT_VALUE, false);
+    F(B).Set(SLOT_VALUE, 4);
+    ASSERT_EQ(V(A), 8);
+    ASSERT_EQ(V(C), 4);
+    win::LogSink old = win::SetLogSink([](const std::string&) {});
+    F(B).Set(SLOT_VALUE, 13);
+    win::SetLogSink(old);
+    EXPECT_TRUE(Am_Last_Edit_Failed());
+    EXPECT_NE(Am_Last_Edit_Failure().find("unlucky"), std::string::npos);
+    EXPECT_EQ(V(B), 4);
+    EXPECT_EQ(V(A), 8);
+    EXPECT_EQ(V(C), 4);
+    // The formula still follows its input afterwards.
+    F(B).Set(SLOT_VALUE, 6);
+    EXPECT_FALSE(Am_Last_Edit_Failed());
+    EXPECT_EQ(V(A), 12);
+    EXPECT_EQ(V(C), 6);
+}
+
+TEST_F(Record, EditScopeBatchesAndReadsEvaluateFirst) {
+    F(B).Set(SLOT_VALUE, 1);
+    F(A).Set(SLOT_VALUE, twiceF);
+    g_runs = 0;
+    {
+        Am_Edit_Scope scope;
+        for (int i = 2; i <= 50; ++i) F(B).Set(SLOT_VALUE, i);
+        EXPECT_EQ(g_runs, 0);          // queued, not yet run
+        EXPECT_EQ(V(A), 100);          // a read evaluates it first
+        EXPECT_EQ(g_runs, 1);
+        F(B).Set(SLOT_VALUE, 60);
+    }
+    EXPECT_EQ(g_runs, 2);
+    EXPECT_EQ(V(A), 120);
+}
+
+TEST_F(Record, MessageBoxFromAFormula) {
+    win::ScopedRecordingMessageBoxes boxes;
+    boxes.answers.push_back(win::IDCANCEL);
+    F(A).Set(SLOT_MAINTAIN, Am_Formula(
+                                [](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+                                    if (self.Get_Sibling(cc, B).Get(cc, SLOT_VALUE).AsInt() == 9)
+                                        return win::MessageBox("Неизвестный эрготип.") == win::IDOK;
+                                    return true;
+                                },
+                                "warns"));
+    EXPECT_TRUE(boxes.shown.empty());
+    F(B).Set(SLOT_VALUE, 9);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Неизвестный эрготип.");
+    EXPECT_FALSE(F(A).Get(SLOT_MAINTAIN).AsBool());
+}
+
+struct Recorder : Am_Slot_Watcher {
+    std::vector<std::pair<Am_Object, Am_Slot_Key>> seen;
+    void Slot_Changed(const Am_Object& obj, Am_Slot_Key key) override { seen.emplace_back(obj, key); }
+};
+
+TEST_F(Record, WatchersHearOncePerEditAfterItSettles) {
+    F(A).Set(SLOT_VALUE, twiceF);
+    Recorder r;
+    F(A).Watch(SLOT_VALUE, &r);
+    F(B).Watch(SLOT_VALUE, &r);
+    {
+        Am_Edit_Scope scope;
+        F(B).Set(SLOT_VALUE, 1);
+        F(B).Set(SLOT_VALUE, 2);
+        EXPECT_TRUE(r.seen.empty());
+    }
+    ASSERT_EQ(r.seen.size(), 2u);
+    EXPECT_EQ(V(A), 4);
+    r.seen.clear();
+    F(B).Set(SLOT_VALUE, 2);   // no change: no notice
+    EXPECT_TRUE(r.seen.empty());
+
+    // An inherited value changing under a watched instance.
+    Am_Object inst = F(C).Create();
+    inst.Watch(SLOT_VALUE, &r);
+    F(C).Set(SLOT_VALUE, 8);
+    ASSERT_EQ(r.seen.size(), 1u);
+    EXPECT_TRUE(r.seen[0].first == inst);
+    r.Unwatch_All();
+    F(C).Set(SLOT_VALUE, 9);
+    EXPECT_EQ(r.seen.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// Values, texts and value lists.
+#include <gtest/gtest.h>
+
+#include "platform/am/am.h"
+
+namespace {
+
+TEST(AmValue, TagsFollowTheCxxType) {
+    struct Case {
+        Am_Value value;
+        Am_Value_Type tag;
+    } cases[] = {
+        {Am_Value(), Am_NONE},         {Am_Value(true), Am_BOOL},          {Am_Value(7), Am_INT},
+        {Am_Value(7L), Am_LONG},       {Am_Value(2.5), Am_DOUBLE},         {Am_Value("x"), Am_STRING},
+        {Am_Value('x'), Am_CHAR},      {Am_Value(std::string("y")), Am_STRING},
+        {Am_Value(Am_Object()), Am_OBJECT}, {Am_Value(Am_Value_List()), Am_VALUE_LIST},
+        {Am_Value(static_cast<unsigned char>(3)), Am_INT}, {Am_Value(3u), Am_INT},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.value.type(), c.tag);
+    // The fixed numbers code tests.
+    EXPECT_EQ(Am_INT, 2);
+    EXPECT_EQ(Am_LONG, 3);
+    EXPECT_EQ(Am_DOUBLE, 6);
+    EXPECT_EQ(Am_STRING, 8);
+}
+
+TEST(AmValue, Conversions) {
+    struct Case {
+        Am_Value value;
+        int asInt;
+        double asDouble;
+        bool asBool;
+        const char* asString;
+    } cases[] = {
+        {Am_Value(true), 1, 1.0, true, "1"},
+        {Am_Value(false), 0, 0.0, false, "0"},
+        {Am_Value(-42), -42, -42.0, true, "-42"},
+        {Am_Value(4000000000L), static_cast<int>(4000000000L), 4e9, true, "4000000000"},
+        {Am_Value(2.75), 2, 2.75, true, "2.75"},
+        {Am_Value(-2.75), -2, -2.75, true, "-2.75"},
+        {Am_Value(851.0125), 851, 851.0125, true, "851.0125"},
+        {Am_Value(" 12abc"), 12, 12.0, true, " 12abc"},
+        {Am_Value("abc"), 0, 0.0, true, "abc"},
+        {Am_Value(""), 0, 0.0, false, ""},
+        {Am_Value('\xC0'), 0xC0, 192.0, true, "\xC0"},
+        {Am_Value(), 0, 0.0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asString);
+        EXPECT_EQ(c.value.AsInt(), c.asInt);
+        EXPECT_DOUBLE_EQ(c.value.AsDouble(), c.asDouble);
+        EXPECT_EQ(c.value.AsBool(), c.asBool);
+        EXPECT_EQ(c.value.AsString(), c.asString);
+    }
+}
+
+TEST(AmValue, EqualityNeedsTheSameTag) {
+    EXPECT_EQ(Am_Value(5), Am_Value(5));
+    EXPECT_NE(Am_Value(5), Am_Value(5L));
+    EXPECT_NE(Am_Value(1), Am_Value(true));
+    EXPECT_EQ(Am_Value("Выкл."), Am_Value(std::string("Выкл.")));
+    EXPECT_NE(Am_Value("a"), Am_Value("a "));
+    EXPECT_EQ(Am_Value(), Am_Value());
+    Am_Value_List a, b;
+    a.Add(1).Add("x");
+    b.Add(1).Add("x");
+    EXPECT_EQ(Am_Value(a), Am_Value(b));
+    b.Add(2);
+    EXPECT_NE(Am_Value(a), Am_Value(b));
+}
+
+TEST(AmValueList, AddKeepsDuplicatesInCallOrder) {
+    Am_Value_List l;
+    for (int i = 0; i < 3; ++i) l.Add("R", Am_TAIL, true);
+    l.Add("A", Am_HEAD);
+    ASSERT_EQ(l.Length(), 4u);
+    EXPECT_EQ(l.Get_Nth(0).Text(), "A");
+    EXPECT_EQ(l.Get_Nth(3).Text(), "R");
+    EXPECT_FALSE(l.Get_Nth(4).Valid());
+}
+
+TEST(AmValueList, CursorWalkMemberAndDelete) {
+    Am_Value_List l;
+    l.Add(1).Add(2).Add(3).Add(2);
+    std::vector<int> seen;
+    for (l.Start(); !l.Last(); l.Next()) seen.push_back(l.Get().AsInt());
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 2}));
+
+    l.Start();
+    ASSERT_TRUE(l.Member(2));
+    EXPECT_EQ(l.Get().AsInt(), 2);
+    l.Delete();                          // cursor moves to the next item
+    EXPECT_EQ(l.Get().AsInt(), 3);
+    EXPECT_TRUE(l.Member(2));            // the second 2, further on
+    EXPECT_FALSE(l.Member(9));
+    EXPECT_TRUE(l.Last());
+    l.Delete_First();
+    EXPECT_EQ(l.Length(), 2u);
+    EXPECT_EQ(l.Get_First().AsInt(), 3);
+
+    Am_Value_List empty;
+    empty.Start();
+    EXPECT_TRUE(empty.Last());
+    EXPECT_FALSE(empty.Get().Valid());
+    empty.Delete_First();
+    EXPECT_EQ(empty.Length(), 0u);
+}
+
+TEST(AmValueList, InsertRelativeToTheCursor) {
+    Am_Value_List l;
+    l.Add("A").Add("C");
+    l.Start();
+    l.Next();                       // on C
+    l.Insert("B", Am_BEFORE);
+    EXPECT_EQ(l.Get().Text(), "C"); // still on C
+    l.End();
+    l.Next();                       // past the end: Am_BEFORE appends
+    l.Insert("D", Am_BEFORE);
+    std::string all;
+    for (const Am_Value& v : l.Items()) all += v.Text();
+    EXPECT_EQ(all, "ABCD");
+}
+
+// A list read from a slot is a copy: changing it leaves the slot alone until
+// it is set back.
+TEST(AmValueList, CopiesAreIndependent) {
+    Am_Value_List original;
+    original.Add("a").Add("b");
+    Am_Object holder = qelValueHolder.Create();
+    holder.Set(906, original);
+
+    Am_Value_List read = holder.Get(906).AsList();
+    read.Add(" ");
+    EXPECT_EQ(holder.Get(906).AsList().Length(), 2u);
+    EXPECT_EQ(original.Length(), 2u);
+    holder.Set(906, read);
+    EXPECT_EQ(holder.Get(906).AsList().Length(), 3u);
+
+    Am_Value_List copy = read.Copy();
+    copy.Set_Nth(0, "z");
+    EXPECT_EQ(read.Get_Nth(0).Text(), "a");
+    holder.Destroy();
+}
+
+} // namespace
