@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 #include "platform/dev/radio_sim.h"
+#include "platform/udc/fh_file_handler.h"
+#include "platform/win/codepage.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ const char* const kUsage =
     "  --size N            codeplug size in bytes (default 8128)\n"
     "  --region N          region code (default 255, not programmed)\n"
     "  --image FILE        the whole codeplug image, raw bytes\n"
+    "  --cpg FILE          the image of a codeplug file\n"
     "  --save FILE         write the image to FILE after every completed write\n"
     "How it answers:\n"
     "  --baud N            answer at N baud (default: as fast as it can)\n"
@@ -91,7 +95,7 @@ bool ToInt(const char* text, int& value) {
 
 int main(int argc, char** argv) {
     dev::SimImageSpec spec;
-    std::string imagePath, savePath, firmware;
+    std::string imagePath, cpgPath, savePath, firmware;
     int baud = 0, skip = 0, drop = 0, garble = 0, truncate = 0, delay = 0, delayCount = -1, vanish = -1,
         maxBlock = 0;
     bool damaged = false, feMarker = false, hangUp = false;
@@ -132,6 +136,7 @@ int main(int argc, char** argv) {
         else if (a == "--size") number(spec.totalSize);
         else if (a == "--region") number(spec.region);
         else if (a == "--image") text(imagePath);
+        else if (a == "--cpg") text(cpgPath);
         else if (a == "--save") text(savePath);
         else if (a == "--baud") number(baud);
         else if (a == "--damaged") damaged = true;
@@ -154,7 +159,22 @@ int main(int argc, char** argv) {
 
     dev::Bytes image;
     std::string error;
-    if (!imagePath.empty()) {
+    if (!cpgPath.empty()) {
+        // The data part of a codeplug file: the format version, then the image.
+        CFhHeader header;
+        dev::Bytes data;
+        if (!CFhFileHandler::Read(cpgPath, CFhFileHandler::FH_CODEPLUG, header, data, error)) {
+            std::cerr << "radiosim: " << win::Cp1251ToUtf8(error) << "\n";
+            return 1;
+        }
+        image.assign(data.begin() + static_cast<std::ptrdiff_t>(
+                                        std::min(data.size(), CFhFileHandler::kFormatVersionSize)),
+                     data.end());
+        if (image.size() <= 128 || image.size() > 0x10000 - 0x280) {
+            std::cerr << "radiosim: " << cpgPath << " holds no usable image\n";
+            return 1;
+        }
+    } else if (!imagePath.empty()) {
         if (!ReadFile(imagePath, image) || image.size() <= 128 || image.size() > 0x10000 - 0x280) {
             std::cerr << "radiosim: cannot use " << imagePath << " as an image\n";
             return 1;
