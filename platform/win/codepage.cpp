@@ -92,4 +92,35 @@ std::string Utf8ToCp1251(std::string_view utf8)
     return out;
 }
 
+char ToUpper1251(char c)
+{
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 0x20);
+    if (u >= 0xE0) return static_cast<char>(u - 0x20);
+    if (u == 0xB8) return static_cast<char>(0xA8);
+    return c;
+}
+
+char ToLower1251(char c)
+{
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 0x20);
+    if (u >= 0xC0 && u <= 0xDF) return static_cast<char>(u + 0x20);
+    if (u == 0xA8) return static_cast<char>(0xB8);
+    return c;
+}
+
+int CompareNoCase1251(std::string_view a, std::string_view b)
+{
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(ToLower1251(a[i]));
+        unsigned char y = static_cast<unsigned char>(ToLower1251(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
 } // namespace win
+

@@ -15,4 +15,10 @@ std::string Cp1251ToUtf8(std::string_view cp1251);
 // malformed sequence, becomes '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
 
+// Case of cp1251 letters, Latin and Cyrillic (Ё and ё included).
+char ToUpper1251(char c);
+char ToLower1251(char c);
+// Compares two cp1251 texts without regard to case: <0, 0, >0.
+int CompareNoCase1251(std::string_view a, std::string_view b);
+
 } // namespace win

@@ -55,6 +55,7 @@ constexpr LONG ERROR_INVALID_PARAMETER = 87;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr LONG ERROR_NO_MORE_ITEMS = 259;
 constexpr LONG ERROR_BADKEY = 1010;
+constexpr LONG ERROR_KEY_DELETED = 1018;
 
 // The Windows calls. Names and texts are cp1251. A REG_SZ value's size
 // counts its terminating zero, as Windows does.

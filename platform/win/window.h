@@ -53,7 +53,7 @@ struct ListItem {
 };
 
 struct EditState {
-    UINT limit = 0x7FFE;     // characters
+    UINT limit = 32767;      // characters
     bool readOnly = false;
     int selStart = 0;        // selection, in characters
     int selEnd = 0;
@@ -263,6 +263,13 @@ void RemoveObserver(WindowObserver* observer);
 void NotifyChanged(HWND hwnd, unsigned changes);
 void NotifyMenuChanged(HMENU menu);
 
+// Whether the user can act on a window now: it and every parent exist and
+// are enabled and visible.
+bool CanTakeInput(HWND hwnd);
+
+// The internal clipboard of cut, copy and paste (cp1251 text).
+std::string& ClipboardText();
+
 // ---- Creation ----------------------------------------------------------------
 struct CreateParams {
     DWORD exStyle = 0;
@@ -296,7 +303,7 @@ HWND CreateDialogWindow(const DialogTemplate& dialogTemplate, HWND parent, DWORD
 void RegisterWindowClass(const std::string& name, WNDPROC proc, Kind kind = Kind::Generic);
 
 // ---- Messages ------------------------------------------------------------------
-// Posts WM_COMMAND (code, id) from a control to its parent.
+// Sends WM_COMMAND (code, id) from a control to its parent.
 LRESULT NotifyParentCommand(HWND control, UINT code);
 // Sends WM_NOTIFY with the header filled in from the control.
 LRESULT NotifyParent(HWND control, NMHDR& header, UINT code);
@@ -386,6 +393,9 @@ const ToolButton* ToolBarButton(HWND toolbar, UINT id);
 
 void StatusBarSetPanes(HWND statusbar, const std::vector<UINT>& ids);
 void StatusBarSetText(HWND statusbar, int pane, const std::string& text);
+
+// Whether a window has set a timer with this id.
+bool HasTimer(HWND hwnd, UINT_PTR id);
 
 // Dialogs: the modal result of a dialog window.
 void SetDialogEnded(HWND dialog, INT_PTR result);

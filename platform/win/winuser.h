@@ -166,5 +166,5 @@ int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
 BOOL WinHelp(HWND hwnd, LPCTSTR helpFile, UINT command, ULONG_PTR data);
 void GetLocalTime(SYSTEMTIME* time);
 DWORD GetTickCount();
-// The program's own path (narrow, as the file system names it).
+// The program's own path as a cp1251 text (win::ProgramPath() gives the exact path).
 DWORD GetModuleFileName(HMODULE module, LPTSTR buffer, DWORD size);

@@ -1,0 +1,1242 @@
+// The window procedures of the control classes: what each control does with
+// the messages sent to it and which notifications it sends its parent.
+#include "platform/win/codepage.h"
+#include "platform/win/msgbox.h"
+#include "platform/win/window.h"
+#include "platform/win/winuser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace win {
+namespace {
+
+const char* TextArg(LPARAM lParam)
+{
+    return lParam ? reinterpret_cast<const char*>(lParam) : "";
+}
+
+int CopyOut(const std::string& text, char* buffer, int size)
+{
+    if (!buffer || size <= 0) return 0;
+    int n = std::min(static_cast<int>(text.size()), size - 1);
+    std::memcpy(buffer, text.data(), static_cast<size_t>(n));
+    buffer[n] = 0;
+    return n;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && CompareNoCase1251(std::string_view(text).substr(0, prefix.size()), prefix) == 0;
+}
+
+// Prefix or exact search, starting after `startAfter` and wrapping round.
+int FindItem(const std::vector<ListItem>& items, int startAfter, const std::string& text, bool exact)
+{
+    int n = static_cast<int>(items.size());
+    if (n == 0) return -1;
+    int start = (startAfter < -1 || startAfter >= n) ? -1 : startAfter;
+    for (int k = 1; k <= n; ++k) {
+        int i = (start + k) % n;
+        const std::string& t = items[static_cast<size_t>(i)].text;
+        if (exact ? CompareNoCase1251(t, text) == 0 : StartsWithNoCase(t, text)) return i;
+    }
+    return -1;
+}
+
+int SortedPosition(const std::vector<ListItem>& items, const std::string& text)
+{
+    int i = 0;
+    for (const auto& item : items) {
+        if (CompareNoCase1251(text, item.text) < 0) break;
+        ++i;
+    }
+    return i;
+}
+
+// ---- Edit -------------------------------------------------------------------------
+
+void EditChanged(HWND hwnd, Window* w, bool byUser)
+{
+    if (byUser) w->edit.modified = true;
+    NotifyChanged(hwnd, ChangeText | ChangeSelection);
+    NotifyParentCommand(hwnd, EN_UPDATE);
+    if (IsWindow(hwnd)) NotifyParentCommand(hwnd, EN_CHANGE);
+}
+
+void ClampSelection(Window* w)
+{
+    int len = static_cast<int>(w->text.size());
+    w->edit.selStart = std::clamp(w->edit.selStart, 0, len);
+    w->edit.selEnd = std::clamp(w->edit.selEnd, 0, len);
+    if (w->edit.selStart > w->edit.selEnd) std::swap(w->edit.selStart, w->edit.selEnd);
+}
+
+// Replaces the selection as the user would; false (with a beep and
+// EN_MAXTEXT) when the limit does not allow the whole insert.
+bool ReplaceSelection(HWND hwnd, Window* w, const std::string& insert, bool checkLimit)
+{
+    ClampSelection(w);
+    size_t start = static_cast<size_t>(w->edit.selStart);
+    size_t end = static_cast<size_t>(w->edit.selEnd);
+    std::string text = insert;
+    size_t newLength = w->text.size() - (end - start) + text.size();
+    if (checkLimit && newLength > w->edit.limit) {
+        size_t room = w->edit.limit + (end - start) > w->text.size() ? w->edit.limit + (end - start) - w->text.size() : 0;
+        if (room == 0) {
+            MessageBeep(MB_OK);
+            NotifyParentCommand(hwnd, EN_MAXTEXT);
+            return false;
+        }
+        text.resize(std::min(room, text.size()));
+        NotifyParentCommand(hwnd, EN_MAXTEXT);
+        if (!IsWindow(hwnd)) return false;
+    }
+    w->text.replace(start, end - start, text);
+    w->edit.selStart = w->edit.selEnd = static_cast<int>(start + text.size());
+    EditChanged(hwnd, w, true);
+    return true;
+}
+
+char ApplyCase(DWORD style, char c)
+{
+    if (style & ES_UPPERCASE) return ToUpper1251(c);
+    if (style & ES_LOWERCASE) return ToLower1251(c);
+    return c;
+}
+
+} // namespace
+
+LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return 0;
+    switch (message) {
+    case WM_SETTEXT:
+        w->text = TextArg(lParam);
+        w->edit.selStart = w->edit.selEnd = 0;
+        w->edit.modified = false;
+        EditChanged(hwnd, w, false);
+        return TRUE;
+    case WM_CHAR: {
+        char c = static_cast<char>(wParam);
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u == VK_BACK) {
+            if (w->edit.readOnly) {
+                MessageBeep(MB_OK);
+                return 0;
+            }
+            ClampSelection(w);
+            if (w->edit.selStart == w->edit.selEnd) {
+                if (w->edit.selStart == 0) return 0;
+                --w->edit.selStart;
+            }
+            ReplaceSelection(hwnd, w, "", false);
+            return 0;
+        }
+        if (u == 1) { // Ctrl+A
+            w->edit.selStart = 0;
+            w->edit.selEnd = static_cast<int>(w->text.size());
+            NotifyChanged(hwnd, ChangeSelection);
+            return 0;
+        }
+        if (u == 3) return SendMessage(hwnd, WM_COPY, 0, 0);
+        if (u == 0x16) return SendMessage(hwnd, WM_PASTE, 0, 0);
+        if (u == 0x18) return SendMessage(hwnd, WM_CUT, 0, 0);
+        if (u == '\r' || u == '\n') {
+            if (!(w->style & ES_MULTILINE)) return 0;
+            c = '\n';
+        } else if (u < 0x20 && u != '\t') {
+            return 0;
+        }
+        if (w->edit.readOnly) {
+            MessageBeep(MB_OK);
+            return 0;
+        }
+        if ((w->style & ES_NUMBER) && !std::isdigit(u)) {
+            MessageBeep(MB_OK);
+            return 0;
+        }
+        ReplaceSelection(hwnd, w, std::string(1, ApplyCase(w->style, c)), true);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        ClampSelection(w);
+        int len = static_cast<int>(w->text.size());
+        bool shift = IsKeyDown(VK_SHIFT);
+        switch (wParam) {
+        case VK_DELETE:
+            if (w->edit.readOnly) return 0;
+            if (w->edit.selStart == w->edit.selEnd) {
+                if (w->edit.selEnd >= len) return 0;
+                ++w->edit.selEnd;
+            }
+            ReplaceSelection(hwnd, w, "", false);
+            return 0;
+        case VK_HOME:
+        case VK_END:
+        case VK_LEFT:
+        case VK_RIGHT: {
+            int caret = w->edit.selEnd;
+            if (wParam == VK_HOME) caret = 0;
+            if (wParam == VK_END) caret = len;
+            if (wParam == VK_LEFT) caret = std::max(0, (shift ? w->edit.selEnd : w->edit.selStart) - 1);
+            if (wParam == VK_RIGHT) caret = std::min(len, w->edit.selEnd + 1);
+            if (shift) {
+                w->edit.selEnd = caret;
+            } else {
+                w->edit.selStart = w->edit.selEnd = caret;
+            }
+            ClampSelection(w);
+            NotifyChanged(hwnd, ChangeSelection);
+            return 0;
+        }
+        default: return 0;
+        }
+    }
+    case EM_SETSEL: {
+        int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
+        int end = static_cast<int>(lParam);
+        int len = static_cast<int>(w->text.size());
+        if (start == -1) {
+            w->edit.selStart = w->edit.selEnd;
+        } else {
+            if (end < 0) end = len;
+            w->edit.selStart = start;
+            w->edit.selEnd = end;
+        }
+        ClampSelection(w);
+        NotifyChanged(hwnd, ChangeSelection);
+        return 0;
+    }
+    case EM_GETSEL:
+        ClampSelection(w);
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(w->edit.selStart);
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(w->edit.selEnd);
+        return MAKELRESULT(static_cast<unsigned>(w->edit.selStart), static_cast<unsigned>(w->edit.selEnd));
+    case EM_REPLACESEL:
+        ReplaceSelection(hwnd, w, TextArg(lParam), true);
+        return 0;
+    case EM_LIMITTEXT:
+        w->edit.limit = wParam ? static_cast<UINT>(wParam) : 0x7FFFFFFEu;
+        return 0;
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(w->edit.limit);
+    case EM_SETREADONLY:
+        w->edit.readOnly = wParam != 0;
+        if (w->edit.readOnly)
+            w->style |= ES_READONLY;
+        else
+            w->style &= ~ES_READONLY;
+        NotifyChanged(hwnd, ChangeStyle);
+        return TRUE;
+    case EM_GETMODIFY: return w->edit.modified ? TRUE : FALSE;
+    case EM_SETMODIFY: w->edit.modified = wParam != 0; return 0;
+    case EM_SETPASSWORDCHAR:
+        w->edit.passwordChar = static_cast<char>(wParam);
+        NotifyChanged(hwnd, ChangeStyle);
+        return 0;
+    case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(w->edit.passwordChar);
+    case EM_GETLINECOUNT: return 1 + static_cast<LRESULT>(std::count(w->text.begin(), w->text.end(), '\n'));
+    case EM_CANUNDO:
+    case EM_UNDO:
+    case EM_EMPTYUNDOBUFFER: return 0;
+    case EM_SCROLLCARET: return TRUE;
+    case WM_CLEAR:
+    case WM_CUT:
+    case WM_COPY: {
+        ClampSelection(w);
+        std::string selected = w->text.substr(static_cast<size_t>(w->edit.selStart),
+                                              static_cast<size_t>(w->edit.selEnd - w->edit.selStart));
+        if (message != WM_CLEAR && w->edit.passwordChar == 0) ClipboardText() = selected;
+        if (message != WM_COPY && !w->edit.readOnly && !selected.empty()) ReplaceSelection(hwnd, w, "", false);
+        return 0;
+    }
+    case WM_PASTE:
+        if (w->edit.readOnly) return 0;
+        ReplaceSelection(hwnd, w, ClipboardText(), true);
+        return 0;
+    case WM_SETFOCUS:
+        NotifyChanged(hwnd, ChangeFocus);
+        NotifyParentCommand(hwnd, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        NotifyChanged(hwnd, ChangeFocus);
+        NotifyParentCommand(hwnd, EN_KILLFOCUS);
+        return 0;
+    case WM_GETDLGCODE: {
+        UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        if ((w->style & ES_MULTILINE) && (w->style & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ---- Buttons ----------------------------------------------------------------------------
+
+namespace {
+
+void UncheckGroupRadios(HWND hwnd)
+{
+    Window* w = WindowFromHandle(hwnd);
+    Window* parent = w ? WindowFromHandle(w->parent) : nullptr;
+    if (!parent) return;
+    const auto& kids = parent->children;
+    auto it = std::find(kids.begin(), kids.end(), hwnd);
+    if (it == kids.end()) return;
+    auto first = it;
+    while (first != kids.begin()) {
+        Window* fw = WindowFromHandle(*first);
+        if (fw && (fw->style & WS_GROUP)) break;
+        --first;
+    }
+    for (auto i = first; i != kids.end(); ++i) {
+        Window* gw = WindowFromHandle(*i);
+        if (!gw) continue;
+        if (i != first && (gw->style & WS_GROUP)) break;
+        if (*i == hwnd || gw->kind != Kind::RadioButton) continue;
+        if ((gw->style & BS_TYPEMASK) != BS_AUTORADIOBUTTON) continue;
+        if (gw->button.check != BST_UNCHECKED) {
+            gw->button.check = BST_UNCHECKED;
+            NotifyChanged(*i, ChangeValue);
+        }
+    }
+}
+
+void ClickButton(HWND hwnd, Window* w)
+{
+    switch (w->style & BS_TYPEMASK) {
+    case BS_AUTOCHECKBOX:
+        w->button.check = w->button.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+        NotifyChanged(hwnd, ChangeValue);
+        break;
+    case BS_AUTO3STATE:
+        w->button.check = (w->button.check + 1) % 3;
+        NotifyChanged(hwnd, ChangeValue);
+        break;
+    case BS_AUTORADIOBUTTON:
+        if (w->button.check != BST_CHECKED) {
+            w->button.check = BST_CHECKED;
+            NotifyChanged(hwnd, ChangeValue);
+        }
+        UncheckGroupRadios(hwnd);
+        break;
+    default: break;
+    }
+    NotifyParentCommand(hwnd, BN_CLICKED);
+}
+
+} // namespace
+
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return 0;
+    switch (message) {
+    case BM_GETCHECK:
+        return (w->kind == Kind::CheckBox || w->kind == Kind::RadioButton) ? w->button.check : BST_UNCHECKED;
+    case BM_SETCHECK:
+        if (w->kind == Kind::CheckBox || w->kind == Kind::RadioButton) {
+            UINT check = static_cast<UINT>(wParam);
+            if (check > BST_INDETERMINATE) check = BST_CHECKED;
+            if (w->button.check != check) {
+                w->button.check = check;
+                NotifyChanged(hwnd, ChangeValue);
+            }
+        }
+        return 0;
+    case BM_GETSTATE:
+        return static_cast<LRESULT>(w->button.check | (w->button.pushed ? BST_PUSHED : 0u) |
+                                    (GetFocus() == hwnd ? BST_FOCUS : 0u));
+    case BM_SETSTATE:
+        w->button.pushed = wParam != 0;
+        NotifyChanged(hwnd, ChangeValue);
+        return 0;
+    case BM_SETSTYLE:
+        w->style = (w->style & 0xFFFF0000u) | static_cast<DWORD>(wParam & 0xFFFF);
+        w->kind = KindOfClass(w->className, w->style);
+        NotifyChanged(hwnd, ChangeStyle);
+        return 0;
+    case BM_CLICK:
+        if (!w->Enabled() || w->kind == Kind::GroupBox) return 0;
+        if (w->kind != Kind::GroupBox) SetFocus(hwnd);
+        if (IsWindow(hwnd)) ClickButton(hwnd, w);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE && w->Enabled() && w->kind != Kind::GroupBox) ClickButton(hwnd, w);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        NotifyChanged(hwnd, ChangeFocus);
+        if (w->style & BS_NOTIFY) NotifyParentCommand(hwnd, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
+        return 0;
+    case WM_GETDLGCODE:
+        if (w->kind == Kind::RadioButton) return DLGC_RADIOBUTTON | DLGC_BUTTON;
+        if (w->kind == Kind::PushButton)
+            return ((w->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON) | DLGC_BUTTON;
+        return DLGC_BUTTON;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return 0;
+    switch (message) {
+    case STM_SETICON:
+    case STM_SETIMAGE: {
+        HANDLE old = w->props["image"];
+        w->props["image"] = reinterpret_cast<HANDLE>(message == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
+        NotifyChanged(hwnd, ChangeValue);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETICON:
+    case STM_GETIMAGE: return reinterpret_cast<LRESULT>(w->props["image"]);
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ---- Combo box ------------------------------------------------------------------------
+
+namespace {
+
+bool ComboHasEdit(const Window* w)
+{
+    DWORD type = w->style & 0x3;
+    return type == CBS_DROPDOWN || type == CBS_SIMPLE;
+}
+
+bool StoresStrings(const Window* w, DWORD ownerDrawBits)
+{
+    return !(w->style & ownerDrawBits) || (w->style & CBS_HASSTRINGS);
+}
+
+void ComboSelect(HWND hwnd, Window* w, int index)
+{
+    w->combo.curSel = index;
+    if (index >= 0)
+        w->text = w->combo.items[static_cast<size_t>(index)].text;
+    else if (!ComboHasEdit(w))
+        w->text.clear();
+    w->combo.editSelStart = 0;
+    w->combo.editSelEnd = static_cast<int>(w->text.size());
+    NotifyChanged(hwnd, ChangeSelection | ChangeText);
+}
+
+} // namespace
+
+LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return 0;
+    auto& c = w->combo;
+    int count = static_cast<int>(c.items.size());
+    int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    switch (message) {
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING: {
+        ListItem item;
+        if (StoresStrings(w, CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))
+            item.text = TextArg(lParam);
+        else
+            item.data = lParam;
+        int at;
+        if (message == CB_ADDSTRING)
+            at = (w->style & CBS_SORT) ? SortedPosition(c.items, item.text) : count;
+        else
+            at = (index < 0 || index > count) ? (index < 0 ? count : -1) : index;
+        if (at < 0) return CB_ERR;
+        c.items.insert(c.items.begin() + at, item);
+        if (c.curSel >= at) ++c.curSel;
+        NotifyChanged(hwnd, ChangeItems);
+        return at;
+    }
+    case CB_DELETESTRING:
+        if (index < 0 || index >= count) return CB_ERR;
+        c.items.erase(c.items.begin() + index);
+        if (c.curSel == index)
+            ComboSelect(hwnd, w, -1);
+        else if (c.curSel > index)
+            --c.curSel;
+        NotifyChanged(hwnd, ChangeItems);
+        return count - 1;
+    case CB_RESETCONTENT:
+        c.items.clear();
+        c.curSel = -1;
+        w->text.clear();
+        NotifyChanged(hwnd, ChangeItems | ChangeSelection | ChangeText);
+        return CB_OKAY;
+    case CB_GETCOUNT: return count;
+    case CB_GETCURSEL: return c.curSel;
+    case CB_SETCURSEL:
+        if (index < 0 || index >= count) {
+            ComboSelect(hwnd, w, -1);
+            return CB_ERR;
+        }
+        ComboSelect(hwnd, w, index);
+        return index;
+    case CB_GETLBTEXT:
+        if (index < 0 || index >= count) return CB_ERR;
+        if (!lParam) return CB_ERR;
+        std::memcpy(reinterpret_cast<char*>(lParam), c.items[static_cast<size_t>(index)].text.c_str(),
+                    c.items[static_cast<size_t>(index)].text.size() + 1);
+        return static_cast<LRESULT>(c.items[static_cast<size_t>(index)].text.size());
+    case CB_GETLBTEXTLEN:
+        if (index < 0 || index >= count) return CB_ERR;
+        return static_cast<LRESULT>(c.items[static_cast<size_t>(index)].text.size());
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        return FindItem(c.items, index, TextArg(lParam), message == CB_FINDSTRINGEXACT);
+    case CB_SELECTSTRING: {
+        int found = FindItem(c.items, index, TextArg(lParam), false);
+        if (found < 0) return CB_ERR;
+        ComboSelect(hwnd, w, found);
+        return found;
+    }
+    case CB_GETITEMDATA:
+        if (index < 0 || index >= count) return CB_ERR;
+        return c.items[static_cast<size_t>(index)].data;
+    case CB_SETITEMDATA:
+        if (index < 0 || index >= count) return CB_ERR;
+        c.items[static_cast<size_t>(index)].data = lParam;
+        return CB_OKAY;
+    case CB_LIMITTEXT:
+        c.limit = static_cast<int>(wParam);
+        return TRUE;
+    case CB_SHOWDROPDOWN:
+        if (c.dropped != (wParam != 0)) {
+            c.dropped = wParam != 0;
+            NotifyChanged(hwnd, ChangeValue);
+        }
+        return TRUE;
+    case CB_GETDROPPEDSTATE: return c.dropped ? TRUE : FALSE;
+    case CB_GETEDITSEL:
+        if (!ComboHasEdit(w)) return CB_ERR;
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(c.editSelStart);
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(c.editSelEnd);
+        return MAKELRESULT(static_cast<unsigned>(c.editSelStart), static_cast<unsigned>(c.editSelEnd));
+    case CB_SETEDITSEL: {
+        if (!ComboHasEdit(w)) return CB_ERR;
+        int start = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+        int end = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam)));
+        int len = static_cast<int>(w->text.size());
+        if (end < 0) end = len;
+        if (start < 0) start = end;
+        c.editSelStart = std::clamp(std::min(start, end), 0, len);
+        c.editSelEnd = std::clamp(std::max(start, end), 0, len);
+        NotifyChanged(hwnd, ChangeSelection);
+        return TRUE;
+    }
+    case WM_SETTEXT: {
+        std::string text = TextArg(lParam);
+        if (ComboHasEdit(w)) {
+            w->text = text;
+            c.editSelStart = c.editSelEnd = 0;
+            NotifyChanged(hwnd, ChangeText);
+            return TRUE;
+        }
+        int found = FindItem(c.items, -1, text, true);
+        if (found < 0) return CB_ERR;
+        ComboSelect(hwnd, w, found);
+        return TRUE;
+    }
+    case WM_CHAR: {
+        unsigned char u = static_cast<unsigned char>(wParam);
+        if (ComboHasEdit(w)) {
+            int len = static_cast<int>(w->text.size());
+            c.editSelStart = std::clamp(c.editSelStart, 0, len);
+            c.editSelEnd = std::clamp(c.editSelEnd, c.editSelStart, len);
+            size_t start = static_cast<size_t>(c.editSelStart);
+            size_t end = static_cast<size_t>(c.editSelEnd);
+            if (u == VK_BACK) {
+                if (start == end) {
+                    if (start == 0) return 0;
+                    --start;
+                }
+                w->text.erase(start, end - start);
+            } else if (u >= 0x20) {
+                if (c.limit > 0 && static_cast<int>(w->text.size() - (end - start)) >= c.limit) {
+                    MessageBeep(MB_OK);
+                    return 0;
+                }
+                w->text.replace(start, end - start, 1, static_cast<char>(u));
+                ++start;
+            } else {
+                return 0;
+            }
+            c.editSelStart = c.editSelEnd = static_cast<int>(start);
+            NotifyChanged(hwnd, ChangeText | ChangeSelection);
+            NotifyParentCommand(hwnd, CBN_EDITUPDATE);
+            if (IsWindow(hwnd)) NotifyParentCommand(hwnd, CBN_EDITCHANGE);
+            return 0;
+        }
+        // A drop-down list: a letter selects the next item that begins with it.
+        if (u < 0x20) return 0;
+        int found = FindItem(c.items, c.curSel, std::string(1, static_cast<char>(u)), false);
+        if (found >= 0 && found != c.curSel) {
+            ComboSelect(hwnd, w, found);
+            NotifyParentCommand(hwnd, CBN_SELCHANGE);
+        }
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        int target = c.curSel;
+        if (wParam == VK_DOWN) target = std::min(count - 1, c.curSel + 1);
+        if (wParam == VK_UP) target = std::max(0, c.curSel - 1);
+        if (wParam == VK_HOME) target = count ? 0 : -1;
+        if (wParam == VK_END) target = count - 1;
+        if (target != c.curSel && target >= 0) {
+            ComboSelect(hwnd, w, target);
+            NotifyParentCommand(hwnd, CBN_SELCHANGE);
+        }
+        return 0;
+    }
+    case WM_GETTEXT:
+        return CopyOut(w->text, reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (message == WM_KILLFOCUS && c.dropped) {
+            c.dropped = false;
+            NotifyChanged(hwnd, ChangeValue);
+            NotifyParentCommand(hwnd, CBN_CLOSEUP);
+            if (!IsWindow(hwnd)) return 0;
+        }
+        NotifyChanged(hwnd, ChangeFocus);
+        NotifyParentCommand(hwnd, message == WM_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS);
+        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (ComboHasEdit(w) ? DLGC_HASSETSEL : 0u);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ---- List box ----------------------------------------------------------------------
+
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return 0;
+    auto& l = w->list;
+    int count = static_cast<int>(l.items.size());
+    int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    bool multi = (w->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+    switch (message) {
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING: {
+        ListItem item;
+        if (StoresStrings(w, LBS_OWNERDRAWFIXED))
+            item.text = TextArg(lParam);
+        else
+            item.data = lParam;
+        int at;
+        if (message == LB_ADDSTRING)
+            at = (w->style & LBS_SORT) ? SortedPosition(l.items, item.text) : count;
+        else
+            at = index < 0 ? count : (index > count ? -1 : index);
+        if (at < 0) return LB_ERR;
+        l.items.insert(l.items.begin() + at, item);
+        if (l.curSel >= at) ++l.curSel;
+        NotifyChanged(hwnd, ChangeItems);
+        return at;
+    }
+    case LB_DELETESTRING:
+        if (index < 0 || index >= count) return LB_ERR;
+        l.items.erase(l.items.begin() + index);
+        if (l.curSel == index)
+            l.curSel = -1;
+        else if (l.curSel > index)
+            --l.curSel;
+        NotifyChanged(hwnd, ChangeItems | ChangeSelection);
+        return count - 1;
+    case LB_RESETCONTENT:
+        l.items.clear();
+        l.curSel = -1;
+        l.topIndex = 0;
+        NotifyChanged(hwnd, ChangeItems | ChangeSelection);
+        return 0;
+    case LB_GETCOUNT: return count;
+    case LB_GETCURSEL: return l.curSel;
+    case LB_SETCURSEL:
+        if (multi) return LB_ERR;
+        if (index < 0 || index >= count) {
+            l.curSel = -1;
+            NotifyChanged(hwnd, ChangeSelection);
+            return index == -1 ? LB_ERR : LB_ERR;
+        }
+        for (auto& item : l.items) item.selected = false;
+        l.items[static_cast<size_t>(index)].selected = true;
+        l.curSel = index;
+        NotifyChanged(hwnd, ChangeSelection);
+        return index;
+    case LB_SETSEL: {
+        if (!multi) return LB_ERR;
+        int which = static_cast<int>(lParam);
+        if (which == -1) {
+            for (auto& item : l.items) item.selected = wParam != 0;
+        } else {
+            if (which < 0 || which >= count) return LB_ERR;
+            l.items[static_cast<size_t>(which)].selected = wParam != 0;
+            l.curSel = which;
+        }
+        NotifyChanged(hwnd, ChangeSelection);
+        return 0;
+    }
+    case LB_GETSEL:
+        if (index < 0 || index >= count) return LB_ERR;
+        return multi ? (l.items[static_cast<size_t>(index)].selected ? 1 : 0) : (index == l.curSel ? 1 : 0);
+    case LB_GETSELCOUNT: {
+        if (!multi) return LB_ERR;
+        return std::count_if(l.items.begin(), l.items.end(), [](const ListItem& i) { return i.selected; });
+    }
+    case LB_GETSELITEMS: {
+        if (!multi || !lParam) return LB_ERR;
+        int* out = reinterpret_cast<int*>(lParam);
+        int n = 0;
+        for (int i = 0; i < count && n < index; ++i)
+            if (l.items[static_cast<size_t>(i)].selected) out[n++] = i;
+        return n;
+    }
+    case LB_GETTEXT:
+        if (index < 0 || index >= count || !lParam) return LB_ERR;
+        std::memcpy(reinterpret_cast<char*>(lParam), l.items[static_cast<size_t>(index)].text.c_str(),
+                    l.items[static_cast<size_t>(index)].text.size() + 1);
+        return static_cast<LRESULT>(l.items[static_cast<size_t>(index)].text.size());
+    case LB_GETTEXTLEN:
+        if (index < 0 || index >= count) return LB_ERR;
+        return static_cast<LRESULT>(l.items[static_cast<size_t>(index)].text.size());
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT: return FindItem(l.items, index, TextArg(lParam), message == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+        int found = FindItem(l.items, index, TextArg(lParam), false);
+        if (found < 0 || multi) return LB_ERR;
+        l.curSel = found;
+        NotifyChanged(hwnd, ChangeSelection);
+        return found;
+    }
+    case LB_GETITEMDATA:
+        if (index < 0 || index >= count) return LB_ERR;
+        return l.items[static_cast<size_t>(index)].data;
+    case LB_SETITEMDATA:
+        if (index < 0 || index >= count) return LB_ERR;
+        l.items[static_cast<size_t>(index)].data = lParam;
+        return 0;
+    case LB_GETTOPINDEX: return l.topIndex;
+    case LB_SETTOPINDEX:
+        if (index < 0 || index >= std::max(1, count)) return LB_ERR;
+        l.topIndex = index;
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        NotifyChanged(hwnd, ChangeFocus);
+        if (w->style & LBS_NOTIFY) NotifyParentCommand(hwnd, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ---- Up-down (spin) -------------------------------------------------------------------
+
+namespace {
+
+std::string SpinText(const Window* w, int pos)
+{
+    if (w->spin.base == 16) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "0x%04X", static_cast<unsigned>(pos) & 0xFFFFu);
+        return buffer;
+    }
+    return std::to_string(pos);
+}
+
+int Clamp(const SpinState& s, int pos)
+{
+    int lo = std::min(s.lower, s.upper), hi = std::max(s.lower, s.upper);
+    return std::clamp(pos, lo, hi);
+}
+
+} // namespace
+
+// The position as the buddy's text gives it; false when the text is no
+// number in range.
+bool SpinReadBuddy(HWND spin, int* value)
+{
+    Window* w = WindowFromHandle(spin);
+    if (!w || !IsWindow(w->spin.buddy)) return false;
+    std::string text = GetText(w->spin.buddy);
+    std::string digits;
+    for (char ch : text)
+        if (ch != ' ' && ch != ',' && static_cast<unsigned char>(ch) != 0xA0) digits += ch;
+    if (digits.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(digits.c_str(), &end, w->spin.base == 16 ? 16 : 10);
+    if (!end || *end != 0) return false;
+    int lo = std::min(w->spin.lower, w->spin.upper), hi = std::max(w->spin.lower, w->spin.upper);
+    if (v < lo || v > hi) return false;
+    *value = static_cast<int>(v);
+    return true;
+}
+
+// Sets the position, and the buddy's text with UDS_SETBUDDYINT.
+void SpinSetPos(HWND spin, int pos)
+{
+    Window* w = WindowFromHandle(spin);
+    if (!w) return;
+    w->spin.pos = Clamp(w->spin, pos);
+    NotifyChanged(spin, ChangeValue);
+    if ((w->style & UDS_SETBUDDYINT) && IsWindow(w->spin.buddy))
+        SetWindowText(w->spin.buddy, SpinText(w, w->spin.pos).c_str());
+}
+
+LRESULT SpinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return 0;
+    auto& s = w->spin;
+    switch (message) {
+    case WM_CREATE:
+        if (w->style & UDS_AUTOBUDDY) s.buddy = GetWindow(hwnd, GW_HWNDPREV);
+        return 0;
+    case UDM_SETRANGE:
+        s.upper = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+        s.lower = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam)));
+        s.pos = Clamp(s, s.pos);
+        NotifyChanged(hwnd, ChangeValue);
+        return 0;
+    case UDM_GETRANGE:
+        return MAKELRESULT(static_cast<unsigned>(static_cast<WORD>(s.upper)), static_cast<unsigned>(static_cast<WORD>(s.lower)));
+    case UDM_SETRANGE32:
+        s.lower = static_cast<int>(static_cast<std::intptr_t>(wParam));
+        s.upper = static_cast<int>(lParam);
+        s.pos = Clamp(s, s.pos);
+        NotifyChanged(hwnd, ChangeValue);
+        return 0;
+    case UDM_GETRANGE32:
+        if (wParam) *reinterpret_cast<int*>(wParam) = s.lower;
+        if (lParam) *reinterpret_cast<int*>(lParam) = s.upper;
+        return 0;
+    case UDM_SETPOS:
+    case UDM_SETPOS32: {
+        int old = s.pos;
+        int pos = message == UDM_SETPOS ? static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam))) : static_cast<int>(lParam);
+        SpinSetPos(hwnd, pos);
+        return old;
+    }
+    case UDM_GETPOS:
+    case UDM_GETPOS32: {
+        bool error = false;
+        if (w->style & UDS_SETBUDDYINT) {
+            int v;
+            if (SpinReadBuddy(hwnd, &v))
+                s.pos = v;
+            else if (IsWindow(s.buddy))
+                error = true;
+        }
+        if (message == UDM_GETPOS32) {
+            if (lParam) *reinterpret_cast<BOOL*>(lParam) = error ? TRUE : FALSE;
+            return s.pos;
+        }
+        return MAKELRESULT(static_cast<unsigned>(static_cast<WORD>(s.pos)), error ? 1u : 0u);
+    }
+    case UDM_SETBUDDY: {
+        HWND old = s.buddy;
+        s.buddy = reinterpret_cast<HWND>(wParam);
+        NotifyChanged(hwnd, ChangeValue);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(IsWindow(s.buddy) ? s.buddy : nullptr);
+    case UDM_SETACCEL: {
+        const UDACCEL* accel = reinterpret_cast<const UDACCEL*>(lParam);
+        if (!accel && wParam) return FALSE;
+        s.accel.assign(accel, accel + wParam);
+        return TRUE;
+    }
+    case UDM_GETACCEL: {
+        UDACCEL* out = reinterpret_cast<UDACCEL*>(lParam);
+        size_t n = std::min(static_cast<size_t>(wParam), s.accel.size());
+        if (out) std::copy_n(s.accel.begin(), n, out);
+        return static_cast<LRESULT>(s.accel.size());
+    }
+    case UDM_SETBASE: {
+        if (wParam != 10 && wParam != 16) return 0;
+        int old = s.base;
+        s.base = static_cast<int>(wParam);
+        return old;
+    }
+    case UDM_GETBASE: return s.base;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ---- Tree ---------------------------------------------------------------------------
+
+namespace {
+
+std::uintptr_t g_nextTreeItem = 0x100;
+
+TreeItem* ItemOf(Window* w, HTREEITEM item)
+{
+    auto it = w->tree.items.find(item);
+    return it == w->tree.items.end() ? nullptr : &it->second;
+}
+
+std::vector<HTREEITEM>& SiblingsOf(Window* w, HTREEITEM parent)
+{
+    if (!parent) return w->tree.roots;
+    return w->tree.items[parent].kids;
+}
+
+void FillItem(const Window* w, HTREEITEM handle, const TreeItem& item, TVITEM* out)
+{
+    out->hItem = handle;
+    if (out->mask & TVIF_TEXT) {
+        if (out->pszText && out->cchTextMax > 0) CopyOut(item.text, out->pszText, out->cchTextMax);
+    }
+    if (out->mask & TVIF_PARAM) out->lParam = item.data;
+    if (out->mask & TVIF_IMAGE) out->iImage = item.image;
+    if (out->mask & TVIF_SELECTEDIMAGE) out->iSelectedImage = item.selectedImage;
+    if (out->mask & TVIF_STATE) {
+        UINT state = item.state;
+        if (w->tree.selected == handle) state |= TVIS_SELECTED;
+        if (w->tree.dropHilite == handle) state |= TVIS_DROPHILITED;
+        out->state = state & (out->stateMask ? out->stateMask : 0xFFFFFFFFu);
+    }
+    if (out->mask & TVIF_CHILDREN) out->cChildren = item.children >= 0 ? item.children : (item.kids.empty() ? 0 : 1);
+}
+
+void DeleteTreeItem(HWND hwnd, Window* w, HTREEITEM handle)
+{
+    TreeItem* item = ItemOf(w, handle);
+    if (!item) return;
+    std::vector<HTREEITEM> kids = item->kids;
+    for (HTREEITEM k : kids) {
+        if (!IsWindow(hwnd)) return;
+        DeleteTreeItem(hwnd, w, k);
+    }
+    item = ItemOf(w, handle);
+    if (!item) return;
+    NMTREEVIEW nm;
+    nm.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
+    nm.itemOld.hItem = handle;
+    nm.itemOld.lParam = item->data;
+    HTREEITEM parent = item->parent;
+    auto& siblings = SiblingsOf(w, parent);
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
+    w->tree.items.erase(handle);
+    if (w->tree.selected == handle) w->tree.selected = nullptr;
+    if (w->tree.dropHilite == handle) w->tree.dropHilite = nullptr;
+    NotifyParent(hwnd, nm.hdr, TVN_DELETEITEM);
+}
+
+HTREEITEM NextVisible(Window* w, HTREEITEM item)
+{
+    TreeItem* it = ItemOf(w, item);
+    if (!it) return nullptr;
+    if ((it->state & TVIS_EXPANDED) && !it->kids.empty()) return it->kids.front();
+    while (it) {
+        auto& siblings = SiblingsOf(w, it->parent);
+        auto pos = std::find(siblings.begin(), siblings.end(), item);
+        if (pos != siblings.end() && pos + 1 != siblings.end()) return *(pos + 1);
+        item = it->parent;
+        it = ItemOf(w, item);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Selects a tree item with the notifications Windows sends (cancellable).
+bool TreeSelect(HWND hwnd, HTREEITEM item, UINT action)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return false;
+    if (item && !ItemOf(w, item)) return false;
+    HTREEITEM old = w->tree.selected;
+    if (old == item) return true;
+    NMTREEVIEW nm;
+    nm.action = action;
+    nm.itemOld.mask = nm.itemNew.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
+    if (TreeItem* o = ItemOf(w, old)) FillItem(w, old, *o, &nm.itemOld);
+    if (TreeItem* n = ItemOf(w, item)) FillItem(w, item, *n, &nm.itemNew);
+    if (NotifyParent(hwnd, nm.hdr, TVN_SELCHANGING)) return false;
+    w = WindowFromHandle(hwnd);
+    if (!w || (item && !ItemOf(w, item))) return false;
+    w->tree.selected = item;
+    // Make it visible: expand its parents.
+    for (TreeItem* p = ItemOf(w, item) ? ItemOf(w, ItemOf(w, item)->parent) : nullptr; p; p = ItemOf(w, p->parent))
+        p->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+    NotifyChanged(hwnd, ChangeSelection);
+    NotifyParent(hwnd, nm.hdr, TVN_SELCHANGED);
+    return true;
+}
+
+LRESULT TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return 0;
+    auto& t = w->tree;
+    switch (message) {
+    case TVM_INSERTITEM: {
+        auto* ins = reinterpret_cast<TVINSERTSTRUCT*>(lParam);
+        if (!ins) return 0;
+        HTREEITEM parent = ins->hParent == TVI_ROOT ? nullptr : ins->hParent;
+        if (parent && !ItemOf(w, parent)) return 0;
+        TreeItem item;
+        item.parent = parent;
+        const TVITEM& src = ins->item;
+        if ((src.mask & TVIF_TEXT) && src.pszText) item.text = src.pszText;
+        if (src.mask & TVIF_PARAM) item.data = src.lParam;
+        if (src.mask & TVIF_IMAGE) item.image = src.iImage;
+        if (src.mask & TVIF_SELECTEDIMAGE) item.selectedImage = src.iSelectedImage;
+        if (src.mask & TVIF_STATE) item.state = src.state & src.stateMask & ~TVIS_SELECTED;
+        if (src.mask & TVIF_CHILDREN) item.children = src.cChildren;
+        HTREEITEM handle = reinterpret_cast<HTREEITEM>(g_nextTreeItem);
+        g_nextTreeItem += 4;
+        t.items[handle] = item;
+        auto& siblings = SiblingsOf(w, parent);
+        HTREEITEM after = ins->hInsertAfter;
+        if (after == TVI_FIRST) {
+            siblings.insert(siblings.begin(), handle);
+        } else if (after == TVI_SORT) {
+            auto pos = siblings.begin();
+            while (pos != siblings.end() && CompareNoCase1251(t.items[*pos].text, item.text) <= 0) ++pos;
+            siblings.insert(pos, handle);
+        } else {
+            auto pos = (after == TVI_LAST || !after) ? siblings.end() : std::find(siblings.begin(), siblings.end(), after);
+            siblings.insert(pos == siblings.end() ? siblings.end() : pos + 1, handle);
+        }
+        NotifyChanged(hwnd, ChangeItems);
+        return reinterpret_cast<LRESULT>(handle);
+    }
+    case TVM_DELETEITEM: {
+        HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
+        if (!item || item == TVI_ROOT) {
+            std::vector<HTREEITEM> roots = t.roots;
+            for (HTREEITEM r : roots) {
+                if (!IsWindow(hwnd)) return FALSE;
+                DeleteTreeItem(hwnd, w, r);
+            }
+        } else {
+            if (!ItemOf(w, item)) return FALSE;
+            DeleteTreeItem(hwnd, w, item);
+        }
+        NotifyChanged(hwnd, ChangeItems | ChangeSelection);
+        return TRUE;
+    }
+    case TVM_EXPAND: {
+        TreeItem* item = ItemOf(w, reinterpret_cast<HTREEITEM>(lParam));
+        if (!item) return FALSE;
+        UINT code = static_cast<UINT>(wParam) & 0x3;
+        bool expanded = (item->state & TVIS_EXPANDED) != 0;
+        bool want = code == TVE_EXPAND ? true : code == TVE_COLLAPSE ? false : !expanded;
+        if (want && item->kids.empty() && item->children <= 0) return FALSE;
+        if (want == expanded) return FALSE;
+        if (want)
+            item->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+        else
+            item->state &= ~TVIS_EXPANDED;
+        NotifyChanged(hwnd, ChangeValue);
+        return TRUE;
+    }
+    case TVM_GETNEXTITEM: {
+        HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
+        switch (wParam) {
+        case TVGN_ROOT:
+        case TVGN_FIRSTVISIBLE: return reinterpret_cast<LRESULT>(t.roots.empty() ? nullptr : t.roots.front());
+        case TVGN_CARET: return reinterpret_cast<LRESULT>(t.selected);
+        case TVGN_DROPHILITE: return reinterpret_cast<LRESULT>(t.dropHilite);
+        case TVGN_CHILD: {
+            if (!item || item == TVI_ROOT) return reinterpret_cast<LRESULT>(t.roots.empty() ? nullptr : t.roots.front());
+            TreeItem* it = ItemOf(w, item);
+            return reinterpret_cast<LRESULT>((it && !it->kids.empty()) ? it->kids.front() : nullptr);
+        }
+        case TVGN_PARENT: {
+            TreeItem* it = ItemOf(w, item);
+            return reinterpret_cast<LRESULT>(it ? it->parent : nullptr);
+        }
+        case TVGN_NEXT:
+        case TVGN_PREVIOUS: {
+            TreeItem* it = ItemOf(w, item);
+            if (!it) return 0;
+            auto& siblings = SiblingsOf(w, it->parent);
+            auto pos = std::find(siblings.begin(), siblings.end(), item);
+            if (wParam == TVGN_NEXT) return reinterpret_cast<LRESULT>((pos + 1) != siblings.end() ? *(pos + 1) : nullptr);
+            return reinterpret_cast<LRESULT>(pos != siblings.begin() ? *(pos - 1) : nullptr);
+        }
+        case TVGN_NEXTVISIBLE: return reinterpret_cast<LRESULT>(NextVisible(w, item));
+        default: return 0;
+        }
+    }
+    case TVM_SELECTITEM: {
+        HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
+        if (wParam == TVGN_DROPHILITE) {
+            if (item && !ItemOf(w, item)) return FALSE;
+            t.dropHilite = item;
+            NotifyChanged(hwnd, ChangeSelection);
+            return TRUE;
+        }
+        if (wParam == TVGN_FIRSTVISIBLE) return ItemOf(w, item) ? TRUE : FALSE;
+        return TreeSelect(hwnd, item, TVC_UNKNOWN) ? TRUE : FALSE;
+    }
+    case TVM_GETITEM: {
+        auto* out = reinterpret_cast<TVITEM*>(lParam);
+        if (!out) return FALSE;
+        TreeItem* item = ItemOf(w, out->hItem);
+        if (!item) return FALSE;
+        FillItem(w, out->hItem, *item, out);
+        return TRUE;
+    }
+    case TVM_SETITEM: {
+        auto* in = reinterpret_cast<TVITEM*>(lParam);
+        if (!in) return FALSE;
+        TreeItem* item = ItemOf(w, in->hItem);
+        if (!item) return FALSE;
+        if ((in->mask & TVIF_TEXT) && in->pszText) item->text = in->pszText;
+        if (in->mask & TVIF_PARAM) item->data = in->lParam;
+        if (in->mask & TVIF_IMAGE) item->image = in->iImage;
+        if (in->mask & TVIF_SELECTEDIMAGE) item->selectedImage = in->iSelectedImage;
+        if (in->mask & TVIF_STATE) {
+            UINT mask = in->stateMask & ~TVIS_SELECTED;
+            item->state = (item->state & ~mask) | (in->state & mask);
+        }
+        if (in->mask & TVIF_CHILDREN) item->children = in->cChildren;
+        NotifyChanged(hwnd, ChangeItems);
+        return TRUE;
+    }
+    case TVM_GETCOUNT: return static_cast<LRESULT>(t.items.size());
+    case TVM_ENSUREVISIBLE: {
+        TreeItem* item = ItemOf(w, reinterpret_cast<HTREEITEM>(lParam));
+        if (!item) return FALSE;
+        for (TreeItem* p = ItemOf(w, item->parent); p; p = ItemOf(w, p->parent)) p->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+        NotifyChanged(hwnd, ChangeValue);
+        return TRUE;
+    }
+    case TVM_SORTCHILDREN: {
+        HTREEITEM parent = reinterpret_cast<HTREEITEM>(lParam);
+        if (parent == TVI_ROOT) parent = nullptr;
+        if (parent && !ItemOf(w, parent)) return FALSE;
+        auto& siblings = SiblingsOf(w, parent);
+        std::stable_sort(siblings.begin(), siblings.end(), [&](HTREEITEM a, HTREEITEM b) {
+            return CompareNoCase1251(t.items[a].text, t.items[b].text) < 0;
+        });
+        NotifyChanged(hwnd, ChangeItems);
+        return TRUE;
+    }
+    case TVM_SETIMAGELIST: return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        NotifyChanged(hwnd, ChangeFocus);
+        NMHDR hdr;
+        NotifyParent(hwnd, hdr, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+        return 0;
+    }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ---- Tab control ------------------------------------------------------------------------
+
+LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return 0;
+    auto& t = w->tab;
+    int count = static_cast<int>(t.items.size());
+    int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    switch (message) {
+    case TCM_INSERTITEM: {
+        auto* item = reinterpret_cast<TCITEM*>(lParam);
+        if (!item || index < 0) return -1;
+        TabItem tab;
+        if ((item->mask & TCIF_TEXT) && item->pszText) tab.text = item->pszText;
+        if (item->mask & TCIF_PARAM) tab.data = item->lParam;
+        if (item->mask & TCIF_IMAGE) tab.image = item->iImage;
+        int at = std::min(index, count);
+        t.items.insert(t.items.begin() + at, tab);
+        if (t.curSel < 0)
+            t.curSel = 0;
+        else if (t.curSel >= at)
+            ++t.curSel;
+        NotifyChanged(hwnd, ChangeItems | ChangeSelection);
+        return at;
+    }
+    case TCM_DELETEITEM:
+        if (index < 0 || index >= count) return FALSE;
+        t.items.erase(t.items.begin() + index);
+        if (t.curSel == index)
+            t.curSel = -1;
+        else if (t.curSel > index)
+            --t.curSel;
+        NotifyChanged(hwnd, ChangeItems | ChangeSelection);
+        return TRUE;
+    case TCM_DELETEALLITEMS:
+        t.items.clear();
+        t.curSel = -1;
+        NotifyChanged(hwnd, ChangeItems | ChangeSelection);
+        return TRUE;
+    case TCM_GETITEMCOUNT: return count;
+    case TCM_GETCURSEL: return t.curSel;
+    case TCM_SETCURSEL: {
+        if (index < 0 || index >= count) return -1;
+        int old = t.curSel;
+        t.curSel = index;
+        NotifyChanged(hwnd, ChangeSelection);
+        return old;
+    }
+    case TCM_GETITEM: {
+        auto* item = reinterpret_cast<TCITEM*>(lParam);
+        if (!item || index < 0 || index >= count) return FALSE;
+        const TabItem& tab = t.items[static_cast<size_t>(index)];
+        if ((item->mask & TCIF_TEXT) && item->pszText) CopyOut(tab.text, item->pszText, item->cchTextMax);
+        if (item->mask & TCIF_PARAM) item->lParam = tab.data;
+        if (item->mask & TCIF_IMAGE) item->iImage = tab.image;
+        return TRUE;
+    }
+    case TCM_SETITEM: {
+        auto* item = reinterpret_cast<TCITEM*>(lParam);
+        if (!item || index < 0 || index >= count) return FALSE;
+        TabItem& tab = t.items[static_cast<size_t>(index)];
+        if ((item->mask & TCIF_TEXT) && item->pszText) tab.text = item->pszText;
+        if (item->mask & TCIF_PARAM) tab.data = item->lParam;
+        if (item->mask & TCIF_IMAGE) tab.image = item->iImage;
+        NotifyChanged(hwnd, ChangeItems);
+        return TRUE;
+    }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ---- Dialogs and plain windows ------------------------------------------------------
+
+LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return 0;
+    switch (message) {
+    case DM_GETDEFID: return MAKELRESULT(w->dialog.defId, DC_HASDEFID);
+    case DM_SETDEFID:
+        w->dialog.defId = static_cast<WORD>(wParam);
+        return TRUE;
+    case WM_INITDIALOG: return TRUE;
+    case WM_CLOSE: {
+        HWND cancel = GetDlgItem(hwnd, IDCANCEL);
+        if (cancel && !IsWindowEnabled(cancel)) return 0;
+        SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+        return 0;
+    }
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT GenericProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace win

@@ -1,0 +1,565 @@
+#include "platform/win/input.h"
+
+#include "platform/win/codepage.h"
+#include "platform/win/window.h"
+#include "platform/win/winuser.h"
+
+#include <algorithm>
+
+namespace win {
+
+// From controls.cpp.
+bool TreeSelect(HWND hwnd, HTREEITEM item, UINT action);
+bool SpinReadBuddy(HWND spin, int* value);
+void SpinSetPos(HWND spin, int pos);
+
+namespace input {
+namespace {
+
+Window* Target(HWND hwnd)
+{
+    return CanTakeInput(hwnd) ? WindowFromHandle(hwnd) : nullptr;
+}
+
+// The window that takes keys for `hwnd`: itself.
+bool FocusFor(HWND hwnd)
+{
+    if (GetFocus() == hwnd) return true;
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return false;
+    SetFocus(hwnd);
+    // A click into an edit leaves the caret at the end of its text.
+    if (Window* now = WindowFromHandle(hwnd); now && now->kind == Kind::Edit) {
+        now->edit.selStart = now->edit.selEnd = static_cast<int>(now->text.size());
+    }
+    return IsWindow(hwnd) && GetFocus() == hwnd;
+}
+
+HWND KeyTarget()
+{
+    if (HWND f = GetFocus()) return f;
+    if (HWND a = GetActiveWindow()) return a;
+    for (HWND top : TopLevelWindows())
+        if (CanTakeInput(top)) return top;
+    return nullptr;
+}
+
+bool SetModifiers(BYTE modifiers, bool down)
+{
+    if (modifiers & FSHIFT) SetKeyDown(VK_SHIFT, down);
+    if (modifiers & FCONTROL) SetKeyDown(VK_CONTROL, down);
+    if (modifiers & FALT) SetKeyDown(VK_MENU, down);
+    return true;
+}
+
+bool SendHelp(HWND hwnd)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return false;
+    HELPINFO info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.iCtrlId = static_cast<int>(w->id);
+    info.hItemHandle = hwnd;
+    info.dwContextId = w->helpId;
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    info.MousePos = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    SendMessage(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    PumpMessages();
+    return true;
+}
+
+} // namespace
+
+bool Focus(HWND hwnd)
+{
+    if (!Target(hwnd)) return false;
+    bool ok = FocusFor(hwnd);
+    PumpMessages();
+    return ok;
+}
+
+bool Type(HWND hwnd, const std::string& chars)
+{
+    if (!Target(hwnd) || !FocusFor(hwnd)) return false;
+    for (char c : chars) {
+        if (!IsWindow(hwnd)) return false;
+        SendMessage(hwnd, WM_CHAR, static_cast<unsigned char>(c), 1);
+        PumpMessages();
+    }
+    return true;
+}
+
+bool ReplaceText(HWND hwnd, const std::string& text)
+{
+    Window* w = Target(hwnd);
+    if (!w || !FocusFor(hwnd)) return false;
+    if (w->kind == Kind::Edit) {
+        SendMessage(hwnd, EM_SETSEL, 0, -1);
+        if (!text.empty() || w->text.empty()) return Type(hwnd, text);
+        SendMessage(hwnd, WM_CHAR, VK_BACK, 1);
+        PumpMessages();
+        return true;
+    }
+    if (w->kind == Kind::ComboBox) {
+        SendMessage(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+        if (text.empty()) {
+            if (!w->text.empty()) SendMessage(hwnd, WM_CHAR, VK_BACK, 1);
+            PumpMessages();
+            return true;
+        }
+        return Type(hwnd, text);
+    }
+    return Type(hwnd, text);
+}
+
+bool PressKey(UINT virtualKey, BYTE modifiers)
+{
+    HWND target = KeyTarget();
+    if (!target) return false;
+    if (virtualKey == VK_F1 && modifiers == 0) return SendHelp(target);
+    SetModifiers(modifiers, true);
+    UINT down = (modifiers & FALT) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    PostMessage(target, down, virtualKey, 1);
+    PumpMessages();
+    HWND after = KeyTarget();
+    if (after) PostMessage(after, down == WM_SYSKEYDOWN ? WM_SYSKEYUP : WM_KEYUP, virtualKey, 1);
+    PumpMessages();
+    SetModifiers(modifiers, false);
+    return true;
+}
+
+bool Click(HWND button)
+{
+    Window* w = Target(button);
+    if (!w) return false;
+    if (w->kind != Kind::PushButton && w->kind != Kind::CheckBox && w->kind != Kind::RadioButton) return false;
+    SendMessage(button, BM_CLICK, 0, 0);
+    PumpMessages();
+    return true;
+}
+
+bool ChooseItem(HWND control, int index)
+{
+    Window* w = Target(control);
+    if (!w) return false;
+    if (w->kind == Kind::ComboBox) {
+        if (index < 0 || index >= static_cast<int>(w->combo.items.size())) return false;
+        if (!FocusFor(control)) return false;
+        // Open the list, pick, close: the notifications of a mouse choice.
+        SendMessage(control, CB_SHOWDROPDOWN, TRUE, 0);
+        NotifyParentCommand(control, CBN_DROPDOWN);
+        if (!IsWindow(control)) return false;
+        bool changed = static_cast<int>(SendMessage(control, CB_GETCURSEL, 0, 0)) != index;
+        SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        if (changed) NotifyParentCommand(control, CBN_SELCHANGE);
+        if (IsWindow(control)) NotifyParentCommand(control, CBN_SELENDOK);
+        if (IsWindow(control)) SendMessage(control, CB_SHOWDROPDOWN, FALSE, 0);
+        if (IsWindow(control)) NotifyParentCommand(control, CBN_CLOSEUP);
+        PumpMessages();
+        return true;
+    }
+    if (w->kind == Kind::ListBox) {
+        if (index < 0 || index >= static_cast<int>(w->list.items.size())) return false;
+        if (!FocusFor(control)) return false;
+        bool multi = (w->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+        if (multi) {
+            BOOL selected = static_cast<BOOL>(SendMessage(control, LB_GETSEL, static_cast<WPARAM>(index), 0));
+            SendMessage(control, LB_SETSEL, !selected, index);
+        } else {
+            SendMessage(control, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        }
+        if (w->style & LBS_NOTIFY) NotifyParentCommand(control, LBN_SELCHANGE);
+        PumpMessages();
+        return true;
+    }
+    return false;
+}
+
+bool ChooseItemText(HWND control, const std::string& text)
+{
+    Window* w = WindowFromHandle(control);
+    if (!w) return false;
+    const std::vector<ListItem>& items = w->kind == Kind::ComboBox ? w->combo.items : w->list.items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].text == text) return ChooseItem(control, static_cast<int>(i));
+    return false;
+}
+
+bool DoubleClickItem(HWND list, int index)
+{
+    if (!ChooseItem(list, index)) return false;
+    Window* w = WindowFromHandle(list);
+    if (!w) return false;
+    NotifyParentCommand(list, w->kind == Kind::ComboBox ? CBN_DBLCLK : LBN_DBLCLK);
+    PumpMessages();
+    return true;
+}
+
+bool Spin(HWND spin, int steps)
+{
+    Window* w = Target(spin);
+    if (!w || w->kind != Kind::Spin) return false;
+    int direction = steps >= 0 ? 1 : -1;
+    UINT scroll = (w->style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
+    HWND parent = w->parent;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        w = WindowFromHandle(spin);
+        if (!w) return false;
+        if (w->style & UDS_SETBUDDYINT) {
+            int v;
+            if (SpinReadBuddy(spin, &v)) w->spin.pos = v;
+        }
+        int increment = w->spin.accel.empty() ? 1 : static_cast<int>(w->spin.accel.front().nInc);
+        int delta = (w->spin.upper >= w->spin.lower ? 1 : -1) * direction * increment;
+        NMUPDOWN nm;
+        nm.iPos = w->spin.pos;
+        nm.iDelta = delta;
+        if (NotifyParent(spin, nm.hdr, UDN_DELTAPOS)) continue; // the parent refused the step
+        w = WindowFromHandle(spin);
+        if (!w) return false;
+        int lo = std::min(w->spin.lower, w->spin.upper), hi = std::max(w->spin.lower, w->spin.upper);
+        int pos = w->spin.pos + nm.iDelta;
+        if (pos > hi) pos = (w->style & UDS_WRAP) ? lo : hi;
+        if (pos < lo) pos = (w->style & UDS_WRAP) ? hi : lo;
+        SpinSetPos(spin, pos);
+        SendMessage(parent, scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(spin));
+        PumpMessages();
+    }
+    if (IsWindow(spin)) {
+        w = WindowFromHandle(spin);
+        SendMessage(parent, scroll, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(w->spin.pos)), reinterpret_cast<LPARAM>(spin));
+    }
+    PumpMessages();
+    return true;
+}
+
+bool SelectTreeItem(HWND tree, HTREEITEM item)
+{
+    Window* w = Target(tree);
+    if (!w || w->kind != Kind::Tree || !w->tree.items.count(item)) return false;
+    FocusFor(tree);
+    bool ok = TreeSelect(tree, item, TVC_BYMOUSE);
+    PumpMessages();
+    return ok;
+}
+
+bool ExpandTreeItem(HWND tree, HTREEITEM item, bool expand)
+{
+    Window* w = Target(tree);
+    if (!w || w->kind != Kind::Tree) return false;
+    auto it = w->tree.items.find(item);
+    if (it == w->tree.items.end()) return false;
+    bool expanded = (it->second.state & TVIS_EXPANDED) != 0;
+    if (expanded == expand) return true;
+    NMTREEVIEW nm;
+    nm.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
+    nm.itemNew.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
+    nm.itemNew.hItem = item;
+    nm.itemNew.lParam = it->second.data;
+    nm.itemNew.state = it->second.state;
+    if (NotifyParent(tree, nm.hdr, TVN_ITEMEXPANDING)) return false;
+    if (!SendMessage(tree, TVM_EXPAND, expand ? TVE_EXPAND : TVE_COLLAPSE, reinterpret_cast<LPARAM>(item))) return false;
+    if (!IsWindow(tree)) return false;
+    NotifyParent(tree, nm.hdr, TVN_ITEMEXPANDED);
+    PumpMessages();
+    return true;
+}
+
+bool DoubleClickTreeItem(HWND tree, HTREEITEM item)
+{
+    if (!SelectTreeItem(tree, item)) return false;
+    NMHDR hdr;
+    // A double-click the parent does not take expands or collapses the item.
+    if (!NotifyParent(tree, hdr, NM_DBLCLK) && IsWindow(tree)) {
+        Window* w = WindowFromHandle(tree);
+        auto it = w->tree.items.find(item);
+        if (it != w->tree.items.end() && !it->second.kids.empty())
+            ExpandTreeItem(tree, item, (it->second.state & TVIS_EXPANDED) == 0);
+    }
+    PumpMessages();
+    return true;
+}
+
+bool RightClickTreeItem(HWND tree, HTREEITEM item)
+{
+    Window* w = Target(tree);
+    if (!w || w->kind != Kind::Tree || !w->tree.items.count(item)) return false;
+    SendMessage(tree, TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(item));
+    NMHDR hdr;
+    NotifyParent(tree, hdr, NM_RCLICK);
+    if (IsWindow(tree)) SendMessage(tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
+    PumpMessages();
+    return true;
+}
+
+bool BeginTreeDrag(HWND tree, HTREEITEM item)
+{
+    Window* w = Target(tree);
+    if (!w || w->kind != Kind::Tree || (w->style & TVS_DISABLEDRAGDROP)) return false;
+    auto it = w->tree.items.find(item);
+    if (it == w->tree.items.end()) return false;
+    NMTREEVIEW nm;
+    nm.action = TVC_BYMOUSE;
+    nm.itemNew.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
+    nm.itemNew.hItem = item;
+    nm.itemNew.lParam = it->second.data;
+    NotifyParent(tree, nm.hdr, TVN_BEGINDRAG);
+    PumpMessages();
+    return true;
+}
+
+HTREEITEM FindTreeItem(HWND tree, HTREEITEM parent, const std::string& text)
+{
+    Window* w = WindowFromHandle(tree);
+    if (!w) return nullptr;
+    const std::vector<HTREEITEM>* kids = &w->tree.roots;
+    if (parent) {
+        auto it = w->tree.items.find(parent);
+        if (it == w->tree.items.end()) return nullptr;
+        kids = &it->second.kids;
+    }
+    for (HTREEITEM k : *kids)
+        if (w->tree.items[k].text == text) return k;
+    return nullptr;
+}
+
+bool SelectTab(HWND tab, int index)
+{
+    Window* w = Target(tab);
+    if (!w || w->kind != Kind::Tab || index < 0 || index >= static_cast<int>(w->tab.items.size())) return false;
+    if (w->tab.curSel == index) return true;
+    FocusFor(tab);
+    NMHDR hdr;
+    if (NotifyParent(tab, hdr, TCN_SELCHANGING)) {
+        PumpMessages();
+        return false;
+    }
+    if (!IsWindow(tab)) return false;
+    SendMessage(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    NotifyParent(tab, hdr, TCN_SELCHANGE);
+    PumpMessages();
+    return true;
+}
+
+// ---- Grid ------------------------------------------------------------------------------
+
+namespace {
+
+Window* GridTarget(HWND grid, int row, int column)
+{
+    Window* w = Target(grid);
+    if (!w || w->kind != Kind::Grid) return nullptr;
+    if (row < 0 || column < 0 || row >= static_cast<int>(w->grid.rows.size()) ||
+        column >= static_cast<int>(w->grid.columns.size()))
+        return nullptr;
+    return w;
+}
+
+LRESULT GridNotify(HWND grid, UINT code, int row, int column, const char* text = nullptr, const char* old = nullptr,
+                   UINT ch = 0, UINT button = 0)
+{
+    NMGRID nm;
+    nm.row = row;
+    nm.column = column;
+    nm.pszText = text;
+    nm.pszOldText = old;
+    nm.ch = ch;
+    nm.button = button;
+    return NotifyParent(grid, nm.hdr, code);
+}
+
+bool MoveTo(HWND grid, Window* w, int row, int column)
+{
+    FocusFor(grid);
+    w = WindowFromHandle(grid);
+    if (!w) return false;
+    if (w->grid.curRow == row && w->grid.curCol == column) return true;
+    GridSetCurrentCell(grid, row, column);
+    GridNotify(grid, GRN_SELCHANGED, row, column);
+    return IsWindow(grid);
+}
+
+} // namespace
+
+bool ClickGridCell(HWND grid, int row, int column)
+{
+    Window* w = GridTarget(grid, row, column);
+    if (!w) return false;
+    bool ok = MoveTo(grid, w, row, column);
+    PumpMessages();
+    return ok;
+}
+
+bool EditGridCell(HWND grid, int row, int column, const std::string& text)
+{
+    Window* w = GridTarget(grid, row, column);
+    if (!w) return false;
+    const GridColumn& col = w->grid.columns[static_cast<size_t>(column)];
+    const GridCell& cell = w->grid.rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
+    if (col.readOnly || cell.readOnly || col.hidden) return false;
+    if (!MoveTo(grid, w, row, column)) return false;
+    if (GridNotify(grid, GRN_BEGINEDIT, row, column)) {
+        PumpMessages();
+        return false;
+    }
+    std::string old = GridGetCellText(grid, row, column);
+    std::string typed;
+    bool chooses = col.kind == GridColumnKind::DropDownList || col.kind == GridColumnKind::CheckBox;
+    if (chooses) {
+        typed = text; // a choice is taken whole
+    } else {
+        for (char c : text) {
+            if (!IsWindow(grid)) return false;
+            if (GridNotify(grid, GRN_CHAR, row, column, typed.c_str(), old.c_str(), static_cast<unsigned char>(c)) == 0)
+                typed += c;
+            else
+                MessageBeep(MB_OK);
+        }
+    }
+    if (!IsWindow(grid)) return false;
+    if (GridNotify(grid, GRN_ENDEDIT, row, column, typed.c_str(), old.c_str())) {
+        PumpMessages();
+        return false;
+    }
+    if (!IsWindow(grid)) return false;
+    GridSetCellText(grid, row, column, typed);
+    GridNotify(grid, GRN_CELLCHANGED, row, column, typed.c_str(), old.c_str());
+    PumpMessages();
+    return true;
+}
+
+bool DoubleClickGridCell(HWND grid, int row, int column)
+{
+    Window* w = GridTarget(grid, row, column);
+    if (!w || !MoveTo(grid, w, row, column)) return false;
+    GridNotify(grid, GRN_DBLCLK, row, column, nullptr, nullptr, 0, 1);
+    PumpMessages();
+    return true;
+}
+
+bool RightClickGridCell(HWND grid, int row, int column)
+{
+    Window* w = GridTarget(grid, row, column);
+    if (!w || !MoveTo(grid, w, row, column)) return false;
+    GridNotify(grid, GRN_RCLICK, row, column, nullptr, nullptr, 0, 2);
+    PumpMessages();
+    return true;
+}
+
+bool SelectGridRows(HWND grid, int first, int last)
+{
+    Window* w = Target(grid);
+    if (!w || w->kind != Kind::Grid) return false;
+    int count = static_cast<int>(w->grid.rows.size());
+    if (first < 0 || last < first || last >= count) return false;
+    FocusFor(grid);
+    w = WindowFromHandle(grid);
+    if (!w) return false;
+    for (int i = 0; i < count; ++i) w->grid.rows[static_cast<size_t>(i)].selected = i >= first && i <= last;
+    NotifyChanged(grid, ChangeSelection);
+    GridNotify(grid, GRN_ROWSELCHANGED, first, -1);
+    PumpMessages();
+    return true;
+}
+
+// ---- Menus, toolbars, help, closing ---------------------------------------------------
+
+bool OpenMenu(HWND frame, int position)
+{
+    if (!Target(frame)) return false;
+    HMENU bar = GetMenu(frame);
+    HMENU popup = GetSubMenu(bar, position);
+    if (!popup) return false;
+    SendMessage(frame, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    SendMessage(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(static_cast<unsigned>(position), 0));
+    PumpMessages();
+    return true;
+}
+
+namespace {
+// The popup of the menu bar (and its path) that holds a command.
+bool FindPopupPath(HMENU menu, UINT id, std::vector<std::pair<HMENU, int>>& path)
+{
+    int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        HMENU sub = GetSubMenu(menu, i);
+        if (sub) {
+            path.emplace_back(sub, i);
+            if (FindPopupPath(sub, id, path)) return true;
+            path.pop_back();
+        } else if (GetMenuItemID(menu, i) == id) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool ChooseMenuCommand(HWND frame, UINT id)
+{
+    if (!Target(frame)) return false;
+    HMENU bar = GetMenu(frame);
+    std::vector<std::pair<HMENU, int>> path;
+    if (!FindPopupPath(bar, id, path)) return false;
+    SendMessage(frame, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    for (auto& [popup, index] : path)
+        SendMessage(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(static_cast<unsigned>(index), 0));
+    bar = GetMenu(frame);
+    UINT state = GetMenuState(bar, id, MF_BYCOMMAND);
+    if (state == 0xFFFFFFFFu || (state & (MF_GRAYED | MF_DISABLED))) {
+        PumpMessages();
+        return false;
+    }
+    SendMessage(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    PumpMessages();
+    return true;
+}
+
+bool ClickToolButton(HWND toolbar, UINT id)
+{
+    Window* w = Target(toolbar);
+    if (!w || w->kind != Kind::ToolBar) return false;
+    const ToolButton* b = ToolBarButton(toolbar, id);
+    if (!b || !b->enabled) return false;
+    HWND owner = w->parent;
+    SendMessage(owner, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(toolbar));
+    PumpMessages();
+    return true;
+}
+
+bool HelpKey(HWND hwnd)
+{
+    if (!Target(hwnd)) return false;
+    return SendHelp(hwnd);
+}
+
+bool ContextMenu(HWND hwnd)
+{
+    if (!Target(hwnd)) return false;
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    LPARAM at = MAKELPARAM(static_cast<unsigned>((r.left + r.right) / 2), static_cast<unsigned>((r.top + r.bottom) / 2));
+    SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), at);
+    PumpMessages();
+    return true;
+}
+
+bool Close(HWND hwnd)
+{
+    if (!IsWindow(hwnd)) return false;
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PumpMessages();
+    return true;
+}
+
+bool FireTimer(HWND hwnd, UINT_PTR id)
+{
+    if (!HasTimer(hwnd, id)) return false;
+    SendMessage(hwnd, WM_TIMER, id, 0);
+    PumpMessages();
+    return true;
+}
+
+} // namespace input
+} // namespace win
