@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <spawn.h>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "dev/sim_fixture.h"
 #include "platform/dev/radio_exchange.h"
 #include "platform/dev/serial_port.h"
+#include "platform/udc/fh_file_handler.h"
 
 extern char** environ;
 
@@ -112,8 +114,9 @@ TEST_F(SimLineTest, PacesRepliesAtTheGivenLineSpeed) {
     EXPECT_GE(took, dev::LineTime(6 + 206, 9600));
 }
 
-// The tool itself, when the build has made it.
-TEST(RadiosimTool, PrintsItsTerminalAndAnswersThere) {
+// The tool, when the build has made it: started with `args`, it prints its
+// terminal; the image read there comes back in `image`.
+bool ReadThroughTool(const std::vector<std::string>& args, Bytes& image, bool& skipped) {
     // The build folder: from the environment, else two levels above this
     // test program (<build>/tests/test_dev).
     std::string binaryDir;
@@ -122,21 +125,29 @@ TEST(RadiosimTool, PrintsItsTerminalAndAnswersThere) {
     else if (char self[4096] = {}; ::readlink("/proc/self/exe", self, sizeof self - 1) > 0)
         binaryDir = std::filesystem::path(self).parent_path().parent_path().string();
     const std::string tool = binaryDir + "/tools/radiosim/radiosim";
-    if (binaryDir.empty() || ::access(tool.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "radiosim not built";
+    skipped = binaryDir.empty() || ::access(tool.c_str(), X_OK) != 0;
+    if (skipped)
+        return false;
 
     int out[2];
-    ASSERT_EQ(::pipe(out), 0);
+    if (::pipe(out) != 0)
+        return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const char* argv[] = {tool.c_str(), "--version", "11", "--band", "vhf", "--serial", "TOOL000001", nullptr};
+    std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, tool.c_str(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    const bool spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
-
+    if (!spawned) {
+        ::close(out[0]);
+        return false;
+    }
     std::string path;
     char c;
     while (::read(out[0], &c, 1) == 1 && c != '\n')
@@ -144,19 +155,45 @@ TEST(RadiosimTool, PrintsItsTerminalAndAnswersThere) {
     ::close(out[0]);
 
     dev::RadioLink link(devtest::TestOptions());
-    Bytes image;
-    const bool opened = link.Open(path) == dev::LinkError::None;
-    const bool read = opened && link.ReadImage(image) == dev::LinkError::None;
+    const bool read = !path.empty() && link.Open(path) == dev::LinkError::None &&
+                      link.ReadImage(image) == dev::LinkError::None;
     link.Close();
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
-    ASSERT_TRUE(read) << "terminal " << path;
+TEST(RadiosimTool, PrintsItsTerminalAndAnswersThere) {
+    Bytes image;
+    bool skipped = false;
+    const bool read = ReadThroughTool({"--version", "11", "--band", "vhf", "--serial", "TOOL000001"}, image, skipped);
+    if (skipped)
+        GTEST_SKIP() << "radiosim not built";
+    ASSERT_TRUE(read);
     EXPECT_EQ(image[30], 0x11);
     EXPECT_EQ(image[39], 1);
     EXPECT_EQ(std::string(image.begin(), image.begin() + 10), "TOOL000001");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(RadiosimTool, HoldsTheImageOfACodeplugFile) {
+    dev::SimImageSpec spec;
+    spec.serial = "CPGFILE001";
+    const Bytes original = dev::BuildSimImage(spec);
+    Bytes data{'0', '3', '.', '0', '0'};
+    data.insert(data.end(), original.begin(), original.end());
+    const std::string path = ::testing::TempDir() + "radiosim_test.cpg";
+    std::string error;
+    ASSERT_TRUE(CFhFileHandler::Write(path, CFhHeader{}, data, error)) << error;
+
+    Bytes image;
+    bool skipped = false;
+    const bool read = ReadThroughTool({"--cpg", path}, image, skipped);
+    std::filesystem::remove(path);
+    if (skipped)
+        GTEST_SKIP() << "radiosim not built";
+    ASSERT_TRUE(read);
+    EXPECT_EQ(image, original);
 }
 
 } // namespace
