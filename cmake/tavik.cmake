@@ -21,11 +21,11 @@ function(tavik_library name)
   endif()
 endfunction()
 
-# tavik_test(<folder> [LIBS <targets>...])
+# tavik_test(<folder> [LIBS <targets>...] [ENV NAME=value])
 #   One GoogleTest executable of every .cpp in tests/<folder>, registered
-#   with CTest test by test.
+#   with CTest test by test; ENV is one NAME=value for their environment.
 function(tavik_test folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "ENV" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT srcs)
     return()
@@ -34,8 +34,16 @@ function(tavik_test folder)
   add_executable(${target} ${srcs})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TAVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVIK_BINARY_DIR=${PROJECT_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  # Tests find the source tree and the build as TAVIK_SOURCE_DIR_PATH and
+  # TAVIK_BINARY_DIR_PATH. Discovery splits a list of environment settings,
+  # so ENV takes one setting only.
+  target_compile_definitions(${target} PRIVATE
+    TAVIK_SOURCE_DIR_PATH="${PROJECT_SOURCE_DIR}" TAVIK_BINARY_DIR_PATH="${PROJECT_BINARY_DIR}")
+  if(ARG_ENV)
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "${ARG_ENV}" DISCOVERY_TIMEOUT 60)
+  else()
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "TAVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
