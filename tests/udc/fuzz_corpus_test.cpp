@@ -16,7 +16,11 @@ namespace {
 
 fs::path CorpusDir()
 {
+#ifdef TAVIK_SOURCE_DIR_PATH
+    const char* src = TAVIK_SOURCE_DIR_PATH;
+#else
     const char* src = std::getenv("TAVIK_SOURCE_DIR");
+#endif
     return fs::path(src ? src : ".") / "tests" / "udc" / "fuzz" / "corpus";
 }
 
