@@ -1,0 +1,371 @@
+// The shared pack and unpack library.
+#include "common/pack_lib.h"
+
+#include "platform/win/msgbox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const CcgUpField* FindField(unsigned key, const CcgUpEntry* entry)
+{
+    return entry ? entry->GetField(key) : nullptr;
+}
+
+Am_Value_List One(const Am_Value& value)
+{
+    Am_Value_List list;
+    list.Add(value, Am_TAIL);
+    return list;
+}
+
+// The registration's parameter as a positive scale; 0 is taken as 1.
+long Scale(const cgDbXchgTransform* xform)
+{
+    const CudcXchgParam p = xform ? xform->GetParam() : 0;
+    if (p == 0) {
+        win::Log("pack library: a scaling registration with parameter 0, taken as 1");
+        return 1;
+    }
+    return static_cast<long>(p);
+}
+
+unsigned CgKey(const cgDbXchgTransform* xform) { return xform ? xform->GetCgKey() : 0; }
+Am_Slot_Key DbKey(const cgDbXchgTransform* xform) { return xform ? xform->GetDbKey() : 0; }
+
+// The database field of a pack function; logs a registration that names a
+// field the object does not have.
+Am_Object PackField(const cgDbXchgTransform* xform, const Am_Object& object)
+{
+    Am_Object field = object.Valid() ? object.Get_Object(DbKey(xform)) : Am_Object();
+    if (!field.Valid())
+        win::Log("pack library: " + (xform ? xform->GetPackName() : std::string()) + " finds no field " +
+                 std::to_string(DbKey(xform)));
+    return field;
+}
+
+int ListIndexOf(const Am_Object& field)
+{
+    CDbListInfo list(field);
+    if (list.Valid())
+        return list.GetIndex();
+    return field.Get(SLOT_LIST_INDEX).AsInt();
+}
+
+// The pack functions of the list-index family: f(index, applicable) of the
+// field under the first database key of `object`.
+template <typename F>
+Am_Value_List PackFromIndex(const cgDbXchgTransform* xform, const Am_Object& object, F f)
+{
+    const Am_Object field = PackField(xform, object);
+    if (!field.Valid())
+        return Am_Value_List();
+    return One(Am_Value(static_cast<int>(f(ListIndexOf(field), IsFieldApplicable(field)))));
+}
+
+// The value (slot 908) of the pack function's field; false when the field
+// is missing.
+bool PackValue(const cgDbXchgTransform* xform, const Am_Object& object, Am_Value& value, Am_Object* fieldOut = nullptr)
+{
+    const Am_Object field = PackField(xform, object);
+    if (!field.Valid())
+        return false;
+    value = field.Get(SLOT_VALUE);
+    if (fieldOut)
+        *fieldOut = field;
+    return true;
+}
+
+} // namespace
+
+// ---- Codeplug-side readers
+
+int GetCgFieldValueChecked(unsigned key, const CcgUpEntry* entry)
+{
+    const CcgUpField* field = FindField(key, entry);
+    if (field == nullptr)
+        udcAbortUnpackMissingField(key);
+    return field->GetData();
+}
+
+int GetCgFieldValueChecked(const CcgUpEntry* entry, const cgDbXchgTransform* xform)
+{
+    return GetCgFieldValueChecked(CgKey(xform), entry);
+}
+
+int GetCgFieldValue(unsigned key, const CcgUpEntry* entry)
+{
+    const CcgUpField* field = FindField(key, entry);
+    return field ? field->GetData() : 0;
+}
+
+int GetCgFieldValuePlus(unsigned key, const CcgUpEntry* entry, int n) { return GetCgFieldValue(key, entry) + n; }
+int GetCgFieldValueMinus(unsigned key, const CcgUpEntry* entry, int n) { return GetCgFieldValue(key, entry) - n; }
+int GetCgFieldValueTimes(unsigned key, const CcgUpEntry* entry, int n) { return GetCgFieldValue(key, entry) * n; }
+
+double GetCgFieldValueDividedAsDouble(unsigned key, const CcgUpEntry* entry, int n)
+{
+    return static_cast<double>(GetCgFieldValue(key, entry)) / static_cast<double>(n == 0 ? 1 : n);
+}
+
+unsigned char GetCgCharFieldValue(unsigned key, const CcgUpEntry* entry)
+{
+    return static_cast<unsigned char>(GetCgFieldValue(key, entry) & 0xFF);
+}
+
+std::string GetCgStrFieldValue(unsigned key, const CcgUpEntry* entry)
+{
+    const CcgUpField* field = FindField(key, entry);
+    if (field == nullptr || field->GetKind() != CcgFieldLayout::kString)
+        return std::string();
+    return static_cast<const CcgStrField*>(field)->GetValue();
+}
+
+// ---- Database-side readers
+
+namespace {
+Am_Value SlotValue(Am_Slot_Key key, const Am_Object& object)
+{
+    if (!object.Valid())
+        return Am_Value();
+    return object.Get_Object(key).Get(SLOT_VALUE);
+}
+} // namespace
+
+char GetSlotChar(Am_Slot_Key key, const Am_Object& object)
+{
+    const Am_Value v = SlotValue(key, object);
+    if (v.IsString())
+        return v.Text().empty() ? '\0' : v.Text()[0];
+    return v.AsChar();
+}
+
+long GetSlotLong(Am_Slot_Key key, const Am_Object& object) { return SlotValue(key, object).AsLong(); }
+double GetSlotDouble(Am_Slot_Key key, const Am_Object& object) { return SlotValue(key, object).AsDouble(); }
+Am_String GetSlotString(Am_Slot_Key key, const Am_Object& object) { return SlotValue(key, object).AsAmString(); }
+long GetSlotLongPlus(Am_Slot_Key key, const Am_Object& object, long n) { return GetSlotLong(key, object) + n; }
+long GetSlotLongMinus(Am_Slot_Key key, const Am_Object& object, long n) { return GetSlotLong(key, object) - n; }
+long GetSlotLongTimes(Am_Slot_Key key, const Am_Object& object, long n) { return GetSlotLong(key, object) * n; }
+
+long GetSlotLongDivided(Am_Slot_Key key, const Am_Object& object, long n)
+{
+    return GetSlotLong(key, object) / (n == 0 ? 1 : n);
+}
+
+bool IsFieldApplicable(const Am_Object& field) { return field.Get(SLOT_APPLICABLE).AsBool(); }
+
+long long ScaleDoubleToInteger(double value, double scale)
+{
+    const double product = value * scale;
+    if (!std::isfinite(product))
+        return 0;
+    const double nearest = std::nearbyint(product);
+    // A product off an integer only by the rounding of binary fractions is
+    // that integer; any other product goes toward zero.
+    const double tolerance = 1e-6 * std::max(1.0, std::fabs(nearest));
+    const double whole = std::fabs(product - nearest) <= tolerance ? nearest : std::trunc(product);
+    constexpr double kMax = static_cast<double>(std::numeric_limits<long long>::max());
+    if (whole >= kMax || whole <= -kMax)
+        return 0;
+    return static_cast<long long>(whole);
+}
+
+// ---- List index and zero-based code
+
+TAVIK_UNPACK_FN(unpackRecCgValToIndex)
+{
+    return One(Am_Value(GetCgFieldValueChecked(CgKey(xform), entry) + 1));
+}
+
+TAVIK_UNPACK_FN(unpackNRecCgValToIndex)
+{
+    return One(Am_Value(GetCgFieldValueChecked(CgKey(xform), entry) + 1));
+}
+
+TAVIK_UNPACK_FN(UnpackIntInc) { return One(Am_Value(GetCgFieldValue(CgKey(xform), entry) + 1)); }
+
+TAVIK_PACK_FN(packRecCgValFromIndex)
+{
+    return PackFromIndex(xform, first, [](int index, bool) { return index - 1; });
+}
+
+TAVIK_PACK_FN(packNRecCgValFromIndex)
+{
+    return PackFromIndex(xform, first, [](int index, bool) { return index - 1; });
+}
+
+TAVIK_PACK_FN(packChildRecCgValFromIndex)
+{
+    return PackFromIndex(xform, second, [](int index, bool) { return index - 1; });
+}
+
+TAVIK_PACK_FN(packRecCgValFromZoneIndex)
+{
+    return PackFromIndex(xform, first, [](int index, bool) { return index - 1 < 0 ? 0 : index - 1; });
+}
+
+TAVIK_PACK_FN(packIndexMinusOne)
+{
+    return PackFromIndex(xform, first, [](int index, bool) { return index > 0 ? index - 1 : index; });
+}
+
+TAVIK_PACK_FN(PackListToIndex)
+{
+    return PackFromIndex(xform, first, [](int index, bool applicable) {
+        const int code = index - 1;
+        if (!applicable && (code < 0 || code > 255))
+            return 0;
+        return code;
+    });
+}
+
+TAVIK_PACK_FN(PackZeroForListInfoIfNonapplicable)
+{
+    return PackFromIndex(xform, first, [](int index, bool applicable) { return applicable ? index - 1 : 0; });
+}
+
+TAVIK_UNPACK_FN(unpackCpNumberPlusOneAndStoreValue)
+{
+    const int number = GetCgFieldValueChecked(CgKey(xform), entry) + 1;
+    if (int* target = xform ? xform->GetParamAsPointer<int>() : nullptr)
+        *target = number;
+    else
+        win::Log("pack library: unpackCpNumberPlusOneAndStoreValue registered without a variable");
+    return One(Am_Value(1));
+}
+
+// ---- Plain values and constants
+
+TAVIK_UNPACK_FN(UnpackInt) { return One(Am_Value(GetCgFieldValue(CgKey(xform), entry))); }
+
+TAVIK_UNPACK_FN(UnpackBool) { return One(Am_Value(GetCgFieldValue(CgKey(xform), entry) != 0)); }
+
+TAVIK_UNPACK_FN(UnpackString) { return One(Am_Value(Am_String(GetCgStrFieldValue(CgKey(xform), entry)))); }
+
+TAVIK_PACK_FN(PackZeroForBoolIfNonapplicable)
+{
+    Am_Value value;
+    Am_Object field;
+    if (!PackValue(xform, first, value, &field))
+        return Am_Value_List();
+    return One(Am_Value(IsFieldApplicable(field) ? value.AsBool() : false));
+}
+
+TAVIK_PACK_FN(packZeroForNonApplBool)
+{
+    Am_Value value;
+    Am_Object field;
+    if (!PackValue(xform, first, value, &field))
+        return Am_Value_List();
+    return One(Am_Value(IsFieldApplicable(field) && value.AsBool() ? 1 : 0));
+}
+
+TAVIK_UNPACK_FN(AlwaysUnpackZero) { return One(Am_Value(0)); }
+TAVIK_PACK_FN(AlwaysPackZero) { return One(Am_Value(0)); }
+TAVIK_UNPACK_FN(AlwaysUnpackOne) { return One(Am_Value(1)); }
+TAVIK_PACK_FN(AlwaysPackOne) { return One(Am_Value(1)); }
+
+// ---- Scaling by the parameter
+
+TAVIK_UNPACK_FN(UnpackNumericPlus)
+{
+    return One(Am_Value(static_cast<long>(GetCgFieldValue(CgKey(xform), entry)) + Scale(xform)));
+}
+
+TAVIK_PACK_FN(PackNumericMinus)
+{
+    Am_Value value;
+    if (!PackValue(xform, first, value))
+        return Am_Value_List();
+    return One(Am_Value(value.AsLong() - Scale(xform)));
+}
+
+TAVIK_UNPACK_FN(UnpackNumericMultiple)
+{
+    return One(Am_Value(static_cast<long>(GetCgFieldValue(CgKey(xform), entry)) * Scale(xform)));
+}
+
+TAVIK_PACK_FN(PackNumericDivide)
+{
+    Am_Value value;
+    if (!PackValue(xform, first, value))
+        return Am_Value_List();
+    return One(Am_Value(value.AsLong() / Scale(xform)));
+}
+
+TAVIK_UNPACK_FN(UnpackNumericPlus1Multiple)
+{
+    return One(Am_Value((static_cast<long>(GetCgFieldValue(CgKey(xform), entry)) + 1) * Scale(xform)));
+}
+
+TAVIK_PACK_FN(PackNumericDivideMinus1)
+{
+    Am_Value value;
+    if (!PackValue(xform, first, value))
+        return Am_Value_List();
+    return One(Am_Value(value.AsLong() / Scale(xform) - 1));
+}
+
+TAVIK_PACK_FN(PackNumericMultiple)
+{
+    Am_Value value;
+    if (!PackValue(xform, first, value))
+        return Am_Value_List();
+    return One(Am_Value(value.AsLong() * Scale(xform)));
+}
+
+TAVIK_UNPACK_FN(UnpackNumericDivide)
+{
+    return One(Am_Value(static_cast<double>(GetCgFieldValue(CgKey(xform), entry)) / static_cast<double>(Scale(xform))));
+}
+
+TAVIK_PACK_FN(PackDoubleMultiple)
+{
+    Am_Value value;
+    if (!PackValue(xform, first, value))
+        return Am_Value_List();
+    return One(Am_Value(static_cast<long>(ScaleDoubleToInteger(value.AsDouble(), static_cast<double>(Scale(xform))))));
+}
+
+TAVIK_UNPACK_FN(unpackIntMultiplyByInt)
+{
+    return One(Am_Value(static_cast<int>(GetCgFieldValueChecked(CgKey(xform), entry) * Scale(xform))));
+}
+
+TAVIK_PACK_FN(packIntDivideByInt)
+{
+    Am_Value value;
+    if (!PackValue(xform, first, value))
+        return Am_Value_List();
+    return One(Am_Value(static_cast<int>(value.AsInt() / Scale(xform))));
+}
+
+TAVIK_UNPACK_FN(unpackDivideByStepIntoDouble)
+{
+    return One(Am_Value(static_cast<double>(GetCgFieldValueChecked(CgKey(xform), entry)) /
+                        static_cast<double>(Scale(xform))));
+}
+
+TAVIK_PACK_FN(packDoubleMultByInt)
+{
+    Am_Value value;
+    if (!PackValue(xform, first, value))
+        return Am_Value_List();
+    return One(Am_Value(static_cast<int>(ScaleDoubleToInteger(value.AsDouble(), static_cast<double>(Scale(xform))))));
+}
+
+TAVIK_UNPACK_FN(UnpackIntDividedByNumIntoDouble)
+{
+    return One(Am_Value(static_cast<double>(GetCgFieldValueChecked(CgKey(xform), entry)) /
+                        static_cast<double>(Scale(xform))));
+}
+
+TAVIK_PACK_FN(PackDoubleMultipliedByNumIntoInt)
+{
+    Am_Value value;
+    if (!PackValue(xform, first, value))
+        return Am_Value_List();
+    return One(Am_Value(static_cast<int>(ScaleDoubleToInteger(value.AsDouble(), static_cast<double>(Scale(xform))))));
+}
