@@ -106,6 +106,14 @@ void GetModelList(std::vector<GUID>& guids, std::vector<std::string>& names)
     }
 }
 
+void GetModelList(std::vector<GUID>& guids, std::vector<CString>& names)
+{
+    for (const RadioModel& m : kModels) {
+        guids.push_back(m.guid);
+        names.emplace_back(m.name);
+    }
+}
+
 int IdentifyImageVersion(const CcgQelUp& image, ModelCaps& caps)
 {
     caps.origCpVer = kUnknownCodeplugVersion;

@@ -4,6 +4,7 @@
 // The codeplug document's overrides of the converter document forward here.
 #pragma once
 
+#include "platform/mfc/mfc_string.h"
 #include "platform/win/wintypes.h"
 
 #include <cstdint>
@@ -69,6 +70,7 @@ const GUID& GetFifthModelGuid();
 bool IsModelSupported(const GUID& model, int code);
 // Appends the four models, GUIDs to the first list and names to the second.
 void GetModelList(std::vector<GUID>& guids, std::vector<std::string>& names);
+void GetModelList(std::vector<GUID>& guids, std::vector<CString>& names);
 
 // ---- Image identification
 // Identifies a loaded image: sets caps' version to 255, decodes the

@@ -80,6 +80,13 @@ TEST(DocVersions, ModelListAppends)
     EXPECT_EQ(guids[2].Data1, 0x3B7D2A90u);
     EXPECT_EQ(guids[5].Data1, 0x5F21D7B4u);
     EXPECT_EQ(guids[5].Data4[7], 0xE2);
+
+    std::vector<GUID> moreGuids;
+    std::vector<CString> texts;
+    GetModelList(moreGuids, texts);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[1].str(), "Моб. Tavik");
+    EXPECT_EQ(moreGuids[1], guids[3]);
 }
 
 TEST(DocVersions, ModelAcceptance)
