@@ -154,7 +154,15 @@ bool SetListIndexByText(const CDbListInfo& list, const std::string& text)
 {
     if (text.empty() || !list.Valid())
         return false;
-    const int index = list.GetIndexForValue(Am_Value(text), false, true);
+    int index = list.GetIndexForValue(Am_Value(text), false, true);
+    if (index == 0) {
+        // Choices held as numbers are compared by their text.
+        const Am_Value_List choices = list.GetChoices();
+        const auto& items = choices.Items();
+        for (std::size_t i = 0; i < items.size() && index == 0; ++i)
+            if (!items[i].IsString() && items[i].AsString() == text)
+                index = static_cast<int>(i + 1);
+    }
     return list.SetIndex(index);
 }
 

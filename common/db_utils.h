@@ -24,8 +24,9 @@ CDbListInfo MakeListInfoFromStringIds(int defaultIndex, std::initializer_list<in
 // ("Транкинг JX-%d").
 Am_Value_List MakeRecordNumberList(const CDbRecSet& set, const char* format);
 
-// Selects the choice equal to text; false (and no change) for an empty
-// text or a text that is not among the choices.
+// Selects the choice equal to text (a choice held as a number by its
+// decimal text); false (and no change) for an empty text or a text that is
+// not among the choices.
 bool SetListIndexByText(const CDbListInfo& list, const std::string& text);
 // Formats the text (integer conversions only: %d %i %u %x %X %o with flags
 // and width, and %%), then SetListIndexByText. A format with any other

@@ -107,6 +107,14 @@ TEST(DbUtils, SelectByTextNumberAndFormat)
     EXPECT_EQ(list.GetIndex(), 4);
     EXPECT_TRUE(SetListIndexByText(list, "5"));
     EXPECT_EQ(list.GetIndex(), 1);
+    CDbListInfo numbers = CDbListInfo::Make([] {
+        Am_Value_List l;
+        for (int n : {5, 7, 9})
+            l.Add(Am_Value(n));
+        return l;
+    }(), 1);
+    EXPECT_TRUE(SetListIndexByNumber(numbers, 9));
+    EXPECT_EQ(numbers.GetIndex(), 3);
     // A format with a conversion other than an integer selects nothing.
     EXPECT_FALSE(SetListIndexByFormat(list, "%s", 7));
     EXPECT_EQ(list.GetIndex(), 1);
