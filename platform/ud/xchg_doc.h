@@ -6,9 +6,10 @@
 #include "platform/ui/ui_doc.h"
 
 class CudXchgDoc : public CUiDoc {
+    DECLARE_DYNAMIC(CudXchgDoc)
 public:
     CudXchgDoc() = default;
-    ~CudXchgDoc() override = default;
+    ~CudXchgDoc() override;
 
     // Registers the path of a part: its key, whether it is a record set and
     // its parent part (0: the root). Returns 1.
@@ -17,17 +18,15 @@ public:
     // The database root (null before one is built).
     Am_Object GetDatabase() const { return m_db.paths.GetRoot(); }
     void SetDatabase(const Am_Object& root) { m_db.paths.SetRoot(root); }
+    Am_Object GetDatabaseRoot() const override { return GetDatabase(); }
 
     CDbDocumentContext& GetDbContext() { return m_db; }
     const CDbDocumentContext& GetDbContext() const { return m_db; }
     const CDbPathMap& GetPathMap() const { return m_db.paths; }
 
-    // Makes the document's database, paths and slot-key names current.
-    void MakeContextCurrent() override
-    {
-        CUiDoc::MakeContextCurrent();
-        m_db.MakeCurrent();
-    }
+    // Makes the document's database, paths, slot-key names and window
+    // representations current.
+    void MakeContextCurrent() override;
 
 private:
     CDbDocumentContext m_db;

@@ -1,24 +1,105 @@
-// The framework document: a document that knows whether any of its fields
-// holds an invalid value.
+// The framework document: its window representations (the window-id map),
+// its invalid fields, and the custom save roads with the framework's file
+// dialogs.
 #pragma once
 
 #include "platform/am/am.h"
+#include "platform/mfc/mfc_dialog.h"
 #include "platform/mfc/mfc_doc.h"
+#include "platform/ui/ui_winrep.h"
 
 #include <vector>
 
+// What the codeplug save dialog shows of the document: the customer
+// information, the serial and model numbers, and three numbers the callers
+// give as 0, 1, 1.
+struct strUiFileDlgInfo {
+    strUiFileDlgInfo() = default;
+    strUiFileDlgInfo(const CString& customerInfo, const CString& serialNumber, const CString& modelNumber,
+                     int value1 = 0, int value2 = 1, int value3 = 1)
+        : m_strCustomerInfo(customerInfo), m_strSerialNumber(serialNumber), m_strModelNumber(modelNumber),
+          m_nValue1(value1), m_nValue2(value2), m_nValue3(value3) {}
+    CString m_strCustomerInfo;
+    CString m_strSerialNumber;
+    CString m_strModelNumber;
+    int m_nValue1 = 0;
+    int m_nValue2 = 1;
+    int m_nValue3 = 1;
+};
+
+// The save dialog of a codeplug: a file dialog (save mode) that carries the
+// document's file information.
+class CUiFileDlg : public CFileDialog {
+    DECLARE_DYNAMIC(CUiFileDlg)
+public:
+    CUiFileDlg(const strUiFileDlgInfo& info, const char* filter, const char* defaultExt, const char* fileName,
+               CWnd* parent = nullptr);
+    const strUiFileDlgInfo& GetFileDlgInfo() const { return m_info; }
+
+protected:
+    strUiFileDlgInfo m_info;
+};
+
+// The file dialog of export and import, with a child template that shows the
+// file information (customer information).
+class CUiExpImpFileDlg : public CFileDialog {
+    DECLARE_DYNAMIC(CUiExpImpFileDlg)
+public:
+    CUiExpImpFileDlg(BOOL openFileDialog, const char* defaultExt, const char* fileName, const char* filter,
+                     UINT templateId, CWnd* parent = nullptr);
+    CString GetCustomerInfo() const { return m_strCustomerInfo; }
+    void SetCustomerInfo(const char* text) { m_strCustomerInfo = text; }
+
+protected:
+    CString m_strCustomerInfo;
+};
+
 class CUiDoc : public CDocument {
+    DECLARE_DYNAMIC(CUiDoc)
 public:
     CUiDoc() = default;
-    ~CUiDoc() override = default;
+    ~CUiDoc() override;
 
-    // True while some field of the document is marked invalid.
-    virtual BOOL HasInvalidField() { return m_invalidFields.empty() ? FALSE : TRUE; }
+    // True while some field of the document is invalid: a field of the
+    // database (records included, record prototypes not) whose valid slot
+    // (800) is false while its applicable slot (801) is not false, or a field
+    // marked with SetFieldInvalid.
+    virtual BOOL HasInvalidField();
+    // The invalid fields, in database order (the marked ones last).
+    std::vector<Am_Object> GetInvalidFields();
 
     // Marks a field (a field object of the database) invalid or valid again.
     void SetFieldInvalid(const Am_Object& field, bool invalid);
     void ClearInvalidFields() { m_invalidFields.clear(); }
 
+    // The root of the document's database (none in the framework document).
+    virtual Am_Object GetDatabaseRoot() const { return Am_Object(); }
+
+    // Save: without a path (or when the file is gone) as Save As; otherwise
+    // the document is saved to its path without asking. Save As: shows the
+    // dialog and saves to the chosen file. Both save through OnSaveDocument;
+    // on success the document takes the path and is no longer modified.
+    // FALSE when cancelled or when the save failed.
+    virtual BOOL DoCustomFileSave(CFileDialog* dialog);
+    virtual BOOL DoCustomFileSaveAs(CFileDialog* dialog);
+
+    // Refreshes the views that list the document's fields (the find-fields
+    // view), after command-enable flags changed.
+    virtual void UpdateFindFieldsView();
+
+    // The window representations of this document.
+    CUiWinIDMap& GetWinIDMap() { return m_winIdMap; }
+
+    // Makes the document's window-id map current.
+    void MakeContextCurrent() override;
+    // Forgets the invalid marks and the window representations (a new
+    // database registers them again).
+    void DeleteContents() override;
+
 private:
     std::vector<Am_Object> m_invalidFields;
+    CUiWinIDMap m_winIdMap;
 };
+
+// Hint given to UpdateAllViews by UpdateFindFieldsView.
+constexpr LPARAM UI_HINT_FIND_FIELDS = 0x5549;

@@ -1,0 +1,322 @@
+#include "platform/ui/ui_frames.h"
+
+#include "platform/ui/ui_winrep.h"
+#include "platform/win/resources.h"
+
+IMPLEMENT_DYNAMIC(CUiNonRecMultiDocTemplate, CMultiDocTemplate)
+IMPLEMENT_DYNAMIC(CUiRecMultiDocTemplate, CMultiDocTemplate)
+IMPLEMENT_DYNCREATE(CUiMChWnd, CMDIChildWnd)
+IMPLEMENT_DYNCREATE(CUiNonEditableMChWnd, CUiMChWnd)
+IMPLEMENT_DYNCREATE(CUiEditableMChWnd, CUiMChWnd)
+IMPLEMENT_DYNCREATE(CUiSRecMChWnd, CUiEditableMChWnd)
+IMPLEMENT_DYNCREATE(CUiMRecMChWnd, CUiEditableMChWnd)
+IMPLEMENT_DYNAMIC(CUiHostVw, CView)
+IMPLEMENT_DYNAMIC(CUiSRecVw, CUiHostVw)
+IMPLEMENT_DYNAMIC(CUiTblVw, CUiHostVw)
+
+CUiNonRecMultiDocTemplate::CUiNonRecMultiDocTemplate(UINT resourceId, CRuntimeClass* docClass,
+                                                     CRuntimeClass* frameClass, CRuntimeClass* viewClass)
+    : CMultiDocTemplate(resourceId, docClass, frameClass, viewClass)
+{
+}
+
+CUiRecMultiDocTemplate::CUiRecMultiDocTemplate(UINT resourceId, CRuntimeClass* docClass, CRuntimeClass* frameClass,
+                                               CRuntimeClass* viewClass)
+    : CMultiDocTemplate(resourceId, docClass, frameClass, viewClass)
+{
+}
+
+// ---- CUiMChWnd ---------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CUiMChWnd, CMDIChildWnd)
+    ON_MESSAGE(WM_UI_DESTROY_OLD_VIEW, OnDestroyOldView)
+END_MESSAGE_MAP()
+
+CUiMChWnd::CUiMChWnd() = default;
+
+namespace {
+
+// The name a window shows: its representation's name, else the short text
+// of its command string ("prompt\nshort"), else the whole string.
+CString WindowNameOf(UINT windowId)
+{
+    if (windowId == 0) return CString();
+    if (CUiWinRep* rep = QelGetWinIDMap().GetWinRep(windowId)) {
+        std::string name = rep->GetName();
+        if (!name.empty()) return CString(name);
+    }
+    std::string text = win::LoadString(windowId);
+    std::size_t nl = text.find('\n');
+    if (nl != std::string::npos && nl + 1 < text.size()) return CString(text.substr(nl + 1));
+    return CString(text.substr(0, nl));
+}
+
+} // namespace
+
+void CUiMChWnd::SetWindowId(UINT windowId)
+{
+    m_nWindowId = windowId;
+    m_strWindowName = WindowNameOf(windowId);
+    if (m_hWnd) OnUpdateFrameTitle(TRUE);
+}
+
+BOOL CUiMChWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context)
+{
+    if (context && context->m_pNewDocTemplate && !m_pFrameTemplate) m_pFrameTemplate = context->m_pNewDocTemplate;
+    return CMDIChildWnd::LoadFrame(resourceId, style, parent, context);
+}
+
+void CUiMChWnd::OnUpdateFrameTitle(BOOL addToTitle)
+{
+    if (m_strWindowName.IsEmpty()) {
+        CMDIChildWnd::OnUpdateFrameTitle(addToTitle);
+        return;
+    }
+    CString title;
+    if (CDocument* doc = GetActiveDocument()) title = doc->GetTitle();
+    if (!title.IsEmpty()) title += " - ";
+    title += m_strWindowName;
+    SetWindowText(title);
+}
+
+LRESULT CUiMChWnd::OnDestroyOldView(WPARAM, LPARAM lParam)
+{
+    HWND old = reinterpret_cast<HWND>(lParam);
+    if (::IsWindow(old) && ::GetParent(old) == m_hWnd) ::DestroyWindow(old);
+    return 0;
+}
+
+// ---- Showing a window ----------------------------------------------------------------------------
+
+namespace {
+
+CMDIFrameWnd* MainMdiFrame() { return DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd()); }
+
+CDocument* ResolveDocument(CDocument* document)
+{
+    if (document) return document;
+    if (CMDIFrameWnd* main = MainMdiFrame()) {
+        if (CMDIChildWnd* child = main->MDIGetActive())
+            if (CDocument* doc = child->GetActiveDocument()) return doc;
+    }
+    return CDocument::GetCurrentContext();
+}
+
+void ShowRecord(CFrameWnd* frame, int recNum)
+{
+    if (recNum <= 0 || !frame) return;
+    if (CUiHostVw* view = DYNAMIC_DOWNCAST(CUiHostVw, frame->GetActiveView())) view->GoToRecord(recNum);
+}
+
+} // namespace
+
+CUiMChWnd* QelFindMDIChildWnd(UINT windowId, CDocument* document)
+{
+    CMDIFrameWnd* main = MainMdiFrame();
+    if (!main || windowId == 0) return nullptr;
+    for (CMDIChildWnd* child : main->GetMDIChildren()) {
+        CUiMChWnd* frame = DYNAMIC_DOWNCAST(CUiMChWnd, child);
+        if (frame && frame->m_hWnd && frame->GetWindowId() == windowId && frame->GetActiveDocument() == document)
+            return frame;
+    }
+    return nullptr;
+}
+
+CFrameWnd* QelShowMDIChildWnd(CDocTemplate* docTemplate, UINT windowId, CDocument* document, int recNum)
+{
+    CDocument* doc = ResolveDocument(document);
+    if (!doc) return nullptr;
+    AfxMakeDocumentCurrent(doc);
+    if (CUiMChWnd* open = QelFindMDIChildWnd(windowId, doc)) {
+        if (CMDIFrameWnd* main = open->GetMDIFrame()) main->MDIActivate(open);
+        ShowRecord(open, recNum);
+        return open;
+    }
+    if (!docTemplate) return nullptr;
+    CFrameWnd* frame = docTemplate->CreateNewFrame(doc, nullptr);
+    if (!frame) return nullptr;
+    if (CUiMChWnd* uiFrame = DYNAMIC_DOWNCAST(CUiMChWnd, frame)) {
+        uiFrame->SetFrameTemplate(docTemplate);
+        uiFrame->SetWindowId(windowId);
+    }
+    docTemplate->InitialUpdateFrame(frame, doc, TRUE);
+    if (CUiMChWnd* uiFrame = DYNAMIC_DOWNCAST(CUiMChWnd, frame)) uiFrame->OnUpdateFrameTitle(TRUE);
+    ShowRecord(frame, recNum);
+    return frame;
+}
+
+// ---- CUiHostVw ------------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CUiHostVw, CView)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+UINT CUiHostVw::GetWindowId() const
+{
+    CUiMChWnd* frame = DYNAMIC_DOWNCAST(CUiMChWnd, GetParentFrame());
+    return frame ? frame->GetWindowId() : 0;
+}
+
+void CUiHostVw::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    LayoutChild();
+}
+
+void CUiHostVw::LayoutChild()
+{
+    if (!m_pChildWnd || !::IsWindow(m_pChildWnd->m_hWnd)) return;
+    CRect client;
+    GetClientRect(&client);
+    CRect child;
+    ::GetClientRect(m_pChildWnd->m_hWnd, &child);
+    int width = child.Width(), height = child.Height();
+    if (client.Width() > 0 && client.Height() > m_nBarHeight) {
+        width = client.Width();
+        height = client.Height() - m_nBarHeight;
+    }
+    m_pChildWnd->MoveWindow(0, m_nBarHeight, width, height, TRUE);
+}
+
+void CUiHostVw::OnSize(UINT type, int cx, int cy)
+{
+    CView::OnSize(type, cx, cy);
+    LayoutChild();
+}
+
+BOOL CUiHostVw::SwitchToView(CDocTemplate* docTemplate, CRuntimeClass* viewClass)
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame || !viewClass || !viewClass->IsDerivedFrom(RUNTIME_CLASS(CView))) return FALSE;
+    if (GetRuntimeClass() == viewClass) return TRUE;
+    int recNum = GetCurRecord();
+    CCreateContext context;
+    context.m_pNewViewClass = viewClass;
+    context.m_pCurrentDoc = GetDocument();
+    context.m_pNewDocTemplate = docTemplate;
+    context.m_pLastView = this;
+    context.m_pCurrentFrame = frame;
+    // The new view takes a spare pane id until this one is gone.
+    CView* view = DYNAMIC_DOWNCAST(CView, frame->CreateView(&context, AFX_IDW_PANE_FIRST + 1));
+    if (!view) return FALSE;
+    HWND old = m_hWnd;
+    CUiMChWnd* uiFrame = DYNAMIC_DOWNCAST(CUiMChWnd, frame);
+    ShowWindow(SW_HIDE);
+    SetDlgCtrlID(AFX_IDW_PANE_FIRST + 2);
+    view->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+    frame->SetActiveView(view);
+    if (uiFrame) uiFrame->SetFrameTemplate(docTemplate);
+    view->OnInitialUpdate();
+    frame->RecalcLayout();
+    if (CUiHostVw* host = DYNAMIC_DOWNCAST(CUiHostVw, view); host && recNum > 0) host->GoToRecord(recNum);
+    // This view may be in the middle of its own message: it goes once that is
+    // done (the frame destroys it), or at once outside our frames.
+    if (uiFrame)
+        uiFrame->PostMessage(WM_UI_DESTROY_OLD_VIEW, 0, reinterpret_cast<LPARAM>(old));
+    else
+        ::DestroyWindow(old);
+    return TRUE;
+}
+
+// ---- CUiSRecVw -------------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CUiSRecVw, CUiHostVw)
+    ON_COMMAND(ID_UI_REC_FIRST, OnRecFirst)
+    ON_COMMAND(ID_UI_REC_PREV, OnRecPrev)
+    ON_COMMAND(ID_UI_REC_NEXT, OnRecNext)
+    ON_COMMAND(ID_UI_REC_LAST, OnRecLast)
+    ON_COMMAND(ID_UI_REC_APPEND, OnRecAppend)
+    ON_COMMAND(ID_UI_REC_INSERT, OnRecInsert)
+    ON_COMMAND(ID_UI_REC_DELETE, OnRecDelete)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_UI_REC_FIRST, ID_UI_REC_LAST, OnUpdateRecNav)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_UI_REC_APPEND, ID_UI_REC_DELETE, OnUpdateRecEdit)
+END_MESSAGE_MAP()
+
+namespace {
+struct NavButton {
+    UINT id;
+    const char* text;
+    int width;
+};
+const NavButton kNavButtons[] = {
+    {ID_UI_REC_FIRST, "|<", 24}, {ID_UI_REC_PREV, "<", 24},           {ID_UI_REC_NEXT, ">", 24},
+    {ID_UI_REC_LAST, ">|", 24},  {ID_UI_REC_APPEND, "Добавить", 72}, {ID_UI_REC_INSERT, "Вставить", 72},
+    {ID_UI_REC_DELETE, "Удалить", 72},
+};
+constexpr int kBarHeight = 24;
+} // namespace
+
+void CUiSRecVw::OnInitialUpdate()
+{
+    CreateNavigator();
+    CUiHostVw::OnInitialUpdate();
+    UpdateNavigator();
+}
+
+void CUiSRecVw::CreateNavigator()
+{
+    if (m_bNavigatorMade || !m_hWnd) return;
+    m_bNavigatorMade = true;
+    m_nBarHeight = kBarHeight;
+    int x = 2;
+    for (int i = 0; i < 4; ++i) {
+        ::CreateWindowEx(0, WC_BUTTON, kNavButtons[i].text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, 2,
+                         kNavButtons[i].width, kBarHeight - 4, m_hWnd,
+                         reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kNavButtons[i].id)), nullptr, nullptr);
+        x += kNavButtons[i].width + 2;
+    }
+    ::CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_LEFT, x + 4, 6, 120, kBarHeight - 8, m_hWnd,
+                     reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(ID_UI_REC_STATUS)), nullptr, nullptr);
+    x += 128;
+    for (int i = 4; i < 7; ++i) {
+        ::CreateWindowEx(0, WC_BUTTON, kNavButtons[i].text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, 2,
+                         kNavButtons[i].width, kBarHeight - 4, m_hWnd,
+                         reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kNavButtons[i].id)), nullptr, nullptr);
+        x += kNavButtons[i].width + 2;
+    }
+}
+
+void CUiSRecVw::UpdateNavigator()
+{
+    if (!m_bNavigatorMade || !m_hWnd) return;
+    int count = GetRecordCount();
+    int cur = GetCurRecord();
+    CString status;
+    if (count > 0 && cur > 0)
+        status.Format("Запись %d из %d", cur, count);
+    else
+        status = "Нет записей";
+    ::SetDlgItemText(m_hWnd, static_cast<int>(ID_UI_REC_STATUS), status);
+    auto enable = [this](UINT id, bool on) { ::EnableWindow(::GetDlgItem(m_hWnd, static_cast<int>(id)), on ? TRUE : FALSE); };
+    enable(ID_UI_REC_FIRST, cur > 1);
+    enable(ID_UI_REC_PREV, cur > 1);
+    enable(ID_UI_REC_NEXT, cur > 0 && cur < count);
+    enable(ID_UI_REC_LAST, cur > 0 && cur < count);
+    enable(ID_UI_REC_APPEND, CanAppendRecord() != FALSE);
+    enable(ID_UI_REC_INSERT, CanAppendRecord() != FALSE && cur > 0);
+    enable(ID_UI_REC_DELETE, CanDeleteRecord() != FALSE && cur > 0);
+}
+
+void CUiSRecVw::OnRecFirst() { GoToRecord(1); }
+void CUiSRecVw::OnRecPrev() { if (GetCurRecord() > 1) GoToRecord(GetCurRecord() - 1); }
+void CUiSRecVw::OnRecNext() { if (GetCurRecord() < GetRecordCount()) GoToRecord(GetCurRecord() + 1); }
+void CUiSRecVw::OnRecLast() { GoToRecord(GetRecordCount()); }
+void CUiSRecVw::OnRecAppend() { AppendRecord(); }
+void CUiSRecVw::OnRecInsert() { InsertRecord(); }
+void CUiSRecVw::OnRecDelete() { DeleteRecord(); }
+
+void CUiSRecVw::OnUpdateRecNav(CCmdUI* cmdUI)
+{
+    int cur = GetCurRecord(), count = GetRecordCount();
+    bool back = cmdUI->m_nID == ID_UI_REC_FIRST || cmdUI->m_nID == ID_UI_REC_PREV;
+    cmdUI->Enable(back ? cur > 1 : (cur > 0 && cur < count));
+}
+
+void CUiSRecVw::OnUpdateRecEdit(CCmdUI* cmdUI)
+{
+    switch (cmdUI->m_nID) {
+    case ID_UI_REC_APPEND: cmdUI->Enable(CanAppendRecord()); break;
+    case ID_UI_REC_INSERT: cmdUI->Enable(CanAppendRecord() && GetCurRecord() > 0); break;
+    default: cmdUI->Enable(CanDeleteRecord() && GetCurRecord() > 0); break;
+    }
+}
