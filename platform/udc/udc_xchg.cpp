@@ -1,6 +1,7 @@
 #include "platform/udc/udc_xchg.h"
 
 #include "platform/win/msgbox.h"
+#include "platform/win/resources.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -167,7 +168,7 @@ void udcSetFieldNameLoader(std::function<std::string(unsigned)> loader) { FieldN
 
 std::string udcFieldName(unsigned cgKey)
 {
-    std::string name = FieldNameLoader() ? FieldNameLoader()(cgKey) : std::string();
+    std::string name = FieldNameLoader() ? FieldNameLoader()(cgKey) : win::LoadString(cgKey);
     return name.empty() ? "#" + std::to_string(cgKey) : name;
 }
 

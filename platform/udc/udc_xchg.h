@@ -148,11 +148,12 @@ struct CudcUnpackAbort {
     unsigned cgKey = 0;
 };
 
-// The display name of a codeplug field key (its string), or "#key" when the
-// string table has none.
+// The display name of a codeplug field key (its string), or "#key" when
+// there is none.
 std::string udcFieldName(unsigned cgKey);
-// Where field names come from: the string table (the resource layer installs
-// its loader at start-up; without one, names are "#key").
+// Where field names come from: by default the string table
+// (win::LoadString); a loader installed here replaces it (null puts the
+// string table back).
 void udcSetFieldNameLoader(std::function<std::string(unsigned)> loader);
 // Shows "Ошибка распаковки поля <name>. Aborting unpack." for a field an
 // entry lacks and throws CudcUnpackAbort.
