@@ -1,0 +1,1638 @@
+#include "platform/qt/qt_display.h"
+
+#include "platform/mfc/mfc_app.h"
+#include "platform/qt/qt_services.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_widgets.h"
+#include "platform/win/input.h"
+#include "platform/win/resources.h"
+#include "platform/win/services.h"
+#include "platform/win/winuser.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace qtd {
+
+struct Display::View {
+    HWND hwnd = nullptr;
+    HWND parent = nullptr;          // the model parent the widget was placed under
+    win::Kind kind = win::Kind::Generic;
+    QPointer<QWidget> widget;       // the window's widget (in its parent, or a window)
+    QPointer<QWidget> client;       // where the children's widgets go
+    QPointer<QMainWindow> main;     // a top-level frame
+    QPointer<QMdiArea> mdi;         // the MDI client
+    QPointer<QMdiSubWindow> sub;    // an MDI child frame
+    QPointer<QToolBar> bar;         // a toolbar, or the bar around a docked dialog bar
+    QPointer<QStatusBar> status;
+    bool topLevel = false;
+    bool placedByModel = true;      // the widget's geometry is the model rectangle
+    bool dockBar = false;           // a frame's dock bar: its bars go to the main window
+    bool shownOnce = false;
+    Qt::ToolBarArea area = Qt::TopToolBarArea;
+    std::vector<UINT> toolButtons;  // what the toolbar was built from
+    std::vector<std::pair<QString, quintptr>> menuBarShape; // top-level menu items shown
+    std::unordered_map<HTREEITEM, QTreeWidgetItem*> treeItems;
+};
+
+namespace {
+
+Display* g_display = nullptr;
+
+bool IsDockBarId(UINT id)
+{
+    return id >= AFX_IDW_DOCKBAR_TOP && id <= AFX_IDW_DOCKBAR_FLOAT;
+}
+
+Qt::ToolBarArea AreaOfDockBar(UINT id)
+{
+    switch (id) {
+    case AFX_IDW_DOCKBAR_LEFT: return Qt::LeftToolBarArea;
+    case AFX_IDW_DOCKBAR_RIGHT: return Qt::RightToolBarArea;
+    case AFX_IDW_DOCKBAR_BOTTOM: return Qt::BottomToolBarArea;
+    default: return Qt::TopToolBarArea;
+    }
+}
+
+Qt::ToolBarArea AreaOfStyle(DWORD style)
+{
+    if (style & CBRS_ALIGN_BOTTOM) return Qt::BottomToolBarArea;
+    if (style & CBRS_ALIGN_LEFT) return Qt::LeftToolBarArea;
+    if (style & CBRS_ALIGN_RIGHT) return Qt::RightToolBarArea;
+    return Qt::TopToolBarArea;
+}
+
+// The part of a command's string before or after its '\n'.
+QString PromptPart(UINT id, bool tip)
+{
+    const std::string s = win::LoadString(id);
+    const size_t nl = s.find('\n');
+    if (tip) return nl == std::string::npos ? QString() : FromCp(s.substr(nl + 1));
+    return FromCp(nl == std::string::npos ? s : s.substr(0, nl));
+}
+
+// A toolbar button's picture: from the toolbar's bitmap when there is one,
+// else a standard picture for the standard commands.
+QIcon ToolIcon(const win::ToolBarState& bar, const win::ToolButton& button)
+{
+    if (const win::ImageResource* image = win::FindBitmap(bar.bitmapId); image && button.image >= 0) {
+        std::vector<QString> places = {FromCp(image->file)};
+        const QString folder = QFile::decodeName(QByteArray::fromStdString(win::ProgramFolder().string()));
+        places.push_back(folder + QLatin1Char('/') + FromCp(image->file));
+        places.push_back(folder + QLatin1String("/res/") + FromCp(image->file));
+        for (const QString& place : places) {
+            QPixmap strip(place);
+            if (strip.isNull()) continue;
+            const QPixmap one = strip.copy(button.image * bar.imageWidth, 0, bar.imageWidth, bar.imageHeight);
+            if (!one.isNull()) return QIcon(one);
+        }
+    }
+    QStyle* style = QApplication::style();
+    switch (button.id) {
+    case ID_FILE_NEW: return style->standardIcon(QStyle::SP_FileIcon);
+    case ID_FILE_OPEN: return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case ID_FILE_SAVE: return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case ID_APP_ABOUT: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case ID_CONTEXT_HELP: return style->standardIcon(QStyle::SP_TitleBarContextHelpButton);
+    case ID_HELP_FINDER:
+    case ID_HELP_INDEX: return style->standardIcon(QStyle::SP_DialogHelpButton);
+    default: return QIcon();
+    }
+}
+
+QString LabelText(const win::Window& w)
+{
+    const QString text = FromCp(w.text);
+    return (w.style & SS_NOPREFIX) ? text : StripMnemonic(text);
+}
+
+} // namespace
+
+// ---- Options and units ----------------------------------------------------------------------------
+
+DisplayOptions DisplayOptions::FromEnvironment()
+{
+    DisplayOptions o;
+    const char* autoAnswer = std::getenv("TAVIK_AUTO_ANSWER");
+    o.autoAnswer = autoAnswer && std::string(autoAnswer) == "1";
+    if (const char* file = std::getenv("TAVIK_FILE_ANSWER")) o.fileAnswer = std::string(file);
+    return o;
+}
+
+QFont Display::DialogFont(int pointSize)
+{
+    if (pointSize <= 0) pointSize = 8;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    // Points at 96 dots per inch, as the templates were laid out.
+    font.setPixelSize(std::max(6, (pointSize * 96 + 36) / 72));
+    return font;
+}
+
+DialogUnits Display::UnitsFor(int pointSize)
+{
+    static std::map<int, DialogUnits> cache;
+    if (pointSize <= 0) pointSize = 8;
+    auto it = cache.find(pointSize);
+    if (it != cache.end()) return it->second;
+    const QFontMetrics fm(DialogFont(pointSize));
+    DialogUnits u;
+    // The average width of the Latin letters, rounded as the dialog manager does.
+    const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    u.baseX = std::max(1, (width / 26 + 1) / 2);
+    u.baseY = std::max(1, fm.height());
+    cache[pointSize] = u;
+    return u;
+}
+
+// ---- Life ----------------------------------------------------------------------------------------------
+
+Display::Display(const DisplayOptions& options) : options_(options), alive_(std::make_shared<bool>(true))
+{
+    g_display = this;
+    QApplication::setQuitOnLastWindowClosed(false);
+    qApp->installEventFilter(new KeyRouter(*this));
+    services_ = std::make_unique<Services>(*this);
+    win::AddObserver(this);
+    win::SetInputSource(this);
+    // Windows made before the display: shown as they are.
+    std::function<void(HWND)> walk = [&](HWND h) {
+        Ensure(h);
+        if (const win::Window* w = win::WindowFromHandle(h))
+            for (HWND child : std::vector<HWND>(w->children)) walk(child);
+    };
+    for (HWND top : win::TopLevelWindows()) walk(top);
+    for (HWND top : win::TopLevelWindows())
+        if (const win::Window* w = win::WindowFromHandle(top); w && w->Visible()) WindowShown(top, true);
+}
+
+Display::~Display()
+{
+    *alive_ = false;
+    win::RemoveObserver(this);
+    win::SetInputSource(nullptr);
+    services_.reset();
+    for (QObject* child : qApp->children())
+        if (auto* router = dynamic_cast<KeyRouter*>(child)) {
+            qApp->removeEventFilter(router);
+            delete router;
+        }
+    std::vector<QPointer<QWidget>> tops;
+    for (auto& [h, v] : views_)
+        if (v->topLevel && v->widget) tops.push_back(v->widget);
+    views_.clear();
+    byWidget_.clear();
+    for (QPointer<QWidget>& w : tops) delete w.data();
+    if (g_display == this) g_display = nullptr;
+}
+
+Display* Display::Instance()
+{
+    return g_display;
+}
+
+Display::View* Display::Find(HWND hwnd)
+{
+    auto it = views_.find(hwnd);
+    return it == views_.end() ? nullptr : it->second.get();
+}
+
+const Display::View* Display::Find(HWND hwnd) const
+{
+    auto it = views_.find(hwnd);
+    return it == views_.end() ? nullptr : it->second.get();
+}
+
+QWidget* Display::WidgetFor(HWND hwnd) const
+{
+    const View* v = Find(hwnd);
+    if (!v) return nullptr;
+    if (v->sub) return v->client;
+    return v->widget;
+}
+
+HWND Display::HandleFor(const QWidget* widget) const
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        auto it = byWidget_.find(w);
+        if (it != byWidget_.end() && Find(it.value())) return it.value();
+    }
+    return nullptr;
+}
+
+QWidget* Display::WindowWidgetFor(HWND hwnd) const
+{
+    QWidget* w = WidgetFor(hwnd);
+    if (w) return w->window();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && qobject_cast<QMainWindow*>(top)) return top;
+    return nullptr;
+}
+
+void Display::Register(View& v, QWidget* widget)
+{
+    if (!widget) return;
+    byWidget_[widget] = v.hwnd;
+    std::weak_ptr<bool> alive = alive_;
+    const HWND h = v.hwnd;
+    QObject::connect(widget, &QObject::destroyed, [this, alive, h](QObject* gone) {
+        if (alive.expired() || !*alive.lock()) return;
+        auto it = byWidget_.find(gone);
+        if (it != byWidget_.end() && it.value() == h) byWidget_.erase(it);
+    });
+}
+
+// ---- Units and geometry -----------------------------------------------------------------------------
+
+bool Display::InDialogUnits(const win::Window& w) const
+{
+    if (w.kind == win::Kind::Dialog) return true;
+    const win::Window* p = win::WindowFromHandle(w.parent);
+    return p && p->kind == win::Kind::Dialog;
+}
+
+DialogUnits Display::UnitsOf(const win::Window& w) const
+{
+    if (w.kind == win::Kind::Dialog) return UnitsFor(w.fontSize);
+    const win::Window* p = win::WindowFromHandle(w.parent);
+    return UnitsFor(p ? p->fontSize : w.fontSize);
+}
+
+QRect Display::PixelRect(HWND hwnd) const
+{
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w) return {};
+    const RECT& r = w->rect;
+    if (!InDialogUnits(*w)) return QRect(r.left, r.top, std::max(0, int(r.right - r.left)), std::max(0, int(r.bottom - r.top)));
+    const DialogUnits u = UnitsOf(*w);
+    const int left = u.X(r.left), top = u.Y(r.top);
+    return QRect(left, top, std::max(0, u.X(r.right) - left), std::max(0, u.Y(r.bottom) - top));
+}
+
+QSize Display::ContentSize(HWND hwnd) const
+{
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w) return {};
+    QSize size = PixelRect(hwnd).size();
+    if (w->kind == win::Kind::Dialog) return size;
+    for (HWND child : w->children) {
+        const win::Window* c = win::WindowFromHandle(child);
+        if (!c || !c->Visible()) continue;
+        const QRect r = PixelRect(child);
+        const QSize inner = ContentSize(child);
+        size = size.expandedTo(QSize(r.left() + std::max(r.width(), inner.width()), r.top() + std::max(r.height(), inner.height())));
+    }
+    return size;
+}
+
+void Display::SyncGeometry(View& v, win::Window& w)
+{
+    if (!v.widget) return;
+    SyncGuard guard(syncing_);
+    if (v.topLevel) {
+        const QRect r = PixelRect(v.hwnd);
+        if (v.kind == win::Kind::Dialog) {
+            if (r.width() > 0 && r.height() > 0) v.widget->setFixedSize(r.size());
+        } else if (!v.shownOnce && r.width() > 100 && r.height() > 100 && r.width() < 10000 && r.height() < 10000) {
+            v.widget->resize(r.size());
+        }
+        return;
+    }
+    if (!v.placedByModel) return;
+    QRect r = PixelRect(v.hwnd);
+    switch (v.kind) {
+    case win::Kind::ComboBox: {
+        // The template's height includes the dropped list.
+        const int closed = std::max(v.widget->sizeHint().height(), UnitsOf(w).Y(12));
+        r.setHeight(std::min(r.height() > 0 ? r.height() : closed, closed));
+        break;
+    }
+    case win::Kind::Spin: {
+        const win::Window* buddy = win::WindowFromHandle(w.spin.buddy);
+        if (buddy && (w.style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT)) && buddy->parent == w.parent) {
+            const QRect b = PixelRect(w.spin.buddy);
+            const bool separate = (w.style & UDS_ALIGNRIGHT) ? r.left() >= b.right() - 1 && r.width() > 0
+                                                             : r.right() <= b.left() + 1 && r.width() > 0;
+            if (!separate) {
+                // Over the buddy's edge, as the up-down control sits on it.
+                const int width = std::max(12, UnitsOf(w).X(10));
+                r = QRect((w.style & UDS_ALIGNRIGHT) ? b.right() - width + 1 : b.left(), b.top(), width, b.height());
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+    if (v.widget->geometry() != r) v.widget->setGeometry(r);
+    if (v.kind == win::Kind::Spin) v.widget->raise();
+}
+
+// ---- Creating widgets ------------------------------------------------------------------------------------
+
+Display::View* Display::Ensure(HWND hwnd)
+{
+    if (View* v = Find(hwnd)) return v;
+    if (!win::WindowFromHandle(hwnd)) return nullptr;
+    Create(hwnd);
+    return Find(hwnd);
+}
+
+void Display::Create(HWND hwnd)
+{
+    win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w) return;
+    View* parent = nullptr;
+    if (w->parent) {
+        parent = Ensure(w->parent);
+        if (!parent) return;
+    }
+    auto owned = std::make_unique<View>();
+    View& v = *owned;
+    v.hwnd = hwnd;
+    v.parent = w->parent;
+    v.kind = w->kind;
+    views_[hwnd] = std::move(owned);
+    SyncGuard guard(syncing_);
+    if (parent)
+        CreateChild(v, *w, *parent);
+    else
+        CreateTopLevel(v, *w);
+    if (!v.client) v.client = v.widget;
+    Register(v, v.widget);
+    if (v.client != v.widget) Register(v, v.client);
+    if (v.sub) Register(v, v.sub);
+    if (v.bar && v.bar != v.widget) Register(v, v.bar);
+    Sync(hwnd, ~0u);
+}
+
+void Display::CreateTopLevel(View& v, win::Window& w)
+{
+    v.topLevel = true;
+    v.placedByModel = false;
+    QWidget* owner = nullptr;
+    if (w.owner) owner = WindowWidgetFor(w.owner);
+    if (!owner)
+        for (auto& [h, other] : views_)
+            if (other->main && other->main->isVisible()) owner = other->main;
+    if (w.kind == win::Kind::Frame) {
+        auto* main = new MainWindow(*this, v.hwnd);
+        main->setFont(DialogFont(8));
+        main->resize(1024, 720);
+        v.main = main;
+        v.widget = main;
+        return;
+    }
+    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+    if ((w.exStyle & WS_EX_CONTEXTHELP) || (w.style & DS_CONTEXTHELP)) flags |= Qt::WindowContextHelpButtonHint;
+    if (w.kind != win::Kind::Dialog) flags = Qt::Window;
+    auto* dialog = new DialogWindow(*this, v.hwnd, owner, flags);
+    dialog->setFont(DialogFont(w.fontSize));
+    v.widget = dialog;
+}
+
+void Display::CreateChild(View& v, win::Window& w, View& parent)
+{
+    QWidget* host = parent.client ? parent.client.data() : parent.widget.data();
+    QMainWindow* main = parent.main;
+    const win::Window* pw = win::WindowFromHandle(parent.hwnd);
+
+    // Children of a frame window that Qt's main window lays out itself.
+    if (main && !parent.sub) {
+        if (w.kind == win::Kind::MdiClient) {
+            auto* mdi = new QMdiArea(main);
+            mdi->setViewMode(QMdiArea::SubWindowView);
+            mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+            mdi->setBackground(QApplication::palette().brush(QPalette::Dark));
+            main->setCentralWidget(mdi);
+            QObject::connect(mdi, &QMdiArea::subWindowActivated, mdi, [this](QMdiSubWindow* sub) {
+                if (Syncing() || !sub) return;
+                if (HWND h = HandleFor(sub)) UserActivatedChild(h);
+            });
+            v.mdi = mdi;
+            v.widget = mdi;
+            v.placedByModel = false;
+            return;
+        }
+        if (w.kind == win::Kind::StatusBar) {
+            auto* status = new QStatusBar(main);
+            status->setSizeGripEnabled(true);
+            main->setStatusBar(status);
+            v.status = status;
+            v.widget = status;
+            v.placedByModel = false;
+            return;
+        }
+        if (w.kind != win::Kind::ToolBar && w.kind != win::Kind::Dialog && IsDockBarId(w.id)) {
+            // Not drawn: the bars docked in it are the main window's toolbars.
+            auto* hidden = new QWidget(main);
+            hidden->hide();
+            v.widget = hidden;
+            v.dockBar = true;
+            v.placedByModel = false;
+            v.area = AreaOfDockBar(w.id);
+            return;
+        }
+    }
+    const bool inDockBar = parent.dockBar;
+    QMainWindow* barMain = main;
+    if (inDockBar) {
+        const View* frame = Find(pw ? pw->parent : nullptr);
+        barMain = frame ? frame->main.data() : nullptr;
+    }
+    if (barMain && (w.kind == win::Kind::ToolBar || (inDockBar && w.kind == win::Kind::Dialog) ||
+                    (w.kind == win::Kind::Dialog && (w.style & WS_CHILD) && !parent.sub))) {
+        auto* bar = new QToolBar(barMain);
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->setIconSize(QSize(16, 15));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        v.area = inDockBar ? parent.area : AreaOfStyle(w.style);
+        barMain->addToolBar(v.area, bar);
+        v.bar = bar;
+        v.placedByModel = false;
+        if (w.kind == win::Kind::ToolBar) {
+            v.widget = bar;
+        } else {
+            // A dialog bar: its template drawn inside the bar.
+            auto* body = new QWidget(bar);
+            body->setFont(DialogFont(w.fontSize));
+            bar->addWidget(body);
+            v.widget = body;
+        }
+        barsDirty_ = true;
+        ScheduleFlush();
+        return;
+    }
+
+    if (parent.mdi && w.kind == win::Kind::Frame) {
+        auto* sub = new SubWindow(*this, v.hwnd);
+        auto* client = new ClientArea(*this, v.hwnd);
+        sub->setWidget(client);
+        sub->setFont(DialogFont(8));
+        parent.mdi->addSubWindow(sub);
+        sub->hide();
+        v.sub = sub;
+        v.widget = client;
+        v.client = client;
+        v.placedByModel = false;
+        return;
+    }
+    if (main && !parent.sub && !main->centralWidget() && w.kind != win::Kind::Dialog) {
+        // The view of a frame without an MDI client fills it.
+        auto* view = new QWidget(main);
+        main->setCentralWidget(view);
+        v.widget = view;
+        v.placedByModel = false;
+        if (w.kind == win::Kind::Generic || w.kind == win::Kind::Frame) return;
+        host = view;
+        v.widget = nullptr;
+        v.placedByModel = true;
+    }
+
+    QWidget* widget = nullptr;
+    const DWORD style = w.style;
+    switch (w.kind) {
+    case win::Kind::Edit: {
+        if (style & ES_MULTILINE) {
+            widget = new MultiEditBox(*this, v.hwnd, host);
+        } else {
+            auto* edit = new EditBox(*this, v.hwnd, false, host);
+            if (style & ES_CENTER)
+                edit->setAlignment(Qt::AlignCenter);
+            else if (style & ES_RIGHT)
+                edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            edit->setFrame((style & WS_BORDER) || (w.exStyle & WS_EX_CLIENTEDGE) || InDialogUnits(w));
+            widget = edit;
+        }
+        break;
+    }
+    case win::Kind::PushButton: {
+        auto* button = new QPushButton(host);
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, button, [this, h = v.hwnd] {
+            if (!Syncing()) UserClicked(h);
+        });
+        widget = button;
+        break;
+    }
+    case win::Kind::CheckBox:
+    case win::Kind::RadioButton: {
+        QAbstractButton* button = nullptr;
+        if (style & BS_PUSHLIKE) {
+            auto* push = new QPushButton(host);
+            push->setCheckable(true);
+            push->setAutoDefault(false);
+            button = push;
+        } else if (w.kind == win::Kind::CheckBox) {
+            auto* check = new QCheckBox(host);
+            const DWORD type = style & BS_TYPEMASK;
+            check->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+            button = check;
+        } else {
+            auto* radio = new QRadioButton(host);
+            radio->setAutoExclusive(false);
+            button = radio;
+        }
+        if (style & BS_LEFTTEXT) button->setLayoutDirection(Qt::RightToLeft);
+        QObject::connect(button, &QAbstractButton::clicked, button, [this, h = v.hwnd] {
+            if (!Syncing()) UserClicked(h);
+        });
+        widget = button;
+        break;
+    }
+    case win::Kind::GroupBox: {
+        auto* group = new QGroupBox(host);
+        group->setAttribute(Qt::WA_TransparentForMouseEvents);
+        group->setFocusPolicy(Qt::NoFocus);
+        widget = group;
+        break;
+    }
+    case win::Kind::Static: {
+        const DWORD type = style & SS_TYPEMASK;
+        if (type == SS_ETCHEDHORZ || type == SS_BLACKFRAME) {
+            auto* frame = new QFrame(host);
+            frame->setFrameShape(type == SS_ETCHEDHORZ ? QFrame::HLine : QFrame::Box);
+            frame->setFrameShadow(type == SS_ETCHEDHORZ ? QFrame::Sunken : QFrame::Plain);
+            widget = frame;
+        } else {
+            auto* label = new QLabel(host);
+            label->setTextFormat(Qt::PlainText);
+            if (type == SS_ICON) {
+                label->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+            } else {
+                Qt::Alignment align = Qt::AlignTop;
+                align |= type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+                if (style & SS_CENTERIMAGE) align = (align & ~Qt::AlignTop) | Qt::AlignVCenter;
+                label->setAlignment(align);
+                label->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
+            }
+            if (style & SS_SUNKEN) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            if (!(style & SS_NOTIFY)) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = label;
+        }
+        break;
+    }
+    case win::Kind::ComboBox: {
+        auto* combo = new ComboBox(*this, v.hwnd, host);
+        const DWORD type = style & 0x3;
+        if (type == CBS_DROPDOWN || type == CBS_SIMPLE) {
+            combo->setEditable(true);
+            combo->setLineEdit(new EditBox(*this, v.hwnd, true, combo));
+            combo->setCompleter(nullptr);
+        }
+        widget = combo;
+        break;
+    }
+    case win::Kind::ListBox: {
+        auto* list = new QListWidget(host);
+        list->setSelectionMode((style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) ? QAbstractItemView::MultiSelection
+                                                                            : QAbstractItemView::SingleSelection);
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        const HWND h = v.hwnd;
+        QObject::connect(list, &QListWidget::itemClicked, list, [this, list, h](QListWidgetItem* item) {
+            if (!Syncing()) UserChose(h, list->row(item));
+        });
+        QObject::connect(list, &QListWidget::currentRowChanged, list, [this, list, h](int row) {
+            // Keyboard moves; clicks come through itemClicked.
+            if (!Syncing() && row >= 0 && !(QApplication::mouseButtons() & Qt::LeftButton) && list->hasFocus()) UserChose(h, row);
+        });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this, list, h](QListWidgetItem* item) {
+            if (!Syncing()) UserDoubleClickedItem(h, list->row(item));
+        });
+        QObject::connect(list, &QWidget::customContextMenuRequested, list, [this, h](const QPoint&) { UserContextMenu(h); });
+        widget = list;
+        break;
+    }
+    case win::Kind::Spin: widget = new SpinBox(*this, v.hwnd, (style & UDS_HORZ) != 0, host); break;
+    case win::Kind::Tree: widget = new TreeBox(*this, v.hwnd, host); break;
+    case win::Kind::Tab: widget = new TabBox(*this, v.hwnd, host); break;
+    case win::Kind::Grid: widget = new GridBox(*this, v.hwnd, host); break;
+    case win::Kind::ScrollBar: widget = new QScrollBar(Qt::Vertical, host); break;
+    case win::Kind::ToolBar: {
+        // A toolbar inside some other window: drawn where the model puts it.
+        auto* bar = new QToolBar(host);
+        bar->setIconSize(QSize(16, 15));
+        v.bar = bar;
+        widget = bar;
+        break;
+    }
+    case win::Kind::StatusBar: {
+        auto* status = new QStatusBar(host);
+        v.status = status;
+        widget = status;
+        break;
+    }
+    case win::Kind::Dialog: {
+        // A page, a form view or a sheet inside a view: an opaque panel.
+        widget = new QWidget(host);
+        widget->setAutoFillBackground(true);
+        widget->setFont(DialogFont(w.fontSize));
+        break;
+    }
+    case win::Kind::MdiClient: {
+        auto* mdi = new QMdiArea(host);
+        v.mdi = mdi;
+        widget = mdi;
+        break;
+    }
+    case win::Kind::Frame:
+    case win::Kind::Generic:
+    default: widget = new QWidget(host); break;
+    }
+    v.widget = widget;
+    if (v.kind == win::Kind::GroupBox || v.kind == win::Kind::Tab) widget->lower();
+}
+
+// ---- Model to widget ------------------------------------------------------------------------------------------
+
+void Display::Sync(HWND hwnd, unsigned changes)
+{
+    View* v = Find(hwnd);
+    win::Window* w = win::WindowFromHandle(hwnd);
+    if (!v || !w) return;
+    if (!v->widget && !v->sub) return;
+    SyncGuard guard(syncing_);
+    if (changes & win::ChangeChildren) {
+        for (HWND child : std::vector<HWND>(w->children)) {
+            View* cv = Find(child);
+            const win::Window* cw = win::WindowFromHandle(child);
+            if (cv && cw && cv->parent != cw->parent) {
+                // Moved to another parent: drawn anew there.
+                WindowDestroyed(child);
+                cv = nullptr;
+            }
+            if (!cv) {
+                std::function<void(HWND)> walk = [&](HWND h) {
+                    Ensure(h);
+                    if (const win::Window* x = win::WindowFromHandle(h))
+                        for (HWND c : std::vector<HWND>(x->children)) walk(c);
+                };
+                walk(child);
+            }
+        }
+        if (v->dockBar) barsDirty_ = true;
+    }
+    if (changes & (win::ChangeRect | win::ChangeFont)) SyncGeometry(*v, *w);
+    if (changes & win::ChangeFont) {
+        if (w->kind == win::Kind::Dialog && v->widget) v->widget->setFont(DialogFont(w->fontSize));
+    }
+    if (changes & win::ChangeStyle) SyncStyle(*v, *w);
+    if (changes & win::ChangeText) SyncText(*v, *w);
+    if (changes & (win::ChangeItems | win::ChangeSelection | win::ChangeValue | win::ChangeStyle)) SyncContent(*v, *w, changes);
+    if (changes & win::ChangeMenu) {
+        menusDirty_ = true;
+        ScheduleFlush();
+    }
+    if ((changes & win::ChangeRect) && v->bar) {
+        barsDirty_ = true;
+        ScheduleFlush();
+    }
+}
+
+void Display::SyncStyle(View& v, win::Window& w)
+{
+    QWidget* widget = v.widget;
+    if (!widget) return;
+    const bool enabled = w.Enabled();
+    if (v.sub) {
+        v.sub->setEnabled(enabled);
+    } else if (v.bar && v.bar != widget) {
+        v.bar->setEnabled(enabled);
+        widget->setEnabled(enabled);
+    } else {
+        widget->setEnabled(enabled);
+    }
+    if (!v.topLevel && !v.sub && !v.dockBar) {
+        if (v.bar) {
+            v.bar->setVisible(w.Visible());
+        } else if (v.widget != nullptr && !(v.main)) {
+            widget->setVisible(w.Visible());
+        }
+    }
+    switch (w.kind) {
+    case win::Kind::Edit:
+        if (auto* edit = dynamic_cast<EditBox*>(widget)) {
+            edit->setReadOnly(w.edit.readOnly);
+            edit->setEchoMode(w.edit.passwordChar ? QLineEdit::Password : QLineEdit::Normal);
+            edit->setMaxLength(static_cast<int>(std::min<UINT>(w.edit.limit ? w.edit.limit : 32767, 32767)));
+        } else if (auto* multi = dynamic_cast<MultiEditBox*>(widget)) {
+            multi->setReadOnly(w.edit.readOnly);
+        }
+        break;
+    case win::Kind::PushButton:
+        if (auto* button = qobject_cast<QPushButton*>(widget)) button->setDefault((w.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+        break;
+    default: break;
+    }
+}
+
+void Display::SyncText(View& v, win::Window& w)
+{
+    const QString text = FromCp(w.text);
+    if (v.topLevel) {
+        if (v.widget && v.widget->windowTitle() != text) v.widget->setWindowTitle(text);
+        return;
+    }
+    if (v.sub) {
+        if (v.sub->windowTitle() != text) v.sub->setWindowTitle(text);
+        return;
+    }
+    QWidget* widget = v.widget;
+    if (!widget) return;
+    switch (w.kind) {
+    case win::Kind::Edit:
+        if (auto* edit = dynamic_cast<EditBox*>(widget)) {
+            if (edit->text() != text) edit->setText(text);
+            const int len = static_cast<int>(text.size());
+            const int a = std::clamp(w.edit.selStart, 0, len), b = std::clamp(w.edit.selEnd, 0, len);
+            int s = 0, e = 0;
+            edit->SelectionRange(s, e);
+            if (s != std::min(a, b) || e != std::max(a, b)) {
+                if (a == b)
+                    edit->setCursorPosition(a);
+                else
+                    edit->setSelection(std::min(a, b), std::abs(b - a));
+            }
+        } else if (auto* multi = dynamic_cast<MultiEditBox*>(widget)) {
+            multi->ShowModel(text, w.edit.selStart, w.edit.selEnd);
+        }
+        break;
+    case win::Kind::PushButton:
+    case win::Kind::CheckBox:
+    case win::Kind::RadioButton:
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->text() != text) button->setText(text);
+        break;
+    case win::Kind::GroupBox:
+        if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(text);
+        break;
+    case win::Kind::Static:
+        if (auto* label = qobject_cast<QLabel*>(widget); label && (w.style & SS_TYPEMASK) != SS_ICON) label->setText(LabelText(w));
+        break;
+    case win::Kind::ComboBox:
+        if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable()) {
+            auto* edit = dynamic_cast<EditBox*>(combo->lineEdit());
+            if (edit && edit->text() != text) edit->setText(text);
+            if (edit) {
+                const int len = static_cast<int>(text.size());
+                const int a = std::clamp(w.combo.editSelStart, 0, len), b = std::clamp(w.combo.editSelEnd, 0, len);
+                if (a == b)
+                    edit->setCursorPosition(a);
+                else
+                    edit->setSelection(std::min(a, b), std::abs(b - a));
+            }
+        }
+        break;
+    case win::Kind::StatusBar: SyncStatusBar(v, w); break;
+    default: break;
+    }
+}
+
+void Display::SyncContent(View& v, win::Window& w, unsigned changes)
+{
+    QWidget* widget = v.widget;
+    if (!widget) return;
+    switch (w.kind) {
+    case win::Kind::CheckBox:
+    case win::Kind::RadioButton:
+        if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+            const Qt::CheckState state = w.button.check == BST_CHECKED         ? Qt::Checked
+                                         : w.button.check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                                               : Qt::Unchecked;
+            if (check->checkState() != state) check->setCheckState(state);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            button->setChecked(w.button.check == BST_CHECKED);
+        }
+        break;
+    case win::Kind::PushButton:
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setDown(w.button.pushed);
+        break;
+    case win::Kind::ComboBox:
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            bool same = combo->count() == static_cast<int>(w.combo.items.size());
+            for (int i = 0; same && i < combo->count(); ++i)
+                same = combo->itemText(i) == FromCp(w.combo.items[static_cast<size_t>(i)].text);
+            if (!same) {
+                const QString editText = combo->isEditable() ? combo->lineEdit()->text() : QString();
+                combo->clear();
+                for (const win::ListItem& item : w.combo.items) combo->addItem(FromCp(item.text));
+                if (combo->isEditable()) combo->lineEdit()->setText(editText);
+            }
+            if (combo->isEditable()) {
+                // The edit part shows the window text (set with the selection).
+                if (combo->currentIndex() != w.combo.curSel) {
+                    const QString editText = combo->lineEdit()->text();
+                    combo->setCurrentIndex(w.combo.curSel);
+                    combo->lineEdit()->setText(editText);
+                }
+                SyncText(v, w);
+            } else if (combo->currentIndex() != w.combo.curSel) {
+                combo->setCurrentIndex(w.combo.curSel);
+            }
+        }
+        break;
+    case win::Kind::ListBox:
+        if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            bool same = list->count() == static_cast<int>(w.list.items.size());
+            for (int i = 0; same && i < list->count(); ++i)
+                same = list->item(i)->text() == FromCp(w.list.items[static_cast<size_t>(i)].text);
+            if (!same) {
+                list->clear();
+                for (const win::ListItem& item : w.list.items) list->addItem(FromCp(item.text));
+            }
+            const bool multi = list->selectionMode() == QAbstractItemView::MultiSelection;
+            for (int i = 0; i < list->count(); ++i) {
+                const bool selected = multi ? w.list.items[static_cast<size_t>(i)].selected : i == w.list.curSel;
+                if (list->item(i)->isSelected() != selected) list->item(i)->setSelected(selected);
+            }
+            if (list->currentRow() != w.list.curSel) list->setCurrentRow(w.list.curSel, QItemSelectionModel::NoUpdate);
+        }
+        break;
+    case win::Kind::Tree: SyncTree(v, w, (changes & win::ChangeItems) != 0); break;
+    case win::Kind::Tab:
+        if (auto* tab = dynamic_cast<TabBox*>(widget)) {
+            QStringList texts;
+            for (const win::TabItem& item : w.tab.items) texts << StripMnemonic(FromCp(item.text));
+            tab->SetTabs(texts, w.tab.curSel);
+        }
+        break;
+    case win::Kind::Grid: SyncGrid(v, w, (changes & (win::ChangeItems | win::ChangeStyle)) != 0); break;
+    case win::Kind::ToolBar: SyncToolBar(v, w); break;
+    case win::Kind::StatusBar: SyncStatusBar(v, w); break;
+    default: break;
+    }
+}
+
+void Display::SyncTree(View& v, win::Window& w, bool rebuild)
+{
+    auto* tree = dynamic_cast<TreeBox*>(v.widget.data());
+    if (!tree) return;
+    const win::TreeState& state = w.tree;
+    if (rebuild || v.treeItems.size() != state.items.size()) {
+        tree->clear();
+        v.treeItems.clear();
+        std::function<void(QTreeWidgetItem*, HTREEITEM)> add = [&](QTreeWidgetItem* parentItem, HTREEITEM h) {
+            auto it = state.items.find(h);
+            if (it == state.items.end()) return;
+            auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(tree);
+            item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(h)));
+            v.treeItems[h] = item;
+            for (HTREEITEM kid : it->second.kids) add(item, kid);
+        };
+        for (HTREEITEM root : state.roots) add(nullptr, root);
+    }
+    for (const auto& [h, data] : state.items) {
+        auto found = v.treeItems.find(h);
+        if (found == v.treeItems.end()) continue;
+        QTreeWidgetItem* item = found->second;
+        const QString text = FromCp(data.text);
+        if (item->text(0) != text) item->setText(0, text);
+        QFont font = tree->font();
+        font.setBold((data.state & TVIS_BOLD) != 0);
+        item->setFont(0, font);
+        item->setChildIndicatorPolicy(data.children > 0 && data.kids.empty() ? QTreeWidgetItem::ShowIndicator
+                                                                             : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        const bool expanded = (data.state & TVIS_EXPANDED) != 0;
+        if (item->isExpanded() != expanded) item->setExpanded(expanded);
+        item->setBackground(0, h == state.dropHilite ? tree->palette().brush(QPalette::Highlight) : QBrush());
+    }
+    auto selected = v.treeItems.find(state.selected);
+    QTreeWidgetItem* want = selected == v.treeItems.end() ? nullptr : selected->second;
+    if (tree->currentItem() != want) tree->setCurrentItem(want);
+}
+
+void Display::SyncGrid(View& v, win::Window& w, bool rebuild)
+{
+    auto* grid = dynamic_cast<GridBox*>(v.widget.data());
+    if (!grid) return;
+    const win::GridState& g = w.grid;
+    const int rows = static_cast<int>(g.rows.size());
+    const int columns = static_cast<int>(g.columns.size());
+    if (rebuild || grid->rowCount() != rows || grid->columnCount() != columns) {
+        grid->setColumnCount(columns);
+        grid->setRowCount(rows);
+        QStringList headers;
+        for (int c = 0; c < columns; ++c) {
+            const win::GridColumn& col = g.columns[static_cast<size_t>(c)];
+            headers << FromCp(col.header);
+            grid->setColumnHidden(c, col.hidden);
+            if (grid->columnWidth(c) != col.width) grid->setColumnWidth(c, col.width);
+        }
+        grid->setHorizontalHeaderLabels(headers);
+        QStringList rowHeaders;
+        for (int r = 0; r < rows; ++r) {
+            const win::GridRow& row = g.rows[static_cast<size_t>(r)];
+            rowHeaders << FromCp(row.header);
+            grid->setRowHidden(r, row.hidden);
+            for (int c = 0; c < columns; ++c) {
+                const win::GridColumn& col = g.columns[static_cast<size_t>(c)];
+                const win::GridCell* cell = c < static_cast<int>(row.cells.size()) ? &row.cells[static_cast<size_t>(c)] : nullptr;
+                QTableWidgetItem* item = grid->item(r, c);
+                if (!item) {
+                    item = new QTableWidgetItem;
+                    grid->setItem(r, c, item);
+                }
+                const bool readOnly = col.readOnly || (cell && cell->readOnly);
+                Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+                if (col.kind == win::GridColumnKind::CheckBox) {
+                    if (!readOnly) flags |= Qt::ItemIsUserCheckable;
+                    const bool on = cell && (cell->text == "1" || cell->text == "TRUE");
+                    item->setFlags(flags);
+                    item->setText(QString());
+                    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+                } else {
+                    if (!readOnly) flags |= Qt::ItemIsEditable;
+                    item->setFlags(flags);
+                    const QString text = cell ? FromCp(cell->text) : QString();
+                    if (item->text() != text) item->setText(text);
+                }
+                item->setForeground(readOnly ? grid->palette().brush(QPalette::Disabled, QPalette::Text) : QBrush());
+            }
+        }
+        grid->setVerticalHeaderLabels(rowHeaders);
+    }
+    grid->clearSelection();
+    for (int r = 0; r < rows; ++r)
+        if (g.rows[static_cast<size_t>(r)].selected) grid->selectRow(r);
+    if (g.curRow >= 0 && g.curCol >= 0 && (grid->currentRow() != g.curRow || grid->currentColumn() != g.curCol))
+        grid->setCurrentCell(g.curRow, g.curCol, QItemSelectionModel::NoUpdate);
+}
+
+void Display::SyncToolBar(View& v, win::Window& w)
+{
+    QToolBar* bar = v.bar;
+    if (!bar) return;
+    std::vector<UINT> ids;
+    for (const win::ToolButton& b : w.toolbar.buttons) ids.push_back(b.id);
+    if (ids != v.toolButtons) {
+        bar->clear();
+        v.toolButtons = ids;
+        for (const win::ToolButton& b : w.toolbar.buttons) {
+            if (b.id == 0) {
+                bar->addSeparator();
+                continue;
+            }
+            QString tip = PromptPart(b.id, true);
+            QIcon icon = ToolIcon(w.toolbar, b);
+            QAction* action = bar->addAction(icon, tip.isEmpty() ? PromptPart(b.id, false) : tip);
+            if (icon.isNull()) {
+                // No picture: the button shows its short name.
+                if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+                    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            }
+            action->setData(static_cast<uint>(b.id));
+            action->setToolTip(tip);
+            action->setStatusTip(PromptPart(b.id, false));
+            const HWND h = v.hwnd;
+            const UINT id = b.id;
+            QObject::connect(action, &QAction::triggered, bar, [this, h, id] {
+                if (!Syncing()) UserToolButton(h, id);
+            });
+        }
+    }
+    const QList<QAction*> actions = bar->actions();
+    for (QAction* action : actions) {
+        const UINT id = action->data().toUInt();
+        if (!id) continue;
+        const win::ToolButton* b = win::ToolBarButton(v.hwnd, id);
+        if (!b) continue;
+        action->setEnabled(b->enabled);
+        action->setCheckable(b->checkStyle || b->checked);
+        action->setChecked(b->checked);
+    }
+}
+
+void Display::SyncStatusBar(View& v, win::Window& w)
+{
+    QStatusBar* status = v.status;
+    if (!status) return;
+    QList<QLabel*> labels = status->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    const int panes = static_cast<int>(std::max(w.status.panes.size(), w.status.ids.size()));
+    if (labels.size() != panes) {
+        for (QLabel* l : labels) {
+            status->removeWidget(l);
+            delete l;
+        }
+        labels.clear();
+        for (int i = 0; i < panes; ++i) {
+            auto* label = new QLabel(status);
+            if (i == 0) {
+                status->addWidget(label, 1);
+            } else {
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                label->setMinimumWidth(status->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")));
+                label->setAlignment(Qt::AlignCenter);
+                status->addPermanentWidget(label);
+            }
+            labels.push_back(label);
+        }
+    }
+    for (int i = 0; i < panes; ++i) {
+        const QString text = i < static_cast<int>(w.status.panes.size()) ? FromCp(w.status.panes[static_cast<size_t>(i)]) : QString();
+        if (labels[i]->text() != text) labels[i]->setText(text);
+    }
+}
+
+// ---- Frames: bars and menus -----------------------------------------------------------------------------------
+
+void Display::RebuildMenuBar(View& frame)
+{
+    QMainWindow* main = frame.main;
+    const win::Window* w = win::WindowFromHandle(frame.hwnd);
+    if (!main || !w) return;
+    std::vector<std::pair<QString, quintptr>> shape;
+    const std::vector<win::MenuItem>* items = w->menu ? win::MenuItems(w->menu) : nullptr;
+    if (items)
+        for (const win::MenuItem& item : *items)
+            shape.emplace_back(FromCp(item.text) + QString::number(item.flags & (MF_GRAYED | MF_DISABLED)),
+                               reinterpret_cast<quintptr>(item.popup) ^ item.id);
+    if (shape == frame.menuBarShape && main->menuWidget()) return;
+    frame.menuBarShape = shape;
+    QMenuBar* menuBar = main->menuBar();
+    for (QMenu* old : menuBar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) old->deleteLater();
+    menuBar->clear();
+    if (!items) return;
+    const HWND h = frame.hwnd;
+    for (int position = 0; position < static_cast<int>(items->size()); ++position) {
+        const win::MenuItem& item = (*items)[static_cast<size_t>(position)];
+        const bool enabled = !(item.flags & (MF_GRAYED | MF_DISABLED));
+        if (item.popup) {
+            QMenu* menu = menuBar->addMenu(FromCp(item.text));
+            menu->setEnabled(enabled);
+            menu->setProperty("tavikMenu", QVariant::fromValue(reinterpret_cast<quintptr>(item.popup)));
+            menu->setProperty("tavikPosition", position);
+            menu->setProperty("tavikTop", true);
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [this, h, menu] { UserMenuOpening(h, menu); });
+            QObject::connect(menu, &QMenu::aboutToHide, menu, [this, h] {
+                if (!Syncing()) UserMenuHover(h, AFX_IDS_IDLEMESSAGE);
+            });
+            FillMenu(menu, item.popup, h);
+        } else if (!(item.flags & MF_SEPARATOR)) {
+            QAction* action = menuBar->addAction(FromCp(item.text));
+            action->setEnabled(enabled);
+            const UINT id = item.id;
+            QObject::connect(action, &QAction::triggered, menuBar, [this, h, id] { UserMenuCommand(h, id); });
+        }
+    }
+}
+
+void Display::FillMenu(QMenu* menu, HMENU source, HWND frame)
+{
+    for (QMenu* old : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) old->deleteLater();
+    menu->clear();
+    const std::vector<win::MenuItem>* items = win::MenuItems(source);
+    if (!items) return;
+    for (int position = 0; position < static_cast<int>(items->size()); ++position) {
+        const win::MenuItem& item = (*items)[static_cast<size_t>(position)];
+        const bool enabled = !(item.flags & (MF_GRAYED | MF_DISABLED));
+        if (item.flags & MF_SEPARATOR) {
+            menu->addSeparator();
+        } else if (item.popup) {
+            QMenu* sub = menu->addMenu(FromCp(item.text));
+            sub->setEnabled(enabled);
+            sub->setProperty("tavikMenu", QVariant::fromValue(reinterpret_cast<quintptr>(item.popup)));
+            sub->setProperty("tavikPosition", position);
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [this, frame, sub] { UserMenuOpening(frame, sub); });
+            FillMenu(sub, item.popup, frame);
+        } else {
+            QAction* action = menu->addAction(FromCp(item.text));
+            action->setEnabled(enabled);
+            if (item.flags & MF_CHECKED) {
+                action->setCheckable(true);
+                action->setChecked(true);
+            }
+            const UINT id = item.id;
+            QObject::connect(action, &QAction::triggered, menu, [this, frame, id] { UserMenuCommand(frame, id); });
+            QObject::connect(action, &QAction::hovered, menu, [this, frame, id] { UserMenuHover(frame, id); });
+        }
+    }
+}
+
+void Display::FitMdiChild(View& v)
+{
+    if (!v.sub || !v.client) return;
+    QSize want = ContentSize(v.hwnd);
+    if (QMdiArea* area = v.sub->mdiArea()) {
+        const QSize room = area->viewport()->size();
+        if (want.width() < 200 || want.height() < 120) want = want.expandedTo(QSize(room.width() * 3 / 5, room.height() * 3 / 5));
+        want = want.boundedTo(room - QSize(20, 40)).expandedTo(QSize(160, 100));
+    }
+    const QSize frame = v.sub->size() - v.client->size();
+    v.sub->resize(want + (frame.isValid() && frame.width() >= 0 ? frame : QSize(8, 30)));
+}
+
+void Display::ScheduleFlush()
+{
+    if (flushScheduled_) return;
+    flushScheduled_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    QTimer::singleShot(0, qApp, [this, alive] {
+        if (alive.expired() || !*alive.lock()) return;
+        Flush();
+    });
+}
+
+void Display::Flush()
+{
+    flushScheduled_ = false;
+    SyncGuard guard(syncing_);
+    std::vector<View*> frames;
+    for (auto& [h, v] : views_)
+        if (v->main) frames.push_back(v.get());
+    for (View* frame : frames) {
+        if (menusDirty_ || frame->menuBarShape.empty()) RebuildMenuBar(*frame);
+        // The active MDI child as the model has it.
+        if (auto* mdiFrame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(frame->hwnd))) {
+            CMDIChildWnd* active = mdiFrame->MDIGetActive();
+            if (const View* child = active ? Find(active->m_hWnd) : nullptr; child && child->sub) {
+                if (QMdiArea* area = child->sub->mdiArea(); area && area->activeSubWindow() != child->sub && child->sub->isVisible())
+                    area->setActiveSubWindow(child->sub);
+            }
+        }
+    }
+    menusDirty_ = false;
+    if (barsDirty_) {
+        barsDirty_ = false;
+        // Rows of docked bars: bars of one dock bar whose model rectangles
+        // share a top lie in one row, left to right.
+        for (View* frame : frames) {
+            std::map<int, std::vector<std::pair<std::pair<int, int>, View*>>> byArea;
+            for (auto& [h, v] : views_) {
+                if (!v->bar || v->bar->parentWidget() != frame->main) continue;
+                const win::Window* w = win::WindowFromHandle(v->hwnd);
+                if (!w) continue;
+                byArea[static_cast<int>(v->area)].push_back({{static_cast<int>(w->rect.top), static_cast<int>(w->rect.left)}, v.get()});
+            }
+            for (auto& [area, bars] : byArea) {
+                std::stable_sort(bars.begin(), bars.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (auto& [pos, bv] : bars) frame->main->removeToolBar(bv->bar);
+                int row = bars.empty() ? 0 : bars.front().first.first;
+                for (auto& [pos, bv] : bars) {
+                    if (pos.first != row) {
+                        frame->main->addToolBarBreak(static_cast<Qt::ToolBarArea>(area));
+                        row = pos.first;
+                    }
+                    frame->main->addToolBar(static_cast<Qt::ToolBarArea>(area), bv->bar);
+                    const win::Window* w = win::WindowFromHandle(bv->hwnd);
+                    bv->bar->setVisible(w && w->Visible());
+                }
+            }
+        }
+    }
+}
+
+// ---- Observer ----------------------------------------------------------------------------------------------------
+
+void Display::WindowCreated(HWND hwnd)
+{
+    Ensure(hwnd);
+}
+
+void Display::WindowDestroyed(HWND hwnd)
+{
+    auto it = views_.find(hwnd);
+    if (it == views_.end()) return;
+    std::unique_ptr<View> v = std::move(it->second);
+    views_.erase(it);
+    modal_.erase(std::remove(modal_.begin(), modal_.end(), hwnd), modal_.end());
+    // Children first: their widgets go with this one's.
+    std::vector<HWND> children;
+    for (auto& [h, other] : views_)
+        if (other->parent == hwnd) children.push_back(h);
+    for (HWND child : children) WindowDestroyed(child);
+    SyncGuard guard(syncing_);
+    QWidget* gone = v->sub ? static_cast<QWidget*>(v->sub.data()) : v->bar ? static_cast<QWidget*>(v->bar.data()) : v->widget.data();
+    if (v->main && v->mdi) v->mdi.clear();
+    if (gone) {
+        if (v->sub && v->sub->mdiArea()) v->sub->mdiArea()->removeSubWindow(v->sub);
+        gone->hide();
+        // Later: the widget may be the one whose signal is running now.
+        gone->deleteLater();
+    }
+    if (v->widget && v->widget != gone && !v->widget->isAncestorOf(gone)) {
+        v->widget->hide();
+        v->widget->deleteLater();
+    }
+}
+
+void Display::WindowChanged(HWND hwnd, unsigned changes)
+{
+    if (!Find(hwnd)) {
+        Ensure(hwnd);
+        return;
+    }
+    Sync(hwnd, changes);
+}
+
+void Display::WindowShown(HWND hwnd, bool visible)
+{
+    View* v = Ensure(hwnd);
+    if (!v) return;
+    SyncGuard guard(syncing_);
+    if (v->topLevel && v->widget) {
+        if (visible) {
+            const bool first = !v->shownOnce;
+            v->shownOnce = true;
+            Flush();
+            if (first && v->kind != win::Kind::Frame) {
+                // Centred over the window it belongs to, or the screen.
+                QWidget* over = v->widget->parentWidget();
+                const QRect area = over && over->isVisible() ? over->frameGeometry()
+                                   : QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                                                   : QRect(0, 0, 1024, 768);
+                const QSize size = v->widget->size();
+                v->widget->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+            }
+            const win::Window* w = win::WindowFromHandle(hwnd);
+            if (v->main && w && (w->style & WS_MAXIMIZE))
+                v->main->showMaximized();
+            else
+                v->widget->show();
+            v->widget->raise();
+            v->widget->activateWindow();
+        } else {
+            v->widget->hide();
+        }
+        return;
+    }
+    if (v->sub) {
+        if (visible) {
+            if (!v->shownOnce) {
+                v->shownOnce = true;
+                FitMdiChild(*v);
+            }
+            const win::Window* w = win::WindowFromHandle(hwnd);
+            if (w && (w->style & WS_MAXIMIZE))
+                v->sub->showMaximized();
+            else
+                v->sub->show();
+        } else {
+            v->sub->hide();
+        }
+        return;
+    }
+    if (v->bar) {
+        v->bar->setVisible(visible);
+        return;
+    }
+    if (v->widget && !v->dockBar && !(v->widget == (v->main ? v->main->centralWidget() : nullptr))) v->widget->setVisible(visible);
+}
+
+void Display::FocusChanged(HWND, HWND newFocus)
+{
+    View* v = Find(newFocus);
+    if (!v || !v->widget) return;
+    SyncGuard guard(syncing_);
+    QWidget* target = v->widget;
+    if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->isEditable()) target = combo->lineEdit();
+    if (target->window()->isVisible() && QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+}
+
+void Display::ApplyModality(View& v, bool modal)
+{
+    if (!v.widget || !v.topLevel) return;
+    const Qt::WindowModality want = modal ? Qt::ApplicationModal : Qt::NonModal;
+    if (v.widget->windowModality() == want) return;
+    const bool shown = v.widget->isVisible();
+    if (shown) v.widget->hide();
+    v.widget->setWindowModality(want);
+    if (shown) v.widget->show();
+}
+
+void Display::ModalLoopEntered(HWND hwnd)
+{
+    View* v = Ensure(hwnd);
+    if (!v) return;
+    modal_.push_back(hwnd);
+    SyncGuard guard(syncing_);
+    ApplyModality(*v, true);
+}
+
+void Display::ModalLoopLeft(HWND hwnd)
+{
+    auto it = std::find(modal_.rbegin(), modal_.rend(), hwnd);
+    if (it != modal_.rend()) modal_.erase(std::next(it).base());
+    if (View* v = Find(hwnd)) {
+        SyncGuard guard(syncing_);
+        ApplyModality(*v, false);
+    }
+}
+
+void Display::MenuChanged(HMENU)
+{
+    menusDirty_ = true;
+    ScheduleFlush();
+}
+
+// ---- Waiting for the user ---------------------------------------------------------------------------------------------
+
+bool Display::AnyWindowShown() const
+{
+    for (const auto& [h, v] : views_)
+        if (v->topLevel && v->widget && v->widget->isVisible()) return true;
+    return false;
+}
+
+bool Display::WaitForInput()
+{
+    if (stopped_) return false;
+    Flush();
+    if (waitHook_ && !waitHook_()) {
+        stopped_ = true;
+        return false;
+    }
+    const unsigned long long start = inputGen_;
+    std::weak_ptr<bool> alive = alive_;
+    while (inputGen_ == start && !stopped_) {
+        // No window, no user: nothing more can come.
+        if (!AnyWindowShown()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (alive.expired() || !*alive.lock()) return false;
+    }
+    return !stopped_;
+}
+
+QImage Display::Grab(HWND hwnd)
+{
+    Flush();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    QWidget* widget = nullptr;
+    if (View* v = Find(hwnd)) widget = v->sub ? static_cast<QWidget*>(v->sub.data()) : v->widget.data();
+    if (!widget) return {};
+    return widget->grab().toImage();
+}
+
+bool Display::SaveScreenshot(HWND hwnd, const QString& path)
+{
+    const QImage image = Grab(hwnd);
+    return !image.isNull() && image.save(path, "PNG");
+}
+
+// ---- The user's acts ---------------------------------------------------------------------------------------------------
+
+void Display::AfterInput(HWND hwnd)
+{
+    ++inputGen_;
+    if (Find(hwnd)) Sync(hwnd, ~0u & ~win::ChangeChildren & ~win::ChangeRect);
+    ScheduleFlush();
+}
+
+void Display::UserTyped(HWND hwnd, const QString& text, int selStart, int selEnd)
+{
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w) return;
+    if (GetFocus() != hwnd) win::input::Focus(hwnd);
+    if (w->kind == win::Kind::ComboBox)
+        SendMessage(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(static_cast<unsigned>(selStart), static_cast<unsigned>(selEnd)));
+    else
+        SendMessage(hwnd, EM_SETSEL, static_cast<WPARAM>(selStart), selEnd);
+    QString typed = text;
+    std::string chars;
+    for (QChar c : typed) {
+        if (c == QLatin1Char('\b') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            chars += static_cast<char>(c.unicode());
+        else
+            chars += ToCpTyped(QString(c));
+    }
+    if (!chars.empty()) win::input::Type(hwnd, chars);
+    AfterInput(hwnd);
+}
+
+void Display::UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    const UINT vk = VirtualKeyOf(qtKey);
+    if (!vk) return;
+    BYTE mods = 0;
+    if (modifiers & Qt::ShiftModifier) mods |= FSHIFT;
+    if (modifiers & Qt::ControlModifier) mods |= FCONTROL;
+    if (modifiers & Qt::AltModifier) mods |= FALT;
+    if (qtKey == Qt::Key_Backtab) mods |= FSHIFT;
+    if (!GetFocus() || !win::WindowFromHandle(GetFocus())) win::input::Focus(hwnd);
+    win::input::PressKey(vk, mods);
+    AfterInput(hwnd);
+}
+
+void Display::UserSelectionMoved(HWND hwnd, int selStart, int selEnd)
+{
+    if (Syncing()) return;
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w) return;
+    if (w->kind == win::Kind::ComboBox)
+        SendMessage(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(static_cast<unsigned>(selStart), static_cast<unsigned>(selEnd)));
+    else
+        SendMessage(hwnd, EM_SETSEL, static_cast<WPARAM>(selStart), selEnd);
+}
+
+void Display::UserFocused(HWND hwnd)
+{
+    if (Syncing() || GetFocus() == hwnd) return;
+    win::input::Focus(hwnd);
+    ++inputGen_;
+}
+
+void Display::UserClicked(HWND hwnd)
+{
+    win::input::Click(hwnd);
+    AfterInput(hwnd);
+}
+
+void Display::UserChose(HWND hwnd, int index)
+{
+    win::input::ChooseItem(hwnd, index);
+    AfterInput(hwnd);
+}
+
+void Display::UserDoubleClickedItem(HWND hwnd, int index)
+{
+    win::input::DoubleClickItem(hwnd, index);
+    AfterInput(hwnd);
+}
+
+void Display::UserDroppedDown(HWND hwnd, bool down)
+{
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w || w->combo.dropped == down) return;
+    if (down && GetFocus() != hwnd) win::input::Focus(hwnd);
+    SendMessage(hwnd, CB_SHOWDROPDOWN, down ? TRUE : FALSE, 0);
+    win::PumpMessages();
+    AfterInput(hwnd);
+}
+
+void Display::UserSpun(HWND hwnd, int steps)
+{
+    win::input::Spin(hwnd, steps);
+    AfterInput(hwnd);
+    if (const win::Window* w = win::WindowFromHandle(hwnd)) AfterInput(w->spin.buddy);
+}
+
+void Display::UserSelectedTab(HWND hwnd, int index)
+{
+    win::input::SelectTab(hwnd, index);
+    AfterInput(hwnd);
+}
+
+void Display::UserContextMenu(HWND hwnd)
+{
+    win::input::ContextMenu(hwnd);
+    AfterInput(hwnd);
+}
+
+void Display::UserClosed(HWND hwnd)
+{
+    win::input::Close(hwnd);
+    ++inputGen_;
+    ScheduleFlush();
+}
+
+void Display::UserResized(HWND hwnd, const QSize& size)
+{
+    if (Syncing()) return;
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w || size.width() <= 0 || size.height() <= 0) return;
+    if (w->rect.right - w->rect.left == size.width() && w->rect.bottom - w->rect.top == size.height()) return;
+    MoveWindow(hwnd, w->rect.left, w->rect.top, size.width(), size.height(), TRUE);
+    win::PumpMessages();
+    ++inputGen_;
+}
+
+void Display::UserActivatedChild(HWND child)
+{
+    const win::Window* w = win::WindowFromHandle(child);
+    if (!w) return;
+    const win::Window* client = win::WindowFromHandle(w->parent);
+    if (!client) return;
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(client->parent));
+    if (!frame) return;
+    CMDIChildWnd* active = frame->MDIGetActive();
+    if (active && active->m_hWnd == child) return;
+    frame->MDIActivate(CWnd::FromHandle(child));
+    win::PumpMessages();
+    ++inputGen_;
+    ScheduleFlush();
+}
+
+void Display::UserToolButton(HWND toolbar, UINT id)
+{
+    win::input::ClickToolButton(toolbar, id);
+    AfterInput(toolbar);
+}
+
+void Display::UserMenuCommand(HWND frame, UINT id)
+{
+    win::input::ChooseMenuCommand(frame, id);
+    ++inputGen_;
+    ScheduleFlush();
+}
+
+void Display::UserMenuOpening(HWND frame, QMenu* menu)
+{
+    const auto source = reinterpret_cast<HMENU>(menu->property("tavikMenu").value<quintptr>());
+    const int position = menu->property("tavikPosition").toInt();
+    if (menu->property("tavikTop").toBool())
+        win::input::OpenMenu(frame, position);
+    else
+        SendMessage(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(source), MAKELPARAM(static_cast<unsigned>(position), 0));
+    win::PumpMessages();
+    SyncGuard guard(syncing_);
+    FillMenu(menu, source, frame);
+}
+
+void Display::UserMenuHover(HWND frame, UINT id)
+{
+    if (!id) return;
+    SendMessage(frame, WM_SETMESSAGESTRING, id, 0);
+}
+
+void Display::UserTreeSelect(HWND tree, HTREEITEM item)
+{
+    win::input::SelectTreeItem(tree, item);
+    AfterInput(tree);
+}
+
+void Display::UserTreeExpand(HWND tree, HTREEITEM item, bool expand)
+{
+    win::input::ExpandTreeItem(tree, item, expand);
+    AfterInput(tree);
+}
+
+void Display::UserTreeDoubleClick(HWND tree, HTREEITEM item)
+{
+    win::input::DoubleClickTreeItem(tree, item);
+    AfterInput(tree);
+}
+
+void Display::UserTreeRightClick(HWND tree, HTREEITEM item)
+{
+    win::input::RightClickTreeItem(tree, item);
+    AfterInput(tree);
+}
+
+void Display::UserTreeBeginDrag(HWND tree, HTREEITEM item)
+{
+    win::input::BeginTreeDrag(tree, item);
+    AfterInput(tree);
+}
+
+void Display::UserGridClick(HWND grid, int row, int column)
+{
+    win::input::ClickGridCell(grid, row, column);
+    AfterInput(grid);
+}
+
+void Display::UserGridEdit(HWND grid, int row, int column, const QString& text)
+{
+    win::input::EditGridCell(grid, row, column, ToCpTyped(text));
+    // The cell shows what the model kept.
+    if (View* v = Find(grid); v && v->widget) {
+        if (win::Window* w = win::WindowFromHandle(grid)) {
+            SyncGuard guard(syncing_);
+            SyncGrid(*v, *w, true);
+        }
+    }
+    ++inputGen_;
+}
+
+void Display::UserGridDoubleClick(HWND grid, int row, int column)
+{
+    win::input::DoubleClickGridCell(grid, row, column);
+    AfterInput(grid);
+}
+
+void Display::UserGridRightClick(HWND grid, int row, int column)
+{
+    win::input::RightClickGridCell(grid, row, column);
+    AfterInput(grid);
+}
+
+void Display::UserGridSelectRows(HWND grid, int first, int last)
+{
+    win::input::SelectGridRows(grid, first, last);
+    AfterInput(grid);
+}
+
+} // namespace qtd

@@ -1,0 +1,214 @@
+// The display driver: draws the headless window model (platform/win) with
+// Qt Widgets and turns what the user does back into the model's input
+// (platform/win/input.h), so both stay in step.
+//
+// Model to screen: the driver observes every window; a window gets a widget
+// of its kind when it is created, and each change (text, style, rectangle,
+// items, selection, value, children, menu, focus) is shown at once. Dialogs
+// and their controls are placed by dialog units, computed from the metrics
+// of the font that stands in for the templates' "MS Sans Serif" 8.
+//
+// Screen to model: a typed character becomes input::Type (one WM_CHAR, so
+// edit masks filter exactly as on the headless model), a click becomes
+// input::Click, a choice input::ChooseItem, and so on. Keys the control does
+// not keep for itself (Tab, Enter, Escape, F1, accelerators) go through
+// input::PressKey, so the dialog manager and the accelerator tables act.
+// After each act the widget is read back from the model: what the model
+// refused does not show.
+//
+// The message loop stays the model's: when its queue is empty it asks the
+// driver (win::InputSource) to wait, and the driver runs Qt's event loop
+// until the user has done something.
+#pragma once
+
+#include "platform/win/window.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace qtd {
+
+class Services;
+
+// How the driver answers the user's part in scripted runs.
+struct DisplayOptions {
+    // Message boxes print caption and text on standard error and take their
+    // default button; help requests print their topic; pop-up menus choose nothing.
+    bool autoAnswer = false;
+    // With autoAnswer: what file dialogs answer (nothing: they cancel).
+    std::optional<std::string> fileAnswer;
+    // Reads TAVIK_AUTO_ANSWER ("1") and TAVIK_FILE_ANSWER.
+    static DisplayOptions FromEnvironment();
+};
+
+// Dialog base units of the font that stands in for a template font.
+struct DialogUnits {
+    int baseX = 6;  // average character width, pixels
+    int baseY = 13; // character height, pixels
+    int X(int dlu) const { return (dlu * baseX) / 4; }
+    int Y(int dlu) const { return (dlu * baseY) / 8; }
+};
+
+class Display : public win::WindowObserver, public win::InputSource {
+public:
+    // Needs a QApplication. Installs itself: observer of the window model,
+    // its input source, the message-box, file-dialog, help and pop-up menu
+    // services; and shows every window that already exists.
+    explicit Display(const DisplayOptions& options = {});
+    ~Display() override;
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    static Display* Instance();
+
+    // The font used for a template font of this point size, and its units.
+    static QFont DialogFont(int pointSize = 8);
+    static DialogUnits UnitsFor(int pointSize = 8);
+
+    // The widget that draws a window (a top-level window's own widget), or nullptr.
+    QWidget* WidgetFor(HWND hwnd) const;
+    // The window a widget draws (the nearest drawn ancestor), or nullptr.
+    HWND HandleFor(const QWidget* widget) const;
+    // The top-level widget that shows a window (its main window or dialog).
+    QWidget* WindowWidgetFor(HWND hwnd) const;
+
+    // Applies deferred work (menu bars, toolbars rows, MDI activation).
+    void Flush();
+    // Lets Qt lay out and paint what is pending, then renders a window.
+    QImage Grab(HWND hwnd);
+    bool SaveScreenshot(HWND hwnd, const QString& path);
+
+    // Run each time the model is about to wait for the user (its queue is
+    // empty). Answering false ends all waiting: no more input will come.
+    void SetWaitHook(std::function<bool()> hook) { waitHook_ = std::move(hook); }
+    // Whether waiting was ended (by the hook).
+    bool Stopped() const { return stopped_; }
+
+    const DisplayOptions& Options() const { return options_; }
+
+    // ---- win::WindowObserver
+    void WindowCreated(HWND hwnd) override;
+    void WindowDestroyed(HWND hwnd) override;
+    void WindowChanged(HWND hwnd, unsigned changes) override;
+    void WindowShown(HWND hwnd, bool visible) override;
+    void FocusChanged(HWND oldFocus, HWND newFocus) override;
+    void ModalLoopEntered(HWND hwnd) override;
+    void ModalLoopLeft(HWND hwnd) override;
+    void MenuChanged(HMENU menu) override;
+
+    // ---- win::InputSource
+    bool WaitForInput() override;
+
+    // ---- Used by the widgets: the user's acts. Each feeds the model,
+    // reads the window back and ends a wait for input.
+    void UserTyped(HWND hwnd, const QString& text, int selStart, int selEnd);
+    void UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers);
+    void UserSelectionMoved(HWND hwnd, int selStart, int selEnd);
+    void UserFocused(HWND hwnd);
+    void UserClicked(HWND hwnd);
+    void UserChose(HWND hwnd, int index);
+    void UserDoubleClickedItem(HWND hwnd, int index);
+    void UserDroppedDown(HWND hwnd, bool down);
+    void UserSpun(HWND hwnd, int steps);
+    void UserSelectedTab(HWND hwnd, int index);
+    void UserContextMenu(HWND hwnd);
+    void UserClosed(HWND hwnd);
+    void UserResized(HWND hwnd, const QSize& clientSize);
+    void UserActivatedChild(HWND child);
+    void UserToolButton(HWND toolbar, UINT id);
+    void UserMenuCommand(HWND frame, UINT id);
+    void UserMenuOpening(HWND frame, QMenu* menu);
+    void UserMenuHover(HWND frame, UINT id);
+    // Tree and grid acts (item handles and cells as the model knows them).
+    void UserTreeSelect(HWND tree, HTREEITEM item);
+    void UserTreeExpand(HWND tree, HTREEITEM item, bool expand);
+    void UserTreeDoubleClick(HWND tree, HTREEITEM item);
+    void UserTreeRightClick(HWND tree, HTREEITEM item);
+    void UserTreeBeginDrag(HWND tree, HTREEITEM item);
+    void UserGridClick(HWND grid, int row, int column);
+    void UserGridEdit(HWND grid, int row, int column, const QString& text);
+    void UserGridDoubleClick(HWND grid, int row, int column);
+    void UserGridRightClick(HWND grid, int row, int column);
+    void UserGridSelectRows(HWND grid, int first, int last);
+
+    // True while the driver itself changes widgets (their signals are not the user's).
+    bool Syncing() const { return syncing_ > 0; }
+
+    // Converts a window's model rectangle to pixels in its parent widget.
+    QRect PixelRect(HWND hwnd) const;
+
+    struct View;
+
+private:
+    View* Find(HWND hwnd);
+    const View* Find(HWND hwnd) const;
+    View* Ensure(HWND hwnd);
+    void Create(HWND hwnd);
+    void CreateTopLevel(View& v, win::Window& w);
+    void CreateChild(View& v, win::Window& w, View& parent);
+    void Register(View& v, QWidget* widget);
+    void Sync(HWND hwnd, unsigned changes);
+    void SyncGeometry(View& v, win::Window& w);
+    void SyncStyle(View& v, win::Window& w);
+    void SyncText(View& v, win::Window& w);
+    void SyncContent(View& v, win::Window& w, unsigned changes);
+    void SyncTree(View& v, win::Window& w, bool rebuild);
+    void SyncGrid(View& v, win::Window& w, bool rebuild);
+    void SyncToolBar(View& v, win::Window& w);
+    void SyncStatusBar(View& v, win::Window& w);
+    void RebuildMenuBar(View& frame);
+    void FillMenu(QMenu* menu, HMENU source, HWND frame);
+    void FitMdiChild(View& v);
+    QSize ContentSize(HWND hwnd) const;
+    bool InDialogUnits(const win::Window& w) const;
+    DialogUnits UnitsOf(const win::Window& w) const;
+    bool AnyWindowShown() const;
+    void AfterInput(HWND hwnd);
+    void ScheduleFlush();
+    void ApplyModality(View& v, bool modal);
+
+    DisplayOptions options_;
+    std::unique_ptr<Services> services_;
+    std::unordered_map<HWND, std::unique_ptr<View>> views_;
+    QHash<const QObject*, HWND> byWidget_;
+    std::function<bool()> waitHook_;
+    bool stopped_ = false;
+    int syncing_ = 0;
+    unsigned long long inputGen_ = 0;
+    bool flushScheduled_ = false;
+    bool menusDirty_ = false;
+    bool barsDirty_ = false;
+    std::vector<HWND> modal_;
+    std::shared_ptr<bool> alive_;
+
+    friend class Services;
+};
+
+// Holds the driver's guard while it changes widgets itself.
+class SyncGuard {
+public:
+    explicit SyncGuard(int& counter) : counter_(counter) { ++counter_; }
+    ~SyncGuard() { --counter_; }
+    SyncGuard(const SyncGuard&) = delete;
+    SyncGuard& operator=(const SyncGuard&) = delete;
+
+private:
+    int& counter_;
+};
+
+} // namespace qtd

@@ -1,0 +1,178 @@
+#include "platform/qt/qt_program.h"
+
+#include "platform/mfc/mfc_app.h"
+#include "platform/qt/qt_display.h"
+#include "platform/qt/qt_program_setup.h"
+#include "platform/qt/qt_text.h"
+#include "platform/win/codepage.h"
+#include "platform/win/winuser.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qtd {
+namespace {
+
+const char* const kBareTitle = "Telvyn";
+
+// The application when the program links none of its own: the framework's
+// bare MDI main frame, so that the program starts and ends cleanly.
+class BareApp : public CWinApp {
+public:
+    BareApp() : CWinApp(kBareTitle) {}
+
+    BOOL InitInstance() override
+    {
+        auto* frame = new CMDIFrameWnd;
+        frame->SetTitle(kBareTitle);
+        // A frame that fails to be made has destroyed (and deleted) itself.
+        if (!frame->Create(nullptr, kBareTitle, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
+        m_pMainWnd = frame;
+        frame->ShowWindow(m_nCmdShow);
+        frame->UpdateWindow();
+        return TRUE;
+    }
+};
+
+int OpenDocuments(CWinApp& app)
+{
+    int count = 0;
+    POSITION pos = app.GetFirstDocTemplatePosition();
+    while (pos) {
+        CDocTemplate* t = app.GetNextDocTemplate(pos);
+        if (!t) continue;
+        POSITION docPos = t->GetFirstDocPosition();
+        while (docPos)
+            if (t->GetNextDoc(docPos)) ++count;
+    }
+    return count;
+}
+
+HWND MainWindowOf(CWinApp& app)
+{
+    if (app.m_pMainWnd && IsWindow(app.m_pMainWnd->m_hWnd)) return app.m_pMainWnd->m_hWnd;
+    for (HWND top : win::TopLevelWindows())
+        if (const win::Window* w = win::WindowFromHandle(top); w && w->kind == win::Kind::Frame) return top;
+    return nullptr;
+}
+
+void Complain(const std::string& utf8)
+{
+    std::fprintf(stderr, "tavik: %s\n", utf8.c_str());
+}
+
+} // namespace
+
+void PrepareApplication()
+{
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    QApplication::setFont(Display::DialogFont(8));
+    QApplication::setApplicationName(QString::fromLatin1(kBareTitle));
+}
+
+int RunProgram(int argc, char** argv)
+{
+    // Our own option first: what remains is the usual command line.
+    std::vector<std::string> args;
+    std::string screenshot;
+    bool wantShot = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i] ? argv[i] : "";
+        if (i > 0 && a == "--screenshot") {
+            if (i + 1 >= argc) {
+                Complain("--screenshot needs a file name");
+                return 2;
+            }
+            screenshot = argv[++i];
+            wantShot = true;
+            continue;
+        }
+        args.push_back(a);
+    }
+    if (args.empty()) args.emplace_back("tavik");
+
+    // A scripted run needs no screen.
+    if (wantShot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    std::unique_ptr<QApplication> ownApp;
+    static int qtArgc = 1;
+    static char qtName[] = "tavik";
+    static char* qtArgv[] = {qtName, nullptr};
+    if (!QApplication::instance()) ownApp = std::make_unique<QApplication>(qtArgc, qtArgv);
+    PrepareApplication();
+
+    DisplayOptions options = DisplayOptions::FromEnvironment();
+    if (wantShot) options.autoAnswer = true;
+    auto display = std::make_unique<Display>(options);
+
+    std::unique_ptr<CWinApp> bare;
+    CWinApp* app = AfxGetApp();
+    if (!app) {
+        bare = std::make_unique<BareApp>();
+        app = bare.get();
+    }
+    std::vector<char*> cargv;
+    for (std::string& a : args) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    app->SetCommandLine(static_cast<int>(args.size()), cargv.data());
+    bool namedSomething = false;
+    for (size_t i = 1; i < args.size(); ++i)
+        if (!args[i].empty() && args[i][0] != '-') namedSomething = true;
+
+    bool shotTaken = false;
+    bool shotSaved = false;
+    int documents = 0;
+    if (wantShot) {
+        display->SetWaitHook([&]() {
+            if (shotTaken) return false;
+            shotTaken = true;
+            if (HWND main = MainWindowOf(*app)) {
+                const QString path = QFile::decodeName(QByteArray::fromStdString(screenshot));
+                shotSaved = display->SaveScreenshot(main, path);
+                if (!shotSaved) Complain("could not save the screenshot to " + screenshot);
+            } else {
+                Complain("no main window to take a screenshot of");
+            }
+            documents = OpenDocuments(*app);
+            return false;
+        });
+    }
+
+    int status = 0;
+    const BOOL started = app->InitInstance();
+    if (!started) {
+        if (wantShot && !shotTaken) {
+            // What the user was left with, when there is a window at all.
+            if (HWND main = MainWindowOf(*app))
+                shotSaved = display->SaveScreenshot(main, QFile::decodeName(QByteArray::fromStdString(screenshot)));
+            shotTaken = true;
+        }
+        if (HWND main = MainWindowOf(*app)) DestroyWindow(main);
+        app->ExitInstance();
+        status = 1;
+    } else {
+        status = app->Run();
+        if (wantShot) status = (namedSomething && documents == 0) || !shotSaved ? 1 : 0;
+    }
+
+    // Whatever is still open goes now, documents first, so that the run ends cleanly.
+    app->CloseAllDocuments(TRUE);
+    if (HWND main = MainWindowOf(*app)) DestroyWindow(main);
+    for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
+    win::PumpMessages();
+    bare.reset();
+    display.reset();
+    ownApp.reset();
+    return status;
+}
+
+} // namespace qtd

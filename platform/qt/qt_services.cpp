@@ -1,0 +1,264 @@
+#include "platform/qt/qt_services.h"
+
+#include "platform/qt/qt_text.h"
+#include "platform/win/codepage.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+#include <vector>
+
+namespace qtd {
+namespace {
+
+// Texts of the boxes' buttons and captions (cp1251 in the program).
+const char* const kOk = "ОК";
+const char* const kCancel = "Отмена";
+const char* const kYes = "Да";
+const char* const kNo = "Нет";
+const char* const kAbort = "Прервать";
+const char* const kRetry = "Повторить";
+const char* const kIgnore = "Пропустить";
+const char* const kHelpCaption = "Справка";
+const char* const kHelpTopic = "Раздел справки";
+const char* const kHelpControl = "элемент";
+const char* const kHelpFile = "файл";
+const char* const kOpenTitle = "Открыть";
+const char* const kSaveTitle = "Сохранить как";
+const char* const kDefaultCaption = "Telvyn";
+
+void PrintUtf8(const std::string& cp1251Line)
+{
+    const QByteArray utf8 = FromCp(cp1251Line).toUtf8();
+    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+QWidget* DialogParent(Display& display)
+{
+    if (QWidget* active = QApplication::activeModalWidget()) return active;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    (void)display;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QMainWindow")) return w;
+    return nullptr;
+}
+
+std::string HelpText(const win::HelpRequest& request)
+{
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lX", static_cast<unsigned long>(request.context));
+    std::string text = std::string(kHelpTopic) + " " + id;
+    if (request.controlId) text += std::string(" (") + kHelpControl + " " + std::to_string(request.controlId) + ")";
+    if (!request.helpFile.empty()) text += std::string(", ") + kHelpFile + " " + request.helpFile;
+    return text;
+}
+
+} // namespace
+
+QStringList QtNameFilters(const std::string& windowsFilter)
+{
+    QStringList out;
+    for (const win::FileFilter& f : win::ParseFileFilter(windowsFilter)) {
+        QStringList patterns;
+        for (const std::string& p : f.patterns) {
+            const QString pattern = FromCp(p);
+            patterns << pattern;
+            if (pattern.toUpper() != pattern) patterns << pattern.toUpper();
+        }
+        QString name = FromCp(f.text).trimmed();
+        // Qt reads the patterns from the last parentheses: keep the text's own
+        // when they say the same, else put ours after it.
+        const QString own = QLatin1Char('(') + FromCp(f.patterns.empty() ? std::string() : f.patterns.front()) + QLatin1Char(')');
+        if (f.patterns.size() == 1 && name.endsWith(own)) name.chop(own.size());
+        name = name.trimmed();
+        out << (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + QLatin1Char('(') + patterns.join(QLatin1Char(' ')) +
+                   QLatin1Char(')');
+    }
+    return out;
+}
+
+Services::Services(Display& display) : display_(display)
+{
+    win::SetMessageBoxService(this);
+    win::SetFileDialogService(this);
+    previousHelp_ = win::SetHelpListener([this](const win::HelpRequest& r) { ShowHelp(r); });
+    previousPopup_ = win::SetPopupMenuHandler([this](HMENU menu, HWND owner, POINT at) { return TrackPopup(menu, owner, at); });
+}
+
+Services::~Services()
+{
+    win::SetMessageBoxService(nullptr);
+    win::SetFileDialogService(nullptr);
+    win::SetHelpListener(previousHelp_);
+    win::SetPopupMenuHandler(previousPopup_);
+}
+
+int Services::Show(const win::MessageBoxRequest& request)
+{
+    const std::string caption = request.caption.empty() ? std::string(kDefaultCaption) : request.caption;
+    if (display_.Options().autoAnswer || display_.Stopped()) {
+        PrintUtf8(caption + ": " + request.text);
+        return win::DefaultAnswer(request.type);
+    }
+    display_.Flush();
+
+    QMessageBox box(DialogParent(display_));
+    box.setWindowTitle(FromCp(caption));
+    box.setText(FromCp(request.text));
+    switch (request.type & win::MB_ICONMASK) {
+    case win::MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case win::MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case win::MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case win::MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+
+    struct Button {
+        const char* text;
+        int answer;
+        QMessageBox::ButtonRole role;
+    };
+    std::vector<Button> buttons;
+    switch (request.type & win::MB_TYPEMASK) {
+    case win::MB_OKCANCEL: buttons = {{kOk, IDOK, QMessageBox::AcceptRole}, {kCancel, IDCANCEL, QMessageBox::RejectRole}}; break;
+    case win::MB_ABORTRETRYIGNORE:
+        buttons = {{kAbort, IDABORT, QMessageBox::RejectRole}, {kRetry, IDRETRY, QMessageBox::AcceptRole}, {kIgnore, IDIGNORE, QMessageBox::AcceptRole}};
+        break;
+    case win::MB_YESNOCANCEL:
+        buttons = {{kYes, IDYES, QMessageBox::YesRole}, {kNo, IDNO, QMessageBox::NoRole}, {kCancel, IDCANCEL, QMessageBox::RejectRole}};
+        break;
+    case win::MB_YESNO: buttons = {{kYes, IDYES, QMessageBox::YesRole}, {kNo, IDNO, QMessageBox::NoRole}}; break;
+    case win::MB_RETRYCANCEL: buttons = {{kRetry, IDRETRY, QMessageBox::AcceptRole}, {kCancel, IDCANCEL, QMessageBox::RejectRole}}; break;
+    default: buttons = {{kOk, IDOK, QMessageBox::AcceptRole}}; break;
+    }
+    const int defaultAnswer = win::DefaultAnswer(request.type);
+    std::vector<std::pair<QAbstractButton*, int>> made;
+    for (const Button& b : buttons) {
+        QPushButton* button = box.addButton(FromCp(b.text), b.role);
+        made.emplace_back(button, b.answer);
+        if (b.answer == defaultAnswer) box.setDefaultButton(button);
+        // Escape answers Cancel where there is one, OK on a box with OK alone.
+        if (b.answer == IDCANCEL || (buttons.size() == 1 && b.answer == IDOK)) box.setEscapeButton(button);
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const auto& [button, answer] : made)
+        if (button == clicked) return answer;
+    // Closed without a button (only possible where Escape has a button).
+    for (const auto& [button, answer] : made)
+        if (answer == IDCANCEL) return answer;
+    return defaultAnswer;
+}
+
+std::optional<win::FileDialogResult> Services::Show(const win::FileDialogRequest& request)
+{
+    const std::string title = !request.title.empty() ? request.title : std::string(request.open ? kOpenTitle : kSaveTitle);
+    if (display_.Options().autoAnswer || display_.Stopped()) {
+        const std::optional<std::string>& answer = display_.Options().fileAnswer;
+        if (!answer || answer->empty() || display_.Stopped()) {
+            PrintUtf8(title + ": -");
+            return std::nullopt;
+        }
+        PrintUtf8(title + ": " + win::Utf8ToCp1251(*answer));
+        win::FileDialogResult result;
+        result.path = std::filesystem::path(*answer);
+        // The filter whose patterns fit the answer, as the user would have chosen it.
+        const auto filters = win::ParseFileFilter(request.filter);
+        const std::string name = win::PathToText(result.path.filename());
+        for (size_t i = 0; i < filters.size(); ++i)
+            if (win::MatchesFilter(name, filters[i])) {
+                result.filterIndex = static_cast<int>(i) + 1;
+                break;
+            }
+        return result;
+    }
+    display_.Flush();
+
+    QFileDialog dialog(DialogParent(display_), FromCp(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!(request.flags & 0x00000002u /* OFN_OVERWRITEPROMPT */) && !request.open)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = QtNameFilters(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(FromCp(request.defaultExtension));
+    if (!request.initialPath.empty()) {
+        const QString initial = QFile::decodeName(QByteArray::fromStdString(request.initialPath.string()));
+        QFileInfo info(initial);
+        if (info.isDir()) {
+            dialog.setDirectory(initial);
+        } else {
+            if (!info.path().isEmpty() && QFileInfo(info.path()).isDir()) dialog.setDirectory(info.path());
+            dialog.selectFile(info.fileName());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    win::FileDialogResult result;
+    result.path = std::filesystem::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
+    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    result.filterIndex = index >= 0 ? index + 1 : 1;
+    return result;
+}
+
+void Services::ShowHelp(const win::HelpRequest& request)
+{
+    if (previousHelp_) previousHelp_(request);
+    // Closing help, or contents without a topic: nothing to show.
+    if (request.command == HELP_QUIT) return;
+    const std::string text = HelpText(request);
+    if (display_.Options().autoAnswer || display_.Stopped()) {
+        PrintUtf8(std::string(kHelpCaption) + ": " + text);
+        return;
+    }
+    display_.Flush();
+    QMessageBox box(DialogParent(display_));
+    box.setWindowTitle(FromCp(kHelpCaption));
+    box.setIcon(QMessageBox::Information);
+    box.setText(FromCp(text));
+    box.setEscapeButton(box.addButton(FromCp(kOk), QMessageBox::AcceptRole));
+    box.exec();
+}
+
+UINT Services::TrackPopup(HMENU menu, HWND owner, POINT at)
+{
+    (void)at;
+    if (display_.Options().autoAnswer || display_.Stopped()) return 0;
+    display_.Flush();
+    QMenu popup(display_.WindowWidgetFor(owner));
+    std::function<void(QMenu*, HMENU)> fill = [&](QMenu* target, HMENU source) {
+        const std::vector<win::MenuItem>* items = win::MenuItems(source);
+        if (!items) return;
+        for (const win::MenuItem& item : *items) {
+            if (item.flags & MF_SEPARATOR) {
+                target->addSeparator();
+            } else if (item.popup) {
+                QMenu* sub = target->addMenu(FromCp(item.text));
+                sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+                fill(sub, item.popup);
+            } else {
+                QAction* action = target->addAction(FromCp(item.text));
+                action->setData(static_cast<uint>(item.id));
+                action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+                if (item.flags & MF_CHECKED) {
+                    action->setCheckable(true);
+                    action->setChecked(true);
+                }
+            }
+        }
+    };
+    fill(&popup, menu);
+    QAction* chosen = popup.exec(QCursor::pos());
+    return chosen ? chosen->data().toUInt() : 0;
+}
+
+} // namespace qtd

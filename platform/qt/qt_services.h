@@ -1,0 +1,38 @@
+// The platform services as the user meets them on the screen: message boxes,
+// file dialogs with Windows-form filters, help requests and pop-up menus.
+#pragma once
+
+#include "platform/qt/qt_display.h"
+#include "platform/win/msgbox.h"
+#include "platform/win/services.h"
+#include "platform/win/winuser.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qtd {
+
+// A Windows filter ("Text (*.a)|*.a|All|*.*||") as Qt name filters
+// ("Text (*.a *.A)"); each pattern also in upper case, since names on this
+// system are case-sensitive and the filter's patterns are not.
+QStringList QtNameFilters(const std::string& windowsFilter);
+
+class Services : public win::MessageBoxService, public win::FileDialogService {
+public:
+    explicit Services(Display& display);
+    ~Services() override;
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    int Show(const win::MessageBoxRequest& request) override;
+    std::optional<win::FileDialogResult> Show(const win::FileDialogRequest& request) override;
+    void ShowHelp(const win::HelpRequest& request);
+    UINT TrackPopup(HMENU menu, HWND owner, POINT at);
+
+private:
+    Display& display_;
+    win::HelpListener previousHelp_;
+    win::PopupMenuHandler previousPopup_;
+};
+
+} // namespace qtd

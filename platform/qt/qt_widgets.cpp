@@ -1,0 +1,674 @@
+#include "platform/qt/qt_widgets.h"
+
+#include "platform/qt/qt_text.h"
+#include "platform/win/winuser.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QToolButton>
+
+namespace qtd {
+
+// ---- Keys -------------------------------------------------------------------------------
+
+UINT VirtualKeyOf(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<UINT>('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<UINT>('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: return 0;
+    }
+}
+
+bool EditKeepsKey(const QKeyEvent* e, bool multiLine)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool alt = mods & Qt::AltModifier;
+    switch (e->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return !alt;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return multiLine && !alt;
+    case Qt::Key_Insert: return !alt && (ctrl || (mods & Qt::ShiftModifier));
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_Z:
+        if (ctrl && !alt) return true;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return false;
+    default: break;
+    }
+    if (ctrl || alt) return false;
+    const QString text = e->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return false;
+    // Act once, where the key is delivered first: the focused widget, or a
+    // window without one.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : !widget->isWindow()) return false;
+    // Pop-up lists and editors of our widgets keep their keys.
+    if (qobject_cast<QAbstractItemView*>(widget->parentWidget()) && !qobject_cast<QAbstractItemView*>(widget)) return false;
+    const HWND hwnd = display_.HandleFor(widget);
+    if (!hwnd) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int k = key->key();
+    if (k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta || k == Qt::Key_AltGr) return false;
+
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        (void)edit;
+        if (EditKeepsKey(key, false)) return false;
+    } else if (auto* multi = dynamic_cast<MultiEditBox*>(widget)) {
+        const win::Window* w = win::WindowFromHandle(multi->Handle());
+        const bool wantReturn = w && (w->style & ES_WANTRETURN);
+        if (EditKeepsKey(key, true) || (wantReturn && (k == Qt::Key_Return || k == Qt::Key_Enter))) return false;
+    } else if (dynamic_cast<GridBox*>(widget) || qobject_cast<QTreeWidget*>(widget) || qobject_cast<QListWidget*>(widget) ||
+               qobject_cast<QComboBox*>(widget)) {
+        // Lists, trees, grids and combo boxes move their own selection.
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        const bool nav = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right ||
+                         k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
+                         k == Qt::Key_Space || k == Qt::Key_F2;
+        if (mods == Qt::NoModifier && (nav || (!key->text().isEmpty() && key->text().at(0).isPrint()))) return false;
+        if (qobject_cast<QComboBox*>(widget) && (mods & Qt::AltModifier) && (k == Qt::Key_Down || k == Qt::Key_Up)) return false;
+    } else {
+        // Buttons keep Space; arrows move between radio buttons as Qt does.
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::NoModifier && k == Qt::Key_Space) return false;
+    }
+    if (!VirtualKeyOf(k)) return false;
+    display_.UserKey(hwnd, k, key->modifiers());
+    return true;
+}
+
+// ---- Edit ----------------------------------------------------------------------------------
+
+EditBox::EditBox(Display& display, HWND hwnd, bool combo, QWidget* parent)
+    : QLineEdit(parent), display_(display), hwnd_(hwnd), combo_(combo)
+{
+    setAcceptDrops(false);
+    setDragEnabled(false);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    setFrame(true);
+}
+
+void EditBox::SelectionRange(int& start, int& end) const
+{
+    if (hasSelectedText()) {
+        start = selectionStart();
+        end = start + static_cast<int>(selectedText().size());
+    } else {
+        start = end = cursorPosition();
+    }
+}
+
+void EditBox::Type(const QString& text, int start, int end)
+{
+    display_.UserTyped(hwnd_, text, start, end);
+}
+
+void EditBox::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    int start = 0, end = 0;
+    SelectionRange(start, end);
+    const int k = e->key();
+
+    if (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End || (ctrl && k == Qt::Key_A)) {
+        if (ctrl && k == Qt::Key_A)
+            selectAll();
+        else
+            QLineEdit::keyPressEvent(e);
+        SelectionRange(start, end);
+        display_.UserSelectionMoved(hwnd_, start, end);
+        return;
+    }
+    if ((ctrl && (k == Qt::Key_C || k == Qt::Key_Insert))) {
+        if (echoMode() == QLineEdit::Normal) copy();
+        return;
+    }
+    if (isReadOnly()) return;
+    if (k == Qt::Key_Backspace) {
+        Type(QStringLiteral("\b"), start, end);
+    } else if (k == Qt::Key_Delete && shift) {
+        if (start != end) {
+            if (echoMode() == QLineEdit::Normal) copy();
+            Type(QStringLiteral("\b"), start, end);
+        }
+    } else if (k == Qt::Key_Delete) {
+        if (start != end)
+            Type(QStringLiteral("\b"), start, end);
+        else if (start < text().size())
+            Type(QStringLiteral("\b"), start, start + 1);
+    } else if (ctrl && k == Qt::Key_X) {
+        if (start != end) {
+            if (echoMode() == QLineEdit::Normal) copy();
+            Type(QStringLiteral("\b"), start, end);
+        }
+    } else if ((ctrl && k == Qt::Key_V) || (shift && k == Qt::Key_Insert)) {
+        // Pasted text is typed, so the edit's filter sees each character.
+        QString pasted = QApplication::clipboard()->text();
+        const qsizetype lineEnd = pasted.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        if (lineEnd >= 0) pasted.truncate(lineEnd);
+        if (!pasted.isEmpty()) Type(pasted, start, end);
+    } else if (ctrl && k == Qt::Key_Z) {
+        // Undo is the model's (its own undo buffer), not the widget's.
+        display_.UserKey(hwnd_, k, e->modifiers());
+    } else if (!e->text().isEmpty() && e->text().at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        Type(e->text(), start, end);
+    } else {
+        e->ignore();
+    }
+}
+
+void EditBox::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (!e->commitString().isEmpty() && !isReadOnly()) {
+        int start = 0, end = 0;
+        SelectionRange(start, end);
+        Type(e->commitString(), start, end);
+    }
+    e->accept();
+}
+
+void EditBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    int start = 0, end = 0;
+    SelectionRange(start, end);
+    display_.UserSelectionMoved(hwnd_, start, end);
+}
+
+void EditBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseDoubleClickEvent(e);
+    int start = 0, end = 0;
+    SelectionRange(start, end);
+    display_.UserSelectionMoved(hwnd_, start, end);
+}
+
+void EditBox::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (!display_.Syncing()) display_.UserFocused(hwnd_);
+}
+
+void EditBox::contextMenuEvent(QContextMenuEvent* e)
+{
+    e->accept();
+    display_.UserContextMenu(hwnd_);
+}
+
+// ---- Multi-line edit -------------------------------------------------------------------------
+
+MultiEditBox::MultiEditBox(Display& display, HWND hwnd, QWidget* parent)
+    : QPlainTextEdit(parent), display_(display), hwnd_(hwnd)
+{
+    setAcceptDrops(false);
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+int MultiEditBox::ToModel(int pos) const
+{
+    // Every line end before `pos` is two characters in the model.
+    const QString text = toPlainText();
+    int extra = 0;
+    for (int i = 0; i < pos && i < text.size(); ++i)
+        if (text.at(i) == QLatin1Char('\n')) ++extra;
+    return pos + extra;
+}
+
+int MultiEditBox::FromModel(int pos) const
+{
+    const QString text = toPlainText();
+    int model = 0;
+    int i = 0;
+    for (; i < text.size() && model < pos; ++i) model += text.at(i) == QLatin1Char('\n') ? 2 : 1;
+    return i;
+}
+
+void MultiEditBox::Selection(int& start, int& end) const
+{
+    const QTextCursor c = textCursor();
+    start = ToModel(c.selectionStart());
+    end = ToModel(c.selectionEnd());
+}
+
+void MultiEditBox::ShowModel(const QString& modelText, int selStart, int selEnd)
+{
+    QString shown = modelText;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (toPlainText() != shown) setPlainText(shown);
+    QTextCursor c = textCursor();
+    const int a = FromModel(selStart);
+    const int b = FromModel(selEnd);
+    if (c.selectionStart() != std::min(a, b) || c.selectionEnd() != std::max(a, b)) {
+        c.setPosition(a);
+        c.setPosition(b, QTextCursor::KeepAnchor);
+        setTextCursor(c);
+    }
+}
+
+void MultiEditBox::Type(const QString& text)
+{
+    int start = 0, end = 0;
+    Selection(start, end);
+    display_.UserTyped(hwnd_, text, start, end);
+}
+
+void MultiEditBox::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const int k = e->key();
+    const bool nav = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_Up ||
+                     k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+    if (nav || (ctrl && k == Qt::Key_A)) {
+        if (ctrl && k == Qt::Key_A)
+            selectAll();
+        else
+            QPlainTextEdit::keyPressEvent(e);
+        int start = 0, end = 0;
+        Selection(start, end);
+        display_.UserSelectionMoved(hwnd_, start, end);
+        return;
+    }
+    if (ctrl && (k == Qt::Key_C || k == Qt::Key_Insert)) {
+        copy();
+        return;
+    }
+    if (isReadOnly()) return;
+    const QTextCursor c = textCursor();
+    if (k == Qt::Key_Backspace) {
+        Type(QStringLiteral("\b"));
+    } else if (k == Qt::Key_Delete) {
+        if (!c.hasSelection() && c.position() < toPlainText().size()) {
+            int start = 0, end = 0;
+            Selection(start, end);
+            const bool lineEnd = toPlainText().at(c.position()) == QLatin1Char('\n');
+            display_.UserTyped(hwnd_, QStringLiteral("\b"), start, start + (lineEnd ? 2 : 1));
+        } else if (c.hasSelection()) {
+            Type(QStringLiteral("\b"));
+        }
+    } else if (ctrl && k == Qt::Key_X) {
+        if (c.hasSelection()) {
+            copy();
+            Type(QStringLiteral("\b"));
+        }
+    } else if (ctrl && k == Qt::Key_V) {
+        QString pasted = QApplication::clipboard()->text();
+        pasted.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        pasted.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        if (!pasted.isEmpty()) Type(pasted);
+    } else if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        Type(QStringLiteral("\r\n"));
+    } else if (!e->text().isEmpty() && e->text().at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        Type(e->text());
+    } else {
+        e->ignore();
+    }
+}
+
+void MultiEditBox::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (!e->commitString().isEmpty() && !isReadOnly()) Type(e->commitString());
+    e->accept();
+}
+
+void MultiEditBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    QPlainTextEdit::mouseReleaseEvent(e);
+    int start = 0, end = 0;
+    Selection(start, end);
+    display_.UserSelectionMoved(hwnd_, start, end);
+}
+
+void MultiEditBox::focusInEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusInEvent(e);
+    if (!display_.Syncing()) display_.UserFocused(hwnd_);
+}
+
+void MultiEditBox::contextMenuEvent(QContextMenuEvent* e)
+{
+    e->accept();
+    display_.UserContextMenu(hwnd_);
+}
+
+// ---- Combo box ---------------------------------------------------------------------------------
+
+ComboBox::ComboBox(Display& display, HWND hwnd, QWidget* parent) : QComboBox(parent), display_(display), hwnd_(hwnd)
+{
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(12);
+    QObject::connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (!display_.Syncing()) display_.UserChose(hwnd_, index);
+    });
+}
+
+void ComboBox::showPopup()
+{
+    // The list may be filled when it drops down.
+    display_.UserDroppedDown(hwnd_, true);
+    if (isVisible() && isEnabled()) QComboBox::showPopup();
+}
+
+void ComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (!display_.Syncing()) display_.UserDroppedDown(hwnd_, false);
+}
+
+void ComboBox::focusInEvent(QFocusEvent* e)
+{
+    QComboBox::focusInEvent(e);
+    if (!display_.Syncing()) display_.UserFocused(hwnd_);
+}
+
+void ComboBox::contextMenuEvent(QContextMenuEvent* e)
+{
+    e->accept();
+    display_.UserContextMenu(hwnd_);
+}
+
+// ---- Up-down control ---------------------------------------------------------------------------
+
+SpinBox::SpinBox(Display& display, HWND hwnd, bool horizontal, QWidget* parent)
+    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)), horizontal_(horizontal)
+{
+    up_->setArrowType(horizontal ? Qt::RightArrow : Qt::UpArrow);
+    down_->setArrowType(horizontal ? Qt::LeftArrow : Qt::DownArrow);
+    for (QToolButton* b : {up_, down_}) {
+        b->setAutoRepeat(true);
+        b->setAutoRepeatDelay(400);
+        b->setAutoRepeatInterval(80);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    setFocusPolicy(Qt::NoFocus);
+    Display* d = &display;
+    QObject::connect(up_, &QToolButton::clicked, this, [d, hwnd] { d->UserSpun(hwnd, 1); });
+    QObject::connect(down_, &QToolButton::clicked, this, [d, hwnd] { d->UserSpun(hwnd, -1); });
+}
+
+void SpinBox::resizeEvent(QResizeEvent*)
+{
+    const int w = width(), h = height();
+    if (horizontal_) {
+        down_->setGeometry(0, 0, w / 2, h);
+        up_->setGeometry(w / 2, 0, w - w / 2, h);
+    } else {
+        up_->setGeometry(0, 0, w, h / 2);
+        down_->setGeometry(0, h / 2, w, h - h / 2);
+    }
+}
+
+// ---- Tab control ------------------------------------------------------------------------------------
+
+TabBox::TabBox(Display& display, HWND hwnd, QWidget* parent)
+    : QWidget(parent), bar_(new QTabBar(this)), panel_(new QFrame(this))
+{
+    bar_->setDrawBase(false);
+    bar_->setExpanding(false);
+    bar_->setUsesScrollButtons(true);
+    panel_->setFrameShape(QFrame::StyledPanel);
+    panel_->setFrameShadow(QFrame::Raised);
+    panel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Display* d = &display;
+    QObject::connect(bar_, &QTabBar::currentChanged, this, [d, hwnd](int index) {
+        if (!d->Syncing() && index >= 0) d->UserSelectedTab(hwnd, index);
+    });
+}
+
+void TabBox::SetTabs(const QStringList& texts, int current)
+{
+    bool same = bar_->count() == texts.size();
+    for (int i = 0; same && i < texts.size(); ++i) same = bar_->tabText(i) == texts.at(i);
+    if (!same) {
+        while (bar_->count()) bar_->removeTab(0);
+        for (const QString& t : texts) bar_->addTab(t);
+    }
+    if (current >= 0 && current < bar_->count() && bar_->currentIndex() != current) bar_->setCurrentIndex(current);
+    resizeEvent(nullptr);
+}
+
+void TabBox::resizeEvent(QResizeEvent*)
+{
+    const int barHeight = bar_->count() ? bar_->sizeHint().height() : 0;
+    bar_->setGeometry(2, 0, std::max(0, width() - 4), barHeight);
+    panel_->setGeometry(0, std::max(0, barHeight - 1), width(), std::max(0, height() - barHeight + 1));
+    bar_->raise();
+}
+
+// ---- Tree ------------------------------------------------------------------------------------------------
+
+TreeBox::TreeBox(Display& display, HWND hwnd, QWidget* parent) : QTreeWidget(parent), display_(display), hwnd_(hwnd)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setExpandsOnDoubleClick(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    Display* d = &display;
+    QObject::connect(this, &QTreeWidget::currentItemChanged, this, [d, hwnd](QTreeWidgetItem* now, QTreeWidgetItem*) {
+        if (!d->Syncing() && now) d->UserTreeSelect(hwnd, ItemHandle(now));
+    });
+    QObject::connect(this, &QTreeWidget::itemExpanded, this, [d, hwnd](QTreeWidgetItem* item) {
+        if (!d->Syncing()) d->UserTreeExpand(hwnd, ItemHandle(item), true);
+    });
+    QObject::connect(this, &QTreeWidget::itemCollapsed, this, [d, hwnd](QTreeWidgetItem* item) {
+        if (!d->Syncing()) d->UserTreeExpand(hwnd, ItemHandle(item), false);
+    });
+    QObject::connect(this, &QTreeWidget::itemDoubleClicked, this, [d, hwnd](QTreeWidgetItem* item, int) {
+        if (!d->Syncing()) d->UserTreeDoubleClick(hwnd, ItemHandle(item));
+    });
+    QObject::connect(this, &QWidget::customContextMenuRequested, this, [this, d, hwnd](const QPoint& at) {
+        if (QTreeWidgetItem* item = itemAt(at))
+            d->UserTreeRightClick(hwnd, ItemHandle(item));
+        else
+            d->UserContextMenu(hwnd);
+    });
+}
+
+HTREEITEM TreeBox::ItemHandle(const QTreeWidgetItem* item)
+{
+    return item ? reinterpret_cast<HTREEITEM>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+void TreeBox::startDrag(Qt::DropActions)
+{
+    // The model runs the drag (TVN_BEGINDRAG); Qt's own drag is not started.
+    if (QTreeWidgetItem* item = currentItem()) display_.UserTreeBeginDrag(hwnd_, ItemHandle(item));
+}
+
+void TreeBox::focusInEvent(QFocusEvent* e)
+{
+    QTreeWidget::focusInEvent(e);
+    if (!display_.Syncing()) display_.UserFocused(hwnd_);
+}
+
+// ---- Grid ----------------------------------------------------------------------------------------------------
+
+GridBox::GridBox(Display& display, HWND hwnd, QWidget* parent) : QTableWidget(parent), display_(display), hwnd_(hwnd)
+{
+    setItemDelegate(new GridDelegate(display, this));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->setSectionsClickable(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    Display* d = &display;
+    QObject::connect(this, &QTableWidget::currentCellChanged, this, [d, hwnd](int row, int column, int, int) {
+        if (!d->Syncing() && row >= 0 && column >= 0) d->UserGridClick(hwnd, row, column);
+    });
+    QObject::connect(this, &QTableWidget::cellDoubleClicked, this, [d, hwnd](int row, int column) {
+        if (!d->Syncing()) d->UserGridDoubleClick(hwnd, row, column);
+    });
+    QObject::connect(this, &QTableWidget::itemChanged, this, [d, hwnd](QTableWidgetItem* item) {
+        // Only check-box cells change in the widget itself (a click on the box).
+        if (d->Syncing() || !(item->flags() & Qt::ItemIsUserCheckable)) return;
+        d->UserGridEdit(hwnd, item->row(), item->column(),
+                        item->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    QObject::connect(this, &QWidget::customContextMenuRequested, this, [this, d, hwnd](const QPoint& at) {
+        const QModelIndex index = indexAt(at);
+        d->UserGridRightClick(hwnd, index.isValid() ? index.row() : -1, index.isValid() ? index.column() : -1);
+    });
+    QObject::connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this, d, hwnd](int row) {
+        if (d->Syncing()) return;
+        int first = row, last = row;
+        if ((QApplication::keyboardModifiers() & Qt::ShiftModifier) && currentRow() >= 0) {
+            first = std::min(row, currentRow());
+            last = std::max(row, currentRow());
+        }
+        d->UserGridSelectRows(hwnd, first, last);
+    });
+}
+
+void GridBox::focusInEvent(QFocusEvent* e)
+{
+    QTableWidget::focusInEvent(e);
+    if (!display_.Syncing()) display_.UserFocused(hwnd_);
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const win::Window* w = win::WindowFromHandle(grid_->Handle());
+    if (w && index.column() < static_cast<int>(w->grid.columns.size())) {
+        const win::GridColumn& column = w->grid.columns[static_cast<size_t>(index.column())];
+        if (column.kind == win::GridColumnKind::DropDownList || column.kind == win::GridColumnKind::EditableCombo) {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(column.kind == win::GridColumnKind::EditableCombo);
+            for (const std::string& choice : column.choices) combo->addItem(FromCp(choice));
+            return combo;
+        }
+        if (column.kind == win::GridColumnKind::CheckBox) return nullptr;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int at = combo->findText(text);
+        if (at >= 0) combo->setCurrentIndex(at);
+        if (combo->isEditable()) combo->setEditText(text);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
+{
+    QString text;
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        text = combo->currentText();
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        text = line->text();
+    else
+        return;
+    if (text == index.data(Qt::DisplayRole).toString()) return;
+    // The model decides what the cell holds; the widget shows it afterwards.
+    display_.UserGridEdit(grid_->Handle(), index.row(), index.column(), text);
+}
+
+// ---- Windows ---------------------------------------------------------------------------------------------------
+
+DialogWindow::DialogWindow(Display& display, HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), display_(display), hwnd_(hwnd)
+{
+}
+
+void DialogWindow::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    display_.UserClosed(hwnd_);
+}
+
+MainWindow::MainWindow(Display& display, HWND hwnd) : QMainWindow(nullptr), display_(display), hwnd_(hwnd)
+{
+    setDockOptions(QMainWindow::AnimatedDocks);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    display_.UserClosed(hwnd_);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    display_.UserResized(hwnd_, size());
+}
+
+SubWindow::SubWindow(Display& display, HWND hwnd) : QMdiSubWindow(nullptr), display_(display), hwnd_(hwnd)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void SubWindow::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    display_.UserClosed(hwnd_);
+}
+
+ClientArea::ClientArea(Display& display, HWND hwnd, QWidget* parent) : QWidget(parent), display_(display), hwnd_(hwnd)
+{
+}
+
+void ClientArea::resizeEvent(QResizeEvent*)
+{
+    display_.UserResized(hwnd_, size());
+}
+
+} // namespace qtd

@@ -1,0 +1,222 @@
+// The widgets that draw the window model's classes. Each knows its window
+// and hands the user's acts to the Display; none changes what it shows on its
+// own: the Display reads it back from the model after every act.
+#pragma once
+
+#include "platform/qt/qt_display.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+class QTabBar;
+class QToolButton;
+
+namespace qtd {
+
+// Maps a Qt key to the Windows virtual key (0 when there is none).
+UINT VirtualKeyOf(int qtKey);
+// Whether an edit keeps a key for itself (typing, deleting, moving the
+// caret, the clipboard) rather than handing it to the dialog or frame.
+bool EditKeepsKey(const QKeyEvent* event, bool multiLine);
+
+// Routes the keys that belong to the model (Tab, Enter, Escape, function
+// keys, accelerators) from any drawn widget to input::PressKey.
+class KeyRouter : public QObject {
+public:
+    explicit KeyRouter(Display& display) : display_(display) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Display& display_;
+};
+
+// A single-line edit, or the edit part of a drop-down combo box (`combo`).
+class EditBox : public QLineEdit {
+public:
+    EditBox(Display& display, HWND hwnd, bool combo, QWidget* parent = nullptr);
+    HWND Handle() const { return hwnd_; }
+    void SelectionRange(int& start, int& end) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void Type(const QString& text, int start, int end);
+    Display& display_;
+    HWND hwnd_;
+    bool combo_;
+};
+
+// A multi-line edit; the model keeps "\r\n" line ends, the widget "\n".
+class MultiEditBox : public QPlainTextEdit {
+public:
+    MultiEditBox(Display& display, HWND hwnd, QWidget* parent = nullptr);
+    HWND Handle() const { return hwnd_; }
+    // Model text and selection (positions in the model's text).
+    void ShowModel(const QString& text, int selStart, int selEnd);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    int ToModel(int pos) const;
+    int FromModel(int pos) const;
+    void Selection(int& start, int& end) const;
+    void Type(const QString& text);
+    Display& display_;
+    HWND hwnd_;
+};
+
+class ComboBox : public QComboBox {
+public:
+    ComboBox(Display& display, HWND hwnd, QWidget* parent = nullptr);
+    void showPopup() override;
+    void hidePopup() override;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    Display& display_;
+    HWND hwnd_;
+};
+
+// The up-down control: two arrow buttons beside (or over the edge of) its buddy.
+class SpinBox : public QWidget {
+public:
+    SpinBox(Display& display, HWND hwnd, bool horizontal, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* up_;
+    QToolButton* down_;
+    bool horizontal_;
+};
+
+// The tab control: the tabs and the panel under them. Pages are separate
+// windows that lie over the panel.
+class TabBox : public QWidget {
+public:
+    TabBox(Display& display, HWND hwnd, QWidget* parent = nullptr);
+    void SetTabs(const QStringList& texts, int current);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QTabBar* bar_;
+    QFrame* panel_;
+};
+
+class TreeBox : public QTreeWidget {
+public:
+    TreeBox(Display& display, HWND hwnd, QWidget* parent = nullptr);
+    static HTREEITEM ItemHandle(const QTreeWidgetItem* item);
+
+protected:
+    void startDrag(Qt::DropActions actions) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    Display& display_;
+    HWND hwnd_;
+};
+
+// The grid: cells are edited in an editor of the column's kind; the text
+// the user enters goes to the model as typed characters when the edit ends.
+class GridBox : public QTableWidget {
+public:
+    GridBox(Display& display, HWND hwnd, QWidget* parent = nullptr);
+    HWND Handle() const { return hwnd_; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    Display& display_;
+    HWND hwnd_;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(Display& display, GridBox* grid) : QStyledItemDelegate(grid), display_(display), grid_(grid) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    Display& display_;
+    GridBox* grid_;
+};
+
+// A top-level dialog window; its close box asks the model (WM_CLOSE).
+class DialogWindow : public QWidget {
+public:
+    DialogWindow(Display& display, HWND hwnd, QWidget* parent, Qt::WindowFlags flags);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Display& display_;
+    HWND hwnd_;
+};
+
+class MainWindow : public QMainWindow {
+public:
+    MainWindow(Display& display, HWND hwnd);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Display& display_;
+    HWND hwnd_;
+};
+
+class SubWindow : public QMdiSubWindow {
+public:
+    SubWindow(Display& display, HWND hwnd);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Display& display_;
+    HWND hwnd_;
+};
+
+// The client area of an MDI child frame: its size is the frame's in the model.
+class ClientArea : public QWidget {
+public:
+    ClientArea(Display& display, HWND hwnd, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Display& display_;
+    HWND hwnd_;
+};
+
+} // namespace qtd
