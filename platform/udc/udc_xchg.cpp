@@ -237,12 +237,21 @@ int CudcCgToDb::InitDbObjectForBlock(Am_Slot_Key dbKey, int /*n*/, int blockDim,
 {
     if (!m_block)
         return 1; // the image does not hold the block: the database keeps what it has
+    bool ok = false;
     try {
         Am_Edit_Scope scope;
-        return Run(dbKey, blockDim, parents, parentSetKey, stringFlag, importInfo) ? 1 : 0;
+        ok = Run(dbKey, blockDim, parents, parentSetKey, stringFlag, importInfo);
     } catch (const CudcUnpackAbort&) {
         return 0;
     }
+    // A formula that threw while the block was stored undid the block's
+    // writes: the block did not reach the database.
+    if (ok && Am_Last_Edit_Failed()) {
+        ShowError("Распаковка блока «" + BlockName(m_block->GetLayout(), m_block->GetBlockID()) +
+                  "» отменена: " + Am_Last_Edit_Failure());
+        return 0;
+    }
+    return ok ? 1 : 0;
 }
 
 bool CudcCgToDb::FitRecords(const CDbRecSet& set, int count, bool shrink)
@@ -683,6 +692,10 @@ CcgPackedBlock* CudcDbToCg::CreateBlockForDbObject(Am_Slot_Key dbKey, int /*n*/,
     }
     if (!ok)
         return nullptr;
+    if (Am_Last_Edit_Failed()) {
+        ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: " + Am_Last_Edit_Failure());
+        return nullptr;
+    }
     if (spaceMap)
         spaceMap->SetBlockSize(m_id, block->GetSerializedSize());
     m_block = std::move(block);
