@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -1414,7 +1416,7 @@ void Display::UserTyped(HWND hwnd, const QString& text, int selStart, int selEnd
     QString typed = text;
     std::string chars;
     for (QChar c : typed) {
-        if (c == QLatin1Char('\b') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        if (c.unicode() < 0x20)
             chars += static_cast<char>(c.unicode());
         else
             chars += ToCpTyped(QString(c));
@@ -1446,6 +1448,31 @@ void Display::UserSelectionMoved(HWND hwnd, int selStart, int selEnd)
         SendMessage(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(static_cast<unsigned>(selStart), static_cast<unsigned>(selEnd)));
     else
         SendMessage(hwnd, EM_SETSEL, static_cast<WPARAM>(selStart), selEnd);
+}
+
+void Display::UserClipboard(HWND hwnd, char op, int selStart, int selEnd)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (op == '\x16') {
+        QString text = clipboard->text();
+        const win::Window* w = win::WindowFromHandle(hwnd);
+        if (!w || !(w->style & ES_MULTILINE) || w->kind != win::Kind::Edit) {
+            const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+            if (lineEnd >= 0) text.truncate(lineEnd);
+        }
+        win::ClipboardText() = ToCpTyped(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+    // What the model copies shows on the screen's clipboard; a copy it
+    // refuses (an empty selection, a password) leaves both as they were.
+    const std::string before = win::ClipboardText();
+    if (op != '\x16') win::ClipboardText().clear();
+    UserTyped(hwnd, QString(QChar(op)), selStart, selEnd);
+    if (op != '\x16') {
+        if (win::ClipboardText().empty())
+            win::ClipboardText() = before;
+        else
+            clipboard->setText(FromCp(win::ClipboardText()));
+    }
 }
 
 void Display::UserFocused(HWND hwnd)

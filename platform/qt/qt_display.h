@@ -119,6 +119,9 @@ public:
     void UserTyped(HWND hwnd, const QString& text, int selStart, int selEnd);
     void UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers);
     void UserSelectionMoved(HWND hwnd, int selStart, int selEnd);
+    // Copy (0x03), cut (0x18) or paste (0x16) as the edit's own character,
+    // with the screen's clipboard in step with the model's.
+    void UserClipboard(HWND hwnd, char op, int selStart, int selEnd);
     void UserFocused(HWND hwnd);
     void UserClicked(HWND hwnd);
     void UserChose(HWND hwnd, int index);

@@ -30,11 +30,18 @@ public:
 
     BOOL InitInstance() override
     {
+        // The usual command line: a file named on it is opened (with no
+        // document templates of its own, that fails and says so).
+        CCommandLineInfo info;
+        ParseCommandLine(info);
+        const bool command = info.m_nShellCommand != CCommandLineInfo::FileNew &&
+                             info.m_nShellCommand != CCommandLineInfo::FileNothing;
         auto* frame = new CMDIFrameWnd;
         frame->SetTitle(kBareTitle);
         // A frame that fails to be made has destroyed (and deleted) itself.
         if (!frame->Create(nullptr, kBareTitle, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
         m_pMainWnd = frame;
+        if (command && !ProcessShellCommand(info)) return FALSE;
         frame->ShowWindow(m_nCmdShow);
         frame->UpdateWindow();
         return TRUE;

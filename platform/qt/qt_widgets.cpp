@@ -170,36 +170,20 @@ void EditBox::keyPressEvent(QKeyEvent* e)
         display_.UserSelectionMoved(hwnd_, start, end);
         return;
     }
-    if ((ctrl && (k == Qt::Key_C || k == Qt::Key_Insert))) {
-        if (echoMode() == QLineEdit::Normal) copy();
-        return;
-    }
-    if (isReadOnly()) return;
-    if (k == Qt::Key_Backspace) {
-        Type(QStringLiteral("\b"), start, end);
-    } else if (k == Qt::Key_Delete && shift) {
-        if (start != end) {
-            if (echoMode() == QLineEdit::Normal) copy();
-            Type(QStringLiteral("\b"), start, end);
-        }
-    } else if (k == Qt::Key_Delete) {
-        if (start != end)
-            Type(QStringLiteral("\b"), start, end);
-        else if (start < text().size())
-            Type(QStringLiteral("\b"), start, start + 1);
-    } else if (ctrl && k == Qt::Key_X) {
-        if (start != end) {
-            if (echoMode() == QLineEdit::Normal) copy();
-            Type(QStringLiteral("\b"), start, end);
-        }
+    // The clipboard keys are the edit's own characters (Ctrl+C, Ctrl+X,
+    // Ctrl+V), so the model copies, cuts and pastes, and its filters see it.
+    if (ctrl && (k == Qt::Key_C || k == Qt::Key_Insert)) {
+        display_.UserClipboard(hwnd_, '\x03', start, end);
+    } else if ((ctrl && k == Qt::Key_X) || (shift && k == Qt::Key_Delete)) {
+        display_.UserClipboard(hwnd_, '\x18', start, end);
     } else if ((ctrl && k == Qt::Key_V) || (shift && k == Qt::Key_Insert)) {
-        // Pasted text is typed, so the edit's filter sees each character.
-        QString pasted = QApplication::clipboard()->text();
-        const qsizetype lineEnd = pasted.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-        if (lineEnd >= 0) pasted.truncate(lineEnd);
-        if (!pasted.isEmpty()) Type(pasted, start, end);
+        display_.UserClipboard(hwnd_, '\x16', start, end);
+    } else if (k == Qt::Key_Backspace) {
+        Type(QStringLiteral("\b"), start, end);
+    } else if (k == Qt::Key_Delete) {
+        display_.UserSelectionMoved(hwnd_, start, end);
+        display_.UserKey(hwnd_, k, e->modifiers());
     } else if (ctrl && k == Qt::Key_Z) {
-        // Undo is the model's (its own undo buffer), not the widget's.
         display_.UserKey(hwnd_, k, e->modifiers());
     } else if (!e->text().isEmpty() && e->text().at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         Type(e->text(), start, end);
@@ -256,23 +240,29 @@ MultiEditBox::MultiEditBox(Display& display, HWND hwnd, QWidget* parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
+// The model keeps line ends as it was given them ("\r\n" or "\n"); the
+// widget has one character for each.
 int MultiEditBox::ToModel(int pos) const
 {
-    // Every line end before `pos` is two characters in the model.
-    const QString text = toPlainText();
-    int extra = 0;
-    for (int i = 0; i < pos && i < text.size(); ++i)
-        if (text.at(i) == QLatin1Char('\n')) ++extra;
-    return pos + extra;
+    const win::Window* w = win::WindowFromHandle(hwnd_);
+    if (!w) return pos;
+    const std::string& text = w->text;
+    int shown = 0;
+    size_t i = 0;
+    for (; i < text.size() && shown < pos; ++i, ++shown)
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    return static_cast<int>(i);
 }
 
 int MultiEditBox::FromModel(int pos) const
 {
-    const QString text = toPlainText();
-    int model = 0;
-    int i = 0;
-    for (; i < text.size() && model < pos; ++i) model += text.at(i) == QLatin1Char('\n') ? 2 : 1;
-    return i;
+    const win::Window* w = win::WindowFromHandle(hwnd_);
+    if (!w) return pos;
+    const std::string& text = w->text;
+    int shown = 0;
+    for (size_t i = 0; i < text.size() && static_cast<int>(i) < pos; ++i, ++shown)
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    return shown;
 }
 
 void MultiEditBox::Selection(int& start, int& end) const
@@ -286,6 +276,7 @@ void MultiEditBox::ShowModel(const QString& modelText, int selStart, int selEnd)
 {
     QString shown = modelText;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (toPlainText() != shown) setPlainText(shown);
     QTextCursor c = textCursor();
     const int a = FromModel(selStart);
@@ -308,7 +299,10 @@ void MultiEditBox::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
     const int k = e->key();
+    int start = 0, end = 0;
+    Selection(start, end);
     const bool nav = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_Up ||
                      k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
     if (nav || (ctrl && k == Qt::Key_A)) {
@@ -316,40 +310,23 @@ void MultiEditBox::keyPressEvent(QKeyEvent* e)
             selectAll();
         else
             QPlainTextEdit::keyPressEvent(e);
-        int start = 0, end = 0;
         Selection(start, end);
         display_.UserSelectionMoved(hwnd_, start, end);
         return;
     }
     if (ctrl && (k == Qt::Key_C || k == Qt::Key_Insert)) {
-        copy();
-        return;
-    }
-    if (isReadOnly()) return;
-    const QTextCursor c = textCursor();
-    if (k == Qt::Key_Backspace) {
+        display_.UserClipboard(hwnd_, '\x03', start, end);
+    } else if ((ctrl && k == Qt::Key_X) || (shift && k == Qt::Key_Delete)) {
+        display_.UserClipboard(hwnd_, '\x18', start, end);
+    } else if ((ctrl && k == Qt::Key_V) || (shift && k == Qt::Key_Insert)) {
+        display_.UserClipboard(hwnd_, '\x16', start, end);
+    } else if (k == Qt::Key_Backspace) {
         Type(QStringLiteral("\b"));
     } else if (k == Qt::Key_Delete) {
-        if (!c.hasSelection() && c.position() < toPlainText().size()) {
-            int start = 0, end = 0;
-            Selection(start, end);
-            const bool lineEnd = toPlainText().at(c.position()) == QLatin1Char('\n');
-            display_.UserTyped(hwnd_, QStringLiteral("\b"), start, start + (lineEnd ? 2 : 1));
-        } else if (c.hasSelection()) {
-            Type(QStringLiteral("\b"));
-        }
-    } else if (ctrl && k == Qt::Key_X) {
-        if (c.hasSelection()) {
-            copy();
-            Type(QStringLiteral("\b"));
-        }
-    } else if (ctrl && k == Qt::Key_V) {
-        QString pasted = QApplication::clipboard()->text();
-        pasted.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        pasted.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        if (!pasted.isEmpty()) Type(pasted);
+        display_.UserSelectionMoved(hwnd_, start, end);
+        display_.UserKey(hwnd_, k, e->modifiers());
     } else if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        Type(QStringLiteral("\r\n"));
+        Type(QStringLiteral("\r"));
     } else if (!e->text().isEmpty() && e->text().at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         Type(e->text());
     } else {

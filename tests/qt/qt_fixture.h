@@ -1,0 +1,72 @@
+// Shared pieces of the display's tests: one QApplication for the whole
+// test program (offscreen unless told otherwise), a display per test, and
+// small helpers to look at what it drew.
+#pragma once
+
+#include "platform/qt/qt_display.h"
+#include "platform/qt/qt_program_setup.h"
+#include "platform/win/resources.h"
+#include "platform/win/winuser.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qtd::test {
+
+inline QApplication& App()
+{
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_qt";
+        static char* argv[] = {name, nullptr};
+        auto* a = new QApplication(argc, argv);
+        PrepareApplication();
+        return a;
+    }();
+    return *app;
+}
+
+// How many distinct colours an image has: a blank (or all-background)
+// picture has one or two.
+inline int ColourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 1)
+        for (int x = 0; x < image.width(); x += 1) {
+            colours.insert(image.pixel(x, y));
+            if (colours.size() > 64) return static_cast<int>(colours.size());
+        }
+    return static_cast<int>(colours.size());
+}
+
+// A display over the window model for one test; windows left over are
+// destroyed first, so each test starts with an empty screen.
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        display_ = std::make_unique<Display>();
+    }
+    void TearDown() override
+    {
+        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
+        win::PumpMessages();
+        display_.reset();
+        win::ClearResources();
+    }
+
+    Display& D() { return *display_; }
+
+    template <class W> W* WidgetOf(HWND hwnd) { return dynamic_cast<W*>(display_->WidgetFor(hwnd)); }
+
+    std::unique_ptr<Display> display_;
+};
+
+} // namespace qtd::test

@@ -1,0 +1,96 @@
+// Message boxes, file dialogs and help as scripted runs meet them, and the
+// Windows-form filters as Qt's file dialog takes them.
+#include "qt_fixture.h"
+
+#include "platform/qt/qt_services.h"
+#include "platform/win/services.h"
+
+#include <QStringList>
+
+namespace qtd::test {
+namespace {
+
+TEST(FilterTest, WindowsFiltersBecomeQtNameFilters)
+{
+    App();
+    struct Case {
+        std::string windows;
+        QStringList qt;
+    } cases[] = {
+        {"Архивные файлы (*.cpg)|*.cpg|(*.srec)|*.srec||",
+         {QString::fromUtf8(u8"Архивные файлы (*.cpg *.CPG)"), QStringLiteral("(*.srec *.SREC)")}},
+        {"Сайт JX (*.lss)|*.lss|Все файлы (*.*)|*.*||",
+         {QString::fromUtf8(u8"Сайт JX (*.lss *.LSS)"), QString::fromUtf8(u8"Все файлы (*.*)")}},
+        {"Образы|*.bin;*.img||", {QString::fromUtf8(u8"Образы (*.bin *.BIN *.img *.IMG)")}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QtNameFilters(c.windows), c.qt) << c.windows;
+}
+
+class AutoAnswerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        DisplayOptions options;
+        options.autoAnswer = true;
+        options.fileAnswer = std::string(u8"/tmp/радио.cpg");
+        display_ = std::make_unique<Display>(options);
+    }
+    void TearDown() override { display_.reset(); }
+    std::unique_ptr<Display> display_;
+};
+
+TEST_F(AutoAnswerTest, MessageBoxesPrintAndTakeTheirDefaultButton)
+{
+    struct Case {
+        unsigned type;
+        int answer;
+    } cases[] = {{MB_OK, IDOK}, {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_YESNOCANCEL | MB_ICONQUESTION, IDYES},
+                 {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}};
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(win::MessageBox("Неправильный пароль", "Пароль", c.type), c.answer);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find(u8"Пароль: Неправильный пароль"), std::string::npos) << printed;
+    }
+}
+
+TEST_F(AutoAnswerTest, FileDialogsAnswerWithTheGivenPath)
+{
+    win::FileDialogRequest request;
+    request.filter = "Архивные файлы (*.cpg)|*.cpg|(*.srec)|*.srec||";
+    testing::internal::CaptureStderr();
+    const auto answer = win::ShowFileDialog(request);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->path, std::filesystem::path(std::string(u8"/tmp/радио.cpg")));
+    EXPECT_EQ(answer->filterIndex, 1);
+}
+
+TEST_F(AutoAnswerTest, HelpRequestsNameTheirTopic)
+{
+    testing::internal::CaptureStderr();
+    win::HelpRequest request;
+    request.command = HELP_CONTEXT;
+    request.context = 0x211A7;
+    win::Help().Show(request);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("0x211A7"), std::string::npos) << printed;
+}
+
+TEST(AutoAnswerWithoutFileTest, FileDialogsCancelWithoutAPath)
+{
+    App();
+    DisplayOptions options;
+    options.autoAnswer = true;
+    Display display(options);
+    win::FileDialogRequest request;
+    request.open = false;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(win::ShowFileDialog(request).has_value());
+    testing::internal::GetCapturedStderr();
+}
+
+} // namespace
+} // namespace qtd::test
