@@ -263,7 +263,6 @@ TEST(PackLib, AMissingFieldAbandonsAGuardedUnpack)
 {
     win::ScopedRecordingMessageBoxes boxes;
     win::RegisterString(CG_MISSING, "Поворотная ручка");
-    udcSetFieldNameLoader([](unsigned key) { return win::LoadString(key); });
     Entry e(7);
     const cgDbXchgTransform t = Xform(CG_MISSING, DB_INT);
     EXPECT_THROW(unpackRecCgValToIndex(nullptr, e.entry.get(), &t, 1, nullptr, 1), CudcUnpackAbort);
@@ -273,7 +272,6 @@ TEST(PackLib, AMissingFieldAbandonsAGuardedUnpack)
     // The unguarded reader reads a missing field as 0 without a word.
     EXPECT_EQ(Single(UnpackIntInc(nullptr, e.entry.get(), &t, 1, nullptr, 1)), Am_Value(1));
     EXPECT_EQ(boxes.shown.size(), 1u);
-    udcSetFieldNameLoader(nullptr);
 }
 
 // ---- Through the converter: a block packed from one object and unpacked
@@ -393,13 +391,14 @@ TEST_F(PackLibConverterTest, AnUnpackMissingAFieldStopsWithOneMessage)
     CcgQelUp up;
     std::string error;
     ASSERT_TRUE(up.LoadImage(image, error) && up.UnpackImage(*layout, error)) << error;
+    win::RegisterString(9198, "Тип канала");
     CudcCgToDb x(up.GetUnpackedBlock(kBlock), &up, 2, UDC_UNPACK);
-    x.Add(CG_MISSING, DB_LIST, unpackRecCgValToIndex, packRecCgValFromIndex, "unpackRecCgValToIndex",
+    x.Add(9198, DB_LIST, unpackRecCgValToIndex, packRecCgValFromIndex, "unpackRecCgValToIndex",
           "packRecCgValFromIndex");
     x.Add(9105, DB_BOOL, UnpackBool, PackZeroForBoolIfNonapplicable, "UnpackBool", "PackZeroForBoolIfNonapplicable");
     EXPECT_EQ(x.InitDbObjectForBlock(4100, 0, BLOCK_DIM_ONE, {}, 0, 0), 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Ошибка распаковки поля #9199. Aborting unpack.");
+    EXPECT_EQ(boxes.shown[0].text, "Ошибка распаковки поля Тип канала. Aborting unpack.");
     EXPECT_EQ(rec.Get_Object(DB_BOOL).Get(SLOT_VALUE), Am_Value(false));   // nothing after it was stored
 }
 
