@@ -25,7 +25,7 @@ endfunction()
 #   One GoogleTest executable of every .cpp in tests/<folder>, registered
 #   with CTest test by test; ENV is one NAME=value for their environment.
 function(tavik_test folder)
-  cmake_parse_arguments(ARG "" "" "ENV" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ENV" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT srcs)
     return()
