@@ -98,6 +98,7 @@ private:
     friend class CPropertySheet;
     CPropertySheet* m_pSheet = nullptr;
     BOOL m_bModified = FALSE;
+    BOOL m_bFirstSetActive = TRUE;
 };
 
 struct PROPSHEETHEADER_INFO {
@@ -116,6 +117,7 @@ class CPropertySheet : public CWnd {
     DECLARE_DYNAMIC(CPropertySheet)
 public:
     CPropertySheet();
+    // The sheet has a Help button (PSH_HASHELP) unless the flag is cleared.
     explicit CPropertySheet(UINT captionId, CWnd* parent = nullptr, UINT selectPage = 0);
     explicit CPropertySheet(const char* caption, CWnd* parent = nullptr, UINT selectPage = 0);
     ~CPropertySheet() override;
@@ -165,6 +167,7 @@ protected:
     LRESULT OnSetCurSel(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetTabControl(WPARAM wParam, LPARAM lParam);
     LRESULT OnChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
 
 private:
     BOOL BuildSheetWindow(HWND parent, DWORD style, DWORD exStyle, bool modal);

@@ -109,7 +109,6 @@ protected:
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
     void PostNcDestroy() override; // views delete themselves
-    void OnBeforeDispatch() override;
     friend class CDocument;
 };
 

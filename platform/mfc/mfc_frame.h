@@ -198,6 +198,13 @@ public:
 
     // Runs the update handlers for the commands of a menu.
     void UpdateMenuCommands(CMenu* menu);
+    // Context-help mode (command ID_CONTEXT_HELP): the next window the user
+    // points at is asked WM_HELPHITTEST, up its parents, and its help shown.
+    BOOL m_bHelpMode = FALSE;
+    void ContextHelpAt(HWND hwnd);
+    void OnContextHelp();
+    void OnHelpFinder();
+    void OnHelp();
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -223,9 +230,6 @@ protected:
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     void OnUpdateControlBarMenu(CCmdUI* cmdUI);
     BOOL OnBarCheck(UINT id);
-    void OnContextHelp();
-    void OnHelpFinder();
-    void OnBeforeDispatch() override;
 
     CView* m_pViewActive = nullptr;
     CCreateContext* m_pCreateContext = nullptr;
@@ -249,6 +253,8 @@ public:
     void MDICascade() {}
     void MDITile() {}
     void MDIMaximize(CWnd* child);
+    // Called when a child frame goes: another child becomes active.
+    void OnChildGone(HWND child);
     CFrameWnd* GetActiveFrame() override;
     // The MDI children, in creation order.
     std::vector<CMDIChildWnd*> GetMDIChildren() const;

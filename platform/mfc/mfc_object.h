@@ -84,6 +84,8 @@ T* AfxDynamicDownCast(CObject* object)
 #define STATIC_DOWNCAST(class_name, object) static_cast<class_name*>(object)
 
 // ---- Exceptions ------------------------------------------------------------------
+// Thrown as pointers, as the class library always did:
+//   try { ... } catch (CException* e) { e->ReportError(); e->Delete(); }
 class CException : public CObject {
     DECLARE_DYNAMIC(CException)
 public:

@@ -200,9 +200,8 @@ public:
 
 void DDX_Text(CDataExchange* dx, int id, CString& value);
 void DDX_Text(CDataExchange* dx, int id, int& value);
-void DDX_Text(CDataExchange* dx, int id, UINT& value);
+void DDX_Text(CDataExchange* dx, int id, UINT& value); // also DWORD
 void DDX_Text(CDataExchange* dx, int id, long& value);
-void DDX_Text(CDataExchange* dx, int id, DWORD& value);
 void DDX_Text(CDataExchange* dx, int id, short& value);
 void DDX_Text(CDataExchange* dx, int id, BYTE& value);
 void DDX_Text(CDataExchange* dx, int id, float& value);
@@ -424,21 +423,27 @@ public:
     WNDPROC m_pfnSuper = nullptr;
     // The font set through SetFont (kept by the caller, as Windows does).
     CFont* m_pFont = nullptr;
+    // The owner that gets a control bar's commands (nullptr: the parent).
+    HWND m_hWndOwner = nullptr;
 
 protected:
     DECLARE_MESSAGE_MAP()
 
-    // Runs before dispatching a message to this window: the frame of a
-    // document makes the document's context current here.
-    virtual void OnBeforeDispatch() {}
-
     friend LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
+
+// Offers a queued message to the PreTranslateMessage of the windows it is
+// for, from the window up to its top-level window, then to the main
+// window; true when one of them consumed it.
+bool AfxPreTranslateMessage(MSG& msg);
 
 // Dispatches one message to a CWnd (context, current message, clean-up at WM_NCDESTROY).
 LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The procedure of windows that belong to the class library.
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Frees the temporary objects of windows destroyed meanwhile (called at idle).
+void AfxDeleteTemporaryWindows();
 
 // Makes the context of the document whose frame holds `hwnd` current
 // (nothing for windows outside document frames).

@@ -522,7 +522,7 @@ bool ClickToolButton(HWND toolbar, UINT id)
     if (!w || w->kind != Kind::ToolBar) return false;
     const ToolButton* b = ToolBarButton(toolbar, id);
     if (!b || !b->enabled) return false;
-    HWND owner = w->parent;
+    HWND owner = IsWindow(w->toolbar.owner) ? w->toolbar.owner : w->parent;
     SendMessage(owner, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(toolbar));
     PumpMessages();
     return true;

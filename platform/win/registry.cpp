@@ -49,6 +49,8 @@ struct Root {
     Layer system;
     bool loaded = false;
     FileStamp stamp;
+    bool batchDirty = false;
+    Layer batchBefore;
 };
 
 std::string Lower(const std::string& s)
@@ -305,8 +307,9 @@ bool Parse(const std::string& text, Layer& layer, int& badLine)
 struct Store {
     RegistryLocation location;
     bool located = false;
-    Root hkcu{"hkcu.ini", "HKEY_CURRENT_USER", {}, {}, false, {}};
-    Root hklm{"hklm.ini", "HKEY_LOCAL_MACHINE", {}, {}, false, {}};
+    Root hkcu{"hkcu.ini", "HKEY_CURRENT_USER", {}, {}, false, {}, false, {}};
+    Root hklm{"hklm.ini", "HKEY_LOCAL_MACHINE", {}, {}, false, {}, false, {}};
+    int batchDepth = 0;
 
     struct OpenKey {
         Root* root;
@@ -409,8 +412,16 @@ void Refresh(Root& root)
 }
 
 // Writes the user layer; on failure puts `before` back and answers false.
+// Inside a batch the write waits for the batch's end.
 bool Persist(Root& root, const Layer& before)
 {
+    if (St().batchDepth > 0) {
+        if (!root.batchDirty) {
+            root.batchBefore = before;
+            root.batchDirty = true;
+        }
+        return true;
+    }
     std::filesystem::path folder = Location().userFolder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -581,6 +592,24 @@ void ReloadRegistry()
         r->user.clear();
         r->system.clear();
         r->stamp = FileStamp{};
+    }
+}
+
+ScopedRegistryBatch::ScopedRegistryBatch()
+{
+    ++St().batchDepth;
+}
+
+ScopedRegistryBatch::~ScopedRegistryBatch()
+{
+    Store& s = St();
+    if (--s.batchDepth > 0) return;
+    for (Root* r : {&s.hkcu, &s.hklm}) {
+        if (!r->batchDirty) continue;
+        r->batchDirty = false;
+        Layer before = std::move(r->batchBefore);
+        r->batchBefore.clear();
+        Persist(*r, before);
     }
 }
 

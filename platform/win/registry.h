@@ -112,6 +112,17 @@ RegistryLocation CurrentRegistryLocation();
 // Reads the files again on the next use (a restart of the program).
 void ReloadRegistry();
 
+// Groups changes: while a batch lives, each file is written once, when the
+// outermost batch ends; if that write fails, the changes of the batch to
+// that file are undone.
+class ScopedRegistryBatch {
+public:
+    ScopedRegistryBatch();
+    ~ScopedRegistryBatch();
+    ScopedRegistryBatch(const ScopedRegistryBatch&) = delete;
+    ScopedRegistryBatch& operator=(const ScopedRegistryBatch&) = delete;
+};
+
 // Tests: a fresh store in a temporary folder (user and system subfolders),
 // removed when the object goes; the previous location is put back.
 class ScopedTemporaryRegistry {

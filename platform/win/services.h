@@ -44,7 +44,9 @@ struct FileDialogResult {
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
-    // The chosen file, or nothing when the user cancelled.
+    // The chosen file, or nothing when the user cancelled. The display's
+    // dialog asks before overwriting (OFN_OVERWRITEPROMPT) and takes only
+    // existing files when told (OFN_FILEMUSTEXIST).
     virtual std::optional<FileDialogResult> Show(const FileDialogRequest& request) = 0;
 };
 FileDialogService& FileDialogs();

@@ -161,6 +161,7 @@ struct ToolButton {
 
 struct ToolBarState {
     std::vector<ToolButton> buttons;
+    HWND owner = nullptr;        // gets the buttons' commands; the parent when null
     UINT bitmapId = 0;
     int imageWidth = 16;
     int imageHeight = 15;
