@@ -26,6 +26,21 @@ CUiRecMultiDocTemplate::CUiRecMultiDocTemplate(UINT resourceId, CRuntimeClass* d
 {
 }
 
+namespace {
+void (*g_beforeCommandHook)() = nullptr;
+bool g_inBeforeCommandHook = false;
+} // namespace
+
+void uiSetBeforeCommandHook(void (*hook)()) { g_beforeCommandHook = hook; }
+
+void uiRunBeforeCommandHook()
+{
+    if (!g_beforeCommandHook || g_inBeforeCommandHook) return;
+    g_inBeforeCommandHook = true;
+    g_beforeCommandHook();
+    g_inBeforeCommandHook = false;
+}
+
 // ---- CUiMChWnd ---------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CUiMChWnd, CMDIChildWnd)

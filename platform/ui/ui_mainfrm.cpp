@@ -1,5 +1,6 @@
 #include "platform/ui/ui_mainfrm.h"
 
+#include "platform/ui/ui_frames.h"
 #include "platform/ui/ui_psheet.h"
 #include "platform/win/registry.h"
 #include "platform/win/resources.h"
@@ -190,3 +191,9 @@ INT_PTR CUiMFrmWnd::ShowOptionsSheet()
 }
 
 void CUiMFrmWnd::OnOptions() { ShowOptionsSheet(); }
+
+BOOL CUiMFrmWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
+{
+    if (code == CN_COMMAND && !handlerInfo) uiRunBeforeCommandHook();
+    return CMDIFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}

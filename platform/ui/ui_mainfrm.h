@@ -74,6 +74,10 @@ public:
     // The options sheet (command 32835); answers the sheet's result.
     INT_PTR ShowOptionsSheet();
 
+    // Before a command is routed, the before-command hook runs (the text
+    // being typed into a bound edit is written first).
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+
 protected:
     DECLARE_MESSAGE_MAP()
     int OnCreate(LPCREATESTRUCT cs);

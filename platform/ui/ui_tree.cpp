@@ -54,6 +54,7 @@ HTREEITEM CUiTreeViewEx::AddTailNode(const char* label, HTREEITEM parent, BOOL l
     NodeData& data = m_nodes[item];
     data.info = std::move(owned);
     data.launchable = launchable != FALSE;
+    OnNodeAdded(item, data.info.get());
     return item;
 }
 
@@ -66,7 +67,11 @@ void CUiTreeViewEx::ForgetItem(HTREEITEM item)
 {
     for (HTREEITEM child = m_tree.GetChildItem(item); child; child = m_tree.GetNextSiblingItem(child))
         ForgetItem(child);
-    m_nodes.erase(item);
+    auto it = m_nodes.find(item);
+    if (it != m_nodes.end()) {
+        OnNodeRemoving(item, it->second.info.get());
+        m_nodes.erase(item);
+    }
     m_selOrder.erase(std::remove(m_selOrder.begin(), m_selOrder.end(), item), m_selOrder.end());
     m_drag.m_items.erase(std::remove(m_drag.m_items.begin(), m_drag.m_items.end(), item), m_drag.m_items.end());
 }
@@ -80,6 +85,7 @@ void CUiTreeViewEx::DeleteNode(HTREEITEM item)
 
 void CUiTreeViewEx::DeleteAllNodes()
 {
+    for (auto& node : m_nodes) OnNodeRemoving(node.first, node.second.info.get());
     if (m_tree.m_hWnd) m_tree.DeleteAllItems();
     m_nodes.clear();
     m_selOrder.clear();

@@ -131,6 +131,11 @@ public:
     virtual BOOL CanInProcDragItemBeDroppedOn(CUiDragData* data, HTREEITEM target, DWORD keyState);
     // Whether an item may start a drag; the base refuses.
     virtual BOOL CanDragItem(HTREEITEM item) { (void)item; return FALSE; }
+    // Called after AddTailNode added a node (the record-set nodes list their
+    // records here).
+    virtual void OnNodeAdded(HTREEITEM item, CUiTreeNodeInfo* info) { (void)item; (void)info; }
+    // Called before a node's information goes (the item is being deleted).
+    virtual void OnNodeRemoving(HTREEITEM item, CUiTreeNodeInfo* info) { (void)item; (void)info; }
 
 protected:
     DECLARE_MESSAGE_MAP()
