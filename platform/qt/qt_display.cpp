@@ -1,6 +1,7 @@
 #include "platform/qt/qt_display.h"
 
 #include "platform/mfc/mfc_app.h"
+#include "platform/qt/qt_mdi.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
@@ -176,7 +177,8 @@ Display::Display(const DisplayOptions& options) : options_(options), alive_(std:
 {
     g_display = this;
     QApplication::setQuitOnLastWindowClosed(false);
-    qApp->installEventFilter(new KeyRouter(*this));
+    router_ = std::make_unique<KeyRouter>(*this);
+    qApp->installEventFilter(router_.get());
     services_ = std::make_unique<Services>(*this);
     win::AddObserver(this);
     win::SetInputSource(this);
@@ -197,11 +199,8 @@ Display::~Display()
     win::RemoveObserver(this);
     win::SetInputSource(nullptr);
     services_.reset();
-    for (QObject* child : qApp->children())
-        if (auto* router = dynamic_cast<KeyRouter*>(child)) {
-            qApp->removeEventFilter(router);
-            delete router;
-        }
+    if (qApp) qApp->removeEventFilter(router_.get());
+    router_.reset();
     std::vector<QPointer<QWidget>> tops;
     for (auto& [h, v] : views_)
         if (v->topLevel && v->widget) tops.push_back(v->widget);
@@ -1166,12 +1165,9 @@ void Display::Flush()
     for (View* frame : frames) {
         if (menusDirty_ || frame->menuBarShape.empty()) RebuildMenuBar(*frame);
         // The active MDI child as the model has it.
-        if (auto* mdiFrame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(frame->hwnd))) {
-            CMDIChildWnd* active = mdiFrame->MDIGetActive();
-            if (const View* child = active ? Find(active->m_hWnd) : nullptr; child && child->sub) {
-                if (QMdiArea* area = child->sub->mdiArea(); area && area->activeSubWindow() != child->sub && child->sub->isVisible())
-                    area->setActiveSubWindow(child->sub);
-            }
+        if (const View* child = Find(ActiveMdiChild(frame->hwnd)); child && child->sub) {
+            if (QMdiArea* area = child->sub->mdiArea(); area && area->activeSubWindow() != child->sub && child->sub->isVisible())
+                area->setActiveSubWindow(child->sub);
         }
     }
     menusDirty_ = false;
@@ -1549,15 +1545,8 @@ void Display::UserResized(HWND hwnd, const QSize& size)
 
 void Display::UserActivatedChild(HWND child)
 {
-    const win::Window* w = win::WindowFromHandle(child);
-    if (!w) return;
-    const win::Window* client = win::WindowFromHandle(w->parent);
-    if (!client) return;
-    auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(client->parent));
-    if (!frame) return;
-    CMDIChildWnd* active = frame->MDIGetActive();
-    if (active && active->m_hWnd == child) return;
-    frame->MDIActivate(CWnd::FromHandle(child));
+    if (!win::WindowFromHandle(child) || ActiveMdiChild(GetParent(GetParent(child))) == child) return;
+    ActivateMdiChild(child);
     win::PumpMessages();
     ++inputGen_;
     ScheduleFlush();

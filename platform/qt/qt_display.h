@@ -43,6 +43,7 @@ class QToolBar;
 
 namespace qtd {
 
+class KeyRouter;
 class Services;
 
 // How the driver answers the user's part in scripted runs.
@@ -187,6 +188,7 @@ private:
 
     DisplayOptions options_;
     std::unique_ptr<Services> services_;
+    std::unique_ptr<KeyRouter> router_;
     std::unordered_map<HWND, std::unique_ptr<View>> views_;
     QHash<const QObject*, HWND> byWidget_;
     std::function<bool()> waitHook_;

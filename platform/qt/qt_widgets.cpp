@@ -88,24 +88,30 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
-    // Act once, where the key is delivered first: the focused widget, or a
-    // window without one.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus ? widget != focus : !widget->isWindow()) return false;
-    // Pop-up lists and editors of our widgets keep their keys.
-    if (qobject_cast<QAbstractItemView*>(widget->parentWidget()) && !qobject_cast<QAbstractItemView*>(widget)) return false;
     const HWND hwnd = display_.HandleFor(widget);
-    if (!hwnd) return false;
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w) return false;
+    QWidget* drawn = display_.WidgetFor(hwnd);
+    // Pop-up lists and the editors inside lists, trees and grids keep their keys.
+    if (!drawn || widget->window() != drawn->window()) return false;
+    if (widget != drawn && qobject_cast<QAbstractItemView*>(drawn)) return false;
+    // A key comes to the focused control first; a window sees it only when
+    // no control of its own has the focus (else it is a key the control
+    // passed on, and the control's turn has been).
+    const bool control = w->kind != win::Kind::Dialog && w->kind != win::Kind::Frame && w->kind != win::Kind::Generic &&
+                         w->kind != win::Kind::MdiClient;
+    if (!control) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != widget && widget->isAncestorOf(focus)) return false;
+    }
     auto* key = static_cast<QKeyEvent*>(event);
     const int k = key->key();
     if (k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta || k == Qt::Key_AltGr) return false;
 
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        (void)edit;
+    if (qobject_cast<QLineEdit*>(widget)) {
         if (EditKeepsKey(key, false)) return false;
-    } else if (auto* multi = dynamic_cast<MultiEditBox*>(widget)) {
-        const win::Window* w = win::WindowFromHandle(multi->Handle());
-        const bool wantReturn = w && (w->style & ES_WANTRETURN);
+    } else if (dynamic_cast<MultiEditBox*>(widget)) {
+        const bool wantReturn = (w->style & ES_WANTRETURN) != 0;
         if (EditKeepsKey(key, true) || (wantReturn && (k == Qt::Key_Return || k == Qt::Key_Enter))) return false;
     } else if (dynamic_cast<GridBox*>(widget) || qobject_cast<QTreeWidget*>(widget) || qobject_cast<QListWidget*>(widget) ||
                qobject_cast<QComboBox*>(widget)) {

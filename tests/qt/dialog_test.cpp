@@ -7,6 +7,7 @@
 #include "platform/win/input.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -47,7 +48,7 @@ win::DialogTemplate SampleTemplate()
     t.cy = 254;
     t.style |= WS_VISIBLE;
     t.items = {
-        win::dlg::GroupBox("", IDC_STATIC, 10, 28, 130, 147),
+        win::dlg::GroupBox("", win::IDC_STATIC, 10, 28, 130, 147),
         win::dlg::Label("Макс. число зон / каналов:", kLabel, 151, 36, 100, 8),
         win::dlg::Edit(kMasked, 252, 34, 58, 14),
         win::dlg::Edit(kPlain, 252, 52, 58, 14),
@@ -75,6 +76,18 @@ LRESULT DigitsRefused(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return CallWindowProc(g_editProc, hwnd, message, wParam, lParam);
 }
 
+// What a dialog class does with its OK and Cancel buttons: ends the dialog.
+WNDPROC g_dialogProc = nullptr;
+
+LRESULT EndsOnOkAndCancel(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(hwnd, LOWORD(wParam));
+        return 0;
+    }
+    return CallWindowProc(g_dialogProc, hwnd, message, wParam, lParam);
+}
+
 void Key(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
@@ -96,6 +109,8 @@ protected:
         win::RegisterDialog(SampleTemplate());
         dialog_ = win::CreateDialogWindow(*win::FindDialog(kDialog), nullptr, 0, 0, nullptr);
         ASSERT_NE(dialog_, nullptr);
+        g_dialogProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(dialog_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EndsOnOkAndCancel)));
         g_chars.clear();
     }
     HWND Item(int id) { return GetDlgItem(dialog_, id); }
@@ -229,7 +244,7 @@ TEST_F(DialogTest, ChoosingInTheComboBoxChoosesInTheModel)
     SendMessage(Item(kCombo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("ОВЧ"));
     auto* combo = WidgetOf<QComboBox>(Item(kCombo));
     ASSERT_EQ(combo->count(), 2);
-    emit combo->activated(1);
+    Q_EMIT combo->activated(1);
     EXPECT_EQ(SendMessage(Item(kCombo), CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(combo->currentIndex(), 1);
 }
