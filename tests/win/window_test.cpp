@@ -1,0 +1,463 @@
+#include "platform/win/dump.h"
+#include "platform/win/input.h"
+#include "platform/win/resources.h"
+#include "platform/win/services.h"
+#include "platform/win/winuser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what a dialog's procedure is told: "command id code", "notify id code".
+std::vector<std::string> g_events;
+LRESULT g_refuseNotify = 0; // answer to WM_NOTIFY codes the test wants refused
+UINT g_refuseCode = 0;
+
+LRESULT RecordingDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND) {
+        g_events.push_back("command " + std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
+        return 0;
+    }
+    if (message == WM_NOTIFY) {
+        auto* h = reinterpret_cast<NMHDR*>(lParam);
+        g_events.push_back("notify " + std::to_string(h->idFrom) + " " + std::to_string(static_cast<int>(h->code)));
+        return h->code == g_refuseCode ? g_refuseNotify : 0;
+    }
+    if (message == WM_VSCROLL) {
+        g_events.push_back("vscroll " + std::to_string(LOWORD(wParam)) + " " + std::to_string(static_cast<SHORT>(HIWORD(wParam))));
+        return 0;
+    }
+    return CallWindowProc(win::WindowFromHandle(hwnd)->classProc, hwnd, message, wParam, lParam);
+}
+
+win::DialogTemplate PasswordTemplate()
+{
+    using namespace win::dlg;
+    win::DialogTemplate t;
+    t.id = 2528;
+    t.caption = "Пароль";
+    t.cx = 180;
+    t.cy = 70;
+    t.items = {
+        Label(" Пароль:", 2414, 7, 10, 40, 8),
+        Edit(2415, 50, 8, 120, 12, ES_AUTOHSCROLL | ES_PASSWORD | WS_BORDER | WS_TABSTOP),
+        DefPushButton("OK", IDOK, 30, 40, 50, 14),
+        PushButton("Отмена", IDCANCEL, 95, 40, 50, 14),
+    };
+    return t;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_events.clear();
+        g_refuseCode = 0;
+        g_refuseNotify = 0;
+    }
+    void TearDown() override
+    {
+        for (HWND h : created_) DestroyWindow(h);
+        win::PumpMessages();
+    }
+    // A visible dialog whose messages are recorded.
+    HWND MakeDialog(const win::DialogTemplate& t)
+    {
+        HWND d = win::CreateDialogWindow(t, nullptr, WS_VISIBLE, 0, [](HWND h) {
+            SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingDialogProc));
+        });
+        created_.push_back(d);
+        return d;
+    }
+    std::vector<HWND> created_;
+};
+
+TEST_F(WindowTest, DialogFromTemplateShowsItsControls)
+{
+    HWND d = MakeDialog(PasswordTemplate());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(win::DumpWindowTree(d),
+              "Dialog \"Пароль\" template=2528\n"
+              "  Static id=2414 \" Пароль:\"\n"
+              "  Edit id=2415 \"\" focus\n"
+              "  PushButton id=1 \"OK\"\n"
+              "  PushButton id=2 \"Отмена\"\n");
+    HWND edit = GetDlgItem(d, 2415);
+    EXPECT_EQ(win::WindowFromHandle(edit)->edit.passwordChar, '*');
+    RECT r;
+    GetWindowRect(edit, &r);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.right - r.left, 120);
+    EXPECT_EQ(win::WindowFromHandle(d)->fontName, "MS Sans Serif");
+}
+
+TEST_F(WindowTest, TypingIntoAnEditNotifiesTheParentPerCharacter)
+{
+    HWND d = MakeDialog(PasswordTemplate());
+    HWND edit = GetDlgItem(d, 2415);
+    SendMessage(edit, EM_LIMITTEXT, 3, 0);
+    ASSERT_TRUE(win::input::Type(edit, "ab\bcde"));
+    EXPECT_EQ(win::GetText(edit), "acd"); // 'e' is over the limit
+    int changes = 0, maxText = 0;
+    for (const auto& e : g_events) {
+        if (e == "command 2415 " + std::to_string(EN_CHANGE)) ++changes;
+        if (e == "command 2415 " + std::to_string(EN_MAXTEXT)) ++maxText;
+    }
+    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(maxText, 1);
+    EXPECT_EQ(SendMessage(edit, EM_GETMODIFY, 0, 0), TRUE);
+}
+
+TEST_F(WindowTest, EditRefusesWhatItsStyleForbids)
+{
+    using namespace win::dlg;
+    win::DialogTemplate t;
+    t.id = 1;
+    t.cx = t.cy = 100;
+    t.items = {Edit(10, 0, 0, 50, 12, ES_NUMBER | WS_TABSTOP), Edit(11, 0, 20, 50, 12, ES_READONLY | WS_TABSTOP),
+               Edit(12, 0, 40, 50, 12, ES_UPPERCASE | WS_TABSTOP)};
+    HWND d = MakeDialog(t);
+    win::ScopedRecordingBeeps beeps;
+    win::input::Type(GetDlgItem(d, 10), "1a2");
+    win::input::Type(GetDlgItem(d, 11), "x");
+    win::input::Type(GetDlgItem(d, 12), "абв abc");
+    EXPECT_EQ(win::GetText(GetDlgItem(d, 10)), "12");
+    EXPECT_EQ(win::GetText(GetDlgItem(d, 11)), "");
+    EXPECT_EQ(win::GetText(GetDlgItem(d, 12)), "АБВ ABC");
+    EXPECT_EQ(beeps.beeps.size(), 2u);
+}
+
+TEST_F(WindowTest, ClickingAButtonTakesTheFocusFirst)
+{
+    HWND d = MakeDialog(PasswordTemplate());
+    HWND edit = GetDlgItem(d, 2415);
+    win::input::Type(edit, "x");
+    g_events.clear();
+    ASSERT_TRUE(win::input::Click(GetDlgItem(d, IDOK)));
+    ASSERT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(g_events[0], "command 2415 " + std::to_string(EN_KILLFOCUS));
+    EXPECT_EQ(g_events[1], "command 1 0");
+}
+
+TEST_F(WindowTest, CheckBoxesAndRadioGroups)
+{
+    using namespace win::dlg;
+    win::DialogTemplate t;
+    t.id = 2;
+    t.cx = t.cy = 100;
+    t.items = {CheckBox("c", 20, 0, 0, 40, 10), Radio("r1", 21, 0, 10, 40, 10, BS_AUTORADIOBUTTON | WS_GROUP),
+               Radio("r2", 22, 0, 20, 40, 10), Radio("r3", 23, 0, 30, 40, 10),
+               Radio("other", 24, 0, 40, 40, 10, BS_AUTORADIOBUTTON | WS_GROUP), PushButton("off", 25, 0, 50, 40, 10)};
+    HWND d = MakeDialog(t);
+    CheckDlgButton(d, 24, BST_CHECKED);
+    win::input::Click(GetDlgItem(d, 20));
+    EXPECT_EQ(IsDlgButtonChecked(d, 20), BST_CHECKED);
+    win::input::Click(GetDlgItem(d, 20));
+    EXPECT_EQ(IsDlgButtonChecked(d, 20), BST_UNCHECKED);
+    win::input::Click(GetDlgItem(d, 21));
+    win::input::Click(GetDlgItem(d, 23));
+    EXPECT_EQ(IsDlgButtonChecked(d, 21), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(d, 23), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(d, 24), BST_CHECKED); // another group
+    EnableWindow(GetDlgItem(d, 25), FALSE);
+    g_events.clear();
+    EXPECT_FALSE(win::input::Click(GetDlgItem(d, 25)));
+    EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(WindowTest, ChoosingInAComboNotifiesAsAMouseChoice)
+{
+    using namespace win::dlg;
+    win::DialogTemplate t;
+    t.id = 3;
+    t.cx = t.cy = 100;
+    t.items = {Combo(30, 0, 0, 60, 80, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP)};
+    HWND d = MakeDialog(t);
+    HWND combo = GetDlgItem(d, 30);
+    for (const char* s : {"УВЧ", "ОВЧ", "800", "Низк."}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    EXPECT_EQ(win::DescribeWindow(combo), "ComboBox id=30 \"\" items=[800|Низк.|ОВЧ|УВЧ] focus");
+    g_events.clear();
+    ASSERT_TRUE(win::input::ChooseItemText(combo, "ОВЧ"));
+    // The combo has the focus already (the first control of the dialog).
+    std::vector<std::string> expected = {"command 30 " + std::to_string(CBN_DROPDOWN),
+                                         "command 30 " + std::to_string(CBN_SELCHANGE), "command 30 " + std::to_string(CBN_SELENDOK),
+                                         "command 30 " + std::to_string(CBN_CLOSEUP)};
+    EXPECT_EQ(g_events, expected);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(win::GetText(combo), "ОВЧ");
+}
+
+TEST_F(WindowTest, ComboMessagesAnswerAsWindowsDoes)
+{
+    HWND combo = CreateWindowEx(0, WC_COMBOBOX, "", CBS_DROPDOWN | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    created_.push_back(combo);
+    auto add = [&](const char* s) { return SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s)); };
+    EXPECT_EQ(add("Конвенциональн-1"), 0);
+    EXPECT_EQ(add("Транкинг JX-2"), 1);
+    EXPECT_EQ(add("Нет"), 2);
+    struct Case {
+        UINT message;
+        WPARAM w;
+        const char* text;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        {CB_FINDSTRING, static_cast<WPARAM>(-1), "транк", 1},        // prefix, any case
+        {CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "нет", 2},
+        {CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "Не", CB_ERR},
+        {CB_FINDSTRING, 1, "К", 0},                                   // wraps round
+        {CB_SETCURSEL, 7, nullptr, CB_ERR},
+        {CB_GETLBTEXTLEN, 5, nullptr, CB_ERR},
+        {CB_DELETESTRING, 3, nullptr, CB_ERR},
+        {CB_SELECTSTRING, static_cast<WPARAM>(-1), "Т", 1},
+        {CB_GETCURSEL, 0, nullptr, 1},
+        {CB_DELETESTRING, 0, nullptr, 2},
+        {CB_GETCURSEL, 0, nullptr, 0}, // the selection followed its item
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SendMessage(combo, c.message, c.w, reinterpret_cast<LPARAM>(c.text)), c.answer) << c.message;
+    // A drop-down combo keeps typed text that no item has.
+    SetWindowText(combo, "Своё");
+    EXPECT_EQ(win::GetText(combo), "Своё");
+}
+
+TEST_F(WindowTest, SpinStepsNotifyAndMayBeRefused)
+{
+    using namespace win::dlg;
+    win::DialogTemplate t;
+    t.id = 4;
+    t.cx = t.cy = 100;
+    t.items = {Edit(40, 0, 0, 40, 12), Spin(41, 40, 0, 10, 12, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_WRAP)};
+    HWND d = MakeDialog(t);
+    HWND spin = GetDlgItem(d, 41);
+    SendMessage(spin, UDM_SETRANGE32, static_cast<WPARAM>(-2), 2);
+    SendMessage(spin, UDM_SETPOS32, 0, 1);
+    EXPECT_EQ(win::GetText(GetDlgItem(d, 40)), "1");
+    g_events.clear();
+    win::input::Spin(spin, 2); // 1 -> 2 -> wraps to -2
+    EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), -2);
+    EXPECT_EQ(win::GetText(GetDlgItem(d, 40)), "-2");
+    std::vector<std::string> spinEvents;
+    for (const auto& e : g_events)
+        if (e.rfind("notify", 0) == 0 || e.rfind("vscroll", 0) == 0) spinEvents.push_back(e);
+    std::vector<std::string> expected = {"notify 41 " + std::to_string(static_cast<int>(UDN_DELTAPOS)), "vscroll 4 2",
+                                         "notify 41 " + std::to_string(static_cast<int>(UDN_DELTAPOS)), "vscroll 4 -2",
+                                         "vscroll 8 -2"};
+    EXPECT_EQ(spinEvents, expected);
+    // The buddy's text is read back before a step; the parent may refuse it.
+    SetWindowText(GetDlgItem(d, 40), "0");
+    g_refuseCode = UDN_DELTAPOS;
+    g_refuseNotify = 1;
+    win::input::Spin(spin, 1);
+    EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 0);
+}
+
+TEST_F(WindowTest, TreeSelectionCanBeRefusedAndDeletionIsTold)
+{
+    HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_VISIBLE | WS_CHILD, 0, 0, 100, 100,
+                               MakeDialog(PasswordTemplate()), reinterpret_cast<HMENU>(50), nullptr, nullptr);
+    TVINSERTSTRUCT ins;
+    ins.hParent = TVI_ROOT;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM;
+    ins.item.pszText = const_cast<char*>("Радиостанция");
+    ins.item.lParam = 7;
+    auto root = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&ins)));
+    ins.hParent = root;
+    ins.item.pszText = const_cast<char*>("Конфигурация");
+    auto child = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&ins)));
+    ASSERT_TRUE(root && child);
+    EXPECT_EQ(win::input::FindTreeItem(tree, root, "Конфигурация"), child);
+
+    g_refuseCode = TVN_SELCHANGING;
+    g_refuseNotify = 1;
+    EXPECT_FALSE(win::input::SelectTreeItem(tree, child));
+    EXPECT_EQ(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0), 0);
+    g_refuseCode = 0;
+    EXPECT_TRUE(win::input::SelectTreeItem(tree, child));
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), child);
+    // Selecting makes the item visible: its parent expands.
+    EXPECT_NE(win::WindowFromHandle(tree)->tree.items[root].state & TVIS_EXPANDED, 0u);
+    EXPECT_EQ(win::DumpWindowTree(tree), "Tree id=50 focus\n  - \"Радиостанция\" expanded data=7\n    - \"Конфигурация\" selected data=7\n");
+
+    g_events.clear();
+    SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    int deleted = 0;
+    for (const auto& e : g_events)
+        if (e == "notify 50 " + std::to_string(static_cast<int>(TVN_DELETEITEM))) ++deleted;
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(SendMessage(tree, TVM_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(WindowTest, GridEditRunsEveryCharacterPastTheParent)
+{
+    HWND d = MakeDialog(PasswordTemplate());
+    HWND grid = CreateWindowEx(0, WC_GRID, "", WS_VISIBLE | WS_CHILD, 0, 0, 100, 100, d, reinterpret_cast<HMENU>(1000),
+                               nullptr, nullptr);
+    win::GridColumn name;
+    name.header = "Имя";
+    win::GridColumn id;
+    id.header = "ID";
+    id.readOnly = true;
+    win::GridSetColumns(grid, {name, id});
+    win::GridSetRowCount(grid, 2);
+    g_refuseCode = GRN_CHAR; // the parent refuses every character ...
+    g_refuseNotify = 1;
+    EXPECT_TRUE(win::input::EditGridCell(grid, 1, 0, "ab"));
+    EXPECT_EQ(win::GridGetCellText(grid, 1, 0), ""); // ... so nothing gets in
+    g_refuseCode = 0;
+    EXPECT_TRUE(win::input::EditGridCell(grid, 1, 0, "ab"));
+    EXPECT_EQ(win::GridGetCellText(grid, 1, 0), "ab");
+    EXPECT_FALSE(win::input::EditGridCell(grid, 1, 1, "x")); // read-only column
+    g_refuseCode = GRN_ENDEDIT;
+    g_refuseNotify = 1;
+    EXPECT_FALSE(win::input::EditGridCell(grid, 0, 0, "zz"));
+    EXPECT_EQ(win::GridGetCellText(grid, 0, 0), "");
+}
+
+TEST_F(WindowTest, DestroyedWindowsAnswerNothing)
+{
+    HWND d = MakeDialog(PasswordTemplate());
+    HWND edit = GetDlgItem(d, 2415);
+    DestroyWindow(d);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(SendMessage(edit, WM_GETTEXTLENGTH, 0, 0), 0);
+    EXPECT_EQ(GetDlgItem(d, 2415), nullptr);
+    EXPECT_EQ(win::GetText(d), "");
+    EXPECT_FALSE(PostMessage(d, WM_USER, 0, 0));
+    EXPECT_FALSE(win::input::Type(edit, "x"));
+    EXPECT_EQ(win::DumpWindowTree(d), "");
+    HWND again = MakeDialog(PasswordTemplate());
+    EXPECT_NE(again, d); // handles are not reused
+    EXPECT_EQ(GetDlgItem(again, 9999), nullptr);
+    EXPECT_EQ(SendDlgItemMessage(again, 9999, WM_GETTEXTLENGTH, 0, 0), 0);
+}
+
+TEST_F(WindowTest, PostedMessagesWaitForTheLoop)
+{
+    HWND d = MakeDialog(PasswordTemplate());
+    g_events.clear();
+    PostMessage(d, WM_COMMAND, MAKEWPARAM(0x8143, 0), 0);
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(win::PumpMessages(), 1);
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0], "command " + std::to_string(0x8143) + " 0");
+}
+
+TEST_F(WindowTest, DialogKeysPressTheDefaultButtonAndCancel)
+{
+    HWND d = MakeDialog(PasswordTemplate());
+    win::input::Focus(GetDlgItem(d, 2415));
+    g_events.clear();
+    win::input::PressKey(VK_RETURN);
+    win::input::PressKey(VK_ESCAPE);
+    std::vector<std::string> expected = {"command 1 0", "command 2 0"};
+    EXPECT_EQ(g_events, expected);
+    win::input::PressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDOK));
+}
+
+TEST_F(WindowTest, ModalLoopRunsUntilTheScriptEndsIt)
+{
+    HWND d = MakeDialog(PasswordTemplate());
+    bool ended = false;
+    win::ScopedModalScript script;
+    script.Add([&](HWND h) {
+        win::input::Type(GetDlgItem(h, 2415), "1234");
+        ended = true;
+    });
+    EXPECT_TRUE(win::RunModalLoop(d, [&] { return ended; }));
+    EXPECT_EQ(script.seen, std::vector<std::string>{"Пароль"});
+    // A modal loop nobody answers ends without being ended.
+    EXPECT_FALSE(win::RunModalLoop(d, [] { return false; }));
+    EXPECT_EQ(script.unexpected, 1);
+}
+
+struct Recorder : win::WindowObserver {
+    std::vector<std::string> events;
+    void WindowCreated(HWND h) override { events.push_back(std::string("created ") + win::KindName(win::WindowFromHandle(h)->kind)); }
+    void WindowDestroyed(HWND) override { events.push_back("destroyed"); }
+    void WindowChanged(HWND, unsigned c) override
+    {
+        if (c & win::ChangeText) events.push_back("text");
+    }
+    void WindowShown(HWND, bool v) override { events.push_back(v ? "shown" : "hidden"); }
+    void ModalLoopEntered(HWND) override { events.push_back("modal"); }
+    void ModalLoopLeft(HWND) override { events.push_back("modal left"); }
+};
+
+TEST_F(WindowTest, ObserversFollowTheModel)
+{
+    Recorder r;
+    win::AddObserver(&r);
+    HWND w = CreateWindowEx(0, WC_EDIT, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    SetWindowText(w, "a");
+    ShowWindow(w, SW_SHOW);
+    win::RunModalLoop(w, [] { return true; });
+    DestroyWindow(w);
+    win::RemoveObserver(&r);
+    std::vector<std::string> expected = {"created Edit", "text", "shown", "modal", "modal left", "hidden", "destroyed"};
+    EXPECT_EQ(r.events, expected);
+}
+
+TEST_F(WindowTest, AcceleratorsAndMenusSendCommandsOnlyWhenEnabled)
+{
+    win::RegisterAccelerators({9844, {{FVIRTKEY | FCONTROL | FALT, 'R', 34001}, {FVIRTKEY | FCONTROL | FSHIFT, 'P', 33912}}});
+    win::RegisterMenu({9844, {win::menu::Popup("Ф&ункция", {win::menu::Item("Конфигурация &радиостанции\tCtrl+Alt+R", 34001),
+                                                              win::menu::Separator(),
+                                                              win::menu::Item("&Печать сводки", 33912, MF_GRAYED)})}});
+    HWND frame = CreateWindowEx(0, WC_DIALOG, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                win::LoadMenuResource(9844), nullptr, nullptr);
+    created_.push_back(frame);
+    SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingDialogProc));
+    HACCEL accel = LoadAccelerators(nullptr, MAKEINTRESOURCE(9844));
+    ASSERT_NE(accel, nullptr);
+    MSG key;
+    key.hwnd = frame;
+    key.message = WM_KEYDOWN;
+    key.wParam = 'R';
+    win::SetKeyDown(VK_CONTROL, true);
+    win::SetKeyDown(VK_MENU, true);
+    EXPECT_EQ(TranslateAccelerator(frame, accel, &key), 1);
+    win::SetKeyDown(VK_MENU, false);
+    key.wParam = 'P';
+    win::SetKeyDown(VK_SHIFT, true);
+    EXPECT_EQ(TranslateAccelerator(frame, accel, &key), 1); // taken, but the grayed command is not sent
+    win::SetKeyDown(VK_SHIFT, false);
+    win::SetKeyDown(VK_CONTROL, false);
+    EXPECT_TRUE(win::input::ChooseMenuCommand(frame, 34001));
+    EXPECT_FALSE(win::input::ChooseMenuCommand(frame, 33912));
+    std::vector<std::string> expected = {"command 34001 1", "command 34001 0"};
+    EXPECT_EQ(g_events, expected);
+    DestroyAcceleratorTable(accel);
+    DestroyMenu(GetMenu(frame));
+}
+
+TEST_F(WindowTest, HelpRequestsClimbToTheParent)
+{
+    HWND d = MakeDialog(PasswordTemplate());
+    SetWindowContextHelpId(GetDlgItem(d, 2415), 0x1234);
+    LRESULT (*proc)(HWND, UINT, WPARAM, LPARAM) = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_HELP) {
+            auto* info = reinterpret_cast<HELPINFO*>(l);
+            g_events.push_back("help " + std::to_string(info->iCtrlId) + " " + std::to_string(info->dwContextId));
+            return TRUE;
+        }
+        return RecordingDialogProc(h, m, w, l);
+    };
+    SetWindowLongPtr(d, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    win::input::HelpKey(GetDlgItem(d, 2415));
+    ASSERT_FALSE(g_events.empty());
+    EXPECT_EQ(g_events.back(), "help 2415 " + std::to_string(0x1234));
+    // The child under a point, a group box only where no other control is.
+    POINT p{60, 12};
+    EXPECT_EQ(ChildWindowFromPoint(d, p), GetDlgItem(d, 2415));
+    POINT outside{500, 500};
+    EXPECT_EQ(ChildWindowFromPoint(d, outside), nullptr);
+}
+
+} // namespace
