@@ -261,7 +261,7 @@ void CudCtrlBinding::Show(bool force)
 
 void CudCtrlBinding::MarkModified()
 {
-    if (CDocument* doc = CDocument::GetCurrentContext()) doc->SetModifiedFlag(TRUE);
+    if (CDocument* doc = udDocumentOf(m_pCtrl)) doc->SetModifiedFlag(TRUE);
 }
 
 bool CudCtrlBinding::Commit()

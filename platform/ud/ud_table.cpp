@@ -118,7 +118,7 @@ void CudTblDlg::PrepareColumnTable() { m_arrColConnect.assign(static_cast<size_t
 
 void CudTblDlg::MarkModified()
 {
-    if (CDocument* doc = CDocument::GetCurrentContext()) doc->SetModifiedFlag(TRUE);
+    if (CDocument* doc = udDocumentOf(this)) doc->SetModifiedFlag(TRUE);
 }
 
 // ---- Rows --------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/ud/ud_xchg.h"
 
 #include "platform/mfc/mfc_app.h"
+#include "platform/mfc/mfc_frame.h"
 #include "platform/ui/ui_winrep.h"
 #include "platform/win/clocale.h"
 #include "platform/win/resources.h"
@@ -554,4 +555,19 @@ UdWriteResult udWriteFieldText(const Am_Object& field, const std::string& text, 
 void udShowRefusal(const UdWriteResult& result)
 {
     if (result.IsRefused() && !result.message.empty()) AfxMessageBox(result.message.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+CDocument* udDocumentOf(CWnd* window)
+{
+    for (HWND h = window ? window->m_hWnd : nullptr; h; h = ::GetParent(h)) {
+        CWnd* w = CWnd::FromHandlePermanent(h);
+        if (!w) continue;
+        if (auto* view = DYNAMIC_DOWNCAST(CView, w)) {
+            if (view->GetDocument()) return view->GetDocument();
+        } else if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, w)) {
+            if (!frame->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)) && frame->GetActiveDocument())
+                return frame->GetActiveDocument();
+        }
+    }
+    return CDocument::GetCurrentContext();
 }

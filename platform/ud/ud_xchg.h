@@ -165,3 +165,7 @@ UdWriteResult udWriteFieldChoice(const Am_Object& field, int index0);
 UdWriteResult udWriteFieldBool(const Am_Object& field, bool on);
 // Tells the user why a value was refused (a message box).
 void udShowRefusal(const UdWriteResult& result);
+
+// The document a window belongs to: the document of the view it is in, else
+// the active document of its frame, else the one whose context is current.
+CDocument* udDocumentOf(CWnd* window);

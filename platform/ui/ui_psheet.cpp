@@ -81,7 +81,10 @@ LRESULT OnHelpHitTest(CWnd* page, LPARAM lParam, UINT helpId)
 
 LRESULT OnShowHelpTopic(UINT dialogId)
 {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(HID_BASE_RESOURCE + dialogId, HELP_CONTEXT);
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(HID_BASE_RESOURCE + dialogId, HELP_CONTEXT);
+    else
+        ::WinHelp(nullptr, "", HELP_CONTEXT, HID_BASE_RESOURCE + dialogId);
     return 1;
 }
 
