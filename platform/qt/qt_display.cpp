@@ -24,6 +24,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyleOptionTitleBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -1372,7 +1374,7 @@ bool Display::WaitForInput()
     return !stopped_;
 }
 
-QImage Display::Grab(HWND hwnd)
+QImage Display::Grab(HWND hwnd, bool withTitle)
 {
     Flush();
     for (int i = 0; i < 3; ++i) {
@@ -1382,12 +1384,35 @@ QImage Display::Grab(HWND hwnd)
     QWidget* widget = nullptr;
     if (View* v = Find(hwnd)) widget = v->sub ? static_cast<QWidget*>(v->sub.data()) : v->widget.data();
     if (!widget) return {};
-    return widget->grab().toImage();
+    QImage body = widget->grab().toImage();
+    if (!withTitle || !widget->isWindow() || body.isNull()) return body;
+
+    QStyleOptionTitleBar title;
+    title.initFrom(widget);
+    title.text = widget->windowTitle();
+    title.icon = widget->windowIcon();
+    title.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (qobject_cast<QMainWindow*>(widget)) title.titleBarFlags |= Qt::WindowMinMaxButtonsHint;
+    title.titleBarState = Qt::WindowActive;
+    title.state |= QStyle::State_Active | QStyle::State_Enabled;
+    title.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarSysMenu | QStyle::SC_TitleBarCloseButton |
+                        QStyle::SC_TitleBarMinButton | QStyle::SC_TitleBarMaxButton;
+    QStyle* style = widget->style();
+    const int height = std::max(style->pixelMetric(QStyle::PM_TitleBarHeight, &title, widget), widget->fontMetrics().height() + 8);
+    title.rect = QRect(0, 0, body.width(), height);
+    QImage full(body.width(), body.height() + height, QImage::Format_ARGB32_Premultiplied);
+    full.setDevicePixelRatio(body.devicePixelRatio());
+    full.fill(widget->palette().color(QPalette::Window));
+    QPainter painter(&full);
+    style->drawComplexControl(QStyle::CC_TitleBar, &title, &painter, widget);
+    painter.drawImage(QPoint(0, height), body);
+    painter.end();
+    return full;
 }
 
 bool Display::SaveScreenshot(HWND hwnd, const QString& path)
 {
-    const QImage image = Grab(hwnd);
+    const QImage image = Grab(hwnd, true);
     return !image.isNull() && image.save(path, "PNG");
 }
 

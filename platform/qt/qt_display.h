@@ -90,8 +90,11 @@ public:
 
     // Applies deferred work (menu bars, toolbars rows, MDI activation).
     void Flush();
-    // Lets Qt lay out and paint what is pending, then renders a window.
-    QImage Grab(HWND hwnd);
+    // Lets Qt lay out and paint what is pending, then renders a window;
+    // `withTitle` draws a top-level window's title bar above it, as the
+    // screen shows it (a screen without window decorations has none).
+    QImage Grab(HWND hwnd, bool withTitle = false);
+    // Saves a PNG of a window with its title bar.
     bool SaveScreenshot(HWND hwnd, const QString& path);
 
     // Run each time the model is about to wait for the user (its queue is

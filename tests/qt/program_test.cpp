@@ -16,7 +16,7 @@
 namespace qtd::test {
 namespace {
 
-int Run(std::vector<std::string> args)
+int RunTavik(std::vector<std::string> args)
 {
     App();
     std::vector<char*> argv;
@@ -30,7 +30,7 @@ TEST(ProgramTest, ScreenshotOfTheMainFrameIsNotBlank)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string shot = (dir.path() + QStringLiteral("/main.png")).toStdString();
-    EXPECT_EQ(Run({"tavik", "--screenshot", shot}), 0);
+    EXPECT_EQ(RunTavik({"tavik", "--screenshot", shot}), 0);
     QImage image(QString::fromStdString(shot));
     ASSERT_FALSE(image.isNull());
     EXPECT_GE(image.width(), 640);
@@ -46,13 +46,13 @@ TEST(ProgramTest, AStartUpCommandThatFailsEndsWithStatusOne)
     ASSERT_TRUE(dir.isValid());
     const std::string shot = (dir.path() + QStringLiteral("/main.png")).toStdString();
     const std::string missing = (dir.path() + QStringLiteral("/missing.cpg")).toStdString();
-    EXPECT_EQ(Run({"tavik", "--screenshot", shot, missing}), 1);
+    EXPECT_EQ(RunTavik({"tavik", "--screenshot", shot, missing}), 1);
     EXPECT_TRUE(win::TopLevelWindows().empty());
 }
 
 TEST(ProgramTest, ScreenshotWithoutAFileNameIsRefused)
 {
-    EXPECT_EQ(Run({"tavik", "--screenshot"}), 2);
+    EXPECT_EQ(RunTavik({"tavik", "--screenshot"}), 2);
 }
 
 // The built program itself, when it is there, as a technician runs it.
