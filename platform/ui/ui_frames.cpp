@@ -191,6 +191,7 @@ void CUiHostVw::LayoutChild()
         height = client.Height() - m_nBarHeight;
     }
     m_pChildWnd->MoveWindow(0, m_nBarHeight, width, height, TRUE);
+    if (!(m_pChildWnd->GetStyle() & WS_VISIBLE)) m_pChildWnd->ShowWindow(SW_SHOW);
 }
 
 void CUiHostVw::OnSize(UINT type, int cx, int cy)

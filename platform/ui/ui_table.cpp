@@ -17,7 +17,7 @@ void uiRegisterFrameworkResources()
         t.id = UI_TBL_TEMPLATE_ID;
         t.cx = 290;
         t.cy = 126;
-        t.style = WS_CHILD | DS_CONTROL | DS_SETFONT;
+        t.style = WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT;
         t.items.push_back(win::dlg::Grid(static_cast<int>(UI_TBL_GRID_ID), 0, 0, 290, 126));
         win::RegisterDialog(t);
     }

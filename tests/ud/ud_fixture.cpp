@@ -137,6 +137,7 @@ void RegisterTemplates()
     win::DialogTemplate recDlg = rec;
     recDlg.id = DLG_RECDLG;
     recDlg.caption = "";
+    recDlg.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
     win::RegisterDialog(recDlg);
 
     win::DialogTemplate tblPage = page;
