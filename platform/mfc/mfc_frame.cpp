@@ -178,6 +178,12 @@ void CDockBar::RemoveBar(CControlBar* bar)
     if (m_hWnd) Layout();
 }
 
+void CDockBar::PostNcDestroy()
+{
+    for (Slot& s : m_bars) s.bar->m_pDockBar = nullptr;
+    delete this;
+}
+
 void CDockBar::Layout()
 {
     bool horizontal = IsHorizontal() != FALSE;

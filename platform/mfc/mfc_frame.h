@@ -112,6 +112,9 @@ public:
     // Lays out the bars: fixed sizes from left to right (top to bottom), row after row.
     void Layout();
     std::vector<Slot> m_bars;   // in row order, then position
+
+protected:
+    void PostNcDestroy() override; // frames make their dock bars; they go with their window
 };
 
 class CToolBar : public CControlBar {

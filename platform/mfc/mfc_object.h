@@ -46,7 +46,7 @@ protected:
 #define DECLARE_DYNAMIC(class_name) \
 public: \
     static CRuntimeClass class##class_name; \
-    static CRuntimeClass* GetThisClass(); \
+    static CRuntimeClass* GetThisClass() { return &class##class_name; } \
     CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
@@ -59,7 +59,6 @@ public: \
     static CRuntimeClass* _afxBaseOf##class_name() { return RUNTIME_CLASS(base_class_name); } \
     CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), schema, create, \
                                                    &_afxBaseOf##class_name}; \
-    CRuntimeClass* class_name::GetThisClass() { return &class_name::class##class_name; } \
     CRuntimeClass* class_name::GetRuntimeClass() const { return &class_name::class##class_name; }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \

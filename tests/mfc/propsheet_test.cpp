@@ -1,0 +1,194 @@
+#include "platform/mfc/mfc.h"
+#include "platform/win/dump.h"
+#include "platform/win/input.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_log;
+
+void RegisterPages()
+{
+    using namespace win::dlg;
+    const std::pair<UINT, const char*> pages[] = {{4507, "Базов."}, {4508, "СД-индикация/подсветка"}, {4509, "Звук. сигнализация"}};
+    for (auto [id, caption] : pages) {
+        win::DialogTemplate t;
+        t.id = id;
+        t.caption = caption;
+        t.cx = 300 - static_cast<int>(id - 4507) * 20;
+        t.cy = 150;
+        t.style = 0x40C02040; // WS_CHILD | WS_CAPTION | DS_SETFONT | DS_CONTEXTHELP
+        t.items = {Edit(static_cast<int>(id) + 1000, 10, 10, 60, 12)};
+        win::RegisterDialog(t);
+    }
+}
+
+class CLogPage : public CPropertyPage {
+public:
+    explicit CLogPage(UINT id) : CPropertyPage(id) {}
+    bool valid = true;
+    LRESULT next = 0;
+    CString text;
+
+    BOOL OnSetActive() override
+    {
+        g_log.push_back("set " + std::to_string(m_nIDTemplate));
+        return CPropertyPage::OnSetActive();
+    }
+    BOOL OnKillActive() override
+    {
+        g_log.push_back("kill " + std::to_string(m_nIDTemplate));
+        return valid && CPropertyPage::OnKillActive();
+    }
+    void OnOK() override { g_log.push_back("ok " + std::to_string(m_nIDTemplate)); }
+    void OnCancel() override { g_log.push_back("cancel " + std::to_string(m_nIDTemplate)); }
+    LRESULT OnWizardNext() override { return next; }
+    BOOL OnWizardFinish() override
+    {
+        g_log.push_back("finish " + std::to_string(m_nIDTemplate));
+        return TRUE;
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, static_cast<int>(m_nIDTemplate) + 1000, text); }
+};
+
+HWND Tab(HWND sheet)
+{
+    return GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
+}
+
+TEST(PropertySheets, PagesSwitchThroughTheirTabsAndOkAppliesTheVisitedOnes)
+{
+    RegisterPages();
+    g_log.clear();
+    CLogPage basic(4507), lights(4508), tones(4509);
+    basic.text = "старт";
+    CPropertySheet sheet("Конфигурация радиостанции");
+    sheet.AddPage(&basic);
+    sheet.AddPage(&lights);
+    sheet.AddPage(&tones);
+    win::ScopedModalScript script;
+    script.Add([&](HWND h) {
+        EXPECT_EQ(win::DescribeWindow(Tab(h)), "Tab id=12320 tabs=[*Базов.|СД-индикация/подсветка|Звук. сигнализация] focus");
+        EXPECT_EQ(win::GetText(GetDlgItem(basic.m_hWnd, 5507)), "старт");
+        win::input::ReplaceText(GetDlgItem(basic.m_hWnd, 5507), "новое");
+        ASSERT_TRUE(win::input::SelectTab(Tab(h), 1));
+        EXPECT_EQ(sheet.GetActivePage(), &lights);
+        EXPECT_FALSE(basic.IsWindowVisible());
+        lights.valid = false; // a page that does not validate keeps the focus
+        EXPECT_FALSE(win::input::SelectTab(Tab(h), 0));
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        lights.valid = true;
+        win::input::Click(GetDlgItem(h, IDOK));
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(basic.text, CString("новое"));
+    std::vector<std::string> expected = {"set 4507", "kill 4507", "set 4508", "kill 4508", "kill 4508", "ok 4507", "ok 4508"};
+    EXPECT_EQ(g_log, expected); // 4509 was never shown and is not applied
+    EXPECT_EQ(basic.m_hWnd, nullptr);
+}
+
+TEST(PropertySheets, CancelResetsEveryShownPage)
+{
+    RegisterPages();
+    g_log.clear();
+    CLogPage basic(4507), lights(4508);
+    CPropertySheet sheet("Sheet", nullptr, 1);
+    sheet.AddPage(&basic);
+    sheet.AddPage(&lights);
+    win::ScopedModalScript script;
+    script.Add([](HWND h) { win::input::Click(GetDlgItem(h, IDCANCEL)); });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"set 4508", "cancel 4508"}));
+}
+
+// The about box: its sheet disables Cancel and Help when it starts.
+class CAboutSheet : public CPropertySheet {
+public:
+    CAboutSheet() : CPropertySheet("О программе Gim для Telvyn") {}
+    BOOL OnInitDialog() override
+    {
+        BOOL r = CPropertySheet::OnInitDialog();
+        GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
+        GetDlgItem(IDHELP)->EnableWindow(FALSE);
+        return r;
+    }
+};
+
+TEST(PropertySheets, ASheetCanDisableItsOwnButtons)
+{
+    RegisterPages();
+    CLogPage page(4507);
+    page.m_psp.dwFlags &= ~PSP_HASHELP;
+    CAboutSheet sheet;
+    sheet.AddPage(&page);
+    win::ScopedModalScript script;
+    script.Add([](HWND h) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDCANCEL)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDHELP)));
+        win::input::PressKey(VK_ESCAPE); // Cancel is disabled: Escape does nothing
+        EXPECT_TRUE(IsWindow(h));
+        win::input::PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+}
+
+TEST(PropertySheets, AChildSheetLivesInsideItsParentWithoutButtons)
+{
+    RegisterPages();
+    CWnd view;
+    ASSERT_TRUE(view.CreateEx(0, WC_GENERIC, "view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    CLogPage basic(4507), lights(4508);
+    CPropertySheet sheet("Модель");
+    sheet.AddPage(&basic);
+    sheet.AddPage(&lights);
+    ASSERT_TRUE(sheet.Create(&view, WS_CHILD | WS_VISIBLE | WS_THICKFRAME));
+    EXPECT_EQ(::GetParent(sheet.m_hWnd), view.m_hWnd);
+    EXPECT_EQ(GetDlgItem(sheet.m_hWnd, IDOK), nullptr);
+    EXPECT_EQ(sheet.GetActivePage(), &basic);
+    EXPECT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(sheet.GetActivePage(), &lights);
+    EXPECT_EQ(reinterpret_cast<HWND>(sheet.SendMessage(PSM_GETCURRENTPAGEHWND)), lights.m_hWnd);
+    sheet.DestroyWindow();
+    view.DestroyWindow();
+}
+
+TEST(PropertySheets, AWizardStepsWithItsButtons)
+{
+    RegisterPages();
+    g_log.clear();
+    CLogPage first(4507), second(4508), third(4509);
+    first.next = 4509; // skips the second page
+    CPropertySheet wizard("Мастер назначения персональностей");
+    wizard.AddPage(&first);
+    wizard.AddPage(&second);
+    wizard.AddPage(&third);
+    wizard.SetWizardMode();
+    win::ScopedModalScript script;
+    script.Add([&](HWND h) {
+        EXPECT_EQ(Tab(h), nullptr);
+        wizard.SetWizardButtons(PSWIZB_NEXT);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, ID_WIZBACK)));
+        win::input::Click(GetDlgItem(h, ID_WIZNEXT));
+        EXPECT_EQ(wizard.GetActivePage(), &third);
+        ::SendMessage(h, PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_FINISH);
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, ID_WIZNEXT)));
+        win::input::Click(GetDlgItem(h, ID_WIZBACK));
+        EXPECT_EQ(wizard.GetActivePage(), &first); // back along the way it came
+        wizard.SetWizardButtons(PSWIZB_NEXT);
+        win::input::Click(GetDlgItem(h, ID_WIZNEXT));
+        wizard.SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+        win::input::Click(GetDlgItem(h, ID_WIZFINISH));
+    });
+    EXPECT_EQ(wizard.DoModal(), static_cast<INT_PTR>(ID_WIZFINISH));
+    EXPECT_EQ(g_log.back(), "finish 4509");
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "set 4508"), 0);
+}
+
+} // namespace
