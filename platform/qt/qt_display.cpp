@@ -1,7 +1,7 @@
 #include "platform/qt/qt_display.h"
 
 #include "platform/mfc/mfc_app.h"
-#include "platform/qt/qt_mdi.h"
+#include "platform/qt/qt_mfc.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
@@ -400,7 +400,7 @@ void Display::CreateTopLevel(View& v, win::Window& w)
     if (!owner)
         for (auto& [h, other] : views_)
             if (other->main && other->main->isVisible()) owner = other->main;
-    if (w.kind == win::Kind::Frame) {
+    if (w.kind == win::Kind::Frame && !(w.exStyle & WS_EX_TOOLWINDOW)) {
         auto* main = new MainWindow(*this, v.hwnd);
         main->setFont(DialogFont(8));
         main->resize(1024, 720);
@@ -410,7 +410,8 @@ void Display::CreateTopLevel(View& v, win::Window& w)
     }
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
     if ((w.exStyle & WS_EX_CONTEXTHELP) || (w.style & DS_CONTEXTHELP)) flags |= Qt::WindowContextHelpButtonHint;
-    if (w.kind != win::Kind::Dialog) flags = Qt::Window;
+    if (w.kind == win::Kind::Frame) flags = Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint; // a floating bar's frame
+    else if (w.kind != win::Kind::Dialog) flags = Qt::Window;
     auto* dialog = new DialogWindow(*this, v.hwnd, owner, flags);
     dialog->setFont(DialogFont(w.fontSize));
     v.widget = dialog;
@@ -472,7 +473,7 @@ void Display::CreateChild(View& v, win::Window& w, View& parent)
         bar->setFloatable(false);
         bar->setIconSize(QSize(16, 15));
         bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        v.area = inDockBar ? parent.area : AreaOfStyle(w.style);
+        v.area = inDockBar ? parent.area : AreaOfStyle(ControlBarStyle(v.hwnd));
         barMain->addToolBar(v.area, bar);
         v.bar = bar;
         v.placedByModel = false;
@@ -1355,10 +1356,25 @@ bool Display::AnyWindowShown() const
     return false;
 }
 
+bool Display::KickIdle()
+{
+    // A message for the loop to run, after which the class library updates
+    // its bars (it does so once the queue has run empty after messages).
+    for (HWND top : win::TopLevelWindows())
+        if (const win::Window* w = win::WindowFromHandle(top); w && w->Visible()) return PostMessage(top, WM_NULL, 0, 0) != FALSE;
+    return false;
+}
+
 bool Display::WaitForInput()
 {
     if (stopped_) return false;
     Flush();
+    // Before the first wait, and after each act of the user, the bars'
+    // commands are brought up to date as an idle loop would.
+    if (kickIdle_) {
+        kickIdle_ = false;
+        if (KickIdle()) return true;
+    }
     if (waitHook_ && !waitHook_()) {
         stopped_ = true;
         return false;
@@ -1418,9 +1434,15 @@ bool Display::SaveScreenshot(HWND hwnd, const QString& path)
 
 // ---- The user's acts ---------------------------------------------------------------------------------------------------
 
-void Display::AfterInput(HWND hwnd)
+void Display::Fed()
 {
     ++inputGen_;
+    kickIdle_ = true;
+}
+
+void Display::AfterInput(HWND hwnd)
+{
+    Fed();
     if (Find(hwnd)) Sync(hwnd, ~0u & ~win::ChangeChildren & ~win::ChangeRect);
     ScheduleFlush();
 }
@@ -1500,7 +1522,7 @@ void Display::UserFocused(HWND hwnd)
 {
     if (Syncing() || GetFocus() == hwnd) return;
     win::input::Focus(hwnd);
-    ++inputGen_;
+    Fed();
 }
 
 void Display::UserClicked(HWND hwnd)
@@ -1553,7 +1575,7 @@ void Display::UserContextMenu(HWND hwnd)
 void Display::UserClosed(HWND hwnd)
 {
     win::input::Close(hwnd);
-    ++inputGen_;
+    Fed();
     ScheduleFlush();
 }
 
@@ -1565,7 +1587,7 @@ void Display::UserResized(HWND hwnd, const QSize& size)
     if (w->rect.right - w->rect.left == size.width() && w->rect.bottom - w->rect.top == size.height()) return;
     MoveWindow(hwnd, w->rect.left, w->rect.top, size.width(), size.height(), TRUE);
     win::PumpMessages();
-    ++inputGen_;
+    Fed();
 }
 
 void Display::UserActivatedChild(HWND child)
@@ -1573,7 +1595,7 @@ void Display::UserActivatedChild(HWND child)
     if (!win::WindowFromHandle(child) || ActiveMdiChild(GetParent(GetParent(child))) == child) return;
     ActivateMdiChild(child);
     win::PumpMessages();
-    ++inputGen_;
+    Fed();
     ScheduleFlush();
 }
 
@@ -1586,7 +1608,7 @@ void Display::UserToolButton(HWND toolbar, UINT id)
 void Display::UserMenuCommand(HWND frame, UINT id)
 {
     win::input::ChooseMenuCommand(frame, id);
-    ++inputGen_;
+    Fed();
     ScheduleFlush();
 }
 
@@ -1655,7 +1677,7 @@ void Display::UserGridEdit(HWND grid, int row, int column, const QString& text)
             SyncGrid(*v, *w, true);
         }
     }
-    ++inputGen_;
+    Fed();
 }
 
 void Display::UserGridDoubleClick(HWND grid, int row, int column)

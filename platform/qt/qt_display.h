@@ -185,7 +185,10 @@ private:
     bool InDialogUnits(const win::Window& w) const;
     DialogUnits UnitsOf(const win::Window& w) const;
     bool AnyWindowShown() const;
+    bool KickIdle();
     void AfterInput(HWND hwnd);
+    // The user did something: a wait for input ends.
+    void Fed();
     void ScheduleFlush();
     void ApplyModality(View& v, bool modal);
 
@@ -199,6 +202,7 @@ private:
     int syncing_ = 0;
     unsigned long long inputGen_ = 0;
     bool flushScheduled_ = false;
+    bool kickIdle_ = true;
     bool menusDirty_ = false;
     bool barsDirty_ = false;
     std::vector<HWND> modal_;

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_mdi.h"
+#include "platform/qt/qt_mfc.h"
 
 #include "platform/mfc/mfc_frame.h"
 #include "platform/win/window.h"
@@ -23,6 +23,12 @@ void ActivateMdiChild(HWND child)
     CMDIChildWnd* active = frame->MDIGetActive();
     if (active && active->m_hWnd == child) return;
     if (CWnd* wnd = CWnd::FromHandle(child)) frame->MDIActivate(wnd);
+}
+
+DWORD ControlBarStyle(HWND bar)
+{
+    auto* control = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(bar));
+    return control ? control->m_dwStyle : 0;
 }
 
 } // namespace qtd
