@@ -103,6 +103,13 @@ public:
     HDC m_hDC = nullptr;
 };
 
+// The wait cursor while an object lives (the display shows it; nothing here).
+class CWaitCursor {
+public:
+    CWaitCursor() = default;
+    void Restore() {}
+};
+
 // ---- Menus ------------------------------------------------------------------------
 class CMenu : public CObject {
 public:

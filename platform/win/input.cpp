@@ -463,6 +463,20 @@ bool SelectGridRows(HWND grid, int first, int last)
     return true;
 }
 
+bool MouseMoveGrid(HWND grid, int row, int column, UINT button, UINT shift)
+{
+    Window* w = GridTarget(grid, row, column);
+    if (!w) return false;
+    NMGRID nm;
+    nm.row = row;
+    nm.column = column;
+    nm.button = button;
+    nm.shift = shift;
+    NotifyParent(grid, nm.hdr, GRN_MOUSEMOVE);
+    PumpMessages();
+    return true;
+}
+
 // ---- Menus, toolbars, help, closing ---------------------------------------------------
 
 bool OpenMenu(HWND frame, int position)

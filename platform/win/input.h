@@ -56,6 +56,8 @@ bool EditGridCell(HWND grid, int row, int column, const std::string& text);
 bool DoubleClickGridCell(HWND grid, int row, int column);
 bool RightClickGridCell(HWND grid, int row, int column);
 bool SelectGridRows(HWND grid, int first, int last);
+// The mouse moving over a cell (button: 1 left, 2 right; shift: 1 shift, 2 control, 4 alt).
+bool MouseMoveGrid(HWND grid, int row, int column, UINT button = 0, UINT shift = 0);
 
 // Menus and toolbars of a frame. OpenMenu sends WM_INITMENUPOPUP for the
 // popup at `position` of the frame's menu bar (the class library then

@@ -106,12 +106,14 @@ protected:
         readRadio = lParam;
         return 0;
     }
+    void OnExternalApp(UINT id) { g_handled.push_back("external " + std::to_string(id)); }
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CTestMainFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CTestMainFrame, CMDIFrameWnd)
     ON_WM_CREATE()
     ON_MESSAGE(WM_READ_RADIO, OnReadRadio)
+    ON_COMMAND_RANGE(33906, 33907, OnExternalApp)
 END_MESSAGE_MAP()
 
 class CTestApp : public CWinApp {
@@ -300,6 +302,29 @@ TEST_F(AppTest, ABarDocksBesideAnotherOrFloats)
     EXPECT_EQ(top->m_bars.size(), 1u);
     frame->DockControlBar(&frame->second);
     EXPECT_FALSE(frame->second.IsFloating());
+    Stop(app);
+}
+
+TEST_F(AppTest, ADialogBarSendsItsButtonsToTheFrame)
+{
+    using namespace win::dlg;
+    win::DialogTemplate t;
+    t.id = 3013;
+    t.cx = 120;
+    t.cy = 16;
+    t.style = WS_CHILD;
+    t.items = {PushButton("Halvorn", 33906, 0, 0, 40, 14), PushButton("?", 33908, 40, 0, 40, 14)};
+    win::RegisterDialog(t);
+    auto app = Start();
+    CDialogBar bar;
+    ASSERT_TRUE(bar.Create(app->frame, 3013, CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, AFX_IDW_DIALOGBAR));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    app->frame->DockControlBar(&bar);
+    app->OnIdle(0);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(bar.m_hWnd, 33906)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar.m_hWnd, 33908))); // nobody handles it
+    EXPECT_TRUE(win::input::Click(GetDlgItem(bar.m_hWnd, 33906)));
+    EXPECT_EQ(g_handled, std::vector<std::string>{"external 33906"});
     Stop(app);
 }
 
