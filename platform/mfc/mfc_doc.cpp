@@ -381,6 +381,26 @@ void CFormView::OnInitialUpdate()
     CView::OnInitialUpdate();
 }
 
+IMPLEMENT_DYNAMIC(CTreeView, CView)
+
+CTreeView::~CTreeView()
+{
+    m_tree.m_hWnd = nullptr;
+}
+
+CTreeCtrl& CTreeView::GetTreeCtrl() const
+{
+    m_tree.m_hWnd = m_hWnd;
+    return m_tree;
+}
+
+BOOL CTreeView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.lpszClass = WC_TREEVIEW;
+    cs.style |= TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+    return TRUE;
+}
+
 // ---- Document templates ----------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)

@@ -124,6 +124,21 @@ public:
     UINT m_nIDTemplate;
 };
 
+// A view that is a tree control itself (its notifications come back to it
+// reflected: ON_NOTIFY_REFLECT).
+class CTreeView : public CView {
+    DECLARE_DYNAMIC(CTreeView)
+public:
+    CTreeView() = default;
+    ~CTreeView() override;
+    CTreeCtrl& GetTreeCtrl() const;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnDraw(CDC*) override {}
+
+private:
+    mutable CTreeCtrl m_tree; // speaks to the view's own window
+};
+
 class CDocTemplate : public CCmdTarget {
     DECLARE_DYNAMIC(CDocTemplate)
 public:

@@ -739,6 +739,19 @@ struct HELPINFO {
 };
 using LPHELPINFO = HELPINFO*;
 
+// ---- Printing (the dialog's flags) --------------------------------------------
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_COLLATE = 0x00000010;
+constexpr DWORD PD_PRINTTOFILE = 0x00000020;
+constexpr DWORD PD_PRINTSETUP = 0x00000040;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_USEDEVMODECOPIESANDCOLLATE = 0x00040000;
+constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
+
 // ---- Creation and placement structures -------------------------------------
 struct CREATESTRUCT {
     LPVOID lpCreateParams = nullptr;

@@ -204,3 +204,44 @@ TEST(RuntimeClasses, DynamicCreationAndKindTests)
 }
 
 } // namespace
+
+namespace {
+
+class CTestTreeView : public CTreeView {
+    DECLARE_DYNCREATE(CTestTreeView)
+public:
+    std::vector<std::string> selected;
+
+protected:
+    void OnSelChanged(NMHDR* header, LRESULT* result)
+    {
+        auto* nm = reinterpret_cast<NMTREEVIEW*>(header);
+        selected.push_back(GetTreeCtrl().GetItemText(nm->itemNew.hItem).str());
+        *result = 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestTreeView, CTreeView)
+BEGIN_MESSAGE_MAP(CTestTreeView, CTreeView)
+    ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+END_MESSAGE_MAP()
+
+TEST(TreeViews, ATreeViewHearsItsOwnNotificationsReflected)
+{
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CTestTreeView);
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->LoadFrame(32840, WS_OVERLAPPEDWINDOW, nullptr, &context));
+    frame->InitialUpdateFrame(nullptr, TRUE);
+    auto* view = static_cast<CTestTreeView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    HTREEITEM root = tree.InsertItem("Радиостанция");
+    HTREEITEM child = tree.InsertItem("Конфигурация радиостанции", root);
+    EXPECT_TRUE(win::input::SelectTreeItem(view->m_hWnd, child));
+    EXPECT_EQ(view->selected, std::vector<std::string>{"Конфигурация радиостанции"});
+    EXPECT_EQ(tree.GetParentItem(child), root);
+    frame->DestroyWindow(); // the frame and its view delete themselves
+}
+
+} // namespace
