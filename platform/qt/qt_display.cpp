@@ -721,7 +721,10 @@ void Display::SyncStyle(View& v, win::Window& w)
     QWidget* widget = v.widget;
     if (!widget) return;
     const bool enabled = w.Enabled();
-    if (v.sub) {
+    if (v.topLevel) {
+        // A window disabled under a modal dialog is shut off by the dialog's
+        // modality; greying it all out is not how it looks.
+    } else if (v.sub) {
         v.sub->setEnabled(enabled);
     } else if (v.bar && v.bar != widget) {
         v.bar->setEnabled(enabled);
@@ -1228,8 +1231,11 @@ void Display::WindowDestroyed(HWND hwnd)
     if (v->main && v->mdi) v->mdi.clear();
     if (gone) {
         if (v->sub && v->sub->mdiArea()) v->sub->mdiArea()->removeSubWindow(v->sub);
+        if (auto* main = v->bar ? qobject_cast<QMainWindow*>(v->bar->parentWidget()) : nullptr) main->removeToolBar(v->bar);
         gone->hide();
-        // Later: the widget may be the one whose signal is running now.
+        // Out of the window at once; deleted later, as the widget may be the
+        // one whose signal is running now.
+        if (!v->topLevel) gone->setParent(nullptr);
         gone->deleteLater();
     }
     if (v->widget && v->widget != gone && !v->widget->isAncestorOf(gone)) {

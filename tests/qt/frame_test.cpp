@@ -1,0 +1,243 @@
+// The main frame as a QMainWindow: its menu, toolbar and status bar from the
+// frame's resources, commands enabled by the update handlers, accelerators,
+// and an MDI child holding a property sheet with tabs.
+#include "qt_fixture.h"
+
+#include "platform/mfc/mfc_app.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace qtd::test {
+namespace {
+
+constexpr UINT kFrame = 164;
+constexpr UINT kOpen = ID_FILE_OPEN;
+constexpr UINT kAbout = 32788;
+constexpr UINT kPage1 = 4519;
+constexpr UINT kPage2 = 4520;
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS};
+
+class TestFrame : public CMDIFrameWnd {
+public:
+    int opened = 0;
+    bool aboutEnabled = false;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    int OnCreate(LPCREATESTRUCT cs)
+    {
+        if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+        if (!toolBar_.Create(this) || !toolBar_.LoadToolBar(kFrame)) return -1;
+        if (!status_.Create(this) || !status_.SetIndicators(kIndicators, 2)) return -1;
+        EnableDocking(CBRS_ALIGN_ANY);
+        toolBar_.EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&toolBar_);
+        return 0;
+    }
+    void OnOpen() { ++opened; }
+    void OnAbout() {}
+    void OnUpdateAbout(CCmdUI* ui) { ui->Enable(aboutEnabled); }
+
+private:
+    CToolBar toolBar_;
+    CStatusBar status_;
+};
+
+BEGIN_MESSAGE_MAP(TestFrame, CMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_COMMAND(kOpen, OnOpen)
+    ON_COMMAND(kAbout, OnAbout)
+    ON_UPDATE_COMMAND_UI(kAbout, OnUpdateAbout)
+END_MESSAGE_MAP()
+
+void RegisterFrameResources()
+{
+    using namespace win::menu;
+    win::RegisterString(kFrame, "Telvyn");
+    win::RegisterString(kOpen, "Открыть файл\nОткрыть");
+    win::RegisterString(kAbout, "О программе\nО программе");
+    win::RegisterMenu({kFrame,
+                       {Popup("&Файл", {Item("&Открыть\tCtrl+O", kOpen), Separator(), Item("В&ыход", ID_APP_EXIT)}),
+                        Popup("&Справка", {Item("&О программе Gim...", kAbout)})}});
+    win::RegisterAccelerators({kFrame, {ACCEL{FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(kOpen)}}});
+    win::RegisterToolBar({kFrame, 16, 15, {kOpen, 0, kAbout}});
+    win::DialogTemplate page;
+    page.id = kPage1;
+    page.caption = "Базов.";
+    page.style = WS_CHILD | DS_SETFONT;
+    page.cx = 342;
+    page.cy = 254;
+    page.items = {win::dlg::CheckBox("КОНВ", 4159, 15, 38, 36, 10), win::dlg::Edit(4164, 252, 34, 58, 14)};
+    win::RegisterDialog(page);
+    page.id = kPage2;
+    page.caption = "Режимы работы HSS";
+    page.cx = 302;
+    page.cy = 177;
+    page.items = {win::dlg::Label("Rindo:", 4168, 17, 15, 70, 8), win::dlg::Combo(4174, 93, 15, 51, 113)};
+    win::RegisterDialog(page);
+}
+
+class FrameTest : public DisplayTest {
+protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        RegisterFrameResources();
+        frame_ = new TestFrame;
+        ASSERT_TRUE(frame_->LoadFrame(kFrame));
+        app_.m_pMainWnd = frame_;
+        frame_->ShowWindow(SW_SHOW);
+        main_ = WidgetOf<QMainWindow>(frame_->m_hWnd);
+        ASSERT_NE(main_, nullptr);
+        D().Flush();
+    }
+    void TearDown() override
+    {
+        app_.m_pMainWnd = nullptr;
+        DisplayTest::TearDown();
+    }
+
+    QMenu* Menu(const char* utf8Title)
+    {
+        for (QAction* a : main_->menuBar()->actions())
+            if (a->text() == QString::fromUtf8(utf8Title)) return a->menu();
+        return nullptr;
+    }
+    static QAction* Action(QWidget* owner, const char* utf8Prefix)
+    {
+        for (QAction* a : owner->actions())
+            if (a->text().startsWith(QString::fromUtf8(utf8Prefix))) return a;
+        return nullptr;
+    }
+    static QAction* ToolAction(QToolBar* bar, UINT id)
+    {
+        for (QAction* a : bar->actions())
+            if (a->data().toUInt() == id) return a;
+        return nullptr;
+    }
+    void Idle() { frame_->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE); }
+
+    CWinApp app_;
+    TestFrame* frame_ = nullptr;
+    QMainWindow* main_ = nullptr;
+};
+
+TEST_F(FrameTest, TheMenuBarIsTheFramesMenu)
+{
+    QStringList titles;
+    for (QAction* a : main_->menuBar()->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{QString::fromUtf8(u8"&Файл"), QString::fromUtf8(u8"&Справка")}));
+    QMenu* file = Menu(u8"&Файл");
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(Action(file, u8"&Открыть"), nullptr);
+    EXPECT_EQ(Action(file, u8"&Открыть")->text(), QString::fromUtf8(u8"&Открыть\tCtrl+O"));
+}
+
+TEST_F(FrameTest, OpeningAMenuAsksTheUpdateHandlers)
+{
+    QMenu* help = Menu(u8"&Справка");
+    ASSERT_NE(help, nullptr);
+    Q_EMIT help->aboutToShow();
+    ASSERT_NE(Action(help, u8"&О программе"), nullptr);
+    EXPECT_FALSE(Action(help, u8"&О программе")->isEnabled());
+    frame_->aboutEnabled = true;
+    Q_EMIT help->aboutToShow();
+    EXPECT_TRUE(Action(help, u8"&О программе")->isEnabled());
+}
+
+TEST_F(FrameTest, ChoosingAMenuItemSendsItsCommand)
+{
+    QMenu* file = Menu(u8"&Файл");
+    ASSERT_NE(file, nullptr);
+    Q_EMIT file->aboutToShow();
+    Action(file, u8"&Открыть")->trigger();
+    EXPECT_EQ(frame_->opened, 1);
+}
+
+TEST_F(FrameTest, ToolbarButtonsFollowTheUpdateHandlers)
+{
+    QList<QToolBar*> bars = main_->findChildren<QToolBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(main_->toolBarArea(bars.front()), Qt::TopToolBarArea);
+    QAction* about = ToolAction(bars.front(), kAbout);
+    QAction* open = ToolAction(bars.front(), kOpen);
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(about->toolTip(), QString::fromUtf8(u8"О программе"));
+    Idle();
+    EXPECT_FALSE(about->isEnabled());
+    EXPECT_TRUE(open->isEnabled());
+    frame_->aboutEnabled = true;
+    Idle();
+    EXPECT_TRUE(about->isEnabled());
+    open->trigger();
+    EXPECT_EQ(frame_->opened, 1);
+}
+
+TEST_F(FrameTest, TheStatusBarShowsItsPanes)
+{
+    QStatusBar* status = main_->statusBar();
+    ASSERT_NE(status, nullptr);
+    frame_->SetMessageText("Готово");
+    bool found = false;
+    for (QLabel* label : status->findChildren<QLabel*>())
+        if (label->text() == QString::fromUtf8(u8"Готово")) found = true;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(FrameTest, AcceleratorsReachTheFrame)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier, QStringLiteral("\x0f"));
+    QApplication::sendEvent(main_, &press);
+    EXPECT_EQ(frame_->opened, 1);
+}
+
+TEST_F(FrameTest, AnMdiChildHoldsAPropertySheetWithTabs)
+{
+    auto* child = new CMDIChildWnd;
+    ASSERT_TRUE(child->Create(nullptr, "Свойства модели", WS_CHILD | WS_OVERLAPPEDWINDOW, RECT{}, frame_));
+    CPropertyPage basic(kPage1), modes(kPage2);
+    CPropertySheet sheet("Свойства модели");
+    sheet.AddPage(&basic);
+    sheet.AddPage(&modes);
+    ASSERT_TRUE(sheet.Create(child, WS_CHILD | WS_VISIBLE));
+    child->ShowWindow(SW_SHOW);
+    D().Flush();
+
+    QMdiArea* area = main_->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* sub = area->subWindowList().front();
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(sub->windowTitle(), QString::fromUtf8(u8"Свойства модели"));
+    // The window is large enough for the sheet drawn by dialog units.
+    const QRect sheetRect = D().PixelRect(sheet.m_hWnd);
+    EXPECT_GE(sub->widget()->width(), std::min(sheetRect.right(), area->viewport()->width() - 20));
+
+    QTabBar* tabs = sub->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), QString::fromUtf8(u8"Режимы работы HSS"));
+    tabs->setCurrentIndex(1); // as a click on the tab does
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_TRUE(D().WidgetFor(modes.m_hWnd)->isVisible());
+    EXPECT_FALSE(D().WidgetFor(basic.m_hWnd)->isVisible());
+
+    const QImage shot = D().Grab(frame_->m_hWnd, true);
+    EXPECT_GT(ColourCount(shot), 8);
+    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR"))
+        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/frame.png"));
+    child->MDIDestroy();
+}
+
+} // namespace
+} // namespace qtd::test
