@@ -225,6 +225,24 @@ TEST_F(NonRecPageTest, FormattedNumbers)
     EXPECT_EQ(Text(page, 20), "2.50");
 }
 
+TEST_F(NonRecPageTest, RadioGroupShowsAndWritesAListIndex)
+{
+    CDbObjAccessPtr access = page->GetOrMakeObjAccess(PART_OBJ, {});
+    ASSERT_TRUE(page->ConnectCtrl(41, F_LIST, access, nullptr, WM_XCHG_CONNECT_RANGE));
+    EXPECT_EQ(::SendMessage(Item(page, 41), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(::SendMessage(Item(page, 43), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    win::input::Click(Item(page, 43));
+    EXPECT_EQ(CDbListInfo(doc->Field(F_LIST)).GetIndex(), 3);
+    EXPECT_EQ(::SendMessage(Item(page, 41), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    // The combo bound to the same field follows.
+    EXPECT_EQ(win::WindowFromHandle(Item(page, 13))->combo.curSel, 2);
+    CDbListInfo(doc->Field(F_LIST)).SetIndex(2);
+    EXPECT_EQ(::SendMessage(Item(page, 42), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(::SendMessage(Item(page, 43), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    // The check box after the group is not part of it.
+    EXPECT_EQ(::SendMessage(Item(page, 44), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
 TEST_F(NonRecPageTest, BindingLocksOutNotificationsAndHelpGoesToThePage)
 {
     EXPECT_EQ(AfxGetThreadState()->m_hLockoutNotifyWindow, nullptr);

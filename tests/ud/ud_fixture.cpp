@@ -125,6 +125,10 @@ void RegisterTemplates()
         Spin(21, 140, 10, 10, 14, UDS_ALIGNRIGHT | UDS_ARROWKEYS),
         Edit(22, 100, 30, 40, 14),
         Label("Надпись", win::IDC_STATIC, 100, 50, 40, 8),
+        Radio("Низк.", 41, 100, 70, 50, 10, BS_AUTORADIOBUTTON | WS_GROUP),
+        Radio("ОВЧ", 42, 100, 82, 50, 10),
+        Radio("УВЧ", 43, 100, 94, 50, 10),
+        CheckBox("После", 44, 100, 106, 50, 10, BS_AUTOCHECKBOX | WS_GROUP),
     };
     win::RegisterDialog(page);
 
