@@ -61,6 +61,7 @@ struct Display::View {
     std::vector<UINT> toolButtons;  // what the toolbar was built from
     std::vector<std::pair<QString, quintptr>> menuBarShape; // top-level menu items shown
     std::unordered_map<HTREEITEM, QTreeWidgetItem*> treeItems;
+    std::vector<std::unique_ptr<QTreeWidgetItem>> treeGraveyard; // left the tree, deleted at the next flush
 };
 
 namespace {
@@ -897,19 +898,50 @@ void Display::SyncTree(View& v, win::Window& w, bool rebuild)
     auto* tree = dynamic_cast<TreeBox*>(v.widget.data());
     if (!tree) return;
     const win::TreeState& state = w.tree;
-    if (rebuild || v.treeItems.size() != state.items.size()) {
-        tree->clear();
-        v.treeItems.clear();
-        std::function<void(QTreeWidgetItem*, HTREEITEM)> add = [&](QTreeWidgetItem* parentItem, HTREEITEM h) {
-            auto it = state.items.find(h);
-            if (it == state.items.end()) return;
-            auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(tree);
-            item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(h)));
-            v.treeItems[h] = item;
-            for (HTREEITEM kid : it->second.kids) add(item, kid);
-        };
-        for (HTREEITEM root : state.roots) add(nullptr, root);
+    (void)rebuild;
+    // Items are kept and moved, never built anew: a user's act on an item
+    // may be running while the model changes the tree. Items the model no
+    // longer has leave the tree now and are deleted at the next flush.
+    for (auto it = v.treeItems.begin(); it != v.treeItems.end();) {
+        if (state.items.count(it->first)) {
+            ++it;
+            continue;
+        }
+        QTreeWidgetItem* gone = it->second;
+        if (QTreeWidgetItem* p = gone->parent())
+            p->removeChild(gone);
+        else if (int at = tree->indexOfTopLevelItem(gone); at >= 0)
+            tree->takeTopLevelItem(at);
+        v.treeGraveyard.emplace_back(gone);
+        it = v.treeItems.erase(it);
     }
+    std::function<void(QTreeWidgetItem*, const std::vector<HTREEITEM>&)> place = [&](QTreeWidgetItem* parentItem,
+                                                                                       const std::vector<HTREEITEM>& kids) {
+        int at = 0;
+        for (HTREEITEM h : kids) {
+            auto data = state.items.find(h);
+            if (data == state.items.end()) continue;
+            QTreeWidgetItem*& item = v.treeItems[h];
+            if (!item) {
+                item = new QTreeWidgetItem;
+                item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(h)));
+            }
+            QTreeWidgetItem* now = parentItem ? parentItem->child(at) : tree->topLevelItem(at);
+            if (now != item) {
+                if (QTreeWidgetItem* p = item->parent())
+                    p->removeChild(item);
+                else if (int old = tree->indexOfTopLevelItem(item); old >= 0)
+                    tree->takeTopLevelItem(old);
+                if (parentItem)
+                    parentItem->insertChild(at, item);
+                else
+                    tree->insertTopLevelItem(at, item);
+            }
+            place(item, data->second.kids);
+            ++at;
+        }
+    };
+    place(nullptr, state.roots);
     for (const auto& [h, data] : state.items) {
         auto found = v.treeItems.find(h);
         if (found == v.treeItems.end()) continue;
@@ -1166,8 +1198,10 @@ void Display::Flush()
     flushScheduled_ = false;
     SyncGuard guard(syncing_);
     std::vector<View*> frames;
-    for (auto& [h, v] : views_)
+    for (auto& [h, v] : views_) {
         if (v->main) frames.push_back(v.get());
+        v->treeGraveyard.clear();
+    }
     for (View* frame : frames) {
         if (menusDirty_ || frame->menuBarShape.empty()) RebuildMenuBar(*frame);
         // The active MDI child as the model has it.

@@ -1,0 +1,209 @@
+// The richer controls: tree, grid, up-down with its buddy, list box, and a
+// message box answered by a click.
+#include "qt_fixture.h"
+
+#include "platform/qt/qt_widgets.h"
+
+#include <QAbstractItemDelegate>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cctype>
+#include <vector>
+
+namespace qtd::test {
+namespace {
+
+constexpr int kDialog = 2529;
+constexpr int kTree = 100;
+constexpr int kGrid = 101;
+constexpr int kBuddy = 2414;
+constexpr int kSpin = 2438;
+constexpr int kList = 102;
+
+std::vector<UINT> g_notes;      // WM_NOTIFY codes the dialog got
+std::vector<WORD> g_commands;   // WM_COMMAND notification codes
+WNDPROC g_proc = nullptr;
+
+// The dialog's own code: records notifications; the grid takes no digits.
+LRESULT Parent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        g_notes.push_back(header->code);
+        if (header->code == GRN_CHAR) return std::isdigit(static_cast<int>(reinterpret_cast<NMGRID*>(lParam)->ch)) ? 1 : 0;
+    }
+    if (message == WM_COMMAND) g_commands.push_back(HIWORD(wParam));
+    return CallWindowProc(g_proc, hwnd, message, wParam, lParam);
+}
+
+bool Seen(UINT code)
+{
+    for (UINT c : g_notes)
+        if (c == code) return true;
+    return false;
+}
+
+HTREEITEM Insert(HWND tree, HTREEITEM parent, const char* text)
+{
+    TVINSERTSTRUCT insert;
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<char*>(text);
+    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+class ControlsTest : public DisplayTest {
+protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        win::DialogTemplate t;
+        t.id = kDialog;
+        t.caption = "Пользовательск.";
+        t.cx = 300;
+        t.cy = 200;
+        t.style |= WS_VISIBLE;
+        t.items = {
+            win::dlg::Tree(kTree, 5, 5, 120, 90),
+            win::dlg::Grid(kGrid, 130, 5, 160, 90),
+            win::dlg::Edit(kBuddy, 5, 100, 40, 14),
+            win::dlg::Spin(kSpin, 0, 0, 11, 14),
+            win::dlg::ListBox(kList, 60, 100, 80, 60),
+        };
+        win::RegisterDialog(t);
+        dialog_ = win::CreateDialogWindow(*win::FindDialog(kDialog), nullptr, 0, 0, nullptr);
+        ASSERT_NE(dialog_, nullptr);
+        g_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(dialog_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Parent)));
+        g_notes.clear();
+        g_commands.clear();
+    }
+    HWND Item(int id) { return GetDlgItem(dialog_, id); }
+    HWND dialog_ = nullptr;
+};
+
+TEST_F(ControlsTest, TheTreeShowsTheModelsItemsAndTakesTheUsersChoices)
+{
+    const HWND tree = Item(kTree);
+    HTREEITEM info = Insert(tree, TVI_ROOT, "Информация о радиостанции");
+    HTREEITEM heading = Insert(tree, TVI_ROOT, "Транкинг JX");
+    HTREEITEM site = Insert(tree, heading, "Сайт");
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(heading));
+
+    auto* widget = WidgetOf<QTreeWidget>(tree);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(widget->topLevelItemCount(), 2);
+    EXPECT_EQ(widget->topLevelItem(0)->text(0), QString::fromUtf8(u8"Информация о радиостанции"));
+    QTreeWidgetItem* headingItem = widget->topLevelItem(1);
+    ASSERT_EQ(headingItem->childCount(), 1);
+    EXPECT_TRUE(headingItem->isExpanded());
+
+    widget->setCurrentItem(headingItem->child(0)); // as a click selects it
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), site);
+    EXPECT_TRUE(Seen(TVN_SELCHANGED));
+
+    Q_EMIT widget->itemDoubleClicked(widget->topLevelItem(0), 0);
+    EXPECT_TRUE(Seen(NM_DBLCLK));
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), info);
+
+    headingItem->setExpanded(false); // the user closes the heading
+    EXPECT_TRUE(Seen(TVN_ITEMEXPANDING));
+    TVITEM item;
+    item.mask = TVIF_STATE | TVIF_HANDLE;
+    item.hItem = heading;
+    item.stateMask = TVIS_EXPANDED;
+    SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.state & TVIS_EXPANDED, 0u);
+}
+
+TEST_F(ControlsTest, TheGridIsAnEditableTableWhoseEditsTheModelFilters)
+{
+    const HWND grid = Item(kGrid);
+    win::GridColumn name;
+    name.header = "Имя";
+    name.width = 90;
+    win::GridColumn fixed;
+    fixed.header = "Номер";
+    fixed.readOnly = true;
+    win::GridSetColumns(grid, {name, fixed});
+    win::GridSetRowCount(grid, 2);
+    win::GridSetCellText(grid, 0, 0, "Сайт 1");
+    win::GridSetCellText(grid, 0, 1, "1");
+
+    auto* table = WidgetOf<QTableWidget>(grid);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    ASSERT_EQ(table->columnCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), QString::fromUtf8(u8"Сайт 1"));
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QString::fromUtf8(u8"Имя"));
+    EXPECT_EQ(table->columnWidth(0), 90);
+    EXPECT_FALSE(table->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(table->item(0, 0)->flags() & Qt::ItemIsEditable);
+
+    // The user edits a cell in the table's own editor and leaves it.
+    const QModelIndex cell = table->model()->index(1, 0);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QString::fromUtf8(u8"Ре1пи2тер"));
+    Q_EMIT table->itemDelegate()->commitData(editor);
+    EXPECT_EQ(win::GridGetCellText(grid, 1, 0), "Репитер");
+    EXPECT_EQ(table->item(1, 0)->text(), QString::fromUtf8(u8"Репитер"));
+    EXPECT_TRUE(Seen(GRN_CELLCHANGED));
+}
+
+TEST_F(ControlsTest, TheUpDownControlStepsItsBuddy)
+{
+    const HWND spin = Item(kSpin);
+    SendMessage(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kBuddy)), 0);
+    SendMessage(spin, UDM_SETRANGE32, static_cast<WPARAM>(-1000), 1000);
+    SendMessage(spin, UDM_SETPOS32, 0, 5);
+    auto* widget = WidgetOf<QWidget>(spin);
+    ASSERT_NE(widget, nullptr);
+    QList<QToolButton*> arrows = widget->findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    QToolButton* up = arrows.front()->arrowType() == Qt::UpArrow ? arrows.front() : arrows.back();
+    up->click();
+    EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 6);
+    EXPECT_EQ(WidgetOf<QLineEdit>(Item(kBuddy))->text(), QStringLiteral("6"));
+    // The arrows sit on the buddy's right edge.
+    const QRect buddy = D().WidgetFor(Item(kBuddy))->geometry();
+    EXPECT_EQ(widget->geometry().right(), buddy.right());
+    EXPECT_EQ(widget->geometry().top(), buddy.top());
+}
+
+TEST_F(ControlsTest, AListBoxChoiceNotifiesTheDialog)
+{
+    const HWND list = Item(kList);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Низк."));
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("УВЧ"));
+    auto* widget = WidgetOf<QListWidget>(list);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(widget->count(), 2);
+    Q_EMIT widget->itemClicked(widget->item(1));
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(widget->item(1)->isSelected());
+    EXPECT_NE(std::find(g_commands.begin(), g_commands.end(), LBN_SELCHANGE), g_commands.end());
+}
+
+TEST_F(ControlsTest, AMessageBoxAnswersWithTheButtonTheUserClicks)
+{
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QString::fromUtf8(u8"Нет")) b->click();
+    });
+    EXPECT_EQ(win::MessageBox("Сохранить изменения?", "Telvyn", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+}
+
+} // namespace
+} // namespace qtd::test
