@@ -1,0 +1,55 @@
+// Helpers the features use while the document assembles its database: the
+// display name of a slot key, and the wrappers that bind a list or reference
+// field to a record set through the record database's synchronisation, used
+// by the features' constraint set-ups.
+//
+// Source sets: where a wrapper takes a from-part flag and a part key, the
+// source record set is the object under the source key of record n of the
+// record set held under the part key (record 1 for the list wrappers, the
+// given record number for the reference wrappers) when the flag is set, and
+// the part under the source key of the database root otherwise.
+#pragma once
+
+#include "platform/db/db.h"
+
+#include <string>
+
+// The display name of a slot key: the string of the first id, or, when the
+// second id is not 0, the strings of both ids joined by "-".
+std::string MakeSlotKeyName(int firstStringId, int secondStringId);
+
+void AddListRecRefSyncInRecords(const CDbRecSet& target, const char* itemFormat, const char* fixedItem,
+                                Am_Slot_Key sourceKey, Am_Slot_Key fieldKey, bool flag, int value1, int value2,
+                                bool fromPart, Am_Slot_Key partKey);
+void AddListRecRefSyncInChildRecords(const CDbRecSet& target, Am_Slot_Key childKey, const char* itemFormat,
+                                     const char* fixedItem, Am_Slot_Key sourceKey, Am_Slot_Key fieldKey, bool flag,
+                                     int value1, int value2, bool fromPart, Am_Slot_Key partKey);
+void AddRecordToRecordRef(const CDbRecSet& target, Am_Slot_Key sourceKey, Am_Slot_Key fieldKey, int recordNumber,
+                          bool fromPart, Am_Slot_Key partKey);
+// The source is the record set held under partKey of the database root.
+void AddRecordToRecordRefByKey(const CDbRecSet& target, Am_Slot_Key partKey, Am_Slot_Key fieldKey,
+                               int recordNumber);
+// A base-personality list ("Без базового", "Конвенциональн-1" ...) over the
+// conventional personalities (part 4200), in one object or in every record.
+void AddRvtPerListSyncInNonRec(const Am_Object& target, Am_Slot_Key fieldKey);
+void AddRvtPerListSyncInRecords(const CDbRecSet& target, Am_Slot_Key fieldKey);
+
+// Sets a slot of one field in the set's prototype, then in every record.
+void SetSlotInProtoAndRecords(const CDbRecSet& set, Am_Slot_Key fieldKey, Am_Slot_Key slotKey,
+                              const Am_Value& value);
+// The same in the child set's prototype (taken from the set's prototype) and
+// in every record of the child set of every record.
+void SetSlotInChildProtoAndRecords(const CDbRecSet& set, Am_Slot_Key childKey, Am_Slot_Key fieldKey,
+                                   Am_Slot_Key slotKey, const Am_Value& value);
+
+// The alert-tone list: "Станд.", "Оповещение 1" .. "Оповещение 7".
+CDbListInfo MakeAlertToneListInfo(int initialIndex);
+
+// Selects "Транкинг JX-<n>" (string 9479, a hyphen and n) or
+// "Конвенциональн-<n>" in the list; false (list unchanged) when no item matches.
+bool SelectLtrPerRefInList(const CDbListInfo& list, int n);
+bool SelectCnvPerRefInList(const CDbListInfo& list, int n);
+
+// The string ids above.
+constexpr int IDS_LTR_PER_REF = 9479;   // "Транкинг JX"
+void RegisterDbAssemblyStrings();

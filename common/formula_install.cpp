@@ -1,0 +1,97 @@
+// Formula installers and list helpers.
+#include "common/formula_install.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr Am_Slot_Key kSingleConstraintFields[] = {
+    4223, 4226, 4228, 4230, 4240, 4275, 4277,   // conventional personality
+    5105, 5115, 5119, 5121, 5158, 5160,         // JX personality
+    5404, 5405, 5412,                           // zones and their channels
+    5827,                                       // scan-list members
+    6104, 6105, 6106,                           // Zuv call
+    6204, 6211,                                 // Pilvan call
+    6704, 6705,                                 // DTMF call
+    7318, 7319, 7328,                           // Zuv message
+};
+
+} // namespace
+
+bool IsSingleConstraintField(Am_Slot_Key fieldKey)
+{
+    return std::find(std::begin(kSingleConstraintFields), std::end(kSingleConstraintFields), fieldKey) !=
+           std::end(kSingleConstraintFields);
+}
+
+void InstallFormulaOnField(const Am_Object& field, Am_Slot_Key fieldKey, Am_Slot_Key slot, const Am_Formula& formula)
+{
+    if (field.IsNull() || !formula.Valid())
+        return;
+    if (slot == SLOT_APPLICABLE && IsSingleConstraintField(fieldKey))
+        field.Set_Single_Constraint_Mode(slot, true);
+    field.Set(slot, formula);
+    field.Set_Single_Constraint_Mode(slot, false);
+}
+
+void SetFormulaOnRecSetField(const CDbRecSet& recSet, const Am_Object& prototype, Am_Slot_Key fieldKey,
+                             Am_Slot_Key slot, const Am_Formula& formula)
+{
+    Am_Value v;
+    prototype.Get(fieldKey, v);
+    if (!v.IsObject() || v.AsObject().IsNull())
+        return;
+    InstallFormulaOnField(v.AsObject(), fieldKey, slot, formula);
+    const int n = recSet.GetNumberOfRecords();
+    for (int r = 1; r <= n; ++r)
+        InstallFormulaOnField(recSet.GetRecord(r).Get_Object(fieldKey), fieldKey, slot, formula);
+}
+
+void SetFormulaOnChildRecSetField(const CDbRecSet& parentSet, const Am_Object& parentObject, Am_Slot_Key childSetKey,
+                                  Am_Slot_Key fieldKey, Am_Slot_Key slot, const Am_Formula& formula)
+{
+    const CDbRecSet children(parentObject.Get_Object(childSetKey));
+    if (children.Valid()) {
+        InstallFormulaOnField(children.GetPrototype().Get_Object(fieldKey), fieldKey, slot, formula);
+        const int m = children.GetNumberOfRecords();
+        for (int c = 1; c <= m; ++c)
+            InstallFormulaOnField(children.GetRecord(c).Get_Object(fieldKey), fieldKey, slot, formula);
+    }
+    const int n = parentSet.GetNumberOfRecords();
+    for (int r = 1; r <= n; ++r) {
+        const CDbRecSet own(parentSet.GetRecord(r).Get_Object(childSetKey));
+        const int m = own.GetNumberOfRecords();
+        for (int c = 1; c <= m; ++c)
+            InstallFormulaOnField(own.GetRecord(c).Get_Object(fieldKey), fieldKey, slot, formula);
+    }
+}
+
+Am_Value_List AppendListWithoutFirst(Am_Value_List& destination, const Am_Value_List& source)
+{
+    if (source.Length() > 1) {
+        Am_Value_List rest = source.Copy();
+        rest.Delete_First();
+        for (const Am_Value& item : rest.Items())
+            destination.Add(item);
+    }
+    return destination.Copy();
+}
+
+int GetSiblingValueListIndex(const Am_Object& field, Am_Slot_Key siblingKey, const Am_Value_List& list,
+                             bool noneFirst, const std::string& noneText)
+{
+    const Am_Object sibling = field.Get_Sibling(siblingKey);
+    if (sibling.IsNull() || !sibling.Get(SLOT_VALID).AsBool())
+        return 0;
+    const std::string value = sibling.Get(SLOT_VALUE).AsString();
+    if (noneFirst && value == noneText)
+        return 1;
+    int position = 1;
+    for (const Am_Value& item : list.Items()) {
+        if (item.AsString() == value)
+            return position;
+        ++position;
+    }
+    return 0;
+}

@@ -1,0 +1,46 @@
+// Formula installers: put a constraint formula on one field of a record
+// set's prototype and of every record it already has (also of a record set
+// nested in the records of another), with the install protocol of the field
+// database; and two list helpers of the features' selection-list formulas.
+//
+// Install protocol on one field object (slot s, formula f):
+//   1. for slot 801 of a field listed by IsSingleConstraintField, switch the
+//      slot to single-constraint mode, so that f replaces what it held;
+//   2. Set(s, f);
+//   3. Set_Single_Constraint_Mode(s, false), always: later value edits of
+//      the slot leave the formula in place.
+#pragma once
+
+#include "platform/db/db.h"
+
+#include <string>
+
+// True for the 27 fields whose applicability (801) formulas replace what
+// the slot held.
+bool IsSingleConstraintField(Am_Slot_Key fieldKey);
+
+// Installs the formula on one field object by the protocol above.
+void InstallFormulaOnField(const Am_Object& field, Am_Slot_Key fieldKey, Am_Slot_Key slot, const Am_Formula& formula);
+
+// On the field of the prototype, then of records 1..n of the set. Nothing at
+// all is installed when the prototype holds no object under the field key.
+// Callers pass the set's prototype (slot 904) as the prototype.
+void SetFormulaOnRecSetField(const CDbRecSet& recSet, const Am_Object& prototype, Am_Slot_Key fieldKey,
+                             Am_Slot_Key slot, const Am_Formula& formula);
+
+// On the field of a record set held under childSetKey: the child set of the
+// parent object (callers pass the parent set's prototype), its prototype and
+// records, then the records of the child set of every record of the parent
+// set (the prototypes of those per-record child sets are not touched).
+void SetFormulaOnChildRecSetField(const CDbRecSet& parentSet, const Am_Object& parentObject, Am_Slot_Key childSetKey,
+                                  Am_Slot_Key fieldKey, Am_Slot_Key slot, const Am_Formula& formula);
+
+// Appends the items of source after its first one to destination, when the
+// source holds more than one item; returns a copy of destination.
+Am_Value_List AppendListWithoutFirst(Am_Value_List& destination, const Am_Value_List& source);
+
+// The 1-based position of the value of the sibling field (read without
+// dependency) in list: 1 for the none text when noneFirst is set, 0 for a
+// missing or invalid sibling or a value that is not in the list.
+int GetSiblingValueListIndex(const Am_Object& field, Am_Slot_Key siblingKey, const Am_Value_List& list,
+                             bool noneFirst, const std::string& noneText);

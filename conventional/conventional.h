@@ -1,0 +1,93 @@
+// Conventional personalities, zones and scan lists: personalities and their
+// aliases, personality assignment to zones and channels, scan lists and
+// their members.
+//
+// What the codeplug document calls of this feature, phase by phase. The
+// layout builders and transfers take the document and the block id;
+// a layout builder returns a new block layout (null: the block is not
+// supported), a transfer returns nonzero on success.
+#pragma once
+
+#include "identity/block_xfer.h"
+#include "platform/db/db.h"
+
+class CUiDoc;
+
+// For every record of the set, when the model-properties flag under flagKey
+// is set: the list indexes of the display lists listA and listB from their
+// stored companions storedA and storedB.
+void FixupHssSysListsAfterLoad(Am_Slot_Key setKey, Am_Slot_Key storedA, Am_Slot_Key listA, Am_Slot_Key storedB,
+                               Am_Slot_Key listB, Am_Slot_Key flagKey);
+
+// ---- Slot-key names (the two values of the database build are not read)
+void RegisterAliasListSlotKeys(int a, int b);
+void RegisterCnvPerSlotKeys(int a, int b);
+void RegisterPerAsgnmtSlotKeys(int a, int b);
+void RegisterScanSlotKeys(int a, int b);
+
+// ---- Database objects, each hung from the root under its part key
+Am_Object DefineAliasListDb();                 // 5501
+Am_Object DefineCnvPerDb();                    // 4200
+Am_Object DefinePerAsgnmtDb();                 // 5400
+Am_Object DefineScanDb();                      // 5800
+
+// ---- Window representations
+void RegisterCnvPerWinReps(CUiDoc& doc);
+void RegisterCnvPerTblWinReps(CUiDoc& doc);
+void RegisterPerAsgnmtWinReps(CUiDoc& doc);
+void RegisterScanWinReps(CUiDoc& doc);
+void RegisterScanTblWinReps(CUiDoc& doc);
+
+// ---- Block layouts and transfers
+// (6,1)
+CcgBlockLayout* BuildCnvPerAliasBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                            unsigned lastArg);
+int TransferCnvPerAliasBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                             CcgXchgInfo* info);
+// (6,0)
+CcgBlockLayout* BuildCnvPerBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                       unsigned lastArg);
+int TransferCnvPerBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                        CcgXchgInfo* info);
+// (1,2)
+CcgBlockLayout* BuildPerAsgnmtBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                          unsigned lastArg);
+int TransferPerAsgnmtBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                           CcgXchgInfo* info);
+// (1,3)
+CcgBlockLayout* BuildPerAsgnmtZoneAliasBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                                   unsigned lastArg);
+int TransferPerAsgnmtZoneAliasBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                    CcgXchgInfo* info);
+// (2,1)
+CcgBlockLayout* BuildScanBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                     unsigned lastArg);
+int TransferScanBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                      CcgXchgInfo* info);
+// (2,0)
+CcgBlockLayout* BuildScanMemBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                        unsigned lastArg);
+int TransferScanMemBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                         CcgXchgInfo* info);
+
+// ---- Constraints, after-open set-ups, after-load fix-ups, before-pack steps
+void SetupCnvPerRecRefSyncs();            // the list references of the conventional personalities
+void SetupCnvPerConstraints();            // the conventional-personality formulas
+void SetupPerAsgnmtRecRefSyncs();         // the personality-assignment references
+void SetupPerAsgnmtConstraints();         // the personality-assignment formulas
+void SetupScanRecRefSyncs();              // the scan-list references
+void SetupScanConstraints();              // the scan-list formulas
+void SetupCnvPerRecRefIndex();            // the data-revert zone and channel references (mobile radios)
+void FixupPerAsgnmtZoneAfterLoad();       // the JX personality of every JX zone from its first channel
+void FixupPerAsgnmtAfterLoad();           // every channel's personality text from its stored type and pointer
+void FixupScanAfterLoad();                // every scan list's transmit personality text
+void FixupScanMemAfterLoad();             // every scan member's personality text
+void FixupPerAsgnmtRecRefAfterLoad();     // every channel's group index
+void FixupScanRecRefAfterLoad();          // every scan list's transmit group reference
+void FixupScanMemRecRefAfterLoad();       // every scan member's group list
+void FixupCnvPerAfterLoad();              // the data-revert channel references (mobile radios)
+
+// ---- Formulas the document installs
+extern Am_Formula cnvPerTxPwrLvlApplicable;                    // applicability (801) of the power level 4223
+extern Am_Formula makeCnvPerTxPwrLvlList;                      // choices (906) of the power level 4223
+extern Am_Formula updateSysAllGrpScan;                         // value (908) of the scan-member field 5829

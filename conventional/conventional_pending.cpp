@@ -1,0 +1,76 @@
+// The conventional personalities, zones and scan lists are not built yet: every entry point the
+// document calls is here and does nothing. A layout builder returns no layout
+// (the block is not laid out), a transfer has nothing to exchange and
+// succeeds, a database builder returns no object (its part stays absent),
+// and the formulas are empty (installers skip them). This file goes when
+// the feature is built.
+#include "conventional/conventional.h"
+
+void FixupHssSysListsAfterLoad(Am_Slot_Key, Am_Slot_Key, Am_Slot_Key, Am_Slot_Key, Am_Slot_Key, Am_Slot_Key) {}
+
+void RegisterAliasListSlotKeys(int, int) {}
+void RegisterCnvPerSlotKeys(int, int) {}
+void RegisterPerAsgnmtSlotKeys(int, int) {}
+void RegisterScanSlotKeys(int, int) {}
+
+Am_Object DefineAliasListDb() { return Am_Object(); }
+Am_Object DefineCnvPerDb() { return Am_Object(); }
+Am_Object DefinePerAsgnmtDb() { return Am_Object(); }
+Am_Object DefineScanDb() { return Am_Object(); }
+
+void RegisterCnvPerWinReps(CUiDoc&) {}
+void RegisterCnvPerTblWinReps(CUiDoc&) {}
+void RegisterPerAsgnmtWinReps(CUiDoc&) {}
+void RegisterScanWinReps(CUiDoc&) {}
+void RegisterScanTblWinReps(CUiDoc&) {}
+
+CcgBlockLayout* BuildCnvPerAliasBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
+{
+    return nullptr;
+}
+int TransferCnvPerAliasBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
+CcgBlockLayout* BuildCnvPerBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
+{
+    return nullptr;
+}
+int TransferCnvPerBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
+CcgBlockLayout* BuildPerAsgnmtBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
+{
+    return nullptr;
+}
+int TransferPerAsgnmtBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
+CcgBlockLayout* BuildPerAsgnmtZoneAliasBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
+{
+    return nullptr;
+}
+int TransferPerAsgnmtZoneAliasBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
+CcgBlockLayout* BuildScanBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
+{
+    return nullptr;
+}
+int TransferScanBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
+CcgBlockLayout* BuildScanMemBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
+{
+    return nullptr;
+}
+int TransferScanMemBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
+
+void SetupCnvPerRecRefSyncs() {}
+void SetupCnvPerConstraints() {}
+void SetupPerAsgnmtRecRefSyncs() {}
+void SetupPerAsgnmtConstraints() {}
+void SetupScanRecRefSyncs() {}
+void SetupScanConstraints() {}
+void SetupCnvPerRecRefIndex() {}
+void FixupPerAsgnmtZoneAfterLoad() {}
+void FixupPerAsgnmtAfterLoad() {}
+void FixupScanAfterLoad() {}
+void FixupScanMemAfterLoad() {}
+void FixupPerAsgnmtRecRefAfterLoad() {}
+void FixupScanRecRefAfterLoad() {}
+void FixupScanMemRecRefAfterLoad() {}
+void FixupCnvPerAfterLoad() {}
+
+Am_Formula cnvPerTxPwrLvlApplicable;
+Am_Formula makeCnvPerTxPwrLvlList;
+Am_Formula updateSysAllGrpScan;

@@ -1,0 +1,87 @@
+// Radio configuration: the radio-configuration object and its pages, accessory
+// connector, auxiliary control, control head, dynamic radio state, dynamic
+// voice storage, edit mode and the option board.
+//
+// What the codeplug document calls of this feature, phase by phase. The
+// layout builders and transfers take the document and the block id;
+// a layout builder returns a new block layout (null: the block is not
+// supported), a transfer returns nonzero on success.
+#pragma once
+
+#include "identity/block_xfer.h"
+#include "platform/db/db.h"
+
+class CUiDoc;
+
+// ---- Slot-key names (the two values of the database build are not read)
+void RegisterAccConnSlotKeys(int a, int b);
+void RegisterDynRadSlotKeys(int a, int b);
+void RegisterOptnBoardSlotKeys(int a, int b);
+void RegisterRadCfgSlotKeys(int a, int b);
+void RegisterVoiceStorSlotKeys(int a, int b);
+
+// ---- Database objects, each hung from the root under its part key
+Am_Object DefineAccConnDb();                   // 7000
+Am_Object DefineAuxCtrlDb();                   // 7100
+Am_Object DefineCtrlHeadDb();                  // 7200
+Am_Object DefineDynRadDb();                    // 4700
+Am_Object DefineEditModeDb();                  // 7600
+Am_Object DefineOptnBoardDb();                 // 5900
+Am_Object DefineRadCfgDb();                    // 4100
+Am_Object DefineVoiceStorDb();                 // 4800
+
+// ---- Window representations
+void RegisterRadCfgWinReps(CUiDoc& doc);
+
+// ---- Block layouts and transfers
+// (2,7)
+CcgBlockLayout* BuildAccConnBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                        unsigned lastArg);
+int TransferAccConnBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                         CcgXchgInfo* info);
+// (3,0)
+CcgBlockLayout* BuildAuxCtrlBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                        unsigned lastArg);
+int TransferAuxCtrlBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                         CcgXchgInfo* info);
+// (3,1)
+CcgBlockLayout* BuildCtrlHeadBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                         unsigned lastArg);
+int TransferCtrlHeadBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                          CcgXchgInfo* info);
+// (1,4)
+CcgBlockLayout* BuildDynRadBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                       unsigned lastArg);
+int TransferDynRadBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                        CcgXchgInfo* info);
+// (3,2)
+CcgBlockLayout* BuildEditModeBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                         unsigned lastArg);
+int TransferEditModeBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                          CcgXchgInfo* info);
+// (2,5)
+CcgBlockLayout* BuildOptnBoardBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                          unsigned lastArg);
+int TransferOptnBoardBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                           CcgXchgInfo* info);
+// (1,1)
+CcgBlockLayout* BuildRadCfgBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                       unsigned lastArg);
+int TransferRadCfgBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                        CcgXchgInfo* info);
+// (2,6)
+CcgBlockLayout* BuildVoiceStorBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int version, int modelIndex,
+                                          unsigned lastArg);
+int TransferVoiceStorBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                           CcgXchgInfo* info);
+
+// ---- Constraints, after-open set-ups, after-load fix-ups, before-pack steps
+void SetupRadCfgConstraints();            // the radio-configuration ranges, constraint modes and control slots
+void SetupDynRadConstraints();            // the dynamic-radio formulas
+void SetupAccConnConstraints();           // the accessory-connector formulas (mobile radios)
+void SetupEditModeConstraints();          // the edit-mode frequency ranges
+void SetupEditModeFreqConstraints();      // the edit-mode frequency order check (edit-mode capable models)
+void SetupRadCfgZoneRecRefSyncs();        // the home-revert zone and channel references (models with a home channel)
+void SetupRadCfgAfterOpen();              // after every new or open on models with a home channel
+void FixupAccConnAfterLoad();             // the pin main-function lists from the stored pin functions (mobile radios)
+void PrepareVoiceStorForPack();           // fits the voice-storage records to the option board before a save or a write

@@ -1,0 +1,154 @@
+// Test fixture: a converter document that holds only the identity parts
+// (model properties 4300 and radio information 6301) and lays out only the
+// identity blocks (0,0), (0,1) and (1,0), transferring them through the
+// identity transfers. It packs to an image and opens an image through the
+// framework's roads, with a capability record of its own.
+#pragma once
+
+#include "common/doc_state.h"
+#include "identity/mdf_block.h"
+#include "identity/mdf_db.h"
+#include "identity/model_caps.h"
+#include "identity/radinfo_block.h"
+#include "identity/radinfo_db.h"
+#include "platform/udc/udc_qel_doc.h"
+#include "platform/win/codepage.h"
+#include "platform/win/msgbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace identity_test {
+
+inline void RegisterIdentityStringsOnce()
+{
+    static const bool done = [] {
+        RegisterMdfStrings();
+        RegisterRadInfoStrings();
+        return true;
+    }();
+    (void)done;
+}
+
+class IdentityDoc : public CudcQelDoc {
+public:
+    IdentityDoc()
+    {
+        RegisterIdentityStringsOnce();
+        caps.origCpVer = 1;
+        caps.portable = 1;
+    }
+    ~IdentityDoc() override
+    {
+        Am_Object root = GetDatabase();
+        if (root.Valid())
+            root.Destroy();
+        if (&CurrentModelCaps() == &caps)
+            SetCurrentModelCaps(nullptr);
+        if (&CurrentDocState() == &state)
+            SetCurrentDocState(nullptr);
+    }
+
+    void MakeContextCurrent() override
+    {
+        CudcQelDoc::MakeContextCurrent();
+        SetCurrentModelCaps(&caps);
+        SetCurrentDocState(&state);
+    }
+
+    CcgCpLayout* CreateCodeplugLayout(const GUID&, signed char version, unsigned char model,
+                                      const std::string& name) override
+    {
+        auto* layout = new CcgCpLayout(version, model, 128 + 1000, new CcgConfigLayout(name, 0, 0, 1), 2);
+        auto* ro = new CcgRegionLayout(0, 127, CcgLayoutOptions(0), 1);
+        ro->AddBlockLayout(BuildRadInfoBlockLayout(*this, CcgBlockID(0, 0), version, model, 0));
+        ro->AddBlockLayout(BuildMdfBlockLayout(*this, CcgBlockID(0, 1), version, model, 0));
+        layout->AddReadOnlyRegionLayout(ro);
+        auto* rw = new CcgRegionLayout(128, 128 + 1000 - 1, CcgLayoutOptions(0), 0);
+        rw->AddBlockLayout(BuildRadInfoTrackBlockLayout(*this, CcgBlockID(1, 0), version, model, 0));
+        layout->AddReadWriteRegionLayout(rw);
+        return layout;
+    }
+    CcgCpLayout* AppCreateLayoutForUnpack(unsigned char version, unsigned char model, const std::string& name) override
+    {
+        return CreateCodeplugLayout(GUID(), static_cast<signed char>(version), model, name);
+    }
+    int AppGetImageVersion() override
+    {
+        DecodeModelCaps(*this, caps);
+        return caps.origCpVer;
+    }
+    std::string AppGetBlockName(const CcgBlockID& id) const override { return "block " + id.ToString(); }
+
+    Am_Object CreateDatabase(int, int) override
+    {
+        Am_Object root = qelValueHolder.Create("identity");
+        root.Add_Part(MDF_PART, DefineMdfDb());
+        root.Add_Part(RADINFO_PART, DefineRadInfoDb());
+        SetDbRoot(root);
+        return root;
+    }
+    void RegisterDbPaths(int, int) override
+    {
+        AddPathInfo(MDF_PART, 0, 0);
+        AddPathInfo(RADINFO_PART, 0, 0);
+    }
+    int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                      CcgXchgInfo* info) override
+    {
+        if (id == CcgBlockID(0, 0))
+            return TransferRadInfoBlock(*this, id, layout, direction, b, c, info);
+        if (id == CcgBlockID(0, 1))
+            return TransferMdfBlock(*this, id, layout, direction, b, c, info);
+        if (id == CcgBlockID(1, 0))
+            return TransferRadInfoTrackBlock(*this, id, layout, direction, b, c, info);
+        return 0;
+    }
+
+    // The new codeplug's database and an image packed from it.
+    void New()
+    {
+        caps.origCpVer = static_cast<std::uint8_t>(version);
+        ASSERT_TRUE(OnNewDocument());
+        SetSaveAsVersionIndex(static_cast<unsigned char>(version));
+    }
+    std::vector<uint8_t> Pack()
+    {
+        std::vector<uint8_t> image;
+        EXPECT_TRUE(PackCodeplug(image));
+        return image;
+    }
+    bool Open(std::vector<uint8_t> image) { return OpenFromImage(std::move(image), 1) != FALSE; }
+
+    Am_Object Field(Am_Slot_Key part, Am_Slot_Key key)
+    {
+        MakeContextCurrent();
+        return GetDatabase().Get_Part(part).Get_Object(key);
+    }
+    Am_Value Value(Am_Slot_Key part, Am_Slot_Key key) { return Field(part, key).Get(SLOT_VALUE); }
+    int Index(Am_Slot_Key part, Am_Slot_Key key) { return Field(part, key).Get(SLOT_LIST_INDEX).AsInt(); }
+
+    int version = 1;
+    ModelCaps caps;
+    TavikDocState state;
+};
+
+// The bytes of the model-properties entry of an image (at 91).
+inline std::vector<uint8_t> MdfBytes(const std::vector<uint8_t>& image, size_t n)
+{
+    return std::vector<uint8_t>(image.begin() + 91, image.begin() + 91 + static_cast<long>(n));
+}
+
+// Rewrites bytes of the read-only region and makes its checksum right again.
+inline void PatchRo(std::vector<uint8_t>& image, size_t offset, uint8_t value)
+{
+    image[offset] = value;
+    unsigned sum = 0;
+    for (size_t i = 0; i + 1 < 128; ++i)
+        sum += image[i];
+    image[127] = static_cast<uint8_t>(0x100 - (sum & 0xFF));
+}
+
+} // namespace identity_test
