@@ -960,6 +960,19 @@ void Display::SyncTree(View& v, win::Window& w, bool rebuild)
     auto selected = v.treeItems.find(state.selected);
     QTreeWidgetItem* want = selected == v.treeItems.end() ? nullptr : selected->second;
     if (tree->currentItem() != want) tree->setCurrentItem(want);
+    // Several selected items (a framework tree view) show as selected too.
+    std::vector<HTREEITEM> order;
+    for (HTREEITEM h : tree->SelectionOrder())
+        if (auto it = state.items.find(h); it != state.items.end() && ((it->second.state & TVIS_SELECTED) || h == state.selected))
+            order.push_back(h);
+    for (const auto& [h, data] : state.items) {
+        const bool on = (data.state & TVIS_SELECTED) || h == state.selected;
+        auto found = v.treeItems.find(h);
+        if (found == v.treeItems.end()) continue;
+        if (found->second->isSelected() != on) found->second->setSelected(on);
+        if (on && std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
+    }
+    tree->SetSelectionOrder(order);
 }
 
 void Display::SyncGrid(View& v, win::Window& w, bool rebuild)
@@ -1699,6 +1712,22 @@ void Display::UserTreeBeginDrag(HWND tree, HTREEITEM item)
 {
     win::input::BeginTreeDrag(tree, item);
     AfterInput(tree);
+}
+
+void Display::UserTreeSelectMany(HWND tree, const std::vector<HTREEITEM>& items)
+{
+    if (items.size() < 2) return; // one item: the current item's own notification did it
+    TreeSelectItems(tree, items);
+    win::PumpMessages();
+    AfterInput(tree);
+}
+
+bool Display::UserTreeDrop(HWND tree, HTREEITEM target, DWORD effect)
+{
+    const bool taken = TreeDrop(tree, target, effect);
+    win::PumpMessages();
+    AfterInput(tree);
+    return taken;
 }
 
 void Display::UserGridClick(HWND grid, int row, int column)

@@ -147,6 +147,8 @@ public:
     void UserTreeDoubleClick(HWND tree, HTREEITEM item);
     void UserTreeRightClick(HWND tree, HTREEITEM item);
     void UserTreeBeginDrag(HWND tree, HTREEITEM item);
+    void UserTreeSelectMany(HWND tree, const std::vector<HTREEITEM>& items);
+    bool UserTreeDrop(HWND tree, HTREEITEM target, DWORD effect);
     void UserGridClick(HWND grid, int row, int column);
     void UserGridEdit(HWND grid, int row, int column, const QString& text);
     void UserGridDoubleClick(HWND grid, int row, int column);

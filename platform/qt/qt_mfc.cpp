@@ -1,6 +1,7 @@
 #include "platform/qt/qt_mfc.h"
 
 #include "platform/mfc/mfc_frame.h"
+#include "platform/ui/ui_tree.h"
 #include "platform/win/window.h"
 
 namespace qtd {
@@ -29,6 +30,52 @@ DWORD ControlBarStyle(HWND bar)
 {
     auto* control = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(bar));
     return control ? control->m_dwStyle : 0;
+}
+
+namespace {
+CUiTreeViewEx* ViewOfTree(HWND tree)
+{
+    return dynamic_cast<CUiTreeViewEx*>(CWnd::FromHandlePermanent(GetParent(tree)));
+}
+} // namespace
+
+bool TreeOfFrameworkView(HWND tree)
+{
+    CUiTreeViewEx* view = ViewOfTree(tree);
+    return view && view->GetTreeCtrl().m_hWnd == tree;
+}
+
+void TreeSelectItems(HWND tree, const std::vector<HTREEITEM>& items)
+{
+    if (!TreeOfFrameworkView(tree)) return;
+    ViewOfTree(tree)->SelectItems(items);
+}
+
+bool TreeDragging(HWND tree)
+{
+    return TreeOfFrameworkView(tree) && ViewOfTree(tree)->GetDragData() != nullptr;
+}
+
+DWORD TreeDragOver(HWND tree, HTREEITEM target, DWORD keyState)
+{
+    if (!TreeDragging(tree) || !target) return DROPEFFECT_NONE;
+    return ViewOfTree(tree)->DragOverItem(target, keyState);
+}
+
+bool TreeDrop(HWND tree, HTREEITEM target, DWORD effect)
+{
+    if (!TreeDragging(tree)) return false;
+    CUiTreeViewEx* view = ViewOfTree(tree);
+    if (!target) {
+        view->CancelDrag();
+        return false;
+    }
+    return view->DropOnItem(target, effect) != FALSE;
+}
+
+void TreeCancelDrag(HWND tree)
+{
+    if (TreeDragging(tree)) ViewOfTree(tree)->CancelDrag();
 }
 
 } // namespace qtd

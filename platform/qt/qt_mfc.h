@@ -1,9 +1,12 @@
-// What the driver reads from the class library where the window model has
-// no word for it: the MDI frame's active child, and a control bar's own
-// style (its side and whether it floats).
+// What the driver reads from the class library and the framework where the
+// window model has no word for it: the MDI frame's active child, a control
+// bar's own style (its side and whether it floats), and the framework tree
+// view's several selected items and its drag and drop.
 #pragma once
 
 #include "platform/win/wintypes.h"
+
+#include <vector>
 
 namespace qtd {
 
@@ -13,5 +16,18 @@ HWND ActiveMdiChild(HWND mainFrame);
 void ActivateMdiChild(HWND child);
 // The bar style (CBRS_*) of a control bar; 0 for a window that is none.
 DWORD ControlBarStyle(HWND bar);
+
+// A tree control that is the body of a framework tree view (several items
+// may be selected, and items dragged onto others).
+bool TreeOfFrameworkView(HWND tree);
+// Selects these items, the first one current (the view keeps the order).
+void TreeSelectItems(HWND tree, const std::vector<HTREEITEM>& items);
+// Whether a drag that the tree's view started is under way.
+bool TreeDragging(HWND tree);
+// What dropping the dragged items on `target` would do (DROPEFFECT_*; 0: nothing).
+DWORD TreeDragOver(HWND tree, HTREEITEM target, DWORD keyState);
+// Drops the dragged items on `target`; true when the view took them.
+bool TreeDrop(HWND tree, HTREEITEM target, DWORD effect);
+void TreeCancelDrag(HWND tree);
 
 } // namespace qtd

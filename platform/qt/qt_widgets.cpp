@@ -1,12 +1,17 @@
 #include "platform/qt/qt_widgets.h"
 
+#include "platform/qt/qt_mfc.h"
 #include "platform/qt/qt_text.h"
+#include "platform/ui/ui_tree.h"
 #include "platform/win/winuser.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -478,10 +483,32 @@ TreeBox::TreeBox(Display& display, HWND hwnd, QWidget* parent) : QTreeWidget(par
     setColumnCount(1);
     setExpandsOnDoubleClick(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A framework tree view takes several items (Ctrl and Shift clicks) and drags them.
+    const bool framework = TreeOfFrameworkView(hwnd);
+    setSelectionMode(framework ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    const bool drags = framework && w && !(w->style & TVS_DISABLEDRAGDROP);
+    setDragEnabled(drags);
+    setAcceptDrops(drags);
+    viewport()->setAcceptDrops(drags);
+    setDragDropMode(drags ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+    setDropIndicatorShown(false);
     Display* d = &display;
     QObject::connect(this, &QTreeWidget::currentItemChanged, this, [d, hwnd](QTreeWidgetItem* now, QTreeWidgetItem*) {
         if (!d->Syncing() && now) d->UserTreeSelect(hwnd, ItemHandle(now));
+    });
+    QObject::connect(this, &QTreeWidget::itemSelectionChanged, this, [this, d, hwnd] {
+        if (d->Syncing() || selectionMode() != QAbstractItemView::ExtendedSelection) return;
+        // Keep the order of choosing: those still selected, then the new ones.
+        std::vector<HTREEITEM> selected;
+        for (QTreeWidgetItem* item : selectedItems()) selected.push_back(ItemHandle(item));
+        std::vector<HTREEITEM> order;
+        for (HTREEITEM h : order_)
+            if (std::find(selected.begin(), selected.end(), h) != selected.end()) order.push_back(h);
+        for (HTREEITEM h : selected)
+            if (std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
+        order_ = order;
+        d->UserTreeSelectMany(hwnd, order);
     });
     QObject::connect(this, &QTreeWidget::itemExpanded, this, [d, hwnd](QTreeWidgetItem* item) {
         if (!d->Syncing()) d->UserTreeExpand(hwnd, ItemHandle(item), true);
@@ -505,10 +532,69 @@ HTREEITEM TreeBox::ItemHandle(const QTreeWidgetItem* item)
     return item ? reinterpret_cast<HTREEITEM>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
 }
 
+namespace {
+const char* const kTreeDragFormat = "application/x-tavik-tree-drag";
+}
+
 void TreeBox::startDrag(Qt::DropActions)
 {
-    // The model runs the drag (TVN_BEGINDRAG); Qt's own drag is not started.
-    if (QTreeWidgetItem* item = currentItem()) display_.UserTreeBeginDrag(hwnd_, ItemHandle(item));
+    // The model starts the drag (TVN_BEGINDRAG); the tree's view decides
+    // what may be dragged and where it may go.
+    QTreeWidgetItem* item = currentItem();
+    if (!item) return;
+    display_.UserTreeBeginDrag(hwnd_, ItemHandle(item));
+    if (!TreeDragging(hwnd_)) return;
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kTreeDragFormat), QByteArray::number(reinterpret_cast<quintptr>(hwnd_)));
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    // Dropped elsewhere, or given up: the view's drag ends here.
+    TreeCancelDrag(hwnd_);
+}
+
+DWORD TreeBox::EffectAt(const QPoint& pos, Qt::KeyboardModifiers modifiers, HTREEITEM* target) const
+{
+    QTreeWidgetItem* item = itemAt(pos);
+    *target = ItemHandle(item);
+    if (!item) return DROPEFFECT_NONE;
+    DWORD keys = MK_LBUTTON;
+    if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
+    if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
+    return TreeDragOver(hwnd_, *target, keys);
+}
+
+void TreeBox::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasFormat(QString::fromLatin1(kTreeDragFormat)) && TreeDragging(hwnd_))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TreeBox::dragMoveEvent(QDragMoveEvent* e)
+{
+    HTREEITEM target = nullptr;
+    const DWORD effect = TreeDragging(hwnd_) ? EffectAt(e->position().toPoint(), e->modifiers(), &target) : DROPEFFECT_NONE;
+    if (effect == DROPEFFECT_NONE) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction((effect & DROPEFFECT_MOVE) ? Qt::MoveAction : (effect & DROPEFFECT_COPY) ? Qt::CopyAction : Qt::LinkAction);
+    e->accept();
+}
+
+void TreeBox::dropEvent(QDropEvent* e)
+{
+    HTREEITEM target = nullptr;
+    const DWORD effect = TreeDragging(hwnd_) ? EffectAt(e->position().toPoint(), e->modifiers(), &target) : DROPEFFECT_NONE;
+    if (effect == DROPEFFECT_NONE) {
+        e->ignore();
+        return;
+    }
+    const bool taken = display_.UserTreeDrop(hwnd_, target, effect);
+    e->setDropAction(Qt::IgnoreAction); // the view moved what it took; Qt moves nothing
+    if (taken) e->accept(); else e->ignore();
 }
 
 void TreeBox::focusInEvent(QFocusEvent* e)

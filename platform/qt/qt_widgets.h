@@ -131,14 +131,23 @@ class TreeBox : public QTreeWidget {
 public:
     TreeBox(Display& display, HWND hwnd, QWidget* parent = nullptr);
     static HTREEITEM ItemHandle(const QTreeWidgetItem* item);
+    // The selected items in the order the user chose them.
+    const std::vector<HTREEITEM>& SelectionOrder() const { return order_; }
+    void SetSelectionOrder(std::vector<HTREEITEM> order) { order_ = std::move(order); }
 
 protected:
     void startDrag(Qt::DropActions actions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // What a drop on the item at `pos` would do, as the tree's view says.
+    DWORD EffectAt(const QPoint& pos, Qt::KeyboardModifiers modifiers, HTREEITEM* target) const;
     Display& display_;
     HWND hwnd_;
+    std::vector<HTREEITEM> order_;
 };
 
 // The grid: cells are edited in an editor of the column's kind; the text

@@ -1,0 +1,104 @@
+// The framework's tree view on the screen: several items selected in the
+// order the user chose them, and a drag onto another item that the view
+// accepts or refuses.
+#include "qt_fixture.h"
+
+#include "platform/qt/qt_widgets.h"
+#include "platform/mfc/mfc_frame.h"
+#include "platform/ui/ui_tree.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTreeWidget>
+
+#include <vector>
+
+namespace qtd::test {
+namespace {
+
+// A view whose items may be dragged onto the one item called the zone list.
+class ZoneTree : public CUiTreeViewEx {
+public:
+    HTREEITEM zones = nullptr;
+    std::vector<HTREEITEM> dropped;
+    HTREEITEM droppedOn = nullptr;
+
+    BOOL CanDragItem(HTREEITEM) override { return TRUE; }
+    BOOL CanInProcDragItemBeDroppedOn(CUiDragData*, HTREEITEM target, DWORD) override { return target == zones; }
+    BOOL OnDrop(CUiDragData* data, DROPEFFECT effect, CPoint point) override
+    {
+        if (effect != DROPEFFECT_MOVE) return FALSE;
+        droppedOn = HitTest(point);
+        dropped = data->m_items;
+        return TRUE;
+    }
+};
+
+class TreeViewTest : public DisplayTest {
+protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        frame_ = new CFrameWnd;
+        ASSERT_TRUE(frame_->Create(nullptr, "Дерево", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+        view_ = new ZoneTree;
+        ASSERT_TRUE(view_->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), frame_, AFX_IDW_PANE_FIRST));
+        first_ = view_->AddTailNode("Персональность 1", TVI_ROOT, FALSE, nullptr);
+        second_ = view_->AddTailNode("Персональность 2", TVI_ROOT, FALSE, nullptr);
+        view_->zones = view_->AddTailNode("Распределение персональностей по зонам", TVI_ROOT, FALSE, nullptr);
+        tree_ = WidgetOf<TreeBox>(view_->GetTreeCtrl().m_hWnd);
+        ASSERT_NE(tree_, nullptr);
+    }
+    QTreeWidgetItem* ItemOf(HTREEITEM h)
+    {
+        for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+            if (TreeBox::ItemHandle(tree_->topLevelItem(i)) == h) return tree_->topLevelItem(i);
+        return nullptr;
+    }
+    // Drags what the view holds over an item and drops it there, as Qt's
+    // drag delivers it to the tree.
+    bool DragOver(HTREEITEM target, bool drop)
+    {
+        QMimeData data;
+        data.setData(QStringLiteral("application/x-tavik-tree-drag"), QByteArray("1"));
+        const QPointF at = tree_->visualItemRect(ItemOf(target)).center();
+        QDragEnterEvent enter(at.toPoint(), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree_->viewport(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDragMoveEvent move(at.toPoint(), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree_->viewport(), &move);
+        if (!drop || !move.isAccepted()) return move.isAccepted();
+        QDropEvent dropEvent(at, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree_->viewport(), &dropEvent);
+        return dropEvent.isAccepted();
+    }
+
+    CFrameWnd* frame_ = nullptr;
+    ZoneTree* view_ = nullptr;
+    TreeBox* tree_ = nullptr;
+    HTREEITEM first_ = nullptr;
+    HTREEITEM second_ = nullptr;
+};
+
+TEST_F(TreeViewTest, SeveralItemsAreSelectedInTheOrderChosen)
+{
+    ASSERT_EQ(tree_->selectionMode(), QAbstractItemView::ExtendedSelection);
+    tree_->setCurrentItem(ItemOf(second_));
+    ItemOf(first_)->setSelected(true); // Ctrl+click on the first
+    EXPECT_EQ(view_->GetSelectedItems(), (std::vector<HTREEITEM>{second_, first_}));
+}
+
+TEST_F(TreeViewTest, DraggedItemsDropOnlyWhereTheViewTakesThem)
+{
+    tree_->setCurrentItem(ItemOf(first_));
+    D().UserTreeBeginDrag(view_->GetTreeCtrl().m_hWnd, first_);
+    ASSERT_NE(view_->GetDragData(), nullptr);
+    EXPECT_FALSE(DragOver(second_, false));
+    EXPECT_TRUE(DragOver(view_->zones, true));
+    EXPECT_EQ(view_->droppedOn, view_->zones);
+    EXPECT_EQ(view_->dropped, (std::vector<HTREEITEM>{first_}));
+    EXPECT_EQ(view_->GetDragData(), nullptr);
+}
+
+} // namespace
+} // namespace qtd::test
