@@ -744,8 +744,9 @@ void Display::SyncStyle(View& v, win::Window& w)
     case win::Kind::Edit:
         if (auto* edit = dynamic_cast<EditBox*>(widget)) {
             edit->setReadOnly(w.edit.readOnly);
+            // No length limit of its own: the model's limit decides what is typed,
+            // and a longer text the program sets is shown whole.
             edit->setEchoMode(w.edit.passwordChar ? QLineEdit::Password : QLineEdit::Normal);
-            edit->setMaxLength(static_cast<int>(std::min<UINT>(w.edit.limit ? w.edit.limit : 32767, 32767)));
         } else if (auto* multi = dynamic_cast<MultiEditBox*>(widget)) {
             multi->setReadOnly(w.edit.readOnly);
         }

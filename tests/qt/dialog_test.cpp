@@ -4,6 +4,7 @@
 #include "qt_fixture.h"
 
 #include "platform/qt/qt_text.h"
+#include "platform/ui/ui_mask.h"
 #include "platform/win/input.h"
 
 #include <QCheckBox>
@@ -199,6 +200,24 @@ TEST_F(DialogTest, TypingIntoTheWidgetIsTheSameMessagesAsTypingIntoTheModel)
     EXPECT_EQ(edit->text(), QStringLiteral("ab"));
     EXPECT_EQ(g_chars[masked], g_chars[twin]);
     EXPECT_EQ(win::GetText(twin), win::GetText(masked));
+}
+
+TEST_F(DialogTest, TheFrameworksEditMasksFilterWhatIsTypedOnTheScreen)
+{
+    CWnd dialog;
+    ASSERT_TRUE(dialog.Attach(dialog_));
+    CUiEdit edit;
+    ASSERT_TRUE(edit.SubclassDlgItem(kPlain, &dialog));
+    edit.SetMask(new CUiMaskNum);
+    auto* widget = WidgetOf<QLineEdit>(Item(kPlain));
+    TypeKeys(widget, QStringLiteral("12a3"));
+    Key(widget, Qt::Key_Left);
+    Key(widget, Qt::Key_Backspace);
+    EXPECT_EQ(win::GetText(Item(kPlain)), "13");
+    EXPECT_EQ(widget->text(), QStringLiteral("13"));
+    EXPECT_EQ(widget->cursorPosition(), 1);
+    edit.UnsubclassWindow();
+    dialog.Detach();
 }
 
 TEST_F(DialogTest, CharactersTheProgramCannotHoldAreNotTyped)
