@@ -1602,7 +1602,9 @@ void Display::UserDroppedDown(HWND hwnd, bool down)
     const win::Window* w = win::WindowFromHandle(hwnd);
     if (!w || w->combo.dropped == down) return;
     if (down && GetFocus() != hwnd) win::input::Focus(hwnd);
+    // As a click on the arrow: the list opens (its owner may fill it now), or closes.
     SendMessage(hwnd, CB_SHOWDROPDOWN, down ? TRUE : FALSE, 0);
+    if (IsWindow(hwnd)) win::NotifyParentCommand(hwnd, down ? CBN_DROPDOWN : CBN_CLOSEUP);
     win::PumpMessages();
     AfterInput(hwnd);
 }

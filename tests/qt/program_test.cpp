@@ -6,6 +6,8 @@
 #include "platform/qt/qt_program.h"
 
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -47,6 +49,18 @@ TEST(ProgramTest, AStartUpCommandThatFailsEndsWithStatusOne)
     const std::string shot = (dir.path() + QStringLiteral("/main.png")).toStdString();
     const std::string missing = (dir.path() + QStringLiteral("/missing.cpg")).toStdString();
     EXPECT_EQ(RunTavik({"tavik", "--screenshot", shot, missing}), 1);
+    EXPECT_TRUE(win::TopLevelWindows().empty());
+}
+
+TEST(ProgramTest, ClosingTheMainWindowEndsTheProgram)
+{
+    App();
+    // The user closes the window once the program waits for input.
+    QTimer::singleShot(50, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<QMainWindow*>(w); main && main->isVisible()) main->close();
+    });
+    EXPECT_EQ(RunTavik({"tavik"}), 0);
     EXPECT_TRUE(win::TopLevelWindows().empty());
 }
 
