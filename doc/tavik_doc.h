@@ -1,0 +1,236 @@
+// The codeplug document CTavikDoc: one per open codeplug. The device-document
+// base carries the roads (new, open a file, read a radio, save, write); the
+// document answers for everything particular to this radio family by fixed
+// lists of feature functions:
+//   - database: slot-key names, the root with one part per feature, paths;
+//   - codeplug layout: a read-only region with the identity blocks and a
+//     read-write region whose blocks depend on the document mode and the
+//     model's capabilities;
+//   - block transfers, with the identity blocks first on the first unpack of
+//     an opened image and the constraint phase after them;
+//   - the post-load fix-ups and the set-up after every new or open.
+//
+// One document, one context: the document keeps its own capability record,
+// frequency band limits and document state (region sizes, the bytes of the
+// identity step, the narrowband flag, the calling file type) and makes them
+// current with its database in MakeContextCurrent().
+#pragma once
+
+#include "common/doc_state.h"
+#include "common/freq_range.h"
+#include "identity/model_caps.h"
+#include "platform/dev/udc_dr_qel_doc.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The document's command-enable flags, each 0 or 1.
+struct TavikDocFlags {
+    std::uint8_t display = 0;
+    std::uint8_t zuv = 0;
+    std::uint8_t pilvan = 0;
+    std::uint8_t dtmf = 0;
+    std::uint8_t callList = 0;
+    std::uint8_t zuvCall = 0;
+    std::uint8_t pilvanCall = 0;
+    std::uint8_t dtmfCall = 0;
+    std::uint8_t jx = 0;
+    std::uint8_t conventional = 0;
+    std::uint8_t phone = 0;
+};
+
+class CTavikDoc : public CudcDrQelDoc {
+    DECLARE_DYNCREATE(CTavikDoc)
+public:
+    // The document's template, menu and accelerator resource, and its bitmap.
+    static constexpr UINT kDocResourceId = 9844;
+    static constexpr UINT kDocBitmapId = 9845;
+
+    CTavikDoc();
+    ~CTavikDoc() override;
+
+    // ---- Context
+    void MakeContextCurrent() override;
+    ModelCaps& GetModelCaps() { return m_caps; }
+    TavikDocState& GetDocState() { return m_state; }
+    const TavikDocFlags& GetDocFlags() const { return m_flags; }
+
+    // ---- Roads
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(const char* pathName) override;
+    BOOL OnSaveDocument(const char* pathName) override;
+    void DeleteContents() override;
+    // An image refused before its database is built leaves the document's
+    // capabilities, region sizes and flags as they were.
+    BOOL OpenFromImage(std::vector<uint8_t> image, int fileType) override;
+    // After every new (mode 6) or open (mode 2): the document flags from the
+    // model properties, then the formulas that need the whole database.
+    BOOL SetupDocAfterOpen(int mode);
+    // The command-enable flags from the model properties (4300) and the
+    // microphone keypad configuration (4100/4109).
+    void ComputeDocFlags();
+
+    // ---- Database
+    Am_Object CreateDatabase(int a, int b) override;
+    void RegisterDbPaths(int a, int b) override;
+    // Window representations come with the feature windows; nothing is
+    // registered yet.
+    void RegisterUiWindows(unsigned char a, unsigned char b) override;
+    void ReservedDocHook(int a, int b, int c, int d) override;
+    int ReservedDocQuery(int a, int b) override;
+
+    // ---- Codeplug layout
+    CcgCpLayout* CreateCodeplugLayout(const GUID& model, signed char version, unsigned char modelIndex,
+                                      const std::string& configName) override;
+    CcgRegionLayout* BuildRoRegionLayout(int version, int modelIndex);
+    CcgRegionLayout* BuildRwRegionLayout(int version, int modelIndex, long start);
+    // The blocks the read-write region holds in a document mode, in region
+    // order: by the mode, the radio form, display and control head, and what
+    // the model properties and the data need (mode 1).
+    std::vector<CcgBlockID> GetRwRegionBlocks(int mode);
+    // The owning feature's layout of the block, or null (with the
+    // unsupported-block message).
+    CcgBlockLayout* BuildBlockLayout(const CcgBlockID& id, int version, int modelIndex, unsigned lastArg);
+    CcgCpLayout* AppCreateLayoutForUnpack(unsigned char version, unsigned char modelIndex,
+                                          const std::string& configName) override;
+    std::string AppGetBlockName(const CcgBlockID& id) const override;
+    // Region sizes from the identified image: the total from bytes 62-63 of
+    // (0,0); the read-write region is the rest of the image after the
+    // read-only region, so the image packed again is as long as the radio's
+    // own size field says.
+    void UpdateRegionSizesFromImage();
+
+    // ---- Versions and models
+    int AppGetImageVersion() override;
+    int AppReadRegionSizes() override;
+    std::string AppGetFormatVersion() const override;
+    unsigned char GetVersionIndexFromString(const std::string& text) override;
+    unsigned char GetCurrentVersionIndex(const std::string& text) override;
+    CString GetVersionName(signed char version) override;
+    CString GetModelCaption() override;
+    BOOL IsVersionAccepted(int a, int b, int c) override;
+    BOOL IsModelSupported(const GUID& model, int code, int x) override;
+    void GetModelList(std::vector<GUID>& guids, std::vector<CString>& names) override;
+    GUID GetAppGuid() const override;
+
+    // ---- Block transfers
+    int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                      CcgXchgInfo* info) override;
+    // The per-block transfers the document itself offers (each is the owning
+    // feature's transfer).
+    virtual int TransferCnvPerAliasBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                         CcgXchgInfo* info);
+    virtual int TransferCallListBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                      CcgXchgInfo* info);
+    virtual int TransferEditModeBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                      CcgXchgInfo* info);
+    virtual int TransferZuvCallBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                     CcgXchgInfo* info);
+    virtual int TransferPilvanCallBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                        CcgXchgInfo* info);
+    virtual int TransferDtmfSysBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                     CcgXchgInfo* info);
+    virtual int TransferDtmfCallBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                      CcgXchgInfo* info);
+    virtual int TransferRadInfoBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                     CcgXchgInfo* info);
+    virtual int TransferRadInfoTrackBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                          CcgXchgInfo* info);
+    virtual int TransferSigCfgBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                    CcgXchgInfo* info);
+    virtual int TransferZuvSysBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                    CcgXchgInfo* info);
+    virtual int TransferPhnSysBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                    CcgXchgInfo* info);
+    virtual int TransferPhoneListNumberBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                             CcgXchgInfo* info);
+    virtual int TransferPhoneListAliasBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                            CcgXchgInfo* info);
+    virtual int TransferScanBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                  CcgXchgInfo* info);
+    virtual int TransferOptnBoardBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                       CcgXchgInfo* info);
+    virtual int TransferAuxCtrlBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                     CcgXchgInfo* info);
+    virtual int TransferAccConnBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                     CcgXchgInfo* info);
+    virtual int TransferCtrlHeadBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                      CcgXchgInfo* info);
+    // The identity blocks (0,1), (0,0), (1,0) and, with a control head,
+    // (6,2); then, for an opened or read image, the constraint phase. Fails
+    // (0) at the first transfer that fails.
+    virtual int TransferIdentityBlocks(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                                       CcgXchgInfo* info);
+
+    // ---- Constraints and post-load fix-ups
+    void SetupDocConstraints();
+    void FixupDocAfterLoad();
+    void BuildCallListFromCalls();
+    void CheckCallListSigTypes();
+    void SetupCnvBtnFormulas();
+    void SetupLtrBtnFormulas();
+
+    // ---- Feature presence (mode: the document mode)
+    bool IncludeCnvBlocks(int mode);
+    bool IncludeLtrBlocks(int mode);
+    bool HasAnySignallingSystems();
+    bool IsZuvCapable();
+    bool IsPilvanCapable();
+    bool IsDtmfCapable();
+    bool IncludeCallListBlock();
+    bool IncludeZuvCallBlock();
+    bool IncludePilvanCallBlock();
+    bool IncludeDtmfCallBlock();
+    bool IncludeOptnBoardBlock();
+    // Emergency revert to "Без базового" while some personality cannot
+    // transmit on a Zuv system.
+    bool HasEmergencyRevertConflict();
+
+    // ---- Command-enable flags
+    std::uint8_t GetDocFlagDisplay() const { return m_flags.display; }
+    std::uint8_t GetDocFlagZuv() const { return m_flags.zuv; }
+    std::uint8_t GetDocFlagPilvan() const { return m_flags.pilvan; }
+    std::uint8_t GetDocFlagDtmf() const { return m_flags.dtmf; }
+    std::uint8_t GetDocFlagCallList() const { return m_flags.callList; }
+    std::uint8_t GetDocFlagZuvCall() const { return m_flags.zuvCall; }
+    std::uint8_t GetDocFlagPilvanCall() const { return m_flags.pilvanCall; }
+    std::uint8_t GetDocFlagDtmfCall() const { return m_flags.dtmfCall; }
+
+    // After the zone-alias and personality-alias blocks: with Russian support,
+    // in a pack or an unpack, every alias of the part is cut to the model's
+    // alias length and its stored capitals raised to cp1251; the alias
+    // conversion flag is cleared in any case.
+    void ConvertAliasesAfterTransfer(Am_Slot_Key partKey, Am_Slot_Key aliasKey, int direction);
+
+private:
+    bool CheckRotaryKnobBeforeSave();
+
+    ModelCaps m_caps;
+    FrequencyBandLimits m_bandLimits;
+    TavikDocState m_state;
+    TavikDocFlags m_flags;
+    bool m_databaseBuilt = false;   // set by CreateDatabase (an open tells a refused image by it)
+};
+
+// ---- Database assembly (free functions of the document's database code)
+// Registers the database-wide slot keys and every feature's slot-key names.
+void RegisterDbSlotKeys(int a, int b);
+// Builds the root with every feature's part, makes it the database root in
+// use and returns it.
+Am_Object BuildDbRoot(int a, int b);
+// The cross-feature step of the constraint phase: the signalling, call,
+// message, status, one-touch and revert set-ups in their fixed order.
+void SetupCrossFeatureConstraints();
+
+// The texts the document shows and the block names; with them the texts of
+// the identity blocks and of the version table.
+void RegisterDocStrings();
+
+// Strings of the document.
+constexpr UINT IDS_UNSUPPORTED_CP_VERSION = 57372;
+constexpr UINT IDS_EMER_REVERT_SAVE_CNV = 38000;
+constexpr UINT IDS_EMER_REVERT_SAVE_LTR = 38002;
+constexpr UINT IDS_KNOB_TALKGROUP = 38007;
+extern const char* const kChineseBlockText;   // "Эта версия Gim не поддерживает КИТАЙСКИЙ блок параметров!"
+extern const char* const kCallListSigTypeText; // "Ошибка в списке вызовов: Неправильный тип сигналинга"
