@@ -271,11 +271,14 @@ void Display::Register(View& v, QWidget* widget)
 
 // ---- Units and geometry -----------------------------------------------------------------------------
 
+// Controls of a dialog stand in dialog units, and so does a top-level
+// dialog (its template). A dialog inside a view, frame or bar is laid out
+// by the framework there, in pixels.
 bool Display::InDialogUnits(const win::Window& w) const
 {
-    if (w.kind == win::Kind::Dialog) return true;
     const win::Window* p = win::WindowFromHandle(w.parent);
-    return p && p->kind == win::Kind::Dialog;
+    if (p) return p->kind == win::Kind::Dialog;
+    return w.kind == win::Kind::Dialog;
 }
 
 DialogUnits Display::UnitsOf(const win::Window& w) const
@@ -296,12 +299,22 @@ QRect Display::PixelRect(HWND hwnd) const
     return QRect(left, top, std::max(0, u.X(r.right) - left), std::max(0, u.Y(r.bottom) - top));
 }
 
+// The size a window needs to show all it holds: a dialog its template or
+// the extent of its controls, any other window its own size or more.
 QSize Display::ContentSize(HWND hwnd) const
 {
     const win::Window* w = win::WindowFromHandle(hwnd);
     if (!w) return {};
-    QSize size = PixelRect(hwnd).size();
-    if (w->kind == win::Kind::Dialog) return size;
+    QSize size;
+    if (w->kind == win::Kind::Dialog) {
+        if (const win::DialogTemplate* t = w->dialog.templateId ? win::FindDialog(w->dialog.templateId) : nullptr) {
+            const DialogUnits u = UnitsFor(t->fontSize);
+            size = QSize(u.X(t->cx), u.Y(t->cy));
+        }
+        if (InDialogUnits(*w)) size = size.expandedTo(PixelRect(hwnd).size());
+    } else {
+        size = PixelRect(hwnd).size();
+    }
     for (HWND child : w->children) {
         const win::Window* c = win::WindowFromHandle(child);
         if (!c || !c->Visible()) continue;
@@ -325,9 +338,18 @@ void Display::SyncGeometry(View& v, win::Window& w)
         }
         return;
     }
+    if (v.bar && v.widget != v.bar) {
+        // A dialog bar: as large as its template, whatever the dock estimated.
+        v.widget->setFixedSize(ContentSize(v.hwnd));
+        return;
+    }
     if (!v.placedByModel) return;
     QRect r = PixelRect(v.hwnd);
     switch (v.kind) {
+    case win::Kind::Dialog:
+        // A sheet or form inside a view: never smaller than what it holds.
+        if (!InDialogUnits(w)) r.setSize(r.size().expandedTo(ContentSize(v.hwnd)));
+        break;
     case win::Kind::ComboBox: {
         // The template's height includes the dropped list.
         const int closed = std::max(v.widget->sizeHint().height(), UnitsOf(w).Y(12));
@@ -700,7 +722,13 @@ void Display::Sync(HWND hwnd, unsigned changes)
         }
         if (v->dockBar) barsDirty_ = true;
     }
-    if (changes & (win::ChangeRect | win::ChangeFont)) SyncGeometry(*v, *w);
+    if (changes & (win::ChangeRect | win::ChangeFont | win::ChangeChildren)) SyncGeometry(*v, *w);
+    // A dialog laid out in pixels grows with what it holds.
+    if (changes & win::ChangeRect) {
+        const win::Window* p = win::WindowFromHandle(w->parent);
+        if (View* pv = Find(w->parent); pv && p && p->kind == win::Kind::Dialog && !InDialogUnits(*p))
+            SyncGeometry(*pv, *win::WindowFromHandle(w->parent));
+    }
     if (changes & win::ChangeFont) {
         if (w->kind == win::Kind::Dialog && v->widget) v->widget->setFont(DialogFont(w->fontSize));
     }

@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 namespace qtd::test {
@@ -237,6 +239,26 @@ TEST_F(FrameTest, AnMdiChildHoldsAPropertySheetWithTabs)
     if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR"))
         shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/frame.png"));
     child->MDIDestroy();
+}
+
+TEST_F(FrameTest, AModalSheetEndsWithTheButtonTheUserPresses)
+{
+    CPropertyPage basic(kPage1), modes(kPage2);
+    CPropertySheet sheet("Свойства модели", frame_);
+    sheet.AddPage(&basic);
+    sheet.AddPage(&modes);
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        sawDialog = window && window->windowTitle() == QString::fromUtf8(u8"Свойства модели");
+        if (!window) return;
+        // The second tab first, then OK.
+        if (auto* tabs = window->findChild<QTabBar*>()) tabs->setCurrentIndex(1);
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("OK")) b->click();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_TRUE(sawDialog);
 }
 
 } // namespace
