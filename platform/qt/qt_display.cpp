@@ -1792,6 +1792,23 @@ void Display::UserGridRightClick(HWND grid, int row, int column)
     AfterInput(grid);
 }
 
+void Display::UserGridColumnResized(HWND grid, int column, int width)
+{
+    const win::Window* w = win::WindowFromHandle(grid);
+    if (!w || column < 0 || column >= static_cast<int>(w->grid.columns.size())) return;
+    if (w->grid.columns[static_cast<size_t>(column)].width == width) return;
+    // The column keeps its new width in the model, and the grid's owner hears
+    // of it (a table keeps its layout).
+    win::GridColumn changed = w->grid.columns[static_cast<size_t>(column)];
+    changed.width = width;
+    win::GridSetColumn(grid, column, changed);
+    NMGRID nm;
+    nm.column = column;
+    win::NotifyParent(grid, nm.hdr, GRN_COLUMNRESIZED);
+    win::PumpMessages();
+    Fed();
+}
+
 void Display::UserGridSelectRows(HWND grid, int first, int last)
 {
     win::input::SelectGridRows(grid, first, last);

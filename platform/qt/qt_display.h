@@ -154,6 +154,7 @@ public:
     void UserGridDoubleClick(HWND grid, int row, int column);
     void UserGridRightClick(HWND grid, int row, int column);
     void UserGridSelectRows(HWND grid, int first, int last);
+    void UserGridColumnResized(HWND grid, int column, int width);
 
     // True while the driver itself changes widgets (their signals are not the user's).
     bool Syncing() const { return syncing_ > 0; }

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QStyle>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -81,6 +82,7 @@ void PrepareApplication()
 {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     QApplication::setFont(Display::DialogFont(8));
+    QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
     QApplication::setApplicationName(QString::fromLatin1(kBareTitle));
 }
 

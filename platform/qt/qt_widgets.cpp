@@ -631,6 +631,9 @@ GridBox::GridBox(Display& display, HWND hwnd, QWidget* parent) : QTableWidget(pa
         const QModelIndex index = indexAt(at);
         d->UserGridRightClick(hwnd, index.isValid() ? index.row() : -1, index.isValid() ? index.column() : -1);
     });
+    QObject::connect(horizontalHeader(), &QHeaderView::sectionResized, this, [d, hwnd](int column, int, int width) {
+        if (!d->Syncing()) d->UserGridColumnResized(hwnd, column, width);
+    });
     QObject::connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this, d, hwnd](int row) {
         if (d->Syncing()) return;
         int first = row, last = row;

@@ -5,6 +5,7 @@
 #include "platform/qt/qt_widgets.h"
 
 #include <QAbstractItemDelegate>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -158,6 +159,11 @@ TEST_F(ControlsTest, TheGridIsAnEditableTableWhoseEditsTheModelFilters)
     EXPECT_EQ(win::GridGetCellText(grid, 1, 0), "Репитер");
     EXPECT_EQ(table->item(1, 0)->text(), QString::fromUtf8(u8"Репитер"));
     EXPECT_TRUE(Seen(GRN_CELLCHANGED));
+
+    // The user widens a column: the model keeps the width, the owner hears of it.
+    table->horizontalHeader()->resizeSection(0, 140);
+    EXPECT_EQ(win::WindowFromHandle(grid)->grid.columns[0].width, 140);
+    EXPECT_TRUE(Seen(GRN_COLUMNRESIZED));
 }
 
 TEST_F(ControlsTest, TheUpDownControlStepsItsBuddy)
