@@ -201,6 +201,7 @@ TEST_F(DocRoads, EachDocumentKeepsItsOwnContext)
     MakeCodeplugFile(path);
     EditFileImage(path, [](std::vector<uint8_t>& image) {
         image[91 + 3] &= 0x0F;   // mobile
+        image[91 + 8] |= 0x08;   // channel spacing 12.5 kHz only
         PutWord(image, 62, 9000);
     });
     auto portable = NewDocument(GetRadioModels()[0].guid);
@@ -210,10 +211,12 @@ TEST_F(DocRoads, EachDocumentKeepsItsOwnContext)
     portable->MakeContextCurrent();
     EXPECT_EQ(CurrentModelCaps().portable, 1);
     EXPECT_EQ(RwRegionSize(), 8000);
+    EXPECT_EQ(IsDocNarrowbandOnly(), 0);
     EXPECT_EQ(DbRoot(), portable->GetDatabase());
     mobile->MakeContextCurrent();
     EXPECT_EQ(CurrentModelCaps().portable, 0);
     EXPECT_EQ(RwRegionSize(), 9000 - 128);
+    EXPECT_EQ(IsDocNarrowbandOnly(), 1);
     EXPECT_EQ(DbRoot(), mobile->GetDatabase());
 
     const ModelCaps* gone = &mobile->GetModelCaps();
@@ -221,6 +224,20 @@ TEST_F(DocRoads, EachDocumentKeepsItsOwnContext)
     mobile.reset();
     EXPECT_NE(&CurrentModelCaps(), gone);
     EXPECT_NE(&CurrentDocState(), goneState);
+}
+
+TEST_F(DocRoads, ClearingTheContents)
+{
+    CTavikDoc empty;
+    empty.DeleteContents();   // no database yet
+    EXPECT_FALSE(empty.GetDatabase().Valid());
+
+    auto doc = NewDocument(GetRadioModels()[2].guid);
+    const Am_Object root = doc->GetDatabase();
+    ASSERT_TRUE(root.Valid());
+    doc->DeleteContents();
+    EXPECT_FALSE(root.Valid());
+    EXPECT_FALSE(DbRoot().Valid());
 }
 
 // Parts of features that the save rules read, made by hand.
