@@ -1656,6 +1656,12 @@ void Display::UserContextMenu(HWND hwnd)
     AfterInput(hwnd);
 }
 
+void Display::UserHelp(HWND hwnd)
+{
+    win::input::HelpKey(hwnd);
+    AfterInput(hwnd);
+}
+
 void Display::UserClosed(HWND hwnd)
 {
     win::input::Close(hwnd);

@@ -134,6 +134,7 @@ public:
     void UserSpun(HWND hwnd, int steps);
     void UserSelectedTab(HWND hwnd, int index);
     void UserContextMenu(HWND hwnd);
+    void UserHelp(HWND hwnd);
     void UserClosed(HWND hwnd);
     void UserResized(HWND hwnd, const QSize& clientSize);
     void UserActivatedChild(HWND child);

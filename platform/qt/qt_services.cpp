@@ -28,6 +28,7 @@ const char* const kRetry = "Повторить";
 const char* const kIgnore = "Пропустить";
 const char* const kHelpCaption = "Справка";
 const char* const kHelpTopic = "Раздел справки";
+const char* const kHelpContents = "Содержание справки";
 const char* const kHelpControl = "элемент";
 const char* const kHelpFile = "файл";
 const char* const kOpenTitle = "Открыть";
@@ -54,6 +55,9 @@ QWidget* DialogParent(Display& display)
 
 std::string HelpText(const win::HelpRequest& request)
 {
+    if (request.command == HELP_FINDER || request.command == HELP_CONTENTS || request.command == HELP_HELPONHELP)
+        return std::string(kHelpContents) +
+               (request.helpFile.empty() ? std::string() : std::string(", ") + kHelpFile + " " + request.helpFile);
     char id[32];
     std::snprintf(id, sizeof id, "0x%lX", static_cast<unsigned long>(request.context));
     std::string text = std::string(kHelpTopic) + " " + id;

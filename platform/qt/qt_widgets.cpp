@@ -90,7 +90,18 @@ bool EditKeepsKey(const QKeyEvent* e, bool multiLine)
 
 bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress) return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::QueryWhatsThis || type == QEvent::WhatsThis) {
+        // The "?" of a dialog's title bar, then a click on a control: help
+        // on that control, as F1 asks for it.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const HWND hwnd = widget ? display_.HandleFor(widget) : nullptr;
+        if (!hwnd) return false;
+        if (type == QEvent::WhatsThis) display_.UserHelp(hwnd);
+        event->accept();
+        return true;
+    }
+    if (type != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
     const HWND hwnd = display_.HandleFor(widget);

@@ -6,11 +6,13 @@
 #include "platform/qt/qt_text.h"
 #include "platform/ui/ui_mask.h"
 #include "platform/win/input.h"
+#include "platform/win/services.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -296,6 +298,26 @@ TEST_F(DialogTest, EnterInTheDialogPressesTheDefaultButton)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->dialog.ended);
     EXPECT_EQ(w->dialog.result, IDOK);
+}
+
+TEST_F(DialogTest, WhatsThisOnAControlAsksForItsHelp)
+{
+    win::ScopedRecordingHelp help;
+    static std::vector<int> asked;
+    asked.clear();
+    static WNDPROC previous = nullptr;
+    previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+        dialog_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_HELP) {
+                asked.push_back(reinterpret_cast<HELPINFO*>(lp)->iCtrlId);
+                return TRUE;
+            }
+            return CallWindowProc(previous, h, m, wp, lp);
+        })));
+    QWidget* edit = D().WidgetFor(Item(kPlain));
+    QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(edit, &whatsThis);
+    EXPECT_EQ(asked, std::vector<int>{kPlain});
 }
 
 TEST_F(DialogTest, ADestroyedWindowTakesItsWidgetAlong)

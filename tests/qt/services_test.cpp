@@ -79,6 +79,17 @@ TEST_F(AutoAnswerTest, HelpRequestsNameTheirTopic)
     EXPECT_NE(printed.find("0x211A7"), std::string::npos) << printed;
 }
 
+TEST_F(AutoAnswerTest, HelpContentsNameTheHelpFile)
+{
+    testing::internal::CaptureStderr();
+    win::HelpRequest request;
+    request.command = HELP_FINDER;
+    request.helpFile = "TELVYN.HLP";
+    win::Help().Show(request);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find(u8"Содержание справки, файл TELVYN.HLP"), std::string::npos) << printed;
+}
+
 TEST(AutoAnswerWithoutFileTest, FileDialogsCancelWithoutAPath)
 {
     App();
