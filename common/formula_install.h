@@ -19,7 +19,8 @@
 // the slot held.
 bool IsSingleConstraintField(Am_Slot_Key fieldKey);
 
-// Installs the formula on one field object by the protocol above.
+// Installs the formula on one field object by the protocol above; a null
+// field or an empty formula installs nothing.
 void InstallFormulaOnField(const Am_Object& field, Am_Slot_Key fieldKey, Am_Slot_Key slot, const Am_Formula& formula);
 
 // On the field of the prototype, then of records 1..n of the set. Nothing at

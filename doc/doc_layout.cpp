@@ -185,7 +185,7 @@ CcgCpLayout* CTavikDoc::AppCreateLayoutForUnpack(unsigned char version, unsigned
                                                  const std::string& configName)
 {
     if (version == kUnknownCodeplugVersion) {
-        win::MessageBox(win::LoadString(IDS_UNSUPPORTED_CP_VERSION), {}, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        win::MessageBox(DocString(IDS_UNSUPPORTED_CP_VERSION), {}, MB_OK | MB_ICONERROR | MB_TASKMODAL);
         return nullptr;
     }
     // Bits 3..0 of byte 3 of the model properties: the language set; 3 is

@@ -9,6 +9,8 @@
 #include "identity/radinfo_db.h"
 #include "platform/win/resources.h"
 
+#include <iterator>
+
 namespace {
 
 const char kEmerRevertSaveCnvText[] =
@@ -42,7 +44,24 @@ const char kKnobTalkgroupText[] =
     "только если в поле \"Поворотная ручка\" выбрана опция \n"
     "Выбор канала (непрерывн.) или Выбр. канал (непрерывн.).";
 
+const win::StringEntry kDocStrings[] = {
+    {IDS_UNSUPPORTED_CP_VERSION, "Версия блока параметров не поддерживается программой Gim"},
+    {IDS_EMER_REVERT_SAVE_CNV, kEmerRevertSaveCnvText},
+    {IDS_EMER_REVERT_SAVE_LTR, kEmerRevertSaveLtrText},
+    {IDS_KNOB_TALKGROUP, kKnobTalkgroupText},
+};
+
 } // namespace
+
+std::string DocString(UINT id)
+{
+    if (win::HasString(id))
+        return win::LoadString(id);
+    for (const win::StringEntry& entry : kDocStrings)
+        if (entry.id == id)
+            return entry.text;
+    return {};
+}
 
 void RegisterDocStrings()
 {
@@ -50,12 +69,7 @@ void RegisterDocStrings()
     const DocBlockRow* rows = GetDocBlockTable(count);
     for (std::size_t i = 0; i < count; ++i)
         win::RegisterString(rows[i].nameId, rows[i].name);
-    win::RegisterStrings({
-        {IDS_UNSUPPORTED_CP_VERSION, "Версия блока параметров не поддерживается программой Gim"},
-        {IDS_EMER_REVERT_SAVE_CNV, kEmerRevertSaveCnvText},
-        {IDS_EMER_REVERT_SAVE_LTR, kEmerRevertSaveLtrText},
-        {IDS_KNOB_TALKGROUP, kKnobTalkgroupText},
-    });
+    win::RegisterStrings(kDocStrings, std::size(kDocStrings));
     RegisterMdfStrings();
     RegisterRadInfoStrings();
     RegisterDbAssemblyStrings();

@@ -149,7 +149,7 @@ BOOL CTavikDoc::OnSaveDocument(const char* pathName)
     }
     if ((MdfValue(MDF_CNV_CAPABLE).AsInt() == 1 || ModelIsMainErgoLtr()) && HasEmergencyRevertConflict()) {
         const UINT id = ModelIsMainErgoLtr() ? IDS_EMER_REVERT_SAVE_LTR : IDS_EMER_REVERT_SAVE_CNV;
-        win::MessageBox(win::LoadString(id), {}, MB_OK, 0x30000 + id);
+        win::MessageBox(DocString(id), {}, MB_OK, 0x30000 + id);
     }
     if (!CheckRotaryKnobBeforeSave())
         return FALSE;
@@ -176,7 +176,7 @@ bool CTavikDoc::CheckRotaryKnobBeforeSave()
         fine = IsContinuousKnob(ltrKnob);
     const bool talkgroups = DbPart(kRadCfgPart).Get_Object(kKnobTalkgroup).Get(SLOT_VALUE).AsInt() == 1;
     if (talkgroups && !fine && CurrentModelCaps().fixedZoneCapable == 0)
-        return win::MessageBox(win::LoadString(IDS_KNOB_TALKGROUP), {}, MB_OKCANCEL | MB_ICONWARNING) != IDCANCEL;
+        return win::MessageBox(DocString(IDS_KNOB_TALKGROUP), {}, MB_OKCANCEL | MB_ICONWARNING) != IDCANCEL;
     return true;
 }
 

@@ -224,8 +224,11 @@ Am_Object BuildDbRoot(int a, int b);
 void SetupCrossFeatureConstraints();
 
 // The texts the document shows and the block names; with them the texts of
-// the identity blocks and of the version table.
+// the identity blocks and of the version table. Called once at start-up.
 void RegisterDocStrings();
+// A text of the document by its string id: the string table's, or the
+// document's own text when the table lacks it.
+std::string DocString(UINT id);
 
 // Strings of the document.
 constexpr UINT IDS_UNSUPPORTED_CP_VERSION = 57372;
