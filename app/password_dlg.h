@@ -1,0 +1,26 @@
+// The codeplug password prompt (dialog 2528 "Пароль"): asks for the
+// password until it is right or the user cancels. Without an expected
+// password given, it compares with the codeplug's own password (field 4164
+// of the radio configuration 4100) as it is at the moment of OK.
+#pragma once
+
+#include "platform/mfc/mfc_dialog.h"
+
+extern const char* const kWrongPasswordText; // "Неправильный пароль"
+constexpr int kPasswordMaxChars = 78;
+
+class CPasswordDlg : public CDialog {
+    DECLARE_DYNAMIC(CPasswordDlg)
+public:
+    explicit CPasswordDlg(CWnd* parent = nullptr);
+
+    void SetExpectedPassword(const char* text) { m_strExpected = text ? text : ""; }
+    void SetUseExpectedPassword(BOOL use) { m_bUseExpected = use; }
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    CString m_strExpected;
+    BOOL m_bUseExpected = FALSE;
+};

@@ -1,0 +1,309 @@
+#include "app/tavik_app.h"
+
+#include "app/about.h"
+#include "app/app_ids.h"
+#include "app/app_resources.h"
+#include "app/main_frame.h"
+#include "doc/radio_query.h"
+#include "doc/tavik_doc.h"
+#include "doc/tavik_view.h"
+#include "identity/mdf_windows.h"
+#include "identity/radinfo_windows.h"
+#include "platform/dev/udc_dr_cmdline.h"
+#include "platform/ui/ui_frames.h"
+#include "platform/ui/ui_mainfrm.h"
+#include "platform/udc/udc_qel_doc.h"
+#include "report/report.h"
+
+#include <string>
+
+IMPLEMENT_DYNAMIC(CTavikApp, CWinApp)
+
+const char* const kAppRegistryKeyPrefix = "Orvanta\\QEL\\PYM\\";
+const char* const kCodeplugFileFilter = "Архивные файлы (*.cpg)|*.cpg|(*.srec)|*.srec||";
+const char* const kInvalidFieldsSummaryText = "Невозможно отобразить сводку печати с недействительными полями";
+
+namespace {
+
+constexpr DWORD kMainFrameStyle = 0x00FF8000;
+constexpr DWORD_PTR kIgnoredHelpData = 0xFFFFFFFE;
+
+// Commands of features that are not built yet: they stay out of the menus,
+// the accelerators and the document toolbar until their features come.
+const UINT kCommandsNotBuilt[] = {
+    ID_PRINT_SUMMARY_CMD,      // the summary report
+    ID_PER_ASGNMT_WIZARD_CMD,  // the personality-assignment wizard
+    ID_LTR_SITE_EXPORT,        // JX sites
+    ID_LTR_SITE_IMPORT,
+    ID_OPTN_BOARD_IMPORT,      // the option board of the radio configuration
+};
+
+#define TAVIK_ROW(kind, frame, view, windowId, table) \
+    {TemplateKind::kind, FrameKind::frame, #view, nullptr, windowId, table}
+#define TAVIK_BUILT(kind, frame, view, windowId, table) \
+    {TemplateKind::kind, FrameKind::frame, #view, RUNTIME_CLASS(view), windowId, table}
+
+// The view class of each window comes with its feature; a row without one
+// is a window whose feature is not built yet.
+const TemplateRow kTemplateRows[kTemplateCount] = {
+    TAVIK_BUILT(NonRecord, NonEditable, CTavikView, 32840, false),
+    TAVIK_ROW(NonRecord, Editable, CMenuNRecView, 34004, false),
+    TAVIK_ROW(NonRecord, Editable, COneTouchTblView, 33900, false),
+    TAVIK_ROW(NonRecord, Editable, CCnvBtnNRecView, 34002, false),
+    TAVIK_ROW(NonRecord, Editable, CLtrBtnNRecView, 34003, false),
+    TAVIK_BUILT(NonRecord, Editable, CMdfNRecView, 34006, false),
+    TAVIK_ROW(NonRecord, Editable, CRadCfgNRecView, 34001, false),
+    TAVIK_ROW(Record, SingleRecord, CCnvPerSRecVw, 34000, false),
+    TAVIK_ROW(Record, MultiRecord, CCnvPerTblVw, 34000, true),
+    TAVIK_ROW(Record, SingleRecord, CPILVANSysSRecVw, 34005, false),
+    TAVIK_ROW(Record, MultiRecord, CPILVANSysTblView, 34005, true),
+    TAVIK_ROW(NonRecord, NonEditable, CCallListTblView, 33871, false),
+    TAVIK_ROW(NonRecord, Editable, CPhoneListTblView, 36003, false),
+    TAVIK_ROW(Record, SingleRecord, CZuvCallRecView, 33882, false),
+    TAVIK_ROW(Record, MultiRecord, CZuvCallTblView, 33882, true),
+    TAVIK_ROW(Record, SingleRecord, CPilvanCallRecView, 33889, false),
+    TAVIK_ROW(Record, MultiRecord, CPilvanCallTblView, 33889, true),
+    TAVIK_BUILT(NonRecord, NonEditable, CRadInfoNRecView, 33885, false),
+    TAVIK_ROW(NonRecord, Editable, CSigCfgNRecView, 33887, false),
+    TAVIK_ROW(Record, SingleRecord, CZuvSysRecView, 33888, false),
+    TAVIK_ROW(Record, MultiRecord, CZuvSysTblView, 33888, true),
+    TAVIK_ROW(Record, SingleRecord, CLTRPerSRecVw, 35010, false),
+    TAVIK_ROW(Record, MultiRecord, CLTRPerTblVw, 35010, true),
+    TAVIK_ROW(Record, SingleRecord, CLTRUnivIDSRecVw, 35008, false),
+    TAVIK_ROW(Record, SingleRecord, CLTRSiteSRecVw, 35007, false),
+    TAVIK_ROW(Record, MultiRecord, CLTRSiteTblVw, 35007, true),
+    TAVIK_ROW(Record, SingleRecord, CDtmfSysSRecVw, 36007, false),
+    TAVIK_ROW(Record, MultiRecord, CDtmfSysTblVw, 36007, true),
+    TAVIK_ROW(Record, SingleRecord, CDtmfCallRecVw, 33884, false),
+    TAVIK_ROW(Record, MultiRecord, CDtmfCallTblVw, 33884, true),
+    TAVIK_ROW(Record, SingleRecord, CPerAsgnmtSRecVw, 35009, false),
+    TAVIK_ROW(Record, SingleRecord, CPhnSysRecVw, 36002, false),
+    TAVIK_ROW(Record, MultiRecord, CPhnSysTblVw, 36002, true),
+    TAVIK_ROW(Record, SingleRecord, CScanRecVw, 36006, false),
+    TAVIK_ROW(Record, MultiRecord, CScanTblVw, 36006, true),
+    TAVIK_ROW(Record, SingleRecord, CZuvMsgRecView, 33901, false),
+    TAVIK_ROW(Record, MultiRecord, CZuvMsgTblView, 33901, true),
+    TAVIK_ROW(Record, SingleRecord, CZuvStatusRecView, 33902, false),
+    TAVIK_ROW(Record, MultiRecord, CZuvStatusTblView, 33902, true),
+};
+
+#undef TAVIK_ROW
+#undef TAVIK_BUILT
+
+CRuntimeClass* FrameClass(FrameKind kind)
+{
+    switch (kind) {
+    case FrameKind::NonEditable: return RUNTIME_CLASS(CUiNonEditableMChWnd);
+    case FrameKind::Editable: return RUNTIME_CLASS(CUiEditableMChWnd);
+    case FrameKind::SingleRecord: return RUNTIME_CLASS(CUiSRecMChWnd);
+    case FrameKind::MultiRecord: return RUNTIME_CLASS(CUiMRecMChWnd);
+    }
+    return nullptr;
+}
+
+// The Function-menu commands, each opening its window.
+const UINT kFunctionCommands[] = {33885, 34001, 34002, 34003, 34004, 33900, 34000, 35007, 35010, 35008, 33887, 33888,
+                                  34005, 36007, 33871, 33882, 33889, 33884, 33901, 33902, 36003, 36002, 36006, 35009};
+
+} // namespace
+
+GUID GetAppGuid()
+{
+    GUID guid;
+    guid.Data1 = 0x3B7D2A90;
+    guid.Data2 = 0x41C6;
+    guid.Data3 = 0x4E85;
+    const std::uint8_t tail[8] = {0xA1, 0xF2, 0x6C, 0x09, 0xD5, 0xE8, 0x4B, 0x17};
+    for (int i = 0; i < 8; ++i) guid.Data4[i] = tail[i];
+    return guid;
+}
+
+const TemplateRow* GetTemplateRows(std::size_t& count)
+{
+    count = kTemplateCount;
+    return kTemplateRows;
+}
+
+// ---- CTavikApp -------------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CTavikApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+    ON_COMMAND(ID_APP_ABOUT_GIM, OnAppAbout)
+    ON_COMMAND(ID_PRINT_SUMMARY_CMD, OnPrintSummary)
+    ON_COMMAND_EX(33885, OnShowFeatureWindow)
+    ON_COMMAND_EX(34001, OnShowFeatureWindow)
+    ON_COMMAND_EX(34002, OnShowFeatureWindow)
+    ON_COMMAND_EX(34003, OnShowFeatureWindow)
+    ON_COMMAND_EX(34004, OnShowFeatureWindow)
+    ON_COMMAND_EX(33900, OnShowFeatureWindow)
+    ON_COMMAND_EX(34000, OnShowFeatureWindow)
+    ON_COMMAND_EX(35007, OnShowFeatureWindow)
+    ON_COMMAND_EX(35010, OnShowFeatureWindow)
+    ON_COMMAND_EX(35008, OnShowFeatureWindow)
+    ON_COMMAND_EX(33887, OnShowFeatureWindow)
+    ON_COMMAND_EX(33888, OnShowFeatureWindow)
+    ON_COMMAND_EX(34005, OnShowFeatureWindow)
+    ON_COMMAND_EX(36007, OnShowFeatureWindow)
+    ON_COMMAND_EX(33871, OnShowFeatureWindow)
+    ON_COMMAND_EX(33882, OnShowFeatureWindow)
+    ON_COMMAND_EX(33889, OnShowFeatureWindow)
+    ON_COMMAND_EX(33884, OnShowFeatureWindow)
+    ON_COMMAND_EX(33901, OnShowFeatureWindow)
+    ON_COMMAND_EX(33902, OnShowFeatureWindow)
+    ON_COMMAND_EX(36003, OnShowFeatureWindow)
+    ON_COMMAND_EX(36002, OnShowFeatureWindow)
+    ON_COMMAND_EX(36006, OnShowFeatureWindow)
+    ON_COMMAND_EX(35009, OnShowFeatureWindow)
+    ON_COMMAND_EX(ID_FUNC_MDF, OnShowFeatureWindow)
+END_MESSAGE_MAP()
+
+CTavikApp::CTavikApp() : CWinApp(nullptr), m_pCmdLine(new CudcDrCmdLine) {}
+
+CTavikApp::~CTavikApp()
+{
+    delete m_pCmdLine;
+    m_pCmdLine = nullptr;
+    // The templates go with the application.
+    TavikForgetWindowTemplates();
+}
+
+CDocTemplate* CTavikApp::*CTavikApp::TemplateMember(std::size_t index) const
+{
+    static CDocTemplate* CTavikApp::*const kMembers[kTemplateCount] = {
+        &CTavikApp::m_pTreeTemplate,          &CTavikApp::m_pMenuTemplate,          &CTavikApp::m_pOneTouchTemplate,
+        &CTavikApp::m_pCnvBtnTemplate,        &CTavikApp::m_pLtrBtnTemplate,        &CTavikApp::m_pMdfTemplate,
+        &CTavikApp::m_pRadCfgTemplate,        &CTavikApp::m_pCnvPerRecTemplate,     &CTavikApp::m_pCnvPerTblTemplate,
+        &CTavikApp::m_pPilvanSysRecTemplate,  &CTavikApp::m_pPilvanSysTblTemplate,  &CTavikApp::m_pCallListTemplate,
+        &CTavikApp::m_pPhoneListTemplate,     &CTavikApp::m_pZuvCallRecTemplate,    &CTavikApp::m_pZuvCallTblTemplate,
+        &CTavikApp::m_pPilvanCallRecTemplate, &CTavikApp::m_pPilvanCallTblTemplate, &CTavikApp::m_pRadInfoTemplate,
+        &CTavikApp::m_pSigCfgTemplate,        &CTavikApp::m_pZuvSysRecTemplate,     &CTavikApp::m_pZuvSysTblTemplate,
+        &CTavikApp::m_pLtrPerRecTemplate,     &CTavikApp::m_pLtrPerTblTemplate,     &CTavikApp::m_pLtrUnivIdTemplate,
+        &CTavikApp::m_pLtrSiteRecTemplate,    &CTavikApp::m_pLtrSiteTblTemplate,    &CTavikApp::m_pDtmfSysRecTemplate,
+        &CTavikApp::m_pDtmfSysTblTemplate,    &CTavikApp::m_pDtmfCallRecTemplate,   &CTavikApp::m_pDtmfCallTblTemplate,
+        &CTavikApp::m_pPerAsgnmtTemplate,     &CTavikApp::m_pPhnSysRecTemplate,     &CTavikApp::m_pPhnSysTblTemplate,
+        &CTavikApp::m_pScanRecTemplate,       &CTavikApp::m_pScanTblTemplate,       &CTavikApp::m_pZuvMsgRecTemplate,
+        &CTavikApp::m_pZuvMsgTblTemplate,     &CTavikApp::m_pZuvStatusRecTemplate,  &CTavikApp::m_pZuvStatusTblTemplate,
+    };
+    return kMembers[index];
+}
+
+CDocTemplate* CTavikApp::GetTemplate(std::size_t index) const
+{
+    return index < kTemplateCount ? this->*TemplateMember(index) : nullptr;
+}
+
+CMainFrame* CTavikApp::GetMainFrame() const { return DYNAMIC_DOWNCAST(CMainFrame, m_pMainWnd); }
+
+void CTavikApp::CreateDocTemplates()
+{
+    for (std::size_t i = 0; i < kTemplateCount; ++i) {
+        const TemplateRow& row = kTemplateRows[i];
+        CDocTemplate* docTemplate = nullptr;
+        if (row.kind == TemplateKind::NonRecord)
+            docTemplate = new CUiNonRecMultiDocTemplate(IDR_TAVIKTYPE, RUNTIME_CLASS(CTavikDoc), FrameClass(row.frame),
+                                                        row.viewClass);
+        else
+            docTemplate = new CUiRecMultiDocTemplate(IDR_TAVIKTYPE, RUNTIME_CLASS(CTavikDoc), FrameClass(row.frame),
+                                                     row.viewClass);
+        this->*TemplateMember(i) = docTemplate;
+        AddDocTemplate(docTemplate);
+        TavikRegisterWindowTemplate(row.windowId, docTemplate, row.tableView);
+    }
+}
+
+BOOL CTavikApp::InitInstance()
+{
+    // The texts first: the application's name comes from them.
+    RegisterDocStrings();
+    RegisterAppResources();
+    m_strAppTitle = win::LoadString(AFX_IDS_APP_TITLE);
+    m_pszAppName = m_strAppTitle.c_str();
+
+    if (!AfxOleInit()) return FALSE;
+    AfxEnableControlContainer();
+    Enable3dControls();
+
+    std::string guidText;
+    if (udcGetUUIDAsStr(GetAppGuid(), guidText)) SetRegistryKey((kAppRegistryKeyPrefix + guidText).c_str());
+    LoadStdProfileSettings(4);
+    CUiMFrmWnd::SetTableConfiguration();
+
+    TavikForgetWindowTemplates();
+    for (UINT id : kCommandsNotBuilt) TavikSetCommandUnavailable(id);
+    CreateDocTemplates();
+
+    // The menus hold what the templates made available; the templates take
+    // them once they are there.
+    RegisterAppMenus();
+    for (std::size_t i = 0; i < kTemplateCount; ++i) {
+        CDocTemplate* t = GetTemplate(i);
+        if (!t) continue;
+        if (!t->m_hMenuShared) t->m_hMenuShared = win::LoadMenuResource(IDR_TAVIKTYPE);
+        if (!t->m_hAccelTable) t->m_hAccelTable = LoadAccelerators(nullptr, MAKEINTRESOURCE(IDR_TAVIKTYPE));
+    }
+
+    auto* frame = new CMainFrame;
+    // A frame that cannot be made has deleted itself.
+    if (!frame->LoadFrame(IDR_MAINFRAME, kMainFrameStyle, nullptr, nullptr)) return FALSE;
+    m_pMainWnd = frame;
+
+    if (m_lpCmdLine && *m_lpCmdLine) {
+        ParseCommandLine(*m_pCmdLine);
+        if (m_pCmdLine->GetPortName().IsEmpty() && !ProcessShellCommand(*m_pCmdLine)) return FALSE;
+    }
+
+    frame->ShowWindow(m_nCmdShow);
+    frame->UpdateWindow();
+
+    if (!m_pCmdLine->GetPortName().IsEmpty())
+        frame->PostMessage(WM_READ_RADIO_AT_START, 0, reinterpret_cast<LPARAM>(m_pCmdLine));
+
+    GetRadioQuery();
+    return TRUE;
+}
+
+int CTavikApp::ExitInstance()
+{
+    ReleaseRadioQuery();
+    return CWinApp::ExitInstance();
+}
+
+void CTavikApp::WinHelp(DWORD_PTR data, UINT command)
+{
+    if (data == kIgnoredHelpData) return;
+    CWinApp::WinHelp(data, command);
+}
+
+BOOL CTavikApp::OnShowFeatureWindow(UINT commandId)
+{
+    if (!TavikIsCommandAvailable(commandId)) return FALSE;
+    CDocTemplate* docTemplate = TavikFindWindowTemplate(commandId);
+    return QelShowMDIChildWnd(docTemplate, commandId) ? TRUE : FALSE;
+}
+
+void CTavikApp::OnFileOpen()
+{
+    CFileDialog dialog(TRUE, "cpg", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kCodeplugFileFilter, m_pMainWnd);
+    if (dialog.DoModal() != IDOK) return;
+    OpenDocumentFile(dialog.GetPathName());
+}
+
+void CTavikApp::OnAppAbout() { ShowAboutBox(m_pMainWnd); }
+
+void CTavikApp::OnPrintSummary()
+{
+    if (!TavikIsCommandAvailable(ID_PRINT_SUMMARY_CMD)) return;
+    CPrintSummaryDlg dialog;
+    auto* main = DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pMainWnd);
+    CMDIChildWnd* child = main ? main->MDIGetActive() : nullptr;
+    auto* doc = child ? DYNAMIC_DOWNCAST(CTavikDoc, child->GetActiveDocument()) : nullptr;
+    if (!doc) return;
+    AfxMakeDocumentCurrent(doc);
+    if (doc->HasInvalidField() || doc->HasEmergencyRevertConflict()) {
+        AfxMessageBox(kInvalidFieldsSummaryText, MB_OK);
+        return;
+    }
+    dialog.DoModal();
+}
