@@ -1222,6 +1222,13 @@ void Display::FitMdiChild(View& v)
     }
     const QSize frame = v.sub->size() - v.client->size();
     v.sub->resize(want + (frame.isValid() && frame.width() >= 0 ? frame : QSize(8, 30)));
+    ResizeModel(v.hwnd, want);
+    // Where the model put it (cascaded), kept inside the area.
+    if (QMdiArea* area = v.sub->mdiArea()) {
+        const QRect r = PixelRect(v.hwnd);
+        const QSize room = area->viewport()->size();
+        v.sub->move(std::clamp(int(r.left()), 0, std::max(0, room.width() - 60)), std::clamp(int(r.top()), 0, std::max(0, room.height() - 40)));
+    }
 }
 
 void Display::ScheduleFlush()
@@ -1672,12 +1679,20 @@ void Display::UserClosed(HWND hwnd)
 void Display::UserResized(HWND hwnd, const QSize& size)
 {
     if (Syncing()) return;
+    if (ResizeModel(hwnd, size)) Fed();
+}
+
+bool Display::ResizeModel(HWND hwnd, const QSize& size)
+{
     const win::Window* w = win::WindowFromHandle(hwnd);
-    if (!w || size.width() <= 0 || size.height() <= 0) return;
-    if (w->rect.right - w->rect.left == size.width() && w->rect.bottom - w->rect.top == size.height()) return;
+    if (!w || size.width() <= 0 || size.height() <= 0) return false;
+    if (w->rect.right - w->rect.left == size.width() && w->rect.bottom - w->rect.top == size.height()) return false;
+    // The frame lays out its bars and views anew for the size the screen gave it.
+    const bool frame = w->kind == win::Kind::Frame;
     MoveWindow(hwnd, w->rect.left, w->rect.top, size.width(), size.height(), TRUE);
+    if (frame) RecalcFrameLayout(hwnd);
     win::PumpMessages();
-    Fed();
+    return true;
 }
 
 void Display::UserActivatedChild(HWND child)

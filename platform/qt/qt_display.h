@@ -185,6 +185,8 @@ private:
     void RebuildMenuBar(View& frame);
     void FillMenu(QMenu* menu, HMENU source, HWND frame);
     void FitMdiChild(View& v);
+    // Tells the model the client size a frame has on the screen.
+    bool ResizeModel(HWND hwnd, const QSize& size);
     QSize ContentSize(HWND hwnd) const;
     bool InDialogUnits(const win::Window& w) const;
     DialogUnits UnitsOf(const win::Window& w) const;

@@ -26,6 +26,11 @@ void ActivateMdiChild(HWND child)
     if (CWnd* wnd = CWnd::FromHandle(child)) frame->MDIActivate(wnd);
 }
 
+void RecalcFrameLayout(HWND frame)
+{
+    if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame))) f->RecalcLayout();
+}
+
 DWORD ControlBarStyle(HWND bar)
 {
     auto* control = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(bar));

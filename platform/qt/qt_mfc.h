@@ -14,6 +14,9 @@ namespace qtd {
 HWND ActiveMdiChild(HWND mainFrame);
 // Makes an MDI child frame the active one of its main frame.
 void ActivateMdiChild(HWND child);
+// Lays a frame's bars and view out for its present size (a frame of the
+// class library does not do it on WM_SIZE by itself).
+void RecalcFrameLayout(HWND frame);
 // The bar style (CBRS_*) of a control bar; 0 for a window that is none.
 DWORD ControlBarStyle(HWND bar);
 

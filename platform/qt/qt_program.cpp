@@ -161,8 +161,12 @@ int RunProgram(int argc, char** argv)
     if (!started) {
         if (wantShot && !shotTaken) {
             // What the user was left with, when there is a window at all.
-            if (HWND main = MainWindowOf(*app))
+            if (HWND main = MainWindowOf(*app)) {
+                // The bars as an idle loop would have left them.
+                PostMessage(main, WM_NULL, 0, 0);
+                win::PumpMessages();
                 shotSaved = display->SaveScreenshot(main, QFile::decodeName(QByteArray::fromStdString(screenshot)));
+            }
             shotTaken = true;
         }
         if (HWND main = MainWindowOf(*app)) DestroyWindow(main);
