@@ -72,9 +72,11 @@ TEST(ProgramTest, ScreenshotWithoutAFileNameIsRefused)
 // The built program itself, when it is there, as a technician runs it.
 TEST(ProgramTest, TheProgramSavesAScreenshotAndEndsCleanly)
 {
-    const char* binaryDir = std::getenv("TAVIK_BINARY_DIR");
-    if (!binaryDir) GTEST_SKIP() << "TAVIK_BINARY_DIR is not set";
-    const QString program = QString::fromLocal8Bit(binaryDir) + QStringLiteral("/app/tavik");
+#ifdef TAVIK_BINARY_DIR_PATH
+    const QString program = QString::fromLocal8Bit(TAVIK_BINARY_DIR_PATH) + QStringLiteral("/app/tavik");
+#else
+    const QString program;
+#endif
     if (!QFileInfo::exists(program)) GTEST_SKIP() << "the program is not built";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
