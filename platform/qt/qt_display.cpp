@@ -907,7 +907,7 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
             if (list->currentRow() != w.list.curSel) list->setCurrentRow(w.list.curSel, QItemSelectionModel::NoUpdate);
         }
         break;
-    case win::Kind::Tree: SyncTree(v, w, (changes & win::ChangeItems) != 0); break;
+    case win::Kind::Tree: SyncTree(v, w); break;
     case win::Kind::Tab:
         if (auto* tab = dynamic_cast<TabBox*>(widget)) {
             QStringList texts;
@@ -922,12 +922,11 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
     }
 }
 
-void Display::SyncTree(View& v, win::Window& w, bool rebuild)
+void Display::SyncTree(View& v, win::Window& w)
 {
     auto* tree = dynamic_cast<TreeBox*>(v.widget.data());
     if (!tree) return;
     const win::TreeState& state = w.tree;
-    (void)rebuild;
     // Items are kept and moved, never built anew: a user's act on an item
     // may be running while the model changes the tree. Items the model no
     // longer has leave the tree now and are deleted at the next flush.

@@ -178,7 +178,7 @@ private:
     void SyncStyle(View& v, win::Window& w);
     void SyncText(View& v, win::Window& w);
     void SyncContent(View& v, win::Window& w, unsigned changes);
-    void SyncTree(View& v, win::Window& w, bool rebuild);
+    void SyncTree(View& v, win::Window& w);
     void SyncGrid(View& v, win::Window& w, bool rebuild);
     void SyncToolBar(View& v, win::Window& w);
     void SyncStatusBar(View& v, win::Window& w);
