@@ -164,6 +164,7 @@ TEST(RadioQuery, AnUnknownRawRequestSendsNothingAndKeepsThePreviousReply)
 
 TEST(RadioQuery, TheProgramHasOneQueryObjectUntilItIsReleased)
 {
+    ReleaseRadioQuery();  // whatever earlier queries left
     CRadioQuery* first = GetRadioQuery();
     EXPECT_EQ(GetRadioQuery(), first);
     EXPECT_EQ(first->GetIdentityText(), "");
