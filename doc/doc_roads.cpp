@@ -3,6 +3,7 @@
 #include "doc/cp_check.h"
 #include "doc/doc_commands.h"
 #include "doc/radio_recovery.h"
+#include "doc/tavik_doc.h"
 #include "platform/dev/udc_dr_qel_doc.h"
 #include "platform/udc/fh_file_handler.h"
 #include "platform/udc/udc_qel_doc.h"
@@ -70,3 +71,20 @@ std::string BuildSaveFilter(const std::string& versionName, const std::string& e
 void OnFileSave(CDocSaveHost& host) { Save(host, false); }
 
 void OnFileSaveAs(CDocSaveHost& host) { Save(host, true); }
+
+// ---- CTavikDocRoads
+
+CTavikDocRoads::CTavikDocRoads(CTavikDoc& doc)
+    : m_writeHost(doc), m_checks(m_writeHost), m_commands(doc), m_saves(doc)
+{
+}
+
+CTavikDocRoads::~CTavikDocRoads() = default;
+
+Am_Object CTavikDocRoads::WriteHost::GetDatabase() { return m_doc.GetDatabase(); }
+int CTavikDocRoads::WriteHost::GetCallingDirection() { return m_doc.GetQelCallingAppInfo().direction; }
+int CTavikDocRoads::WriteHost::GetCallingFileType() { return m_doc.GetQelCallingAppInfo().fileType; }
+bool CTavikDocRoads::WriteHost::HasEmergencyRevertConflict() { return m_doc.HasEmergencyRevertConflict(); }
+
+CTavikDocRoads::SaveHost::SaveHost(CTavikDoc& doc) : CDocSaveHost(doc), m_doc(doc) {}
+bool CTavikDocRoads::SaveHost::HasEmergencyRevertConflict() { return m_doc.HasEmergencyRevertConflict(); }

@@ -3,12 +3,15 @@
 // dialog and the summary files after them.
 #pragma once
 
+#include "doc/doc_commands.h"
+#include "doc/write_checks.h"
 #include "platform/mfc/mfc_string.h"
 #include "platform/win/wintypes.h"
 
 #include <string>
 
 class CudcQelDoc;
+class CTavikDoc;
 
 // Commands.
 constexpr UINT ID_FILE_SAVE_CODEPLUG = 57603;     // "&Сохранить\tCtrl+S"
@@ -43,3 +46,44 @@ std::string BuildSaveFilter(const std::string& versionName, const std::string& e
 // summary files (also when the dialog was cancelled).
 void OnFileSave(CDocSaveHost& host);
 void OnFileSaveAs(CDocSaveHost& host);
+
+// Everything above for one CTavikDoc: the hosts that answer for it and the
+// write checks that keep its state between the three write operations. The
+// document owns one and forwards its overrides and commands to it.
+class CTavikDocRoads {
+public:
+    explicit CTavikDocRoads(CTavikDoc& doc);
+    ~CTavikDocRoads();
+    CTavikDocRoads(const CTavikDocRoads&) = delete;
+    CTavikDocRoads& operator=(const CTavikDocRoads&) = delete;
+
+    CWriteChecks& WriteChecks() { return m_checks; }
+    CDocCommandHost& Commands() { return m_commands; }
+    CDocSaveHost& Saves() { return m_saves; }
+
+private:
+    class WriteHost : public CWriteCheckHost {
+    public:
+        explicit WriteHost(CTavikDoc& doc) : m_doc(doc) {}
+        Am_Object GetDatabase() override;
+        int GetCallingDirection() override;
+        int GetCallingFileType() override;
+        bool HasEmergencyRevertConflict() override;
+
+    private:
+        CTavikDoc& m_doc;
+    };
+    class SaveHost : public CDocSaveHost {
+    public:
+        explicit SaveHost(CTavikDoc& doc);
+        bool HasEmergencyRevertConflict() override;
+
+    private:
+        CTavikDoc& m_doc;
+    };
+
+    WriteHost m_writeHost;
+    CWriteChecks m_checks;
+    CDocCommandHost m_commands;
+    SaveHost m_saves;
+};

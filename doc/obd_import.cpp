@@ -36,7 +36,12 @@ bool TypeTakesData(const std::string& type)
 }
 
 void Error(const std::string& text) { win::MessageBox(text, {}, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL); }
-void Error(UINT id) { Error(win::LoadString(id)); }
+void Error(UINT id)
+{
+    if (!win::HasString(id))
+        RegisterObdStrings();
+    Error(win::LoadString(id));
+}
 void Tell(const std::string& text) { win::MessageBox(text, {}, MB_OK); }
 
 // 4137 applies when the option-board type takes data and there are records.

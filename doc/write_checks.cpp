@@ -69,8 +69,10 @@ const Am_Slot_Key kAppliedProps[] = {
 
 void ReaderError(const char* text) { win::MessageBox(text, {}, MB_OK | MB_ICONERROR); }
 
-void Show(UINT id, unsigned type, unsigned help = 0) { win::MessageBox(win::LoadString(id), {}, type, help); }
-int Ask(UINT id, unsigned type) { return win::MessageBox(win::LoadString(id), {}, type); }
+// A message of this file's string table (registered on first need).
+std::string Message(UINT id);
+void Show(UINT id, unsigned type, unsigned help = 0) { win::MessageBox(Message(id), {}, type, help); }
+int Ask(UINT id, unsigned type) { return win::MessageBox(Message(id), {}, type); }
 
 int Decimal(std::uint8_t bcd) { return (bcd >> 4) * 10 + (bcd & 0x0F); }
 
@@ -150,6 +152,13 @@ IRadioPasswordPrompt*& Prompt()
 {
     static IRadioPasswordPrompt* prompt = nullptr;
     return prompt;
+}
+
+std::string Message(UINT id)
+{
+    if (!win::HasString(id))
+        RegisterWriteCheckStrings();
+    return win::LoadString(id);
 }
 
 } // namespace
