@@ -1,0 +1,233 @@
+// The main frame: the options' defaults and what the preferences page takes
+// and stores, the menu-flag message, the tree command, the frame's bars and
+// the document toolbar docked beside the second toolbar.
+#include "tests/app/app_fixture.h"
+
+#include "identity/radinfo_db.h"
+#include "common/doc_state.h"
+
+using namespace apptest;
+
+namespace {
+
+class MainFrameTest : public ShellTest {
+protected:
+    std::string OptionsKey() const { return app->GetAppRegistryPath().str() + "\\Options"; }
+    static std::string OptionsKeyBeforeStart()
+    {
+        return "HKEY_CURRENT_USER\\Software\\Orvanta\\QEL\\PYM\\{3B7D2A90-41C6-4E85-A1F2-6C09D5E84B17}\\Gim\\Options";
+    }
+
+    // Opens the options sheet; `act` gets the preferences page, which is
+    // the first one.
+    void WithPreferences(const std::function<void(CPropertySheet&, HWND page)>& act)
+    {
+        win::ScopedModalScript script;
+        script.Add([&](HWND sheetWnd) {
+            auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(sheetWnd));
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_GE(sheet->GetPageCount(), 1);
+            ASSERT_NE(DYNAMIC_DOWNCAST(CPreferencesDlg, sheet->GetPage(0)), nullptr);
+            act(*sheet, sheet->GetPage(0)->m_hWnd);
+            if (::IsWindow(sheetWnd)) sheet->PressButton(PSBTN_CANCEL);
+        });
+        Command(ID_UI_OPTIONS);
+        EXPECT_TRUE(script.Done());
+    }
+    static HWND Item(HWND page, UINT id) { return ::GetDlgItem(page, static_cast<int>(id)); }
+    static bool Checked(HWND page, UINT id) { return ::IsDlgButtonChecked(page, static_cast<int>(id)) == BST_CHECKED; }
+};
+
+TEST_F(MainFrameTest, TheFirstStartStoresTheDefaults)
+{
+    ASSERT_TRUE(Start());
+    const std::pair<const char*, const char*> expected[] = {{"TX_BO_RX", "FALSE"},
+                                                            {"TX_FREQ_OFF", "0.0"},
+                                                            {"TX_BO_RX_NEMRA_RUVIO", "FALSE"},
+                                                            {"TX_BO_RX_SIG_SYS", "FALSE"},
+                                                            {"ENTER_CHN_NUMBER", "FALSE"}};
+    for (auto [key, value] : expected) {
+        EXPECT_EQ(CUiMFrmWnd::GetOptionValue(key), value) << key;
+        EXPECT_EQ(win::registry::GetString(OptionsKey(), key).value_or("(none)"), value) << key;
+    }
+}
+
+TEST_F(MainFrameTest, StoredOptionsAreKeptAndOnlyTheExactTrueCounts)
+{
+    ASSERT_TRUE(win::registry::SetString(OptionsKeyBeforeStart(), "TX_BO_RX", "true"));
+    ASSERT_TRUE(win::registry::SetString(OptionsKeyBeforeStart(), "TX_BO_RX_SIG_SYS", "TRUE"));
+    ASSERT_TRUE(win::registry::SetString(OptionsKeyBeforeStart(), "TX_FREQ_OFF", "-5.0"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CUiMFrmWnd::GetOptionValue("TX_BO_RX"), "true");
+    EXPECT_EQ(CUiMFrmWnd::GetOptionValue("TX_FREQ_OFF"), "-5.0");
+    WithPreferences([&](CPropertySheet&, HWND page) {
+        EXPECT_FALSE(Checked(page, IDC_PREF_TX_BO_RX));
+        EXPECT_FALSE(::IsWindowEnabled(Item(page, IDC_PREF_OFFSET)));
+        EXPECT_TRUE(Checked(page, IDC_PREF_SIG_SYS));
+        EXPECT_EQ(win::GetText(Item(page, IDC_PREF_OFFSET)), "-5");
+        EXPECT_EQ(::SendMessage(Item(page, IDC_PREF_OFFSET_SPIN), UDM_GETPOS32, 0, 0), -50);
+        // The check box enables the offset.
+        win::input::Click(Item(page, IDC_PREF_TX_BO_RX));
+        EXPECT_TRUE(::IsWindowEnabled(Item(page, IDC_PREF_OFFSET)));
+        win::input::Click(Item(page, IDC_PREF_TX_BO_RX));
+        EXPECT_FALSE(::IsWindowEnabled(Item(page, IDC_PREF_OFFSET)));
+    });
+    // Cancelled: nothing was stored.
+    EXPECT_EQ(CUiMFrmWnd::GetOptionValue("TX_BO_RX"), "true");
+}
+
+TEST_F(MainFrameTest, TheOffsetIsTakenWithinPlusMinusOneHundred)
+{
+    ASSERT_TRUE(Start());
+    struct Case {
+        const char* typed;
+        const char* stored; // nullptr: refused
+    };
+    const Case cases[] = {{"100", "100.0"}, {"-100", "-100.0"}, {"100.1", nullptr}, {"-100.1", nullptr},
+                          {"12.34", "12.3"}, {"0.05", "0.1"},    {"12,5", nullptr},   {"abc", nullptr}};
+    for (const Case& c : cases) {
+        CUiMFrmWnd::SaveOptionValue("TX_FREQ_OFF", "0.0");
+        CUiMFrmWnd::SaveOptionValue("TX_BO_RX", "FALSE");
+        boxes->shown.clear();
+        bool closedByOk = false;
+        WithPreferences([&](CPropertySheet& sheet, HWND page) {
+            win::input::Click(Item(page, IDC_PREF_TX_BO_RX));
+            win::input::ReplaceText(Item(page, IDC_PREF_OFFSET), c.typed);
+            HWND sheetWnd = sheet.m_hWnd;
+            sheet.PressButton(PSBTN_OK);
+            const win::Window* w = win::WindowFromHandle(sheetWnd);
+            closedByOk = !w || w->dialog.ended;
+        });
+        if (c.stored) {
+            EXPECT_TRUE(closedByOk) << c.typed;
+            EXPECT_TRUE(boxes->shown.empty()) << c.typed;
+            EXPECT_EQ(CUiMFrmWnd::GetOptionValue("TX_FREQ_OFF"), c.stored) << c.typed;
+            EXPECT_EQ(CUiMFrmWnd::GetOptionValue("TX_BO_RX"), "TRUE") << c.typed;
+            EXPECT_EQ(win::registry::GetString(OptionsKey(), "TX_FREQ_OFF").value_or(""), c.stored) << c.typed;
+        } else {
+            EXPECT_FALSE(closedByOk) << c.typed;
+            EXPECT_EQ(boxes->shown.size(), 1u) << c.typed;
+            EXPECT_EQ(CUiMFrmWnd::GetOptionValue("TX_FREQ_OFF"), "0.0") << c.typed;
+            EXPECT_EQ(CUiMFrmWnd::GetOptionValue("TX_BO_RX"), "FALSE") << c.typed;
+        }
+    }
+}
+
+TEST_F(MainFrameTest, TheSpinStepsTheOffsetByATenth)
+{
+    ASSERT_TRUE(Start());
+    WithPreferences([&](CPropertySheet&, HWND page) {
+        win::input::Click(Item(page, IDC_PREF_TX_BO_RX));
+        win::input::Spin(Item(page, IDC_PREF_OFFSET_SPIN), 3);
+        EXPECT_EQ(win::GetText(Item(page, IDC_PREF_OFFSET)), "0.3");
+        win::input::Spin(Item(page, IDC_PREF_OFFSET_SPIN), -5);
+        EXPECT_EQ(win::GetText(Item(page, IDC_PREF_OFFSET)), "-0.2");
+    });
+}
+
+TEST_F(MainFrameTest, ChannelNumbersAreOfferedIn800MHzOnlyAndKeepTheirState)
+{
+    ASSERT_TRUE(win::registry::SetString(OptionsKeyBeforeStart(), "ENTER_CHN_NUMBER", "TRUE"));
+    ASSERT_TRUE(Start());
+    CTavikDoc* doc = NewCodeplug();
+    ASSERT_NE(doc, nullptr);
+    // A new codeplug is of the UHF band.
+    WithPreferences([&](CPropertySheet& sheet, HWND page) {
+        EXPECT_FALSE(::IsWindowEnabled(Item(page, IDC_PREF_CHN_NUMBER)));
+        EXPECT_TRUE(Checked(page, IDC_PREF_CHN_NUMBER));
+        sheet.PressButton(PSBTN_OK);
+    });
+    EXPECT_EQ(CUiMFrmWnd::GetOptionValue("ENTER_CHN_NUMBER"), "TRUE");
+    // The 800 MHz band: the box can be changed.
+    doc->MakeContextCurrent();
+    CDbListInfo(DbPart(RADINFO_PART).Get_Object(RADINFO_BAND)).SetIndex(4);
+    WithPreferences([&](CPropertySheet& sheet, HWND page) {
+        EXPECT_TRUE(::IsWindowEnabled(Item(page, IDC_PREF_CHN_NUMBER)));
+        win::input::Click(Item(page, IDC_PREF_CHN_NUMBER));
+        sheet.PressButton(PSBTN_OK);
+    });
+    EXPECT_EQ(CUiMFrmWnd::GetOptionValue("ENTER_CHN_NUMBER"), "FALSE");
+}
+
+TEST_F(MainFrameTest, ThePageAnswersTheHelpRequestWithItsTopic)
+{
+    ASSERT_TRUE(Start());
+    WithPreferences([&](CPropertySheet&, HWND page) {
+        EXPECT_EQ(::SendMessage(page, WM_TAVIK_HELPREQUEST, 0, 0), 1);
+    });
+    ASSERT_FALSE(help->requests.empty());
+    EXPECT_EQ(help->requests.back().command, static_cast<UINT>(HELP_CONTEXT));
+    EXPECT_EQ(help->requests.back().context, 0x209E1u);
+}
+
+TEST_F(MainFrameTest, TheMenuFlagMessageNeedsAnActiveCodeplug)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(::SendMessage(FrameWnd(), WM_SET_MENU_FLAG, 36002, 0), 0);
+    ASSERT_NE(NewCodeplug(), nullptr);
+    EXPECT_EQ(::SendMessage(FrameWnd(), WM_SET_MENU_FLAG, 36002, 0), 1);
+}
+
+TEST_F(MainFrameTest, TheTreeCommandBringsTheTreeForward)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewCodeplug(), nullptr);
+    CUiMChWnd* tree = Window(32840);
+    ASSERT_NE(tree, nullptr);
+    Command(33885);
+    EXPECT_NE(Frame()->MDIGetActive(), tree);
+    Command(ID_SHOW_TREE);
+    EXPECT_EQ(Frame()->MDIGetActive(), tree);
+    EXPECT_EQ(Frame()->GetMDIChildren().size(), 2u);
+}
+
+TEST_F(MainFrameTest, TheFrameHasTwoToolbarsAndTheDocumentToolbarDocksBesideTheSecond)
+{
+    ASSERT_TRUE(Start());
+    CToolBar* first = Frame()->GetFirstToolBar();
+    CToolBar* second = Frame()->GetSecondToolBar();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetFrameToolBar(Frame(), 0), first);
+    EXPECT_EQ(GetFrameToolBar(Frame(), 1), second);
+    EXPECT_GE(first->CommandToIndex(ID_FILE_OPEN), 0);
+    EXPECT_GE(second->CommandToIndex(ID_READ_DEVICE), 0);
+
+    // With its commands offered, the document toolbar has both buttons.
+    TavikSetCommandUnavailable(ID_PRINT_SUMMARY_CMD, false);
+    TavikSetCommandUnavailable(ID_PER_ASGNMT_WIZARD_CMD, false);
+    CToolBar docBar;
+    ASSERT_TRUE(CreateDocToolBar(docBar, Frame()));
+    EXPECT_EQ(docBar.GetCount(), 2);
+    EXPECT_EQ(docBar.GetItemID(0), ID_PRINT_SUMMARY_CMD);
+    EXPECT_EQ(docBar.GetItemID(1), ID_PER_ASGNMT_WIZARD_CMD);
+    ASSERT_NE(docBar.m_pDockBar, nullptr);
+    EXPECT_EQ(docBar.m_pDockBar, second->m_pDockBar);
+    auto rowOf = [](CControlBar* bar) {
+        for (const CDockBar::Slot& s : bar->m_pDockBar->m_bars)
+            if (s.bar == bar) return s.row;
+        return -1;
+    };
+    EXPECT_EQ(rowOf(&docBar), rowOf(second));
+    docBar.DestroyWindow();
+
+    // With the second toolbar floating, it goes to the frame's default place.
+    Frame()->FloatControlBar(second, CPoint(100, 100));
+    CToolBar floatingCase;
+    ASSERT_TRUE(CreateDocToolBar(floatingCase, Frame()));
+    ASSERT_NE(floatingCase.m_pDockBar, nullptr);
+    EXPECT_EQ(floatingCase.m_pDockBar->GetDlgCtrlID(), static_cast<int>(AFX_IDW_DOCKBAR_TOP));
+    floatingCase.DestroyWindow();
+}
+
+TEST_F(MainFrameTest, ADocumentToolbarWithNothingOfferedIsHidden)
+{
+    ASSERT_TRUE(Start());
+    CToolBar docBar;
+    ASSERT_TRUE(CreateDocToolBar(docBar, Frame()));
+    EXPECT_EQ(docBar.GetCount(), 0);
+    EXPECT_FALSE(docBar.IsWindowVisible());
+    docBar.DestroyWindow();
+}
+
+} // namespace
