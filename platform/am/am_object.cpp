@@ -29,6 +29,7 @@ enum : std::uint16_t {
     F_PART = 2,        // the value is a part owned by the object
     F_MODE_OFF = 4,    // single-constraint mode switched off
     F_MODE_LOCAL = 8,  // the mode was set on this object
+    F_VALUE_SET = 16,  // a value was written over the formula's result (mode off)
 };
 
 constexpr unsigned kEvaluationLimit = 1000;
@@ -77,13 +78,16 @@ struct Slot {
 
 struct Am_Object_Data : Am_Ref_Counted {
     std::vector<Slot> slots;
+    // Key -> slot index + 1 (0 = empty), open addressing; kept only for
+    // objects with many slots (records, the root).
+    std::vector<std::uint16_t> index;
     Am_Object_Data* proto = nullptr;   // strong
     Am_Object_Data* first_inst = nullptr;
     Am_Object_Data* next_inst = nullptr;
     Am_Object_Data* prev_inst = nullptr;
     Am_Object_Data* owner = nullptr;   // weak; cleared when the owner goes
     Am_Slot_Key key_in_owner = 0;
-    std::string name;
+    Am_String name;   // shared with the prototype's until renamed
     std::shared_ptr<Am_Object_Ext> ext;
     std::uint32_t born_edit = 0;
     bool destroyed = false;
@@ -123,16 +127,17 @@ struct QueueItem {
     Am_Slot_Node* node;
 };
 
+// One undo step: a slot's former state, a part's former owner (value holds
+// the owner), or an action of an extension (key indexes Engine::undo_fns).
 struct UndoEntry {
     enum Kind : std::uint8_t { SLOT, OWNER, FN } kind = SLOT;
     bool existed = false;
     Am_Slot_Key key = 0;
     std::uint16_t flags = 0;
+    std::uint32_t fn = 0;
     Am_Object obj;
     Am_Value value;
     Am_Formula formula;
-    Am_Object old_owner;
-    std::function<void()> fn;
 };
 
 struct Engine {
@@ -144,6 +149,7 @@ struct Engine {
     std::vector<QueueItem> queue;
     std::size_t qhead = 0;
     std::vector<UndoEntry> undo;
+    std::vector<std::function<void()>> undo_fns;
     std::vector<Am_Dep*> pending;
     bool failed = false;
     std::string failure;
@@ -187,21 +193,57 @@ struct EditGuard {
 
 // ---- slots
 
+constexpr std::size_t kIndexFrom = 12;   // slots before an object gets a hash index
+
+inline std::size_t HashKey(Am_Slot_Key key, std::size_t mask) { return (key * 40503u >> 4) & mask; }
+
 inline int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
     const Slot* s = d->slots.data();
+    if (!d->index.empty()) {
+        const std::size_t mask = d->index.size() - 1;
+        for (std::size_t h = HashKey(key, mask);; h = (h + 1) & mask) {
+            std::uint16_t v = d->index[h];
+            if (v == 0) return -1;
+            if (s[v - 1].key == key) return v - 1;
+        }
+    }
     const int n = static_cast<int>(d->slots.size());
     for (int i = 0; i < n; ++i)
         if (s[i].key == key) return i;
     return -1;
 }
 
-int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
-    int idx = FindIdx(d, key);
-    if (idx >= 0) return idx;
+void IndexSlot(Am_Object_Data* d, std::size_t i) {
+    const std::size_t mask = d->index.size() - 1;
+    std::size_t h = HashKey(d->slots[i].key, mask);
+    while (d->index[h] != 0) h = (h + 1) & mask;
+    d->index[h] = static_cast<std::uint16_t>(i + 1);
+}
+
+// Appends a slot for key (not present) and returns it.
+Slot& AppendSlot(Am_Object_Data* d, Am_Slot_Key key) {
     d->slots.emplace_back();
     Slot& s = d->slots.back();
     s.key = key;
     s.logged = E().edit_serial;   // created now: nothing to restore before this
+    const std::size_t n = d->slots.size();
+    if ((n >= kIndexFrom || !d->index.empty()) && n < 0xFFFF) {
+        if (d->index.size() < 2 * n) {
+            std::size_t size = 32;
+            while (size < 4 * n) size <<= 1;
+            d->index.assign(size, 0);
+            for (std::size_t i = 0; i < n; ++i) IndexSlot(d, i);
+        } else {
+            IndexSlot(d, n - 1);
+        }
+    }
+    return d->slots.back();
+}
+
+int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
+    int idx = FindIdx(d, key);
+    if (idx >= 0) return idx;
+    AppendSlot(d, key);
     return static_cast<int>(d->slots.size()) - 1;
 }
 
@@ -282,7 +324,7 @@ void LogOwner(Am_Object_Data* part) {
     UndoEntry u;
     u.kind = UndoEntry::OWNER;
     u.obj = Am_Object(part);
-    u.old_owner = Am_Object(part->owner);
+    u.value = Am_Value(Am_Object(part->owner));
     u.key = part->key_in_owner;
     e.undo.push_back(std::move(u));
 }
@@ -366,7 +408,7 @@ void Invalidate(Am_Slot_Node* node) {
             Am_Object_Data* d = node->owner;
             int idx = FindIdx(d, node->key);
             std::string name = idx >= 0 ? d->slots[static_cast<std::size_t>(idx)].formula.Name() : std::string();
-            win::Log("Формула " + name + " (слот " + std::to_string(node->key) + ", объект \"" + d->name +
+            win::Log("Формула " + name + " (слот " + std::to_string(node->key) + ", объект \"" + d->name.str() +
                      "\") не сходится: оставлено последнее значение");
         }
         return;
@@ -518,17 +560,21 @@ void Evaluate(Am_Object_Data* d, int idx) {
             result = Am_Call_Formula(formula, cc, self);
         } catch (const std::exception& ex) {
             RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
-                          d->name + "\"): " + ex.what());
+                          d->name.str() + "\"): " + ex.what());
             throw;
         } catch (...) {
             RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
-                          d->name + "\"): исключение");
+                          d->name.str() + "\"): исключение");
             throw;
         }
     }
     if (d->destroyed) return;
     int j = FindIdx(d, key);
     if (j < 0 || d->slots[static_cast<std::size_t>(j)].formula != formula) return;
+    if (d->slots[static_cast<std::size_t>(j)].flags & F_VALUE_SET) {
+        LogSlot(d, key);
+        d->slots[static_cast<std::size_t>(j)].flags &= static_cast<std::uint16_t>(~F_VALUE_SET);
+    }
     StoreResult(d, j, result);
     if (node->again) {
         node->again = false;
@@ -602,10 +648,9 @@ void ClearQueue() {
     Engine& e = E();
     for (std::size_t i = e.qhead; i < e.queue.size(); ++i)
         if (e.queue[i].node) e.queue[i].node->invalid = false;
-    std::vector<QueueItem> old;
-    old.swap(e.queue);
+    for (QueueItem& item : e.queue) item.node = nullptr;
+    e.queue.clear();
     e.qhead = 0;
-    old.clear();
 }
 
 void PendWatchers(Am_Slot_Node* node) {
@@ -623,6 +668,8 @@ void Rollback() {
     ClearQueue();
     std::vector<UndoEntry> log;
     log.swap(e.undo);
+    std::vector<std::function<void()>> fns;
+    fns.swap(e.undo_fns);
     std::vector<Am_Object> formulas;   // restored formula slots, to re-evaluate
     std::vector<Am_Slot_Key> formula_keys;
     for (std::size_t i = log.size(); i-- > 0;) {
@@ -660,11 +707,11 @@ void Rollback() {
             break;
         }
         case UndoEntry::OWNER:
-            d->owner = u.old_owner.Am_Data();
+            d->owner = u.value.AsObject().Am_Data();
             d->key_in_owner = u.key;
             break;
         case UndoEntry::FN:
-            if (u.fn) u.fn();
+            if (u.fn < fns.size() && fns[u.fn]) fns[u.fn]();
             break;
         }
     }
@@ -686,6 +733,7 @@ void Rollback() {
         ClearQueue();
     }
     e.undo.clear();
+    e.undo_fns.clear();
 }
 
 void DeliverWatchers() {
@@ -736,6 +784,7 @@ void EndOutermostEdit() {
         win::Log("Изменение отменено: " + e.failure);
     }
     e.undo.clear();
+    e.undo_fns.clear();
     ClearQueue();
     e.last_failed = e.failed;
     e.last_failure = e.failure;
@@ -769,11 +818,25 @@ void UnlinkInstance(Am_Object_Data* inst) {
 Am_Object CreateData(Am_Object_Data* d, const char* name) {
     Engine& e = E();
     Am_Object_Data* n = new Am_Object_Data;
-    n->name = name ? name : d->name;
+    if (name)
+        n->name = Am_String(name);
+    else
+        n->name = d->name;
     n->born_edit = e.edit_serial;
     n->ext = d->ext;
     LinkInstance(d, n);
     Am_Object keep(n);
+    {
+        std::size_t want = 0;
+        for (const Slot& s : d->slots)
+            if ((s.flags & F_PART) || s.formula.Valid()) ++want;
+        n->slots.reserve(want + 2);
+        if (want + 2 >= kIndexFrom) {
+            std::size_t size = 32;
+            while (size < 4 * (want + 2)) size <<= 1;
+            n->index.assign(size, 0);
+        }
+    }
     // Parts, in order.
     for (std::size_t i = 0; i < d->slots.size(); ++i) {
         const Slot& s = d->slots[i];
@@ -781,11 +844,8 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
         Am_Object_Data* part = s.value.AsObject().Am_Data();
         if (!part || part->destroyed) continue;
         Am_Object child = CreateData(part, nullptr);
-        n->slots.emplace_back();
-        Slot& t = n->slots.back();
-        t.key = s.key;
+        Slot& t = AppendSlot(n, s.key);
         t.flags = F_LOCAL | F_PART;
-        t.logged = e.edit_serial;
         t.value = Am_Value(child);
         child.Am_Data()->owner = n;
         child.Am_Data()->key_in_owner = s.key;
@@ -814,10 +874,7 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
             if (seen(s.key)) continue;
             mark(s.key);
             if (!s.formula.Valid()) continue;
-            n->slots.emplace_back();
-            Slot& t = n->slots.back();
-            t.key = s.key;
-            t.logged = e.edit_serial;
+            Slot& t = AppendSlot(n, s.key);
             t.formula = s.formula;
             Invalidate(EnsureNode(n, static_cast<int>(n->slots.size()) - 1));
         }
@@ -859,6 +916,7 @@ Am_Object_Data::~Am_Object_Data() {
     Am_Object_Data* proto_ = proto;
     UnlinkInstance(this);
     proto = nullptr;
+    index.clear();
     std::vector<Slot> dying;
     dying.swap(slots);
     dying.clear();
@@ -892,6 +950,7 @@ void DestroyRec(Am_Object_Data* d) {
     }
     std::vector<Slot> dying;
     dying.swap(d->slots);
+    d->index.clear();
     d->ext.reset();
     for (Am_Object& p : parts) DestroyRec(p.Am_Data());
     dying.clear();
@@ -955,11 +1014,11 @@ bool Am_Object::operator==(const Am_Object& other) const {
 
 const std::string& Am_Object::Get_Name() const {
     static const std::string none;
-    return data_ ? data_->name : none;
+    return data_ ? data_->name.str() : none;
 }
 
 const Am_Object& Am_Object::Set_Name(const std::string& name) const {
-    if (Live(data_)) data_->name = name;
+    if (Live(data_)) data_->name = Am_String(name);
     return *this;
 }
 
@@ -988,6 +1047,23 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
     if (!d) return *this;
     if (!formula.Valid()) return Remove_Constraint(key);
     EditGuard guard;
+    {
+        // The formula the slot already computes, with its value as computed:
+        // installing it again (the per-record install loops) evaluates
+        // nothing, since it would compute the same value.
+        int cur = FindIdx(d, key);
+        if (cur >= 0) {
+            const Slot& c = d->slots[static_cast<std::size_t>(cur)];
+            if (c.formula == formula && c.node && !c.node->invalid && !c.node->running &&
+                !(c.flags & (F_VALUE_SET | F_PART))) {
+                if (!(c.flags & F_LOCAL)) {
+                    LogSlot(d, key);
+                    d->slots[static_cast<std::size_t>(cur)].flags |= F_LOCAL;
+                }
+                return *this;
+            }
+        }
+    }
     LogSlot(d, key);
     int idx = EnsureIdx(d, key);
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
@@ -998,6 +1074,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
     }
     Slot& t = d->slots[static_cast<std::size_t>(idx)];
     t.flags |= F_LOCAL;
+    t.flags &= static_cast<std::uint16_t>(~F_VALUE_SET);
     t.formula = formula;
     Am_Slot_Node* node = EnsureNode(d, idx);
     DetachSources(node);
@@ -1038,6 +1115,9 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
     if (!keep_formula) {
         if (!(t.flags & F_LOCAL)) setting_changed = true;
         t.flags |= F_LOCAL;
+        t.flags &= static_cast<std::uint16_t>(~F_VALUE_SET);
+    } else if (!(t.node && t.node->running)) {
+        t.flags |= F_VALUE_SET;
     }
     t.value = value;
     const bool changed = !(old == value);
@@ -1059,10 +1139,14 @@ bool Am_Object::Get(Am_Slot_Key key, Am_Value& out) const {
 Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
     Am_Object_Data* d = Live(data_);
     if (!d) return Am_Value();
-    if (Am_Slot_Node* reader = cc.Reader()) {
-        int idx = EnsureIdx(d, key);
-        AddEdge(EnsureNode(d, idx), reader);
-    }
+    Am_Slot_Node* reader = cc.Reader();
+    if (!reader) return ReadValue(d, key);
+    int idx = EnsureIdx(d, key);
+    AddEdge(EnsureNode(d, idx), reader);
+    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    // The object's own value, computed and valid: no walk up the prototypes.
+    if ((s.flags & F_LOCAL) && !s.formula.Valid()) return s.value;
+    if (s.formula.Valid() && !s.node->invalid) return s.value;
     return ReadValue(d, key);
 }
 
@@ -1131,7 +1215,7 @@ const Am_Object& Am_Object::Add_Part(Am_Slot_Key key, const Am_Object& part) con
         return *this;
     }
     if (IsOwnerChainOf(p, d)) {
-        win::Log("Add_Part: объект \"" + p->name + "\" не может стать частью самого себя");
+        win::Log("Add_Part: объект \"" + p->name.str() + "\" не может стать частью самого себя");
         return *this;
     }
     EditGuard guard;
@@ -1198,11 +1282,14 @@ Am_Object Am_Object::Get_Part(Am_Slot_Key key) const {
 Am_Object Am_Object::Get_Part(Am_Constraint_Context& cc, Am_Slot_Key key) const {
     Am_Object_Data* d = Live(data_);
     if (!d) return Am_Object();
-    if (Am_Slot_Node* reader = cc.Reader()) {
-        int idx = EnsureIdx(d, key);
-        AddEdge(EnsureNode(d, idx), reader);
-    }
-    return Get_Part(key);
+    Am_Slot_Node* reader = cc.Reader();
+    if (!reader) return Get_Part(key);
+    int idx = EnsureIdx(d, key);
+    AddEdge(EnsureNode(d, idx), reader);
+    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    if (!(s.flags & F_PART)) return Am_Object();
+    Am_Object part = s.value.AsObject();
+    return part.Valid() ? part : Am_Object();
 }
 
 Am_Object Am_Object::Get_Object(Am_Slot_Key key) const {
@@ -1402,7 +1489,8 @@ void Am_Record_Undo(std::function<void()> undo) {
     UndoEntry u;
     u.kind = UndoEntry::FN;
     u.obj = qelValueHolder;   // any live object: the entry is skipped only when its object is gone
-    u.fn = std::move(undo);
+    u.fn = static_cast<std::uint32_t>(e.undo_fns.size());
+    e.undo_fns.push_back(std::move(undo));
     e.undo.push_back(std::move(u));
 }
 
