@@ -3,10 +3,18 @@
 
 #include "platform/db/db_access.h"
 #include "platform/db/db_internal.h"
+#include "platform/win/msgbox.h"
 
 using namespace db_internal;
 
 namespace {
+
+// Every caller passes (1, 1, true); other values are noted, not refused.
+void CheckArguments(const char* helper, int a, int b, bool c) {
+    if (a != 1 || b != 1 || !c)
+        win::Log(std::string(helper) + ": аргументы " + std::to_string(a) + ", " + std::to_string(b) + ", " +
+                 (c ? "true" : "false") + " вместо 1, 1, true");
+}
 
 // Makes the field key of obj a list synchronised with refSet.
 void MakeSynced(const Am_Object& obj, Am_Slot_Key key, const CDbRecSet& refSet, const char* format,
@@ -43,8 +51,9 @@ void MakeSynced(const Am_Object& obj, Am_Slot_Key key, const CDbRecSet& refSet, 
 } // namespace
 
 void dbQelSetUpListRecRefSyncInRecords(const CDbRecSet& holder, const CDbRecSet& refSet, Am_Slot_Key fieldKey,
-                                       const char* format, const Am_Value_List& fixedItems, int, int, bool,
+                                       const char* format, const Am_Value_List& fixedItems, int a, int b, bool c,
                                        const char* name) {
+    CheckArguments("dbQelSetUpListRecRefSyncInRecords", a, b, c);
     if (!holder.Valid() || !refSet.Valid()) return;
     Am_Edit_Scope scope;
     MakeSynced(holder.GetPrototype(), fieldKey, refSet, format, fixedItems, name);
@@ -54,7 +63,8 @@ void dbQelSetUpListRecRefSyncInRecords(const CDbRecSet& holder, const CDbRecSet&
 
 void dbQelSetUpListRecRefSyncInChildRecords(const CDbRecSet& holder, Am_Slot_Key childKey, const CDbRecSet& refSet,
                                             Am_Slot_Key fieldKey, const char* format,
-                                            const Am_Value_List& fixedItems, int, int, bool, const char* name) {
+                                            const Am_Value_List& fixedItems, int a, int b, bool c, const char* name) {
+    CheckArguments("dbQelSetUpListRecRefSyncInChildRecords", a, b, c);
     if (!holder.Valid() || !refSet.Valid()) return;
     Am_Edit_Scope scope;
     auto syncChildSet = [&](const CDbRecSet& child) {
@@ -69,8 +79,9 @@ void dbQelSetUpListRecRefSyncInChildRecords(const CDbRecSet& holder, Am_Slot_Key
 }
 
 void dbQelSetUpListRecRefSyncInNonRec(const Am_Object& object, const CDbRecSet& refSet, Am_Slot_Key fieldKey,
-                                      const char* format, const Am_Value_List& fixedItems, int, int, bool,
+                                      const char* format, const Am_Value_List& fixedItems, int a, int b, bool c,
                                       const char* name) {
+    CheckArguments("dbQelSetUpListRecRefSyncInNonRec", a, b, c);
     if (!object.Valid() || !refSet.Valid()) return;
     Am_Edit_Scope scope;
     MakeSynced(object, fieldKey, refSet, format, fixedItems, name);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/am/am.h"
+#include "platform/win/msgbox.h"
 
 namespace {
 
@@ -63,9 +64,13 @@ TEST_F(Fixture, PartsKeepInsertionOrderAndReplaceInPlace) {
     other.Add_Part(9, replacement);
     EXPECT_TRUE(rec.Get_Part(2).IsNull());
     EXPECT_TRUE(replacement.Get_Owner() == other);
-    // An object cannot become a part of itself.
+    // An object cannot become a part of itself: refused with a log line.
+    std::vector<std::string> log;
+    win::LogSink old_sink = win::SetLogSink([&](const std::string& line) { log.push_back(line); });
     replacement.Add_Part(1, other);
+    win::SetLogSink(old_sink);
     EXPECT_TRUE(replacement.Get_Part(1).IsNull());
+    EXPECT_EQ(log.size(), 1u);
     other.Destroy();
 }
 
