@@ -269,6 +269,7 @@ void CTavikDoc::DeleteContents()
         root.Destroy();
         SetDbRoot(Am_Object());
     }
+    m_carried.Clear();
     CudcDrQelDoc::DeleteContents();
 }
 

@@ -91,6 +91,47 @@ CcgPackedBlock::CcgPackedBlock(const CcgBlockLayout& layout)
 {
 }
 
+std::optional<CcgPackedBlock> CcgPackedBlock::FromImageBytes(std::vector<uint8_t> bytes)
+{
+    using namespace cgfmt;
+    if (bytes.size() < kBlockHeaderSize || bytes[0] > CcgBlockID::kMaxAbsoluteBitNum)
+        return std::nullopt;
+    const uint8_t* h = bytes.data();
+    CcgPackedBlock b;
+    b.m_id = CcgBlockID::FromAbsoluteBitNum(h[0]);
+    b.m_fmt = h[1];
+    b.m_dim = h[2] >> 4;
+    b.m_unit = h[2] & 0x0F;
+    const size_t count = cgGetBE16(h + 3);
+    b.m_entrySize = cgGetBE16(h + 6);
+    if ((b.m_dim != BLOCK_DIM_ONE && b.m_dim != BLOCK_DIM_TWO) ||
+        (b.m_unit != UNIT_TYPE_BYTES && b.m_unit != UNIT_TYPE_BITS))
+        return std::nullopt;
+    b.m_entryBits = b.m_unit == UNIT_TYPE_BITS ? b.m_entrySize : b.m_entrySize * 8;
+    b.m_entryBytes = (b.m_entryBits + 7) / 8;
+    size_t size = kBlockHeaderSize;
+    if (b.m_dim == BLOCK_DIM_TWO) {
+        b.m_perRow = h[5];
+        size += count + count * cgBytesForBits(size_t(b.m_perRow) * b.m_entryBits);
+        if (bytes.size() < kBlockHeaderSize + count)
+            return std::nullopt;
+        b.m_used.assign(h + kBlockHeaderSize, h + kBlockHeaderSize + count);
+        for (uint8_t used : b.m_used)
+            if (used > b.m_perRow)
+                return std::nullopt;
+    } else {
+        if (h[5] != (b.m_entrySize & 0xFF))
+            return std::nullopt;
+        b.m_perRow = 1;
+        b.m_count = count;
+        size += cgBytesForBits(count * b.m_entryBits);
+    }
+    if (bytes.size() != size)
+        return std::nullopt;
+    b.m_verbatim = std::move(bytes);
+    return b;
+}
+
 size_t CcgPackedBlock::AddEntry(const std::string* initial)
 {
     const size_t index = m_count++;
@@ -125,6 +166,8 @@ bool CcgPackedBlock::AddRowEntry(const std::string* initial, size_t* index)
 
 size_t CcgPackedBlock::GetSerializedSize() const
 {
+    if (IsVerbatim())
+        return m_verbatim.size();
     if (m_dim == BLOCK_DIM_TWO) {
         const size_t rowBytes = cgBytesForBits(size_t(m_perRow) * m_entryBits);
         return cgfmt::kBlockHeaderSize + m_used.size() + m_used.size() * rowBytes;
@@ -134,6 +177,10 @@ size_t CcgPackedBlock::GetSerializedSize() const
 
 void CcgPackedBlock::SerializeTo(uint8_t* out) const
 {
+    if (IsVerbatim()) {
+        std::memcpy(out, m_verbatim.data(), m_verbatim.size());
+        return;
+    }
     const size_t count = GetCount();
     out[0] = static_cast<uint8_t>(m_id.GetAbsoluteBitNum());
     out[1] = static_cast<uint8_t>(m_fmt);
@@ -225,7 +272,8 @@ bool cgBuildImage(const CcgCpLayout& layout, const std::map<CcgBlockID, const Cc
                 continue;
             const CcgPackedBlock& b = *it->second;
             unsigned address = 0;
-            if (!cgRoBlockAddress(id, address) || b.GetDim() != BLOCK_DIM_ONE || b.GetCount() > 1) {
+            if (!cgRoBlockAddress(id, address) || b.GetDim() != BLOCK_DIM_ONE || b.GetCount() > 1 ||
+                b.IsVerbatim()) {
                 error = "Блок " + id.ToString() + " не может лежать в области только для чтения.";
                 return false;
             }

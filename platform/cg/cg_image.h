@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,19 @@ private:
 class CcgPackedBlock {
 public:
     explicit CcgPackedBlock(const CcgBlockLayout& layout);
+    // A block taken whole from an image (header, row counts, entries, down to
+    // the bits no entry uses): it is placed back byte for byte and is not
+    // filled further. Empty when the bytes are not exactly one block: a
+    // header of a known dimension and unit, rows within their length, and
+    // as many bytes as the header tells.
+    static std::optional<CcgPackedBlock> FromImageBytes(std::vector<uint8_t> bytes);
+    // Whether the block was taken whole from an image.
+    bool IsVerbatim() const { return !m_verbatim.empty(); }
+    // Block format as the header records it.
+    int GetBlockFmt() const { return m_fmt; }
+    int GetUnitType() const { return m_unit; }
+    // Entry size in its unit.
+    unsigned GetEntrySize() const { return m_entrySize; }
 
     CcgBlockID GetBlockID() const { return m_id; }
     int GetDim() const { return m_dim; }
@@ -114,17 +128,20 @@ public:
     void SerializeTo(uint8_t* out) const;
 
 private:
+    CcgPackedBlock() = default;
+
     CcgBlockID m_id;
-    int m_fmt;
-    int m_unit;
-    int m_dim;
-    unsigned m_entrySize;
-    unsigned m_entryBits;
-    unsigned m_entryBytes;
-    unsigned m_perRow;
+    int m_fmt = 0;
+    int m_unit = UNIT_TYPE_BYTES;
+    int m_dim = BLOCK_DIM_ONE;
+    unsigned m_entrySize = 0;
+    unsigned m_entryBits = 0;
+    unsigned m_entryBytes = 0;
+    unsigned m_perRow = 1;
     size_t m_count = 0;           // 1-D entries
     std::vector<uint8_t> m_used;  // 2-D used entries per row
     std::vector<uint8_t> m_data;  // entries, m_entryBytes each (2-D: m_perRow per row)
+    std::vector<uint8_t> m_verbatim; // the whole block as an image held it, or empty
 };
 
 // Places packed blocks into an image for the layout: the read-only blocks at

@@ -18,6 +18,13 @@ std::string Fmt(const char* fmt, unsigned a = 0, unsigned b = 0, unsigned c = 0)
 
 std::string BlockText(const CcgBlockID& id) { return id.ToString(); }
 
+// Bytes of a read-write block's entries (after its header and row counts).
+uint64_t DataBytes(const CcgImageBlockInfo& info)
+{
+    return info.dim == 2 ? uint64_t(info.count) * cgBytesForBits(uint64_t(info.entriesPerRow) * info.entryBits)
+                         : cgBytesForBits(uint64_t(info.count) * info.entryBits);
+}
+
 } // namespace
 
 std::string cgDamagedImageText(const std::string& detail)
@@ -293,6 +300,20 @@ bool CcgQelUp::GetBlockInfo(const CcgBlockID& id, CcgImageBlockInfo& info) const
     return true;
 }
 
+bool CcgQelUp::GetBlockBytes(const CcgBlockID& id, std::vector<uint8_t>& bytes) const
+{
+    auto it = m_rwBlocks.find(id);
+    if (!m_loaded || it == m_rwBlocks.end())
+        return false;
+    const CcgImageBlockInfo& info = it->second;
+    const uint64_t end = info.dataAddress + DataBytes(info);
+    if (end > m_image.GetSize())
+        return false;
+    const auto& all = m_image.GetBytes();
+    bytes.assign(all.begin() + info.headerAddress, all.begin() + static_cast<size_t>(end));
+    return true;
+}
+
 std::unique_ptr<CcgUpStdBlock> CcgQelUp::UnpackBlock(const CcgBlockLayout& layout, const CcgImageBlockInfo& info,
                                                      std::string& error) const
 {
@@ -389,10 +410,7 @@ bool CcgQelUp::GetImageIndex(const CcgBlockID& id, unsigned byte, unsigned& inde
     auto it = m_rwBlocks.find(id);
     if (it != m_rwBlocks.end()) {
         const CcgImageBlockInfo& info = it->second;
-        const uint64_t dataBytes =
-            info.dim == 2 ? uint64_t(info.count) * cgBytesForBits(uint64_t(info.entriesPerRow) * info.entryBits)
-                          : cgBytesForBits(uint64_t(info.count) * info.entryBits);
-        if (byte >= dataBytes)
+        if (byte >= DataBytes(info))
             return false;
         index = info.dataAddress + byte;
         return true;

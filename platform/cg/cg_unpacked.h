@@ -188,6 +188,10 @@ public:
     bool GetImageIndex(const CcgBlockID& id, unsigned byte, int& index) const;
     // Where the image holds a block (false when it does not).
     bool GetBlockInfo(const CcgBlockID& id, CcgImageBlockInfo& info) const;
+    // A block of the read-write region whole, as the image holds it: header,
+    // row counts and entries up to its last byte (CcgPackedBlock::
+    // FromImageBytes takes it back). False when the image holds no such block.
+    bool GetBlockBytes(const CcgBlockID& id, std::vector<uint8_t>& bytes) const;
 
     const CcgQelImage& GetImage() const { return m_image; }
     const CcgQelImage* GetQelImage() const { return &m_image; }
