@@ -273,8 +273,9 @@ void RegisterAppResources()
     RegisterRadInfoWindowResources();
     RegisterMdfWindowResources();
 
-    win::RegisterToolBar({IDR_MAINFRAME, 16, 15, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_APP_ABOUT_GIM}});
+    win::RegisterToolBar({IDR_MAINFRAME, 16, 15, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE}});
     win::RegisterToolBar({IDR_DEVICEBAR, 16, 15, {ID_READ_DEVICE, ID_WRITE_TO_DEVICE, 0, ID_SHOW_TREE}});
+    win::RegisterBitmap({IDR_DEVICEBAR, "devicebar.png", 48, 15});
     win::RegisterBitmap({IDB_EXT_APPS, "extapps.png", 80, 15});
     win::RegisterBitmap({IDB_DOC_TOOLBAR_BITMAP, "doctoolbar.png", 32, 16});
     win::RegisterIcon({IDI_ABOUT, "gim.png", 32, 32});

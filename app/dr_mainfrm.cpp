@@ -1,6 +1,7 @@
 #include "app/dr_mainfrm.h"
 
 #include "app/app_ids.h"
+#include "doc/tavik_view.h"
 #include "platform/dev/radio_writer.h"
 #include "platform/dev/udc_dr_cmdline.h"
 #include "platform/dev/udc_dr_qel_doc.h"
@@ -73,6 +74,12 @@ int CudcDrMainFrm::OnCreate(LPCREATESTRUCT cs)
     DockControlBar(&m_secondToolBar, AFX_IDW_DOCKBAR_TOP);
     GetPortName(); // the saved port becomes the setting
     return 0;
+}
+
+void CudcDrMainFrm::ArrangeBars()
+{
+    RecalcLayout();
+    if (m_firstToolBar.m_pDockBar && m_secondToolBar.m_pDockBar) DockBarBeside(this, &m_firstToolBar, &m_secondToolBar);
 }
 
 BOOL CudcDrMainFrm::ReadDevice()

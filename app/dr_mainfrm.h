@@ -34,6 +34,10 @@ public:
     CToolBar* GetSecondToolBar() { return m_secondToolBar.m_hWnd ? &m_secondToolBar : nullptr; }
     CStatusBar& GetStatusBar() { return m_statusBar; }
 
+    // Places the docked bars beside each other once the frame is shown (a
+    // hidden frame's bars have no places yet to be docked beside).
+    virtual void ArrangeBars();
+
     // Reads the radio on the port into a new codeplug document. FALSE when
     // the read failed or was refused (the user was told).
     virtual BOOL ReadDevice();

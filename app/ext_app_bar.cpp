@@ -175,13 +175,7 @@ BOOL CExtAppBar::CreateExtAppBars(CFrameWnd* frame)
     m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
     frame->EnableDocking(CBRS_ALIGN_TOP);
 
-    CToolBar* first = nullptr;
-    if (auto* device = DYNAMIC_DOWNCAST(CudcDrMainFrm, frame)) first = device->GetFirstToolBar();
-    if (first && first->m_hWnd && first->m_pDockBar && !first->IsFloating())
-        DockBarBeside(frame, first, &m_dialogBar);
-    else
-        frame->DockControlBar(&m_dialogBar, AFX_IDW_DOCKBAR_TOP);
-    DockBarBeside(frame, &m_dialogBar, &m_toolBar);
+    ArrangeBars(frame);
 
     if (!m_toolBar.LoadBitmap(IDB_EXT_APPS)) return FALSE;
     std::vector<UINT> buttons;
@@ -190,6 +184,18 @@ BOOL CExtAppBar::CreateExtAppBars(CFrameWnd* frame)
         win::Log("external applications: only the first " + std::to_string(kMaxExtApps) + " of " +
                  std::to_string(GetEntryCount()) + " registrations get a button");
     return m_toolBar.SetButtons(buttons.data(), static_cast<int>(buttons.size()));
+}
+
+void CExtAppBar::ArrangeBars(CFrameWnd* frame)
+{
+    if (!frame || !m_dialogBar.m_hWnd || !m_toolBar.m_hWnd) return;
+    CToolBar* first = nullptr;
+    if (auto* device = DYNAMIC_DOWNCAST(CudcDrMainFrm, frame)) first = device->GetFirstToolBar();
+    if (first && first->m_hWnd && first->m_pDockBar && !first->IsFloating())
+        DockBarBeside(frame, first, &m_dialogBar);
+    else
+        frame->DockControlBar(&m_dialogBar, AFX_IDW_DOCKBAR_TOP);
+    DockBarBeside(frame, &m_dialogBar, &m_toolBar);
 }
 
 // ---- Starting a program ------------------------------------------------------------------------------

@@ -72,6 +72,9 @@ public:
     void ReadExtApp(const CString& subKey);
     void AddExtApp(const CString& name, const CString& path, const CString& subKey);
     BOOL CreateExtAppBars(CFrameWnd* frame);
+    // Docks the dialog bar beside the frame's first toolbar and the buttons
+    // beside the dialog bar (again, once the frame is shown).
+    void ArrangeBars(CFrameWnd* frame);
 
 private:
     // Asks for a program with the open-file dialog; FALSE when cancelled.

@@ -58,6 +58,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CudcDrMainFrm)
     ON_WM_CREATE()
     ON_MESSAGE(WM_SET_MENU_FLAG, OnSetMenuFlag)
     ON_COMMAND(ID_SHOW_TREE, OnShowTree)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_TREE, OnUpdateShowTree)
     ON_COMMAND_RANGE(ID_EXT_APP_FIRST, ID_EXT_APP_LAST, OnLaunchExtApp)
     ON_COMMAND(ID_HELP_TOPICS, OnHelpContents)
     ON_COMMAND(ID_HELP_CONTENTS, OnHelpContents)
@@ -107,11 +108,23 @@ void CMainFrame::OnShowTree()
     QelShowMDIChildWnd(tree, ID_SHOW_TREE);
 }
 
+void CMainFrame::OnUpdateShowTree(CCmdUI* cmdUI)
+{
+    CMDIChildWnd* child = MDIGetActive();
+    cmdUI->Enable(child && DYNAMIC_DOWNCAST(CTavikDoc, child->GetActiveDocument()) ? TRUE : FALSE);
+}
+
 void CMainFrame::OnLaunchExtApp(UINT commandId) { m_extAppBar.LaunchExtApp(commandId); }
 
 void CMainFrame::OnHelpContents() { OnHelpFinder(); }
 
 void CMainFrame::OnContextHelpMode() { OnContextHelp(); }
+
+void CMainFrame::ArrangeBars()
+{
+    CudcDrMainFrm::ArrangeBars();
+    m_extAppBar.ArrangeBars(this);
+}
 
 void CMainFrame::DockBarBeside(CControlBar* reference, CControlBar* bar) { ::DockBarBeside(this, reference, bar); }
 

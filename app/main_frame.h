@@ -41,6 +41,7 @@ public:
 
     void InitOptionDefaults() override;
     void AddOptionPages(CUiPSheet* sheet) override;
+    void ArrangeBars() override;
 
     // The executable paths of the registered external applications.
     const CStringList& GetExtAppPathList() const { return m_extAppBar.GetPathList(); }
@@ -53,6 +54,7 @@ protected:
     int OnCreate(LPCREATESTRUCT cs);
     LRESULT OnSetMenuFlag(WPARAM commandId, LPARAM flag);
     void OnShowTree();
+    void OnUpdateShowTree(CCmdUI* cmdUI);
     void OnLaunchExtApp(UINT commandId);
     void OnHelpContents();
     void OnContextHelpMode();

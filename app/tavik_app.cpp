@@ -165,8 +165,6 @@ CTavikApp::~CTavikApp()
 {
     delete m_pCmdLine;
     m_pCmdLine = nullptr;
-    // The templates go with the application.
-    TavikForgetWindowTemplates();
 }
 
 CDocTemplate* CTavikApp::*CTavikApp::TemplateMember(std::size_t index) const
@@ -255,6 +253,8 @@ BOOL CTavikApp::InitInstance()
     }
 
     frame->ShowWindow(m_nCmdShow);
+    // The bars docked while the frame was hidden take their places now.
+    frame->ArrangeBars();
     frame->UpdateWindow();
 
     if (!m_pCmdLine->GetPortName().IsEmpty())
@@ -266,7 +266,12 @@ BOOL CTavikApp::InitInstance()
 
 int CTavikApp::ExitInstance()
 {
+    // Whatever is still open goes now (a run whose loop ended without the
+    // main window being closed), documents first.
+    CloseAllDocuments(TRUE);
+    if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd)) m_pMainWnd->DestroyWindow();
     ReleaseRadioQuery();
+    TavikForgetWindowTemplates();
     return CWinApp::ExitInstance();
 }
 

@@ -13,6 +13,10 @@ constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kCombo = CBS_DROPDOWN | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kDropList = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP;
 
+// The operation-mode boxes are drawn a little wider than 51 units, so that
+// the longest choice ("Только код.") stays whole in the display's font.
+constexpr int kHssComboWidth = 62;
+
 win::DialogItem ComboBox(int id, int x, int y, int cx, int cy, DWORD style = kCombo)
 {
     return Control("", id, WC_COMBOBOX, style, x, y, cx, cy);
@@ -74,24 +78,24 @@ void RegisterMdfWindowResources()
     hss.cy = 177;
     hss.style = kPageStyle;
     hss.items = {
-        Label("Rindo:", 4168, 17, 15, 74, 18),
-        ComboBox(4174, 93, 15, 51, 113),
-        Label("PTT ID:", 4172, 164, 15, 60, 18),
-        ComboBox(4175, 226, 15, 51, 113),
-        Label("Оповещение о вызове:", 4166, 17, 42, 74, 18),
-        ComboBox(4176, 93, 44, 51, 89),
-        Label("Доступ к ретрансл.:", IDC_STATIC, 164, 43, 60, 18),
-        ComboBox(4182, 226, 45, 51, 80, kDropList),
-        Label("Оповещ. о вызове с голос. передачей:", 4167, 17, 72, 74, 18),
-        ComboBox(4179, 93, 74, 51, 65),
-        Label("Выборочная блокировка радиостанции:", 4169, 164, 72, 60, 18),
-        ComboBox(4181, 226, 74, 51, 65),
-        Label("Экстренный режим:", 4171, 17, 102, 74, 18),
-        ComboBox(4177, 93, 104, 51, 75),
-        Label("Проверка радиостанции:", 4170, 164, 104, 60, 18),
-        ComboBox(4178, 226, 106, 51, 75),
-        Label("Дистанционный мониторинг:", 4173, 17, 132, 74, 18),
-        ComboBox(4180, 93, 134, 51, 75),
+        Label("Rindo:", 4168, 17, 15, 74, 26),
+        ComboBox(4174, 93, 15, kHssComboWidth, 113),
+        Label("PTT ID:", 4172, 164, 15, 60, 26),
+        ComboBox(4175, 226, 15, kHssComboWidth, 113),
+        Label("Оповещение о вызове:", 4166, 17, 42, 74, 26),
+        ComboBox(4176, 93, 44, kHssComboWidth, 89),
+        Label("Доступ к ретрансл.:", IDC_STATIC, 164, 43, 60, 26),
+        ComboBox(4182, 226, 45, kHssComboWidth, 80, kDropList),
+        Label("Оповещ. о вызове с голос. передачей:", 4167, 17, 72, 74, 26),
+        ComboBox(4179, 93, 74, kHssComboWidth, 65),
+        Label("Выборочная блокировка радиостанции:", 4169, 164, 72, 60, 26),
+        ComboBox(4181, 226, 74, kHssComboWidth, 65),
+        Label("Экстренный режим:", 4171, 17, 102, 74, 26),
+        ComboBox(4177, 93, 104, kHssComboWidth, 75),
+        Label("Проверка радиостанции:", 4170, 164, 104, 60, 26),
+        ComboBox(4178, 226, 106, kHssComboWidth, 75),
+        Label("Дистанционный мониторинг:", 4173, 17, 132, 74, 26),
+        ComboBox(4180, 93, 134, kHssComboWidth, 75),
     };
     win::RegisterDialog(hss);
 }

@@ -190,6 +190,12 @@ TEST_F(MainFrameTest, TheFrameHasTwoToolbarsAndTheDocumentToolbarDocksBesideTheS
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(GetFrameToolBar(Frame(), 0), first);
     EXPECT_EQ(GetFrameToolBar(Frame(), 1), second);
+    // One row, the first toolbar on the left.
+    CRect firstRect, secondRect;
+    first->GetWindowRect(&firstRect);
+    second->GetWindowRect(&secondRect);
+    EXPECT_EQ(firstRect.top, secondRect.top);
+    EXPECT_LT(firstRect.left, secondRect.left);
     EXPECT_GE(first->CommandToIndex(ID_FILE_OPEN), 0);
     EXPECT_GE(second->CommandToIndex(ID_READ_DEVICE), 0);
 

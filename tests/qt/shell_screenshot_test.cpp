@@ -1,0 +1,216 @@
+// The application shell as the screen shows it: the main frame with a new
+// codeplug open (its tree and the radio information), and the
+// radio-information window. Both pictures are saved under the build
+// folder's "screenshots" (or TAVIK_SCREENSHOT_DIR) for people to look at.
+#include "qt_fixture.h"
+
+#include "app/app_ids.h"
+#include "app/main_frame.h"
+#include "app/tavik_app.h"
+#include "doc/tavik_doc.h"
+#include "doc/tavik_view.h"
+#include "identity/mdf_windows.h"
+#include "identity/radinfo_windows.h"
+#include "platform/ui/ui_frames.h"
+#include "platform/ui/ui_mainfrm.h"
+#include "platform/win/registry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <memory>
+
+namespace qtd::test {
+namespace {
+
+QString ScreenshotFolder()
+{
+    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return QString::fromLocal8Bit(dir);
+#ifdef TAVIK_BINARY_DIR_PATH
+    return QString::fromLocal8Bit(TAVIK_BINARY_DIR_PATH) + QStringLiteral("/screenshots");
+#else
+    return QDir::tempPath();
+#endif
+}
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+class ShellScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        // Timers an earlier test of this program left behind (one that
+        // closes every main window, say) fire now, not on our windows.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
+        CUiMFrmWnd::ResetOptions();
+        // One option-board programmer registered: the external-application bar shows.
+        const std::string key = "HKLM\\SOFTWARE\\Orvanta\\Telvyn\\ExternalApps\\Programmer";
+        ASSERT_TRUE(win::registry::SetString(key, "ExternalAppName", "sh"));
+        ASSERT_TRUE(win::registry::SetString(key, "ExternalAppPath", "/bin/sh"));
+        DisplayOptions options;
+        options.autoAnswer = true;
+        display_ = std::make_unique<Display>(options);
+        app_ = std::make_unique<CTavikApp>();
+        static char name[] = "tavik";
+        char* argv[] = {name, nullptr};
+        app_->SetCommandLine(1, argv);
+        ASSERT_TRUE(app_->InitInstance());
+        win::PumpMessages();
+        frame_ = app_->GetMainFrame();
+        ASSERT_NE(frame_, nullptr);
+        // A new codeplug, as the File menu makes it.
+        app_->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
+        win::PumpMessages();
+        display_->Flush();
+    }
+    // Opens the radio information from the Function menu.
+    void OpenRadioInformation()
+    {
+        ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_RADINFO, 0), 0);
+        win::PumpMessages();
+        display_->Flush();
+    }
+    void TearDown() override
+    {
+        if (app_) {
+            app_->ExitInstance();
+            app_.reset();
+        }
+        win::PumpMessages();
+        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
+        win::PumpMessages();
+        display_.reset();
+        registry_.reset();
+        win::ClearResources();
+        CUiMFrmWnd::ResetOptions();
+    }
+
+    CUiMChWnd* Child(UINT windowId) const
+    {
+        for (CMDIChildWnd* child : frame_->GetMDIChildren())
+            if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == windowId) return f;
+        return nullptr;
+    }
+    void Save(const QImage& image, const QString& name) const
+    {
+        const QString folder = ScreenshotFolder();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name)) << (folder + QLatin1Char('/') + name).toStdString();
+    }
+    // Every label under a widget shows its whole text.
+    static void ExpectLabelsWhole(QWidget* root)
+    {
+        for (QLabel* label : root->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 1)
+                << label->text().toStdString();
+        }
+    }
+
+    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<CTavikApp> app_;
+    CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(ShellScreenshotTest, TheMainFrameWithACodeplugOpen)
+{
+    auto* main = qobject_cast<QMainWindow*>(display_->WindowWidgetFor(frame_->m_hWnd));
+    ASSERT_NE(main, nullptr);
+    // The codeplug windows' menu, with the Function menu holding what is built.
+    QStringList menus;
+    QMenu* function = nullptr;
+    for (QAction* action : main->menuBar()->actions()) {
+        menus << action->text().remove(QLatin1Char('&'));
+        if (action->text().remove(QLatin1Char('&')) == Utf8(u8"Функция")) function = action->menu();
+    }
+    EXPECT_EQ(menus, (QStringList{Utf8(u8"Файл"), Utf8(u8"Вид"), Utf8(u8"Функция"), Utf8(u8"Окно"), Utf8(u8"Справка")}));
+    ASSERT_NE(function, nullptr);
+    ASSERT_FALSE(function->actions().isEmpty());
+    EXPECT_TRUE(function->actions().front()->text().remove(QLatin1Char('&')).startsWith(Utf8(u8"Информация о радиостанции")));
+
+    // The tree shows the radio information.
+    CUiMChWnd* tree = Child(32840);
+    ASSERT_NE(tree, nullptr);
+    auto* treeWidget = display_->WidgetFor(tree->m_hWnd)->findChild<QTreeWidget*>();
+    ASSERT_NE(treeWidget, nullptr);
+    ASSERT_GE(treeWidget->topLevelItemCount(), 1);
+    EXPECT_EQ(treeWidget->topLevelItem(0)->text(0), Utf8(u8"Информация о радиостанции"));
+
+    const QImage image = display_->Grab(frame_->m_hWnd, true);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 640);
+    EXPECT_GT(ColourCount(image), 16);
+    Save(image, QStringLiteral("shell_main_frame.png"));
+}
+
+TEST_F(ShellScreenshotTest, TheRadioInformationWindow)
+{
+    OpenRadioInformation();
+    CUiMChWnd* child = Child(ID_FUNC_RADINFO);
+    ASSERT_NE(child, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CRadInfoNRecView, child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    QWidget* sheet = display_->WidgetFor(view->GetSheet()->m_hWnd);
+    ASSERT_NE(sheet, nullptr);
+    auto* tabs = sheet->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0).remove(QLatin1Char('&')), Utf8(u8"Общ."));
+    EXPECT_EQ(tabs->tabText(1).remove(QLatin1Char('&')), Utf8(u8"Учетная информация"));
+    EXPECT_EQ(tabs->tabText(2).remove(QLatin1Char('&')), Utf8(u8"Диапазон частот"));
+    // The first page: what a new codeplug holds, in read-only edits.
+    QWidget* page = display_->WidgetFor(view->GetSheet()->GetPage(0)->m_hWnd);
+    ASSERT_NE(page, nullptr);
+    QStringList shown;
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
+        shown << edit->text();
+        EXPECT_TRUE(edit->isReadOnly());
+    }
+    EXPECT_TRUE(shown.contains(Utf8(u8"Неизвестно")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("A00AAA1AA1AA0000")));
+    ExpectLabelsWhole(page);
+
+    const QImage image = display_->Grab(child->m_hWnd);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(ColourCount(image), 8);
+    Save(image, QStringLiteral("shell_radio_information.png"));
+
+    // The tracking page as well, for the record.
+    view->GetSheet()->SetActivePage(1);
+    display_->Flush();
+    ExpectLabelsWhole(display_->WidgetFor(view->GetSheet()->GetPage(1)->m_hWnd));
+    Save(display_->Grab(child->m_hWnd), QStringLiteral("shell_radio_information_tracking.png"));
+}
+
+TEST_F(ShellScreenshotTest, TheModelPropertiesWindow)
+{
+    ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_MDF, 0), 0);
+    win::PumpMessages();
+    display_->Flush();
+    CUiMChWnd* child = Child(ID_FUNC_MDF);
+    ASSERT_NE(child, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CMdfNRecView, child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < view->GetSheet()->GetPageCount(); ++i) {
+        view->GetSheet()->SetActivePage(i);
+        display_->Flush();
+        ExpectLabelsWhole(display_->WidgetFor(view->GetSheet()->GetPage(i)->m_hWnd));
+        Save(display_->Grab(child->m_hWnd), QStringLiteral("shell_model_properties_%1.png").arg(i + 1));
+    }
+}
+
+} // namespace
+} // namespace qtd::test
