@@ -46,3 +46,11 @@ void CPasswordDlg::OnOK()
     SetDlgItemText(static_cast<int>(IDC_PASSWORD_EDIT), "");
     AfxMessageBox(kWrongPasswordText, MB_OK);
 }
+
+bool CPasswordPrompt::Verify(const std::string& expectedPassword)
+{
+    CPasswordDlg dialog(AfxGetMainWnd());
+    dialog.SetExpectedPassword(expectedPassword.c_str());
+    dialog.SetUseExpectedPassword(TRUE);
+    return dialog.DoModal() == IDOK;
+}

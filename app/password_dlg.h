@@ -4,7 +4,10 @@
 // of the radio configuration 4100) as it is at the moment of OK.
 #pragma once
 
+#include "doc/write_checks.h"
 #include "platform/mfc/mfc_dialog.h"
+
+#include <string>
 
 extern const char* const kWrongPasswordText; // "Неправильный пароль"
 constexpr int kPasswordMaxChars = 78;
@@ -23,4 +26,11 @@ public:
 private:
     CString m_strExpected;
     BOOL m_bUseExpected = FALSE;
+};
+
+// The prompt the document's checks ask through: the dialog, comparing with
+// the password the caller gives.
+class CPasswordPrompt : public IRadioPasswordPrompt {
+public:
+    bool Verify(const std::string& expectedPassword) override;
 };

@@ -4,6 +4,8 @@
 #include "app/app_ids.h"
 #include "app/app_resources.h"
 #include "app/main_frame.h"
+#include "doc/cp_check.h"
+#include "doc/obd_import.h"
 #include "doc/radio_query.h"
 #include "doc/tavik_doc.h"
 #include "doc/tavik_view.h"
@@ -215,6 +217,10 @@ BOOL CTavikApp::InitInstance()
 {
     // The texts first: the application's name comes from them.
     RegisterDocStrings();
+    RegisterDocCommandStrings();
+    RegisterWriteCheckStrings();
+    RegisterCpCheckStrings();
+    RegisterObdStrings();
     RegisterAppResources();
     m_strAppTitle = win::LoadString(AFX_IDS_APP_TITLE);
     m_pszAppName = m_strAppTitle.c_str();
@@ -247,6 +253,19 @@ BOOL CTavikApp::InitInstance()
     if (!frame->LoadFrame(IDR_MAINFRAME, kMainFrameStyle, nullptr, nullptr)) return FALSE;
     m_pMainWnd = frame;
 
+    // What the document's services ask of the application: the password
+    // prompt, and the folders of the external applications (the bar's list).
+    SetRadioPasswordPrompt(&m_passwordPrompt);
+    m_previousPathSource = SetExtAppPathSource([this] {
+        std::vector<std::string> paths;
+        if (CMainFrame* main = GetMainFrame()) {
+            const CStringList& list = main->GetExtAppPathList();
+            for (POSITION pos = list.GetHeadPosition(); pos;) paths.push_back(list.GetNext(pos).str());
+        }
+        return paths;
+    });
+    m_bPathSourceSet = true;
+
     if (m_lpCmdLine && *m_lpCmdLine) {
         ParseCommandLine(*m_pCmdLine);
         if (m_pCmdLine->GetPortName().IsEmpty() && !ProcessShellCommand(*m_pCmdLine)) return FALSE;
@@ -272,6 +291,11 @@ int CTavikApp::ExitInstance()
     if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd)) m_pMainWnd->DestroyWindow();
     ReleaseRadioQuery();
     TavikForgetWindowTemplates();
+    if (GetRadioPasswordPrompt() == &m_passwordPrompt) SetRadioPasswordPrompt(nullptr);
+    if (m_bPathSourceSet) {
+        SetExtAppPathSource(m_previousPathSource);
+        m_bPathSourceSet = false;
+    }
     return CWinApp::ExitInstance();
 }
 

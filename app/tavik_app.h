@@ -13,6 +13,8 @@
 // command (WM_COMMAND 34006 to the main frame), and nothing else reaches it.
 #pragma once
 
+#include "app/password_dlg.h"
+#include "doc/doc_commands.h"
 #include "platform/mfc/mfc_app.h"
 
 #include <cstddef>
@@ -75,6 +77,9 @@ private:
 
     CudcDrCmdLine* m_pCmdLine = nullptr;
     std::string m_strAppTitle;
+    CPasswordPrompt m_passwordPrompt;
+    ExtAppPathSource m_previousPathSource;
+    bool m_bPathSourceSet = false;
     // The templates, each in its own member, in the order of the table.
     CDocTemplate* m_pTreeTemplate = nullptr;
     CDocTemplate* m_pMenuTemplate = nullptr;

@@ -244,6 +244,24 @@ TEST_F(AppTest, FileOpenAsksWithTheCodeplugFilter)
     EXPECT_EQ(DocumentCount(), 0);
 }
 
+TEST_F(AppTest, TheDocumentsChecksAskThroughThePasswordDialog)
+{
+    ASSERT_TRUE(Start());
+    IRadioPasswordPrompt* prompt = GetRadioPasswordPrompt();
+    ASSERT_NE(prompt, nullptr);
+    win::ScopedModalScript script;
+    script.Add([](HWND d) {
+        win::input::ReplaceText(::GetDlgItem(d, static_cast<int>(IDC_PASSWORD_EDIT)), "0815");
+        win::input::Click(::GetDlgItem(d, IDOK));
+    });
+    script.Add([](HWND d) { win::input::Click(::GetDlgItem(d, IDCANCEL)); });
+    EXPECT_TRUE(prompt->Verify("0815"));
+    EXPECT_FALSE(prompt->Verify("0815"));
+    EXPECT_EQ(script.seen, (std::vector<std::string>{"Пароль", "Пароль"}));
+    Stop();
+    EXPECT_EQ(GetRadioPasswordPrompt(), nullptr);
+}
+
 // ---- About box ------------------------------------------------------------------------------------
 
 struct AboutSeen {

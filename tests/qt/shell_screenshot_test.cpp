@@ -4,6 +4,7 @@
 // folder's "screenshots" (or TAVIK_SCREENSHOT_DIR) for people to look at.
 #include "qt_fixture.h"
 
+#include "app/about.h"
 #include "app/app_ids.h"
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
@@ -13,6 +14,7 @@
 #include "identity/radinfo_windows.h"
 #include "platform/ui/ui_frames.h"
 #include "platform/ui/ui_mainfrm.h"
+#include "platform/ui/ui_psheet.h"
 #include "platform/win/registry.h"
 
 #include <QDir>
@@ -210,6 +212,31 @@ TEST_F(ShellScreenshotTest, TheModelPropertiesWindow)
         ExpectLabelsWhole(display_->WidgetFor(view->GetSheet()->GetPage(i)->m_hWnd));
         Save(display_->Grab(child->m_hWnd), QStringLiteral("shell_model_properties_%1.png").arg(i + 1));
     }
+}
+
+TEST_F(ShellScreenshotTest, ThePreferencesAndTheAboutBox)
+{
+    // Shown modeless here, so that they can be drawn.
+    CUiPSheet options("Опции", frame_);
+    options.AddPage(new CPreferencesDlg);
+    ASSERT_TRUE(options.Create(frame_));
+    display_->Flush();
+    HWND page = options.GetPage(0)->m_hWnd;
+    ExpectLabelsWhole(display_->WidgetFor(page));
+    Save(display_->Grab(options.m_hWnd, true), QStringLiteral("shell_preferences.png"));
+    options.DestroyWindow();
+    options.DeletePages();
+
+    CAboutPSheet about(frame_);
+    CAboutBasicPage basic;
+    CAboutInfoPage info;
+    about.AddPage(&basic);
+    about.AddPage(&info);
+    ASSERT_TRUE(about.Create(frame_));
+    display_->Flush();
+    ExpectLabelsWhole(display_->WidgetFor(basic.m_hWnd));
+    Save(display_->Grab(about.m_hWnd, true), QStringLiteral("shell_about.png"));
+    about.DestroyWindow();
 }
 
 } // namespace
