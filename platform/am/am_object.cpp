@@ -1162,7 +1162,8 @@ bool Am_Object::Is_Slot_Local(Am_Slot_Key key) const {
 const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on) const {
     Am_Object_Data* d = Live(data_);
     if (!d) return *this;
-    EditGuard guard;
+    // The mode changes no value and runs no formula: outside an edit there is
+    // nothing to flush or undo.
     LogSlot(d, key);
     int idx = EnsureIdx(d, key);
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
