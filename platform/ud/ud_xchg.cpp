@@ -422,10 +422,34 @@ int udFieldChoiceIndex(const Am_Object& field)
     }
 }
 
+namespace {
+
+// The choice a field holds now, as udWriteFieldChoice counts it.
+int CurrentChoice(const Am_Object& field)
+{
+    switch (udGetFieldKind(field)) {
+    case UdFieldKind::Int:
+    case UdFieldKind::Long: return static_cast<int>(field.Get(SLOT_VALUE).AsLong());
+    case UdFieldKind::Bool: return field.Get(SLOT_VALUE).AsBool() ? 1 : 0;
+    default: return udFieldChoiceIndex(field);
+    }
+}
+
+bool CurrentBool(const Am_Object& field)
+{
+    return udGetFieldKind(field) == UdFieldKind::Bool ? field.Get(SLOT_VALUE).AsBool()
+                                                       : field.Get(SLOT_VALUE).AsLong() != 0;
+}
+
+} // namespace
+
 UdWriteResult udWriteFieldChoice(const Am_Object& field, int index0)
 {
     if (index0 < 0) return Unchanged();
-    if (!udIsApplicable(field) || !udIsEditable(field)) return NotEditable();
+    // A control that only shows again what a locked field holds (a page
+    // coming back, a list refilled) changes nothing and is no refusal.
+    if (!udIsApplicable(field) || !udIsEditable(field))
+        return CurrentChoice(field) == index0 ? Unchanged() : NotEditable();
     switch (udGetFieldKind(field)) {
     case UdFieldKind::List: {
         CDbListInfo list(field);
@@ -461,7 +485,8 @@ UdWriteResult udWriteFieldChoice(const Am_Object& field, int index0)
 
 UdWriteResult udWriteFieldBool(const Am_Object& field, bool on)
 {
-    if (!udIsApplicable(field) || !udIsEditable(field)) return NotEditable();
+    if (!udIsApplicable(field) || !udIsEditable(field))
+        return CurrentBool(field) == on ? Unchanged() : NotEditable();
     UdFieldKind kind = udGetFieldKind(field);
     if (kind == UdFieldKind::Bool) {
         if (field.Get(SLOT_VALUE).AsBool() == on) return Unchanged();

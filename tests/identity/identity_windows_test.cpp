@@ -279,7 +279,7 @@ TEST_F(MdfWindowTest, TheResetButtonOnlyApologises)
 // Fails while the binding layer refuses to write back an unchanged choice of
 // a combo box whose field is read-only (the display type): switching pages
 // then shows "Это поле сейчас нельзя изменить.".
-TEST_F(MdfWindowTest, DISABLED_SwitchingPagesShowsNoMessage)
+TEST_F(MdfWindowTest, SwitchingPagesShowsNoMessage)
 {
     sheet->SetActivePage(1);
     sheet->SetActivePage(0);
