@@ -4,6 +4,7 @@
 #include "app/app_ids.h"
 #include "app/app_resources.h"
 #include "app/main_frame.h"
+#include "common/freq_range.h"
 #include "doc/cp_check.h"
 #include "doc/obd_import.h"
 #include "doc/radio_query.h"
@@ -253,8 +254,10 @@ BOOL CTavikApp::InitInstance()
     if (!frame->LoadFrame(IDR_MAINFRAME, kMainFrameStyle, nullptr, nullptr)) return FALSE;
     m_pMainWnd = frame;
 
-    // What the document's services ask of the application: the password
-    // prompt, and the folders of the external applications (the bar's list).
+    // What the document's services ask of the application: the options the
+    // frequency ranges follow ("ENTER_CHN_NUMBER"), the password prompt, and
+    // the folders of the external applications (the bar's list).
+    SetFrequencyOptionReader([](const std::string& key) { return CUiMFrmWnd::GetOptionValue(key.c_str()).str(); });
     SetRadioPasswordPrompt(&m_passwordPrompt);
     m_previousPathSource = SetExtAppPathSource([this] {
         std::vector<std::string> paths;
@@ -290,6 +293,7 @@ int CTavikApp::ExitInstance()
     CloseAllDocuments(TRUE);
     if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd)) m_pMainWnd->DestroyWindow();
     ReleaseRadioQuery();
+    SetFrequencyOptionReader(nullptr);
     TavikForgetWindowTemplates();
     if (GetRadioPasswordPrompt() == &m_passwordPrompt) SetRadioPasswordPrompt(nullptr);
     if (m_bPathSourceSet) {
