@@ -2,6 +2,7 @@
 // layout of each block from the feature that owns it, block names and the
 // region sizes of an identified image.
 #include "doc/doc_blocks.h"
+#include "doc/doc_commands.h"
 #include "doc/doc_versions.h"
 #include "doc/tavik_doc.h"
 
@@ -261,7 +262,10 @@ void CTavikDoc::UpdateRegionSizesFromImage()
     // and what the image's own length records).
     RwRegionSize() = CodeplugTotalSize() - RoRegionSize();
     SetCallingFileType(GetQelCallingAppInfo().fileType);
-    SetModelCpFromRadio(GetCallingFileType() == kFileTypeRadio ? 1 : 0);
+    const bool fromRadio = GetCallingFileType() == kFileTypeRadio;
+    SetModelCpFromRadio(fromRadio ? 1 : 0);
+    if (fromRadio)
+        CheckRadioFeatureMarker();
 }
 
 int CTavikDoc::AppReadRegionSizes()

@@ -6,7 +6,10 @@
 #include "buttons/buttons.h"
 #include "common/formula_install.h"
 #include "conventional/conventional.h"
+#include "doc/cmd_enable.h"
+#include "doc/doc_commands.h"
 #include "doc/doc_versions.h"
+#include "doc/obd_import.h"
 #include "identity/mdf_db.h"
 #include "identity/radinfo_block.h"
 #include "radiocfg/radiocfg.h"
@@ -18,6 +21,40 @@
 #include "platform/win/winuser.h"
 
 IMPLEMENT_DYNCREATE(CTavikDoc, CudcDrQelDoc)
+
+BEGIN_MESSAGE_MAP(CTavikDoc, CudcDrQelDoc)
+    ON_COMMAND(ID_FILE_SAVE_CODEPLUG, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS_CODEPLUG, OnFileSaveAs)
+    ON_COMMAND(ID_WRITE_DEVICE, OnWriteDevice)
+    ON_COMMAND(ID_WRITE_DEVICE_DIRECT, OnWriteDeviceDirect)
+    ON_COMMAND(ID_SEND_MAIL, OnSendMail)
+    ON_COMMAND(ID_EXPORT_LTR_SITE, OnExportLTRSite)
+    ON_COMMAND(ID_IMPORT_LTR_SITE, OnImportLTRSite)
+    ON_COMMAND(ID_PER_ASGNMT_WIZARD, OnPerAsgnmtWizard)
+    ON_COMMAND(ID_IMPORT_OPTNBOARD, OnImportOptnBoard)
+    ON_COMMAND(ID_DEBUG_BLAST_TO_RADIO, OnDebugBlastToRadio)
+    // The Function menu's commands, enabled from the document's flags.
+    ON_UPDATE_COMMAND_UI(ID_FEAT_CNV_PERS, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_CNV_BUTTONS, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_LTR_BUTTONS, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_MENU_ITEMS, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_ONE_TOUCH, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_SIG_CFG, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_ZUV_SYS, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_PILVAN_SYS, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_DTMF_SYS, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_CALL_LIST, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_ZUV_CALL, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_PILVAN_CALL, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_DTMF_CALL, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_PHONE_SYS, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_PHONE_LIST, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_ZUV_MESSAGE, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_ZUV_STATUS, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_LTR_SITE, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_UNIV_ID, OnUpdateFeatureCommand)
+    ON_UPDATE_COMMAND_UI(ID_FEAT_LTR_PERS, OnUpdateFeatureCommand)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -39,6 +76,22 @@ bool IsContinuousKnob(const std::string& text)
 {
     return text == "Выбор канала (непрерывн.)" || text == "Выбр. канал (непрерывн.)";
 }
+
+// Makes a document's context current for a question asked of it, and puts
+// back the document that was current before.
+class ScopedDocContext {
+public:
+    explicit ScopedDocContext(CDocument& doc) : m_previous(CDocument::GetCurrentContext())
+    {
+        AfxMakeDocumentCurrent(&doc);
+    }
+    ~ScopedDocContext() { AfxMakeDocumentCurrent(m_previous); }
+    ScopedDocContext(const ScopedDocContext&) = delete;
+    ScopedDocContext& operator=(const ScopedDocContext&) = delete;
+
+private:
+    CDocument* m_previous;
+};
 
 // Selects the first entry of a list field, when it is one.
 void SelectFirst(const Am_Object& field)
@@ -104,17 +157,29 @@ BOOL CTavikDoc::OnNewDocument()
 BOOL CTavikDoc::OnOpenDocument(const char* pathName)
 {
     MakeContextCurrent();
+    if (!OfferRecoveryBeforeOpen(pathName ? pathName : ""))
+        return FALSE;
     OpenInProgress() = 1;
+    ForceOptionsForRead();
     BOOL opened = FALSE;
     try {
         opened = CudcDrQelDoc::OnOpenDocument(pathName);
     } catch (...) {
         opened = FALSE;
     }
-    if (!opened)
-        return FALSE;
     MakeContextCurrent();
+    if (!opened) {
+        // No set-up follows to give the user's options back.
+        RestoreOptions();
+        return FALSE;
+    }
     FixupDocAfterLoad();
+    if (GetCallingFileType() == kFileTypeRadio) {
+        UpdateFirmwareVersion(GetDatabase(), true);
+        CheckRadioFeatureMarker();
+    } else {
+        UpdateFirmwareVersion(GetDatabase(), false);
+    }
     return SetupDocAfterOpen(UDC_UNPACK);
 }
 
@@ -126,12 +191,14 @@ BOOL CTavikDoc::OpenFromImage(std::vector<uint8_t> image, int fileType)
     const TavikDocState state = m_state;
     const CudcCallingAppInfo calling = GetQelCallingAppInfo();
     const int mode = GetDocMode();
+    const std::uint8_t entryWidth = m_optnBoardEntryWidth;
     m_databaseBuilt = false;
     const BOOL opened = CudcDrQelDoc::OpenFromImage(std::move(image), fileType);
     if (!opened && !m_databaseBuilt) {
         // Refused before anything of it was used: the document stays as it was.
         m_caps = caps;
         m_state = state;
+        m_optnBoardEntryWidth = entryWidth;
         SetQelCallingAppInfo(calling.direction, calling.fileType);
         SetDocMode(mode);
     }
@@ -154,6 +221,8 @@ BOOL CTavikDoc::OnSaveDocument(const char* pathName)
     if (!CheckRotaryKnobBeforeSave())
         return FALSE;
     SetCallingFileType(1);
+    if (!WriteWithChecks(m_roads.Commands(), kWriteCheckForSave))
+        return FALSE;
     PreparePhoneListForPack();
     PrepareVoiceStorForPack();
     return CudcDrQelDoc::OnSaveDocument(pathName);
@@ -183,6 +252,7 @@ bool CTavikDoc::CheckRotaryKnobBeforeSave()
 BOOL CTavikDoc::SetupDocAfterOpen(int)
 {
     MakeContextCurrent();
+    RestoreOptions();
     ComputeDocFlags();
 
     const CDbRecSet scans(DbPart(kScanPart));
@@ -274,12 +344,83 @@ void CTavikDoc::DeleteContents()
 }
 
 // ---------------------------------------------------------------------------
+// The framework's questions and the checks around a write
+
+CString CTavikDoc::GetDeviceTitle()
+{
+    // Titles are asked of every document, not only of the active one.
+    const ScopedDocContext context(*this);
+    return CString(::GetDeviceTitle(std::string(GetPathName().GetString()), GetDatabase()).c_str());
+}
+
+int CTavikDoc::IsFeatureCommandEnabled(UINT id, int, int) { return ::IsFeatureCommandEnabled(m_flags, m_caps, id); }
+
+CString CTavikDoc::GetDeviceDescription()
+{
+    const ScopedDocContext context(*this);
+    return CString(::GetDeviceDescription(GetDatabase()).c_str());
+}
+
+int CTavikDoc::SetMenuEnableFlag(UINT id, int status)
+{
+    ::SetMenuEnableFlag(m_flags, id, status);
+    UpdateFindFieldsView();
+    return status;
+}
+
+int CTavikDoc::CheckBeforeDeviceWrite(int a, int m, int k, int d, CcgQelUp* radioImage, unsigned char& o1,
+                                      unsigned char& o2, const std::vector<uint8_t>* raw)
+{
+    MakeContextCurrent();
+    return m_roads.WriteChecks().CheckBeforeDeviceWrite(a, m, k, d, radioImage, o1, o2, raw);
+}
+
+int CTavikDoc::UpdateDbAfterDeviceRead(int a, int b)
+{
+    MakeContextCurrent();
+    return m_roads.WriteChecks().UpdateDbAfterDeviceRead(a, b);
+}
+
+int CTavikDoc::VerifyDeviceIdentity(int a, int b, std::string text, int flag)
+{
+    MakeContextCurrent();
+    return m_roads.WriteChecks().VerifyDeviceIdentity(a, b, std::move(text), flag);
+}
+
+// ---------------------------------------------------------------------------
+// Command handlers
+
+void CTavikDoc::OnFileSave() { ::OnFileSave(m_roads.Saves()); }
+
+void CTavikDoc::OnFileSaveAs() { ::OnFileSaveAs(m_roads.Saves()); }
+
+void CTavikDoc::OnWriteDevice() { ::OnWriteDevice(m_roads.Commands(), false); }
+
+void CTavikDoc::OnWriteDeviceDirect() { ::OnWriteDevice(m_roads.Commands(), true); }
+
+void CTavikDoc::OnSendMail() { ::OnSendMail(m_roads.Commands()); }
+
+void CTavikDoc::OnExportLTRSite() { ::OnExportLTRSite(m_roads.Commands()); }
+
+void CTavikDoc::OnImportLTRSite() { ::OnImportLTRSite(m_roads.Commands()); }
+
+void CTavikDoc::OnPerAsgnmtWizard() { ::OnPerAsgnmtWizard(m_roads.Commands()); }
+
+void CTavikDoc::OnImportOptnBoard() { ::OnImportOptnBoard(GetDatabase(), m_optnBoardEntryWidth); }
+
+void CTavikDoc::OnDebugBlastToRadio() { ::OnDebugBlastToRadio(*this); }
+
+void CTavikDoc::OnUpdateFeatureCommand(CCmdUI* cmdUI) { UpdateFeatureCommand(m_flags, m_caps, cmdUI); }
+
+// ---------------------------------------------------------------------------
 // Versions and models
 
 int CTavikDoc::AppGetImageVersion()
 {
     const int version = IdentifyImageVersion(*this, m_caps);
     SetDocNarrowbandOnly(static_cast<std::uint8_t>(m_caps.narrowbandOnly));
+    // The option-board block of this image is laid out as the image stores it.
+    m_optnBoardEntryWidth = GetOptnBoardTypeByte(*this);
     return version;
 }
 

@@ -19,6 +19,7 @@
 #include "common/doc_state.h"
 #include "common/freq_range.h"
 #include "doc/doc_pending_blocks.h"
+#include "doc/doc_roads.h"
 #include "identity/model_caps.h"
 #include "platform/dev/udc_dr_qel_doc.h"
 
@@ -59,7 +60,13 @@ public:
 
     // ---- Roads
     BOOL OnNewDocument() override;
+    // Opens a codeplug file, or reads the radio for a "tmpQelDevice" path
+    // (after the recovery offer to a radio that reports a damaged codeplug).
+    // The read options are forced while the image is read and put back by
+    // the set-up after it, or at once when the open fails.
     BOOL OnOpenDocument(const char* pathName) override;
+    // Refused (nothing written) on Cancel of the knob question and when the
+    // check before a save fails.
     BOOL OnSaveDocument(const char* pathName) override;
     void DeleteContents() override;
     // An image refused before its database is built leaves the document's
@@ -71,6 +78,27 @@ public:
     // The command-enable flags from the model properties (4300) and the
     // microphone keypad configuration (4100/4109).
     void ComputeDocFlags();
+
+    // ---- The framework's questions and the checks around a write
+    // The path name, or for a radio read the serial number (letters and
+    // digits only) or "Устройство".
+    CString GetDeviceTitle() override;
+    // 0 or 1 from the document's flags and capabilities.
+    int IsFeatureCommandEnabled(UINT id, int x, int y) override;
+    CString GetDeviceDescription() override;
+    // A capability formula changes one command flag (through the main frame);
+    // the find-fields view follows. Returns the status.
+    int SetMenuEnableFlag(UINT id, int status);
+    int CheckBeforeDeviceWrite(int a, int m, int k, int d, CcgQelUp* radioImage, unsigned char& o1,
+                               unsigned char& o2, const std::vector<uint8_t>* raw) override;
+    int UpdateDbAfterDeviceRead(int a, int b) override;
+    int VerifyDeviceIdentity(int a, int b, std::string text, int flag) override;
+    // The document's roads: its write checks (with their state between the
+    // three operations above) and the hosts its commands run on.
+    CTavikDocRoads& GetRoads() { return m_roads; }
+    // Characters of one option-board record: from the image on every open
+    // or read, from the file after an option-board import.
+    std::uint8_t GetOptnBoardEntryWidth() const { return m_optnBoardEntryWidth; }
 
     // ---- Database
     Am_Object CreateDatabase(int a, int b) override;
@@ -211,6 +239,21 @@ public:
     // conversion flag is cleared in any case.
     void ConvertAliasesAfterTransfer(Am_Slot_Key partKey, Am_Slot_Key aliasKey, int direction);
 
+protected:
+    // ---- Command handlers
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnWriteDevice();
+    void OnWriteDeviceDirect();
+    void OnSendMail();
+    void OnExportLTRSite();
+    void OnImportLTRSite();
+    void OnPerAsgnmtWizard();
+    void OnImportOptnBoard();
+    void OnDebugBlastToRadio();
+    void OnUpdateFeatureCommand(CCmdUI* cmdUI);
+    DECLARE_MESSAGE_MAP()
+
 private:
     bool CheckRotaryKnobBeforeSave();
     // Whether the read-write region lays out a pending block: the image
@@ -229,6 +272,8 @@ private:
     bool m_databaseBuilt = false;   // set by CreateDatabase (an open tells a refused image by it)
     CDocCarriedBlocks m_carried;
     bool m_layoutForImage = false;  // a layout is being made for the image to open
+    std::uint8_t m_optnBoardEntryWidth = 2;
+    CTavikDocRoads m_roads{*this};
 };
 
 // ---- Database assembly (free functions of the document's database code)
