@@ -1,6 +1,7 @@
 // Database assembly: slot-key names, the database root with every feature's
 // part, and the database paths.
 #include "doc/tavik_doc.h"
+#include "doc/doc_winreps.h"
 
 #include "buttons/buttons.h"
 #include "conventional/conventional.h"
@@ -197,7 +198,11 @@ void CTavikDoc::RegisterDbPaths(int, int)
         AddPathInfo(p.key, p.isRecordSet, p.parent);
 }
 
-void CTavikDoc::RegisterUiWindows(unsigned char, unsigned char) {}
+void CTavikDoc::RegisterUiWindows(unsigned char a, unsigned char b)
+{
+    CudcDrQelDoc::RegisterUiWindows(a, b);
+    RegisterFeatureWinReps(*this);
+}
 
 void CTavikDoc::ReservedDocHook(int, int, int, int) {}
 

@@ -10,6 +10,7 @@
 #include "doc/doc_commands.h"
 #include "doc/doc_versions.h"
 #include "doc/obd_import.h"
+#include "doc/tavik_view.h"
 #include "identity/mdf_db.h"
 #include "identity/radinfo_block.h"
 #include "radiocfg/radiocfg.h"
@@ -122,6 +123,8 @@ CTavikDoc::CTavikDoc()
 
 CTavikDoc::~CTavikDoc()
 {
+    if (m_docToolBar.m_hWnd && ::IsWindow(m_docToolBar.m_hWnd))
+        m_docToolBar.DestroyWindow();
     Am_Object root = GetDatabase();
     if (root.Valid())
         root.Destroy();
@@ -253,6 +256,8 @@ BOOL CTavikDoc::SetupDocAfterOpen(int)
 {
     MakeContextCurrent();
     RestoreOptions();
+    if (!m_docToolBar.m_hWnd)
+        CreateDocToolBar(m_docToolBar, AfxGetMainWnd());
     ComputeDocFlags();
 
     const CDbRecSet scans(DbPart(kScanPart));

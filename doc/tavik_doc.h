@@ -22,6 +22,7 @@
 #include "doc/doc_roads.h"
 #include "identity/model_caps.h"
 #include "platform/dev/udc_dr_qel_doc.h"
+#include "platform/mfc/mfc_frame.h"
 
 #include <cstdint>
 #include <string>
@@ -274,6 +275,9 @@ private:
     bool m_layoutForImage = false;  // a layout is being made for the image to open
     std::uint8_t m_optnBoardEntryWidth = 2;
     CTavikDocRoads m_roads{*this};
+    // The document's own toolbar (print the summary, the assignment wizard),
+    // made by the set-up after every new or open and gone with the document.
+    CToolBar m_docToolBar;
 };
 
 // ---- Database assembly (free functions of the document's database code)
