@@ -268,13 +268,11 @@ LinkError RadioLink::WriteRange(std::uint16_t address, const Bytes& data, bool v
     for (std::size_t done = 0; done < data.size();) {
         const std::uint32_t at = address + static_cast<std::uint32_t>(done);
         const std::size_t n = std::min(block, data.size() - done);
-        Bytes body;
-        body.reserve(3 + n);
-        body.push_back(kWrite);
-        body.push_back(Hi(at));
-        body.push_back(Lo(at));
-        body.insert(body.end(), data.begin() + static_cast<std::ptrdiff_t>(done),
-                    data.begin() + static_cast<std::ptrdiff_t>(done + n));
+        Bytes body(3 + n);
+        body[0] = kWrite;
+        body[1] = Hi(at);
+        body[2] = Lo(at);
+        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(done), n, body.begin() + 3);
         const Bytes request = MakeFrame(body);
         const std::uint16_t expected = Crc16(data.data() + done, n);
         const auto accept = [at](const Bytes& frame) {

@@ -131,19 +131,21 @@ int Services::Show(const win::MessageBoxRequest& request)
         int answer;
         QMessageBox::ButtonRole role;
     };
-    std::vector<Button> buttons;
-    switch (request.type & win::MB_TYPEMASK) {
-    case win::MB_OKCANCEL: buttons = {{kOk, IDOK, QMessageBox::AcceptRole}, {kCancel, IDCANCEL, QMessageBox::RejectRole}}; break;
-    case win::MB_ABORTRETRYIGNORE:
-        buttons = {{kAbort, IDABORT, QMessageBox::RejectRole}, {kRetry, IDRETRY, QMessageBox::AcceptRole}, {kIgnore, IDIGNORE, QMessageBox::AcceptRole}};
-        break;
-    case win::MB_YESNOCANCEL:
-        buttons = {{kYes, IDYES, QMessageBox::YesRole}, {kNo, IDNO, QMessageBox::NoRole}, {kCancel, IDCANCEL, QMessageBox::RejectRole}};
-        break;
-    case win::MB_YESNO: buttons = {{kYes, IDYES, QMessageBox::YesRole}, {kNo, IDNO, QMessageBox::NoRole}}; break;
-    case win::MB_RETRYCANCEL: buttons = {{kRetry, IDRETRY, QMessageBox::AcceptRole}, {kCancel, IDCANCEL, QMessageBox::RejectRole}}; break;
-    default: buttons = {{kOk, IDOK, QMessageBox::AcceptRole}}; break;
-    }
+    // Built whole for the box's type (assigning a brace list to a vector
+    // trips GCC 12's optimised-build warnings).
+    const auto buttonsFor = [](unsigned type) -> std::vector<Button> {
+        switch (type & win::MB_TYPEMASK) {
+        case win::MB_OKCANCEL: return {{kOk, IDOK, QMessageBox::AcceptRole}, {kCancel, IDCANCEL, QMessageBox::RejectRole}};
+        case win::MB_ABORTRETRYIGNORE:
+            return {{kAbort, IDABORT, QMessageBox::RejectRole}, {kRetry, IDRETRY, QMessageBox::AcceptRole}, {kIgnore, IDIGNORE, QMessageBox::AcceptRole}};
+        case win::MB_YESNOCANCEL:
+            return {{kYes, IDYES, QMessageBox::YesRole}, {kNo, IDNO, QMessageBox::NoRole}, {kCancel, IDCANCEL, QMessageBox::RejectRole}};
+        case win::MB_YESNO: return {{kYes, IDYES, QMessageBox::YesRole}, {kNo, IDNO, QMessageBox::NoRole}};
+        case win::MB_RETRYCANCEL: return {{kRetry, IDRETRY, QMessageBox::AcceptRole}, {kCancel, IDCANCEL, QMessageBox::RejectRole}};
+        default: return {{kOk, IDOK, QMessageBox::AcceptRole}};
+        }
+    };
+    const std::vector<Button> buttons = buttonsFor(request.type);
     const int defaultAnswer = win::DefaultAnswer(request.type);
     std::vector<std::pair<QAbstractButton*, int>> made;
     for (const Button& b : buttons) {

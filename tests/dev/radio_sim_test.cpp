@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -180,8 +181,10 @@ TEST(RadiosimTool, HoldsTheImageOfACodeplugFile) {
     dev::SimImageSpec spec;
     spec.serial = "CPGFILE001";
     const Bytes original = dev::BuildSimImage(spec);
-    Bytes data{'0', '3', '.', '0', '0'};
-    data.insert(data.end(), original.begin(), original.end());
+    const std::string format = "03.00";
+    Bytes data(format.size() + original.size());
+    std::copy(format.begin(), format.end(), data.begin());
+    std::copy(original.begin(), original.end(), data.begin() + static_cast<std::ptrdiff_t>(format.size()));
     const std::string path = ::testing::TempDir() + "radiosim_test.cpg";
     std::string error;
     ASSERT_TRUE(CFhFileHandler::Write(path, CFhHeader{}, data, error)) << error;
