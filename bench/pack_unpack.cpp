@@ -36,7 +36,7 @@ struct BlockSpec {
 // fit 8000 bytes of read-write region.
 const std::vector<BlockSpec>& Specs()
 {
-    static const std::vector<BlockSpec> specs = {
+    static const std::vector<BlockSpec> shapes = {
         {0, 0, OBJECT, 4, 82, 1, 1, 0},   {0, 1, OBJECT, 4, 14, 1, 1, 0},   {1, 0, OBJECT, 4, 9, 1, 1, 0},
         {1, 1, OBJECT, 4, 64, 1, 1, 0},   {1, 2, CHILDREN, 21, 2, 16, 12, 16}, {1, 3, TEXT, 18, 1, 14, 16, 14, 4},
         {1, 4, OBJECT, 4, 14, 1, 1, 0},   {1, 5, TEXT, 18, 0, 16, 24, 16},  {1, 6, TEXT, 18, 1, 14, 24, 14, 7},
@@ -53,7 +53,7 @@ const std::vector<BlockSpec>& Specs()
         {6, 3, RECORDS, 4, 30, 1, 8, 0},  {6, 4, RECORDS, 4, 19, 1, 8, 0},  {6, 5, RECORDS, 4, 22, 1, 4, 0},
         {6, 6, OBJECT, 4, 9, 1, 1, 0},
     };
-    return specs;
+    return shapes;
 }
 
 // Keys: part key 1000 + 10 * block index; field k of an entry: 20000 + k;
@@ -93,9 +93,9 @@ Am_Object BuildDatabase(CDbPathMap& paths)
     Am_Object root = qelValueHolder.Create("База данных");
     paths.RemoveAll();
     paths.SetRoot(root);
-    const auto& specs = Specs();
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const BlockSpec& s = specs[i];
+    const auto& shapes = Specs();
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const BlockSpec& s = shapes[i];
         const Am_Slot_Key key = PartKey(i);
         switch (s.kind) {
         case OBJECT: {
@@ -137,13 +137,13 @@ Am_Object BuildDatabase(CDbPathMap& paths)
 void FillDatabase(const Am_Object& root)
 {
     Am_Edit_Scope scope;
-    const auto& specs = Specs();
+    const auto& shapes = Specs();
     auto fill = [](const Am_Object& rec, const BlockSpec& s, int seed) {
         for (unsigned k = 0; k < FieldCount(s); ++k)
             rec.Get_Object(static_cast<Am_Slot_Key>(20000 + k)).Set(SLOT_VALUE, Am_Value(int((seed + k * 7) % 200 + 1)));
     };
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const BlockSpec& s = specs[i];
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const BlockSpec& s = shapes[i];
         Am_Object part = root.Get_Part(PartKey(i));
         if (s.kind == OBJECT) {
             fill(part, s, int(i));
@@ -163,8 +163,8 @@ void FillDatabase(const Am_Object& root)
             }
         }
     }
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const BlockSpec& s = specs[i];
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const BlockSpec& s = shapes[i];
         if (s.kind != TEXT)
             continue;
         CDbRecSet set(s.parentBlock >= 0 ? root.Get_Part(PartKey(static_cast<size_t>(s.parentBlock)))
@@ -182,9 +182,9 @@ CcgCpLayout* BuildLayout()
     auto* layout = new CcgCpLayout(1, 0, 8128, new CcgConfigLayout("bench", 0, 0, 1), 2);
     auto* ro = new CcgRegionLayout(0, 127, CcgLayoutOptions(0), 1);
     auto* rw = new CcgRegionLayout(128, 8127, CcgLayoutOptions(0), 0);
-    const auto& specs = Specs();
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const BlockSpec& s = specs[i];
+    const auto& shapes = Specs();
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const BlockSpec& s = shapes[i];
         const unsigned abs = CcgBlockID(s.byte, s.bit).GetAbsoluteBitNum();
         auto* entry = new CcgEntryLayout;
         CcgBlockLayout* b;
@@ -211,11 +211,11 @@ CcgCpLayout* BuildLayout()
 
 size_t SpecIndex(const CcgBlockID& id)
 {
-    const auto& specs = Specs();
-    for (size_t i = 0; i < specs.size(); ++i)
-        if (CcgBlockID(specs[i].byte, specs[i].bit) == id)
+    const auto& shapes = Specs();
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (CcgBlockID(shapes[i].byte, shapes[i].bit) == id)
             return i;
-    return specs.size();
+    return shapes.size();
 }
 
 int Transfer(const CcgBlockID& id, CcgCpLayout* layout, int direction, const CcgQelUp* image,
