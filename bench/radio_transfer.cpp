@@ -20,8 +20,8 @@ struct Bench {
     dev::Bytes image;
 
     explicit Bench(int baud) {
-        dev::SimImageSpec spec;  // 8128 bytes
-        image = dev::BuildSimImage(spec);
+        dev::SimImageSpec imageSpec;  // 8128 bytes
+        image = dev::BuildSimImage(imageSpec);
         for (std::size_t i = 128; i < image.size(); ++i)
             image[i] = static_cast<std::uint8_t>(i * 7 + 3);
         sim = std::make_unique<dev::RadioSim>(image);

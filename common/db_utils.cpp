@@ -83,19 +83,19 @@ bool FormatIntegers(const char* format, std::initializer_list<long long> args, s
             ++p;
             continue;
         }
-        std::string spec = "%";
+        std::string conversion = "%";
         while (*p && std::strchr("-+ #0", *p))
-            spec.push_back(*p++);
+            conversion.push_back(*p++);
         int digits = 0;
         while (*p >= '0' && *p <= '9' && digits < 4) {
-            spec.push_back(*p++);
+            conversion.push_back(*p++);
             ++digits;
         }
         if (*p == '.') {
-            spec.push_back(*p++);
+            conversion.push_back(*p++);
             digits = 0;
             while (*p >= '0' && *p <= '9' && digits < 4) {
-                spec.push_back(*p++);
+                conversion.push_back(*p++);
                 ++digits;
             }
         }
@@ -109,15 +109,15 @@ bool FormatIntegers(const char* format, std::initializer_list<long long> args, s
             return false;
         }
         ++p;
-        spec += "ll";
-        spec.push_back(conv);
+        conversion += "ll";
+        conversion.push_back(conv);
         const long long value = take();
         char buffer[64];
         int written;
         if (conv == 'd' || conv == 'i')
-            written = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+            written = std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
         else
-            written = std::snprintf(buffer, sizeof buffer, spec.c_str(),
+            written = std::snprintf(buffer, sizeof buffer, conversion.c_str(),
                                     static_cast<unsigned long long>(static_cast<unsigned int>(value)));
         if (written < 0) {
             out.clear();
@@ -128,9 +128,9 @@ bool FormatIntegers(const char* format, std::initializer_list<long long> args, s
         } else {
             std::vector<char> big(static_cast<std::size_t>(written) + 1);
             if (conv == 'd' || conv == 'i')
-                std::snprintf(big.data(), big.size(), spec.c_str(), value);
+                std::snprintf(big.data(), big.size(), conversion.c_str(), value);
             else
-                std::snprintf(big.data(), big.size(), spec.c_str(),
+                std::snprintf(big.data(), big.size(), conversion.c_str(),
                               static_cast<unsigned long long>(static_cast<unsigned int>(value)));
             out.append(big.data(), static_cast<std::size_t>(written));
         }

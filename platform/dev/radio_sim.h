@@ -31,9 +31,9 @@ struct SimImageSpec {
 };
 
 // The image of a radio as it leaves the factory: the read-only region filled
-// from `spec`, the read-write region erased (0xFF). Empty, with the reason in
-// `error`, when the spec cannot be built.
-Bytes BuildSimImage(const SimImageSpec& spec, std::string* error = nullptr);
+// from `imageSpec`, the read-write region erased (0xFF). Empty, with the reason in
+// `error`, when the imageSpec cannot be built.
+Bytes BuildSimImage(const SimImageSpec& imageSpec, std::string* error = nullptr);
 // A band code from its number or name ("low", "vhf", "uhf", "800", "900",
 // "220", "700").
 bool BandFromName(const std::string& text, int& code);

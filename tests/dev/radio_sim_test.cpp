@@ -24,13 +24,13 @@ namespace ex = dev::exchange;
 namespace {
 
 TEST(SimImage, FlagsGoWhereTheRadioKeepsThem) {
-    dev::SimImageSpec spec;
-    spec.version = 11;
-    spec.band = 1;
-    spec.portable = false;
-    spec.totalSize = 4096;
-    spec.serial = "SER0000042";
-    const Bytes image = dev::BuildSimImage(spec);
+    dev::SimImageSpec imageSpec;
+    imageSpec.version = 11;
+    imageSpec.band = 1;
+    imageSpec.portable = false;
+    imageSpec.totalSize = 4096;
+    imageSpec.serial = "SER0000042";
+    const Bytes image = dev::BuildSimImage(imageSpec);
     ASSERT_EQ(image.size(), 4096u);
     EXPECT_EQ(image[30], 0x11);               // version in BCD
     EXPECT_EQ(image[39], 1);                  // band code
@@ -51,10 +51,10 @@ TEST(SimImage, FlagsGoWhereTheRadioKeepsThem) {
 
 TEST(SimImage, ImpossibleSpecsAreRefusedWithAReason) {
     const auto refused = [](auto change) {
-        dev::SimImageSpec spec;
-        change(spec);
+        dev::SimImageSpec imageSpec;
+        change(imageSpec);
         std::string error;
-        return dev::BuildSimImage(spec, &error).empty() && !error.empty();
+        return dev::BuildSimImage(imageSpec, &error).empty() && !error.empty();
     };
     EXPECT_TRUE(refused([](dev::SimImageSpec& s) { s.version = 7; }));
     EXPECT_TRUE(refused([](dev::SimImageSpec& s) { s.band = 9; }));
@@ -178,9 +178,9 @@ TEST(RadiosimTool, PrintsItsTerminalAndAnswersThere) {
 }
 
 TEST(RadiosimTool, HoldsTheImageOfACodeplugFile) {
-    dev::SimImageSpec spec;
-    spec.serial = "CPGFILE001";
-    const Bytes original = dev::BuildSimImage(spec);
+    dev::SimImageSpec imageSpec;
+    imageSpec.serial = "CPGFILE001";
+    const Bytes original = dev::BuildSimImage(imageSpec);
     const std::string format = "03.00";
     Bytes data(format.size() + original.size());
     std::copy(format.begin(), format.end(), data.begin());

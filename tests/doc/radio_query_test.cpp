@@ -178,12 +178,12 @@ class RadioQuerySim : public roadstest::SimRadioTest {};
 
 TEST_F(RadioQuerySim, TheSimulatedRadioAnswersEveryQuery)
 {
-    dev::SimImageSpec spec;
-    spec.model = "LAH25KDF9PW5";
-    spec.serial = "492TKD0042";
-    spec.chassis = "CH12345678";
-    spec.version = 11;
-    StartSim(dev::BuildSimImage(spec));
+    dev::SimImageSpec imageSpec;
+    imageSpec.model = "LAH25KDF9PW5";
+    imageSpec.serial = "492TKD0042";
+    imageSpec.chassis = "CH12345678";
+    imageSpec.version = 11;
+    StartSim(dev::BuildSimImage(imageSpec));
     sim->SetFirmwareVersion("R04.00.01");
     sim->SetFeatureMarker(true);
     sim->SetDamaged(true);

@@ -94,7 +94,7 @@ bool ToInt(const char* text, int& value) {
 } // namespace
 
 int main(int argc, char** argv) {
-    dev::SimImageSpec spec;
+    dev::SimImageSpec imageSpec;
     std::string imagePath, cpgPath, savePath, firmware;
     int baud = 0, skip = 0, drop = 0, garble = 0, truncate = 0, delay = 0, delayCount = -1, vanish = -1,
         maxBlock = 0;
@@ -121,20 +121,20 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
-        } else if (a == "--model") text(spec.model);
-        else if (a == "--version") number(spec.version);
+        } else if (a == "--model") text(imageSpec.model);
+        else if (a == "--version") number(imageSpec.version);
         else if (a == "--band") {
             std::string name;
             text(name);
-            if (!dev::BandFromName(name, spec.band)) {
+            if (!dev::BandFromName(name, imageSpec.band)) {
                 std::cerr << "radiosim: unknown band " << name << "\n";
                 return 2;
             }
-        } else if (a == "--serial") text(spec.serial);
-        else if (a == "--chassis") text(spec.chassis);
-        else if (a == "--mobile") spec.portable = false;
-        else if (a == "--size") number(spec.totalSize);
-        else if (a == "--region") number(spec.region);
+        } else if (a == "--serial") text(imageSpec.serial);
+        else if (a == "--chassis") text(imageSpec.chassis);
+        else if (a == "--mobile") imageSpec.portable = false;
+        else if (a == "--size") number(imageSpec.totalSize);
+        else if (a == "--region") number(imageSpec.region);
         else if (a == "--image") text(imagePath);
         else if (a == "--cpg") text(cpgPath);
         else if (a == "--save") text(savePath);
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else {
-        image = dev::BuildSimImage(spec, &error);
+        image = dev::BuildSimImage(imageSpec, &error);
         if (image.empty()) {
             std::cerr << "radiosim: " << error << "\n";
             return 2;
