@@ -3,6 +3,7 @@
 // sample that is no whole codeplug of the radio's model, the write of its
 // read-write region to the simulated radio and a write that breaks off; the
 // small helpers.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -70,8 +71,10 @@ Bytes SampleImage(const std::string& model, int versionBcd = 0x06, bool withRwBl
 
 void WriteSample(const std::filesystem::path& path, const Bytes& image) {
     CFhHeader header;
-    Bytes data = {'0', '3', '.', '0', '0'};
-    data.insert(data.end(), image.begin(), image.end());
+    const std::string format = "03.00";
+    Bytes data(format.size() + image.size());
+    std::copy(format.begin(), format.end(), data.begin());
+    std::copy(image.begin(), image.end(), data.begin() + static_cast<std::ptrdiff_t>(format.size()));
     std::string error;
     ASSERT_TRUE(CFhFileHandler::Write(path, header, data, error)) << error;
 }
