@@ -2,7 +2,7 @@
 
 #include "app/app_ids.h"
 #include "app/dr_mainfrm.h"
-#include "doc/tavik_view.h"
+#include "document/tavik_view.h"
 #include "identity/mdf_windows.h"
 #include "identity/radinfo_windows.h"
 #include "platform/mfc/mfc_app.h"

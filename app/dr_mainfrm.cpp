@@ -1,7 +1,7 @@
 #include "app/dr_mainfrm.h"
 
 #include "app/app_ids.h"
-#include "doc/tavik_view.h"
+#include "document/tavik_view.h"
 #include "platform/dev/radio_writer.h"
 #include "platform/dev/udc_dr_cmdline.h"
 #include "platform/dev/udc_dr_qel_doc.h"

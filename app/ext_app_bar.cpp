@@ -3,7 +3,7 @@
 #include "app/app_ids.h"
 #include "app/dr_mainfrm.h"
 #include "app/reg_key_helper.h"
-#include "doc/tavik_view.h"
+#include "document/tavik_view.h"
 #include "platform/mfc/mfc_app.h"
 #include "platform/win/resources.h"
 #include "platform/win/services.h"

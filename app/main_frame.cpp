@@ -2,8 +2,8 @@
 
 #include "app/app_ids.h"
 #include "common/doc_state.h"
-#include "doc/tavik_doc.h"
-#include "doc/tavik_view.h"
+#include "document/tavik_doc.h"
+#include "document/tavik_view.h"
 #include "identity/radinfo_db.h"
 #include "platform/mfc/mfc_app.h"
 #include "platform/ui/ui_frames.h"

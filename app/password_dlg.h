@@ -4,7 +4,7 @@
 // of the radio configuration 4100) as it is at the moment of OK.
 #pragma once
 
-#include "doc/write_checks.h"
+#include "document/write_checks.h"
 #include "platform/mfc/mfc_dialog.h"
 
 #include <string>

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "app/password_dlg.h"
-#include "doc/doc_commands.h"
+#include "document/doc_commands.h"
 #include "platform/mfc/mfc_app.h"
 
 #include <cstddef>

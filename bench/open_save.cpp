@@ -15,8 +15,8 @@
 //   valgrind --tool=callgrind --toggle-collect='*OpenOnce*'
 //       bench_open_save --benchmark_filter=Open    # instructions, all iterations
 //   (and '*SaveOnce*' with --benchmark_filter=Save); divide by the iterations
-#include "doc/doc_versions.h"
-#include "doc/tavik_doc.h"
+#include "document/doc_versions.h"
+#include "document/tavik_doc.h"
 #include "identity/mdf_db.h"
 #include "identity/radinfo_db.h"
 #include "platform/win/codepage.h"

@@ -2,7 +2,7 @@
 #
 # tavik_library(<name> [DEPS <targets>...])
 #   A static library of every .cpp in the calling folder. Headers are reached
-#   from the project root ("platform/am/am_object.h", "doc/tavik_doc.h").
+#   from the project root ("platform/am/am_object.h", "document/tavik_doc.h").
 function(tavik_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -3,7 +3,7 @@
 // registered first.
 #include "tests/app/app_fixture.h"
 
-#include "doc/doc_winreps.h"
+#include "document/doc_winreps.h"
 #include "identity/model_caps.h"
 
 using namespace apptest;

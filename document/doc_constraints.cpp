@@ -1,0 +1,380 @@
+// The two fixed lists that bind the features together once the database
+// exists: the constraint phase and the post-load fix-ups; around them the
+// call-list helpers, the feature-presence predicates, the emergency-revert
+// conflict test and the formulas of the portable buttons.
+#include "document/tavik_doc.h"
+
+#include "buttons/buttons.h"
+#include "common/formula_install.h"
+#include "common/xfer_text.h"
+#include "conventional/conventional.h"
+#include "identity/mdf_db.h"
+#include "ltr/ltr.h"
+#include "radiocfg/radiocfg.h"
+#include "signalling/signalling.h"
+#include "tones/tones.h"
+#include "platform/win/msgbox.h"
+
+#include <initializer_list>
+
+const char* const kChineseBlockText = "Эта версия Gim не поддерживает КИТАЙСКИЙ блок параметров!";
+const char* const kCallListSigTypeText = "Ошибка в списке вызовов: Неправильный тип сигналинга";
+
+namespace {
+
+constexpr Am_Slot_Key kRadCfgPart = 4100;
+constexpr Am_Slot_Key kCnvPerPart = 4200;
+constexpr Am_Slot_Key kPilvanSysPart = 4900;
+constexpr Am_Slot_Key kLtrPerPart = 5100;
+constexpr Am_Slot_Key kDtmfSysPart = 5600;
+constexpr Am_Slot_Key kCallListPart = 6001;
+constexpr Am_Slot_Key kZuvCallPart = 6101;
+constexpr Am_Slot_Key kPilvanCallPart = 6201;
+constexpr Am_Slot_Key kSigCfgPart = 6401;
+constexpr Am_Slot_Key kZuvSysPart = 6501;
+constexpr Am_Slot_Key kDtmfCallPart = 6700;
+constexpr Am_Slot_Key kAccConnPart = 7000;
+
+Am_Value MdfValue(Am_Slot_Key key) { return DbPart(MDF_PART).Get_Object(key).Get(SLOT_VALUE); }
+int MdfIndex(Am_Slot_Key key) { return DbPart(MDF_PART).Get_Object(key).Get(SLOT_LIST_INDEX).AsInt(); }
+int RadCfgIndex(Am_Slot_Key key) { return DbPart(kRadCfgPart).Get_Object(key).Get(SLOT_LIST_INDEX).AsInt(); }
+
+bool HasRecords(Am_Slot_Key setKey) { return CDbRecSet(DbPart(setKey)).GetNumberOfRecords() > 0; }
+bool IsEncode(int index) { return index == 3 || index == 4; }
+bool IsDecode(int index) { return index == 2 || index == 4; }
+
+bool IsMobile() { return CurrentModelCaps().portable == 0; }
+
+// A call set, its last structural edit forgotten.
+CDbRecSet CallSet(Am_Slot_Key key)
+{
+    const CDbRecSet set(DbPart(key));
+    if (set.Valid())
+        set.Set(SLOT_LAST_EDIT, Am_Object());
+    return set;
+}
+
+// The capability rule shared by the Zuv and DTMF call blocks.
+bool CallCapabilityRule()
+{
+    const int radioCheck = MdfIndex(MDF_RADIO_CHECK);
+    const int rindo = MdfIndex(MDF_RINDO);
+    const int callAlert = MdfIndex(MDF_CALL_ALERT);
+    return MdfIndex(MDF_DISPLAY) > 1 || IsDecode(MdfIndex(MDF_PTT_ID)) || radioCheck > 1 || rindo > 1 ||
+           callAlert > 1 || IsDecode(MdfIndex(MDF_CALL_ALERT_VOICE));
+}
+
+bool Applies(const Am_Object& field) { return field.Get(SLOT_APPLICABLE).AsBool(); }
+
+bool StartsWithZuv(const Am_Object& field) { return field.Get(SLOT_VALUE).AsString().compare(0, 3, "Zuv") == 0; }
+
+struct ButtonFormulas {
+    Am_Slot_Key shortPress;
+    Am_Slot_Key longPress;
+    const Am_Formula* shortList;
+    const Am_Formula* shortIndex;
+    const Am_Formula* longList;
+    const Am_Formula* longIndex;
+};
+
+#define BUTTON(word, shortKey, longKey)                                                                            \
+    {                                                                                                              \
+        shortKey, longKey, &word##ShortPressCreateList, &get##word##ShortPressIndexFromLongPress,                  \
+            &word##LongPressCreateList, &get##word##LongPressIndexFromShortPress                                   \
+    }
+
+const ButtonFormulas kCnvButtons[] = {
+    BUTTON(TopBtn, 4402, 4403),    BUTTON(SideBtn1, 4404, 4405),  BUTTON(SideBtn2, 4406, 4407),
+    BUTTON(SideBtn3, 4408, 4409),  BUTTON(FrontBtn1, 4410, 4411), BUTTON(FrontBtn2, 4412, 4413),
+    BUTTON(FrontBtn3, 4414, 4415),
+};
+
+const ButtonFormulas kLtrButtons[] = {
+    BUTTON(TopLtrBtn, 4502, 4503),    BUTTON(FrontLtrBtn1, 4510, 4511), BUTTON(FrontLtrBtn2, 4512, 4513),
+    BUTTON(FrontLtrBtn3, 4514, 4515), BUTTON(SideLtrBtn1, 4504, 4505),  BUTTON(SideLtrBtn2, 4506, 4507),
+    BUTTON(SideLtrBtn3, 4508, 4509),
+};
+
+#undef BUTTON
+
+void InstallButtonFormulas(Am_Slot_Key partKey, std::initializer_list<ButtonFormulas> buttons)
+{
+    const Am_Object part = DbPart(partKey);
+    for (const ButtonFormulas& b : buttons) {
+        const Am_Object shortField = part.Get_Object(b.shortPress);
+        const Am_Object longField = part.Get_Object(b.longPress);
+        InstallFormulaOnField(shortField, b.shortPress, SLOT_CHOICE_LIST, *b.shortList);
+        InstallFormulaOnField(shortField, b.shortPress, SLOT_LIST_INDEX, *b.shortIndex);
+        InstallFormulaOnField(longField, b.longPress, SLOT_CHOICE_LIST, *b.longList);
+        InstallFormulaOnField(longField, b.longPress, SLOT_LIST_INDEX, *b.longIndex);
+    }
+}
+
+// Installs a formula on slot 6012 of a call-list record.
+void LinkCallListRecord(const Am_Object& record, const CDbRecSet& calls, int pointer, const Am_Formula& formula)
+{
+    record.Set(6011, Am_Value(calls.GetRecord(pointer)));
+    if (formula.Valid()) {
+        record.Set(6012, formula);
+        record.Set_Single_Constraint_Mode(6012, false);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Constraint phase
+
+void SetupCrossFeatureConstraints()
+{
+    SetupSigCfgConstraints();
+    SetupZuvSysConstraints();
+    SetupZuvCallConstraints();
+    SetupPilvanCallConstraints();
+    SetupDtmfSysConstraints();
+    SetupDtmfCallConstraints();
+    SetupRadCfgZoneRecRefSyncs();
+    SetupZuvMsgConstraints();
+    SetupZuvStatusConstraints();
+    const ModelCaps& caps = CurrentModelCaps();
+    if (caps.oneTouchCapable)
+        SetupOneTouchConstraints();
+    if (caps.portable == 0) {
+        SetupCnvPerRecRefIndex();
+        if (caps.ltrCapable)
+            SetupLTRPerDataRevertConstraints();
+    }
+}
+
+void CTavikDoc::SetupDocConstraints()
+{
+    const ModelCaps& caps = CurrentModelCaps();
+    SetupCnvPerRecRefSyncs();
+    SetupCnvPerConstraints();
+    SetupRadCfgConstraints();
+    SetupDynRadConstraints();
+    SetupLTRSiteRanges();
+    SetupLTRSiteConstraints();
+    SetupLTRUnivIDConstraints();
+    if (caps.ltrCapable) {
+        SetupLTRPerRecRefSyncs();
+        SetupLTRPerConstraints();
+    }
+    SetupPerAsgnmtRecRefSyncs();
+    SetupPerAsgnmtConstraints();
+    SetupScanRecRefSyncs();
+    SetupScanConstraints();
+    SetupPhnSysConstraints();
+    SetupMenuConstraints();
+    SetupCrossFeatureConstraints();
+    if (caps.portable == 0)
+        SetupAccConnConstraints();
+    SetupEditModeConstraints();
+    if (caps.editModeCapable)
+        SetupEditModeFreqConstraints();
+    SetupEmerConstraints();
+    if (caps.borvikCapable) {
+        SetupLTRPerBorvikZuvConstraints();
+        SetupLTRPerBorvikPhoneConstraints();
+        SetupLTRPerBorvikScanConstraints();
+        SetupLTRPerBorvikDummyConstraints();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Post-load phase
+
+void CTavikDoc::FixupDocAfterLoad()
+{
+    CheckCallListSigTypes();
+
+    if (!ModelHasNoControlHead() && (MdfIndex(MDF_ERGOTYPE) >= 3 || RadCfgIndex(4109) > 1))
+        FixupPhoneListAfterLoad();
+
+    const bool jx = MdfValue(MDF_LTR_CAPABLE).AsBool();
+    if (jx) {
+        CopyFlatAliasesToChildRecs(5100, 5133, 5134, 5155, 5156);
+        CopyFlatAliasesToChildRecs(5200, 5201, 5202, 5211, 5212);
+        FixupHssSysListsAfterLoad(5100, 5118, 5119, 5120, 5121, 4303);
+    }
+    FixupHssSysListsAfterLoad(4200, 4227, 4228, 4229, 4230, 4302);
+
+    FixupPerAsgnmtZoneAfterLoad();
+    FixupPerAsgnmtAfterLoad();
+    FixupScanAfterLoad();
+    FixupScanMemAfterLoad();
+    FixupZuvCallAfterLoad();
+    FixupZuvMsgAfterLoad();
+    FixupZuvStatusAfterLoad();
+    FixupSigCfgAfterLoad();
+
+    if (IsMobile())
+        FixupAccConnAfterLoad();
+    if (CurrentModelCaps().pilvanCapable && IncludePilvanCallBlock())
+        SetCnvPerListIndexFromNumber(6201, 6204, 6216);
+    if (ModelIsDtmfCapable() && IncludeDtmfCallBlock())
+        SetCnvPerListIndexFromNumber(6700, 6705, 6718);
+
+    FixupPhnSysFormulasAfterLoad();
+    FixupPhnSysAfterLoad();
+
+    if (jx) {
+        FixupPerAsgnmtRecRefAfterLoad();
+        FixupScanRecRefAfterLoad();
+        FixupScanMemRecRefAfterLoad();
+        FixupZuvCallRecRefAfterLoad();
+        FixupPhnSysRecRefAfterLoad();
+        FixupZuvMsgRecRefAfterLoad();
+        FixupZuvStatusRecRefAfterLoad();
+        FixupSigCfgRecRefAfterLoad();
+    }
+    if (IsMobile()) {
+        FixupCnvPerAfterLoad();
+        if (jx)
+            FixupLTRPerAfterLoad();
+    }
+    if (CurrentModelCaps().oneTouchCapable)
+        FixupOneTouchAfterLoad();
+    FixupPhoneListCountAfterLoad();
+    if (IsMobile())
+        DbPart(kAccConnPart).Set(SLOT_LIMIT_FLAG, 2);
+}
+
+void CTavikDoc::CheckCallListSigTypes()
+{
+    const CDbRecSet zuv = CallSet(kZuvCallPart);
+    const CDbRecSet pilvan = CallSet(kPilvanCallPart);
+    const CDbRecSet dtmf = CallSet(kDtmfCallPart);
+    const CDbRecSet callList(DbPart(kCallListPart));
+    if (callList.IsNull())
+        return;
+    const int n = callList.GetNumberOfRecords();
+    for (int r = 1; r <= n; ++r) {
+        const Am_Object record = callList.GetRecord(r);
+        const std::string type = record.Get_Object(6003).Get(SLOT_VALUE).AsString();
+        const int pointer = record.Get_Object(6002).Get(SLOT_VALUE).AsInt();
+        if (type == "Zuv")
+            LinkCallListRecord(record, zuv, pointer, updateZuvCallContents);
+        else if (type == "Pilvan")
+            LinkCallListRecord(record, pilvan, pointer, updatePilvanCallContents);
+        else if (type == "DTMF")
+            LinkCallListRecord(record, dtmf, pointer, updateDtmfCallContents);
+        else
+            win::MessageBox(kCallListSigTypeText, {}, MB_OK);
+    }
+    callList.SetMaxRecords(n);
+    callList.SetMinRecords(n);
+}
+
+void CTavikDoc::BuildCallListFromCalls()
+{
+    const CDbRecSet zuv = CallSet(kZuvCallPart);
+    const CDbRecSet pilvan = CallSet(kPilvanCallPart);
+    const CDbRecSet dtmf = CallSet(kDtmfCallPart);
+    const int z = zuv.GetNumberOfRecords();
+    const int p = pilvan.GetNumberOfRecords();
+    const int d = dtmf.GetNumberOfRecords();
+    const CDbRecSet callList(DbPart(kCallListPart));
+    if (callList.IsNull())
+        return;
+    callList.SetMaxRecords(z + p + d);
+    callList.SetMinRecords(0);
+    for (int i = 1; i <= z; ++i)
+        AddCallListRecForZuvCall(zuv, i);
+    for (int i = 1; i <= p; ++i)
+        AddCallListRecForPilvanCall(pilvan, i);
+    for (int i = 1; i <= d; ++i)
+        AddCallListRecForDtmfCall(dtmf, i);
+    callList.SetMinRecords(z + p + d);
+}
+
+// ---------------------------------------------------------------------------
+// Feature presence
+
+bool CTavikDoc::IncludeCnvBlocks(int mode)
+{
+    if (mode != UDC_MODE_NORMAL && mode != UDC_MODE_3)
+        return true;
+    return MdfValue(MDF_CNV_CAPABLE).AsBool();
+}
+
+bool CTavikDoc::IncludeLtrBlocks(int mode)
+{
+    if (mode != UDC_MODE_NORMAL && mode != UDC_MODE_3)
+        return true;
+    return MdfValue(MDF_LTR_CAPABLE).AsBool();
+}
+
+bool CTavikDoc::HasAnySignallingSystems()
+{
+    return HasRecords(kZuvSysPart) || HasRecords(kPilvanSysPart) || HasRecords(kDtmfSysPart);
+}
+
+bool CTavikDoc::IsZuvCapable() { return MdfValue(MDF_ZUV_CNV).AsBool() || MdfValue(MDF_ZUV_LTR).AsBool(); }
+
+bool CTavikDoc::IsPilvanCapable() { return MdfValue(MDF_PILVAN).AsBool(); }
+
+bool CTavikDoc::IsDtmfCapable() { return MdfValue(MDF_DTMF).AsBool(); }
+
+bool CTavikDoc::IncludeCallListBlock()
+{
+    const bool encode = IsEncode(MdfIndex(MDF_RADIO_CHECK)) || IsEncode(MdfIndex(MDF_RINDO)) ||
+                        IsEncode(MdfIndex(MDF_CALL_ALERT));
+    return MdfIndex(MDF_DISPLAY) > 1 && encode &&
+           (HasRecords(kZuvCallPart) || HasRecords(kPilvanCallPart) || HasRecords(kDtmfCallPart));
+}
+
+bool CTavikDoc::IncludeZuvCallBlock() { return HasRecords(kZuvSysPart) && CallCapabilityRule(); }
+
+bool CTavikDoc::IncludePilvanCallBlock()
+{
+    return HasRecords(kPilvanSysPart) &&
+           (MdfIndex(MDF_DISPLAY) > 1 || IsEncode(MdfIndex(MDF_RINDO)) || IsEncode(MdfIndex(MDF_CALL_ALERT)));
+}
+
+bool CTavikDoc::IncludeDtmfCallBlock() { return HasRecords(kDtmfSysPart) && CallCapabilityRule(); }
+
+bool CTavikDoc::IncludeOptnBoardBlock() { return RadCfgIndex(4138) != 1; }
+
+bool CTavikDoc::HasEmergencyRevertConflict()
+{
+    const Am_Object revert = DbPart(kSigCfgPart).Get_Object(6433);
+    if (!Applies(revert) || revert.Get(SLOT_VALUE).AsString() != "Без базового")
+        return false;
+    bool conflict = false;
+    const CDbRecSet personalities(DbPart(kCnvPerPart));
+    const int n = personalities.GetNumberOfRecords();
+    for (int r = 1; r <= n && !conflict; ++r) {
+        const Am_Object record = personalities.GetRecord(r);
+        const Am_Object rxOnly = record.Get_Object(4201);
+        const Am_Object txSystem = record.Get_Object(4230);
+        conflict = !Applies(rxOnly) || rxOnly.Get(SLOT_VALUE).AsBool() || !Applies(txSystem) ||
+                   !StartsWithZuv(txSystem);
+    }
+    if (CurrentModelCaps().zuvLtrCapable) {
+        const CDbRecSet jx(DbPart(kLtrPerPart));
+        const int m = jx.GetNumberOfRecords();
+        bool jxConflict = false;
+        for (int r = 1; r <= m && !jxConflict; ++r) {
+            const Am_Object txSystem = jx.GetRecord(r).Get_Object(5121);
+            jxConflict = !Applies(txSystem) || !StartsWithZuv(txSystem);
+        }
+        conflict = conflict || jxConflict;
+    }
+    return conflict;
+}
+
+// ---------------------------------------------------------------------------
+// Portable buttons
+
+void CTavikDoc::SetupCnvBtnFormulas()
+{
+    InstallButtonFormulas(4400, {kCnvButtons[0], kCnvButtons[1], kCnvButtons[2], kCnvButtons[3], kCnvButtons[4],
+                                 kCnvButtons[5], kCnvButtons[6]});
+}
+
+void CTavikDoc::SetupLtrBtnFormulas()
+{
+    InstallButtonFormulas(4500, {kLtrButtons[0], kLtrButtons[1], kLtrButtons[2], kLtrButtons[3], kLtrButtons[4],
+                                 kLtrButtons[5], kLtrButtons[6]});
+}

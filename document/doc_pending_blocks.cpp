@@ -1,0 +1,89 @@
+#include "document/doc_pending_blocks.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The blocks whose features are not built yet; the document carries them
+// through unchanged. When a feature is built, remove its block ids here
+// together with its <folder>_pending.cpp file: from then on the feature's
+// own layout and transfer handle them.
+const CcgBlockID kPendingBlocks[] = {
+    // Radio configuration (radiocfg): configuration, dynamic radio state,
+    // option board, dynamic voice storage, accessory connector, auxiliary
+    // control, control head, edit mode.
+    {1, 1}, {1, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 0}, {3, 1}, {3, 2},
+    // Conventional (conventional): personality assignment, zone aliases,
+    // scan lists, conventional personalities and their aliases.
+    {1, 2}, {1, 3}, {2, 0}, {2, 1}, {6, 0}, {6, 1},
+    // JX trunking (ltr): personalities, groups, group aliases, universal ids
+    // and their aliases, site repeaters, site systems.
+    {5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6},
+    // Buttons (buttons): JX and conventional buttons, menu, one touch.
+    {2, 2}, {2, 3}, {2, 4}, {4, 6},
+    // Signalling (signalling): configuration, Zuv system, calls, messages,
+    // statuses, advanced Zuv.
+    {6, 2}, {6, 3}, {4, 1}, {4, 4}, {4, 5}, {4, 7},
+    // Tones (tones): phone list numbers and aliases, phone system, call
+    // list, Pilvan and DTMF calls and systems, call stack.
+    {1, 5}, {1, 6}, {1, 7}, {4, 0}, {4, 2}, {4, 3}, {6, 4}, {6, 5}, {6, 6},
+};
+
+} // namespace
+
+bool IsPendingFeatureBlock(const CcgBlockID& id)
+{
+    return std::find(std::begin(kPendingBlocks), std::end(kPendingBlocks), id) != std::end(kPendingBlocks);
+}
+
+std::vector<CcgBlockID> GetPendingFeatureBlocks()
+{
+    std::vector<CcgBlockID> ids(std::begin(kPendingBlocks), std::end(kPendingBlocks));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+CcgBlockLayout* MakeCarriedBlockLayout(const CcgPackedBlock& block, const std::string& name)
+{
+    const unsigned key = block.GetBlockID().GetAbsoluteBitNum();
+    if (block.GetDim() == BLOCK_DIM_TWO)
+        return new CcgTwoDimBlockLayout(key, nullptr, block.GetBlockFmt(), block.GetUnitType(), 0,
+                                        static_cast<unsigned char>(block.GetEntriesPerRow()),
+                                        static_cast<unsigned short>(block.GetEntrySize()), name);
+    return new CcgOneDimBlockLayout(key, nullptr, block.GetBlockFmt(), block.GetUnitType(), 0, block.GetEntrySize(),
+                                    name);
+}
+
+void CDocCarriedBlocks::Clear()
+{
+    m_blocks.clear();
+    m_version = 0;
+}
+
+bool CDocCarriedBlocks::Take(const CcgQelUp& image, const CcgBlockID& id, int version)
+{
+    std::vector<uint8_t> bytes;
+    if (!image.GetBlockBytes(id, bytes))
+        return false;
+    std::optional<CcgPackedBlock> block = CcgPackedBlock::FromImageBytes(std::move(bytes));
+    if (!block)
+        return false; // cannot happen for a checked image: its reader holds blocks to the same rules
+    m_blocks.insert_or_assign(id, std::move(*block));
+    m_version = version;
+    return true;
+}
+
+const CcgPackedBlock* CDocCarriedBlocks::Find(const CcgBlockID& id) const
+{
+    auto it = m_blocks.find(id);
+    return it == m_blocks.end() ? nullptr : &it->second;
+}
+
+std::vector<CcgBlockID> CDocCarriedBlocks::GetIds() const
+{
+    std::vector<CcgBlockID> ids;
+    for (const auto& entry : m_blocks)
+        ids.push_back(entry.first);
+    return ids;
+}

@@ -1,0 +1,110 @@
+// The block transfer dispatcher: the identity blocks first on the first
+// unpack of a freshly built database, the owning feature's transfer of every
+// block, the carry step of the blocks of features not built yet, and the
+// alias coding after the two alias blocks.
+#include "document/doc_blocks.h"
+#include "document/doc_pending_blocks.h"
+#include "document/tavik_doc.h"
+
+#include "common/xfer_text.h"
+#include "identity/mdf_block.h"
+#include "signalling/signalling.h"
+#include "platform/win/msgbox.h"
+
+#include <string>
+
+namespace {
+
+const CcgBlockID kZoneAliasBlock(1, 3);
+const CcgBlockID kCnvPerAliasBlock(6, 1);
+
+} // namespace
+
+int CTavikDoc::TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                             CcgXchgInfo* info)
+{
+    int result = 0;
+    if (DbJustCreated() == 1 && OpenInProgress() == 1 && direction == UDC_UNPACK) {
+        result = TransferIdentityBlocks(id, layout, direction, b, c, info);
+        if (result == 0)
+            return 0;
+    }
+    if (const DocBlockRow* row = FindDocBlock(id)) {
+        const bool mobile = CurrentModelCaps().portable == 0;
+        if (row->docTransfer)
+            result = (this->*(row->docTransfer))(id, layout, direction, b, c, info);
+        else if (mobile && row->mobileTransfer)
+            result = row->mobileTransfer(*this, id, layout, direction, b, c, info);
+        else
+            result = row->transfer(*this, id, layout, direction, b, c, info);
+    }
+    if (result && IsPendingFeatureBlock(id))
+        result = CarryPendingBlock(id, layout, direction);
+    if (id == kZoneAliasBlock)
+        ConvertAliasesAfterTransfer(5400, 5403, direction);
+    else if (id == kCnvPerAliasBlock)
+        ConvertAliasesAfterTransfer(4200, 4207, direction);
+    return result;
+}
+
+int CTavikDoc::CarryPendingBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction)
+{
+    if (direction == UDC_UNPACK) {
+        // The open's own image: the block goes with the document as it stands.
+        const CcgCpLayout* from = layout ? layout : GetUnpackLayout();
+        m_carried.Take(*this, id, from ? from->GetVersion() : GetImageVersionByte());
+        return 1;
+    }
+    const CcgPackedBlock* block = m_carried.Find(id);
+    if (!block || !layout)
+        return 1; // nothing carried: a new codeplug, or an image without the block
+    if (direction == UDC_PACK) {
+        if (layout->GetVersion() != m_carried.GetVersion()) {
+            win::MessageBox("Блок «" + AppGetBlockName(id) + "» перенесён из блока параметров версии " +
+                                std::to_string(m_carried.GetVersion()) +
+                                " без изменений и не может быть сохранён в версии " +
+                                std::to_string(layout->GetVersion()) + ". Упаковка отменена.",
+                            {}, MB_OK | MB_ICONERROR);
+            return 0;
+        }
+        return AddToPackCpDb(id, block);
+    }
+    if (udcIsTrialPack(direction))
+        layout->GetCpSpaceMap()->SetBlockSize(id, block->GetSerializedSize());
+    return 1;
+}
+
+void CTavikDoc::ConvertAliasesAfterTransfer(Am_Slot_Key partKey, Am_Slot_Key aliasKey, int direction)
+{
+    if (CurrentModelCaps().russianSupport != 0 && (direction == UDC_PACK || direction == UDC_UNPACK)) {
+        const CDbRecSet set(DbPart(partKey));
+        const auto limit = static_cast<std::size_t>(GetModelMaxAliasLen());
+        const int n = set.GetNumberOfRecords();
+        for (int r = 1; r <= n; ++r) {
+            const Am_Object field = set.GetRecord(r).Get_Object(aliasKey);
+            const std::string text = field.Get(SLOT_VALUE).AsString();
+            if (!text.empty())
+                field.Set(SLOT_VALUE, Am_Value(CyrillicAliasFromRadio(text, limit)));
+        }
+    }
+    g_bAliasConversionActive = 0;
+}
+
+int CTavikDoc::TransferIdentityBlocks(const CcgBlockID&, CcgCpLayout* layout, int direction, int b, int c,
+                                      CcgXchgInfo* info)
+{
+    // Stops at the first identity block that fails: a failed block is not
+    // followed by constraints over a half-filled database.
+    int result = TransferMdfBlock(*this, CcgBlockID(0, 1), layout, direction, b, c, info);
+    if (result)
+        result = TransferRadInfoBlock(CcgBlockID(0, 0), layout, direction, b, c, info);
+    if (result)
+        result = TransferRadInfoTrackBlock(CcgBlockID(1, 0), layout, direction, b, c, info);
+    if (result && !ModelHasNoControlHead())
+        result = TransferSigCfgBlock(CcgBlockID(6, 2), layout, direction, b, c, info);
+    DbJustCreated() = 0;
+    OpenInProgress() = 0;
+    if (result && GetQelCallingAppInfo().direction == UDC_UNPACK)
+        SetupDocConstraints();
+    return result;
+}

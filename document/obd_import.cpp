@@ -1,0 +1,255 @@
+#include "document/obd_import.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "common/db_utils.h"
+#include "platform/cg/cg_unpacked.h"
+#include "platform/db/db.h"
+#include "platform/dev/radio_writer.h"
+#include "platform/dev/udc_dr_qel_doc.h"
+#include "platform/mfc/mfc_app.h"
+#include "platform/ui/ui_doc.h"
+#include "platform/udc/fh_file_handler.h"
+#include "platform/win/msgbox.h"
+#include "platform/win/resources.h"
+
+namespace {
+
+const char* const kObdFilter = "Файл функц. платы (*.obd)|*.obd||";
+const char* const kObdDefaultExt = "obd";
+const char* const kObdFileName = "функцПлата";
+constexpr UINT kExpImpTemplate = 4537;
+constexpr UINT kOpenTitleId = 61440;
+constexpr DWORD kPromptFlags = 0x804;
+
+const char* const kZeroCountText = "Число записей и размер записи не могут равняться 0.";
+const char* const kClearedText = "Все данные функциональной платы удалены!";
+const char* const kImportedText = "Импорт функциональной платы выполнен";
+const char* const kNoOptnBoardText = "Загруженный блок параметров не поддерживает функциональную плату.";
+
+// The option-board types whose data the radio downloads.
+bool TypeTakesData(const std::string& type)
+{
+    return type == "Простой интерфейс" || type == "Продвинутый интерфейс" || type == "Продвин. и голосовая память";
+}
+
+void Error(const std::string& text) { win::MessageBox(text, {}, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL); }
+void Error(UINT id)
+{
+    if (!win::HasString(id))
+        RegisterObdStrings();
+    Error(win::LoadString(id));
+}
+void Tell(const std::string& text) { win::MessageBox(text, {}, MB_OK); }
+
+// 4137 applies when the option-board type takes data and there are records.
+void UpdateDownloadApplicability(const Am_Object& root, const CDbRecSet& records)
+{
+    const Am_Object radcfg = root.Get_Part(OBD_RADCFG_PART);
+    if (!radcfg.Valid())
+        return;
+    const Am_Object download = radcfg.Get_Part(RADCFG_OPTNBOARD_CFG_DOWNLOAD);
+    if (!download.Valid())
+        return;
+    const Am_Object type = radcfg.Get_Part(RADCFG_OPTNBOARD_TYPE);
+    const bool takesData = type.Valid() && TypeTakesData(type.Get(SLOT_VALUE).AsString());
+    SetApplicableConst(download, takesData && records.GetNumberOfRecords() >= 1);
+}
+
+} // namespace
+
+void RegisterObdStrings()
+{
+    win::RegisterStrings({
+        {IDS_OBD_OPEN_FAILED,
+         "Ошибка при открытии или считывании выбранного файла функциональной платы.  Открыть файл не удалось."},
+        {IDS_OBD_TOO_LARGE, "Выбранная файл функциональной платы слишком велик для данной радиостанции."},
+        {IDS_OBD_READ_FAILED, "Ошибка при открытии файла функциональной платы."},
+        {IDS_OBD_INVALID, "Выбран недействительный файл функциональной платы."},
+    });
+}
+
+ObdVerdict ParseOptnBoardData(const std::vector<std::uint8_t>& data, ObdData& out)
+{
+    out = ObdData();
+    if (data.size() > kMaxOptnBoardData)
+        return ObdVerdict::TooLarge;
+    if (data.size() < 2)
+        return ObdVerdict::Invalid;
+    const int size = data[0];
+    const int count = data[1];
+    if ((size == 0) != (count == 0))
+        return ObdVerdict::ZeroCount;
+    // A file without data is the two counts; older files carry one byte more
+    // (their readers wanted at least three). Anything else after the counts
+    // is as damaged as records that do not add up.
+    if (size == 0)
+        return data.size() <= 3 ? ObdVerdict::Empty : ObdVerdict::Invalid;
+    if (size > 63 || data.size() != static_cast<std::size_t>(size) * static_cast<std::size_t>(count) + 2)
+        return ObdVerdict::Invalid;
+    out.recordSize = size;
+    out.recordCount = count;
+    static const char kHex[] = "0123456789ABCDEF";
+    for (int j = 0; j < count; ++j) {
+        std::string text;
+        text.reserve(static_cast<std::size_t>(size) * 2);
+        for (int i = 0; i < size; ++i) {
+            const std::uint8_t b = data[2 + static_cast<std::size_t>(j) * size + i];
+            text.push_back(kHex[b >> 4]);
+            text.push_back(kHex[b & 0x0F]);
+        }
+        out.records.push_back(std::move(text));
+    }
+    return ObdVerdict::Records;
+}
+
+std::string EncodeOptnBoardHexText(const std::string& hex)
+{
+    std::string out = hex;
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'F')
+            c = static_cast<char>(0x30 + 10 + (c - 'A'));
+        else if (c >= 'a' && c <= 'f')
+            c = static_cast<char>(0x30 + 10 + (c - 'a'));
+    }
+    return out;
+}
+
+bool ImportOptnBoardFile(const std::filesystem::path& path, const Am_Object& root, std::uint8_t& entryWidth)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Error(IDS_OBD_OPEN_FAILED);
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
+    if (!in || fileSize < 0) {
+        Error(IDS_OBD_READ_FAILED);
+        return false;
+    }
+    const std::size_t header = CFhFileHandler::GetHeaderSize();
+    if (static_cast<std::size_t>(fileSize) < header + 2) {
+        Error(IDS_OBD_INVALID);
+        return false;
+    }
+    // Only as much as a valid file can hold is read; anything longer is
+    // refused by its size.
+    const std::size_t dataSize = static_cast<std::size_t>(fileSize) - header;
+    if (dataSize > kMaxOptnBoardData) {
+        Error(IDS_OBD_TOO_LARGE);
+        return false;
+    }
+    std::vector<std::uint8_t> data(dataSize);
+    in.seekg(static_cast<std::streamoff>(header), std::ios::beg);
+    if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(dataSize))) {
+        Error(IDS_OBD_READ_FAILED);
+        return false;
+    }
+
+    ObdData parsed;
+    switch (ParseOptnBoardData(data, parsed)) {
+    case ObdVerdict::TooLarge: Error(IDS_OBD_TOO_LARGE); return false;
+    case ObdVerdict::Invalid: Error(IDS_OBD_INVALID); return false;
+    case ObdVerdict::ZeroCount: Tell(kZeroCountText); return false;
+    case ObdVerdict::Empty:
+    case ObdVerdict::Records: break;
+    }
+
+    // Everything the replacement needs is checked before a record goes.
+    const CDbRecSet records(root.Valid() ? root.Get_Part(OPTNBOARD_RECSET) : Am_Object());
+    if (!records.Valid()) {
+        Tell(kNoOptnBoardText);
+        return false;
+    }
+    const Am_Object prototype = records.GetPrototype();
+    if (!prototype.Valid() || !prototype.Get_Part(OPTNBOARD_DATA).Valid()) {
+        win::Log("option-board import: the option-board records have no data field 5901");
+        Error(IDS_OBD_READ_FAILED);
+        return false;
+    }
+    if (parsed.recordCount > records.GetMaxRecords()) {
+        Error(IDS_OBD_TOO_LARGE);
+        return false;
+    }
+    if (parsed.recordCount < records.GetMinRecords()) {
+        Error(IDS_OBD_INVALID);
+        return false;
+    }
+
+    const int old = records.GetNumberOfRecords();
+    if (old > 0 && !records.DeleteRecords(1, old)) {
+        win::Log("option-board import: the old option-board records could not be deleted");
+        Error(IDS_OBD_READ_FAILED);
+        return false;
+    }
+    if (parsed.recordCount == 0) {
+        // The download option follows the records that are left: none.
+        UpdateDownloadApplicability(root, records);
+        Tell(kClearedText);
+        return true;
+    }
+    records.AddRecordsAtEnd(parsed.recordCount);
+    for (int j = 1; j <= parsed.recordCount; ++j) {
+        const Am_Object field = records.GetRecord(j).Get_Part(OPTNBOARD_DATA);
+        field.Set(SLOT_VALUE, EncodeOptnBoardHexText(parsed.records[static_cast<std::size_t>(j - 1)]));
+    }
+    entryWidth = static_cast<std::uint8_t>(2 * parsed.recordSize);
+    UpdateDownloadApplicability(root, records);
+    Tell(kImportedText);
+    return true;
+}
+
+void OnImportOptnBoard(const Am_Object& root, std::uint8_t& entryWidth)
+{
+    CUiExpImpFileDlg dialog(TRUE, kObdDefaultExt, kObdFileName, kObdFilter, kExpImpTemplate);
+    dialog.m_ofn.Flags |= kPromptFlags;
+    dialog.m_ofn.strTitle = win::LoadString(kOpenTitleId);
+    if (dialog.DoModal() != IDOK)
+        return;
+    ImportOptnBoardFile(dialog.GetPath(), root, entryWidth);
+}
+
+std::uint8_t GetOptnBoardTypeByte(const CcgQelUp& image)
+{
+    CcgImageBlockInfo info;
+    if (!image.HasImage() || !image.GetBlockInfo(CcgBlockID(2, 5), info) || info.headerAddress == 0)
+        return 2;
+    return image.GetByte(info.headerAddress + 5);
+}
+
+void OnDebugBlastToRadio(CudcDrQelDoc& doc, const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    const std::filesystem::path dir = folder.empty() ? std::filesystem::current_path(ec) : folder;
+    const std::filesystem::path path = dir / "hardware.bin";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Tell("Не удалось открыть файл " + fhPathText(path) + ".");
+        return;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+
+    // The file goes to the radio whole: it must at least be an image the
+    // program can read.
+    CcgQelUp check;
+    std::string error;
+    if (bytes.empty() || bytes.size() > CFhFileHandler::kMaxImageDataSize || !check.LoadImage(bytes, error)) {
+        Error(error.empty() ? cgDamagedImageText("файл " + fhPathText(path)) : error);
+        return;
+    }
+    const std::string port = dev::GetPortSetting();
+    if (port.empty()) {
+        Error("Последовательный порт не задан. Укажите порт, к которому подключена радиостанция.");
+        return;
+    }
+    const std::string question = "Записать образ из файла " + fhPathText(path) + " в радиостанцию на порту " + port +
+                                 "?\nБлок параметров радиостанции будет заменён содержимым файла.";
+    if (win::MessageBox(question, {}, MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) != IDOK)
+        return;
+    const int written = doc.WriteCpWithoutVerifyToDevice(doc.GetAppGuid(), bytes, 1, 1, "03.00", 0);
+    Tell(written ? "Запись выполнена" : "Сбой");
+}

@@ -1,0 +1,331 @@
+// Blocks of features not built yet: a codeplug opened from a file or read
+// from a radio keeps them whole and every save or write puts them back byte
+// for byte; no "not supported" message for them; a save that cannot hold
+// them fails with a message and leaves the old file.
+#include "tests/document/doc_fixture.h"
+#include "tests/document/roads_fixture.h"
+
+#include "document/doc_pending_blocks.h"
+#include "platform/dev/radio_sim.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace doctest;
+using Bytes = std::vector<uint8_t>;
+
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kSigCfg(6, 2), kCnvPer(6, 0),
+    kCnvAlias(6, 1), kLtrPer(5, 0), kEmer(4, 7);
+// The pending blocks of the test image, in the order the read-write region
+// lays them out.
+const CcgBlockID kCarried[] = {kRadCfg, kPhone, kOptBoard, kSigCfg, kCnvPer, kCnvAlias, kLtrPer, kEmer};
+
+std::string Pattern(size_t n, unsigned seed)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((seed + i * 37) & 0xFF);
+    return s;
+}
+
+CcgEntryLayout* OneField(unsigned key, unsigned bits)
+{
+    auto* e = new CcgEntryLayout;
+    e->AddField(key, new CcgNumFieldLayout(0, bits, 7));
+    return e;
+}
+
+// The identity-only image of a new codeplug, with the blocks of pending
+// features added to its read-write region as a radio would hold them:
+// single entries, record sets, rows of characters and of digits, entries of
+// bits; bits that no entry uses are not zero.
+Bytes AddPendingBlocks(const Bytes& identity)
+{
+    CcgQelUp source;
+    std::string error;
+    EXPECT_TRUE(source.LoadImage(identity, error)) << error;
+    Bytes trackBytes;
+    EXPECT_TRUE(source.GetBlockBytes(kTrack, trackBytes));
+    const auto track = CcgPackedBlock::FromImageBytes(trackBytes);
+    EXPECT_TRUE(track);
+    if (!track)
+        return {};
+
+    const long total = static_cast<long>(identity.size());
+    CcgCpLayout layout(1, 0, static_cast<int>(total), new CcgConfigLayout("test", 0, 0, 1), 2);
+    auto* rw = new CcgRegionLayout(128, total - 1, CcgLayoutOptions(0), 0);
+    auto key = [](const CcgBlockID& id) { return id.GetAbsoluteBitNum(); };
+    rw->AddBlockLayout(MakeCarriedBlockLayout(*track, "track"));
+    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kRadCfg), OneField(1, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 48, "cfg"));
+    rw->AddBlockLayout(
+        new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone"));
+    rw->AddBlockLayout(
+        new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board"));
+    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kSigCfg), OneField(4, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 20, "sig"));
+    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kCnvPer), OneField(5, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 24, "per"));
+    rw->AddBlockLayout(
+        new CcgTwoDimBlockLayout(key(kCnvAlias), OneField(6, 8), BLOCK_FMT_18, UNIT_TYPE_BYTES, 1, 14, 1, "alias"));
+    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kLtrPer), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "ltr"));
+    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kEmer), OneField(8, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 6, "emer"));
+    layout.AddReadWriteRegionLayout(rw);
+
+    std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> blocks;
+    auto make = [&](const CcgBlockID& id) -> CcgPackedBlock& {
+        blocks[id] = std::make_unique<CcgPackedBlock>(*layout.GetBlockLayout(id));
+        return *blocks[id];
+    };
+    blocks[kTrack] = std::make_unique<CcgPackedBlock>(*track);
+    auto entries = [&](const CcgBlockID& id, size_t count, size_t size, unsigned seed) {
+        CcgPackedBlock& b = make(id);
+        for (size_t i = 0; i < count; ++i) {
+            const std::string raw = Pattern(size, seed + static_cast<unsigned>(i));
+            b.AddEntry(&raw);
+        }
+    };
+    auto rows = [&](const CcgBlockID& id, std::initializer_list<std::string> texts) {
+        CcgPackedBlock& b = make(id);
+        for (const std::string& text : texts) {
+            b.AddRow();
+            for (char ch : text) {
+                const std::string raw(1, ch);
+                EXPECT_TRUE(b.AddRowEntry(&raw));
+            }
+        }
+    };
+    entries(kRadCfg, 1, 48, 3);
+    rows(kPhone, {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
+                  std::string(16, static_cast<char>(0x90))});
+    entries(kOptBoard, 5, 2, 7);
+    entries(kSigCfg, 1, 20, 11);
+    entries(kCnvPer, 5, 24, 13);
+    rows(kCnvAlias, {"Канал 1", "", "Дом"});
+    entries(kLtrPer, 3, 30, 17);
+    entries(kEmer, 1, 6, 19);
+
+    std::map<CcgBlockID, const CcgPackedBlock*> view;
+    for (const auto& [id, b] : blocks)
+        view[id] = b.get();
+    Bytes image;
+    EXPECT_TRUE(cgBuildImage(layout, view, image, error)) << error;
+    std::copy(identity.begin(), identity.begin() + 128, image.begin());
+
+    // Bits no entry uses: the four after the option board's 60, and the
+    // characters after the first alias.
+    CcgQelUp built;
+    EXPECT_TRUE(built.LoadImage(image, error)) << error;
+    CcgImageBlockInfo board, alias;
+    EXPECT_TRUE(built.GetBlockInfo(kOptBoard, board));
+    EXPECT_TRUE(built.GetBlockInfo(kCnvAlias, alias));
+    image[board.dataAddress + 7] |= 0x0B;
+    for (unsigned j = 7; j < 14; ++j)
+        image[alias.dataAddress + j] = 0x5A;
+    uint8_t* base = image.data() + 128;
+    cgPutBE32(base + 6, 0);
+    cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));
+    EXPECT_TRUE(built.LoadImage(image, error)) << error;
+    return image;
+}
+
+std::map<CcgBlockID, Bytes> CarriedBytes(const Bytes& image)
+{
+    CcgQelUp up;
+    std::string error;
+    EXPECT_TRUE(up.LoadImage(image, error)) << error;
+    std::map<CcgBlockID, Bytes> bytes;
+    for (const CcgBlockID& id : kCarried)
+        if (!up.GetBlockBytes(id, bytes[id]))
+            bytes.erase(id);
+    return bytes;
+}
+
+// Where two images first differ ("same" when they do not), so that a
+// failure does not print whole images.
+std::string FirstDifference(const Bytes& a, const Bytes& b)
+{
+    if (a == b)
+        return "same";
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at " +
+           std::to_string(i);
+}
+
+Bytes FileBytes(const std::string& path)
+{
+    std::ifstream in(std::filesystem::u8path(win::Cp1251ToUtf8(path)), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// A document whose write road goes straight to packing and writing: the
+// checks around a write are not what these tests look at.
+class WritingDoc : public CTavikDoc {
+public:
+    int CheckBeforeDeviceWrite(int, int, int, int, CcgQelUp*, unsigned char&, unsigned char&,
+                               const std::vector<uint8_t>*) override
+    {
+        return 1;
+    }
+    int VerifyDeviceIdentity(int, int, std::string, int) override { return 0; }
+    int UpdateDbAfterDeviceRead(int, int) override { return 1; }
+};
+
+class PendingBlocks : public roadstest::SimRadioTest {
+protected:
+    void SetUp() override
+    {
+        RegisterStringsOnce();
+        source = folder.File("source.cpg");
+        MakeCodeplugFile(source);
+        identity = FileImage(source);
+        image = AddPendingBlocks(identity);
+        ASSERT_FALSE(image.empty());
+        EditFileImage(source, [&](Bytes& bytes) { bytes = image; });
+        boxes.shown.clear();
+    }
+
+    win::ScopedRecordingMessageBoxes boxes;
+    TempFolder folder;
+    std::string source;
+    Bytes identity;
+    Bytes image;
+};
+
+TEST_F(PendingBlocks, AnOpenedCodeplugSavesThemBackByteForByte)
+{
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(source.c_str()));
+    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+    EXPECT_THAT(doc.GetCarriedBlocks().GetIds(),
+                ::testing::UnorderedElementsAreArray(std::begin(kCarried), std::end(kCarried)));
+
+    const std::string saved = folder.File("saved.cpg");
+    ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
+    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+    const Bytes out = FileImage(saved);
+    const auto carried = CarriedBytes(out);
+    EXPECT_EQ(carried.size(), std::size(kCarried));
+    EXPECT_EQ(carried, CarriedBytes(image));
+    // Laid out in the region's order, with the identity blocks as they were:
+    // the same image again.
+    EXPECT_EQ(FirstDifference(out, image), "same");
+
+    // Opened and saved once more: still the same.
+    CTavikDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(saved.c_str()));
+    ASSERT_TRUE(again.OnSaveDocument(saved.c_str()));
+    EXPECT_EQ(FirstDifference(FileImage(saved), image), "same");
+    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+
+    // The free share of the region counts them.
+    auto fresh = NewDocument(GetRadioModels()[0].guid);
+    EXPECT_LT(doc.GetFreeSpacePercent(), fresh->GetFreeSpacePercent());
+}
+
+TEST_F(PendingBlocks, ANewCodeplugHasNoneAndShowsNoMessage)
+{
+    auto doc = NewDocument(GetRadioModels()[0].guid);
+    EXPECT_TRUE(doc->GetCarriedBlocks().IsEmpty());
+    const std::string saved = folder.File("new.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(saved.c_str()));
+    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+    EXPECT_TRUE(CarriedBytes(FileImage(saved)).empty());
+
+    // Opening a codeplug after a new one, and a new one after an open.
+    ASSERT_TRUE(doc->OnOpenDocument(source.c_str()));
+    EXPECT_FALSE(doc->GetCarriedBlocks().IsEmpty());
+    ASSERT_TRUE(doc->OnNewDocument());
+    EXPECT_TRUE(doc->GetCarriedBlocks().IsEmpty());
+}
+
+TEST_F(PendingBlocks, OnlyAnUnknownBlockIsNotSupported)
+{
+    auto doc = NewDocument(GetRadioModels()[0].guid);
+    doc->MakeContextCurrent();
+    boxes.shown.clear();
+    const struct {
+        CcgBlockID id;
+        const char* message;  // null: none
+    } cases[] = {
+        {CcgBlockID(3, 3), "Блок с ID ByteOffset 3, bitNum 3 не поддерживается\n"},
+        {CcgBlockID(6, 7), "Блок с ID ByteOffset 6, bitNum 7 не поддерживается\n"},
+        {kRadCfg, nullptr},
+        {kSigCfg, nullptr},
+        {CcgBlockID(5, 2), nullptr},
+    };
+    for (const auto& c : cases) {
+        boxes.shown.clear();
+        EXPECT_EQ(doc->BuildBlockLayout(c.id, 1, 0, 0), nullptr) << c.id.ToString();
+        if (c.message)
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.message}) << c.id.ToString();
+        else
+            EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty()) << c.id.ToString();
+    }
+}
+
+TEST_F(PendingBlocks, ASaveThatCannotHoldThemFailsAndKeepsTheOldFile)
+{
+    const struct {
+        const char* name;
+        std::function<void(CTavikDoc&)> arrange;
+        const char* message;
+    } cases[] = {
+        {"region too small for them",
+         [&](CTavikDoc& doc) {
+             // Room for the directory and the identity block only.
+             const int used = static_cast<int>(cgGetBE16(identity.data() + 128 + 4));
+             doc.GetDocState().rwRegionSize = used + 16;
+             doc.GetDocState().codeplugTotalSize = 128 + used + 16;
+         },
+         "не помещаются"},
+        {"another codeplug version",
+         [](CTavikDoc& doc) { doc.SetSaveAsVersionIndex(static_cast<unsigned char>(doc.GetImageVersionByte() + 1)); },
+         "не может быть сохранён в версии"},
+    };
+    for (const auto& c : cases) {
+        CTavikDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(source.c_str())) << c.name;
+        const Bytes before = FileBytes(source);
+        c.arrange(doc);
+        boxes.shown.clear();
+        EXPECT_FALSE(doc.OnSaveDocument(source.c_str())) << c.name;
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.name << ": " << ::testing::PrintToString(boxes.Texts());
+        EXPECT_NE(boxes.shown[0].text.find(c.message), std::string::npos) << c.name << ": " << boxes.shown[0].text;
+        EXPECT_EQ(FirstDifference(FileBytes(source), before), "same") << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << c.name;
+    }
+}
+
+TEST_F(PendingBlocks, ARefusedImageLeavesTheCarriedBlocks)
+{
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(source.c_str()));
+    Bytes damaged = image;
+    damaged[200] ^= 0xFF;  // the read-write region's checksum no longer holds
+    EXPECT_FALSE(doc.OpenFromImage(damaged, CFhFileHandler::FH_CODEPLUG));
+    EXPECT_EQ(doc.GetCarriedBlocks().GetIds().size(), std::size(kCarried));
+}
+
+TEST_F(PendingBlocks, ARadioReadThenWrittenGetsThemBack)
+{
+    StartSim(image);
+    WritingDoc doc;
+    doc.SetCurUUID(GetRadioModels()[0].guid);
+    ASSERT_TRUE(doc.OnOpenDocument("COM1.tmpQelDevice"));
+    EXPECT_EQ(doc.GetCarriedBlocks().GetIds().size(), std::size(kCarried));
+
+    // The radio that receives the write holds only its identity.
+    sim->SetImage(identity);
+    ASSERT_TRUE(doc.OnQelWriteDevice()) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(CarriedBytes(sim->Image()), CarriedBytes(image));
+    EXPECT_EQ(FirstDifference(sim->Image(), image), "same");
+}
+
+} // namespace

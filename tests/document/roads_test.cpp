@@ -1,0 +1,334 @@
+// The codeplug document's roads: a new codeplug of every model family saved
+// and opened again with the same identity, the image as long as its size
+// field, images refused for their version or their language set before
+// anything changes, one context per document, and the warnings of a save.
+#include "tests/document/doc_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+namespace {
+
+using namespace doctest;
+using ::testing::Contains;
+using ::testing::Not;
+
+// Every field of the model properties and the radio information as text
+// (list fields with their index).
+std::map<Am_Slot_Key, std::string> Identity(CTavikDoc& doc)
+{
+    std::map<Am_Slot_Key, std::string> fields;
+    for (Am_Slot_Key part : {MDF_PART, RADINFO_PART}) {
+        const Am_Object object = Part(doc, part);
+        for (Am_Slot_Key key : object.Get_Part_Keys()) {
+            const Am_Object field = object.Get_Object(key);
+            std::string text = field.Get(SLOT_VALUE).AsString();
+            if (CDbListInfo::Is(field))
+                text += " #" + std::to_string(field.Get(SLOT_LIST_INDEX).AsInt());
+            fields[key] = text;
+        }
+    }
+    return fields;
+}
+
+class DocRoads : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterStringsOnce(); }
+    win::ScopedRecordingMessageBoxes boxes;
+    TempFolder folder;
+};
+
+TEST_F(DocRoads, ConstructionPutsTheDefaults)
+{
+    CTavikDoc doc;
+    const ModelCaps& caps = doc.GetModelCaps();
+    EXPECT_EQ(caps.origCpVer, 1);
+    EXPECT_EQ(caps.maxCnvPers, 16);
+    EXPECT_EQ(caps.maxLtrPers, 15);
+    EXPECT_EQ(caps.displayType, 1);
+    EXPECT_EQ(caps.ergoType, 1);
+    EXPECT_EQ(caps.portable, 1);
+    EXPECT_EQ(caps.micKeypadCfg, 2);
+    EXPECT_EQ(caps.maxCallStackEntries, 15);
+    EXPECT_EQ(caps.radioFeFlag, 0);
+    EXPECT_EQ(doc.GetDocState().roRegionSize, 128);
+    EXPECT_EQ(doc.GetDocState().rwRegionSize, 8000);
+    EXPECT_EQ(doc.GetDocState().codeplugTotalSize, 8128);
+    EXPECT_EQ(doc.GetDocFlags().zuv, 0);
+    EXPECT_EQ(doc.GetDocFlags().conventional, 0);
+}
+
+TEST_F(DocRoads, NewCodeplugOfEveryFamilyOpensWithTheSameIdentity)
+{
+    for (int m = 0; m < kRadioModelCount; ++m) {
+        const GUID& model = GetRadioModels()[m].guid;
+        auto doc = NewDocument(model);
+        Part(*doc, RADINFO_PART).Get_Object(RADINFO_SERIAL).Set(SLOT_VALUE, Am_Value("492TKD0001"));
+        Part(*doc, MDF_PART).Get_Object(MDF_MAX_ZONES).Set(SLOT_VALUE, 99);
+        const std::string path = folder.File("family" + std::to_string(m) + ".cpg");
+        ASSERT_TRUE(doc->OnSaveDocument(path.c_str())) << m;
+
+        CTavikDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path.c_str())) << m;
+        EXPECT_EQ(opened.GetCurUUID(), model);
+        const auto saved = Identity(*doc);
+        EXPECT_EQ(saved.size(), 35u + 37u);
+        EXPECT_EQ(Identity(opened), saved) << m;
+        EXPECT_EQ(FieldValue(opened, RADINFO_PART, RADINFO_SERIAL).AsString(), "492TKD0001");
+        EXPECT_EQ(FieldValue(opened, MDF_PART, MDF_MAX_ZONES).AsInt(), 99);
+        EXPECT_EQ(opened.GetDocState().openInProgress, 0);
+        EXPECT_EQ(opened.GetDocState().dbJustCreated, 0);
+    }
+}
+
+TEST_F(DocRoads, NewCodeplugImageIsAsLongAsItsSizeField)
+{
+    const std::string path = folder.File("new.cpg");
+    MakeCodeplugFile(path);
+    const std::vector<uint8_t> image = FileImage(path);
+    ASSERT_EQ(image.size(), 8128u);
+    EXPECT_EQ(Word(image, 62), 8128u);    // the radio-information size field
+    EXPECT_EQ(Word(image, 125), 8128u);   // the image's own length
+
+    CTavikDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(opened.GetDocState().codeplugTotalSize, 8128);
+    EXPECT_EQ(opened.GetDocState().rwRegionSize, 8000);
+}
+
+TEST_F(DocRoads, SavedAgainTheImageFollowsItsSizeField)
+{
+    const std::string path = folder.File("size.cpg");
+    MakeCodeplugFile(path);
+    EditFileImage(path, [](std::vector<uint8_t>& image) { PutWord(image, 62, 9000); });
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(doc.GetDocState().codeplugTotalSize, 9000);
+    EXPECT_EQ(doc.GetDocState().rwRegionSize, 9000 - 128);
+    const std::string again = folder.File("again.cpg");
+    ASSERT_TRUE(doc.OnSaveDocument(again.c_str()));
+    const std::vector<uint8_t> image = FileImage(again);
+    EXPECT_EQ(image.size(), 9000u);
+    EXPECT_EQ(Word(image, 62), 9000u);
+    EXPECT_EQ(Word(image, 125), 9000u);
+}
+
+// An opened codeplug, and a second file whose image is refused: nothing of
+// the refused image may reach the document.
+class RefusedImage : public DocRoads {
+protected:
+    void SetUp() override
+    {
+        DocRoads::SetUp();
+        good = folder.File("good.cpg");
+        bad = folder.File("bad.cpg");
+        MakeCodeplugFile(good);
+        MakeCodeplugFile(bad);
+        ASSERT_TRUE(doc.OnOpenDocument(good.c_str()));
+        Part(doc, RADINFO_PART).Get_Object(RADINFO_SERIAL).Set(SLOT_VALUE, Am_Value("KEEP000001"));
+        before = doc.GetModelCaps();
+        stateBefore = doc.GetDocState();
+        root = doc.GetDatabase();
+        boxes.shown.clear();
+    }
+    // A bad image that also claims another form, size and spacing.
+    void EditBad(unsigned byte, uint8_t value)
+    {
+        EditFileImage(bad, [&](std::vector<uint8_t>& image) {
+            image[byte] = value;
+            image[91 + 3] = static_cast<uint8_t>((image[91 + 3] & 0x0F) | 0x00);   // mobile
+            image[91 + 8] |= 0x08;                                                 // narrowband only
+            PutWord(image, 62, 12000);
+        });
+    }
+    void ExpectUnchanged()
+    {
+        const ModelCaps& caps = doc.GetModelCaps();
+        EXPECT_EQ(caps.origCpVer, before.origCpVer);
+        EXPECT_EQ(caps.portable, before.portable);
+        EXPECT_EQ(caps.narrowbandOnly, before.narrowbandOnly);
+        EXPECT_EQ(caps.cpFromRadio, before.cpFromRadio);
+        EXPECT_EQ(doc.GetDocState().codeplugTotalSize, stateBefore.codeplugTotalSize);
+        EXPECT_EQ(doc.GetDocState().rwRegionSize, stateBefore.rwRegionSize);
+        EXPECT_EQ(doc.GetDocState().narrowbandOnly, stateBefore.narrowbandOnly);
+        EXPECT_EQ(doc.GetDocState().callingFileType, stateBefore.callingFileType);
+        EXPECT_EQ(doc.GetDatabase(), root);
+        EXPECT_EQ(FieldValue(doc, RADINFO_PART, RADINFO_SERIAL).AsString(), "KEEP000001");
+        doc.MakeContextCurrent();
+        EXPECT_EQ(&CurrentModelCaps(), &doc.GetModelCaps());
+        EXPECT_EQ(CurrentModelCaps().portable, 1);
+    }
+
+    CTavikDoc doc;
+    std::string good, bad;
+    ModelCaps before;
+    TavikDocState stateBefore;
+    Am_Object root;
+};
+
+TEST_F(RefusedImage, UnsupportedVersionShowsItsMessage)
+{
+    EditBad(30, 0x07);   // version 7 has no row
+    EXPECT_FALSE(doc.OnOpenDocument(bad.c_str()));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Версия блока параметров не поддерживается программой Gim");
+    EXPECT_EQ(boxes.shown[0].type, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    EXPECT_EQ(boxes.shown[0].helpId, 0u);
+    ExpectUnchanged();
+}
+
+TEST_F(RefusedImage, ChineseParameterBlock)
+{
+    EditBad(91 + 3, 0x23);   // portable, language set 3
+    EXPECT_FALSE(doc.OnOpenDocument(bad.c_str()));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Эта версия Gim не поддерживает КИТАЙСКИЙ блок параметров!");
+    ExpectUnchanged();
+}
+
+TEST_F(RefusedImage, DamagedFileLeavesTheDocumentAlone)
+{
+    EditFileImage(bad, [](std::vector<uint8_t>& image) { image.resize(image.size() - 10); });
+    EXPECT_FALSE(doc.OnOpenDocument(bad.c_str()));
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    ExpectUnchanged();
+}
+
+TEST_F(DocRoads, EachDocumentKeepsItsOwnContext)
+{
+    const std::string path = folder.File("mobile.cpg");
+    MakeCodeplugFile(path);
+    EditFileImage(path, [](std::vector<uint8_t>& image) {
+        image[91 + 3] &= 0x0F;   // mobile
+        image[91 + 8] |= 0x08;   // channel spacing 12.5 kHz only
+        PutWord(image, 62, 9000);
+    });
+    auto portable = NewDocument(GetRadioModels()[0].guid);
+    auto mobile = std::make_unique<CTavikDoc>();
+    ASSERT_TRUE(mobile->OnOpenDocument(path.c_str()));
+
+    portable->MakeContextCurrent();
+    EXPECT_EQ(CurrentModelCaps().portable, 1);
+    EXPECT_EQ(RwRegionSize(), 8000);
+    EXPECT_EQ(IsDocNarrowbandOnly(), 0);
+    EXPECT_EQ(DbRoot(), portable->GetDatabase());
+    mobile->MakeContextCurrent();
+    EXPECT_EQ(CurrentModelCaps().portable, 0);
+    EXPECT_EQ(RwRegionSize(), 9000 - 128);
+    EXPECT_EQ(IsDocNarrowbandOnly(), 1);
+    EXPECT_EQ(DbRoot(), mobile->GetDatabase());
+
+    const ModelCaps* gone = &mobile->GetModelCaps();
+    const TavikDocState* goneState = &mobile->GetDocState();
+    mobile.reset();
+    EXPECT_NE(&CurrentModelCaps(), gone);
+    EXPECT_NE(&CurrentDocState(), goneState);
+}
+
+TEST_F(DocRoads, ClearingTheContents)
+{
+    CTavikDoc empty;
+    empty.DeleteContents();   // no database yet
+    EXPECT_FALSE(empty.GetDatabase().Valid());
+
+    auto doc = NewDocument(GetRadioModels()[2].guid);
+    const Am_Object root = doc->GetDatabase();
+    ASSERT_TRUE(root.Valid());
+    doc->DeleteContents();
+    EXPECT_FALSE(root.Valid());
+    EXPECT_FALSE(DbRoot().Valid());
+}
+
+// Parts of features that the save rules read, made by hand.
+void AddObject(CTavikDoc& doc, Am_Slot_Key part, std::initializer_list<std::pair<Am_Slot_Key, Am_Value>> fields)
+{
+    Am_Object object = qelValueHolder.Create("part");
+    for (const auto& [key, value] : fields) {
+        Am_Object field = (value.IsString() ? qelStringObj : qelIntObj).Create();
+        field.Set(SLOT_VALUE, value);
+        object.Add_Part(key, field);
+    }
+    Part(doc, MDF_PART);   // makes the document current
+    doc.GetDatabase().Add_Part(part, object);
+}
+
+TEST_F(DocRoads, RotaryKnobRuleBeforeSaving)
+{
+    const char* continuous = "Выбор канала (непрерывн.)";
+    const char* continuous2 = "Выбр. канал (непрерывн.)";
+    struct Case {
+        bool cnv;
+        bool jx;
+        const char* cnvKnob;
+        const char* ltrKnob;
+        int talkgroups;
+        int fixedZone;
+        bool asked;
+    };
+    const Case cases[] = {
+        {true, false, continuous, "", 1, 0, false},
+        {true, true, continuous, continuous, 1, 0, false},
+        {true, true, continuous, continuous2, 1, 0, true},
+        {false, true, "", continuous2, 1, 0, false},
+        {true, false, "Зона", "", 1, 0, true},
+        {true, false, "Зона", "", 0, 0, false},
+        {true, false, "Зона", "", 1, 1, false},
+        {false, false, continuous, continuous, 1, 0, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        auto doc = NewDocument(GetRadioModels()[0].guid);
+        Part(*doc, MDF_PART).Get_Object(MDF_CNV_CAPABLE).Set(SLOT_VALUE, c.cnv);
+        Part(*doc, MDF_PART).Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, c.jx);
+        AddObject(*doc, 4400, {{4401, Am_Value(c.cnvKnob)}});
+        AddObject(*doc, 4500, {{4501, Am_Value(c.ltrKnob)}});
+        AddObject(*doc, 4100, {{4121, Am_Value(c.talkgroups)}});
+        doc->GetModelCaps().fixedZoneCapable = c.fixedZone;
+        boxes.shown.clear();
+        boxes.answers = {IDCANCEL};
+        const std::string path = folder.File("knob" + std::to_string(n++) + ".cpg");
+        const BOOL saved = doc->OnSaveDocument(path.c_str());
+        EXPECT_EQ(saved == FALSE, c.asked) << n;
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::u8path(win::Cp1251ToUtf8(path))), !c.asked) << n;
+        if (c.asked) {
+            EXPECT_THAT(boxes.Texts(), Contains(win::LoadString(IDS_KNOB_TALKGROUP))) << n;
+            EXPECT_EQ(boxes.shown.back().type, MB_OKCANCEL | MB_ICONWARNING);
+        }
+    }
+    // OK goes on with the save; a mobile radio never meets the rule.
+    auto doc = NewDocument(GetRadioModels()[0].guid);
+    AddObject(*doc, 4100, {{4121, Am_Value(1)}});
+    boxes.answers = {IDOK};
+    EXPECT_TRUE(doc->OnSaveDocument(folder.File("ok.cpg").c_str()));
+    doc->GetModelCaps().portable = 0;
+    boxes.shown.clear();
+    boxes.answers = {IDCANCEL};
+    EXPECT_TRUE(doc->OnSaveDocument(folder.File("mobile.cpg").c_str()));
+    EXPECT_THAT(boxes.Texts(), Not(Contains(win::LoadString(IDS_KNOB_TALKGROUP))));
+}
+
+TEST_F(DocRoads, EmergencyRevertConflictWarnsAndSaves)
+{
+    auto doc = NewDocument(GetRadioModels()[0].guid);
+    AddObject(*doc, 6401, {{6433, Am_Value("Без базового")}});
+    Am_Object proto = qelValueHolder.Create("per");
+    proto.Add_Part(4201, qelBoolObj.Create().Set(SLOT_VALUE, true));   // receive only
+    proto.Add_Part(4230, qelStringObj.Create().Set(SLOT_VALUE, Am_Value("Zuv-1")));
+    CDbRecSet personalities = CDbRecSet::Make(1, 16, proto, "per");
+    doc->GetDatabase().Add_Part(4200, personalities);
+    boxes.shown.clear();
+    EXPECT_TRUE(doc->OnSaveDocument(folder.File("revert.cpg").c_str()));
+    const std::string text = win::LoadString(IDS_EMER_REVERT_SAVE_CNV);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.front(), '"');
+    bool warned = false;
+    for (const win::MessageBoxRequest& box : boxes.shown)
+        if (box.text == text) {
+            warned = true;
+            EXPECT_EQ(box.helpId, 0x30000u + IDS_EMER_REVERT_SAVE_CNV);
+        }
+    EXPECT_TRUE(warned);
+}
+
+} // namespace
