@@ -27,6 +27,11 @@ struct TavikDocState {
     std::uint8_t narrowbandOnly = 0;
     // Where the present image came from: 1 a codeplug file, 4 a radio.
     int callingFileType = 0;
+    // The home channels of the radio configuration as the last unpack of
+    // block (1,1) found them (stored channel number + 1); 1 for a new
+    // codeplug. The after-open set-up selects them.
+    int homeChanNumber1 = 1;
+    int homeChanNumber2 = 1;
 };
 
 // ---- The current record

@@ -13,6 +13,36 @@
 
 class CUiDoc;
 
+// ---- The radio-configuration object (part 4100) and the fields other
+// features read or set
+constexpr Am_Slot_Key RADCFG_OBJ = 4100;
+enum : Am_Slot_Key {
+    RADCFG_AUTO_POWER = 4105,              // bool; follows the display capability
+    RADCFG_MIC_KEYPAD_CFG = 4109,          // list: 907 the index (1-based), 908 the text
+    RADCFG_KNOB_TALKGROUP = 4121,          // bool read as an int, 0 off
+    RADCFG_OPTNBOARD_CFG_DOWNLOAD = 4137,  // bool with its own applicability (801)
+    RADCFG_OPTNBOARD_TYPE = 4138,          // list: "Нет", "Простой декодер", "Простой интерфейс" ...
+    RADCFG_VS_TOTAL_TIME = 4140,           // range, total recording time
+    RADCFG_VS_MAX_MSG_LEN = 4141,          // range, maximum message length
+    RADCFG_HOME_ZONE = 4146,               // list "Без базового", "Зона-1" ... (models with a home channel)
+    RADCFG_HOME_CHANNEL = 4148,            // record reference into the home zone's channels
+    RADCFG_HOME_ZONE_2 = 4196,
+    RADCFG_HOME_CHANNEL_2 = 4198,
+    RADCFG_PROG_PASSWORD_ENABLE = 4163,    // bool, codeplug password asked on open
+    RADCFG_PROG_PASSWORD = 4164,           // text, at most 7 characters
+};
+
+// The button function "Выбор канала 4" of mobile radios applies only while
+// the MK3 short press (7413 of the conventional buttons 4400) holds "Выбор
+// канала 3"; when it does not, an MK4 short press (7415) holding "Выбор
+// канала 4" is reset to "Не назначено". Reads without dependencies.
+bool isChannelSel4Applicable();
+
+// The maintain formula of 4109: tells the main frame (message 0x659, command
+// 36002) whether the phone windows apply: ergotype index (4300/4312) 3 or
+// more, or keypad index above 1. Always true.
+extern Am_Formula updateUIFlag;
+
 // ---- Slot-key names (the two values of the database build are not read)
 void RegisterAccConnSlotKeys(int a, int b);
 void RegisterDynRadSlotKeys(int a, int b);

@@ -1,5 +1,5 @@
-// The radio configuration are not built yet: every entry point the
-// document calls is here and does nothing. A layout builder returns no layout
+// The radio-configuration neighbours and the window are not built yet:
+// every entry point the document calls for them is here and does nothing. A layout builder returns no layout
 // (the block is not laid out), a transfer has nothing to exchange and
 // succeeds, a database builder returns no object (its part stays absent),
 // and the formulas are empty (installers skip them). This file goes when
@@ -9,7 +9,6 @@
 void RegisterAccConnSlotKeys(int, int) {}
 void RegisterDynRadSlotKeys(int, int) {}
 void RegisterOptnBoardSlotKeys(int, int) {}
-void RegisterRadCfgSlotKeys(int, int) {}
 void RegisterVoiceStorSlotKeys(int, int) {}
 
 Am_Object DefineAccConnDb() { return Am_Object(); }
@@ -18,7 +17,6 @@ Am_Object DefineCtrlHeadDb() { return Am_Object(); }
 Am_Object DefineDynRadDb() { return Am_Object(); }
 Am_Object DefineEditModeDb() { return Am_Object(); }
 Am_Object DefineOptnBoardDb() { return Am_Object(); }
-Am_Object DefineRadCfgDb() { return Am_Object(); }
 Am_Object DefineVoiceStorDb() { return Am_Object(); }
 
 void RegisterRadCfgWinReps(CUiDoc&) {}
@@ -53,23 +51,15 @@ CcgBlockLayout* BuildOptnBoardBlockLayout(const CudcQelDoc&, const CcgBlockID&, 
     return nullptr;
 }
 int TransferOptnBoardBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildRadCfgBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferRadCfgBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 CcgBlockLayout* BuildVoiceStorBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
     return nullptr;
 }
 int TransferVoiceStorBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 
-void SetupRadCfgConstraints() {}
 void SetupDynRadConstraints() {}
 void SetupAccConnConstraints() {}
 void SetupEditModeConstraints() {}
 void SetupEditModeFreqConstraints() {}
-void SetupRadCfgZoneRecRefSyncs() {}
-void SetupRadCfgAfterOpen() {}
 void FixupAccConnAfterLoad() {}
 void PrepareVoiceStorForPack() {}
