@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/am/am.h"
+#include "radiocfg/radiocfg.h"
 #include "platform/win/wintypes.h"
 
 #include <cstdint>
@@ -27,8 +28,6 @@ constexpr UINT ID_DEBUG_BLAST_TO_RADIO = 36009;  // "Blast To Radio" (debug menu
 constexpr Am_Slot_Key OPTNBOARD_RECSET = 5900;
 constexpr Am_Slot_Key OPTNBOARD_DATA = 5901;
 constexpr Am_Slot_Key OBD_RADCFG_PART = 4100;
-constexpr Am_Slot_Key RADCFG_OPTNBOARD_CFG_DOWNLOAD = 4137;
-constexpr Am_Slot_Key RADCFG_OPTNBOARD_TYPE = 4138;
 
 // Strings.
 constexpr UINT IDS_OBD_OPEN_FAILED = 9569;

@@ -22,7 +22,6 @@ namespace {
 enum : Am_Slot_Key {
     RADCFG = 4100,
     RADCFG_MIC_KEYPAD = 4109,
-    RADCFG_KNOB_TALKGROUP = 4121,
     CNVPER = 4200,
     CNVPER_RX = 4216,
     CNVPER_TX = 4217,

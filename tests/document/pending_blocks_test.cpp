@@ -22,7 +22,7 @@ const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kSi
     kCnvAlias(6, 1), kLtrPer(5, 0), kEmer(4, 7);
 // The pending blocks of the test image, in the order the read-write region
 // lays them out.
-const CcgBlockID kCarried[] = {kRadCfg, kPhone, kOptBoard, kSigCfg, kCnvPer, kCnvAlias, kLtrPer, kEmer};
+const CcgBlockID kCarried[] = {kPhone, kOptBoard, kSigCfg, kCnvPer, kCnvAlias, kLtrPer, kEmer};
 
 std::string Pattern(size_t n, unsigned seed)
 {
@@ -48,11 +48,15 @@ Bytes AddPendingBlocks(const Bytes& identity)
     CcgQelUp source;
     std::string error;
     EXPECT_TRUE(source.LoadImage(identity, error)) << error;
-    Bytes trackBytes;
+    // The new codeplug's own blocks: the track data and the radio
+    // configuration.
+    Bytes trackBytes, radCfgBytes;
     EXPECT_TRUE(source.GetBlockBytes(kTrack, trackBytes));
+    EXPECT_TRUE(source.GetBlockBytes(kRadCfg, radCfgBytes));
     const auto track = CcgPackedBlock::FromImageBytes(trackBytes);
-    EXPECT_TRUE(track);
-    if (!track)
+    const auto radCfg = CcgPackedBlock::FromImageBytes(radCfgBytes);
+    EXPECT_TRUE(track && radCfg);
+    if (!track || !radCfg)
         return {};
 
     const long total = static_cast<long>(identity.size());
@@ -60,7 +64,7 @@ Bytes AddPendingBlocks(const Bytes& identity)
     auto* rw = new CcgRegionLayout(128, total - 1, CcgLayoutOptions(0), 0);
     auto key = [](const CcgBlockID& id) { return id.GetAbsoluteBitNum(); };
     rw->AddBlockLayout(MakeCarriedBlockLayout(*track, "track"));
-    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kRadCfg), OneField(1, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 48, "cfg"));
+    rw->AddBlockLayout(MakeCarriedBlockLayout(*radCfg, "cfg"));
     rw->AddBlockLayout(
         new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone"));
     rw->AddBlockLayout(
@@ -79,6 +83,7 @@ Bytes AddPendingBlocks(const Bytes& identity)
         return *blocks[id];
     };
     blocks[kTrack] = std::make_unique<CcgPackedBlock>(*track);
+    blocks[kRadCfg] = std::make_unique<CcgPackedBlock>(*radCfg);
     auto entries = [&](const CcgBlockID& id, size_t count, size_t size, unsigned seed) {
         CcgPackedBlock& b = make(id);
         for (size_t i = 0; i < count; ++i) {
@@ -96,7 +101,6 @@ Bytes AddPendingBlocks(const Bytes& identity)
             }
         }
     };
-    entries(kRadCfg, 1, 48, 3);
     rows(kPhone, {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
                   std::string(16, static_cast<char>(0x90))});
     entries(kOptBoard, 5, 2, 7);
@@ -253,7 +257,6 @@ TEST_F(PendingBlocks, OnlyAnUnknownBlockIsNotSupported)
     } cases[] = {
         {CcgBlockID(3, 3), "Блок с ID ByteOffset 3, bitNum 3 не поддерживается\n"},
         {CcgBlockID(6, 7), "Блок с ID ByteOffset 6, bitNum 7 не поддерживается\n"},
-        {kRadCfg, nullptr},
         {kSigCfg, nullptr},
         {CcgBlockID(5, 2), nullptr},
     };

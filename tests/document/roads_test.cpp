@@ -283,7 +283,7 @@ TEST_F(DocRoads, RotaryKnobRuleBeforeSaving)
         Part(*doc, MDF_PART).Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, c.jx);
         AddObject(*doc, 4400, {{4401, Am_Value(c.cnvKnob)}});
         AddObject(*doc, 4500, {{4501, Am_Value(c.ltrKnob)}});
-        AddObject(*doc, 4100, {{4121, Am_Value(c.talkgroups)}});
+        Part(*doc, 4100).Get_Object(4121).Set(SLOT_VALUE, c.talkgroups);
         doc->GetModelCaps().fixedZoneCapable = c.fixedZone;
         boxes.shown.clear();
         boxes.answers = {IDCANCEL};
@@ -298,13 +298,17 @@ TEST_F(DocRoads, RotaryKnobRuleBeforeSaving)
     }
     // OK goes on with the save; a mobile radio never meets the rule.
     auto doc = NewDocument(GetRadioModels()[0].guid);
-    AddObject(*doc, 4100, {{4121, Am_Value(1)}});
+    Part(*doc, 4100).Get_Object(4121).Set(SLOT_VALUE, 1);
     boxes.answers = {IDOK};
     EXPECT_TRUE(doc->OnSaveDocument(folder.File("ok.cpg").c_str()));
-    doc->GetModelCaps().portable = 0;
+    auto mobile = std::make_unique<CTavikDoc>();
+    mobile->GetModelCaps().portable = 0;
+    mobile->SetCurUUID(GetRadioModels()[1].guid);
+    ASSERT_TRUE(mobile->OnNewDocument());
+    Part(*mobile, 4100).Get_Object(4121).Set(SLOT_VALUE, 1);
     boxes.shown.clear();
     boxes.answers = {IDCANCEL};
-    EXPECT_TRUE(doc->OnSaveDocument(folder.File("mobile.cpg").c_str()));
+    EXPECT_TRUE(mobile->OnSaveDocument(folder.File("mobile.cpg").c_str()));
     EXPECT_THAT(boxes.Texts(), Not(Contains(win::LoadString(IDS_KNOB_TALKGROUP))));
 }
 
