@@ -392,9 +392,10 @@ CDbRange MakeHybridRangeObj(const Am_Value& min, const Am_Value& max, const Am_V
                                     nullptr, Am_Value(step), 0, Am_Value(0), 0);
     range.Set(SLOT_RANGE_MAX, max);
     range.Set(SLOT_RANGE_STEP, Am_Value(step));
-    range.Set(SLOT_MAINTAIN_RANGE_VALUE, grid);
+    // The numeric limits first: the grid formula runs when it is set.
     range.Set(SLOT_RANGE_NUM_MIN, numMin);
     range.Set(SLOT_RANGE_NUM_MAX, numMax);
+    range.Set(SLOT_MAINTAIN_RANGE_VALUE, grid);
     range.Set(SLOT_RANGE_MAX_INDEX, maxIndex);
     range.Set_Single_Constraint_Mode(SLOT_RANGE_MAX_INDEX, false);
     return range;

@@ -234,18 +234,24 @@ Am_Value resetMaxMsgLenSlotsFn(Am_Constraint_Context& cc, Am_Object& self)
 
 // ---- TX power levels
 
+// Each level is checked when it changes, against the other as it stands:
+// a high level set below the low one is raised to it, a low level set above
+// the high one is lowered to it. (Were each to follow the other's changes,
+// an edit of one level would move the other, whichever formula ran first.)
 Am_Value trackTxLowPowerFn(Am_Constraint_Context& cc, Am_Object& self)
 {
-    const Am_Value low = self.Get_Sibling(RADCFG_TX_POWER_LOW).Get(cc, SLOT_VALUE);
-    if (low.IsNumber() && self.Get(SLOT_VALUE).AsDouble() < low.AsDouble())
+    const Am_Value high = self.Get(cc, SLOT_VALUE);
+    const Am_Value low = self.Get_Sibling(RADCFG_TX_POWER_LOW).Get(SLOT_VALUE);
+    if (low.IsNumber() && high.AsDouble() < low.AsDouble())
         CDbRange(self).SetValue(low);
     return true;
 }
 
 Am_Value trackTxHighPowerFn(Am_Constraint_Context& cc, Am_Object& self)
 {
-    const Am_Value high = self.Get_Sibling(RADCFG_TX_POWER_HIGH).Get(cc, SLOT_VALUE);
-    if (high.IsNumber() && self.Get(SLOT_VALUE).AsDouble() > high.AsDouble())
+    const Am_Value low = self.Get(cc, SLOT_VALUE);
+    const Am_Value high = self.Get_Sibling(RADCFG_TX_POWER_HIGH).Get(SLOT_VALUE);
+    if (high.IsNumber() && low.AsDouble() > high.AsDouble())
         CDbRange(self).SetValue(high);
     return true;
 }
@@ -430,6 +436,10 @@ void SetupHomeRevert(const Am_Object& radcfg, Am_Slot_Key zoneKey, Am_Slot_Key c
         dbQelSetUpListRecRefSyncInNonRec(radcfg, kZonePart, zoneKey, kHomeZoneFormat, fixed, 1, 1, true);
     else
         radcfg.Add_Part(zoneKey, CDbListInfo::Make(fixed, 1));
+    // A new codeplug has no home zone ("Без базового").
+    const CDbListInfo zoneList(radcfg.Get_Object(zoneKey));
+    if (zoneList.Valid() && zoneList.GetIndex() == 0)
+        zoneList.SetIndex(1);
 
     const int index = radcfg.Get_Object(zoneKey).Get(SLOT_LIST_INDEX).AsInt();
     const Am_Object zone = zones.Valid() ? zones.GetRecord(index <= 1 ? 1 : index - 1) : Am_Object();
