@@ -11,6 +11,7 @@
 #include "document/doc_versions.h"
 #include "document/obd_import.h"
 #include "document/tavik_view.h"
+#include "document/write_checks.h"
 #include "identity/mdf_db.h"
 #include "identity/radinfo_block.h"
 #include "radiocfg/radiocfg.h"
@@ -284,7 +285,25 @@ BOOL CTavikDoc::SetupDocAfterOpen(int)
         SetupPilvanSysAfterOpen();
     if (ModelHasHomeChan())
         SetupRadCfgAfterOpen();
-    return TRUE;
+    return AskCodeplugPassword() ? TRUE : FALSE;
+}
+
+bool CTavikDoc::AskCodeplugPassword()
+{
+    const Am_Object radcfg = DbPart(RADCFG_OBJ);
+    if (radcfg.Get_Object(RADCFG_PROG_PASSWORD_ENABLE).Get(SLOT_VALUE).AsInt() != 1)
+        return true;
+    IRadioPasswordPrompt* prompt = GetRadioPasswordPrompt();
+    if (!prompt) {
+        win::Log("open: no password prompt is installed; a codeplug with a password is not opened");
+        return false;
+    }
+    std::string expected = radcfg.Get_Object(RADCFG_PROG_PASSWORD).Get(SLOT_VALUE).AsString();
+    const bool typed = prompt->Verify(expected);
+    volatile char* p = expected.empty() ? nullptr : &expected[0];
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        p[i] = 0;
+    return typed;
 }
 
 void CTavikDoc::ComputeDocFlags()

@@ -76,6 +76,10 @@ public:
     // After every new (mode 6) or open (mode 2): the document flags from the
     // model properties, then the formulas that need the whole database.
     BOOL SetupDocAfterOpen(int mode);
+    // A codeplug whose password switch (4100/4163) is on asks for its
+    // password (4164) through the password prompt; false when the user
+    // cancels or no prompt is installed.
+    bool AskCodeplugPassword();
     // The command-enable flags from the model properties (4300) and the
     // microphone keypad configuration (4100/4109).
     void ComputeDocFlags();
