@@ -24,16 +24,12 @@ constexpr Am_Slot_Key kMdfEmergency = 4318;
 constexpr unsigned kFieldNameIds[kBtnFieldCount] = {9284, 9282, 9283, 9186, 9187, 9188, 9189, 9190,
                                                    9191, 9280, 9091, 9281, 9101, 9184, 9102};
 
-// The database root of the object a formula sits on: its topmost owner when
-// that holds the model properties, else the root in use.
+// The database root of a press field: the owner of its button object, else
+// the root in use.
 Am_Object RootOf(const Am_Object& self)
 {
-    Am_Object top = self;
-    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
-        top = o;
-    if (top.Valid() && top.Get_Part(kMdfPart).Valid())
-        return top;
-    return DbRoot();
+    const Am_Object root = self.Get_Owner().Get_Owner();
+    return root.Valid() ? root : DbRoot();
 }
 
 // A model-properties list index, read through the context.
@@ -170,6 +166,12 @@ Am_Value IndexFormula(Am_Constraint_Context& cc, Am_Object& self, const BtnSpec&
 
 Am_Object ButtonObject(Am_Slot_Key partKey) { return DbPart(partKey); }
 
+void AppendTexts(Am_Value_List& list, std::initializer_list<BtnText> items)
+{
+    for (const BtnText& item : items)
+        list.Add(Am_Value(item.text ? std::string(item.text) : LoadResString(item.id).str()));
+}
+
 } // namespace
 
 Am_Value_List BuildBtnPressList(Am_Constraint_Context& cc, const Am_Object& self, const BtnSpec& spec,
@@ -292,21 +294,17 @@ Am_Value_List MakeTextList(std::initializer_list<BtnText> items)
 {
     RegisterBtnStrings();
     Am_Value_List list;
-    for (const BtnText& item : items)
-        list.Add(Am_Value(item.text ? std::string(item.text) : LoadResString(item.id).str()));
+    AppendTexts(list, items);
     return list;
 }
 
 Am_Value_List MakeRowList(bool longPress, std::initializer_list<BtnListRow> rows)
 {
+    RegisterBtnStrings();
     Am_Value_List list;
-    for (const BtnListRow& row : rows) {
-        if (!row.on)
-            continue;
-        const Am_Value_List items = MakeTextList(longPress ? row.longItems : row.shortItems);
-        for (const Am_Value& item : items.Items())
-            list.Add(item);
-    }
+    for (const BtnListRow& row : rows)
+        if (row.on)
+            AppendTexts(list, longPress ? row.longItems : row.shortItems);
     return list;
 }
 

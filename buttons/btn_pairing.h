@@ -55,6 +55,30 @@ struct BtnSpec {
     const char* longFallback;
 };
 
+// A button of the mode: its presses shortKey and shortKey + 1, the kind
+// handed to the builders. Conventional: the top button takes the model's
+// emergency mode, selects its unpacked functions and falls back to
+// "Индикатор аккумулятора" / "Непрерывный мониторинг"; the side and front
+// buttons take the model properties' emergency mode and fall back to "Не
+// назначено" (their unpacked functions are selected after open). JX: every
+// button takes the model properties' emergency mode and selects its unpacked
+// functions; the top short press falls back to "Индикатор аккумулятора",
+// every other press to "Не назначено".
+constexpr BtnSpec MakeBtnSpec(BtnMode mode, Am_Slot_Key shortKey, int kind, bool front2 = false)
+{
+    const bool top = kind == 0;
+    const bool cnv = mode == BtnMode::Cnv;
+    return BtnSpec{mode,
+                   shortKey,
+                   static_cast<Am_Slot_Key>(shortKey + 1),
+                   kind,
+                   front2,
+                   cnv && top,
+                   !cnv || top,
+                   top ? kBtnBattery : kBtnNone,
+                   cnv && top ? kBtnContMonitor : kBtnNone};
+}
+
 // The formulas of one press of a button.
 Am_Formula MakeBtnListFormula(const BtnSpec& spec, BtnPress press, const char* name);
 Am_Formula MakeBtnIndexFormula(const BtnSpec& spec, BtnPress press, const char* name);

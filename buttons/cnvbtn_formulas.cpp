@@ -15,27 +15,13 @@
 
 namespace {
 
-constexpr BtnSpec Button(Am_Slot_Key shortKey, int kind, bool front2 = false)
-{
-    const bool top = kind == kBtnKindTop;
-    return BtnSpec{BtnMode::Cnv,
-                   shortKey,
-                   static_cast<Am_Slot_Key>(shortKey + 1),
-                   kind,
-                   front2,
-                   top,
-                   top,
-                   top ? kBtnBattery : kBtnNone,
-                   top ? kBtnContMonitor : kBtnNone};
-}
-
-constexpr BtnSpec kTop = Button(4402, kBtnKindTop);
-constexpr BtnSpec kSide1 = Button(4404, kBtnKindSide);
-constexpr BtnSpec kSide2 = Button(4406, kBtnKindSide);
-constexpr BtnSpec kSide3 = Button(4408, kBtnKindSide);
-constexpr BtnSpec kFront1 = Button(4410, kBtnKindFront);
-constexpr BtnSpec kFront2 = Button(4412, kBtnKindFront, true);
-constexpr BtnSpec kFront3 = Button(4414, kBtnKindFront);
+constexpr BtnSpec kTop = MakeBtnSpec(BtnMode::Cnv, 4402, kBtnKindTop);
+constexpr BtnSpec kSide1 = MakeBtnSpec(BtnMode::Cnv, 4404, kBtnKindSide);
+constexpr BtnSpec kSide2 = MakeBtnSpec(BtnMode::Cnv, 4406, kBtnKindSide);
+constexpr BtnSpec kSide3 = MakeBtnSpec(BtnMode::Cnv, 4408, kBtnKindSide);
+constexpr BtnSpec kFront1 = MakeBtnSpec(BtnMode::Cnv, 4410, kBtnKindFront);
+constexpr BtnSpec kFront2 = MakeBtnSpec(BtnMode::Cnv, 4412, kBtnKindFront, true);
+constexpr BtnSpec kFront3 = MakeBtnSpec(BtnMode::Cnv, 4414, kBtnKindFront);
 
 } // namespace
 

@@ -12,24 +12,10 @@
 
 namespace {
 
-constexpr BtnSpec Button(Am_Slot_Key shortKey, int kind, bool front2 = false)
-{
-    const bool top = kind == kBtnKindTop;
-    return BtnSpec{BtnMode::Ltr,
-                   shortKey,
-                   static_cast<Am_Slot_Key>(shortKey + 1),
-                   kind,
-                   front2,
-                   false,
-                   true,
-                   top ? kBtnBattery : kBtnNone,
-                   kBtnNone};
-}
-
-constexpr BtnSpec kTop = Button(4502, kBtnKindTop);
-constexpr BtnSpec kFront1 = Button(4510, kBtnKindFront);
-constexpr BtnSpec kFront2 = Button(4512, kBtnKindFront, true);
-constexpr BtnSpec kFront3 = Button(4514, kBtnKindFront);
+constexpr BtnSpec kTop = MakeBtnSpec(BtnMode::Ltr, 4502, kBtnKindTop);
+constexpr BtnSpec kFront1 = MakeBtnSpec(BtnMode::Ltr, 4510, kBtnKindFront);
+constexpr BtnSpec kFront2 = MakeBtnSpec(BtnMode::Ltr, 4512, kBtnKindFront, true);
+constexpr BtnSpec kFront3 = MakeBtnSpec(BtnMode::Ltr, 4514, kBtnKindFront);
 
 } // namespace
 
