@@ -1,9 +1,9 @@
-// The parts of the buttons, menus and one-touch calls that are not built yet:
-// each entry point the document calls of them is here and does nothing. A layout builder returns no layout
-// (the block is not laid out), a transfer has nothing to exchange and
-// succeeds, a database builder returns no object (its part stays absent),
-// and the formulas are empty (installers skip them). This file goes when
-// the feature is built.
+// The parts of the buttons, menus and one-touch calls that are not built
+// yet: each entry point the document calls of them is here and does nothing.
+// A layout builder returns no layout (the block is not laid out), a transfer
+// has nothing to exchange and succeeds, a database builder returns no object
+// (its part stays absent), and the formulas are empty (installers skip
+// them). This file goes when the feature is built.
 #include "buttons/buttons.h"
 
 CBtnFcnTable::CBtnFcnTable() = default;
