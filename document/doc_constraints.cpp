@@ -5,6 +5,7 @@
 #include "document/tavik_doc.h"
 
 #include "buttons/buttons.h"
+#include "common/cap_formulas.h"
 #include "common/formula_install.h"
 #include "common/xfer_text.h"
 #include "conventional/conventional.h"
@@ -97,16 +98,28 @@ const ButtonFormulas kLtrButtons[] = {
 
 #undef BUTTON
 
+// The front buttons (4410-4415, 4510-4515) apply only on a radio with a keypad.
+bool IsFrontButton(Am_Slot_Key press) { return press % 100 >= 10 && press % 100 <= 15; }
+
+// A press field's list and index formulas; on a front button then its
+// applicability, replacing the constant it was made with.
+void InstallPressFormulas(const Am_Object& field, Am_Slot_Key press, const Am_Formula& list, const Am_Formula& index)
+{
+    InstallFormulaOnField(field, press, SLOT_CHOICE_LIST, list);
+    InstallFormulaOnField(field, press, SLOT_LIST_INDEX, index);
+    if (IsFrontButton(press) && field.Valid()) {
+        field.Set_Single_Constraint_Mode(SLOT_APPLICABLE, true);
+        field.Set(SLOT_APPLICABLE, keypadApplicable);
+        field.Set_Single_Constraint_Mode(SLOT_APPLICABLE, false);
+    }
+}
+
 void InstallButtonFormulas(Am_Slot_Key partKey, std::initializer_list<ButtonFormulas> buttons)
 {
     const Am_Object part = DbPart(partKey);
     for (const ButtonFormulas& b : buttons) {
-        const Am_Object shortField = part.Get_Object(b.shortPress);
-        const Am_Object longField = part.Get_Object(b.longPress);
-        InstallFormulaOnField(shortField, b.shortPress, SLOT_CHOICE_LIST, *b.shortList);
-        InstallFormulaOnField(shortField, b.shortPress, SLOT_LIST_INDEX, *b.shortIndex);
-        InstallFormulaOnField(longField, b.longPress, SLOT_CHOICE_LIST, *b.longList);
-        InstallFormulaOnField(longField, b.longPress, SLOT_LIST_INDEX, *b.longIndex);
+        InstallPressFormulas(part.Get_Object(b.shortPress), b.shortPress, *b.shortList, *b.shortIndex);
+        InstallPressFormulas(part.Get_Object(b.longPress), b.longPress, *b.longList, *b.longIndex);
     }
 }
 

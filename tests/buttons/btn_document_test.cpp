@@ -1,0 +1,305 @@
+// The portable buttons in whole codeplug documents: a new codeplug made from
+// the File menu, codeplugs opened from files, two documents side by side,
+// and the button blocks of an opened codeplug carried through a save.
+#include "tests/app/app_fixture.h"
+#include "tests/document/doc_fixture.h"
+
+#include "buttons/btn_lists.h"
+#include "document/doc_pending_blocks.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const CcgBlockID kTrack(1, 0), kLtrBtnBlock(2, 2), kCnvBtnBlock(2, 3);
+
+Am_Object Field(CTavikDoc& doc, Am_Slot_Key key)
+{
+    return doctest::Part(doc, static_cast<Am_Slot_Key>(key / 100 * 100)).Get_Object(key);
+}
+std::string Text(CTavikDoc& doc, Am_Slot_Key key) { return Field(doc, key).Get(SLOT_VALUE).AsString(); }
+Am_Value_List Choices(CTavikDoc& doc, Am_Slot_Key key) { return Field(doc, key).Get(SLOT_CHOICE_LIST).AsList(); }
+
+// Chooses a function on a press as its combo box does.
+void Choose(CTavikDoc& doc, Am_Slot_Key key, const std::string& text)
+{
+    const int position = SetListIndexFromValue(Choices(doc, key), text);
+    ASSERT_GT(position, 0) << key << " does not offer the function";
+    Field(doc, key).Set(SLOT_LIST_INDEX, position);
+}
+
+struct Shown {
+    Am_Slot_Key key;
+    const char* text;
+};
+
+// What a new portable codeplug shows once its formulas are attached.
+const Shown kNewCodeplug[] = {
+    {4401, "Выбр. канал (фиксир.)"},
+    {4402, "Индикатор аккумулятора"},
+    {4403, "Не назначено"},
+    {4404, "Мониторинг"},
+    {4405, "Непрерывный мониторинг"},
+    {4406, "Перекл. между выс./норм. ШП"},
+    {4407, "Не назначено"},
+    {4408, "Настройка громкости"},
+    {4409, "Не назначено"},
+    {4410, "Не назначено"},
+    {4412, "Не назначено"},
+    {4415, "Не назначено"},
+    {4501, "Выбор зоны (непрерывн.)"},
+    {4502, "Настройка громкости"},
+    {4503, "Не назначено"},
+    {4504, "Быстрый набор (память)"},
+    {4506, "Индикатор аккумулятора"},
+    {4507, "Индикатор аккумулятора"},
+    {4508, "Экстр. сирена вкл."},
+    {4510, "Не назначено"},
+    {4512, "Удаление из  голос. памяти"},
+    {4515, "Не назначено"},
+};
+
+class PortableBtnShell : public apptest::ShellTest {};
+
+TEST_F(PortableBtnShell, ANewCodeplugFromTheFileMenuShowsTheDefaultsAndPairsPresses)
+{
+    ASSERT_TRUE(Start());
+    CTavikDoc* doc = NewCodeplug();
+    ASSERT_NE(doc, nullptr);
+    doc->MakeContextCurrent();
+    ASSERT_EQ(CurrentModelCaps().portable, 1);
+    for (const Shown& s : kNewCodeplug)
+        EXPECT_EQ(Text(*doc, s.key), s.text) << s.key;
+    EXPECT_EQ(CnvBtnFcnCodeList().Length(), 72u);
+    EXPECT_EQ(LtrBtnFcnCodeList().Length(), 72u);
+    for (Am_Slot_Key key : {4402, 4403, 4412, 4502, 4503, 4512})
+        EXPECT_EQ(GetBtnUnpackedText(Field(*doc, key)), "") << key;
+
+    Choose(*doc, 4403, "Удаление мешающего канала");
+    EXPECT_EQ(Text(*doc, 4402), "Сканирование вкл./выкл.");
+    Choose(*doc, 4402, "Сканирование вкл./выкл.");
+    EXPECT_EQ(Text(*doc, 4403), "Удаление мешающего канала");
+    Choose(*doc, 4407, "Непрерывный мониторинг");
+    EXPECT_EQ(Text(*doc, 4406), "Мониторинг");
+    Choose(*doc, 4503, "Зона");
+    EXPECT_EQ(Text(*doc, 4502), "Не назначено");
+    Choose(*doc, 4514, "Индикатор аккумулятора");
+    EXPECT_EQ(Text(*doc, 4515), "Не назначено");
+    EXPECT_THAT(boxes->Texts(), ::testing::IsEmpty());
+}
+
+// ---- Documents without the application
+
+class PortableBtnDocument : public ::testing::Test {
+protected:
+    void SetUp() override { doctest::RegisterStringsOnce(); }
+
+    // A codeplug file of a JX radio with a display, made from a new one.
+    std::string JxFile(const std::string& name)
+    {
+        const std::string path = folder.File(name);
+        doctest::MakeCodeplugFile(path);
+        doctest::EditFileImage(path, [](Bytes& image) {
+            image[91 + 1] |= 0x02;                                           // JX trunking
+            image[91 + 2] = static_cast<uint8_t>((image[91 + 2] & 0xF0) | 1);   // display type 1
+        });
+        return path;
+    }
+
+    win::ScopedRecordingMessageBoxes boxes;
+    doctest::TempFolder folder;
+};
+
+TEST_F(PortableBtnDocument, FrontButtonsApplyOnlyWithAKeypad)
+{
+    auto doc = doctest::NewDocument(GetRadioModels()[0].guid);
+    // A new codeplug: the Popular ergotype, no keypad configured.
+    for (Am_Slot_Key key : {4410, 4411, 4412, 4413, 4414, 4415, 4510, 4511, 4512, 4513, 4514, 4515})
+        EXPECT_FALSE(Field(*doc, key).Get(SLOT_APPLICABLE).AsBool()) << key;
+    for (Am_Slot_Key key : {4401, 4402, 4405, 4409, 4501, 4503, 4506})
+        EXPECT_TRUE(Field(*doc, key).Get(SLOT_APPLICABLE).AsBool()) << key;
+    // The Preferred ergotype has one.
+    doctest::Part(*doc, MDF_PART).Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, 3);
+    for (Am_Slot_Key key : {4410, 4411, 4412, 4413, 4414, 4415, 4510, 4511, 4512, 4513, 4514, 4515})
+        EXPECT_TRUE(Field(*doc, key).Get(SLOT_APPLICABLE).AsBool()) << key;
+    EXPECT_EQ(Field(*doc, 4412).Get_Constraint(SLOT_APPLICABLE).Name(), "keypadApplicable");
+}
+
+TEST_F(PortableBtnDocument, AnOpenedJxCodeplugOffersTheContinuousKnob)
+{
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(JxFile("jx.cpg").c_str()));
+    doc.MakeContextCurrent();
+    ASSERT_TRUE(CurrentModelCaps().ltrCapable);
+    const std::vector<std::string> continuous = {"Выбор канала (непрерывн.)", "Выбор зоны (непрерывн.)"};
+    for (Am_Slot_Key knob : {4401, 4501}) {
+        const Am_Value_List items = Choices(doc, knob);
+        EXPECT_EQ(std::vector<std::string>({items.Get_Nth(0).AsString(), items.Get_Nth(1).AsString()}), continuous);
+        EXPECT_EQ(items.Length(), 2u);
+        EXPECT_TRUE(Field(doc, knob).Get(SLOT_EDITABLE).AsBool());
+    }
+    EXPECT_EQ(Text(doc, 4501), "Выбор зоны (непрерывн.)");
+    // A JX radio offers "Предыдущ. канал/группа или зона" on both front-2 short presses.
+    const std::string previous = "Предыдущ. канал/группа или зона";
+    EXPECT_GT(SetListIndexFromValue(Choices(doc, 4412), previous), 0);
+    EXPECT_GT(SetListIndexFromValue(Choices(doc, 4512), previous), 0);
+    Choose(doc, 4413, "Зона");
+    Choose(doc, 4412, previous);
+    EXPECT_EQ(Text(doc, 4413), "Не назначено");
+}
+
+// The code tables and the unpacked texts were program-wide: building or
+// unpacking one codeplug changed them under another, whose next save wrote
+// the wrong functions. Each document keeps its own.
+TEST_F(PortableBtnDocument, TwoDocumentsKeepTheirOwnListsTablesAndTexts)
+{
+    auto plain = doctest::NewDocument(GetRadioModels()[0].guid);
+    plain->MakeContextCurrent();
+    // An unpack of the first codeplug left texts for its formulas.
+    SetCnvBtnUnpackedText(4402, "Зона");
+    SetLtrBtnUnpackedText(4511, "Сканирование всех групп");
+    SetCnvBtnUnpackedText(4406, "Свет. индикация");
+    const Am_Value_List plainCnvTable = CnvBtnFcnCodeList();
+    Choose(*plain, 4405, "Экстр. сирена выкл.");
+
+    // A second codeplug, of a JX model, opened beside it; then a third, new.
+    CTavikDoc jx;
+    ASSERT_TRUE(jx.OnOpenDocument(JxFile("second.cpg").c_str()));
+    auto another = doctest::NewDocument(GetRadioModels()[0].guid);
+
+    jx.MakeContextCurrent();
+    EXPECT_EQ(Choices(jx, 4401).Length(), 2u);
+    EXPECT_EQ(CnvBtnUnpackedText(4402), "");
+    EXPECT_EQ(LtrBtnUnpackedText(4511), "");
+    EXPECT_EQ(CnvBtnUnpackedText(4406), "");
+    EXPECT_EQ(Text(jx, 4404), "Мониторинг");
+    EXPECT_EQ(CnvBtnFcnCodeList().Length(), 72u);
+    EXPECT_EQ(LtrBtnFcnCodeList().Length(), 72u);
+
+    plain->MakeContextCurrent();
+    EXPECT_EQ(Choices(*plain, 4401).Length(), 4u);
+    EXPECT_EQ(CnvBtnUnpackedText(4402), "Зона");
+    EXPECT_EQ(LtrBtnUnpackedText(4511), "Сканирование всех групп");
+    EXPECT_EQ(CnvBtnUnpackedText(4406), "Свет. индикация");
+    EXPECT_EQ(CnvBtnFcnCodeList(), plainCnvTable);
+    EXPECT_EQ(Text(*plain, 4404), "Экстр. сирена вкл.");
+    EXPECT_EQ(Text(*plain, 4405), "Экстр. сирена выкл.");
+
+    // The first codeplug's formulas consume its own texts, and only those.
+    doctest::Part(*plain, MDF_PART).Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, 2);
+    EXPECT_EQ(Text(*plain, 4402), "Зона");
+    EXPECT_EQ(CnvBtnUnpackedText(4402), "");
+    EXPECT_EQ(Text(*plain, 4511), "Сканирование всех групп");
+    EXPECT_EQ(LtrBtnUnpackedText(4511), "");
+    EXPECT_EQ(CnvBtnUnpackedText(4406), "Свет. индикация");
+    jx.MakeContextCurrent();
+    EXPECT_EQ(Text(jx, 4402), "Индикатор аккумулятора");
+    EXPECT_EQ(Text(jx, 4511), "Не назначено");
+    another->MakeContextCurrent();
+    EXPECT_EQ(Text(*another, 4404), "Мониторинг");
+    EXPECT_EQ(Choices(*another, 4401).Length(), 4u);
+}
+
+// ---- The button blocks of an opened codeplug, carried through a save
+
+CcgEntryLayout* Bytes15()
+{
+    auto* e = new CcgEntryLayout;
+    e->AddField(1, new CcgNumFieldLayout(0, 8, 7));
+    return e;
+}
+
+// A new codeplug's image with blocks (2,2) and (2,3) added as a radio holds
+// them (knob codes and press codes, among them codes no list offers).
+Bytes WithButtonBlocks(const Bytes& identity, const std::string& jx, const std::string& cnv)
+{
+    CcgQelUp source;
+    std::string error;
+    EXPECT_TRUE(source.LoadImage(identity, error)) << error;
+    Bytes trackBytes;
+    EXPECT_TRUE(source.GetBlockBytes(kTrack, trackBytes));
+    const auto track = CcgPackedBlock::FromImageBytes(trackBytes);
+    if (!track)
+        return {};
+    const long total = static_cast<long>(identity.size());
+    CcgCpLayout layout(1, 0, static_cast<int>(total), new CcgConfigLayout("test", 0, 0, 1), 2);
+    auto* rw = new CcgRegionLayout(128, total - 1, CcgLayoutOptions(0), 0);
+    rw->AddBlockLayout(MakeCarriedBlockLayout(*track, "track"));
+    for (const CcgBlockID& id : {kLtrBtnBlock, kCnvBtnBlock})
+        rw->AddBlockLayout(new CcgOneDimBlockLayout(id.GetAbsoluteBitNum(), Bytes15(), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0,
+                                                    15, id.ToString()));
+    layout.AddReadWriteRegionLayout(rw);
+    std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> blocks;
+    blocks[kTrack] = std::make_unique<CcgPackedBlock>(*track);
+    for (const auto& [id, raw] : {std::pair<CcgBlockID, std::string>{kLtrBtnBlock, jx}, {kCnvBtnBlock, cnv}}) {
+        blocks[id] = std::make_unique<CcgPackedBlock>(*layout.GetBlockLayout(id));
+        blocks[id]->AddEntry(&raw);
+    }
+    std::map<CcgBlockID, const CcgPackedBlock*> view;
+    for (const auto& [id, b] : blocks)
+        view[id] = b.get();
+    Bytes image;
+    EXPECT_TRUE(cgBuildImage(layout, view, image, error)) << error;
+    std::copy(identity.begin(), identity.begin() + 128, image.begin());
+    return image;
+}
+
+Bytes BlockBytes(const Bytes& image, const CcgBlockID& id)
+{
+    CcgQelUp up;
+    std::string error;
+    EXPECT_TRUE(up.LoadImage(image, error)) << error;
+    Bytes bytes;
+    EXPECT_TRUE(up.GetBlockBytes(id, bytes)) << id.ToString();
+    return bytes;
+}
+
+TEST_F(PortableBtnDocument, AnOpenedCodeplugSavesItsButtonBlocksUnchanged)
+{
+    const std::string source = folder.File("buttons.cpg");
+    doctest::MakeCodeplugFile(source);
+    const std::string jx("\x02\x08\x00\x05\x06\x0D\x0E\x2D\x19\xFF\x00\x2D\x00\x35\x00", 15);
+    const std::string cnv("\x01\x08\x06\x05\x06\x0E\x00\x07\x00\x13\x00\x2D\x00\x48\x00", 15);
+    const Bytes image = WithButtonBlocks(doctest::FileImage(source), jx, cnv);
+    ASSERT_FALSE(image.empty());
+    doctest::EditFileImage(source, [&](Bytes& bytes) { bytes = image; });
+
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(source.c_str()));
+    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+    doc.MakeContextCurrent();
+    // Until the blocks are transferred the presses show the defaults.
+    EXPECT_EQ(Text(doc, 4402), "Индикатор аккумулятора");
+    EXPECT_EQ(Text(doc, 4404), "Мониторинг");
+    const std::string saved = folder.File("saved.cpg");
+    ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
+    const Bytes out = doctest::FileImage(saved);
+    EXPECT_EQ(BlockBytes(out, kLtrBtnBlock), BlockBytes(image, kLtrBtnBlock));
+    EXPECT_EQ(BlockBytes(out, kCnvBtnBlock), BlockBytes(image, kCnvBtnBlock));
+    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PortableBtnDocument, AMobileCodeplugHasNoPortableButtonObjects)
+{
+    const std::string path = folder.File("mobile.cpg");
+    doctest::MakeCodeplugFile(path);
+    doctest::EditFileImage(path, [](Bytes& image) { image[91 + 3] &= 0x0F; });   // mobile
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    doc.MakeContextCurrent();
+    ASSERT_EQ(CurrentModelCaps().portable, 0);
+    for (Am_Slot_Key part : {CNVBTN_OBJ, LTRBTN_OBJ}) {
+        const Am_Object object = doctest::Part(doc, part);
+        EXPECT_FALSE(object.Valid() && (object.Get_Name() == "CnvBtn" || object.Get_Name() == "LtrBtn")) << part;
+    }
+    EXPECT_EQ(CnvBtnFcnCodeList().Length(), 0u);
+    EXPECT_EQ(LtrBtnFcnCodeText(53), "");
+}
+
+} // namespace
