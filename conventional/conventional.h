@@ -36,6 +36,25 @@ TAVIK_UNPACK_FN(unpackExpansionType);
 TAVIK_PACK_FN(packChanBwSel);
 TAVIK_UNPACK_FN(unpackChanBwSel);
 
+// Signalling systems ("Нет", "ZUV-n", "Pilvan-n", "DTMF-n" <-> system type
+// 0..3 and index n - 1; "Нет" and a system that does not apply pack as
+// (0, 255)). The parameter is the personality record set.
+TAVIK_PACK_FN(packRecHssSys);
+TAVIK_UNPACK_FN(unpackRecHssSys);
+// Before a pack: the codeplug texts (and their applicability) of every record
+// from the display lists; a list without a selection keeps the loaded text.
+void PrepareHssSysFieldsForPack(Am_Slot_Key setKey, Am_Slot_Key listA, Am_Slot_Key storedA, Am_Slot_Key listB,
+                                Am_Slot_Key storedB);
+// Codeplug value != 0.
+TAVIK_UNPACK_FN(unpackToBool);
+// Unmute/mute rule: 0 when not applicable, else the index with 1 packed as
+// 0; unpack 0 as index 1, else the value.
+TAVIK_PACK_FN(packUnmuteMuteType);
+TAVIK_UNPACK_FN(unpackUnmuteMuteType);
+// The 1-based position of the sibling field's value text in list; 0 when
+// the sibling is absent, not valid or its text is not in the list.
+int GetSiblingTextIndexInList(const Am_Object& object, Am_Slot_Key siblingKey, const Am_Value_List& list);
+
 // ---- Slot-key names (the two values of the database build are not read)
 void RegisterAliasListSlotKeys(int a, int b);
 void RegisterCnvPerSlotKeys(int a, int b);
