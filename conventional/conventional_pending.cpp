@@ -6,15 +6,9 @@
 // the feature is built.
 #include "conventional/conventional.h"
 
-void FixupHssSysListsAfterLoad(Am_Slot_Key, Am_Slot_Key, Am_Slot_Key, Am_Slot_Key, Am_Slot_Key, Am_Slot_Key) {}
-
-void RegisterAliasListSlotKeys(int, int) {}
-void RegisterCnvPerSlotKeys(int, int) {}
 void RegisterPerAsgnmtSlotKeys(int, int) {}
 void RegisterScanSlotKeys(int, int) {}
 
-Am_Object DefineAliasListDb() { return Am_Object(); }
-Am_Object DefineCnvPerDb() { return Am_Object(); }
 Am_Object DefinePerAsgnmtDb() { return Am_Object(); }
 Am_Object DefineScanDb() { return Am_Object(); }
 
@@ -71,6 +65,4 @@ void FixupScanRecRefAfterLoad() {}
 void FixupScanMemRecRefAfterLoad() {}
 void FixupCnvPerAfterLoad() {}
 
-Am_Formula cnvPerTxPwrLvlApplicable;
-Am_Formula makeCnvPerTxPwrLvlList;
 Am_Formula updateSysAllGrpScan;
