@@ -281,9 +281,6 @@ TEST_F(PortableBtnDocument, AnOpenedCodeplugSavesItsButtonBlocksUnchanged)
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(PortableBtnDocument, AMobileCodeplugHasNoPortableButtonObjects)
 {
@@ -302,9 +299,6 @@ TEST_F(PortableBtnDocument, AMobileCodeplugHasNoPortableButtonObjects)
     EXPECT_EQ(LtrBtnFcnCodeText(53), "");
 }
 
-} // namespace
-
-namespace {
 
 // Every model's new codeplug is a portable one with both button objects.
 TEST_F(PortableBtnDocument, EveryModelsNewCodeplugHasBothButtonObjects)
@@ -380,6 +374,39 @@ TEST_F(PortableBtnDocument, OpenedCodeplugsOfEachShapeGetTheirButtons)
             EXPECT_LE(index, static_cast<int>(Choices(doc, key).Length())) << key;
         }
     }
+}
+
+
+TEST_F(PortableBtnDocument, TheDocumentAttachesTheNamedPressFormulas)
+{
+    auto doc = doctest::NewDocument(GetRadioModels()[0].guid);
+    struct Button {
+        const char* word;
+        Am_Slot_Key shortKey;
+    };
+    const Button buttons[] = {
+        {"TopBtn", 4402},       {"SideBtn1", 4404},     {"SideBtn2", 4406},     {"SideBtn3", 4408},
+        {"FrontBtn1", 4410},    {"FrontBtn2", 4412},    {"FrontBtn3", 4414},    {"TopLtrBtn", 4502},
+        {"FrontLtrBtn1", 4510}, {"FrontLtrBtn2", 4512}, {"FrontLtrBtn3", 4514},
+    };
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.word);
+        const std::string word = b.word;
+        const Am_Object shortField = Field(*doc, b.shortKey);
+        const Am_Object longField = Field(*doc, static_cast<Am_Slot_Key>(b.shortKey + 1));
+        EXPECT_EQ(shortField.Get_Constraint(SLOT_CHOICE_LIST).Name(), word + "ShortPressCreateList");
+        EXPECT_EQ(longField.Get_Constraint(SLOT_CHOICE_LIST).Name(), word + "LongPressCreateList");
+        EXPECT_EQ(shortField.Get_Constraint(SLOT_LIST_INDEX).Name(), "get" + word + "ShortPressIndexFromLongPress");
+        EXPECT_EQ(longField.Get_Constraint(SLOT_LIST_INDEX).Name(), "get" + word + "LongPressIndexFromShortPress");
+        // A choice leaves the formulas in place.
+        for (const Am_Object& field : {shortField, longField}) {
+            EXPECT_FALSE(field.Get_Single_Constraint_Mode(SLOT_CHOICE_LIST));
+            EXPECT_FALSE(field.Get_Single_Constraint_Mode(SLOT_LIST_INDEX));
+        }
+    }
+    // The knobs carry none, and the JX side buttons none yet.
+    for (Am_Slot_Key key : {4401, 4501, 4504, 4505, 4509})
+        EXPECT_FALSE(Field(*doc, key).Get_Constraint(SLOT_CHOICE_LIST).Valid()) << key;
 }
 
 } // namespace
