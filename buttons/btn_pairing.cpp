@@ -49,19 +49,19 @@ bool RadioCallAvailable(Am_Constraint_Context& cc, const Am_Object& self)
     return display != 1 && ((rindo >= 2 && rindo <= 4) || Encodes(callAlert));
 }
 
-bool EmergencyAvailable(Am_Constraint_Context& cc, const Am_Object& self, const BtnSpec& spec)
+bool EmergencyAvailable(Am_Constraint_Context& cc, const Am_Object& self, const BtnDef& button)
 {
-    if (spec.emergencyFromModel)
+    if (button.emergencyFromModel)
         return ModelHasEmerMode();
     return Encodes(MdfIndex(cc, self, kMdfEmergency));
 }
 
 // Whether front button 2 offers "Предыдущ. канал/группа или зона".
-bool OffersPrevious(const BtnSpec& spec)
+bool OffersPrevious(const BtnDef& button)
 {
     const ModelCaps& caps = CurrentModelCaps();
     const bool listedLatAm = ModelIsListedLatAm();
-    if (spec.mode == BtnMode::Cnv)
+    if (button.mode == BtnMode::Cnv)
         return caps.ltrCapable != 0 && (!listedLatAm || caps.fixedZoneCapable != 0);
     return !(listedLatAm && caps.fixedZoneCapable == 0);
 }
@@ -74,14 +74,14 @@ int PositionIn(const Am_Object& field, const std::string& text)
 
 std::string Text(const Am_Object& field) { return field.Get(SLOT_VALUE).AsString(); }
 
-Am_Value ListFormula(Am_Constraint_Context& cc, Am_Object& self, const BtnSpec& spec, BtnPress press)
+Am_Value ListFormula(Am_Constraint_Context& cc, Am_Object& self, const BtnDef& button, BtnPress press)
 {
     // The press's index formula settles first, against the list the press
     // still shows; its choice is then carried over into the new list by text.
     self.Get(SLOT_LIST_INDEX);
     std::string current = GetListCurrentText(self).str();
-    Am_Value_List list = BuildBtnPressList(cc, self, spec, press);
-    if (spec.consumesUnpacked) {
+    Am_Value_List list = BuildBtnPressList(cc, self, button, press);
+    if (button.consumesUnpacked) {
         const std::string unpacked = TakeBtnUnpackedText(self);
         if (!unpacked.empty())
             current = unpacked;
@@ -90,7 +90,7 @@ Am_Value ListFormula(Am_Constraint_Context& cc, Am_Object& self, const BtnSpec& 
     // press's fallback, never to an index past the list.
     int position = current.empty() ? -1 : SetListIndexFromValue(list, current);
     if (position < 1)
-        position = SetListIndexFromValue(list, press == BtnPress::Short ? spec.shortFallback : spec.longFallback);
+        position = SetListIndexFromValue(list, press == BtnPress::Short ? button.shortFallback : button.longFallback);
     if (position < 1)
         position = 1;
     self.Set(SLOT_LIST_INDEX, position);
@@ -98,9 +98,9 @@ Am_Value ListFormula(Am_Constraint_Context& cc, Am_Object& self, const BtnSpec& 
 }
 
 // The short press follows the long press.
-int ShortIndex(const BtnSpec& spec, const Am_Object& shortField, const std::string& s, const std::string& l)
+int ShortIndex(const BtnDef& button, const Am_Object& shortField, const std::string& s, const std::string& l)
 {
-    const bool cnv = spec.mode == BtnMode::Cnv;
+    const bool cnv = button.mode == BtnMode::Cnv;
     const int current = shortField.Get(SLOT_LIST_INDEX).AsInt();
     auto partner = [&](const char* text) {
         const int position = PositionIn(shortField, text);
@@ -118,16 +118,16 @@ int ShortIndex(const BtnSpec& spec, const Am_Object& shortField, const std::stri
         return partner(kBtnScan);
     const bool longAssigned = l != kBtnNone;
     const bool reset = s == kBtnEmerOn || s == kBtnSirenOn || s == kBtnPlay ||
-                       (spec.front2 && longAssigned && s == LoadResString(IDS_BTN_PREVIOUS).str()) ||
+                       (button.front2 && longAssigned && s == LoadResString(IDS_BTN_PREVIOUS).str()) ||
                        (cnv && longAssigned && s == kBtnMonitor) ||
                        (longAssigned && (s == kBtnVolume || s == kBtnBattery));
     return reset ? partner(kBtnNone) : current;
 }
 
 // The long press follows the short press.
-int LongIndex(const BtnSpec& spec, const Am_Object& longField, const std::string& s, const std::string& l)
+int LongIndex(const BtnDef& button, const Am_Object& longField, const std::string& s, const std::string& l)
 {
-    const bool cnv = spec.mode == BtnMode::Cnv;
+    const bool cnv = button.mode == BtnMode::Cnv;
     const int current = longField.Get(SLOT_LIST_INDEX).AsInt();
     auto partner = [&](const std::string& text) {
         const int position = PositionIn(longField, text);
@@ -139,7 +139,7 @@ int LongIndex(const BtnSpec& spec, const Am_Object& longField, const std::string
         return partner(kBtnSirenOff);
     if (s == kBtnPlay)
         return partner(kBtnRecord);
-    if (spec.front2 && s == LoadResString(IDS_BTN_PREVIOUS).str())
+    if (button.front2 && s == LoadResString(IDS_BTN_PREVIOUS).str())
         return partner(LoadResString(IDS_BTN_NONE).str());
     const bool reset = l == kBtnEmerOff || l == kBtnSirenOff || l == kBtnRecord ||
                        (l == kBtnNuisance && s != kBtnScan) ||
@@ -148,10 +148,10 @@ int LongIndex(const BtnSpec& spec, const Am_Object& longField, const std::string
     return reset ? partner(kBtnNone) : current;
 }
 
-Am_Value IndexFormula(Am_Constraint_Context& cc, Am_Object& self, const BtnSpec& spec, BtnPress press)
+Am_Value IndexFormula(Am_Constraint_Context& cc, Am_Object& self, const BtnDef& button, BtnPress press)
 {
-    const Am_Object shortField = self.Get_Sibling(spec.shortKey);
-    const Am_Object longField = self.Get_Sibling(spec.longKey);
+    const Am_Object shortField = self.Get_Sibling(button.shortKey);
+    const Am_Object longField = self.Get_Sibling(button.longKey);
     const Am_Object& other = press == BtnPress::Short ? longField : shortField;
     other.Get(cc, SLOT_LIST_INDEX);
     const std::string s = Text(shortField);
@@ -159,9 +159,9 @@ Am_Value IndexFormula(Am_Constraint_Context& cc, Am_Object& self, const BtnSpec&
     // A function this radio no longer offers on the press is left to the
     // press's list formula, which puts the fallback in its place.
     const std::string& own = press == BtnPress::Short ? s : l;
-    if (SetListIndexFromValue(BuildBtnPressList(cc, self, spec, press), own) < 1)
+    if (SetListIndexFromValue(BuildBtnPressList(cc, self, button, press), own) < 1)
         return self.Get(SLOT_LIST_INDEX);
-    return press == BtnPress::Short ? ShortIndex(spec, shortField, s, l) : LongIndex(spec, longField, s, l);
+    return press == BtnPress::Short ? ShortIndex(button, shortField, s, l) : LongIndex(button, longField, s, l);
 }
 
 Am_Object ButtonObject(Am_Slot_Key partKey) { return DbPart(partKey); }
@@ -174,40 +174,40 @@ void AppendTexts(Am_Value_List& list, std::initializer_list<BtnText> items)
 
 } // namespace
 
-Am_Value_List BuildBtnPressList(Am_Constraint_Context& cc, const Am_Object& self, const BtnSpec& spec,
+Am_Value_List BuildBtnPressList(Am_Constraint_Context& cc, const Am_Object& self, const BtnDef& button,
                                 BtnPress press)
 {
     const bool radioCall = RadioCallAvailable(cc, self);
-    const bool emergency = EmergencyAvailable(cc, self, spec);
-    if (spec.mode == BtnMode::Cnv) {
+    const bool emergency = EmergencyAvailable(cc, self, button);
+    if (button.mode == BtnMode::Cnv) {
         if (press == BtnPress::Long)
-            return MakeCnvBtnLongPressList(spec.kind, radioCall, emergency);
-        Am_Value_List list = MakeCnvBtnShortPressList(spec.kind, radioCall, emergency);
-        if (spec.front2 && OffersPrevious(spec))
+            return MakeCnvBtnLongPressList(button.kind, radioCall, emergency);
+        Am_Value_List list = MakeCnvBtnShortPressList(button.kind, radioCall, emergency);
+        if (button.front2 && OffersPrevious(button))
             list.Add(Am_Value(LoadResString(IDS_BTN_PREVIOUS).str()));
         return list;
     }
     if (press == BtnPress::Long)
-        return MakeLtrBtnLongPressList(spec.kind, radioCall, emergency);
-    if (!spec.front2)
-        return MakeLtrBtnShortPressList(spec.kind, radioCall, emergency);
-    Am_Value_List list = MakeLtrFrontBtn2ShortPressList(spec.kind, radioCall, emergency);
-    if (OffersPrevious(spec))
+        return MakeLtrBtnLongPressList(button.kind, radioCall, emergency);
+    if (!button.front2)
+        return MakeLtrBtnShortPressList(button.kind, radioCall, emergency);
+    Am_Value_List list = MakeLtrFrontBtn2ShortPressList(button.kind, radioCall, emergency);
+    if (OffersPrevious(button))
         list.Add(Am_Value(LoadResString(IDS_BTN_PREVIOUS).str()));
     return list;
 }
 
-Am_Formula MakeBtnListFormula(const BtnSpec& spec, BtnPress press, const char* name)
+Am_Formula MakeBtnListFormula(const BtnDef& button, BtnPress press, const char* name)
 {
-    return Am_Formula([spec, press](Am_Constraint_Context& cc, Am_Object& self) {
-        return ListFormula(cc, self, spec, press);
+    return Am_Formula([button, press](Am_Constraint_Context& cc, Am_Object& self) {
+        return ListFormula(cc, self, button, press);
     }, name);
 }
 
-Am_Formula MakeBtnIndexFormula(const BtnSpec& spec, BtnPress press, const char* name)
+Am_Formula MakeBtnIndexFormula(const BtnDef& button, BtnPress press, const char* name)
 {
-    return Am_Formula([spec, press](Am_Constraint_Context& cc, Am_Object& self) {
-        return Am_Value(IndexFormula(cc, self, spec, press));
+    return Am_Formula([button, press](Am_Constraint_Context& cc, Am_Object& self) {
+        return Am_Value(IndexFormula(cc, self, button, press));
     }, name);
 }
 

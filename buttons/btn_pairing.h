@@ -42,7 +42,7 @@ enum class BtnMode { Cnv, Ltr };
 enum class BtnPress { Short, Long };
 
 // One programmable button: its two press fields and how its formulas behave.
-struct BtnSpec {
+struct BtnDef {
     BtnMode mode;
     Am_Slot_Key shortKey;
     Am_Slot_Key longKey;
@@ -64,39 +64,41 @@ struct BtnSpec {
 // button takes the model properties' emergency mode and selects its unpacked
 // functions; the top short press falls back to "Индикатор аккумулятора",
 // every other press to "Не назначено".
-constexpr BtnSpec MakeBtnSpec(BtnMode mode, Am_Slot_Key shortKey, int kind, bool front2 = false)
+constexpr BtnDef MakeBtnDef(BtnMode mode, Am_Slot_Key shortKey, int kind, bool front2 = false)
 {
     const bool top = kind == 0;
     const bool cnv = mode == BtnMode::Cnv;
-    return BtnSpec{mode,
-                   shortKey,
-                   static_cast<Am_Slot_Key>(shortKey + 1),
-                   kind,
-                   front2,
-                   cnv && top,
-                   !cnv || top,
-                   top ? kBtnBattery : kBtnNone,
-                   cnv && top ? kBtnContMonitor : kBtnNone};
+    return BtnDef{mode,
+                  shortKey,
+                  static_cast<Am_Slot_Key>(shortKey + 1),
+                  kind,
+                  front2,
+                  cnv && top,
+                  !cnv || top,
+                  top ? kBtnBattery : kBtnNone,
+                  cnv && top ? kBtnContMonitor : kBtnNone};
 }
 
 // The formulas of one press of a button.
-Am_Formula MakeBtnListFormula(const BtnSpec& spec, BtnPress press, const char* name);
-Am_Formula MakeBtnIndexFormula(const BtnSpec& spec, BtnPress press, const char* name);
+Am_Formula MakeBtnListFormula(const BtnDef& button, BtnPress press, const char* name);
+Am_Formula MakeBtnIndexFormula(const BtnDef& button, BtnPress press, const char* name);
 
 // Defines the four formulas of a button under the names the document
 // installs: <word>ShortPressCreateList, <word>LongPressCreateList,
 // get<word>ShortPressIndexFromLongPress, get<word>LongPressIndexFromShortPress.
-#define DEFINE_BTN_FORMULAS(word, spec)                                                                           \
-    Am_Formula word##ShortPressCreateList = MakeBtnListFormula(spec, BtnPress::Short, #word "ShortPressCreateList"); \
-    Am_Formula word##LongPressCreateList = MakeBtnListFormula(spec, BtnPress::Long, #word "LongPressCreateList");    \
-    Am_Formula get##word##ShortPressIndexFromLongPress =                                                          \
-        MakeBtnIndexFormula(spec, BtnPress::Short, "get" #word "ShortPressIndexFromLongPress");                   \
-    Am_Formula get##word##LongPressIndexFromShortPress =                                                          \
-        MakeBtnIndexFormula(spec, BtnPress::Long, "get" #word "LongPressIndexFromShortPress");
+#define DEFINE_BTN_FORMULAS(word, button)                                                      \
+    Am_Formula word##ShortPressCreateList =                                                   \
+        MakeBtnListFormula(button, BtnPress::Short, #word "ShortPressCreateList");            \
+    Am_Formula word##LongPressCreateList =                                                    \
+        MakeBtnListFormula(button, BtnPress::Long, #word "LongPressCreateList");              \
+    Am_Formula get##word##ShortPressIndexFromLongPress =                                      \
+        MakeBtnIndexFormula(button, BtnPress::Short, "get" #word "ShortPressIndexFromLongPress"); \
+    Am_Formula get##word##LongPressIndexFromShortPress =                                      \
+        MakeBtnIndexFormula(button, BtnPress::Long, "get" #word "LongPressIndexFromShortPress");
 
 // The function list a press offers, with the two availability flags read
 // from the model properties of the database self belongs to (through cc).
-Am_Value_List BuildBtnPressList(Am_Constraint_Context& cc, const Am_Object& self, const BtnSpec& spec,
+Am_Value_List BuildBtnPressList(Am_Constraint_Context& cc, const Am_Object& self, const BtnDef& button,
                                 BtnPress press);
 
 // ---- Code tables kept on a button object (part 4400 or 4500)

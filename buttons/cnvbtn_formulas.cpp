@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr BtnSpec kTop = MakeBtnSpec(BtnMode::Cnv, 4402, kBtnKindTop);
-constexpr BtnSpec kSide1 = MakeBtnSpec(BtnMode::Cnv, 4404, kBtnKindSide);
-constexpr BtnSpec kSide2 = MakeBtnSpec(BtnMode::Cnv, 4406, kBtnKindSide);
-constexpr BtnSpec kSide3 = MakeBtnSpec(BtnMode::Cnv, 4408, kBtnKindSide);
-constexpr BtnSpec kFront1 = MakeBtnSpec(BtnMode::Cnv, 4410, kBtnKindFront);
-constexpr BtnSpec kFront2 = MakeBtnSpec(BtnMode::Cnv, 4412, kBtnKindFront, true);
-constexpr BtnSpec kFront3 = MakeBtnSpec(BtnMode::Cnv, 4414, kBtnKindFront);
+constexpr BtnDef kTop = MakeBtnDef(BtnMode::Cnv, 4402, kBtnKindTop);
+constexpr BtnDef kSide1 = MakeBtnDef(BtnMode::Cnv, 4404, kBtnKindSide);
+constexpr BtnDef kSide2 = MakeBtnDef(BtnMode::Cnv, 4406, kBtnKindSide);
+constexpr BtnDef kSide3 = MakeBtnDef(BtnMode::Cnv, 4408, kBtnKindSide);
+constexpr BtnDef kFront1 = MakeBtnDef(BtnMode::Cnv, 4410, kBtnKindFront);
+constexpr BtnDef kFront2 = MakeBtnDef(BtnMode::Cnv, 4412, kBtnKindFront, true);
+constexpr BtnDef kFront3 = MakeBtnDef(BtnMode::Cnv, 4414, kBtnKindFront);
 
 } // namespace
 

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr BtnSpec kTop = MakeBtnSpec(BtnMode::Ltr, 4502, kBtnKindTop);
-constexpr BtnSpec kFront1 = MakeBtnSpec(BtnMode::Ltr, 4510, kBtnKindFront);
-constexpr BtnSpec kFront2 = MakeBtnSpec(BtnMode::Ltr, 4512, kBtnKindFront, true);
-constexpr BtnSpec kFront3 = MakeBtnSpec(BtnMode::Ltr, 4514, kBtnKindFront);
+constexpr BtnDef kTop = MakeBtnDef(BtnMode::Ltr, 4502, kBtnKindTop);
+constexpr BtnDef kFront1 = MakeBtnDef(BtnMode::Ltr, 4510, kBtnKindFront);
+constexpr BtnDef kFront2 = MakeBtnDef(BtnMode::Ltr, 4512, kBtnKindFront, true);
+constexpr BtnDef kFront3 = MakeBtnDef(BtnMode::Ltr, 4514, kBtnKindFront);
 
 } // namespace
 

@@ -281,9 +281,6 @@ TEST_F(PortableBtnDocument, AnOpenedCodeplugSavesItsButtonBlocksUnchanged)
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(PortableBtnDocument, AMobileCodeplugHasNoPortableButtonObjects)
 {
@@ -300,6 +297,116 @@ TEST_F(PortableBtnDocument, AMobileCodeplugHasNoPortableButtonObjects)
     }
     EXPECT_EQ(CnvBtnFcnCodeList().Length(), 0u);
     EXPECT_EQ(LtrBtnFcnCodeText(53), "");
+}
+
+
+// Every model's new codeplug is a portable one with both button objects.
+TEST_F(PortableBtnDocument, EveryModelsNewCodeplugHasBothButtonObjects)
+{
+    for (int m = 0; m < kRadioModelCount; ++m) {
+        SCOPED_TRACE(GetRadioModels()[m].name);
+        auto doc = doctest::NewDocument(GetRadioModels()[m].guid);
+        EXPECT_EQ(doctest::Part(*doc, CNVBTN_OBJ).Get_Name(), "CnvBtn");
+        EXPECT_EQ(doctest::Part(*doc, LTRBTN_OBJ).Get_Name(), "LtrBtn");
+        for (const Shown& s : kNewCodeplug)
+            EXPECT_EQ(Text(*doc, s.key), s.text) << s.key;
+        Choose(*doc, 4409, "Экстр. сирена выкл.");
+        EXPECT_EQ(Text(*doc, 4408), "Экстр. сирена вкл.");
+    }
+    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+}
+
+// Codeplugs of each radio shape, opened: the model properties decoded from
+// the image choose the knob lists, side button 3 and the offered functions.
+TEST_F(PortableBtnDocument, OpenedCodeplugsOfEachShapeGetTheirButtons)
+{
+    struct Shape {
+        const char* name;
+        std::function<void(Bytes&)> edit;
+        bool portable;
+        std::size_t knobItems;
+        bool sideButton3;
+        bool emergencyOnTop;
+    };
+    const Shape shapes[] = {
+        {"conventional portable", nullptr, true, 4, true, false},
+        {"JX portable with a display",
+         [](Bytes& image) {
+             image[91 + 1] |= 0x02;
+             image[91 + 2] = static_cast<uint8_t>((image[91 + 2] & 0xF0) | 1);
+         },
+         true, 2, true, false},
+        {"fixed-zone portable", [](Bytes& image) { image[91 + 8] |= 0x02; }, true, 2, true, false},
+        {"AOBA portable with an encoding emergency mode",
+         [](Bytes& image) {
+             image[91 + 8] |= 0x01;
+             image[91 + 5] = static_cast<uint8_t>((image[91 + 5] & 0xFC) | 2);
+         },
+         true, 4, false, true},
+        {"mobile", [](Bytes& image) { image[91 + 3] &= 0x0F; }, false, 0, false, false},
+    };
+    int n = 0;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const std::string path = folder.File("shape" + std::to_string(n++) + ".cpg");
+        doctest::MakeCodeplugFile(path);
+        if (shape.edit)
+            doctest::EditFileImage(path, shape.edit);
+        CTavikDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        doc.MakeContextCurrent();
+        ASSERT_EQ(CurrentModelCaps().portable != 0, shape.portable);
+        if (!shape.portable) {
+            EXPECT_NE(doctest::Part(doc, CNVBTN_OBJ).Get_Name(), "CnvBtn");
+            continue;
+        }
+        EXPECT_EQ(Choices(doc, 4401).Length(), shape.knobItems);
+        EXPECT_EQ(Choices(doc, 4501).Length(), shape.knobItems);
+        for (Am_Slot_Key key : {4408, 4409, 4508, 4509})
+            EXPECT_EQ(Field(doc, key).Get(SLOT_APPLICABLE).AsBool(), shape.sideButton3) << key;
+        EXPECT_EQ(SetListIndexFromValue(Choices(doc, 4403), "Экстр. режим выкл.") > 0, shape.emergencyOnTop);
+        EXPECT_EQ(SetListIndexFromValue(Choices(doc, 4503), "Экстр. режим выкл.") > 0, shape.emergencyOnTop);
+        EXPECT_EQ(CnvBtnFcnCodeList().Length(), 72u);
+        EXPECT_EQ(LtrBtnFcnCodeList().Length(), 72u);
+        for (Am_Slot_Key key = 4402; key <= 4415; ++key) {
+            const int index = Field(doc, key).Get(SLOT_LIST_INDEX).AsInt();
+            EXPECT_GE(index, 1) << key;
+            EXPECT_LE(index, static_cast<int>(Choices(doc, key).Length())) << key;
+        }
+    }
+}
+
+
+TEST_F(PortableBtnDocument, TheDocumentAttachesTheNamedPressFormulas)
+{
+    auto doc = doctest::NewDocument(GetRadioModels()[0].guid);
+    struct Button {
+        const char* word;
+        Am_Slot_Key shortKey;
+    };
+    const Button buttons[] = {
+        {"TopBtn", 4402},       {"SideBtn1", 4404},     {"SideBtn2", 4406},     {"SideBtn3", 4408},
+        {"FrontBtn1", 4410},    {"FrontBtn2", 4412},    {"FrontBtn3", 4414},    {"TopLtrBtn", 4502},
+        {"FrontLtrBtn1", 4510}, {"FrontLtrBtn2", 4512}, {"FrontLtrBtn3", 4514},
+    };
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.word);
+        const std::string word = b.word;
+        const Am_Object shortField = Field(*doc, b.shortKey);
+        const Am_Object longField = Field(*doc, static_cast<Am_Slot_Key>(b.shortKey + 1));
+        EXPECT_EQ(shortField.Get_Constraint(SLOT_CHOICE_LIST).Name(), word + "ShortPressCreateList");
+        EXPECT_EQ(longField.Get_Constraint(SLOT_CHOICE_LIST).Name(), word + "LongPressCreateList");
+        EXPECT_EQ(shortField.Get_Constraint(SLOT_LIST_INDEX).Name(), "get" + word + "ShortPressIndexFromLongPress");
+        EXPECT_EQ(longField.Get_Constraint(SLOT_LIST_INDEX).Name(), "get" + word + "LongPressIndexFromShortPress");
+        // A choice leaves the formulas in place.
+        for (const Am_Object& field : {shortField, longField}) {
+            EXPECT_FALSE(field.Get_Single_Constraint_Mode(SLOT_CHOICE_LIST));
+            EXPECT_FALSE(field.Get_Single_Constraint_Mode(SLOT_LIST_INDEX));
+        }
+    }
+    // The knobs carry none, and the JX side buttons none yet.
+    for (Am_Slot_Key key : {4401, 4501, 4504, 4505, 4509})
+        EXPECT_FALSE(Field(*doc, key).Get_Constraint(SLOT_CHOICE_LIST).Valid()) << key;
 }
 
 } // namespace
