@@ -8,6 +8,7 @@
 // supported), a transfer returns nonzero on success.
 #pragma once
 
+#include "common/pack_lib.h"
 #include "identity/block_xfer.h"
 #include "platform/db/db.h"
 
@@ -18,6 +19,22 @@ class CUiDoc;
 // stored companions storedA and storedB.
 void FixupHssSysListsAfterLoad(Am_Slot_Key setKey, Am_Slot_Key storedA, Am_Slot_Key listA, Am_Slot_Key storedB,
                                Am_Slot_Key listB, Am_Slot_Key flagKey);
+
+// ---- Transfer functions shared with the LTR personalities and sites
+// A registration with parameter 1 works on child records: the pack functions
+// then read their field from the second object (an LTR site's repeater).
+// Expansion type: two codeplug fields (expansion type, companding) from one
+// list field; pack (index - 1, 1 for full expansion (index 2) else 0),
+// unpack index := the first field's value + 1.
+TAVIK_PACK_FN(packExpansionType);
+TAVIK_UNPACK_FN(unpackExpansionType);
+// Channel spacing: the same value into both codeplug fields: 1 on a radio
+// of 12.5 kHz spacing only (the model's flag or the document's copy of it),
+// else 3 on an 800 MHz radio, else the list index (1 12.5, 2 20, 3 25 or
+// 25/30 kHz). Unpack: index 1 on the 800, 220 and 700 MHz bands and on a
+// 12.5-kHz-only model, else the first field's value.
+TAVIK_PACK_FN(packChanBwSel);
+TAVIK_UNPACK_FN(unpackChanBwSel);
 
 // ---- Slot-key names (the two values of the database build are not read)
 void RegisterAliasListSlotKeys(int a, int b);
