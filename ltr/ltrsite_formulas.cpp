@@ -84,7 +84,12 @@ Am_Value ltrSiteMapToExpansionTypeFn(Am_Constraint_Context& cc, Am_Object& self)
 
 Am_Value makeChanBwSelListFn(Am_Constraint_Context& cc, Am_Object& self)
 {
-    const int band = RadInfoOf(self).Get_Object(kRadInfoBand).Get(cc, SLOT_LIST_INDEX).AsInt();
+    const Am_Object bandField = RadInfoOf(self).Get_Object(kRadInfoBand);
+    // Without radio information (a database being taken down) the choices
+    // stay as they are.
+    if (!bandField.Valid())
+        return OwnValue(self, SLOT_CHOICE_LIST);
+    const int band = bandField.Get(cc, SLOT_LIST_INDEX).AsInt();
     const bool narrow = CurrentModelCaps().narrowbandOnly != 0;
     Am_Value_List choices;
     int defaultIndex = 0;
@@ -119,6 +124,8 @@ Am_Value LtrTxFreqBasedOnRxFn(Am_Constraint_Context& cc, Am_Object& self)
     if (CUiMFrmWnd::GetOptionValue("TX_BO_RX").str() != "TRUE")
         return current;
     const Am_Object radInfo = RadInfoOf(self);
+    if (!radInfo.Valid())
+        return current;
     const double lower = radInfo.Get_Object(kRadInfoLowerLimit).Get(SLOT_VALUE).AsDouble();
     const double upper = radInfo.Get_Object(kRadInfoUpperLimit).Get(SLOT_VALUE).AsDouble();
     // A text that is not a number is an offset of 0.

@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -269,5 +271,102 @@ public:
     }
     ~ScopedOptions() { CUiMFrmWnd::ResetOptions(); }
 };
+
+using Bytes = std::vector<uint8_t>;
+using Rows = std::vector<std::vector<std::string>>;   // raw entries, row by row
+
+// The raw entries of a block of an image, as the document's layout splits
+// it (a one-dimensional block: one row).
+inline Rows Entries(LtrDoc& doc, const Bytes& image, const CcgBlockID& id)
+{
+    std::unique_ptr<CcgCpLayout> layout(doc.CreateCodeplugLayout(GUID(), 1, 0, "test"));
+    CcgQelUp up;
+    std::string error;
+    EXPECT_TRUE(up.LoadImage(image, error)) << error;
+    EXPECT_TRUE(up.UnpackImage(*layout, error)) << error;
+    Rows rows;
+    const CcgUpStdBlock* block = up.GetUnpackedBlock(id);
+    if (!block)
+        return rows;
+    if (block->GetDim() == BLOCK_DIM_TWO) {
+        for (size_t r = 0; r < block->GetNumRows(); ++r) {
+            rows.emplace_back();
+            for (size_t j = 0; j < block->GetRowEntryCount(r); ++j)
+                rows.back().push_back(block->GetRowEntry(r, j)->GetRawBytes());
+        }
+    } else {
+        rows.emplace_back();
+        for (size_t i = 0; i < block->GetNumEntries(); ++i)
+            rows.back().push_back(block->GetEntry(i)->GetRawBytes());
+    }
+    return rows;
+}
+
+// The image with the raw entries of one block changed by `edit` (row and
+// entry numbers from 1), built again as the layout library places blocks.
+inline Bytes EditEntries(LtrDoc& doc, const Bytes& image, const CcgBlockID& target,
+                         const std::function<void(unsigned row, unsigned entry, std::string& raw)>& edit)
+{
+    std::unique_ptr<CcgCpLayout> layout(doc.CreateCodeplugLayout(GUID(), 1, 0, "test"));
+    CcgQelUp up;
+    std::string error;
+    EXPECT_TRUE(up.LoadImage(image, error)) << error;
+    EXPECT_TRUE(up.UnpackImage(*layout, error)) << error;
+    std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> blocks;
+    for (const CcgBlockID id : {CcgBlockID(0, 0), CcgBlockID(0, 1), CcgBlockID(1, 0), kUnivIdBlock, kUnivIdAliasBlock,
+                                kRptrBlock, kSystemBlock}) {
+        const CcgUpStdBlock* block = up.GetUnpackedBlock(id);
+        if (!block)
+            continue;
+        auto packed = std::make_unique<CcgPackedBlock>(*layout->GetBlockLayout(id));
+        if (block->GetDim() == BLOCK_DIM_TWO) {
+            for (size_t r = 0; r < block->GetNumRows(); ++r) {
+                packed->AddRow();
+                for (size_t j = 0; j < block->GetRowEntryCount(r); ++j) {
+                    std::string raw = block->GetRowEntry(r, j)->GetRawBytes();
+                    if (id == target)
+                        edit(static_cast<unsigned>(r + 1), static_cast<unsigned>(j + 1), raw);
+                    EXPECT_TRUE(packed->AddRowEntry(&raw));
+                }
+            }
+        } else {
+            for (size_t i = 0; i < block->GetNumEntries(); ++i) {
+                std::string raw = block->GetEntry(i)->GetRawBytes();
+                if (id == target)
+                    edit(static_cast<unsigned>(i + 1), 1, raw);
+                packed->AddEntry(&raw);
+            }
+        }
+        blocks[id] = std::move(packed);
+    }
+    std::map<CcgBlockID, const CcgPackedBlock*> view;
+    for (const auto& [id, block] : blocks)
+        view[id] = block.get();
+    Bytes out;
+    EXPECT_TRUE(cgBuildImage(*layout, view, out, error)) << error;
+    return out;
+}
+
+inline unsigned Word(const std::string& raw, size_t at)
+{
+    return static_cast<uint8_t>(raw[at]) * 256u + static_cast<uint8_t>(raw[at + 1]);
+}
+inline void PutWord(std::string& raw, size_t at, unsigned v)
+{
+    raw[at] = static_cast<char>(v >> 8);
+    raw[at + 1] = static_cast<char>(v & 0xFF);
+}
+inline unsigned Byte(const std::string& raw, size_t at) { return static_cast<uint8_t>(raw[at]); }
+// Bits msb .. msb - width + 1 of a byte of an entry.
+inline unsigned Bits(const std::string& raw, size_t at, unsigned msb, unsigned width)
+{
+    return (Byte(raw, at) >> (msb + 1 - width)) & ((1u << width) - 1);
+}
+inline void PutBits(std::string& raw, size_t at, unsigned msb, unsigned width, unsigned v)
+{
+    const unsigned shift = msb + 1 - width;
+    const unsigned mask = ((1u << width) - 1) << shift;
+    raw[at] = static_cast<char>((Byte(raw, at) & ~mask) | ((v << shift) & mask));
+}
 
 } // namespace ltrtest
