@@ -304,8 +304,11 @@ inline Rows Entries(LtrDoc& doc, const Bytes& image, const CcgBlockID& id)
 
 // The image with the raw entries of one block changed by `edit` (row and
 // entry numbers from 1), built again as the layout library places blocks.
+// The image with the rows of one block replaced (rows from another image of
+// the same layout).
 inline Bytes EditEntries(LtrDoc& doc, const Bytes& image, const CcgBlockID& target,
-                         const std::function<void(unsigned row, unsigned entry, std::string& raw)>& edit)
+                         const std::function<void(unsigned row, unsigned entry, std::string& raw)>& edit,
+                         const Rows* replacement = nullptr)
 {
     std::unique_ptr<CcgCpLayout> layout(doc.CreateCodeplugLayout(GUID(), 1, 0, "test"));
     CcgQelUp up;
@@ -319,7 +322,13 @@ inline Bytes EditEntries(LtrDoc& doc, const Bytes& image, const CcgBlockID& targ
         if (!block)
             continue;
         auto packed = std::make_unique<CcgPackedBlock>(*layout->GetBlockLayout(id));
-        if (block->GetDim() == BLOCK_DIM_TWO) {
+        if (replacement && id == target) {
+            for (const std::vector<std::string>& row : *replacement) {
+                packed->AddRow();
+                for (const std::string& raw : row)
+                    EXPECT_TRUE(packed->AddRowEntry(&raw));
+            }
+        } else if (block->GetDim() == BLOCK_DIM_TWO) {
             for (size_t r = 0; r < block->GetNumRows(); ++r) {
                 packed->AddRow();
                 for (size_t j = 0; j < block->GetRowEntryCount(r); ++j) {
