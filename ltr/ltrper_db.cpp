@@ -6,6 +6,7 @@
 #include "common/db_assembly.h"
 #include "identity/model_caps.h"
 #include "ltr/ltr.h"
+#include "ltr/ltr_fields.h"
 #include "ltr/ltr_resources.h"
 #include "platform/db/db.h"
 #include "platform/ud/ud_xchg.h"
@@ -22,14 +23,8 @@ constexpr UINT kLtrGroupGrid = 5501;     // the group grid
 constexpr UINT kHomeRptrCtrl = 4500;
 constexpr int kMaxId = 250;
 
-// Slot-key names in registration order: key, block text, field text (0:
-// the block text alone).
-struct KeyName {
-    Am_Slot_Key key;
-    unsigned block;
-    unsigned field;
-};
-const KeyName kPerKeyNames[] = {
+// Slot-key names in registration order.
+const LtrKeyName kPerKeyNames[] = {
     {5100, IDS_LTRPER_BLOCK, 0},     {5101, IDS_LTRPER_BLOCK, 9444},  {5102, IDS_LTRPER_BLOCK, 9445},
     {5103, IDS_LTRPER_BLOCK, 9288},  {5128, IDS_LTRPER_BLOCK, 9027},  {5109, IDS_LTRPER_BLOCK, 9334},
     {5104, IDS_LTRPER_BLOCK, 9287},  {5105, IDS_LTRPER_BLOCK, 9286},  {5106, IDS_LTRPER_BLOCK, 9446},
@@ -54,15 +49,6 @@ const char* const kAccessRates[] = {"200", "300", "400",  "500",  "600",  "700",
                                     "900", "1000", "1100", "1200", "1300", "1400", "1500"};
 const char* const kOff = "Выкл.";
 
-template <std::size_t N>
-CDbListInfo TextList(const char* const (&items)[N], int initialIndex)
-{
-    Am_Value_List list;
-    for (const char* item : items)
-        list.Add(Am_Value(item));
-    return CDbListInfo::Make(list, initialIndex, nullptr);
-}
-
 // IDs 1 .. 250, after "Выкл." when withOff is set.
 CDbListInfo IdList(bool withOff)
 {
@@ -72,15 +58,6 @@ CDbListInfo IdList(bool withOff)
     for (int id = 1; id <= kMaxId; ++id)
         list.Add(Am_Value(id));
     return CDbListInfo::Make(list, 1, nullptr);
-}
-
-Am_Object Bool(bool value) { return qelBoolObj.Create().Set(SLOT_VALUE, value); }
-
-Am_Object AliasField()
-{
-    return qelStringObj.Create()
-        .Set(SLOT_VALUE, Am_Value(kLtrNewAlias))
-        .Set(SLOT_MAX_LENGTH, GetModelMaxAliasLen());
 }
 
 // An alias of the home data channel or its zone: shown, never typed.
@@ -96,20 +73,20 @@ Am_Object DataAliasField()
 Am_Object MakeGroupPrototype()
 {
     Am_Object group = qelValueHolder.Create("Группа LTR");
-    group.Add_Part(LTRGRP_ALIAS, AliasField());
+    group.Add_Part(LTRGRP_ALIAS, LtrNewAliasField());
     group.Add_Part(LTRGRP_RX_ID_LOW, IdList(false));
     group.Add_Part(LTRGRP_RX_ID_HIGH, IdList(false));
     group.Add_Part(LTRGRP_TX_INH_ID_LOW, IdList(true));
     group.Add_Part(LTRGRP_TX_INH_ID_HIGH, IdList(true));
     group.Add_Part(LTRGRP_TX_ID, IdList(false));
-    group.Add_Part(LTRGRP_CALL_LIGHT, Bool(false));
-    group.Add_Part(LTRGRP_INTERCONNECT, Bool(false));
-    group.Add_Part(LTRGRP_TRANSPONDER, Bool(false));
-    group.Add_Part(LTRGRP_AUTOSCAN, Bool(false));
-    group.Add_Part(LTRGRP_SCAN_TALKBACK, Bool(true));
-    group.Add_Part(LTRGRP_DATA_ONLY, Bool(false));
-    group.Add_Part(LTRGRP_SIG_ENABLE, Bool(false));
-    group.Add_Part(LTRGRP_SIG_SQUELCH, Bool(false));
+    group.Add_Part(LTRGRP_CALL_LIGHT, LtrBool(false));
+    group.Add_Part(LTRGRP_INTERCONNECT, LtrBool(false));
+    group.Add_Part(LTRGRP_TRANSPONDER, LtrBool(false));
+    group.Add_Part(LTRGRP_AUTOSCAN, LtrBool(false));
+    group.Add_Part(LTRGRP_SCAN_TALKBACK, LtrBool(true));
+    group.Add_Part(LTRGRP_DATA_ONLY, LtrBool(false));
+    group.Add_Part(LTRGRP_SIG_ENABLE, LtrBool(false));
+    group.Add_Part(LTRGRP_SIG_SQUELCH, LtrBool(false));
     group.Add_Part(LTRGRP_DATA_CHAN_CP, qelIntObj.Create().Set(SLOT_VALUE, 0));
     return group;
 }
@@ -120,23 +97,21 @@ int GetLtrGroupAliasMax() { return GetModelMaxLtrPers() * kLtrMaxGroups; }
 
 void RegisterLTRPerSlotKeys(int, int)
 {
-    RegisterLtrStrings();
-    for (const KeyName& k : kPerKeyNames)
-        Am_Register_Slot_Key(k.key, MakeSlotKeyName(static_cast<int>(k.block), static_cast<int>(k.field)));
+    RegisterLtrKeyNames(kPerKeyNames);
     Am_Register_Slot_Key(LTRGRP_DATA_CHAN_CP, kDataChanCpName);
 }
 
 void RegisterLTRPerGroupAliasSlotKeys(int, int)
 {
-    RegisterLtrStrings();
-    Am_Register_Slot_Key(LTRPER_GROUP_ALIAS_RECSET, MakeSlotKeyName(IDS_LTRGRP_ALIAS_BLOCK, 0));
-    Am_Register_Slot_Key(LTRGRP_ALIAS_CP, MakeSlotKeyName(IDS_LTRGRP_ALIAS_BLOCK, 9285));
+    const LtrKeyName names[] = {{LTRPER_GROUP_ALIAS_RECSET, IDS_LTRGRP_ALIAS_BLOCK, 0},
+                                {LTRGRP_ALIAS_CP, IDS_LTRGRP_ALIAS_BLOCK, 9285}};
+    RegisterLtrKeyNames(names);
 }
 
 Am_Object DefineLTRPerGroupAliasDb()
 {
     Am_Object alias = qelValueHolder.Create("Псевдоним группы LTR");
-    alias.Add_Part(LTRGRP_ALIAS_CP, AliasField());
+    alias.Add_Part(LTRGRP_ALIAS_CP, LtrNewAliasField());
     // Room for every group of the model's most personalities: a fixed
     // smaller table would leave aliases out of the codeplug.
     return CDbRecSet::Make(0, GetLtrGroupAliasMax(), alias, nullptr);
@@ -153,7 +128,7 @@ Am_Object DefineLTRPerDb()
 
     Am_Value_List oneRepeater;
     oneRepeater.Add(Am_Value(1));
-    Am_Object borvik = Bool(false);
+    Am_Object borvik = LtrBool(false);
     // Borvik data applies only on models that support it, whatever else
     // the personality holds.
     borvik.Set(SLOT_APPLICABLE, CurrentModelCaps().borvikCapable != 0)
@@ -161,25 +136,25 @@ Am_Object DefineLTRPerDb()
 
     Am_Object per = qelValueHolder.Create("Персональность LTR");
     per.Add_Part(LTRPER_HOME_RPTR, CDbListInfo::Make(oneRepeater, 1, nullptr));
-    per.Add_Part(LTRPER_UNMUTE_RULE, TextList(kUnmuteRules, 1));
+    per.Add_Part(LTRPER_UNMUTE_RULE, LtrTextList(kUnmuteRules, 1));
     per.Add_Part(LTRPER_GROUP_RECSET, groups);
     per.Add_Part(LTRPER_OPTNBOARD_CFG,
                  MakeDisabledFor255Range(Am_Value(1), Am_Value(kOff), "Disabled for 255 Specialized Range"));
-    per.Add_Part(LTRPER_TOT, TextList(kTimeOuts, 5));
-    per.Add_Part(LTRPER_TX_POWER, TextList(kTxPowers, 2));
-    per.Add_Part(LTRPER_TX_READY_TONE, Bool(true));
-    per.Add_Part(LTRPER_SCAN_ALL_GROUPS, Bool(true));
-    per.Add_Part(LTRPER_PRIORITY_GROUP_SCAN, Bool(true));
-    per.Add_Part(LTRPER_OPTNBOARD_ENABLE, Bool(false));
-    per.Add_Part(LTRPER_ACCESS_RATE, TextList(kAccessRates, 5));
+    per.Add_Part(LTRPER_TOT, LtrTextList(kTimeOuts, 5));
+    per.Add_Part(LTRPER_TX_POWER, LtrTextList(kTxPowers, 2));
+    per.Add_Part(LTRPER_TX_READY_TONE, LtrBool(true));
+    per.Add_Part(LTRPER_SCAN_ALL_GROUPS, LtrBool(true));
+    per.Add_Part(LTRPER_PRIORITY_GROUP_SCAN, LtrBool(true));
+    per.Add_Part(LTRPER_OPTNBOARD_ENABLE, LtrBool(false));
+    per.Add_Part(LTRPER_ACCESS_RATE, LtrTextList(kAccessRates, 5));
     per.Add_Part(LTRPER_BORVIK_DATA, borvik);
-    per.Add_Part(LTRPER_BORVIK_DUMMY, Bool(true));
+    per.Add_Part(LTRPER_BORVIK_DUMMY, LtrBool(true));
     per.Add_Part(LTRPER_RX_HSS_SYS_CP, qelStringObj.Create().Set(SLOT_VALUE, Am_Value(std::string())));
     per.Add_Part(LTRPER_TX_HSS_SYS_CP, qelStringObj.Create().Set(SLOT_VALUE, Am_Value(std::string())));
-    per.Add_Part(LTRPER_DATA_CHAN_DUMMY, Bool(false));
+    per.Add_Part(LTRPER_DATA_CHAN_DUMMY, LtrBool(false));
     per.Add_Part(LTRPER_DATA_ZONE_ALIAS, DataAliasField());
     per.Add_Part(LTRPER_DATA_CHAN_ALIAS, DataAliasField());
-    per.Add_Part(LTRPER_NONPRIORITY_AUTOSCAN, Bool(false));
+    per.Add_Part(LTRPER_NONPRIORITY_AUTOSCAN, LtrBool(false));
 
     const CDbRecSet set = CDbRecSet::Make(1, GetModelMaxLtrPers(), per, "RecSet перс. LTR");
     set.InstallChildRecDeletionDependencyBecauseParentIsDeleted(LTRPER_GROUP_RECSET);

@@ -79,14 +79,13 @@ bool GetLtrChanBwChoices(int band, bool narrowbandOnly, Am_Value_List& choices, 
 
 // The nearest frequency (MHz) to `mhz` that the range accepts, searched on
 // the channel grids of every band within one grid step; `mhz` itself when
-// the range accepts it or nothing near is accepted.
+// the range accepts it, nothing near is accepted, or the band has no grid
+// to test (900 MHz).
 double SnapToFrequencyGrid(const CDbRange& range, double mhz);
 
 // ---- Repeater frequencies in the codeplug: a step code and an increment
 // from the base frequency; increment 0xFFFF marks an unassigned repeater.
 constexpr int kLtrUnassignedIncrement = 0xFFFF;
-// The channel step of a step code in hertz (0 for an unknown code).
-int LtrStepHz(int code);
 // The base frequency in 25 kHz units: the radio-information block of the
 // codeplug (its raw base frequency), or, for a codeplug made in the program
 // and not read from an image yet, the value that block is packed from.

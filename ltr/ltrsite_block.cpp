@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 const char* const kLtrFreqPackErrorText = "Ошибка упаковки частоты транкинга JX. Упаковка отменена.";
@@ -184,8 +185,6 @@ std::vector<std::string> FitLoadedFrequencies()
 
 } // namespace
 
-int LtrStepHz(int code) { return code >= 0 && code <= 3 ? kStepHz[code] : 0; }
-
 int LtrBaseFreqRaw()
 {
     if (const int raw = GetModelBaseFreqRaw(); raw > 0)
@@ -277,7 +276,7 @@ int TransferLTRSiteRptrBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout*
         CLtrSiteLoadScope loading;
         result = x.Run(LTRSITE_RPTR_RECSET, BLOCK_DIM_TWO, {}, LTRSITE_RECSET, 0, info);
     }
-    if (!result)
+    if (!result || !doc.GetUnpackedBlock(id))
         return result;
     std::vector<std::string> fitted =
         FitLoadedListIndexes(CDbRecSet(DbPart(LTRSITE_RECSET)), LTRSITE_RPTR_RECSET,
@@ -315,7 +314,7 @@ int TransferLTRSiteSystemBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayou
     x->Add(2744, LTRSITE_ACCESS_NAME_2);
     x->Add(2745, LTRSITE_ACCESS_NAME_3);
     const int result = x.Run(LTRSITE_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
-    if (result && x.IsUnpack())
+    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id))
         ReportDefaultedFields(doc.AppGetBlockName(id),
                               FitLoadedListIndexes(CDbRecSet(DbPart(LTRSITE_RECSET)), 0,
                                                    {LTRSITE_AREA, LTRSITE_DISCONNECT_WORDS, LTRSITE_DATA_DEV_NARROW,

@@ -9,6 +9,7 @@
 #include "common/freq_range.h"
 #include "identity/model_caps.h"
 #include "ltr/ltr.h"
+#include "ltr/ltr_fields.h"
 #include "ltr/ltr_resources.h"
 #include "platform/ud/ud_xchg.h"
 
@@ -22,14 +23,8 @@ constexpr Am_Slot_Key kRadInfoPart = 6301;
 constexpr Am_Slot_Key kRadInfoBand = 6314;
 constexpr int kExpansionFull = 2;
 
-// Slot-key names in registration order: key, block text, field text (0:
-// the block text alone). 5325 and 5326 are names only.
-struct KeyName {
-    Am_Slot_Key key;
-    unsigned block;
-    unsigned field;
-};
-const KeyName kSiteKeyNames[] = {
+// Slot-key names in registration order; 5325 and 5326 are names only.
+const LtrKeyName kSiteKeyNames[] = {
     {5300, IDS_LTRSITE_BLOCK, 0},         {5301, IDS_LTRSITE_RPTR_BLOCK, 0},    {5302, IDS_LTRSITE_BLOCK, 9473},
     {5303, IDS_LTRSITE_BLOCK, 9466},      {5312, IDS_LTRSITE_BLOCK, 2812},      {5305, IDS_LTRSITE_BLOCK, 9471},
     {5306, IDS_LTRSITE_BLOCK, 9470},      {5307, IDS_LTRSITE_BLOCK, 9468},      {5309, IDS_LTRSITE_BLOCK, 9691},
@@ -50,16 +45,6 @@ const char* const kBandwidths[] = {"12.5", "20", "25"};
 const char* const kDisconnectWords[] = {"1", "2", "3", "4"};
 const char* const kAreas[] = {"0", "1"};
 
-template <std::size_t N>
-CDbListInfo TextList(const char* const (&items)[N], int initialIndex)
-{
-    Am_Value_List list;
-    for (const char* item : items)
-        list.Add(Am_Value(item));
-    return CDbListInfo::Make(list, initialIndex, nullptr);
-}
-
-Am_Object Bool(bool value) { return qelBoolObj.Create().Set(SLOT_VALUE, value); }
 Am_Object Int(int value) { return qelIntObj.Create().Set(SLOT_VALUE, value); }
 
 // Puts the formula on the slot so that it replaces the slot's value and
@@ -83,14 +68,14 @@ Am_Object MakeRepeaterPrototype()
 {
     const int expansion = CurrentModelCaps().portable ? 4 : 1;   // low-level expansion on portables
     Am_Object rptr = qelValueHolder.Create("Частоты ретранслятора LTR");
-    rptr.Add_Part(LTRSITE_RPTR_ASSIGNED, Bool(false));
-    rptr.Add_Part(LTRSITE_RPTR_INTERCONNECT, Bool(false));
-    rptr.Add_Part(LTRSITE_RPTR_RX_REF_FREQ, TextList(kRefFreqs, 1));
-    rptr.Add_Part(LTRSITE_RPTR_TX_REF_FREQ, TextList(kRefFreqs, 1));
-    rptr.Add_Part(LTRSITE_RPTR_CHAN_BW, TextList(kBandwidths, 3));
-    rptr.Add_Part(LTRSITE_RPTR_EXPANSION, TextList(kExpansions, expansion));
-    rptr.Add_Part(LTRSITE_RPTR_COMPRESSION, TextList(kCompressions, 1));
-    rptr.Add_Part(LTRSITE_RPTR_CORRECTION, TextList(kCorrections, 4));
+    rptr.Add_Part(LTRSITE_RPTR_ASSIGNED, LtrBool(false));
+    rptr.Add_Part(LTRSITE_RPTR_INTERCONNECT, LtrBool(false));
+    rptr.Add_Part(LTRSITE_RPTR_RX_REF_FREQ, LtrTextList(kRefFreqs, 1));
+    rptr.Add_Part(LTRSITE_RPTR_TX_REF_FREQ, LtrTextList(kRefFreqs, 1));
+    rptr.Add_Part(LTRSITE_RPTR_CHAN_BW, LtrTextList(kBandwidths, 3));
+    rptr.Add_Part(LTRSITE_RPTR_EXPANSION, LtrTextList(kExpansions, expansion));
+    rptr.Add_Part(LTRSITE_RPTR_COMPRESSION, LtrTextList(kCompressions, 1));
+    rptr.Add_Part(LTRSITE_RPTR_CORRECTION, LtrTextList(kCorrections, 4));
     for (Am_Slot_Key key : {LTRSITE_RPTR_CHAN_BW, LTRSITE_RPTR_RX_REF_FREQ, LTRSITE_RPTR_TX_REF_FREQ,
                             LTRSITE_RPTR_CORRECTION, LTRSITE_RPTR_COMPRESSION, LTRSITE_RPTR_EXPANSION})
         Install(rptr.Get_Part(key), SLOT_APPLICABLE, rptrApplicable);
@@ -117,9 +102,7 @@ void AddFrequencyFields(const Am_Object& repeater, const CDbRange& rxProto, cons
 
 void RegisterLTRSiteSlotKeys(int, int)
 {
-    RegisterLtrStrings();
-    for (const KeyName& k : kSiteKeyNames)
-        Am_Register_Slot_Key(k.key, MakeSlotKeyName(static_cast<int>(k.block), static_cast<int>(k.field)));
+    RegisterLtrKeyNames(kSiteKeyNames);
 }
 
 Am_Object DefineLTRSiteDb()
@@ -129,17 +112,17 @@ Am_Object DefineLTRSiteDb()
     Am_Object site = qelValueHolder.Create("Сайт LTR");
     site.Add_Part(LTRSITE_ID, MakeStdRangeObj(Am_Value(0), Am_Value(255), Am_Value(0), Am_Value(1), 0, 1));
     site.Add_Part(LTRSITE_DATA_DELAY, MakeStdRangeObj(Am_Value(0), Am_Value(60), Am_Value(12), Am_Value(4), 0, 1));
-    site.Add_Part(LTRSITE_DISCONNECT_WORDS, TextList(kDisconnectWords, 2));
-    site.Add_Part(LTRSITE_DATA_DEV_NARROW, TextList(kDeviations, 3));
+    site.Add_Part(LTRSITE_DISCONNECT_WORDS, LtrTextList(kDisconnectWords, 2));
+    site.Add_Part(LTRSITE_DATA_DEV_NARROW, LtrTextList(kDeviations, 3));
     // The wide deviation means nothing to a narrowband-only model.
     site.Add_Part(LTRSITE_DATA_DEV_WIDE,
-                  TextList(kDeviations, 3).Set(SLOT_APPLICABLE, CurrentModelCaps().narrowbandOnly == 0));
+                  LtrTextList(kDeviations, 3).Set(SLOT_APPLICABLE, CurrentModelCaps().narrowbandOnly == 0));
     site.Add_Part(LTRSITE_RPTR_RECSET, repeaters);
-    site.Add_Part(LTRSITE_AREA, TextList(kAreas, 1));
-    site.Add_Part(LTRSITE_UNASSIGNED_RPTR_DISPLAY, Bool(false));
-    site.Add_Part(LTRSITE_TX_DATA_INVERT, Bool(false));
-    site.Add_Part(LTRSITE_RX_DATA_INVERT, Bool(false));
-    site.Add_Part(LTRSITE_VAR_DATA_PROC, Bool(true));
+    site.Add_Part(LTRSITE_AREA, LtrTextList(kAreas, 1));
+    site.Add_Part(LTRSITE_UNASSIGNED_RPTR_DISPLAY, LtrBool(false));
+    site.Add_Part(LTRSITE_TX_DATA_INVERT, LtrBool(false));
+    site.Add_Part(LTRSITE_RX_DATA_INVERT, LtrBool(false));
+    site.Add_Part(LTRSITE_VAR_DATA_PROC, LtrBool(true));
     site.Add_Part(LTRSITE_ACCESS_NAME_1, Int(0));
     site.Add_Part(LTRSITE_ACCESS_NAME_2, Int(0));
     site.Add_Part(LTRSITE_ACCESS_NAME_3, Int(0));

@@ -181,7 +181,11 @@ bool GetLtrChanBwChoices(int band, bool narrowbandOnly, Am_Value_List& choices, 
 
 double SnapToFrequencyGrid(const CDbRange& range, double mhz)
 {
-    if (!range.Valid() || range.IsValueInRange(Am_Value(mhz)) != 0)
+    // The 900 MHz band has no grid to test against (the test says so in a
+    // message); an unknown band neither.
+    const int band = range.Valid() ? range.Get(SLOT_RADIO_BAND).AsInt() : 0;
+    if (band < FREQ_BAND_LOW || band > FREQ_BAND_700 || band == FREQ_BAND_900 ||
+        range.IsValueInRange(Am_Value(mhz)) != 0)
         return mhz;
     // Every band's grid is a multiple of one of these steps (Hz).
     static const long long kGrids[] = {2500, 3125, 5000, 6250};

@@ -55,7 +55,7 @@ int TransferLTRUnivIDBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* l
         if (f.slot != LTRUNIVID_RX_ID)
             x->Add(f.key, f.slot);
     const int result = x.Run(LTRUNIVID_ITEM_RECSET, BLOCK_DIM_TWO, {}, LTRUNIVID_RECSET, 0, info);
-    if (result && x.IsUnpack()) {
+    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
         // A stored ID past the list (251 .. 254) loads as "Выкл.".
         ReportDefaultedFields(doc.AppGetBlockName(id),
                               FitLoadedListIndexes(CDbRecSet(DbPart(LTRUNIVID_RECSET)), LTRUNIVID_ITEM_RECSET,

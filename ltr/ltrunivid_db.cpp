@@ -7,6 +7,7 @@
 #include "common/doc_state.h"
 #include "identity/model_caps.h"
 #include "ltr/ltr.h"
+#include "ltr/ltr_fields.h"
 #include "ltr/ltr_resources.h"
 #include "ltr/ltrper_db.h"
 #include "platform/db/db.h"
@@ -18,31 +19,12 @@ constexpr UINT kUnivIdWindow = 35008;
 constexpr UINT kUnivIdGrid = 5514;   // alias column 1, ID column 2
 constexpr int kMaxId = 250;
 
-struct KeyName {
-    Am_Slot_Key key;
-    unsigned block;
-    unsigned field;
-};
-const KeyName kUnivIdKeyNames[] = {
+const LtrKeyName kUnivIdKeyNames[] = {
     {5200, IDS_LTRUNIVID_BLOCK, 0},      {5201, IDS_LTRUNIVID_ITEMS, 0},      {5202, IDS_LTRUNIVID_ITEMS, 9589},
     {5203, IDS_LTRUNIVID_ITEMS, 9463},   {5207, IDS_LTRUNIVID_ITEMS, 9577},   {5204, IDS_LTRUNIVID_OPTIONS, 9457},
     {5206, IDS_LTRUNIVID_OPTIONS, 9459}, {5205, IDS_LTRUNIVID_OPTIONS, 9458}, {5208, IDS_LTRUNIVID_OPTIONS, 9464},
     {5209, IDS_LTRUNIVID_OPTIONS, 2713}, {5210, IDS_LTRUNIVID_OPTIONS, 2714},
 };
-
-void Register(const KeyName& k)
-{
-    Am_Register_Slot_Key(k.key, MakeSlotKeyName(static_cast<int>(k.block), static_cast<int>(k.field)));
-}
-
-Am_Object AliasField()
-{
-    return qelStringObj.Create()
-        .Set(SLOT_VALUE, Am_Value(kLtrNewAlias))
-        .Set(SLOT_MAX_LENGTH, GetModelMaxAliasLen());
-}
-
-Am_Object Bool(bool value) { return qelBoolObj.Create().Set(SLOT_VALUE, value); }
 
 Am_Object IdPrototype()
 {
@@ -56,16 +38,14 @@ int GetLtrUnivIdAliasMax() { return GetModelMaxLtrPers() * kLtrIdsPerList; }
 
 void RegisterLTRUnivIDSlotKeys(int, int)
 {
-    RegisterLtrStrings();
-    for (const KeyName& k : kUnivIdKeyNames)
-        Register(k);
+    RegisterLtrKeyNames(kUnivIdKeyNames);
 }
 
 void RegisterLTRUnivIDAliasSlotKeys(int, int)
 {
-    RegisterLtrStrings();
-    Register({LTRUNIVID_ALIAS_RECSET, IDS_LTRUNIVID_ALIAS_BLOCK, 0});
-    Register({LTRUNIVID_ALIAS_CP, IDS_LTRUNIVID_ALIAS_BLOCK, 9285});
+    const LtrKeyName names[] = {{LTRUNIVID_ALIAS_RECSET, IDS_LTRUNIVID_ALIAS_BLOCK, 0},
+                                {LTRUNIVID_ALIAS_CP, IDS_LTRUNIVID_ALIAS_BLOCK, 9285}};
+    RegisterLtrKeyNames(names);
 }
 
 Am_Object DefineLTRUnivIDDb()
@@ -77,14 +57,14 @@ Am_Object DefineLTRUnivIDDb()
 
     Am_Object item = qelValueHolder.Create("Унив. ID LTR");
     item.Add_Part(LTRUNIVID_RX_ID, CDbListInfo::Make(ids, 1, nullptr));
-    item.Add_Part(LTRUNIVID_ALIAS, AliasField());
-    item.Add_Part(LTRUNIVID_CALL_LIGHT, Bool(false));
-    item.Add_Part(LTRUNIVID_INTERCONNECT, Bool(false));
-    item.Add_Part(LTRUNIVID_TRANSPONDER, Bool(false));
-    item.Add_Part(LTRUNIVID_TX_INHIBIT, Bool(false));
-    item.Add_Part(LTRUNIVID_DATA_ONLY, Bool(false));
-    item.Add_Part(LTRUNIVID_SIG_ENABLE, Bool(true));
-    item.Add_Part(LTRUNIVID_SIG_SQUELCH, Bool(false));
+    item.Add_Part(LTRUNIVID_ALIAS, LtrNewAliasField());
+    item.Add_Part(LTRUNIVID_CALL_LIGHT, LtrBool(false));
+    item.Add_Part(LTRUNIVID_INTERCONNECT, LtrBool(false));
+    item.Add_Part(LTRUNIVID_TRANSPONDER, LtrBool(false));
+    item.Add_Part(LTRUNIVID_TX_INHIBIT, LtrBool(false));
+    item.Add_Part(LTRUNIVID_DATA_ONLY, LtrBool(false));
+    item.Add_Part(LTRUNIVID_SIG_ENABLE, LtrBool(true));
+    item.Add_Part(LTRUNIVID_SIG_SQUELCH, LtrBool(false));
     udSetCtrlRepSlot(item, LTRUNIVID_ALIAS, kUnivIdWindow, 1, kUnivIdGrid);
     udSetCtrlRepSlot(item, LTRUNIVID_RX_ID, kUnivIdWindow, 2, kUnivIdGrid);
 
@@ -96,7 +76,7 @@ Am_Object DefineLTRUnivIDDb()
 Am_Object DefineLTRUnivIDAliasDb()
 {
     Am_Object alias = qelValueHolder.Create("Псевдоним унив. ID LTR");
-    alias.Add_Part(LTRUNIVID_ALIAS_CP, AliasField());
+    alias.Add_Part(LTRUNIVID_ALIAS_CP, LtrNewAliasField());
     // Room for every ID of the model's most lists: a fixed smaller table
     // would leave aliases out of the codeplug.
     return CDbRecSet::Make(0, GetLtrUnivIdAliasMax(), alias);

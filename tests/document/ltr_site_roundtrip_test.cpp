@@ -164,6 +164,30 @@ TEST_F(LtrSiteRoundTrip, OpenSaveOpenKeepsEveryFieldAndTheBlockBytes)
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
 }
 
+TEST_F(LtrSiteRoundTrip, TheBlocksGoOnlyIntoJxCodeplugsOfMoreThanOnePersonality)
+{
+    const struct {
+        const char* name;
+        bool jx;
+        int maxLtrPers;
+        bool present;
+    } cases[] = {{"not JX", false, 15, false}, {"one JX personality", true, 1, false}, {"JX", true, 15, true}};
+    for (const auto& c : cases) {
+        auto doc = NewDocument(GetRadioModels()[0].guid);
+        Part(*doc, MDF_PART).Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, c.jx);
+        doc->GetModelCaps().maxLtrPers = c.maxLtrPers;
+        const std::string path = folder.File(std::string(c.name) + ".cpg");
+        ASSERT_TRUE(doc->OnSaveDocument(path.c_str())) << c.name;
+        CcgQelUp up;
+        std::string error;
+        ASSERT_TRUE(up.LoadImage(FileImage(path), error)) << error;
+        for (const CcgBlockID& id : kLtrBlocks) {
+            CcgImageBlockInfo info;
+            EXPECT_EQ(up.GetBlockInfo(id, info), c.present) << c.name << " " << id.ToString();
+        }
+    }
+}
+
 // The simulated radio as a program of its own (tools/radiosim), holding the
 // image of a codeplug file and saving what is written to it.
 class RadiosimProcess {

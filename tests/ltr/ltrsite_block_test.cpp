@@ -223,6 +223,12 @@ TEST_F(LtrSiteBlock, CodesPastTheirListsLoadAsDefaultsWithOneReport)
             PutBits(raw, kRptrByte6, 3, 2, 3);   // compression
         if (entry == 2)
             PutBits(raw, kRptrByte5, 1, 2, 0);   // bandwidth code 0
+        if (entry == 3) {
+            // Assigned, its RX one 3.125 kHz step above the base: below the band.
+            PutBits(raw, kRptrByte0, 3, 2, 1);
+            PutWord(raw, kRxInc, 1);
+            PutWord(raw, kTxInc, 4480);   // 403.0 MHz in 6.25 kHz steps
+        }
     });
     LtrDoc opened;
     ASSERT_TRUE(opened.Open(image));
@@ -230,11 +236,32 @@ TEST_F(LtrSiteBlock, CodesPastTheirListsLoadAsDefaultsWithOneReport)
     EXPECT_EQ(Value(opened.Site(1), LTRSITE_DATA_DEV_WIDE).AsString(), "Выс.");
     EXPECT_EQ(Value(opened.Repeater(1, 1), LTRSITE_RPTR_COMPRESSION).AsString(), "Выкл.");
     EXPECT_EQ(Value(opened.Repeater(1, 2), LTRSITE_RPTR_CHAN_BW).AsString(), "25");
+    EXPECT_TRUE(Value(opened.Repeater(1, 3), LTRSITE_RPTR_ASSIGNED).AsBool());
+    EXPECT_DOUBLE_EQ(Value(opened.Repeater(1, 3), LTRSITE_RPTR_RX_FREQ).AsDouble(), 403.0);
+    EXPECT_DOUBLE_EQ(Value(opened.Repeater(1, 3), LTRSITE_RPTR_TX_FREQ).AsDouble(), 403.0);
     ASSERT_EQ(boxes.shown.size(), 2u) << ::testing::PrintToString(boxes.Texts());
     EXPECT_THAT(boxes.shown[0].text, HasSubstr("Тип сжатия"));
     EXPECT_THAT(boxes.shown[0].text, HasSubstr("Шаг сетки частот канала (кГц)"));
+    EXPECT_THAT(boxes.shown[0].text, HasSubstr("Частота приема (сайт 1, ретранслятор 3)"));
+    EXPECT_THAT(boxes.shown[0].text, ::testing::Not(HasSubstr("Частота передачи")));
     EXPECT_THAT(boxes.shown[1].text, HasSubstr("Отклонение данных для 12,5 кГц"));
     EXPECT_THAT(boxes.shown[1].text, HasSubstr("Отклонение данных для 20/25 кГц"));
+}
+
+TEST_F(LtrSiteBlock, ALoadedBandwidthStays)
+{
+    LtrDoc doc;
+    const Bytes image = NewImage(doc, kUhf, 375.0, 403.0, 470.0, [](LtrDoc& d) {
+        ASSERT_TRUE(d.Set(LTRSITE_RECSET).AddRecordsAtEnd(1));
+        SetIndex(d.Repeater(1, 4), LTRSITE_RPTR_CHAN_BW, 2);
+        SetIndex(d.Repeater(2, 7), LTRSITE_RPTR_CHAN_BW, 1);
+    });
+    LtrDoc opened;
+    ASSERT_TRUE(opened.Open(image));
+    // The band's default is "25"; the repeaters keep what they were saved with.
+    EXPECT_EQ(Value(opened.Repeater(1, 4), LTRSITE_RPTR_CHAN_BW).AsString(), "20");
+    EXPECT_EQ(Value(opened.Repeater(2, 7), LTRSITE_RPTR_CHAN_BW).AsString(), "12.5");
+    EXPECT_EQ(Value(opened.Repeater(2, 8), LTRSITE_RPTR_CHAN_BW).AsString(), "25");
 }
 
 TEST_F(LtrSiteBlock, IncrementsThatDisagreeLoadTheRepeaterAssigned)
