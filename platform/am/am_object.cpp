@@ -76,7 +76,7 @@ struct Slot {
 
 } // namespace
 
-struct Am_Object_Data : Am_Ref_Counted {
+struct Am_Object_Data : Am_Object_Head {
     std::vector<Slot> slots;
     // Key -> slot index + 1 (0 = empty), open addressing; kept only for
     // objects with many slots (records, the root).
@@ -90,10 +90,14 @@ struct Am_Object_Data : Am_Ref_Counted {
     Am_String name;   // shared with the prototype's until renamed
     std::shared_ptr<Am_Object_Ext> ext;
     std::uint32_t born_edit = 0;
-    bool destroyed = false;
 
     Am_Object_Data();
     ~Am_Object_Data() override;
+
+    // Objects come from a pool of their own: a database holds tens of
+    // thousands of them and makes and drops them in bursts.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 };
 
 namespace {
@@ -302,20 +306,22 @@ void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
     Engine& e = E();
     if (e.depth == 0 || d->born_edit == e.edit_serial) return;
     int idx = FindIdx(d, key);
-    UndoEntry u;
+    Slot* s = nullptr;
+    if (idx >= 0) {
+        s = &d->slots[static_cast<std::size_t>(idx)];
+        if (s->logged == e.edit_serial) return;
+        s->logged = e.edit_serial;
+    }
+    UndoEntry& u = e.undo.emplace_back();
     u.kind = UndoEntry::SLOT;
     u.obj = Am_Object(d);
     u.key = key;
-    if (idx >= 0) {
-        Slot& s = d->slots[static_cast<std::size_t>(idx)];
-        if (s.logged == e.edit_serial) return;
-        s.logged = e.edit_serial;
+    if (s) {
         u.existed = true;
-        u.flags = s.flags;
-        u.value = s.value;
-        u.formula = s.formula;
+        u.flags = s->flags;
+        u.value = s->value;
+        u.formula = s->formula;
     }
-    e.undo.push_back(std::move(u));
 }
 
 void LogOwner(Am_Object_Data* part) {
@@ -396,6 +402,7 @@ void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
 }
 
 void Invalidate(Am_Slot_Node* node) {
+    if (node->owner->destroyed) return;   // a reader inside a subtree being destroyed
     if (node->running) {
         node->again = true;
         return;
@@ -436,12 +443,10 @@ void FreeNode(Am_Slot_Node* node) {
         UnlinkFromReader(dep);
         FreeDep(dep);
     }
-    Engine& e = E();
-    if (node->invalid) {
-        for (std::size_t i = e.qhead; i < e.queue.size(); ++i)
-            if (e.queue[i].node == node) e.queue[i].node = nullptr;
-    }
-    e.nodes.Put(node);
+    // A queued node of a dying object stays in the queue: the queue holds the
+    // object, and Flush and ClearQueue skip destroyed objects before they
+    // look at the node.
+    E().nodes.Put(node);
 }
 
 // After the effective value of (d, key) changed.
@@ -626,13 +631,10 @@ void Flush() {
     Engine& e = E();
     while (e.qhead < e.queue.size()) {
         QueueItem item = std::move(e.queue[e.qhead++]);
+        Am_Object_Data* d = item.obj.Am_Data();
+        if (!d || d->destroyed) continue;   // its nodes are gone
         Am_Slot_Node* node = item.node;
         if (!node || !node->invalid) continue;
-        Am_Object_Data* d = item.obj.Am_Data();
-        if (!d || d->destroyed) {
-            node->invalid = false;
-            continue;
-        }
         int idx = FindIdx(d, node->key);
         if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].formula.Valid()) {
             node->invalid = false;
@@ -646,8 +648,10 @@ void Flush() {
 
 void ClearQueue() {
     Engine& e = E();
-    for (std::size_t i = e.qhead; i < e.queue.size(); ++i)
-        if (e.queue[i].node) e.queue[i].node->invalid = false;
+    for (std::size_t i = e.qhead; i < e.queue.size(); ++i) {
+        const Am_Object_Data* d = e.queue[i].obj.Am_Data();
+        if (d && !d->destroyed && e.queue[i].node) e.queue[i].node->invalid = false;
+    }
     for (QueueItem& item : e.queue) item.node = nullptr;
     e.queue.clear();
     e.qhead = 0;
@@ -784,14 +788,16 @@ void EndOutermostEdit() {
         win::Log("Изменение отменено: " + e.failure);
     }
     e.undo.clear();
-    e.undo_fns.clear();
-    ClearQueue();
+    if (!e.undo_fns.empty()) e.undo_fns.clear();
+    if (!e.queue.empty()) ClearQueue();
     e.last_failed = e.failed;
-    e.last_failure = e.failure;
-    e.failed = false;
-    e.failure.clear();
+    if (e.failed) {
+        e.last_failure = e.failure;
+        e.failed = false;
+        e.failure.clear();
+    }
     e.depth = 0;
-    DeliverWatchers();
+    if (!e.pending.empty()) DeliverWatchers();
 }
 
 // ---- objects
@@ -892,6 +898,51 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
 
 Am_Object_Data::Am_Object_Data() { ++E().stats.objects; }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every object is its own allocation, so that a use
+// after release is caught.
+void* Am_Object_Data::operator new(std::size_t size) { return ::operator new(size); }
+void Am_Object_Data::operator delete(void* p) noexcept { ::operator delete(p); }
+#else
+namespace {
+struct ObjectPool {
+    void* free = nullptr;
+    std::vector<std::unique_ptr<unsigned char[]>> chunks;
+};
+ObjectPool& Objects() {
+    static ObjectPool* pool = new ObjectPool;   // never freed: static objects may outlive any destructor
+    return *pool;
+}
+constexpr std::size_t kObjectBlock = (sizeof(Am_Object_Data) + alignof(std::max_align_t) - 1) /
+                                     alignof(std::max_align_t) * alignof(std::max_align_t);
+} // namespace
+
+void* Am_Object_Data::operator new(std::size_t size) {
+    if (size != sizeof(Am_Object_Data)) return ::operator new(size);
+    ObjectPool& pool = Objects();
+    if (!pool.free) {
+        constexpr std::size_t n = 512;
+        pool.chunks.emplace_back(new unsigned char[n * kObjectBlock]);
+        unsigned char* chunk = pool.chunks.back().get();
+        for (std::size_t i = n; i-- > 0;) {
+            void* block = chunk + i * kObjectBlock;
+            *static_cast<void**>(block) = pool.free;
+            pool.free = block;
+        }
+    }
+    void* block = pool.free;
+    pool.free = *static_cast<void**>(block);
+    return block;
+}
+
+void Am_Object_Data::operator delete(void* p) noexcept {
+    if (!p) return;
+    ObjectPool& pool = Objects();
+    *static_cast<void**>(p) = pool.free;
+    pool.free = p;
+}
+#endif
+
 Am_Object_Data::~Am_Object_Data() {
     Engine& e = E();
     --e.stats.objects;
@@ -925,35 +976,55 @@ Am_Object_Data::~Am_Object_Data() {
 
 namespace {
 
-void DestroyRec(Am_Object_Data* d) {
+// Marks d and its parts destroyed, parts after their owner; each extension
+// hears Destroying while its object is still alive. Collects the objects.
+void MarkDestroyed(Am_Object_Data* d, std::vector<Am_Object>& dying) {
     if (d->destroyed) return;
     Am_Object keep(d);
     if (d->ext) {
         std::shared_ptr<Am_Object_Ext> ext = d->ext;
         ext->Destroying(keep);
     }
+    if (d->destroyed) return;
     d->destroyed = true;
-    std::vector<Am_Object> parts;
-    for (Slot& s : d->slots) {
-        if (s.flags & F_PART) {
-            Am_Object part = s.value.AsObject();
-            if (part.Am_Data() && part.Am_Data()->owner == d) {
-                part.Am_Data()->owner = nullptr;
-                parts.push_back(part);
+    dying.push_back(keep);
+    for (std::size_t i = 0; i < d->slots.size(); ++i) {
+        const Slot& s = d->slots[i];
+        if (!(s.flags & F_PART) || !s.value.IsObject()) continue;
+        Am_Object_Data* part = s.value.AsObject().Am_Data();
+        if (part && part->owner == d) MarkDestroyed(part, dying);
+    }
+}
+
+// Destroys a whole subtree in two passes: everything is marked first, so that
+// the formulas inside it that read each other are not queued while it goes;
+// then the readers outside hear of it and the slots are emptied.
+void DestroyRec(Am_Object_Data* d) {
+    if (d->destroyed) return;
+    std::vector<Am_Object> dying;
+    MarkDestroyed(d, dying);
+    for (Am_Object& o : dying) {
+        Am_Object_Data* x = o.Am_Data();
+        for (Slot& s : x->slots) {
+            if (s.flags & F_PART) {
+                Am_Object_Data* part = s.value.AsObject().Am_Data();
+                if (part && part->owner == x) part->owner = nullptr;
+            }
+            if (s.node) {
+                NotifyDependents(s.node);
+                FreeNode(s.node);
+                s.node = nullptr;
             }
         }
-        if (s.node) {
-            NotifyDependents(s.node);
-            FreeNode(s.node);
-            s.node = nullptr;
-        }
+        x->index.clear();
+        x->index.shrink_to_fit();
+        x->ext.reset();
     }
-    std::vector<Slot> dying;
-    dying.swap(d->slots);
-    d->index.clear();
-    d->ext.reset();
-    for (Am_Object& p : parts) DestroyRec(p.Am_Data());
-    dying.clear();
+    // The slots go last: they hold the parts.
+    for (auto it = dying.rbegin(); it != dying.rend(); ++it) {
+        std::vector<Slot> slots;
+        slots.swap(it->Am_Data()->slots);
+    }
 }
 
 bool IsOwnerChainOf(Am_Object_Data* maybe_ancestor, Am_Object_Data* d) {
@@ -983,67 +1054,41 @@ Am_Object Am_Value::AsObject() const {
 Am_Object::Am_Object(Am_Object_Data* data) noexcept : data_(data) {
     if (data_) data_->Am_Ref();
 }
-Am_Object::Am_Object(const Am_Object& other) noexcept : data_(other.data_) {
-    if (data_) data_->Am_Ref();
-}
-Am_Object& Am_Object::operator=(const Am_Object& other) noexcept {
-    if (other.data_) other.data_->Am_Ref();
-    if (data_) data_->Am_Unref();
-    data_ = other.data_;
-    return *this;
-}
-Am_Object& Am_Object::operator=(Am_Object&& other) noexcept {
-    if (this != &other) {
-        Am_Object_Data* old = data_;
-        data_ = other.data_;
-        other.data_ = nullptr;
-        if (old) old->Am_Unref();
-    }
-    return *this;
-}
-Am_Object::~Am_Object() {
-    if (data_) data_->Am_Unref();
-}
 
-bool Am_Object::Valid() const { return data_ && !data_->destroyed; }
-
-bool Am_Object::operator==(const Am_Object& other) const {
-    if (!Valid() && !other.Valid()) return true;
-    return data_ == other.data_;
-}
+Am_Object_Data* Am_Object::Am_Data() const { return static_cast<Am_Object_Data*>(data_); }
 
 const std::string& Am_Object::Get_Name() const {
     static const std::string none;
-    return data_ ? data_->name.str() : none;
+    return data_ ? Am_Data()->name.str() : none;
 }
 
 const Am_Object& Am_Object::Set_Name(const std::string& name) const {
-    if (Live(data_)) data_->name = Am_String(name);
+    if (Live(Am_Data())) Am_Data()->name = Am_String(name);
     return *this;
 }
 
 Am_Object Am_Object::Create(const char* name) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Object();
     EditGuard guard;
     return CreateData(d, name);
 }
 
 Am_Object Am_Object::Get_Prototype() const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     return d ? Am_Object(d->proto) : Am_Object();
 }
 
 bool Am_Object::Is_Instance_Of(const Am_Object& prototype) const {
-    Am_Object_Data* d = Live(data_);
-    if (!d || !prototype.data_) return false;
+    Am_Object_Data* d = Live(Am_Data());
+    if (!d || !prototype.Am_Data()) return false;
     for (Am_Object_Data* p = d->proto; p; p = p->proto)
-        if (p == prototype.data_) return true;
+        if (p == prototype.Am_Data()) return true;
     return false;
 }
 
 const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     if (!formula.Valid()) return Remove_Constraint(key);
     EditGuard guard;
@@ -1086,7 +1131,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
 
 const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
     if (value.IsFormula()) return Set(key, value.AsFormula());
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     EditGuard guard;
     Am_Value old = CachedValue(d, key);
@@ -1127,7 +1172,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
 }
 
 Am_Value Am_Object::Get(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     return d ? ReadValue(d, key) : Am_Value();
 }
 
@@ -1137,7 +1182,7 @@ bool Am_Object::Get(Am_Slot_Key key, Am_Value& out) const {
 }
 
 Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Value();
     Am_Slot_Node* reader = cc.Reader();
     if (!reader) return ReadValue(d, key);
@@ -1153,14 +1198,14 @@ Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
 Am_Value_Type Am_Object::Get_Slot_Type(Am_Slot_Key key) const { return Get(key).type(); }
 
 bool Am_Object::Is_Slot_Local(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return false;
     int idx = FindIdx(d, key);
     return idx >= 0 && (d->slots[static_cast<std::size_t>(idx)].flags & F_LOCAL);
 }
 
 const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     // The mode changes no value and runs no formula: outside an edit there is
     // nothing to flush or undo.
@@ -1176,12 +1221,12 @@ const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on)
 }
 
 bool Am_Object::Get_Single_Constraint_Mode(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     return d ? ModeOn(d, key) : true;
 }
 
 const Am_Object& Am_Object::Remove_Constraint(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     int idx = FindIdx(d, key);
     if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].formula.Valid()) return *this;
@@ -1199,7 +1244,7 @@ const Am_Object& Am_Object::Remove_Constraint(Am_Slot_Key key) const {
 }
 
 Am_Formula Am_Object::Get_Constraint(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Formula();
     Am_Object_Data* o;
     int idx;
@@ -1208,9 +1253,9 @@ Am_Formula Am_Object::Get_Constraint(Am_Slot_Key key) const {
 }
 
 const Am_Object& Am_Object::Add_Part(Am_Slot_Key key, const Am_Object& part) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
-    Am_Object_Data* p = Live(part.data_);
+    Am_Object_Data* p = Live(part.Am_Data());
     if (!p) {
         Remove_Part(key);
         return *this;
@@ -1253,7 +1298,7 @@ const Am_Object& Am_Object::Add_Part(Am_Slot_Key key, const Am_Object& part) con
 }
 
 bool Am_Object::Remove_Part(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return false;
     int idx = FindIdx(d, key);
     if (idx < 0 || !(d->slots[static_cast<std::size_t>(idx)].flags & F_PART)) return false;
@@ -1270,7 +1315,7 @@ bool Am_Object::Remove_Part(Am_Slot_Key key) const {
 }
 
 Am_Object Am_Object::Get_Part(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Object();
     int idx = FindIdx(d, key);
     if (idx < 0) return Am_Object();
@@ -1281,7 +1326,7 @@ Am_Object Am_Object::Get_Part(Am_Slot_Key key) const {
 }
 
 Am_Object Am_Object::Get_Part(Am_Constraint_Context& cc, Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Object();
     Am_Slot_Node* reader = cc.Reader();
     if (!reader) return Get_Part(key);
@@ -1314,7 +1359,7 @@ Am_Object Am_Object::Get_Sibling(Am_Constraint_Context& cc, Am_Slot_Key key) con
 }
 
 Am_Object Am_Object::Get_Owner() const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d || !Live(d->owner)) return Am_Object();
     return Am_Object(d->owner);
 }
@@ -1322,12 +1367,12 @@ Am_Object Am_Object::Get_Owner() const {
 Am_Object Am_Object::Get_Owner(Am_Constraint_Context&) const { return Get_Owner(); }
 
 Am_Slot_Key Am_Object::Get_Key() const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     return (d && d->owner) ? d->key_in_owner : 0;
 }
 
 std::size_t Am_Object::Get_Part_Count() const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return 0;
     std::size_t n = 0;
     for (const Slot& s : d->slots)
@@ -1336,7 +1381,7 @@ std::size_t Am_Object::Get_Part_Count() const {
 }
 
 Am_Slot_Key Am_Object::Get_Part_Key(std::size_t index) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return 0;
     for (const Slot& s : d->slots) {
         if (!(s.flags & F_PART)) continue;
@@ -1346,7 +1391,7 @@ Am_Slot_Key Am_Object::Get_Part_Key(std::size_t index) const {
 }
 
 Am_Object Am_Object::Get_Nth_Part(std::size_t index) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Object();
     for (const Slot& s : d->slots) {
         if (!(s.flags & F_PART)) continue;
@@ -1357,7 +1402,7 @@ Am_Object Am_Object::Get_Nth_Part(std::size_t index) const {
 
 std::vector<Am_Slot_Key> Am_Object::Get_Part_Keys() const {
     std::vector<Am_Slot_Key> keys;
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return keys;
     for (const Slot& s : d->slots)
         if (s.flags & F_PART) keys.push_back(s.key);
@@ -1366,7 +1411,7 @@ std::vector<Am_Slot_Key> Am_Object::Get_Part_Keys() const {
 
 std::vector<Am_Slot_Key> Am_Object::Get_Local_Slot_Keys() const {
     std::vector<Am_Slot_Key> keys;
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return keys;
     for (const Slot& s : d->slots)
         if ((s.flags & F_LOCAL) && !(s.flags & F_PART)) keys.push_back(s.key);
@@ -1374,7 +1419,7 @@ std::vector<Am_Slot_Key> Am_Object::Get_Local_Slot_Keys() const {
 }
 
 void Am_Object::Destroy() const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return;
     EditGuard guard;
     Am_Object keep(d);
@@ -1386,7 +1431,7 @@ void Am_Object::Destroy() const {
 }
 
 void Am_Object::Watch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d || !watcher) return;
     int idx = EnsureIdx(d, key);
     Am_Slot_Node* node = EnsureNode(d, idx);
@@ -1404,7 +1449,7 @@ void Am_Object::Watch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
 }
 
 void Am_Object::Unwatch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
-    Am_Object_Data* d = data_;
+    Am_Object_Data* d = Am_Data();
     if (!d || !watcher) return;
     int idx = FindIdx(d, key);
     if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].node) return;
@@ -1419,15 +1464,15 @@ void Am_Object::Unwatch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
 }
 
 const Am_Object& Am_Object::Set_Container(const Am_Object& container) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     EditGuard guard;
-    SetOwner(d, Live(container.data_), 0);
+    SetOwner(d, Live(container.Am_Data()), 0);
     return *this;
 }
 
 const Am_Object& Am_Object::Set_Ext(std::shared_ptr<Am_Object_Ext> ext) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     if (E().depth > 0 && d->born_edit != E().edit_serial) {
         std::shared_ptr<Am_Object_Ext> old = d->ext;
@@ -1441,7 +1486,7 @@ const Am_Object& Am_Object::Set_Ext(std::shared_ptr<Am_Object_Ext> ext) const {
 }
 
 Am_Object_Ext* Am_Object::Get_Ext() const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     return d ? d->ext.get() : nullptr;
 }
 
