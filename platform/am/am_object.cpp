@@ -61,6 +61,12 @@ struct Am_Slot_Node {
     std::uint32_t epoch = 0;
     std::uint32_t evals = 0;
     std::uint32_t guard_epoch = 0;
+    // Where the owner's inherited value of key lies (the prototype and slot
+    // index, or none), valid while Engine::shape is src_shape.
+    std::uint32_t src_shape = 0;
+    std::uint32_t src_key_shape = 0;
+    int src_idx = -1;
+    Am_Object_Data* src = nullptr;
 };
 
 namespace {
@@ -74,10 +80,34 @@ struct Slot {
     Am_Value value;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+template <class T>
+using SlotAllocator = std::allocator<T>;
+#else
+// Slot arrays come from free lists by capacity (powers of two): objects are
+// made and grown by the ten thousand while a database is built.
+void* SlotBlockGet(std::size_t bytes);
+void SlotBlockPut(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct SlotAllocator {
+    using value_type = T;
+    SlotAllocator() = default;
+    template <class U>
+    SlotAllocator(const SlotAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(SlotBlockGet(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { SlotBlockPut(p, n * sizeof(T)); }
+    bool operator==(const SlotAllocator&) const { return true; }
+    bool operator!=(const SlotAllocator&) const { return false; }
+};
+#endif
+
+using SlotArray = std::vector<Slot, SlotAllocator<Slot>>;
+
 } // namespace
 
 struct Am_Object_Data : Am_Object_Head {
-    std::vector<Slot> slots;
+    SlotArray slots;
     // Key -> slot index + 1 (0 = empty), open addressing; kept only for
     // objects with many slots (records, the root).
     std::vector<std::uint16_t> index;
@@ -100,17 +130,29 @@ struct Am_Object_Data : Am_Object_Head {
     static void operator delete(void* p) noexcept;
 };
 
+Am_Object_Data* Am_Object::Am_Data() const { return static_cast<Am_Object_Data*>(data_); }
+
+Am_Object::Am_Object(Am_Object_Data* data) noexcept : data_(data) {
+    if (data_) data_->Am_Ref();
+}
+
+Am_Value::Am_Value(const Am_Object& object) : type_(Am_OBJECT) {
+    u_.p = object.Am_Data();
+    if (u_.p) u_.p->Am_Ref();
+}
+
+Am_Object Am_Value::AsObject() const {
+    if (type_ != Am_OBJECT || !u_.p) return Am_Object();
+    return Am_Object(static_cast<Am_Object_Data*>(u_.p));
+}
+
 namespace {
 
 template <class T>
 class Pool {
 public:
     T* Get() {
-        if (!free_) {
-            chunks_.emplace_back(new T[256]);
-            T* chunk = chunks_.back().get();
-            for (int i = 0; i < 256; ++i) Put(&chunk[i]);
-        }
+        if (!free_) Refill();
         T* t = free_;
         free_ = *reinterpret_cast<T**>(t);
         *t = T();
@@ -120,6 +162,15 @@ public:
         *reinterpret_cast<T**>(t) = free_;
         free_ = t;
     }
+
+private:
+    __attribute__((noinline)) void Refill() {
+        chunks_.emplace_back(new T[256]);
+        T* chunk = chunks_.back().get();
+        for (int i = 0; i < 256; ++i) Put(&chunk[i]);
+    }
+
+public:
 
 private:
     T* free_ = nullptr;
@@ -150,6 +201,12 @@ struct Engine {
     std::uint32_t edit_serial = 1;
     std::uint32_t epoch = 1;
     std::uint32_t serial = 1;
+    // Which prototype gives an inherited slot may change when a slot of that
+    // key gets or loses a local value, a formula or a part (key_shape[key]
+    // changes), and when an object is destroyed or an edit undone (shape
+    // changes).
+    std::uint32_t shape = 1;
+    std::vector<std::uint32_t> key_shape = std::vector<std::uint32_t>(65536, 1);
     std::vector<QueueItem> queue;
     std::size_t qhead = 0;
     std::vector<UndoEntry> undo;
@@ -167,10 +224,15 @@ struct Engine {
 
 Engine* g_engine = nullptr;
 
-inline Engine& E() {
+#define AM_HOT inline __attribute__((always_inline))
+
+AM_HOT Engine& E() {
     if (!g_engine) g_engine = new Engine;
     return *g_engine;
 }
+
+inline void ShapeChanged() { ++E().shape; }
+inline void ShapeChanged(Am_Slot_Key key) { ++E().key_shape[key]; }
 
 void EndOutermostEdit();
 
@@ -201,7 +263,7 @@ constexpr std::size_t kIndexFrom = 12;   // slots before an object gets a hash i
 
 inline std::size_t HashKey(Am_Slot_Key key, std::size_t mask) { return (key * 40503u >> 4) & mask; }
 
-inline int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
+AM_HOT int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
     const Slot* s = d->slots.data();
     if (!d->index.empty()) {
         const std::size_t mask = d->index.size() - 1;
@@ -244,14 +306,14 @@ Slot& AppendSlot(Am_Object_Data* d, Am_Slot_Key key) {
     return d->slots.back();
 }
 
-int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
+AM_HOT int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
     int idx = FindIdx(d, key);
     if (idx >= 0) return idx;
     AppendSlot(d, key);
     return static_cast<int>(d->slots.size()) - 1;
 }
 
-Am_Slot_Node* EnsureNode(Am_Object_Data* d, int idx) {
+AM_HOT Am_Slot_Node* EnsureNode(Am_Object_Data* d, int idx) {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     if (!s.node) {
         s.node = E().nodes.Get();
@@ -270,6 +332,23 @@ bool Effective(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx)
         if (i < 0) continue;
         const Slot& s = p->slots[static_cast<std::size_t>(i)];
         if (p != d && (s.flags & F_PART)) return false;
+        if ((s.flags & F_LOCAL) || s.formula.Valid()) {
+            o = p;
+            idx = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The object and slot index that give d the inherited value of key (d's own
+// entry left aside).
+bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
+    for (Am_Object_Data* p = d->proto; p; p = p->proto) {
+        int i = FindIdx(p, key);
+        if (i < 0) continue;
+        const Slot& s = p->slots[static_cast<std::size_t>(i)];
+        if (s.flags & F_PART) return false;
         if ((s.flags & F_LOCAL) || s.formula.Valid()) {
             o = p;
             idx = i;
@@ -386,7 +465,7 @@ void DetachSources(Am_Slot_Node* node) {
     node->sources = nullptr;
 }
 
-void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
+AM_HOT void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
     if (src->last_reader == reader && src->last_serial == reader->serial) return;
     src->last_reader = reader;
     src->last_serial = reader->serial;
@@ -468,6 +547,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
         Am_Formula inherited = InheritedFormula(inst, key);
         if (inherited.Valid()) {
             if (s.formula != inherited) {
+                ShapeChanged(key);
                 LogSlot(inst, key);
                 Slot& t = inst->slots[static_cast<std::size_t>(idx)];
                 t.formula = inherited;
@@ -478,6 +558,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
             }
         } else {
             if (s.formula.Valid()) {
+                ShapeChanged(key);
                 LogSlot(inst, key);
                 Slot& t = inst->slots[static_cast<std::size_t>(idx)];
                 t.formula = Am_Formula();
@@ -492,6 +573,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
     } else {
         Am_Formula inherited = InheritedFormula(inst, key);
         if (inherited.Valid()) {
+            ShapeChanged(key);
             LogSlot(inst, key);
             int i = EnsureIdx(inst, key);
             inst->slots[static_cast<std::size_t>(i)].formula = inherited;
@@ -619,6 +701,26 @@ Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
     return s.value;
 }
 
+// The value d inherits for key, read for a tracked read whose node (d's entry
+// for key, neither local nor computed) remembers where it lies.
+Am_Value ReadInherited(Am_Object_Data* d, Am_Slot_Node* node, Am_Slot_Key key) {
+    Engine& e = E();
+    if (node->src_shape != e.shape || node->src_key_shape != e.key_shape[key]) {
+        Am_Object_Data* o = nullptr;
+        int idx = -1;
+        if (!InheritedFrom(d, key, o, idx)) o = nullptr;
+        node->src = o;
+        node->src_idx = idx;
+        node->src_shape = e.shape;
+        node->src_key_shape = e.key_shape[key];
+    }
+    Am_Object_Data* o = node->src;
+    if (!o) return ReadValue(d, key);
+    const Slot& s = o->slots[static_cast<std::size_t>(node->src_idx)];
+    if (s.node && s.node->invalid && !s.node->running && s.formula.Valid()) return ReadValue(d, key);
+    return s.value;
+}
+
 // The cached value (no evaluation): for change detection before a write.
 Am_Value CachedValue(Am_Object_Data* d, Am_Slot_Key key) {
     Am_Object_Data* o;
@@ -669,6 +771,7 @@ void PendWatchers(Am_Slot_Node* node) {
 
 void Rollback() {
     Engine& e = E();
+    ShapeChanged();
     ClearQueue();
     std::vector<UndoEntry> log;
     log.swap(e.undo);
@@ -720,6 +823,7 @@ void Rollback() {
         }
     }
     log.clear();
+    ShapeChanged();
     // Restored formulas get their dependencies back: the inputs are as before
     // the edit, so they compute their old values again. Nothing of this pass is
     // kept for undo; a formula that throws again is left as it is.
@@ -968,7 +1072,7 @@ Am_Object_Data::~Am_Object_Data() {
     UnlinkInstance(this);
     proto = nullptr;
     index.clear();
-    std::vector<Slot> dying;
+    SlotArray dying;
     dying.swap(slots);
     dying.clear();
     if (proto_) proto_->Am_Unref();
@@ -1001,6 +1105,7 @@ void MarkDestroyed(Am_Object_Data* d, std::vector<Am_Object>& dying) {
 // then the readers outside hear of it and the slots are emptied.
 void DestroyRec(Am_Object_Data* d) {
     if (d->destroyed) return;
+    ShapeChanged();
     std::vector<Am_Object> dying;
     MarkDestroyed(d, dying);
     for (Am_Object& o : dying) {
@@ -1022,7 +1127,7 @@ void DestroyRec(Am_Object_Data* d) {
     }
     // The slots go last: they hold the parts.
     for (auto it = dying.rbegin(); it != dying.rend(); ++it) {
-        std::vector<Slot> slots;
+        SlotArray slots;
         slots.swap(it->Am_Data()->slots);
     }
 }
@@ -1039,23 +1144,8 @@ inline Am_Object_Data* Live(Am_Object_Data* d) { return (d && !d->destroyed) ? d
 
 // ---------------------------------------------------------------- Am_Value <-> objects
 
-Am_Value::Am_Value(const Am_Object& object) : type_(Am_OBJECT) {
-    u_.p = object.Am_Data();
-    if (u_.p) u_.p->Am_Ref();
-}
-
-Am_Object Am_Value::AsObject() const {
-    if (type_ != Am_OBJECT || !u_.p) return Am_Object();
-    return Am_Object(static_cast<Am_Object_Data*>(u_.p));
-}
 
 // ---------------------------------------------------------------- Am_Object
-
-Am_Object::Am_Object(Am_Object_Data* data) noexcept : data_(data) {
-    if (data_) data_->Am_Ref();
-}
-
-Am_Object_Data* Am_Object::Am_Data() const { return static_cast<Am_Object_Data*>(data_); }
 
 const std::string& Am_Object::Get_Name() const {
     static const std::string none;
@@ -1109,6 +1199,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
             }
         }
     }
+    ShapeChanged(key);
     LogSlot(d, key);
     int idx = EnsureIdx(d, key);
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
@@ -1143,6 +1234,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
     bool keep_formula = cur.formula.Valid() && (!ModeOn(d, key) || (cur.node && cur.node->running));
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     bool setting_changed = false;
+    if ((s.flags & F_PART) || !(s.flags & F_LOCAL) || (s.formula.Valid() && !keep_formula)) ShapeChanged(key);
     if (s.flags & F_PART) {
         Am_Object_Data* part = s.value.AsObject().Am_Data();
         if (part && part->owner == d) SetOwner(part, nullptr, 0);
@@ -1187,12 +1279,13 @@ Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
     Am_Slot_Node* reader = cc.Reader();
     if (!reader) return ReadValue(d, key);
     int idx = EnsureIdx(d, key);
-    AddEdge(EnsureNode(d, idx), reader);
+    Am_Slot_Node* node = EnsureNode(d, idx);
+    AddEdge(node, reader);
     const Slot& s = d->slots[static_cast<std::size_t>(idx)];
     // The object's own value, computed and valid: no walk up the prototypes.
-    if ((s.flags & F_LOCAL) && !s.formula.Valid()) return s.value;
-    if (s.formula.Valid() && !s.node->invalid) return s.value;
-    return ReadValue(d, key);
+    if (s.formula.Valid()) return node->invalid ? ReadValue(d, key) : s.value;
+    if (s.flags & F_LOCAL) return s.value;
+    return ReadInherited(d, node, key);
 }
 
 Am_Value_Type Am_Object::Get_Slot_Type(Am_Slot_Key key) const { return Get(key).type(); }
@@ -1231,6 +1324,7 @@ const Am_Object& Am_Object::Remove_Constraint(Am_Slot_Key key) const {
     int idx = FindIdx(d, key);
     if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].formula.Valid()) return *this;
     EditGuard guard;
+    ShapeChanged(key);
     LogSlot(d, key);
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     s.formula = Am_Formula();
@@ -1283,6 +1377,7 @@ const Am_Object& Am_Object::Add_Part(Am_Slot_Key key, const Am_Object& part) con
         }
     }
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    ShapeChanged(key);
     if (s.formula.Valid()) {
         s.formula = Am_Formula();
         if (s.node) {
@@ -1307,6 +1402,7 @@ bool Am_Object::Remove_Part(Am_Slot_Key key) const {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     Am_Object part = s.value.AsObject();
     if (part.Am_Data() && part.Am_Data()->owner == d) SetOwner(part.Am_Data(), nullptr, 0);
+    ShapeChanged(key);
     Slot& t = d->slots[static_cast<std::size_t>(idx)];
     t.flags = static_cast<std::uint16_t>(t.flags & (F_MODE_OFF | F_MODE_LOCAL));
     t.value = Am_Value();
@@ -1554,6 +1650,48 @@ const Am_Object qelNullObject;
 
 namespace {
 int g_init_count = 0;
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Free lists of slot arrays: class c holds blocks of 64 << c bytes; larger
+// arrays go to the heap.
+constexpr int kSlotClasses = 8;
+void* g_slot_free[kSlotClasses];
+
+int SlotClass(std::size_t bytes) {
+    int c = 0;
+    while (c < kSlotClasses && (std::size_t{64} << c) < bytes) ++c;
+    return c;
+}
+
+void* SlotBlockGet(std::size_t bytes) {
+    const int c = SlotClass(bytes);
+    if (c >= kSlotClasses) return ::operator new(bytes);
+    if (!g_slot_free[c]) {
+        // A chunk of blocks of this class; chunks are kept to the end of the program.
+        const std::size_t block = std::size_t{64} << c;
+        const std::size_t n = std::max<std::size_t>(4, 32768 / block);
+        unsigned char* chunk = static_cast<unsigned char*>(::operator new(n * block));
+        for (std::size_t i = n; i-- > 0;) {
+            void* b = chunk + i * block;
+            *static_cast<void**>(b) = g_slot_free[c];
+            g_slot_free[c] = b;
+        }
+    }
+    void* b = g_slot_free[c];
+    g_slot_free[c] = *static_cast<void**>(b);
+    return b;
+}
+
+void SlotBlockPut(void* p, std::size_t bytes) noexcept {
+    const int c = SlotClass(bytes);
+    if (c >= kSlotClasses) {
+        ::operator delete(p);
+        return;
+    }
+    *static_cast<void**>(p) = g_slot_free[c];
+    g_slot_free[c] = p;
+}
+#endif
 }
 
 Am_Framework_Init::Am_Framework_Init() {
