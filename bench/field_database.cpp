@@ -163,17 +163,23 @@ BigDb& Shared(int records) {
     return db;
 }
 
+// Heap in use: the arena and the blocks the allocator maps on their own.
+std::size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 void BM_Build(benchmark::State& state) {
     double objects = 0, bytes = 0;
     for (auto _ : state) {
         const unsigned long objectsBefore = Am_Get_Engine_Stats().objects;
-        const std::size_t heapBefore = mallinfo2().uordblks;
+        const std::size_t heapBefore = HeapInUse();
         BigDb db = Build(255, 254);
         state.PauseTiming();
         // The first build counts: later ones reuse the pools the first one filled.
         if (objects == 0) {
             objects = static_cast<double>(Am_Get_Engine_Stats().objects - objectsBefore);
-            bytes = static_cast<double>(mallinfo2().uordblks - heapBefore);
+            bytes = static_cast<double>(HeapInUse() - heapBefore);
         }
         Destroy(db);
         state.ResumeTiming();
