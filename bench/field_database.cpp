@@ -3,17 +3,22 @@
 // read 2-5 other fields and a capability field; list fields of two sets
 // synchronised with a 255-record set; a set of lists with a child set each.
 //
-// Figures: building it, one field edit with everything it triggers, an
-// append, a delete and an insert at the front of the referenced set.
+// Figures: building it, destroying it (closing the document), one field edit
+// with everything it triggers, an append, a delete and an insert at the front
+// of the referenced set; the heap the built database holds per object.
 //
 //   bench_field_database                      Google Benchmark figures
 //   bench_field_database --callgrind=OP       for valgrind --tool=callgrind
-//        --collect-atstart=no: collects only OP (build, edit, append, delete,
-//        insert) done 10 times, so that the instruction count per operation
-//        is the collected total / 10.
+//        --collect-atstart=no: collects only OP (build, destroy, edit, append,
+//        delete, insert) done 10 times, so that the instruction count per
+//        operation is the collected total / 10 (--count=N: N times instead).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -158,16 +163,44 @@ BigDb& Shared(int records) {
     return db;
 }
 
+// Heap in use: the arena and the blocks the allocator maps on their own.
+std::size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 void BM_Build(benchmark::State& state) {
+    double objects = 0, bytes = 0;
     for (auto _ : state) {
+        const unsigned long objectsBefore = Am_Get_Engine_Stats().objects;
+        const std::size_t heapBefore = HeapInUse();
         BigDb db = Build(255, 254);
         state.PauseTiming();
+        // The first build counts: later ones reuse the pools the first one filled.
+        if (objects == 0) {
+            objects = static_cast<double>(Am_Get_Engine_Stats().objects - objectsBefore);
+            bytes = static_cast<double>(HeapInUse() - heapBefore);
+        }
         Destroy(db);
         state.ResumeTiming();
     }
-    state.counters["objects"] = static_cast<double>(Am_Get_Engine_Stats().objects);
+    // The heap the built database holds (pools included) per object it has.
+    state.counters["objects"] = objects;
+    state.counters["bytes/object"] = objects > 0 ? bytes / objects : 0;
+    state.counters["left"] = static_cast<double>(Am_Get_Engine_Stats().objects);
 }
 BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Closing the document: the whole database goes.
+void BM_Destroy(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        BigDb db = Build(255, 254);
+        state.ResumeTiming();
+        Destroy(db);
+    }
+}
+BENCHMARK(BM_Destroy)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One field edit in a record of a holder set: the formulas of that record
 // that read it recompute (about 15), nothing else.
@@ -226,23 +259,25 @@ void BM_InsertAtFront(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertAtFront)->Unit(benchmark::kMicrosecond);
 
-int CallgrindRun(const std::string& op) {
-    const int n = 10;
+int CallgrindRun(const std::string& op, int n) {
     struct Report {
         unsigned long evals = Am_Get_Engine_Stats().evaluations;
         const std::string& name;
-        explicit Report(const std::string& op) : name(op) {}
+        int n;
+        Report(const std::string& op, int count) : name(op), n(count) {}
         ~Report() {
             std::fprintf(stderr, "%s: %.1f formula evaluations per operation (setup included)\n", name.c_str(),
-                         static_cast<double>(Am_Get_Engine_Stats().evaluations - evals) / 10.0);
+                         static_cast<double>(Am_Get_Engine_Stats().evaluations - evals) / n);
         }
-    } report(op);
-    if (op == "build") {
+    } report(op, n);
+    if (op == "build" || op == "destroy") {
+        const bool build = op == "build";
         for (int i = 0; i < n; ++i) {
-            TOGGLE_COLLECT();
+            if (build) TOGGLE_COLLECT();
             BigDb db = Build(255, 254);
             TOGGLE_COLLECT();
             Destroy(db);
+            if (!build) TOGGLE_COLLECT();
         }
         return 0;
     }
@@ -280,8 +315,11 @@ int CallgrindRun(const std::string& op) {
 } // namespace
 
 int main(int argc, char** argv) {
+    int count = 10;
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--callgrind=", 12) == 0) return CallgrindRun(argv[i] + 12);
+        if (std::strncmp(argv[i], "--count=", 8) == 0) count = std::max(1, std::atoi(argv[i] + 8));
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--callgrind=", 12) == 0) return CallgrindRun(argv[i] + 12, count);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,12 +1,53 @@
 #!/usr/bin/env bash
 # Builds the release configuration and runs every benchmark in bench/.
+#
+#   scripts/bench.sh [benchmark arguments]   the Google Benchmark figures
+#   scripts/bench.sh --instructions          instruction counts under callgrind
+#       (valgrind): building the field database, destroying it, one field
+#       edit, one open and one save of the richest codeplug. Times wander on a
+#       loaded machine; these counts repeat.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
-for b in build/release/bench/bench_*; do
-  [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b" "$@"
+
+if [ "${1:-}" != "--instructions" ]; then
+  cmake --build --preset release
+  for b in build/release/bench/bench_*; do
+    [ -x "$b" ] || continue
+    echo "== $(basename "$b")"
+    "$b" "$@"
+  done
+  exit 0
+fi
+
+cmake --build --preset release --target bench_field_database bench_open_save
+bench=build/release/bench
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# Collected instructions of a callgrind run (the "Collected" line of its summary).
+collected() {
+  sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$1" | tail -1
+}
+
+per_op() { # name total count
+  awk -v n="$1" -v t="$2" -v c="$3" 'BEGIN { printf "%-32s %14.0f instructions\n", n, t / c }'
+}
+
+# The field database: each operation done 10 times, collected alone.
+for op in build destroy edit; do
+  valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/fd.$op" \
+    "$bench/bench_field_database" --callgrind="$op" >"$out/fd.$op.log" 2>&1
+  per_op "field database: $op" "$(collected "$out/fd.$op.log")" 10
+done
+
+# Open and save: one iteration each, only the open (save) itself collected.
+for op in Open Save; do
+  valgrind --tool=callgrind --toggle-collect="*${op}Once*" --callgrind-out-file="$out/os.$op" \
+    "$bench/bench_open_save" --benchmark_filter="${op}Codeplug" --benchmark_min_time=0 \
+    >"$out/os.$op.log" 2>&1
+  # Google Benchmark prints: name, time, unit, cpu, unit, iterations.
+  iterations=$(awk -v op="BM_${op}Codeplug" '$1 == op { print $6; exit }' "$out/os.$op.log")
+  per_op "codeplug: $(echo "$op" | tr 'A-Z' 'a-z')" "$(collected "$out/os.$op.log")" "${iterations:-1}"
 done

@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
   fonts-dejavu-core
+  valgrind
 )
 
 missing=()

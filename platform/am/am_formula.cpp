@@ -3,18 +3,11 @@
 
 #include "platform/am/am_object.h"
 
-struct Am_Formula::Data : Am_Ref_Counted {
-    Data(Am_Formula_Function f, std::string n) : fn(std::move(f)), name(std::move(n)) {}
-    Am_Formula_Function fn;
-    std::string name;
-};
-
 Am_Constraint_Context& Am_Constraint_Context::Untracked() {
     static Am_Constraint_Context none(nullptr);
     return none;
 }
 
-Am_Formula::Am_Formula() : data_(nullptr) {}
 Am_Formula::Am_Formula(Am_Formula_Function fn, const char* name, int)
     : data_(new Data(std::move(fn), name ? name : "")) {
     data_->Am_Ref();
@@ -22,28 +15,6 @@ Am_Formula::Am_Formula(Am_Formula_Function fn, const char* name, int)
 Am_Formula::Am_Formula(Data* data) : data_(data) {
     if (data_) data_->Am_Ref();
 }
-Am_Formula::Am_Formula(const Am_Formula& other) : data_(other.data_) {
-    if (data_) data_->Am_Ref();
-}
-Am_Formula::Am_Formula(Am_Formula&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
-Am_Formula& Am_Formula::operator=(const Am_Formula& other) {
-    if (other.data_) other.data_->Am_Ref();
-    if (data_) data_->Am_Unref();
-    data_ = other.data_;
-    return *this;
-}
-Am_Formula& Am_Formula::operator=(Am_Formula&& other) noexcept {
-    if (this != &other) {
-        if (data_) data_->Am_Unref();
-        data_ = other.data_;
-        other.data_ = nullptr;
-    }
-    return *this;
-}
-Am_Formula::~Am_Formula() {
-    if (data_) data_->Am_Unref();
-}
-
 const std::string& Am_Formula::Name() const {
     static const std::string none;
     return data_ ? data_->name : none;

@@ -46,13 +46,13 @@ using Am_Formula_Function = std::function<Am_Value(Am_Constraint_Context& cc, Am
 // (usually as globals of the feature that owns them) and never change.
 class Am_Formula {
 public:
-    Am_Formula();   // no formula
+    Am_Formula() : data_(nullptr) {}   // no formula
     // fn: a function Am_Value(Am_Constraint_Context&, Am_Object& self), a
     // function pointer or a lambda; name: the formula's name (for the log).
     template <class F>
     Am_Formula(F fn, const char* name) : Am_Formula(Am_Formula_Function(std::move(fn)), name, 0) {}
     Am_Formula(const Am_Formula& other);
-    Am_Formula(Am_Formula&& other) noexcept;
+    Am_Formula(Am_Formula&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
     Am_Formula& operator=(const Am_Formula& other);
     Am_Formula& operator=(Am_Formula&& other) noexcept;
     ~Am_Formula();
@@ -77,6 +77,33 @@ private:
     Am_Formula(Am_Formula_Function fn, const char* name, int);
     Data* data_;
 };
+
+struct Am_Formula::Data : Am_Ref_Counted {
+    Data(Am_Formula_Function f, std::string n) : fn(std::move(f)), name(std::move(n)) {}
+    Am_Formula_Function fn;
+    std::string name;
+};
+
+inline Am_Formula::Am_Formula(const Am_Formula& other) : data_(other.data_) {
+    if (data_) data_->Am_Ref();
+}
+inline Am_Formula& Am_Formula::operator=(const Am_Formula& other) {
+    if (other.data_) other.data_->Am_Ref();
+    if (data_) data_->Am_Unref();
+    data_ = other.data_;
+    return *this;
+}
+inline Am_Formula& Am_Formula::operator=(Am_Formula&& other) noexcept {
+    if (this != &other) {
+        if (data_) data_->Am_Unref();
+        data_ = other.data_;
+        other.data_ = nullptr;
+    }
+    return *this;
+}
+inline Am_Formula::~Am_Formula() {
+    if (data_) data_->Am_Unref();
+}
 
 // Method objects: a function kept under a type id and a name. The typed
 // method objects of the record database (qelIndexToValue, qelIsValueInRange,

@@ -61,6 +61,12 @@ struct Am_Slot_Node {
     std::uint32_t epoch = 0;
     std::uint32_t evals = 0;
     std::uint32_t guard_epoch = 0;
+    // Where the owner's inherited value of key lies (the prototype and slot
+    // index, or none), valid while Engine::shape is src_shape.
+    std::uint32_t src_shape = 0;
+    std::uint32_t src_key_shape = 0;
+    int src_idx = -1;
+    Am_Object_Data* src = nullptr;
 };
 
 namespace {
@@ -74,10 +80,34 @@ struct Slot {
     Am_Value value;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+template <class T>
+using SlotAllocator = std::allocator<T>;
+#else
+// Slot arrays come from free lists by capacity (powers of two): objects are
+// made and grown by the ten thousand while a database is built.
+void* SlotBlockGet(std::size_t bytes);
+void SlotBlockPut(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct SlotAllocator {
+    using value_type = T;
+    SlotAllocator() = default;
+    template <class U>
+    SlotAllocator(const SlotAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(SlotBlockGet(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { SlotBlockPut(p, n * sizeof(T)); }
+    bool operator==(const SlotAllocator&) const { return true; }
+    bool operator!=(const SlotAllocator&) const { return false; }
+};
+#endif
+
+using SlotArray = std::vector<Slot, SlotAllocator<Slot>>;
+
 } // namespace
 
-struct Am_Object_Data : Am_Ref_Counted {
-    std::vector<Slot> slots;
+struct Am_Object_Data : Am_Object_Head {
+    SlotArray slots;
     // Key -> slot index + 1 (0 = empty), open addressing; kept only for
     // objects with many slots (records, the root).
     std::vector<std::uint16_t> index;
@@ -90,11 +120,31 @@ struct Am_Object_Data : Am_Ref_Counted {
     Am_String name;   // shared with the prototype's until renamed
     std::shared_ptr<Am_Object_Ext> ext;
     std::uint32_t born_edit = 0;
-    bool destroyed = false;
 
     Am_Object_Data();
     ~Am_Object_Data() override;
+
+    // Objects come from a pool of their own: a database holds tens of
+    // thousands of them and makes and drops them in bursts.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 };
+
+Am_Object_Data* Am_Object::Am_Data() const { return static_cast<Am_Object_Data*>(data_); }
+
+Am_Object::Am_Object(Am_Object_Data* data) noexcept : data_(data) {
+    if (data_) data_->Am_Ref();
+}
+
+Am_Value::Am_Value(const Am_Object& object) : type_(Am_OBJECT) {
+    u_.p = object.Am_Data();
+    if (u_.p) u_.p->Am_Ref();
+}
+
+Am_Object Am_Value::AsObject() const {
+    if (type_ != Am_OBJECT || !u_.p) return Am_Object();
+    return Am_Object(static_cast<Am_Object_Data*>(u_.p));
+}
 
 namespace {
 
@@ -102,11 +152,7 @@ template <class T>
 class Pool {
 public:
     T* Get() {
-        if (!free_) {
-            chunks_.emplace_back(new T[256]);
-            T* chunk = chunks_.back().get();
-            for (int i = 0; i < 256; ++i) Put(&chunk[i]);
-        }
+        if (!free_) Refill();
         T* t = free_;
         free_ = *reinterpret_cast<T**>(t);
         *t = T();
@@ -116,6 +162,15 @@ public:
         *reinterpret_cast<T**>(t) = free_;
         free_ = t;
     }
+
+private:
+    __attribute__((noinline)) void Refill() {
+        chunks_.emplace_back(new T[256]);
+        T* chunk = chunks_.back().get();
+        for (int i = 0; i < 256; ++i) Put(&chunk[i]);
+    }
+
+public:
 
 private:
     T* free_ = nullptr;
@@ -146,6 +201,12 @@ struct Engine {
     std::uint32_t edit_serial = 1;
     std::uint32_t epoch = 1;
     std::uint32_t serial = 1;
+    // Which prototype gives an inherited slot may change when a slot of that
+    // key gets or loses a local value, a formula or a part (key_shape[key]
+    // changes), and when an object is destroyed or an edit undone (shape
+    // changes).
+    std::uint32_t shape = 1;
+    std::vector<std::uint32_t> key_shape = std::vector<std::uint32_t>(65536, 1);
     std::vector<QueueItem> queue;
     std::size_t qhead = 0;
     std::vector<UndoEntry> undo;
@@ -163,10 +224,15 @@ struct Engine {
 
 Engine* g_engine = nullptr;
 
-inline Engine& E() {
+#define AM_HOT inline __attribute__((always_inline))
+
+AM_HOT Engine& E() {
     if (!g_engine) g_engine = new Engine;
     return *g_engine;
 }
+
+inline void ShapeChanged() { ++E().shape; }
+inline void ShapeChanged(Am_Slot_Key key) { ++E().key_shape[key]; }
 
 void EndOutermostEdit();
 
@@ -197,7 +263,7 @@ constexpr std::size_t kIndexFrom = 12;   // slots before an object gets a hash i
 
 inline std::size_t HashKey(Am_Slot_Key key, std::size_t mask) { return (key * 40503u >> 4) & mask; }
 
-inline int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
+AM_HOT int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
     const Slot* s = d->slots.data();
     if (!d->index.empty()) {
         const std::size_t mask = d->index.size() - 1;
@@ -240,14 +306,14 @@ Slot& AppendSlot(Am_Object_Data* d, Am_Slot_Key key) {
     return d->slots.back();
 }
 
-int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
+AM_HOT int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
     int idx = FindIdx(d, key);
     if (idx >= 0) return idx;
     AppendSlot(d, key);
     return static_cast<int>(d->slots.size()) - 1;
 }
 
-Am_Slot_Node* EnsureNode(Am_Object_Data* d, int idx) {
+AM_HOT Am_Slot_Node* EnsureNode(Am_Object_Data* d, int idx) {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     if (!s.node) {
         s.node = E().nodes.Get();
@@ -266,6 +332,23 @@ bool Effective(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx)
         if (i < 0) continue;
         const Slot& s = p->slots[static_cast<std::size_t>(i)];
         if (p != d && (s.flags & F_PART)) return false;
+        if ((s.flags & F_LOCAL) || s.formula.Valid()) {
+            o = p;
+            idx = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The object and slot index that give d the inherited value of key (d's own
+// entry left aside).
+bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
+    for (Am_Object_Data* p = d->proto; p; p = p->proto) {
+        int i = FindIdx(p, key);
+        if (i < 0) continue;
+        const Slot& s = p->slots[static_cast<std::size_t>(i)];
+        if (s.flags & F_PART) return false;
         if ((s.flags & F_LOCAL) || s.formula.Valid()) {
             o = p;
             idx = i;
@@ -302,20 +385,22 @@ void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
     Engine& e = E();
     if (e.depth == 0 || d->born_edit == e.edit_serial) return;
     int idx = FindIdx(d, key);
-    UndoEntry u;
+    Slot* s = nullptr;
+    if (idx >= 0) {
+        s = &d->slots[static_cast<std::size_t>(idx)];
+        if (s->logged == e.edit_serial) return;
+        s->logged = e.edit_serial;
+    }
+    UndoEntry& u = e.undo.emplace_back();
     u.kind = UndoEntry::SLOT;
     u.obj = Am_Object(d);
     u.key = key;
-    if (idx >= 0) {
-        Slot& s = d->slots[static_cast<std::size_t>(idx)];
-        if (s.logged == e.edit_serial) return;
-        s.logged = e.edit_serial;
+    if (s) {
         u.existed = true;
-        u.flags = s.flags;
-        u.value = s.value;
-        u.formula = s.formula;
+        u.flags = s->flags;
+        u.value = s->value;
+        u.formula = s->formula;
     }
-    e.undo.push_back(std::move(u));
 }
 
 void LogOwner(Am_Object_Data* part) {
@@ -380,7 +465,7 @@ void DetachSources(Am_Slot_Node* node) {
     node->sources = nullptr;
 }
 
-void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
+AM_HOT void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
     if (src->last_reader == reader && src->last_serial == reader->serial) return;
     src->last_reader = reader;
     src->last_serial = reader->serial;
@@ -396,6 +481,7 @@ void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
 }
 
 void Invalidate(Am_Slot_Node* node) {
+    if (node->owner->destroyed) return;   // a reader inside a subtree being destroyed
     if (node->running) {
         node->again = true;
         return;
@@ -436,12 +522,10 @@ void FreeNode(Am_Slot_Node* node) {
         UnlinkFromReader(dep);
         FreeDep(dep);
     }
-    Engine& e = E();
-    if (node->invalid) {
-        for (std::size_t i = e.qhead; i < e.queue.size(); ++i)
-            if (e.queue[i].node == node) e.queue[i].node = nullptr;
-    }
-    e.nodes.Put(node);
+    // A queued node of a dying object stays in the queue: the queue holds the
+    // object, and Flush and ClearQueue skip destroyed objects before they
+    // look at the node.
+    E().nodes.Put(node);
 }
 
 // After the effective value of (d, key) changed.
@@ -463,6 +547,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
         Am_Formula inherited = InheritedFormula(inst, key);
         if (inherited.Valid()) {
             if (s.formula != inherited) {
+                ShapeChanged(key);
                 LogSlot(inst, key);
                 Slot& t = inst->slots[static_cast<std::size_t>(idx)];
                 t.formula = inherited;
@@ -473,6 +558,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
             }
         } else {
             if (s.formula.Valid()) {
+                ShapeChanged(key);
                 LogSlot(inst, key);
                 Slot& t = inst->slots[static_cast<std::size_t>(idx)];
                 t.formula = Am_Formula();
@@ -487,6 +573,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
     } else {
         Am_Formula inherited = InheritedFormula(inst, key);
         if (inherited.Valid()) {
+            ShapeChanged(key);
             LogSlot(inst, key);
             int i = EnsureIdx(inst, key);
             inst->slots[static_cast<std::size_t>(i)].formula = inherited;
@@ -614,6 +701,26 @@ Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
     return s.value;
 }
 
+// The value d inherits for key, read for a tracked read whose node (d's entry
+// for key, neither local nor computed) remembers where it lies.
+Am_Value ReadInherited(Am_Object_Data* d, Am_Slot_Node* node, Am_Slot_Key key) {
+    Engine& e = E();
+    if (node->src_shape != e.shape || node->src_key_shape != e.key_shape[key]) {
+        Am_Object_Data* o = nullptr;
+        int idx = -1;
+        if (!InheritedFrom(d, key, o, idx)) o = nullptr;
+        node->src = o;
+        node->src_idx = idx;
+        node->src_shape = e.shape;
+        node->src_key_shape = e.key_shape[key];
+    }
+    Am_Object_Data* o = node->src;
+    if (!o) return ReadValue(d, key);
+    const Slot& s = o->slots[static_cast<std::size_t>(node->src_idx)];
+    if (s.node && s.node->invalid && !s.node->running && s.formula.Valid()) return ReadValue(d, key);
+    return s.value;
+}
+
 // The cached value (no evaluation): for change detection before a write.
 Am_Value CachedValue(Am_Object_Data* d, Am_Slot_Key key) {
     Am_Object_Data* o;
@@ -626,13 +733,10 @@ void Flush() {
     Engine& e = E();
     while (e.qhead < e.queue.size()) {
         QueueItem item = std::move(e.queue[e.qhead++]);
+        Am_Object_Data* d = item.obj.Am_Data();
+        if (!d || d->destroyed) continue;   // its nodes are gone
         Am_Slot_Node* node = item.node;
         if (!node || !node->invalid) continue;
-        Am_Object_Data* d = item.obj.Am_Data();
-        if (!d || d->destroyed) {
-            node->invalid = false;
-            continue;
-        }
         int idx = FindIdx(d, node->key);
         if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].formula.Valid()) {
             node->invalid = false;
@@ -646,8 +750,10 @@ void Flush() {
 
 void ClearQueue() {
     Engine& e = E();
-    for (std::size_t i = e.qhead; i < e.queue.size(); ++i)
-        if (e.queue[i].node) e.queue[i].node->invalid = false;
+    for (std::size_t i = e.qhead; i < e.queue.size(); ++i) {
+        const Am_Object_Data* d = e.queue[i].obj.Am_Data();
+        if (d && !d->destroyed && e.queue[i].node) e.queue[i].node->invalid = false;
+    }
     for (QueueItem& item : e.queue) item.node = nullptr;
     e.queue.clear();
     e.qhead = 0;
@@ -665,6 +771,7 @@ void PendWatchers(Am_Slot_Node* node) {
 
 void Rollback() {
     Engine& e = E();
+    ShapeChanged();
     ClearQueue();
     std::vector<UndoEntry> log;
     log.swap(e.undo);
@@ -716,6 +823,7 @@ void Rollback() {
         }
     }
     log.clear();
+    ShapeChanged();
     // Restored formulas get their dependencies back: the inputs are as before
     // the edit, so they compute their old values again. Nothing of this pass is
     // kept for undo; a formula that throws again is left as it is.
@@ -784,14 +892,16 @@ void EndOutermostEdit() {
         win::Log("Изменение отменено: " + e.failure);
     }
     e.undo.clear();
-    e.undo_fns.clear();
-    ClearQueue();
+    if (!e.undo_fns.empty()) e.undo_fns.clear();
+    if (!e.queue.empty()) ClearQueue();
     e.last_failed = e.failed;
-    e.last_failure = e.failure;
-    e.failed = false;
-    e.failure.clear();
+    if (e.failed) {
+        e.last_failure = e.failure;
+        e.failed = false;
+        e.failure.clear();
+    }
     e.depth = 0;
-    DeliverWatchers();
+    if (!e.pending.empty()) DeliverWatchers();
 }
 
 // ---- objects
@@ -892,6 +1002,51 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
 
 Am_Object_Data::Am_Object_Data() { ++E().stats.objects; }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every object is its own allocation, so that a use
+// after release is caught.
+void* Am_Object_Data::operator new(std::size_t size) { return ::operator new(size); }
+void Am_Object_Data::operator delete(void* p) noexcept { ::operator delete(p); }
+#else
+namespace {
+struct ObjectPool {
+    void* free = nullptr;
+    std::vector<std::unique_ptr<unsigned char[]>> chunks;
+};
+ObjectPool& Objects() {
+    static ObjectPool* pool = new ObjectPool;   // never freed: static objects may outlive any destructor
+    return *pool;
+}
+constexpr std::size_t kObjectBlock = (sizeof(Am_Object_Data) + alignof(std::max_align_t) - 1) /
+                                     alignof(std::max_align_t) * alignof(std::max_align_t);
+} // namespace
+
+void* Am_Object_Data::operator new(std::size_t size) {
+    if (size != sizeof(Am_Object_Data)) return ::operator new(size);
+    ObjectPool& pool = Objects();
+    if (!pool.free) {
+        constexpr std::size_t n = 512;
+        pool.chunks.emplace_back(new unsigned char[n * kObjectBlock]);
+        unsigned char* chunk = pool.chunks.back().get();
+        for (std::size_t i = n; i-- > 0;) {
+            void* block = chunk + i * kObjectBlock;
+            *static_cast<void**>(block) = pool.free;
+            pool.free = block;
+        }
+    }
+    void* block = pool.free;
+    pool.free = *static_cast<void**>(block);
+    return block;
+}
+
+void Am_Object_Data::operator delete(void* p) noexcept {
+    if (!p) return;
+    ObjectPool& pool = Objects();
+    *static_cast<void**>(p) = pool.free;
+    pool.free = p;
+}
+#endif
+
 Am_Object_Data::~Am_Object_Data() {
     Engine& e = E();
     --e.stats.objects;
@@ -917,7 +1072,7 @@ Am_Object_Data::~Am_Object_Data() {
     UnlinkInstance(this);
     proto = nullptr;
     index.clear();
-    std::vector<Slot> dying;
+    SlotArray dying;
     dying.swap(slots);
     dying.clear();
     if (proto_) proto_->Am_Unref();
@@ -925,35 +1080,56 @@ Am_Object_Data::~Am_Object_Data() {
 
 namespace {
 
-void DestroyRec(Am_Object_Data* d) {
+// Marks d and its parts destroyed, parts after their owner; each extension
+// hears Destroying while its object is still alive. Collects the objects.
+void MarkDestroyed(Am_Object_Data* d, std::vector<Am_Object>& dying) {
     if (d->destroyed) return;
     Am_Object keep(d);
     if (d->ext) {
         std::shared_ptr<Am_Object_Ext> ext = d->ext;
         ext->Destroying(keep);
     }
+    if (d->destroyed) return;
     d->destroyed = true;
-    std::vector<Am_Object> parts;
-    for (Slot& s : d->slots) {
-        if (s.flags & F_PART) {
-            Am_Object part = s.value.AsObject();
-            if (part.Am_Data() && part.Am_Data()->owner == d) {
-                part.Am_Data()->owner = nullptr;
-                parts.push_back(part);
+    dying.push_back(keep);
+    for (std::size_t i = 0; i < d->slots.size(); ++i) {
+        const Slot& s = d->slots[i];
+        if (!(s.flags & F_PART) || !s.value.IsObject()) continue;
+        Am_Object_Data* part = s.value.AsObject().Am_Data();
+        if (part && part->owner == d) MarkDestroyed(part, dying);
+    }
+}
+
+// Destroys a whole subtree in two passes: everything is marked first, so that
+// the formulas inside it that read each other are not queued while it goes;
+// then the readers outside hear of it and the slots are emptied.
+void DestroyRec(Am_Object_Data* d) {
+    if (d->destroyed) return;
+    ShapeChanged();
+    std::vector<Am_Object> dying;
+    MarkDestroyed(d, dying);
+    for (Am_Object& o : dying) {
+        Am_Object_Data* x = o.Am_Data();
+        for (Slot& s : x->slots) {
+            if (s.flags & F_PART) {
+                Am_Object_Data* part = s.value.AsObject().Am_Data();
+                if (part && part->owner == x) part->owner = nullptr;
+            }
+            if (s.node) {
+                NotifyDependents(s.node);
+                FreeNode(s.node);
+                s.node = nullptr;
             }
         }
-        if (s.node) {
-            NotifyDependents(s.node);
-            FreeNode(s.node);
-            s.node = nullptr;
-        }
+        x->index.clear();
+        x->index.shrink_to_fit();
+        x->ext.reset();
     }
-    std::vector<Slot> dying;
-    dying.swap(d->slots);
-    d->index.clear();
-    d->ext.reset();
-    for (Am_Object& p : parts) DestroyRec(p.Am_Data());
-    dying.clear();
+    // The slots go last: they hold the parts.
+    for (auto it = dying.rbegin(); it != dying.rend(); ++it) {
+        SlotArray slots;
+        slots.swap(it->Am_Data()->slots);
+    }
 }
 
 bool IsOwnerChainOf(Am_Object_Data* maybe_ancestor, Am_Object_Data* d) {
@@ -968,82 +1144,41 @@ inline Am_Object_Data* Live(Am_Object_Data* d) { return (d && !d->destroyed) ? d
 
 // ---------------------------------------------------------------- Am_Value <-> objects
 
-Am_Value::Am_Value(const Am_Object& object) : type_(Am_OBJECT) {
-    u_.p = object.Am_Data();
-    if (u_.p) u_.p->Am_Ref();
-}
-
-Am_Object Am_Value::AsObject() const {
-    if (type_ != Am_OBJECT || !u_.p) return Am_Object();
-    return Am_Object(static_cast<Am_Object_Data*>(u_.p));
-}
 
 // ---------------------------------------------------------------- Am_Object
 
-Am_Object::Am_Object(Am_Object_Data* data) noexcept : data_(data) {
-    if (data_) data_->Am_Ref();
-}
-Am_Object::Am_Object(const Am_Object& other) noexcept : data_(other.data_) {
-    if (data_) data_->Am_Ref();
-}
-Am_Object& Am_Object::operator=(const Am_Object& other) noexcept {
-    if (other.data_) other.data_->Am_Ref();
-    if (data_) data_->Am_Unref();
-    data_ = other.data_;
-    return *this;
-}
-Am_Object& Am_Object::operator=(Am_Object&& other) noexcept {
-    if (this != &other) {
-        Am_Object_Data* old = data_;
-        data_ = other.data_;
-        other.data_ = nullptr;
-        if (old) old->Am_Unref();
-    }
-    return *this;
-}
-Am_Object::~Am_Object() {
-    if (data_) data_->Am_Unref();
-}
-
-bool Am_Object::Valid() const { return data_ && !data_->destroyed; }
-
-bool Am_Object::operator==(const Am_Object& other) const {
-    if (!Valid() && !other.Valid()) return true;
-    return data_ == other.data_;
-}
-
 const std::string& Am_Object::Get_Name() const {
     static const std::string none;
-    return data_ ? data_->name.str() : none;
+    return data_ ? Am_Data()->name.str() : none;
 }
 
 const Am_Object& Am_Object::Set_Name(const std::string& name) const {
-    if (Live(data_)) data_->name = Am_String(name);
+    if (Live(Am_Data())) Am_Data()->name = Am_String(name);
     return *this;
 }
 
 Am_Object Am_Object::Create(const char* name) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Object();
     EditGuard guard;
     return CreateData(d, name);
 }
 
 Am_Object Am_Object::Get_Prototype() const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     return d ? Am_Object(d->proto) : Am_Object();
 }
 
 bool Am_Object::Is_Instance_Of(const Am_Object& prototype) const {
-    Am_Object_Data* d = Live(data_);
-    if (!d || !prototype.data_) return false;
+    Am_Object_Data* d = Live(Am_Data());
+    if (!d || !prototype.Am_Data()) return false;
     for (Am_Object_Data* p = d->proto; p; p = p->proto)
-        if (p == prototype.data_) return true;
+        if (p == prototype.Am_Data()) return true;
     return false;
 }
 
 const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     if (!formula.Valid()) return Remove_Constraint(key);
     EditGuard guard;
@@ -1064,6 +1199,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
             }
         }
     }
+    ShapeChanged(key);
     LogSlot(d, key);
     int idx = EnsureIdx(d, key);
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
@@ -1086,7 +1222,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
 
 const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
     if (value.IsFormula()) return Set(key, value.AsFormula());
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     EditGuard guard;
     Am_Value old = CachedValue(d, key);
@@ -1098,6 +1234,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
     bool keep_formula = cur.formula.Valid() && (!ModeOn(d, key) || (cur.node && cur.node->running));
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     bool setting_changed = false;
+    if ((s.flags & F_PART) || !(s.flags & F_LOCAL) || (s.formula.Valid() && !keep_formula)) ShapeChanged(key);
     if (s.flags & F_PART) {
         Am_Object_Data* part = s.value.AsObject().Am_Data();
         if (part && part->owner == d) SetOwner(part, nullptr, 0);
@@ -1127,7 +1264,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
 }
 
 Am_Value Am_Object::Get(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     return d ? ReadValue(d, key) : Am_Value();
 }
 
@@ -1137,30 +1274,31 @@ bool Am_Object::Get(Am_Slot_Key key, Am_Value& out) const {
 }
 
 Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Value();
     Am_Slot_Node* reader = cc.Reader();
     if (!reader) return ReadValue(d, key);
     int idx = EnsureIdx(d, key);
-    AddEdge(EnsureNode(d, idx), reader);
+    Am_Slot_Node* node = EnsureNode(d, idx);
+    AddEdge(node, reader);
     const Slot& s = d->slots[static_cast<std::size_t>(idx)];
     // The object's own value, computed and valid: no walk up the prototypes.
-    if ((s.flags & F_LOCAL) && !s.formula.Valid()) return s.value;
-    if (s.formula.Valid() && !s.node->invalid) return s.value;
-    return ReadValue(d, key);
+    if (s.formula.Valid()) return node->invalid ? ReadValue(d, key) : s.value;
+    if (s.flags & F_LOCAL) return s.value;
+    return ReadInherited(d, node, key);
 }
 
 Am_Value_Type Am_Object::Get_Slot_Type(Am_Slot_Key key) const { return Get(key).type(); }
 
 bool Am_Object::Is_Slot_Local(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return false;
     int idx = FindIdx(d, key);
     return idx >= 0 && (d->slots[static_cast<std::size_t>(idx)].flags & F_LOCAL);
 }
 
 const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     // The mode changes no value and runs no formula: outside an edit there is
     // nothing to flush or undo.
@@ -1176,16 +1314,17 @@ const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on)
 }
 
 bool Am_Object::Get_Single_Constraint_Mode(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     return d ? ModeOn(d, key) : true;
 }
 
 const Am_Object& Am_Object::Remove_Constraint(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     int idx = FindIdx(d, key);
     if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].formula.Valid()) return *this;
     EditGuard guard;
+    ShapeChanged(key);
     LogSlot(d, key);
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     s.formula = Am_Formula();
@@ -1199,7 +1338,7 @@ const Am_Object& Am_Object::Remove_Constraint(Am_Slot_Key key) const {
 }
 
 Am_Formula Am_Object::Get_Constraint(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Formula();
     Am_Object_Data* o;
     int idx;
@@ -1208,9 +1347,9 @@ Am_Formula Am_Object::Get_Constraint(Am_Slot_Key key) const {
 }
 
 const Am_Object& Am_Object::Add_Part(Am_Slot_Key key, const Am_Object& part) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
-    Am_Object_Data* p = Live(part.data_);
+    Am_Object_Data* p = Live(part.Am_Data());
     if (!p) {
         Remove_Part(key);
         return *this;
@@ -1238,6 +1377,7 @@ const Am_Object& Am_Object::Add_Part(Am_Slot_Key key, const Am_Object& part) con
         }
     }
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    ShapeChanged(key);
     if (s.formula.Valid()) {
         s.formula = Am_Formula();
         if (s.node) {
@@ -1253,7 +1393,7 @@ const Am_Object& Am_Object::Add_Part(Am_Slot_Key key, const Am_Object& part) con
 }
 
 bool Am_Object::Remove_Part(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return false;
     int idx = FindIdx(d, key);
     if (idx < 0 || !(d->slots[static_cast<std::size_t>(idx)].flags & F_PART)) return false;
@@ -1262,6 +1402,7 @@ bool Am_Object::Remove_Part(Am_Slot_Key key) const {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     Am_Object part = s.value.AsObject();
     if (part.Am_Data() && part.Am_Data()->owner == d) SetOwner(part.Am_Data(), nullptr, 0);
+    ShapeChanged(key);
     Slot& t = d->slots[static_cast<std::size_t>(idx)];
     t.flags = static_cast<std::uint16_t>(t.flags & (F_MODE_OFF | F_MODE_LOCAL));
     t.value = Am_Value();
@@ -1270,7 +1411,7 @@ bool Am_Object::Remove_Part(Am_Slot_Key key) const {
 }
 
 Am_Object Am_Object::Get_Part(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Object();
     int idx = FindIdx(d, key);
     if (idx < 0) return Am_Object();
@@ -1281,7 +1422,7 @@ Am_Object Am_Object::Get_Part(Am_Slot_Key key) const {
 }
 
 Am_Object Am_Object::Get_Part(Am_Constraint_Context& cc, Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Object();
     Am_Slot_Node* reader = cc.Reader();
     if (!reader) return Get_Part(key);
@@ -1314,7 +1455,7 @@ Am_Object Am_Object::Get_Sibling(Am_Constraint_Context& cc, Am_Slot_Key key) con
 }
 
 Am_Object Am_Object::Get_Owner() const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d || !Live(d->owner)) return Am_Object();
     return Am_Object(d->owner);
 }
@@ -1322,12 +1463,12 @@ Am_Object Am_Object::Get_Owner() const {
 Am_Object Am_Object::Get_Owner(Am_Constraint_Context&) const { return Get_Owner(); }
 
 Am_Slot_Key Am_Object::Get_Key() const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     return (d && d->owner) ? d->key_in_owner : 0;
 }
 
 std::size_t Am_Object::Get_Part_Count() const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return 0;
     std::size_t n = 0;
     for (const Slot& s : d->slots)
@@ -1336,7 +1477,7 @@ std::size_t Am_Object::Get_Part_Count() const {
 }
 
 Am_Slot_Key Am_Object::Get_Part_Key(std::size_t index) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return 0;
     for (const Slot& s : d->slots) {
         if (!(s.flags & F_PART)) continue;
@@ -1346,7 +1487,7 @@ Am_Slot_Key Am_Object::Get_Part_Key(std::size_t index) const {
 }
 
 Am_Object Am_Object::Get_Nth_Part(std::size_t index) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Object();
     for (const Slot& s : d->slots) {
         if (!(s.flags & F_PART)) continue;
@@ -1357,7 +1498,7 @@ Am_Object Am_Object::Get_Nth_Part(std::size_t index) const {
 
 std::vector<Am_Slot_Key> Am_Object::Get_Part_Keys() const {
     std::vector<Am_Slot_Key> keys;
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return keys;
     for (const Slot& s : d->slots)
         if (s.flags & F_PART) keys.push_back(s.key);
@@ -1366,7 +1507,7 @@ std::vector<Am_Slot_Key> Am_Object::Get_Part_Keys() const {
 
 std::vector<Am_Slot_Key> Am_Object::Get_Local_Slot_Keys() const {
     std::vector<Am_Slot_Key> keys;
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return keys;
     for (const Slot& s : d->slots)
         if ((s.flags & F_LOCAL) && !(s.flags & F_PART)) keys.push_back(s.key);
@@ -1374,7 +1515,7 @@ std::vector<Am_Slot_Key> Am_Object::Get_Local_Slot_Keys() const {
 }
 
 void Am_Object::Destroy() const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return;
     EditGuard guard;
     Am_Object keep(d);
@@ -1386,7 +1527,7 @@ void Am_Object::Destroy() const {
 }
 
 void Am_Object::Watch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d || !watcher) return;
     int idx = EnsureIdx(d, key);
     Am_Slot_Node* node = EnsureNode(d, idx);
@@ -1404,7 +1545,7 @@ void Am_Object::Watch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
 }
 
 void Am_Object::Unwatch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
-    Am_Object_Data* d = data_;
+    Am_Object_Data* d = Am_Data();
     if (!d || !watcher) return;
     int idx = FindIdx(d, key);
     if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].node) return;
@@ -1419,15 +1560,15 @@ void Am_Object::Unwatch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
 }
 
 const Am_Object& Am_Object::Set_Container(const Am_Object& container) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     EditGuard guard;
-    SetOwner(d, Live(container.data_), 0);
+    SetOwner(d, Live(container.Am_Data()), 0);
     return *this;
 }
 
 const Am_Object& Am_Object::Set_Ext(std::shared_ptr<Am_Object_Ext> ext) const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     if (E().depth > 0 && d->born_edit != E().edit_serial) {
         std::shared_ptr<Am_Object_Ext> old = d->ext;
@@ -1441,7 +1582,7 @@ const Am_Object& Am_Object::Set_Ext(std::shared_ptr<Am_Object_Ext> ext) const {
 }
 
 Am_Object_Ext* Am_Object::Get_Ext() const {
-    Am_Object_Data* d = Live(data_);
+    Am_Object_Data* d = Live(Am_Data());
     return d ? d->ext.get() : nullptr;
 }
 
@@ -1509,6 +1650,48 @@ const Am_Object qelNullObject;
 
 namespace {
 int g_init_count = 0;
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Free lists of slot arrays: class c holds blocks of 64 << c bytes; larger
+// arrays go to the heap.
+constexpr int kSlotClasses = 8;
+void* g_slot_free[kSlotClasses];
+
+int SlotClass(std::size_t bytes) {
+    int c = 0;
+    while (c < kSlotClasses && (std::size_t{64} << c) < bytes) ++c;
+    return c;
+}
+
+void* SlotBlockGet(std::size_t bytes) {
+    const int c = SlotClass(bytes);
+    if (c >= kSlotClasses) return ::operator new(bytes);
+    if (!g_slot_free[c]) {
+        // A chunk of blocks of this class; chunks are kept to the end of the program.
+        const std::size_t block = std::size_t{64} << c;
+        const std::size_t n = std::max<std::size_t>(4, 32768 / block);
+        unsigned char* chunk = static_cast<unsigned char*>(::operator new(n * block));
+        for (std::size_t i = n; i-- > 0;) {
+            void* b = chunk + i * block;
+            *static_cast<void**>(b) = g_slot_free[c];
+            g_slot_free[c] = b;
+        }
+    }
+    void* b = g_slot_free[c];
+    g_slot_free[c] = *static_cast<void**>(b);
+    return b;
+}
+
+void SlotBlockPut(void* p, std::size_t bytes) noexcept {
+    const int c = SlotClass(bytes);
+    if (c >= kSlotClasses) {
+        ::operator delete(p);
+        return;
+    }
+    *static_cast<void**>(p) = g_slot_free[c];
+    g_slot_free[c] = p;
+}
+#endif
 }
 
 Am_Framework_Init::Am_Framework_Init() {

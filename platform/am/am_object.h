@@ -46,6 +46,12 @@
 struct Am_Object_Data;
 class Am_Slot_Watcher;
 
+// What a handle needs of an object's data: its count of handles and whether it
+// was destroyed (for the object system's own code; the rest is private to it).
+struct Am_Object_Head : Am_Ref_Counted {
+    bool destroyed = false;
+};
+
 // Kind-specific behaviour that the record database attaches to its objects
 // (list fields, ranges, record sets, references). Shared between a prototype
 // and its instances (Create copies the pointer). Its state lives in slots, so
@@ -73,16 +79,37 @@ public:
 class Am_Object {
 public:
     constexpr Am_Object() noexcept : data_(nullptr) {}
-    Am_Object(const Am_Object& other) noexcept;
+    Am_Object(const Am_Object& other) noexcept : data_(other.data_) {
+        if (data_) data_->Am_Ref();
+    }
     Am_Object(Am_Object&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
-    Am_Object& operator=(const Am_Object& other) noexcept;
-    Am_Object& operator=(Am_Object&& other) noexcept;
-    ~Am_Object();
+    Am_Object& operator=(const Am_Object& other) noexcept {
+        if (other.data_) other.data_->Am_Ref();
+        if (data_) data_->Am_Unref();
+        data_ = other.data_;
+        return *this;
+    }
+    Am_Object& operator=(Am_Object&& other) noexcept {
+        if (this != &other) {
+            Am_Object_Head* old = data_;
+            data_ = other.data_;
+            other.data_ = nullptr;
+            if (old) old->Am_Unref();
+        }
+        return *this;
+    }
+    ~Am_Object() {
+        if (data_) data_->Am_Unref();
+    }
 
     // ---- Identity
-    bool Valid() const;                 // a live object
+    bool Valid() const { return data_ && !data_->destroyed; }   // a live object
     bool IsNull() const { return !Valid(); }
-    bool operator==(const Am_Object& other) const;   // same object (all null objects are equal)
+    // Same object (all null objects are equal).
+    bool operator==(const Am_Object& other) const {
+        if (!Valid() && !other.Valid()) return true;
+        return data_ == other.data_;
+    }
     bool operator!=(const Am_Object& other) const { return !(*this == other); }
     const std::string& Get_Name() const;             // debug name ("" when none)
     const Am_Object& Set_Name(const std::string& name) const;
@@ -177,10 +204,10 @@ public:
 
     // For the object system's own code.
     explicit Am_Object(Am_Object_Data* data) noexcept;
-    Am_Object_Data* Am_Data() const { return data_; }
+    Am_Object_Data* Am_Data() const;
 
 private:
-    Am_Object_Data* data_;
+    Am_Object_Head* data_;
 };
 
 // Receives change notices for watched slots. Unregisters itself when destroyed.

@@ -125,29 +125,6 @@ Am_Value::Am_Value(const Am_Method_Wrapper* method) : type_(method ? Am_METHOD :
     u_.m = method;
 }
 
-Am_Value::Am_Value(const Am_Value& other) noexcept : type_(other.type_), u_(other.u_) { Acquire(); }
-Am_Value::Am_Value(Am_Value&& other) noexcept : type_(other.type_), u_(other.u_) {
-    other.type_ = Am_NONE;
-    other.u_.l = 0;
-}
-Am_Value& Am_Value::operator=(const Am_Value& other) noexcept {
-    other.Acquire();
-    Release();
-    type_ = other.type_;
-    u_ = other.u_;
-    return *this;
-}
-Am_Value& Am_Value::operator=(Am_Value&& other) noexcept {
-    if (this != &other) {
-        Release();
-        type_ = other.type_;
-        u_ = other.u_;
-        other.type_ = Am_NONE;
-        other.u_.l = 0;
-    }
-    return *this;
-}
-Am_Value::~Am_Value() { Release(); }
 
 long Am_Value::AsLong() const {
     switch (type_) {

@@ -113,11 +113,29 @@ public:
     Am_Value(const Am_Formula& formula);
     Am_Value(const Am_Method_Wrapper* method);
 
-    Am_Value(const Am_Value& other) noexcept;
-    Am_Value(Am_Value&& other) noexcept;
-    Am_Value& operator=(const Am_Value& other) noexcept;
-    Am_Value& operator=(Am_Value&& other) noexcept;
-    ~Am_Value();
+    Am_Value(const Am_Value& other) noexcept : type_(other.type_), u_(other.u_) { Acquire(); }
+    Am_Value(Am_Value&& other) noexcept : type_(other.type_), u_(other.u_) {
+        other.type_ = Am_NONE;
+        other.u_.l = 0;
+    }
+    Am_Value& operator=(const Am_Value& other) noexcept {
+        other.Acquire();
+        Release();
+        type_ = other.type_;
+        u_ = other.u_;
+        return *this;
+    }
+    Am_Value& operator=(Am_Value&& other) noexcept {
+        if (this != &other) {
+            Release();
+            type_ = other.type_;
+            u_ = other.u_;
+            other.type_ = Am_NONE;
+            other.u_.l = 0;
+        }
+        return *this;
+    }
+    ~Am_Value() { Release(); }
 
     Am_Value_Type type() const { return type_; }
     bool Valid() const { return type_ != Am_NONE; }   // holds any value
@@ -171,7 +189,8 @@ public:
 
 private:
     bool IsShared() const {
-        return type_ == Am_STRING || type_ == Am_OBJECT || type_ == Am_VALUE_LIST || type_ == Am_FORMULA;
+        constexpr unsigned shared = 1u << Am_STRING | 1u << Am_OBJECT | 1u << Am_VALUE_LIST | 1u << Am_FORMULA;
+        return (shared >> type_) & 1u;
     }
     void Acquire() const {
         if (IsShared() && u_.p) u_.p->Am_Ref();

@@ -2,6 +2,7 @@
 // settling pairs, failures and watchers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "platform/am/am.h"
@@ -378,6 +379,146 @@ TEST_F(Record, WatchersHearOncePerEditAfterItSettles) {
     r.Unwatch_All();
     F(C).Set(SLOT_VALUE, 9);
     EXPECT_EQ(r.seen.size(), 1u);
+}
+
+// Tracked reads of inherited values through a chain base -> mid -> leaves
+// follow every change of the chain: values, a formula on the middle
+// prototype, its removal, a leaf's own value and an undone edit.
+TEST(AmPrototypes, TrackedInheritedReadsFollowTheChain) {
+    Am_Object base = qelIntObj.Create("base");
+    Am_Object mid = base.Create("mid");
+    std::vector<Am_Object> leaves;
+    for (int i = 0; i < 3; ++i) leaves.push_back(mid.Create("leaf"));
+    Am_Object sum = qelIntObj.Create("sum");
+    sum.Set(SLOT_VALUE, Am_Formula(
+                            [leaves](Am_Constraint_Context& cc, Am_Object&) -> Am_Value {
+                                int total = 0;
+                                for (const Am_Object& leaf : leaves) total += leaf.Get(cc, SLOT_VALUE).AsInt();
+                                return total;
+                            },
+                            "sumOfLeaves"));
+    static Am_Formula seven([](Am_Constraint_Context&, Am_Object&) -> Am_Value { return 7; }, "seven");
+    const Am_Formula failing([](Am_Constraint_Context&, Am_Object&) -> Am_Value { throw std::runtime_error("сбой"); },
+                             "failing");
+    Am_Object spare = qelIntObj.Create("spare");
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int sum;
+    } steps[] = {
+        {"the base gets a value", [&] { base.Set(SLOT_VALUE, 1); }, 3},
+        {"the middle prototype overrides it", [&] { mid.Set(SLOT_VALUE, 2); }, 6},
+        {"the base changes under the override", [&] { base.Set(SLOT_VALUE, 5); }, 6},
+        {"a leaf sets its own value", [&] { leaves[0].Set(SLOT_VALUE, 10); }, 14},
+        {"a formula on the middle prototype", [&] { mid.Set(SLOT_VALUE, seven); }, 24},
+        {"the formula is detached, its value stays", [&] { mid.Remove_Constraint(SLOT_VALUE); }, 24},
+        {"the middle prototype changes again", [&] { mid.Set(SLOT_VALUE, 3); }, 16},
+        {"an undone edit puts the chain back",
+         [&] {
+             win::LogSink old = win::SetLogSink([](const std::string&) {});
+             {
+                 Am_Edit_Scope scope;
+                 mid.Set(SLOT_VALUE, 40);
+                 base.Set(SLOT_VALUE, 50);
+                 spare.Set(SLOT_VALUE, failing);
+             }
+             win::SetLogSink(old);
+             EXPECT_TRUE(Am_Last_Edit_Failed());
+         },
+         16},
+        {"a formula on the middle prototype that reads its own prototype",
+         [&] {
+             Am_Edit_Scope scope;
+             mid.Set_Single_Constraint_Mode(SLOT_VALUE, true);
+             mid.Set(SLOT_VALUE, Am_Formula(
+                                     [](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+                                         return self.Get_Prototype().Get(cc, SLOT_VALUE).AsInt() + 1;
+                                     },
+                                     "basePlusOne"));
+         },
+         10 + 7 + 7},   // the middle computes 5 + 1, each leaf without a value its own 6 + 1
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(sum.Get(SLOT_VALUE).AsInt(), step.sum);
+    }
+    sum.Destroy();
+    spare.Destroy();
+    for (Am_Object& leaf : leaves) leaf.Destroy();
+    mid.Destroy();
+    base.Destroy();
+}
+
+// Objects made inside an edit are not logged for undo in it; a later edit of
+// them that fails is still undone in full.
+TEST(AmUndo, ObjectsMadeInAnEarlierEditAreUndoneInALaterOne) {
+    Am_Object rec;
+    {
+        Am_Edit_Scope scope;
+        rec = qelValueHolder.Create("rec");
+        rec.Add_Part(A, qelIntObj.Create()).Add_Part(B, qelIntObj.Create());
+        rec.Get_Part(A).Set(SLOT_VALUE, 1);
+        rec.Get_Part(B)
+            .Set(SLOT_VALUE, Am_Formula(
+                                 [](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+                                     return self.Get_Sibling(cc, A).Get(cc, SLOT_VALUE).AsInt() * 2;
+                                 },
+                                 "twiceA"))
+            .Set_Single_Constraint_Mode(SLOT_VALUE, false);
+    }
+    Am_Object a = rec.Get_Part(A), b = rec.Get_Part(B);
+    ASSERT_EQ(b.Get(SLOT_VALUE).AsInt(), 2);
+    win::LogSink old = win::SetLogSink([](const std::string&) {});
+    {
+        Am_Edit_Scope scope;
+        a.Set(SLOT_VALUE, 5);
+        b.Set(SLOT_VALUE, 9);
+        rec.Add_Part(C, qelIntObj.Create());
+        a.Set(SLOT_VALID, Am_Formula([](Am_Constraint_Context&, Am_Object&) -> Am_Value { throw std::runtime_error("сбой"); },
+                                     "failing"));
+    }
+    win::SetLogSink(old);
+    EXPECT_TRUE(Am_Last_Edit_Failed());
+    EXPECT_EQ(a.Get(SLOT_VALUE).AsInt(), 1);
+    EXPECT_TRUE(a.Get(SLOT_VALID).AsBool());
+    EXPECT_FALSE(a.Get_Constraint(SLOT_VALID).Valid());
+    EXPECT_TRUE(rec.Get_Part(C).IsNull());
+    EXPECT_TRUE(b.Get_Constraint(SLOT_VALUE).Valid());
+    EXPECT_EQ(b.Get(SLOT_VALUE).AsInt(), 2);
+    a.Set(SLOT_VALUE, 3);   // and the formula still follows its input
+    EXPECT_EQ(b.Get(SLOT_VALUE).AsInt(), 6);
+    rec.Destroy();
+}
+
+// Destroying a subtree recomputes the formulas outside it that read into it,
+// once, and runs none of the formulas inside it.
+TEST(AmDestroy, OnlyReadersOutsideTheDestroyedSubtreeRecompute) {
+    Am_Object rec = qelValueHolder.Create("rec");
+    rec.Add_Part(A, qelIntObj.Create()).Add_Part(B, qelIntObj.Create());
+    rec.Get_Part(A).Set(SLOT_VALUE, 4);
+    int inside = 0, outside = 0;
+    rec.Get_Part(B).Set(SLOT_VALUE, Am_Formula(
+                                        [&inside](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+                                            ++inside;
+                                            return self.Get_Sibling(cc, A).Get(cc, SLOT_VALUE).AsInt() * 2;
+                                        },
+                                        "inside"));
+    Am_Object reader = qelIntObj.Create("reader");
+    Am_Object field = rec.Get_Part(B);
+    reader.Set(SLOT_VALUE, Am_Formula(
+                               [&outside, field](Am_Constraint_Context& cc, Am_Object&) -> Am_Value {
+                                   ++outside;
+                                   return field.Get(cc, SLOT_VALUE).AsInt() + 1;
+                               },
+                               "outside"));
+    ASSERT_EQ(reader.Get(SLOT_VALUE).AsInt(), 9);
+    inside = outside = 0;
+    rec.Destroy();
+    EXPECT_EQ(inside, 0);
+    EXPECT_EQ(outside, 1);
+    EXPECT_EQ(reader.Get(SLOT_VALUE).AsInt(), 1);
+    reader.Destroy();
 }
 
 } // namespace
