@@ -8,6 +8,8 @@
 
 #include <map>
 
+#include "document/doc_pending_blocks.h"
+
 namespace {
 
 using namespace doctest;
@@ -169,13 +171,51 @@ protected:
 
 TEST_F(RefusedImage, UnsupportedVersionShowsItsMessage)
 {
-    EditBad(30, 0x07);   // version 7 has no row
-    EXPECT_FALSE(doc.OnOpenDocument(bad.c_str()));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Версия блока параметров не поддерживается программой Gim");
-    EXPECT_EQ(boxes.shown[0].type, MB_OK | MB_ICONERROR | MB_TASKMODAL);
-    EXPECT_EQ(boxes.shown[0].helpId, 0u);
-    ExpectUnchanged();
+    // 7 has no row; 0x0B is no binary-coded decimal (and so no version 11).
+    for (uint8_t byte : {uint8_t(0x07), uint8_t(0x0B), uint8_t(0x1F)}) {
+        boxes.shown.clear();
+        EditBad(30, byte);
+        EXPECT_FALSE(doc.OnOpenDocument(bad.c_str())) << int(byte);
+        ASSERT_EQ(boxes.shown.size(), 1u) << int(byte);
+        EXPECT_EQ(boxes.shown[0].text, "Версия блока параметров не поддерживается программой Gim");
+        EXPECT_EQ(boxes.shown[0].type, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        EXPECT_EQ(boxes.shown[0].helpId, 0u);
+        ExpectUnchanged();
+    }
+}
+
+// A read-write block whose format byte is not the one its layout gives
+// (not one of the formats at all, or another one) makes the image damaged:
+// refused, the block named, the file left as it was.
+TEST_F(RefusedImage, ABlockInAFormatItsLayoutDoesNotHaveIsDamaged)
+{
+    const std::vector<uint8_t> image = FileImage(bad);
+    ASSERT_EQ(Word(image, 128), 0x4344u);   // a directory of read-write blocks
+    ASSERT_GT(image[128 + 3], 0);
+    const unsigned header = Word(image, 128 + 66);   // the first block
+    const CcgBlockID id = CcgBlockID::FromAbsoluteBitNum(image[header]);
+    ASSERT_FALSE(IsPendingFeatureBlock(id)) << id.ToString();
+    const uint8_t own = image[header + 1];
+    for (uint8_t format : {uint8_t(0), uint8_t(20), uint8_t(36), uint8_t(132), uint8_t(own == 4 ? 6 : 4)}) {
+        boxes.shown.clear();
+        EditFileImage(bad, [&](std::vector<uint8_t>& bytes) {
+            bytes[header + 1] = format;
+            // The directory's CRC-32 over the bytes in use, made right again.
+            const unsigned used = Word(bytes, 128 + 4);
+            std::vector<uint8_t> region(bytes.begin() + 128, bytes.begin() + 128 + used);
+            std::fill(region.begin() + 6, region.begin() + 10, 0);
+            const uint32_t crc = cgCrc32(region.data(), region.size());
+            for (int i = 0; i < 4; ++i)
+                bytes[128 + 6 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        });
+        const std::vector<uint8_t> file = FileImage(bad);
+        EXPECT_FALSE(doc.OnOpenDocument(bad.c_str())) << int(format);
+        ASSERT_EQ(boxes.shown.size(), 1u) << int(format);
+        EXPECT_EQ(boxes.shown[0].text, "Блок параметров повреждён или имеет неизвестный формат: блок " + id.ToString() +
+                                           " имеет неизвестный формат " + std::to_string(format) + ".");
+        EXPECT_EQ(FileImage(bad), file);
+        ExpectUnchanged();
+    }
 }
 
 TEST_F(RefusedImage, ChineseParameterBlock)
