@@ -10,7 +10,8 @@
 // opens, a port reads the radio); once every posted message has been
 // handled, a PNG of the main window is saved to FILE and the program ends:
 // status 0, or 1 when the start-up command failed (the application did not
-// start, or a command line that names something left no document open).
+// start, or a command line that names a file or a port left no document
+// open when the run was over).
 // Message boxes cannot wait for a user there: they are answered as with
 // TAVIK_AUTO_ANSWER=1.
 //
