@@ -4,6 +4,7 @@
 #include "platform/qt/qt_display.h"
 #include "platform/qt/qt_program_setup.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_dump.h"
 #include "platform/win/codepage.h"
 #include "platform/win/winuser.h"
 
@@ -151,6 +152,7 @@ int RunProgram(int argc, char** argv)
     DisplayOptions options = DisplayOptions::FromEnvironment();
     if (wantShot) options.autoAnswer = true;
     auto display = std::make_unique<Display>(options);
+    WindowDump windowDump = StartWindowDumpFromEnvironment(*display);
 
     std::unique_ptr<CWinApp> bare;
     CWinApp* app = AfxGetApp();
@@ -221,6 +223,7 @@ int RunProgram(int argc, char** argv)
     win::PumpMessages();
     bare.reset();
     endWatch.reset();
+    windowDump.reset();
     display.reset();
     ownApp.reset();
     return status;

@@ -15,6 +15,11 @@
 // Message boxes cannot wait for a user there: they are answered as with
 // TAVIK_AUTO_ANSWER=1.
 //
+// With TAVIK_WINDOW_DUMP=FILE the program keeps FILE up to date with its
+// window tree and where on the screen its menus, tabs, tree items, buttons
+// and controls are (qt_window_dump.h), for tests that drive it on a real
+// X display.
+//
 // Qt-free on purpose: app/main.cpp includes it.
 #pragma once
 
