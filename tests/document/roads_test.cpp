@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <sys/stat.h>
 
 #include "document/doc_pending_blocks.h"
 
@@ -233,6 +234,22 @@ TEST_F(RefusedImage, DamagedFileLeavesTheDocumentAlone)
     EXPECT_FALSE(doc.OnOpenDocument(bad.c_str()));
     EXPECT_EQ(boxes.shown.size(), 1u);
     ExpectUnchanged();
+}
+
+// A codeplug path that names a pipe or a folder is refused at once with
+// the message that the file cannot be opened; nothing waits for a writer.
+TEST_F(DocRoads, APathThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo((folder.Path() / "pipe.cpg").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.Path() / "folder.cpg");
+    for (const char* name : {"pipe.cpg", "folder.cpg"}) {
+        boxes.shown.clear();
+        CTavikDoc doc;
+        const std::string path = folder.File(name);
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str())) << name;
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не удалось открыть файл «" + path + "»."}) << name;
+        EXPECT_FALSE(doc.GetDatabase().Valid()) << name;
+    }
 }
 
 TEST_F(DocRoads, EachDocumentKeepsItsOwnContext)

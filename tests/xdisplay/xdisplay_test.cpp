@@ -367,10 +367,10 @@ protected:
         return Click(*t);
     }
 
-    // A picture of the whole screen. The root window as the server gives it,
-    // with each mapped top-level window's own picture laid over it from the
-    // bottom up (the server leaves override-redirect menus black in a
-    // capture of the root window).
+    // A picture of the whole screen: the root window as the server gives
+    // it, with each mapped top-level window's own picture laid over it from
+    // the bottom up (in a capture of the root window alone, Xvfb shows the
+    // program's open menus as black boxes).
     void Shot(const std::string& name)
     {
         std::this_thread::sleep_for(300ms); // let the program paint what it just changed
