@@ -26,6 +26,15 @@ CString CodeplugPassword()
 
 CPasswordDlg::CPasswordDlg(CWnd* parent) : CDialog(IDD_PASSWORD, parent) {}
 
+CPasswordDlg::~CPasswordDlg() { WipeSecret(m_strExpected.str()); }
+
+INT_PTR CPasswordDlg::DoModal()
+{
+    const INT_PTR result = CDialog::DoModal();
+    WipeSecret(m_strExpected.str());
+    return result;
+}
+
 BOOL CPasswordDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -37,9 +46,14 @@ void CPasswordDlg::OnOK()
 {
     CString typed;
     GetDlgItemText(static_cast<int>(IDC_PASSWORD_EDIT), typed);
-    typed = typed.Left(kPasswordMaxChars);
-    if (!m_bUseExpected) m_strExpected = CodeplugPassword();
-    if (typed.str() == m_strExpected.str()) {
+    if (typed.GetLength() > kPasswordMaxChars) typed.str().resize(kPasswordMaxChars);
+    if (!m_bUseExpected) {
+        WipeSecret(m_strExpected.str());
+        m_strExpected = CodeplugPassword();
+    }
+    const bool right = typed.str() == m_strExpected.str();
+    WipeSecret(typed.str());
+    if (right) {
         EndDialog(IDOK);
         return;
     }

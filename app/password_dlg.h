@@ -1,7 +1,8 @@
 // The codeplug password prompt (dialog 2528 "Пароль"): asks for the
 // password until it is right or the user cancels. Without an expected
 // password given, it compares with the codeplug's own password (field 4164
-// of the radio configuration 4100) as it is at the moment of OK.
+// of the radio configuration 4100) as it is at the moment of OK. The
+// passwords it holds are wiped when the dialog ends.
 #pragma once
 
 #include "document/write_checks.h"
@@ -16,10 +17,15 @@ class CPasswordDlg : public CDialog {
     DECLARE_DYNAMIC(CPasswordDlg)
 public:
     explicit CPasswordDlg(CWnd* parent = nullptr);
+    ~CPasswordDlg() override;
 
     void SetExpectedPassword(const char* text) { m_strExpected = text ? text : ""; }
     void SetUseExpectedPassword(BOOL use) { m_bUseExpected = use; }
+    // The password the dialog compares with (empty once it has ended).
+    const CString& GetExpectedPassword() const { return m_strExpected; }
 
+    // Runs the dialog, then wipes the expected password.
+    INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
     void OnOK() override;
 

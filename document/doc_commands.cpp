@@ -459,6 +459,12 @@ void WriteSummaryTextFiles()
             continue;
         }
         const std::string text = builder();
+        // No summary, no file: an empty one would tell the application that
+        // the codeplug holds nothing (a file from before stays as it was).
+        if (text.empty()) {
+            win::Log("summary files: no summary text for " + appPath);
+            continue;
+        }
         // The summary's own line ends (CR LF) go to the file as they are.
         const std::vector<std::uint8_t> bytes(text.begin(), text.end());
         std::string error;

@@ -107,7 +107,8 @@ ExtAppPathSource SetExtAppPathSource(ExtAppPathSource source);
 std::vector<std::string> ReadExtAppPathsFromRegistry();
 // Writes "Telvyn.txt" with the summary text into the folder of each
 // external application (a path without a folder is skipped). Each file is
-// written whole or not at all; a file that cannot be written is skipped.
+// written whole or not at all; a file that cannot be written is skipped, and
+// so is every file while the summary text is empty.
 void WriteSummaryTextFiles();
 
 // The document's title: its path, or for a document without one the serial

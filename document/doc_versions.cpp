@@ -114,10 +114,24 @@ void GetModelList(std::vector<GUID>& guids, std::vector<CString>& names)
     }
 }
 
+int VersionFromBcdByte(std::uint8_t byte)
+{
+    const int tens = byte >> 4, units = byte & 0x0F;
+    if (tens > 9 || units > 9)
+        return kUnknownCodeplugVersion;
+    return tens * 10 + units;
+}
+
 int IdentifyImageVersion(const CcgQelUp& image, ModelCaps& caps)
 {
     caps.origCpVer = kUnknownCodeplugVersion;
     DecodeModelCaps(image, caps);
+    bool held = false;
+    const std::uint8_t byte = ReadImageBits(image, CcgBlockID(0, 0), 30, 7, 8, &held);
+    if (held && VersionFromBcdByte(byte) == kUnknownCodeplugVersion) {
+        caps.origCpVer = kUnknownCodeplugVersion;
+        return kUnknownCodeplugVersion;
+    }
     return FindVersionRow(static_cast<std::int8_t>(caps.origCpVer)).version;
 }
 

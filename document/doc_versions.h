@@ -73,9 +73,14 @@ void GetModelList(std::vector<GUID>& guids, std::vector<std::string>& names);
 void GetModelList(std::vector<GUID>& guids, std::vector<CString>& names);
 
 // ---- Image identification
+// The version that a parameter block's version byte (byte 30 of block
+// (0,0)) stands for: the byte is binary-coded decimal, 0x11 for 11; a byte
+// with a digit above 9 (0x0B, 0xFF) stands for no version and gives 255.
+int VersionFromBcdByte(std::uint8_t byte);
 // Identifies a loaded image: sets caps' version to 255, decodes the
 // capabilities of the image into caps, and answers the image's version
-// (1, 2, 3, 4, 5, 6 or 11), or 255 when the version is not supported. The
+// (1, 2, 3, 4, 5, 6 or 11), or 255 when the version is not supported (a
+// version byte that is not binary-coded decimal included). The
 // document decodes into a record of its own and keeps it only when it
 // accepts the image.
 int IdentifyImageVersion(const CcgQelUp& image, ModelCaps& caps);

@@ -95,8 +95,6 @@ const std::uint8_t* RawReply(int request)
     }
 }
 
-int Decimal(std::uint8_t bcd) { return (bcd >> 4) * 10 + (bcd & 0x0F); }
-
 class DialogPrompt final : public IRadioRecoveryPrompt {
 public:
     bool Ask(int& choice) override
@@ -389,9 +387,9 @@ int ReadSampleCodeplugFile(const std::filesystem::path& path, std::vector<std::u
         model = Upper(Trim(ModelNumberWithoutRegion(Trim(model))));
         if (model != Upper(Trim(expect->model)))
             return refuse("is for model " + model);
-        const int version = Decimal(image[30]);
+        const int version = VersionFromBcdByte(image[30]);
         if (GetSupportedVersion(version) == 255)
-            return refuse("has the unsupported version " + std::to_string(version));
+            return refuse("has the unsupported version byte " + std::to_string(image[30]));
         if (!expect->version.empty() && std::to_string(version) != Trim(expect->version))
             return refuse("has version " + std::to_string(version));
     }

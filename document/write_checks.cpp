@@ -136,15 +136,6 @@ std::string ModelKey(const std::string& number)
     return ModelNumberWithoutRegion(number).substr(0, 10);
 }
 
-// Overwrites a secret before its memory is given back.
-void Wipe(std::string& secret)
-{
-    volatile char* p = secret.empty() ? nullptr : &secret[0];
-    for (std::size_t i = 0; i < secret.size(); ++i)
-        p[i] = 0;
-    secret.clear();
-}
-
 int g_writeCounter = 1;
 
 IRadioPasswordPrompt*& Prompt()
@@ -214,6 +205,14 @@ void RegisterWriteCheckStrings()
          "конфигурацию рекомендуется изменить, так как она может \nпривести к потенциально опасным ситуациям при "
          "эксплуатации радиостанции. \n\n\n                Программирование радиостанции будет отменено."},
     });
+}
+
+void WipeSecret(std::string& secret)
+{
+    volatile char* p = secret.empty() ? nullptr : &secret[0];
+    for (std::size_t i = 0; i < secret.size(); ++i)
+        p[i] = 0;
+    secret.clear();
 }
 
 void SetRadioPasswordPrompt(IRadioPasswordPrompt* prompt) { Prompt() = prompt; }
@@ -375,7 +374,7 @@ bool CWriteChecks::PasswordAccepted(const CcgQelUp& image, bool haveLastVersion,
     }
     std::string password = ImageText(image, first, 8);
     const bool typed = m_host.AskRadioPassword(password);
-    Wipe(password);
+    WipeSecret(password);
     if (!typed) {
         Show(IDS_WRITE_NEED_PASSWORD, MB_OK | MB_ICONERROR);
         return false;

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing, benchmarking and
-# running Tavik need. Does nothing when they are all present.
+# running Tavik need. Does nothing (and needs no network) when they are all
+# present: each package is checked by the name it is installed under.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   fonts-dejavu-core
+  # The tests on a real X display: the X server, input, the screen capture
+  # (xwd, xwininfo) and its conversion to PNG (xwdtopnm, pnmpaste, pnmtopng).
+  xvfb xdotool x11-apps x11-utils netpbm
   valgrind
 )
 

@@ -12,8 +12,8 @@
 #include <string>
 
 // Block formats. 4 and 6 are one-dimensional, 8, 18, 21 and 23
-// two-dimensional; the format is recorded in the image and has no other
-// effect.
+// two-dimensional; the format is recorded in the image, and an image whose
+// block has another format than its layout gives it is refused.
 enum BlockFmt : int {
     BLOCK_FMT_4 = 4,
     BLOCK_FMT_6 = 6,
@@ -22,6 +22,13 @@ enum BlockFmt : int {
     BLOCK_FMT_21 = 21,
     BLOCK_FMT_23 = 23,
 };
+
+// Whether a format byte is one of the formats above.
+inline bool cgIsKnownBlockFmt(int fmt)
+{
+    return fmt == BLOCK_FMT_4 || fmt == BLOCK_FMT_6 || fmt == BLOCK_FMT_8 || fmt == BLOCK_FMT_18 ||
+           fmt == BLOCK_FMT_21 || fmt == BLOCK_FMT_23;
+}
 
 // Unit of the entry size: bytes, or bits (nibble entries).
 enum UnitType : int {

@@ -245,6 +245,10 @@ bool CcgQelUp::ParseRwRegion(std::string& error)
             error = cgDamagedImageText("заголовок блока " + BlockText(id) + " не совпадает с каталогом.");
             return false;
         }
+        if (!cgIsKnownBlockFmt(info.fmt)) {
+            error = cgDamagedImageText("блок " + BlockText(id) + Fmt(" имеет неизвестный формат %u.", unsigned(info.fmt)));
+            return false;
+        }
         uint64_t dataBytes;
         size_t rowCounts = 0;
         if (info.dim == 2) {
@@ -320,6 +324,12 @@ std::unique_ptr<CcgUpStdBlock> CcgQelUp::UnpackBlock(const CcgBlockLayout& layou
     const CcgBlockID id = layout.GetBlockID();
     if (info.dim != layout.GetDim()) {
         error = cgDamagedImageText("блок " + BlockText(id) + " не соответствует разметке блока параметров.");
+        return nullptr;
+    }
+    // A read-write block records its format; one the layout does not give
+    // the block is no block of ours (saved again it would change format).
+    if (info.headerAddress != 0 && info.fmt != layout.GetBlockFmt()) {
+        error = cgDamagedImageText("блок " + BlockText(id) + Fmt(" имеет неизвестный формат %u.", unsigned(info.fmt)));
         return nullptr;
     }
     const CcgEntryLayout& entry = *layout.GetEntryLayout();

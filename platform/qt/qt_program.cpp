@@ -4,6 +4,7 @@
 #include "platform/qt/qt_display.h"
 #include "platform/qt/qt_program_setup.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_dump.h"
 #include "platform/win/codepage.h"
 #include "platform/win/winuser.h"
 
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +73,34 @@ HWND MainWindowOf(CWinApp& app)
     return nullptr;
 }
 
+// Stands between the message loop and the display to see the moment the
+// run is over: the main loop's wait that answers no more input comes.
+class EndOfRunWatch : public win::InputSource {
+public:
+    EndOfRunWatch(win::InputSource& display, std::function<void()> atEnd)
+        : display_(display), atEnd_(std::move(atEnd))
+    {
+        win::SetInputSource(this);
+    }
+    ~EndOfRunWatch() override { win::SetInputSource(&display_); }
+    EndOfRunWatch(const EndOfRunWatch&) = delete;
+    EndOfRunWatch& operator=(const EndOfRunWatch&) = delete;
+
+    bool WaitForInput() override
+    {
+        const bool more = display_.WaitForInput();
+        if (!more && win::ModalDepth() == 0 && atEnd_) {
+            atEnd_();
+            atEnd_ = nullptr;
+        }
+        return more;
+    }
+
+private:
+    win::InputSource& display_;
+    std::function<void()> atEnd_;
+};
+
 void Complain(const std::string& utf8)
 {
     std::fprintf(stderr, "tavik: %s\n", utf8.c_str());
@@ -122,6 +152,7 @@ int RunProgram(int argc, char** argv)
     DisplayOptions options = DisplayOptions::FromEnvironment();
     if (wantShot) options.autoAnswer = true;
     auto display = std::make_unique<Display>(options);
+    WindowDump windowDump = StartWindowDumpFromEnvironment(*display);
 
     std::unique_ptr<CWinApp> bare;
     CWinApp* app = AfxGetApp();
@@ -139,7 +170,6 @@ int RunProgram(int argc, char** argv)
 
     bool shotTaken = false;
     bool shotSaved = false;
-    int documents = 0;
     if (wantShot) {
         display->SetWaitHook([&]() {
             if (shotTaken) return false;
@@ -151,10 +181,16 @@ int RunProgram(int argc, char** argv)
             } else {
                 Complain("no main window to take a screenshot of");
             }
-            documents = OpenDocuments(*app);
             return false;
         });
     }
+
+    // The documents left open when the run is over, before the application
+    // closes them on its way out: a read or an open may still be dropped
+    // after the picture, inside a dialog that was waiting for input.
+    int documentsAtEnd = -1;
+    std::unique_ptr<EndOfRunWatch> endWatch;
+    if (wantShot) endWatch = std::make_unique<EndOfRunWatch>(*display, [&] { documentsAtEnd = OpenDocuments(*app); });
 
     int status = 0;
     const BOOL started = app->InitInstance();
@@ -174,7 +210,10 @@ int RunProgram(int argc, char** argv)
         status = 1;
     } else {
         status = app->Run();
-        if (wantShot) status = (namedSomething && documents == 0) || !shotSaved ? 1 : 0;
+        if (wantShot) {
+            const int documents = documentsAtEnd >= 0 ? documentsAtEnd : OpenDocuments(*app);
+            status = (namedSomething && documents == 0) || !shotSaved ? 1 : 0;
+        }
     }
 
     // Whatever is still open goes now, documents first, so that the run ends cleanly.
@@ -183,6 +222,8 @@ int RunProgram(int argc, char** argv)
     for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
     win::PumpMessages();
     bare.reset();
+    endWatch.reset();
+    windowDump.reset();
     display.reset();
     ownApp.reset();
     return status;

@@ -2,12 +2,12 @@
 
 #include "platform/cg/cg_image.h"
 #include "platform/win/codepage.h"
+#include "platform/win/file_read.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,31 +183,19 @@ bool CFhFileHandler::Read(const std::filesystem::path& path, int expectedType, C
 {
     data.clear();
     const std::string name = fhPathText(path);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "Не удалось открыть файл «" + name + "».";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "Не удалось открыть файл «" + name + "».";
-        return false;
-    }
-    // Never read more than the largest valid file.
-    const size_t cap = kHeaderSize + kMaxDataSize + 1;
-    std::vector<uint8_t> bytes;
-    bytes.resize(cap);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(cap));
-    if (in.bad()) {
-        error = "Ошибка при чтении файла «" + name + "».";
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    if (bytes.size() >= cap) {
+    // Only a regular file is read: a folder or a pipe in its place is
+    // refused at once, never waited on. Never more than the largest valid file.
+    std::string text;
+    switch (win::ReadRegularFile(path, text, kHeaderSize + kMaxDataSize)) {
+    case win::FileReadResult::Read: break;
+    case win::FileReadResult::TooLarge:
         error = "Файл «" + name + "» слишком велик для файла блока параметров.";
         return false;
+    default:
+        error = "Не удалось открыть файл «" + name + "».";
+        return false;
     }
-    return Parse(bytes.data(), bytes.size(), expectedType, header, data, error, name);
+    return Parse(reinterpret_cast<const uint8_t*>(text.data()), text.size(), expectedType, header, data, error, name);
 }
 
 bool CFhFileHandler::WriteFileSafely(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,

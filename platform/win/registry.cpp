@@ -1,13 +1,13 @@
 #include "platform/win/registry.h"
 
 #include "platform/win/codepage.h"
+#include "platform/win/file_read.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/services.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
@@ -51,6 +51,9 @@ struct Root {
     FileStamp stamp;
     bool batchDirty = false;
     Layer batchBefore;
+    // The user file is there but could not be read (or set aside): it is
+    // never written over, and changes live until the program ends.
+    bool sessionOnly = false;
 };
 
 std::string Lower(const std::string& s)
@@ -307,8 +310,8 @@ bool Parse(const std::string& text, Layer& layer, int& badLine)
 struct Store {
     RegistryLocation location;
     bool located = false;
-    Root hkcu{"hkcu.ini", "HKEY_CURRENT_USER", {}, {}, false, {}, false, {}};
-    Root hklm{"hklm.ini", "HKEY_LOCAL_MACHINE", {}, {}, false, {}, false, {}};
+    Root hkcu{"hkcu.ini", "HKEY_CURRENT_USER", {}, {}, false, {}, false, {}, false};
+    Root hklm{"hklm.ini", "HKEY_LOCAL_MACHINE", {}, {}, false, {}, false, {}, false};
     int batchDepth = 0;
 
     struct OpenKey {
@@ -346,33 +349,48 @@ std::string TimeStamp()
     return buf;
 }
 
+// The largest settings file read; a larger one is not the store's.
+constexpr std::size_t kMaxSettingsFile = 16u << 20;
+
 // Reads one file into a layer. A damaged user file is set aside; a damaged
-// system file is left alone. Either way the user is told, and the layer is empty.
-void LoadFile(Root& root, bool system)
+// system file is left alone. A user file that cannot be read at all (no
+// access, a folder or a pipe in its place) is never written over: the
+// store keeps this session's changes in memory only. Each time the user is
+// told which file and why, and the layer is empty.
+void LoadFileUnguarded(Root& root, bool system)
 {
     std::filesystem::path folder = system ? Location().systemFolder : Location().userFolder;
     std::filesystem::path path = folder / root.fileName;
     Layer& layer = system ? root.system : root.user;
     layer.clear();
     if (!system) root.stamp = StampOf(path);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log("registry store: cannot read " + PathToText(path));
+    std::string text, why;
+    const FileReadResult read = ReadRegularFile(path, text, kMaxSettingsFile, &why);
+    if (read == FileReadResult::Missing) return;
+    std::string shown = PathToText(path);
+    if (read != FileReadResult::Read) {
+        Log("registry store: cannot read " + shown + ": " + why);
+        if (system) {
+            MessageBox("Системный файл настроек \"" + shown + "\" не читается (" + why + ") и не используется.", "",
+                       MB_OK | MB_ICONWARNING);
+            return;
+        }
+        root.sessionOnly = true;
+        MessageBox("Файл настроек \"" + shown + "\" не читается (" + why +
+                       "); настройки взяты по умолчанию, а их изменения не будут сохранены после выхода из программы.",
+                   "", MB_OK | MB_ICONWARNING);
         return;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int badLine = 0;
     if (Parse(text, layer, badLine)) return;
     layer.clear();
-    std::string shown = PathToText(path);
     if (system) {
         MessageBox("Системный файл настроек \"" + shown + "\" повреждён (строка " + std::to_string(badLine) +
                        ") и не используется.",
                    "", MB_OK | MB_ICONWARNING);
         return;
     }
+    std::error_code ec;
     std::filesystem::path aside = path;
     aside += ".damaged-" + TimeStamp();
     for (int i = 2; std::filesystem::exists(aside, ec); ++i) {
@@ -381,9 +399,11 @@ void LoadFile(Root& root, bool system)
     }
     std::filesystem::rename(path, aside, ec);
     if (ec) {
+        // The damaged file stays where it is, for the user to look at.
         Log("registry store: cannot set aside " + shown + ": " + ec.message());
+        root.sessionOnly = true;
         MessageBox("Файл настроек \"" + shown + "\" повреждён (строка " + std::to_string(badLine) +
-                       "); настройки взяты по умолчанию.",
+                       "); настройки взяты по умолчанию, а их изменения не будут сохранены после выхода из программы.",
                    "", MB_OK | MB_ICONWARNING);
     } else {
         MessageBox("Файл настроек \"" + shown + "\" повреждён (строка " + std::to_string(badLine) +
@@ -391,6 +411,18 @@ void LoadFile(Root& root, bool system)
                    "", MB_OK | MB_ICONWARNING);
     }
     root.stamp = StampOf(path);
+}
+
+void LoadFile(Root& root, bool system)
+{
+    try {
+        LoadFileUnguarded(root, system);
+    } catch (const std::exception& e) {
+        // Nothing the store meets on reading may end the program.
+        Log(std::string("registry store: ") + e.what());
+        (system ? root.system : root.user).clear();
+        if (!system) root.sessionOnly = true;
+    }
 }
 
 Root& Loaded(Root& root)
@@ -403,10 +435,12 @@ Root& Loaded(Root& root)
     return root;
 }
 
-// Before a change: take in what another instance may have written meanwhile.
+// Before a change: take in what another instance may have written meanwhile
+// (not when this session's changes live only in memory).
 void Refresh(Root& root)
 {
     Loaded(root);
+    if (root.sessionOnly) return;
     std::filesystem::path path = Location().userFolder / root.fileName;
     if (!(StampOf(path) == root.stamp)) LoadFile(root, false);
 }
@@ -422,6 +456,7 @@ bool Persist(Root& root, const Layer& before)
         }
         return true;
     }
+    if (root.sessionOnly) return true;
     std::filesystem::path folder = Location().userFolder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -592,6 +627,7 @@ void ReloadRegistry()
         r->user.clear();
         r->system.clear();
         r->stamp = FileStamp{};
+        r->sessionOnly = false;
     }
 }
 

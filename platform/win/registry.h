@@ -12,8 +12,12 @@
 //
 // A damaged user file is set aside (renamed with ".damaged" and a time stamp)
 // and replaced by an empty one, with a message; a damaged system file is
-// ignored with a message. A write that cannot be stored answers an error and
-// leaves the store as it was.
+// ignored with a message. A user file that cannot be read (no access, a
+// folder or a pipe in its place) or set aside is never written over: the
+// user is told once which file and why, the settings start from the
+// defaults, and changes are kept for this run of the program only. A write
+// that cannot be stored answers an error and leaves the store as it was.
+// Nothing the store meets in its files ends the program.
 #pragma once
 
 #include "platform/win/wintypes.h"

@@ -374,6 +374,33 @@ TEST_F(PasswordTest, CancelAnswersCancel)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// The expected password does not outlive the dialog: its bytes are
+// overwritten however the dialog ends.
+TEST_F(PasswordTest, TheExpectedPasswordIsWipedWhenTheDialogEnds)
+{
+    for (int button : {IDOK, IDCANCEL}) {
+        CPasswordDlg dialog;
+        dialog.SetExpectedPassword("Секрет-пароль-1");
+        dialog.SetUseExpectedPassword(TRUE);
+        const std::string& held = dialog.GetExpectedPassword().str();
+        const char* bytes = held.data();
+        const std::size_t length = held.size();
+        win::ScopedModalScript script;
+        script.Add([&](HWND d) {
+            EXPECT_EQ(dialog.GetExpectedPassword().str(), "Секрет-пароль-1");
+            if (button == IDOK)
+                TypeAndOk(d, "Секрет-пароль-1");
+            else
+                win::input::Click(::GetDlgItem(d, IDCANCEL));
+        });
+        EXPECT_EQ(dialog.DoModal(), button);
+        EXPECT_TRUE(dialog.GetExpectedPassword().IsEmpty()) << button;
+        // The same memory, still the string's own, holds zeros only.
+        ASSERT_EQ(held.data(), bytes);
+        EXPECT_EQ(std::string(bytes, length), std::string(length, '\0')) << button;
+    }
+}
+
 TEST_F(PasswordTest, WithoutAGivenPasswordTheCodeplugsOwnIsAskedForAndLongOnesNeverMatch)
 {
     // A codeplug whose password field 4100/4164 holds a text.

@@ -305,6 +305,25 @@ TEST_F(SummaryFiles, TheApplicationsComeFromTheRegistryByDefault)
     EXPECT_EQ(Read(dir.path() / "b" / "Telvyn.txt"), "Сводка\r\nстрока 2\r\n");
 }
 
+TEST_F(SummaryFiles, AnEmptySummaryWritesNoFileAndLeavesAnOldOneAsItWas)
+{
+    std::filesystem::create_directories(dir.path() / "fresh");
+    std::filesystem::create_directories(dir.path() / "used");
+    { std::ofstream(dir.path() / "used" / "Telvyn.txt", std::ios::binary) << "Сводка прошлого раза\r\n"; }
+    const std::string base = dir.path().string();
+    SetExtAppPathSource([&] { return std::vector<std::string>{base + "/fresh/a.exe", base + "/used/b.exe"}; });
+    SetSummaryTextBuilder([this] {
+        ++built;
+        return std::string();
+    });
+    win::ScopedRecordingMessageBoxes boxes;
+    WriteSummaryTextFiles();
+    EXPECT_EQ(built, 2);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "fresh"));
+    EXPECT_EQ(Read(dir.path() / "used" / "Telvyn.txt"), "Сводка прошлого раза\r\n");
+}
+
 // ---- Options forced while a radio is read
 
 TEST(DocCommands, OptionsForcedForAReadComeBackAsTheUserHadThem)

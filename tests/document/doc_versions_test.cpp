@@ -115,8 +115,9 @@ TEST(DocVersions, ImageIdentification)
         unsigned byte;
         int version;
     };
+    // The byte is binary-coded decimal: 0x0B is no version 11, 0x1A no 20.
     for (const Case& c : {Case{0x11, 11}, Case{0x06, 6}, Case{0x01, 1}, Case{0x07, 255}, Case{0x00, 255},
-                          Case{0xFF, 255}}) {
+                          Case{0xFF, 255}, Case{0x0B, 255}, Case{0x1A, 255}, Case{0xA1, 255}}) {
         identity_test::IdentityBytes bytes;
         bytes.Info(30, c.byte);
         bytes.Mdf(2, 0x30);

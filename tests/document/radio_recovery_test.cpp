@@ -262,6 +262,8 @@ TEST(RadioRecovery, ASampleMustBeAWholeCodeplugOfTheRadiosModel)
         {"the version the radio has", SampleImage("TP25LDC9AA", 0x11), {"TP25LDC9AA", "X", "11"}, true},
         {"another version", SampleImage("TP25LDC9AA", 0x06), {"TP25LDC9AA", "X", "11"}, false},
         {"an unsupported version", SampleImage("H25KDF9PW5AN", 0x08), {"H25KDF9PW5AN", "X", ""}, false},
+        {"a version byte that is no decimal (not 11)", SampleImage("TP25LDC9AA", 0x0B), {"TP25LDC9AA", "X", ""},
+         false},
         {"no read-write blocks", SampleImage("H25KDF9PW5AN", 0x06, false), {"H25KDF9PW5AN", "X", ""}, false},
         {"its size field names a longer codeplug", SampleImage("H25KDF9PW5AN", 0x06, true, 200),
          {"H25KDF9PW5AN", "X", ""}, false},

@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <sys/stat.h>
+
+#include "document/doc_pending_blocks.h"
 
 namespace {
 
@@ -169,13 +172,51 @@ protected:
 
 TEST_F(RefusedImage, UnsupportedVersionShowsItsMessage)
 {
-    EditBad(30, 0x07);   // version 7 has no row
-    EXPECT_FALSE(doc.OnOpenDocument(bad.c_str()));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Версия блока параметров не поддерживается программой Gim");
-    EXPECT_EQ(boxes.shown[0].type, MB_OK | MB_ICONERROR | MB_TASKMODAL);
-    EXPECT_EQ(boxes.shown[0].helpId, 0u);
-    ExpectUnchanged();
+    // 7 has no row; 0x0B is no binary-coded decimal (and so no version 11).
+    for (uint8_t byte : {uint8_t(0x07), uint8_t(0x0B), uint8_t(0x1F)}) {
+        boxes.shown.clear();
+        EditBad(30, byte);
+        EXPECT_FALSE(doc.OnOpenDocument(bad.c_str())) << int(byte);
+        ASSERT_EQ(boxes.shown.size(), 1u) << int(byte);
+        EXPECT_EQ(boxes.shown[0].text, "Версия блока параметров не поддерживается программой Gim");
+        EXPECT_EQ(boxes.shown[0].type, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        EXPECT_EQ(boxes.shown[0].helpId, 0u);
+        ExpectUnchanged();
+    }
+}
+
+// A read-write block whose format byte is not the one its layout gives
+// (not one of the formats at all, or another one) makes the image damaged:
+// refused, the block named, the file left as it was.
+TEST_F(RefusedImage, ABlockInAFormatItsLayoutDoesNotHaveIsDamaged)
+{
+    const std::vector<uint8_t> image = FileImage(bad);
+    ASSERT_EQ(Word(image, 128), 0x4344u);   // a directory of read-write blocks
+    ASSERT_GT(image[128 + 3], 0);
+    const unsigned header = Word(image, 128 + 66);   // the first block
+    const CcgBlockID id = CcgBlockID::FromAbsoluteBitNum(image[header]);
+    ASSERT_FALSE(IsPendingFeatureBlock(id)) << id.ToString();
+    const uint8_t own = image[header + 1];
+    for (uint8_t format : {uint8_t(0), uint8_t(20), uint8_t(36), uint8_t(132), uint8_t(own == 4 ? 6 : 4)}) {
+        boxes.shown.clear();
+        EditFileImage(bad, [&](std::vector<uint8_t>& bytes) {
+            bytes[header + 1] = format;
+            // The directory's CRC-32 over the bytes in use, made right again.
+            const unsigned used = Word(bytes, 128 + 4);
+            std::vector<uint8_t> region(bytes.begin() + 128, bytes.begin() + 128 + used);
+            std::fill(region.begin() + 6, region.begin() + 10, 0);
+            const uint32_t crc = cgCrc32(region.data(), region.size());
+            for (int i = 0; i < 4; ++i)
+                bytes[128 + 6 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        });
+        const std::vector<uint8_t> file = FileImage(bad);
+        EXPECT_FALSE(doc.OnOpenDocument(bad.c_str())) << int(format);
+        ASSERT_EQ(boxes.shown.size(), 1u) << int(format);
+        EXPECT_EQ(boxes.shown[0].text, "Блок параметров повреждён или имеет неизвестный формат: блок " + id.ToString() +
+                                           " имеет неизвестный формат " + std::to_string(format) + ".");
+        EXPECT_EQ(FileImage(bad), file);
+        ExpectUnchanged();
+    }
 }
 
 TEST_F(RefusedImage, ChineseParameterBlock)
@@ -193,6 +234,22 @@ TEST_F(RefusedImage, DamagedFileLeavesTheDocumentAlone)
     EXPECT_FALSE(doc.OnOpenDocument(bad.c_str()));
     EXPECT_EQ(boxes.shown.size(), 1u);
     ExpectUnchanged();
+}
+
+// A codeplug path that names a pipe or a folder is refused at once with
+// the message that the file cannot be opened; nothing waits for a writer.
+TEST_F(DocRoads, APathThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo((folder.Path() / "pipe.cpg").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.Path() / "folder.cpg");
+    for (const char* name : {"pipe.cpg", "folder.cpg"}) {
+        boxes.shown.clear();
+        CTavikDoc doc;
+        const std::string path = folder.File(name);
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str())) << name;
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не удалось открыть файл «" + path + "»."}) << name;
+        EXPECT_FALSE(doc.GetDatabase().Valid()) << name;
+    }
 }
 
 TEST_F(DocRoads, EachDocumentKeepsItsOwnContext)

@@ -3,8 +3,10 @@
 // whether the start-up command worked.
 #include "qt_fixture.h"
 
+#include "platform/dev/radio_sim.h"
 #include "platform/qt/qt_program.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QTimer>
@@ -69,33 +71,97 @@ TEST(ProgramTest, ScreenshotWithoutAFileNameIsRefused)
     EXPECT_EQ(RunTavik({"tavik", "--screenshot"}), 2);
 }
 
-// The built program itself, when it is there, as a technician runs it.
-TEST(ProgramTest, TheProgramSavesAScreenshotAndEndsCleanly)
+// The built program itself, as a technician runs it: its status and what it
+// said on standard error. Skips the calling test when it is not built.
+struct ProgramRun {
+    int status = -1;
+    std::string errors;
+};
+
+QString BuiltProgram()
 {
 #ifdef TAVIK_BINARY_DIR_PATH
-    const QString program = QString::fromLocal8Bit(TAVIK_BINARY_DIR_PATH) + QStringLiteral("/app/tavik");
+    return QString::fromLocal8Bit(TAVIK_BINARY_DIR_PATH) + QStringLiteral("/app/tavik");
 #else
-    const QString program;
+    return QString();
 #endif
-    if (!QFileInfo::exists(program)) GTEST_SKIP() << "the program is not built";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString shot = dir.path() + QStringLiteral("/tavik.png");
+}
 
+ProgramRun RunBuiltProgram(const QStringList& args, const QString& configHome)
+{
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     // Qt's own one-time allocations are not this test's business.
     env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     process.setProcessEnvironment(env);
-    process.start(program, {QStringLiteral("--screenshot"), shot});
-    ASSERT_TRUE(process.waitForFinished(120000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    process.start(BuiltProgram(), args);
+    ProgramRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.errors = process.readAllStandardError().toStdString();
+    return run;
+}
+
+TEST(ProgramTest, TheProgramSavesAScreenshotAndEndsCleanly)
+{
+    if (!QFileInfo::exists(BuiltProgram())) GTEST_SKIP() << "the program is not built";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString shot = dir.path() + QStringLiteral("/tavik.png");
+    const ProgramRun run = RunBuiltProgram({QStringLiteral("--screenshot"), shot}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.errors;
     QImage image(shot);
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(ColourCount(image), 4);
+}
+
+// A settings file the program cannot read (here a folder in its place) is
+// said once and the program starts with its defaults; it does not abort.
+TEST(ProgramTest, ASettingsFileThatIsAFolderDoesNotStopTheProgram)
+{
+    if (!QFileInfo::exists(BuiltProgram())) GTEST_SKIP() << "the program is not built";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/tavik/hkcu.ini/inside")));
+    const QString shot = dir.path() + QStringLiteral("/tavik.png");
+    const ProgramRun run = RunBuiltProgram({QStringLiteral("--screenshot"), shot}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("hkcu.ini"), std::string::npos) << run.errors;
+    EXPECT_TRUE(QFileInfo(dir.path() + QStringLiteral("/tavik/hkcu.ini/inside")).isDir());
+}
+
+// A read named on the command line tells by the status whether it left a
+// document open when the run ended: a damaged radio's read ends in the
+// recovery offer, which the scripted run declines, and no document stays.
+TEST(ProgramTest, APortOnTheCommandLineEndsWithStatusOneWhenTheReadLeftNoDocument)
+{
+    if (!QFileInfo::exists(BuiltProgram())) GTEST_SKIP() << "the program is not built";
+    struct Case {
+        const char* name;
+        bool damaged;
+        int status;
+    };
+    for (const Case& c : {Case{"a sound radio", false, 0}, Case{"a damaged radio", true, 1}}) {
+        dev::RadioSim sim(dev::BuildSimImage({}));
+        sim.SetDamaged(c.damaged);
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString shot = dir.path() + QStringLiteral("/tavik.png");
+        const ProgramRun run = RunBuiltProgram(
+            {QStringLiteral("--screenshot"), shot, QStringLiteral("--port"), QString::fromStdString(sim.DevicePath())},
+            dir.path());
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.errors;
+        EXPECT_TRUE(QFileInfo::exists(shot)) << c.name;
+        sim.Stop();
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -179,15 +180,22 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 1, "версия формата"}));
 
-TEST(FileHandler, AMissingFileIsRefused)
+// Nothing but a regular file is read: a missing file, a folder, a pipe (which
+// would wait for a writer for ever) and a device are refused at once with the
+// message that the file cannot be opened.
+TEST(FileHandler, WhatIsNoRegularFileIsRefusedWithoutWaiting)
 {
     TempDir dir;
-    std::vector<uint8_t> header, data;
-    CFhFileHandler handler(dir.path() / "none.cpg", header, data, 1);
-    EXPECT_FALSE(handler.IsOk());
-    EXPECT_NE(handler.GetError().find("Не удалось открыть файл"), std::string::npos);
-    CFhFileHandler onDir(dir.path(), header, data, 1);
-    EXPECT_FALSE(onDir.IsOk());
+    fs::create_directory(dir.path() / "folder.cpg");
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.cpg").c_str(), 0600), 0);
+    for (const fs::path& path : {dir.path() / "none.cpg", dir.path() / "folder.cpg", dir.path() / "pipe.cpg",
+                                 fs::path("/dev/zero")}) {
+        std::vector<uint8_t> header, data;
+        CFhFileHandler handler(path, header, data, 1);
+        EXPECT_FALSE(handler.IsOk()) << path;
+        EXPECT_EQ(handler.GetError(), "Не удалось открыть файл «" + fhPathText(path) + "».") << path;
+        EXPECT_TRUE(data.empty()) << path;
+    }
 }
 
 TEST(FileHandler, ASaveReplacesTheOldFileWhole)

@@ -1,10 +1,12 @@
 #include "platform/win/codepage.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/registry.h"
+#include "platform/win/services.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <fcntl.h>
@@ -204,6 +206,101 @@ TEST(RegistryStore, AWriteThatCannotBeStoredFailsAsRootToo)
     EXPECT_FALSE(win::registry::SetString("HKCU\\Software\\Tavik", "lost", "2"));
     EXPECT_FALSE(win::registry::GetString("HKCU\\Software\\Tavik", "lost"));
     win::SetRegistryLocation(reg.location());
+}
+
+// A settings file the store cannot read: a folder, a pipe, a file without
+// read access, or a damaged file that cannot be set aside. The program
+// starts with the defaults, says once which file and why, keeps changes for
+// the run, and never writes over what is there.
+TEST(RegistryStore, AUserFileThatCannotBeReadIsNeverWrittenOver)
+{
+    struct Case {
+        const char* name;
+        const char* reason; // part of the message
+        std::function<bool(const fs::path& file)> make; // false: not possible for this user
+    };
+    const Case cases[] = {
+        {"a folder", "это папка",
+         [](const fs::path& file) {
+             fs::create_directories(file / "inside");
+             return true;
+         }},
+        {"a pipe", "именованный канал",
+         [](const fs::path& file) {
+             fs::create_directories(file.parent_path());
+             return mkfifo(file.c_str(), 0600) == 0;
+         }},
+        {"no read access", "нет доступа",
+         [](const fs::path& file) {
+             WriteFile(file, "; Tavik registry store, format 1\n[Software\\Tavik]\n\"kept\"=\"1\"\n");
+             fs::permissions(file, fs::perms::none);
+             return access(file.c_str(), R_OK) != 0; // root reads it all the same
+         }},
+        {"damaged in a folder that cannot be changed", "повреждён",
+         [](const fs::path& file) {
+             WriteFile(file, "garbage\n");
+             fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+             return access(file.parent_path().c_str(), W_OK) != 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        win::ScopedTemporaryRegistry reg;
+        const fs::path file = reg.location().userFolder / "hkcu.ini";
+        const bool possible = c.make(file);
+        struct Restore {
+            fs::path folder, file;
+            ~Restore()
+            {
+                std::error_code ec;
+                fs::permissions(folder, fs::perms::owner_all, ec);
+                if (!fs::is_directory(file, ec)) fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
+            }
+        } restore{reg.location().userFolder, file};
+        if (!possible) continue;
+        const auto typeBefore = fs::symlink_status(file).type();
+        win::ReloadRegistry();
+        win::ScopedRecordingMessageBoxes boxes;
+        EXPECT_FALSE(win::registry::GetString("HKCU\\Software\\Tavik", "kept"));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_NE(boxes.shown[0].text.find(win::PathToText(file)), std::string::npos) << boxes.shown[0].text;
+        EXPECT_NE(boxes.shown[0].text.find(c.reason), std::string::npos) << boxes.shown[0].text;
+        // Changes hold for the run, and say nothing more.
+        EXPECT_TRUE(win::registry::SetString("HKCU\\Software\\Tavik", "new", "2"));
+        EXPECT_TRUE(win::registry::SetDword("HKCU\\Software\\Tavik", "more", 3));
+        EXPECT_EQ(win::registry::GetString("HKCU\\Software\\Tavik", "new"), "2");
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        // What was there is still there, as it was.
+        EXPECT_EQ(fs::symlink_status(file).type(), typeBefore);
+        if (typeBefore == fs::file_type::regular) {
+            std::error_code ec;
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
+            fs::permissions(file.parent_path(), fs::perms::owner_all, ec);
+            EXPECT_EQ(ReadFile(file).find("\"new\""), std::string::npos);
+        }
+        std::size_t entries = 0;
+        for (auto& entry : fs::directory_iterator(reg.location().userFolder)) {
+            (void)entry;
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1u); // no temporary file, no file set aside
+    }
+}
+
+TEST(RegistryStore, ASystemFileThatCannotBeReadIsIgnoredWithAMessage)
+{
+    win::ScopedTemporaryRegistry reg;
+    const fs::path file = reg.location().systemFolder / "hklm.ini";
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    win::ReloadRegistry();
+    win::ScopedRecordingMessageBoxes boxes;
+    EXPECT_FALSE(win::registry::KeyExists("HKLM\\SOFTWARE"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(win::PathToText(file)), std::string::npos);
+    // The user file of the same root is written as usual.
+    EXPECT_TRUE(win::registry::SetString("HKLM\\SOFTWARE\\Tavik", "a", "1"));
+    win::ReloadRegistry();
+    EXPECT_EQ(win::registry::GetString("HKLM\\SOFTWARE\\Tavik", "a"), "1");
 }
 
 TEST(RegistryStore, ABatchWritesOnceAndAnotherRunsChangesAreKept)

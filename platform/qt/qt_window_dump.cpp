@@ -1,0 +1,154 @@
+#include "platform/qt/qt_window_dump.h"
+
+#include "platform/qt/qt_display.h"
+#include "platform/qt/qt_text.h"
+#include "platform/win/codepage.h"
+#include "platform/win/dump.h"
+#include "platform/win/services.h"
+#include "platform/win/window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
+
+namespace qtd {
+
+class WindowDumpWriter {
+public:
+    WindowDumpWriter(Display& display, const QString& path) : display_(display), path_(path)
+    {
+        timer_.setInterval(100);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Write(); });
+        timer_.start();
+    }
+
+    void Write()
+    {
+        const QString text = DescribeScreen(display_);
+        if (text == last_) return;
+        last_ = text;
+        const QByteArray bytes = text.toUtf8();
+        win::WriteFileAtomically(QFile::encodeName(path_).toStdString(), bytes.toStdString());
+    }
+
+private:
+    Display& display_;
+    QString path_;
+    QString last_;
+    QTimer timer_;
+};
+
+void WindowDumpWriterDeleter::operator()(WindowDumpWriter* writer) const { delete writer; }
+
+namespace {
+
+QString Quoted(QString text)
+{
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString Place(const QWidget* widget, const QRect& local)
+{
+    const QPoint at = widget->mapToGlobal(local.topLeft());
+    return QStringLiteral(" %1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(local.width()).arg(local.height());
+}
+
+QString MenuText(const QAction* action)
+{
+    return StripMnemonic(action->text().section(QLatin1Char('\t'), 0, 0));
+}
+
+void DescribeModelWindow(Display& display, HWND hwnd, QString& out)
+{
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w || !w->Visible()) return;
+    if (QWidget* widget = display.WidgetFor(hwnd); widget && widget->isVisible()) {
+        out += QStringLiteral("control id=%1 %2 ")
+                   .arg(w->id == 0xFFFF ? -1 : static_cast<int>(w->id))
+                   .arg(QString::fromLatin1(win::KindName(w->kind)));
+        out += Quoted(FromCp(w->text)) + Place(widget, widget->rect()) + QLatin1Char('\n');
+    }
+    for (HWND child : w->children) DescribeModelWindow(display, child, out);
+}
+
+} // namespace
+
+QString DescribeScreen(Display& display)
+{
+    QString out = QStringLiteral("[windows]\n");
+    win::DumpOptions options;
+    options.includeHidden = false;
+    for (HWND top : win::TopLevelWindows())
+        out += QString::fromUtf8(win::Cp1251ToUtf8(win::DumpWindowTree(top, options)).c_str());
+
+    out += QStringLiteral("[screen]\n");
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        if (auto* menu = qobject_cast<QMenu*>(top)) {
+            for (QAction* a : menu->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    out += QStringLiteral("menu-item ") + Quoted(MenuText(a)) + Place(menu, menu->actionGeometry(a)) +
+                           (a->isEnabled() ? QString() : QStringLiteral(" disabled")) + QLatin1Char('\n');
+            continue;
+        }
+        out += QStringLiteral("top ") + Quoted(top->windowTitle()) + Place(top, top->rect()) + QLatin1Char('\n');
+        // Each thing once, under the window that shows it (a dialog is a
+        // child of the main window, but a window of its own).
+        for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+            if (!bar->isVisible() || bar->window() != top) continue;
+            for (QAction* a : bar->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    out += QStringLiteral("menu-title ") + Quoted(MenuText(a)) + Place(bar, bar->actionGeometry(a)) +
+                           QLatin1Char('\n');
+        }
+        for (QTabBar* tabs : top->findChildren<QTabBar*>()) {
+            if (!tabs->isVisible() || tabs->window() != top) continue;
+            for (int i = 0; i < tabs->count(); ++i)
+                out += QStringLiteral("tab ") + Quoted(StripMnemonic(tabs->tabText(i))) + Place(tabs, tabs->tabRect(i)) +
+                       QLatin1Char('\n');
+        }
+        for (QTreeWidget* tree : top->findChildren<QTreeWidget*>()) {
+            if (!tree->isVisible() || tree->window() != top) continue;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                const QRect r = tree->visualItemRect(*it);
+                if (r.isEmpty() || !tree->viewport()->rect().intersects(r)) continue;
+                out += QStringLiteral("tree-item ") + Quoted((*it)->text(0)) + Place(tree->viewport(), r) +
+                       QLatin1Char('\n');
+            }
+        }
+        for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || button->text().isEmpty() || button->window() != top) continue;
+            out += QStringLiteral("button ") + Quoted(StripMnemonic(button->text())) + Place(button, button->rect()) +
+                   (button->isEnabled() ? QString() : QStringLiteral(" disabled")) + QLatin1Char('\n');
+        }
+    }
+    for (HWND top : win::TopLevelWindows()) DescribeModelWindow(display, top, out);
+    return out;
+}
+
+WindowDump StartWindowDump(Display& display, const QString& path)
+{
+    WindowDump writer(new WindowDumpWriter(display, path));
+    writer->Write();
+    return writer;
+}
+
+WindowDump StartWindowDumpFromEnvironment(Display& display)
+{
+    const QByteArray path = qgetenv("TAVIK_WINDOW_DUMP");
+    if (path.isEmpty()) return nullptr;
+    return StartWindowDump(display, QFile::decodeName(path));
+}
+
+} // namespace qtd

@@ -1,0 +1,43 @@
+// What the program shows, written to a file for tests that drive the real
+// program with real input on an X display. With TAVIK_WINDOW_DUMP=FILE the
+// program keeps FILE (UTF-8, replaced whole) up to date, looking every tenth
+// of a second, with:
+//
+//   [windows]   the window tree of each shown top-level window, as
+//               win::DumpWindowTree writes it (visible windows only)
+//   [screen]    one line per thing a user points at, with its place on the
+//               screen in pixels (left top width height):
+//                 top "<title>" ...           a shown top-level window
+//                 menu-title "<text>" ...     an item of a menu bar
+//                 menu-item "<text>" ...      an item of an open menu
+//                 tab "<text>" ...            a tab of a tab bar
+//                 tree-item "<text>" ...      a tree item in view
+//                 button "<text>" ...         a push button
+//                 control id=N <kind> ...     a window of the model
+//
+// Texts are quoted with \" and \\ escaped; menu texts lose their '&' marks
+// and their shortcut.
+#pragma once
+
+#include <memory>
+
+class QString;
+
+namespace qtd {
+
+class Display;
+
+class WindowDumpWriter;
+struct WindowDumpWriterDeleter {
+    void operator()(WindowDumpWriter* writer) const;
+};
+using WindowDump = std::unique_ptr<WindowDumpWriter, WindowDumpWriterDeleter>;
+
+// Starts writing to `path`; stops when the result goes.
+WindowDump StartWindowDump(Display& display, const QString& path);
+// Starts when TAVIK_WINDOW_DUMP names a file; otherwise nothing.
+WindowDump StartWindowDumpFromEnvironment(Display& display);
+// What would be written now.
+QString DescribeScreen(Display& display);
+
+} // namespace qtd

@@ -1,0 +1,89 @@
+#include "platform/win/file_read.h"
+
+#include "platform/win/codepage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win {
+namespace {
+
+std::string ErrnoText(int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM: return "нет доступа";
+    case ENOENT:
+    case ENOTDIR: return "файла нет";
+    case EISDIR: return "это папка";
+    default: return Utf8ToCp1251(std::strerror(err));
+    }
+}
+
+std::string KindText(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "это папка";
+    if (S_ISFIFO(mode)) return "это именованный канал, а не файл";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "это устройство, а не файл";
+    if (S_ISSOCK(mode)) return "это сокет, а не файл";
+    return "это не обычный файл";
+}
+
+} // namespace
+
+FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit,
+                               std::string* why)
+{
+    bytes.clear();
+    auto result = [&](FileReadResult r, const std::string& text) {
+        if (why) *why = text;
+        return r;
+    };
+    // Not blocking: a pipe opens at once (and is refused below) instead of
+    // waiting for someone to write into it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        // A folder on the way that is a file leaves no place for the file.
+        const FileReadResult r = err == ENOENT || err == ENOTDIR ? FileReadResult::Missing
+                                 : err == EISDIR                ? FileReadResult::NotAFile
+                                                                : FileReadResult::Failed;
+        return result(r, ErrnoText(err));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return result(FileReadResult::Failed, ErrnoText(errno));
+    if (!S_ISREG(st.st_mode)) return result(FileReadResult::NotAFile, KindText(st.st_mode));
+    if (static_cast<std::size_t>(st.st_size) > limit) return result(FileReadResult::TooLarge, "файл слишком велик");
+    // A regular file never blocks; reading goes on to its end, even if it
+    // grew since fstat, up to the limit.
+    std::string data;
+    data.resize(limit < static_cast<std::size_t>(st.st_size) + 1 ? limit + 1 : static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t done = 0;
+    for (;;) {
+        if (done == data.size()) {
+            if (data.size() > limit) break;
+            data.resize(std::min(limit + 1, data.size() * 2));
+        }
+        const ssize_t n = ::read(fd, &data[done], data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return result(FileReadResult::Failed, ErrnoText(errno));
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done > limit) return result(FileReadResult::TooLarge, "файл слишком велик");
+    data.resize(done);
+    bytes = std::move(data);
+    return result(FileReadResult::Read, {});
+}
+
+} // namespace win

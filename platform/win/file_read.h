@@ -1,0 +1,26 @@
+// Reading a whole file that the user named or that the program keeps its
+// settings in. Only a regular file is read: a folder, a named pipe, a device
+// or a socket in its place is refused at once (opening a pipe would wait for
+// a writer for ever), and so is a file larger than the caller allows.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace win {
+
+enum class FileReadResult {
+    Read,        // `bytes` holds the whole file
+    Missing,     // there is no such file
+    NotAFile,    // a folder, pipe, device or socket stands in its place
+    TooLarge,    // longer than the limit; `bytes` is empty
+    Failed,      // it could not be opened or read
+};
+
+// Reads the file whole into `bytes` (cleared first). `why` gets a short
+// cp1251 reason for every result but Read ("это папка", "нет доступа"...).
+FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit,
+                               std::string* why = nullptr);
+
+} // namespace win

@@ -1,0 +1,488 @@
+// The program as a technician uses it, on a real X display: an Xvfb server
+// of its own, the tavik program drawn by Qt's xcb platform with settings of
+// its own, a simulated radio on a pseudo-terminal, and real mouse and
+// keyboard events sent through the X test extension (xdotool). Where things
+// are on the screen, and what the windows hold, the program itself writes
+// (TAVIK_WINDOW_DUMP); nothing is read from the pixels. Each step leaves a
+// picture of the whole screen in the build's "screenshots" folder.
+//
+// Skipped, with the reason, where Xvfb or the other X tools are missing
+// (scripts/setup.sh installs them).
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <poll.h>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// ---- Processes --------------------------------------------------------------------------
+
+std::string FindProgram(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return {};
+}
+
+// A started program; killed (and waited for) when the object goes.
+class Process {
+public:
+    Process() = default;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process() { Stop(); }
+
+    // Starts `argv` with the environment changed by `env` ("NAME=value"),
+    // its output (both streams) going to `output`. `keepFd` stays open in it.
+    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& output,
+               int keepFd = -1)
+    {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            bool replaced = false;
+            for (const std::string& change : env)
+                if (entry.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0) replaced = true;
+            if (!replaced) environment.push_back(entry);
+        }
+        for (const std::string& change : env)
+            if (change.back() != '=') environment.push_back(change); // "NAME=" removes NAME
+        std::vector<char*> args, envp;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        pid_ = fork();
+        if (pid_ < 0) return false;
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (out >= 0) {
+                dup2(out, 1);
+                dup2(out, 2);
+            }
+            const int null = open("/dev/null", O_RDONLY);
+            if (null >= 0) dup2(null, 0);
+            for (int fd = 3; fd < 256; ++fd)
+                if (fd != keepFd) close(fd);
+            execve(args[0], args.data(), envp.data());
+            _exit(127);
+        }
+        return true;
+    }
+
+    // The exit status when it ends within `timeout` (-1: killed by a
+    // signal, or still running).
+    std::optional<int> Wait(std::chrono::milliseconds timeout)
+    {
+        if (pid_ <= 0) return status_;
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            int status = 0;
+            const pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                pid_ = -1;
+                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return status_;
+            }
+            if (std::chrono::steady_clock::now() > end) return std::nullopt;
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    void Stop()
+    {
+        if (pid_ <= 0) return;
+        kill(-pid_, SIGTERM);
+        if (!Wait(5s)) {
+            kill(-pid_, SIGKILL);
+            Wait(5s);
+        }
+    }
+
+    bool Running() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs a program to its end; its status (or -1), its output in `output`.
+int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& scratch,
+        std::string* output = nullptr)
+{
+    const fs::path out = scratch / "run.out";
+    fs::remove(out);
+    Process p;
+    if (!p.Start(argv, env, out)) return -1;
+    const std::optional<int> status = p.Wait(60s);
+    if (output) *output = ReadFile(out);
+    return status ? *status : -1;
+}
+
+// ---- What the program shows -----------------------------------------------------------
+
+// One line of the [screen] part of the program's window dump.
+struct Thing {
+    std::string kind; // menu-title, menu-item, tab, tree-item, button, top, control
+    int id = 0;       // control id (controls only)
+    std::string text;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool enabled = true;
+};
+
+struct Screen {
+    std::string windows; // the [windows] part
+    std::vector<Thing> things;
+
+    const Thing* Find(const std::string& kind, const std::string& text) const
+    {
+        // The last one written is the one above the others.
+        const Thing* found = nullptr;
+        for (const Thing& t : things)
+            if (t.kind == kind && t.text == text) found = &t;
+        return found;
+    }
+    const Thing* Control(int id) const
+    {
+        for (const Thing& t : things)
+            if (t.kind == "control" && t.id == id) return &t;
+        return nullptr;
+    }
+};
+
+Screen ParseDump(const std::string& text)
+{
+    Screen s;
+    const size_t screen = text.find("[screen]\n");
+    s.windows = text.substr(0, screen);
+    if (screen == std::string::npos) return s;
+    static const std::regex line(
+        R"re(^(\S+) (?:id=(-?\d+) \S+ )?"((?:[^"\\]|\\.)*)" (-?\d+) (-?\d+) (\d+) (\d+)( disabled)?$)re");
+    std::stringstream in(text.substr(screen + 9));
+    std::string l;
+    while (std::getline(in, l)) {
+        std::smatch m;
+        if (!std::regex_match(l, m, line)) continue;
+        Thing t;
+        t.kind = m[1];
+        t.id = m[2].matched ? std::stoi(m[2]) : 0;
+        const std::string quoted = m[3];
+        for (size_t i = 0; i < quoted.size(); ++i) {
+            char c = quoted[i];
+            if (c == '\\' && i + 1 < quoted.size()) c = quoted[++i] == 'n' ? '\n' : quoted[i];
+            t.text += c;
+        }
+        t.x = std::stoi(m[4]);
+        t.y = std::stoi(m[5]);
+        t.w = std::stoi(m[6]);
+        t.h = std::stoi(m[7]);
+        t.enabled = !m[8].matched;
+        s.things.push_back(t);
+    }
+    return s;
+}
+
+// ---- The test -------------------------------------------------------------------------
+
+fs::path ScreenshotFolder()
+{
+    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return dir;
+    return fs::path(TAVIK_BINARY_DIR_PATH) / "screenshots";
+}
+
+const char* const kModel = "H25KDF9PW5AN";
+const char* const kSerial = "492TKD0001";
+constexpr int kPortField = 3991; // the port field of the options page "Порт"
+
+class RealDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string missing;
+        for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwininfo", "xwdtopnm", "pnmpaste", "pnmtopng"}) {
+            tools_[tool] = FindProgram(tool);
+            if (tools_[tool].empty()) missing += std::string(missing.empty() ? "" : ", ") + tool;
+        }
+        if (!missing.empty()) GTEST_SKIP() << "no real X display test: " << missing << " not installed (scripts/setup.sh installs them)";
+        program_ = fs::path(TAVIK_BINARY_DIR_PATH) / "app" / "tavik";
+        radiosim_ = fs::path(TAVIK_BINARY_DIR_PATH) / "tools" / "radiosim" / "radiosim";
+        if (!fs::exists(program_) || !fs::exists(radiosim_)) GTEST_SKIP() << "the program or the simulated radio is not built";
+
+        std::string pattern = (fs::temp_directory_path() / "tavik-xdisplay-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::create_directories(dir_ / "config");
+        fs::create_directories(dir_ / "runtime");
+        fs::permissions(dir_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        fs::create_directories(ScreenshotFolder());
+
+        // The server picks a free display number and tells it on a pipe.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_TRUE(xvfb_.Start({tools_["Xvfb"], "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp", "-noreset"},
+                                {}, dir_ / "xvfb.log", fds[1]));
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 20000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) GTEST_SKIP() << "Xvfb could not start: " << ReadFile(dir_ / "xvfb.log");
+        display_ = ":" + number;
+    }
+
+    void TearDown() override
+    {
+        tavik_.Stop();
+        radio_.Stop();
+        xvfb_.Stop();
+        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+        else if (!dir_.empty()) std::cerr << "kept for a look: " << dir_ << "\n";
+    }
+
+    std::vector<std::string> XEnv() const { return {"DISPLAY=" + display_}; }
+
+    // Starts the simulated radio; answers its terminal.
+    std::string StartRadio()
+    {
+        const fs::path out = dir_ / "radiosim.out";
+        if (!radio_.Start({radiosim_.string(), "--model", kModel, "--serial", kSerial}, {}, out)) return {};
+        for (int i = 0; i < 200; ++i) {
+            const std::string text = ReadFile(out);
+            const size_t end = text.find('\n');
+            if (end != std::string::npos) return text.substr(0, end);
+            std::this_thread::sleep_for(50ms);
+        }
+        return {};
+    }
+
+    bool StartProgram()
+    {
+        std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+        if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = std::string("ASAN_OPTIONS=") + old + ":detect_leaks=0";
+        return tavik_.Start({program_.string()},
+                            {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                             "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(),
+                             "TAVIK_WINDOW_DUMP=" + (dir_ / "windows.txt").string(), "TAVIK_AUTO_ANSWER=",
+                             "TAVIK_FILE_ANSWER=", asan},
+                            dir_ / "tavik.log");
+    }
+
+    Screen Now() const { return ParseDump(ReadFile(dir_ / "windows.txt")); }
+
+    // Waits until the program shows what `ready` looks for.
+    Screen WaitFor(const std::string& what, const std::function<bool(const Screen&)>& ready,
+                   std::chrono::milliseconds timeout = 20s)
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        Screen s = Now();
+        while (!ready(s)) {
+            if (std::chrono::steady_clock::now() > end) {
+                ADD_FAILURE() << "the program never showed " << what << "; it showed:\n"
+                              << ReadFile(dir_ / "windows.txt") << "\nits output:\n" << ReadFile(dir_ / "tavik.log");
+                return s;
+            }
+            std::this_thread::sleep_for(100ms);
+            s = Now();
+        }
+        return s;
+    }
+    Screen WaitForThing(const std::string& kind, const std::string& text)
+    {
+        return WaitFor(kind + " \"" + text + "\"", [&](const Screen& s) { return s.Find(kind, text) != nullptr; });
+    }
+
+    bool XDo(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), tools_["xdotool"]);
+        std::string out;
+        const int status = RunToEnd(args, XEnv(), dir_, &out);
+        EXPECT_EQ(status, 0) << out;
+        return status == 0;
+    }
+    // Moves the pointer to the middle of a thing (or `dx` from its left) and clicks.
+    bool Click(const Thing& t, int count = 1, int dx = -1)
+    {
+        const int x = t.x + (dx >= 0 ? dx : t.w / 2), y = t.y + t.h / 2;
+        return XDo({"mousemove", "--sync", std::to_string(x), std::to_string(y)}) &&
+               XDo({"click", "--repeat", std::to_string(count), "--delay", "120", "1"});
+    }
+    bool ClickThing(const std::string& kind, const std::string& text, int count = 1)
+    {
+        const Screen s = WaitForThing(kind, text);
+        const Thing* t = s.Find(kind, text);
+        return t && Click(*t, count);
+    }
+    // Opens a menu of the menu bar and chooses an item of it.
+    bool ChooseMenu(const std::string& title, const std::string& item, const std::string& picture)
+    {
+        if (!ClickThing("menu-title", title)) return false;
+        const Screen s = WaitForThing("menu-item", item);
+        const Thing* t = s.Find("menu-item", item);
+        if (!t) return false;
+        EXPECT_TRUE(t->enabled) << item;
+        Shot(picture);
+        return Click(*t);
+    }
+
+    // A picture of the whole screen: the root window as the server gives
+    // it, with each mapped top-level window's own picture laid over it from
+    // the bottom up (in a capture of the root window alone, Xvfb shows the
+    // program's open menus as black boxes).
+    void Shot(const std::string& name)
+    {
+        std::this_thread::sleep_for(300ms); // let the program paint what it just changed
+        const fs::path base = dir_ / "screen.pnm", part = dir_ / "window.pnm", next = dir_ / "next.pnm";
+        auto toPnm = [&](const std::vector<std::string>& xwd, const fs::path& pnm) {
+            const fs::path raw = dir_ / "capture.xwd";
+            std::vector<std::string> args = xwd;
+            args.insert(args.begin(), tools_["xwd"]);
+            args.insert(args.end(), {"-silent", "-out", raw.string()});
+            if (RunToEnd(args, XEnv(), dir_) != 0) return false;
+            return RunToEnd({"/bin/sh", "-c", "\"$0\" \"$1\" > \"$2\"", tools_["xwdtopnm"], raw.string(), pnm.string()}, {},
+                       dir_) == 0;
+        };
+        ASSERT_TRUE(toPnm({"-root"}, base)) << name;
+        std::string tree;
+        ASSERT_EQ(RunToEnd({tools_["xwininfo"], "-root", "-children"}, XEnv(), dir_, &tree), 0) << tree;
+        // "     0x200006 "Gim": ("tavik" "Telvyn")  800x600+0+0  +0+0", topmost first.
+        static const std::regex child(R"re(^\s+(0x[0-9a-f]+) .*\s\+(-?\d+)\+(-?\d+)\s*$)re");
+        std::vector<std::smatch> children;
+        std::stringstream lines(tree);
+        std::vector<std::string> kept;
+        for (std::string l; std::getline(lines, l);) kept.push_back(l);
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+            std::smatch m;
+            if (!std::regex_match(*it, m, child)) continue;
+            const std::string id = m[1], x = m[2], y = m[3];
+            if (!toPnm({"-id", id}, part)) continue; // not mapped: nothing to see
+            if (RunToEnd({"/bin/sh", "-c", "\"$0\" -replace \"$1\" \"$2\" \"$3\" \"$4\" > \"$5\"", tools_["pnmpaste"],
+                     part.string(), x, y, base.string(), next.string()},
+                    {}, dir_) == 0)
+                fs::rename(next, base);
+        }
+        const fs::path png = ScreenshotFolder() / ("xdisplay_" + name + ".png");
+        ASSERT_EQ(RunToEnd({"/bin/sh", "-c", "\"$0\" \"$1\" > \"$2\"", tools_["pnmtopng"], base.string(), png.string()}, {},
+                      dir_),
+                  0)
+            << png;
+    }
+
+    std::map<std::string, std::string> tools_;
+    fs::path program_, radiosim_, dir_;
+    std::string display_;
+    Process xvfb_, radio_, tavik_;
+};
+
+TEST_F(RealDisplay, ReadTheRadioAndLookAtItsInformationWithMouseAndKeyboard)
+{
+    const std::string port = StartRadio();
+    ASSERT_FALSE(port.empty()) << ReadFile(dir_ / "radiosim.out");
+    ASSERT_TRUE(StartProgram());
+    WaitForThing("menu-title", "Файл");
+    Shot("01_started");
+
+    // Вид > Опции..., the tab "Порт", the radio's terminal typed into the
+    // port field (whatever kind of field it is: click, select all, type), OK.
+    ASSERT_TRUE(ChooseMenu("Вид", "Опции...", "02_view_menu"));
+    ASSERT_TRUE(ClickThing("tab", "Порт"));
+    Screen s = WaitFor("the port field", [](const Screen& now) { return now.Control(kPortField) != nullptr; });
+    const Thing* field = s.Control(kPortField);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(Click(*field, 1, std::min(field->w / 3, 40)));
+    ASSERT_TRUE(XDo({"key", "--clearmodifiers", "ctrl+a"}));
+    ASSERT_TRUE(XDo({"type", "--delay", "40", port}));
+    s = WaitFor("the typed port", [&](const Screen& now) {
+        const Thing* f = now.Control(kPortField);
+        return f && f->text == port;
+    });
+    Shot("03_port_typed");
+    const Thing* options = s.Find("top", "Опции");
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(ClickThing("button", "OK"));
+    WaitFor("the options closed", [](const Screen& now) { return now.Find("top", "Опции") == nullptr; });
+
+    // Файл > Считать из радиостанции...: the radio's codeplug opens as a tree.
+    ASSERT_TRUE(ChooseMenu("Файл", "Считать из радиостанции...", "04_file_menu"));
+    WaitForThing("tree-item", "Информация о радиостанции");
+    Shot("05_read");
+
+    // A double click on the tree item opens the radio information, which
+    // shows the simulated radio's model number.
+    ASSERT_TRUE(ClickThing("tree-item", "Информация о радиостанции", 2));
+    s = WaitFor("the radio information with the model number", [](const Screen& now) {
+        static const std::regex model(std::string("\\n\\s*Edit id=\\d+ \"") + kModel + "\"");
+        return now.windows.find("Информация о радиостанции\"\n") != std::string::npos &&
+               std::regex_search(now.windows, model);
+    });
+    EXPECT_NE(s.windows.find(std::string("\"") + kSerial + "\""), std::string::npos) << s.windows;
+    Shot("06_radio_information");
+
+    // Файл > Закрыть: the document goes, the question whether to save it
+    // answered "Нет" when it is asked.
+    ASSERT_TRUE(ChooseMenu("Файл", "Закрыть", "07_file_menu_close"));
+    s = WaitFor("the document closed or the save question", [](const Screen& now) {
+        return now.Find("button", "Нет") != nullptr || now.Find("tree-item", "Информация о радиостанции") == nullptr;
+    });
+    if (const Thing* no = s.Find("button", "Нет")) {
+        Shot("08_save_question");
+        ASSERT_TRUE(Click(*no));
+    }
+    WaitFor("no document", [](const Screen& now) {
+        return now.Find("tree-item", "Информация о радиостанции") == nullptr && now.Find("button", "Нет") == nullptr &&
+               now.Find("menu-title", "Функция") == nullptr;
+    });
+    Shot("09_closed");
+
+    // Файл > Выход ends the program, and well.
+    ASSERT_TRUE(ChooseMenu("Файл", "Выход", "10_file_menu_exit"));
+    const std::optional<int> status = tavik_.Wait(30s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end:\n" << ReadFile(dir_ / "tavik.log");
+    EXPECT_EQ(*status, 0) << ReadFile(dir_ / "tavik.log");
+    // The port typed on the options page was kept.
+    EXPECT_NE(ReadFile(dir_ / "config" / "tavik" / "hkcu.ini").find(port), std::string::npos);
+}
+
+} // namespace
