@@ -257,6 +257,8 @@ void FixupHssSysListsAfterLoad(Am_Slot_Key setKey, Am_Slot_Key storedA, Am_Slot_
             if (!list.Valid())
                 continue;
             const Am_Value text = record.Get_Object(stored).Get(SLOT_VALUE);
+            if (text.AsString().empty())
+                continue;   // no codeplug text (a personality the image did not hold): the list stays
             list.Set(SLOT_LIST_INDEX, Am_Value(list.GetIndexForValue(text, false, true)));
         }
     }
@@ -292,7 +294,7 @@ TAVIK_PACK_FN(packRecHssSys)
         if (list.Get(SLOT_LIST_INDEX).AsInt() > 0)
             value = list.Get(SLOT_VALUE).AsString();
     }
-    if (!applicable)
+    if (!applicable || value.empty())
         return Values({Am_Value(0), Am_Value(255)});
     int kind = 0;
     int number = 0;

@@ -15,8 +15,8 @@ const CcgBlockID kPendingBlocks[] = {
     // control, control head, edit mode.
     {1, 1}, {1, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 0}, {3, 1}, {3, 2},
     // Conventional (conventional): personality assignment, zone aliases,
-    // scan lists, conventional personalities and their aliases.
-    {1, 2}, {1, 3}, {2, 0}, {2, 1}, {6, 0}, {6, 1},
+    // scan lists.
+    {1, 2}, {1, 3}, {2, 0}, {2, 1},
     // JX trunking (ltr): personalities, groups, group aliases, universal ids
     // and their aliases, site repeaters, site systems.
     {5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6},
