@@ -303,9 +303,15 @@ int BandIndex(Am_Constraint_Context& cc, const Am_Object& self)
     return Index(cc, RootPart(self, kRadInfoPart).Get_Object(kRadInfoBand));
 }
 
+// Without the radio information (a database being taken apart) a list
+// formula keeps its choices.
+bool NoRadioInformation(const Am_Object& self) { return !RootPart(self, kRadInfoPart).Get_Object(kRadInfoBand).Valid(); }
+
 Am_Value MakeChanBwList(Am_Constraint_Context& cc, Am_Object& self)
 {
     const int band = BandIndex(cc, self);
+    if (NoRadioInformation(self))
+        return Present(self, SLOT_CHOICE_LIST);
     const int region = RootPart(self, kRadInfoPart).Get_Object(kRadInfoRegion).Get(SLOT_LIST_INDEX).AsInt();
     if (CurrentModelCaps().narrowbandOnly != 0)
         return ListWithIndex(self, Texts({"12.5"}), 1);
@@ -331,6 +337,8 @@ Am_Value MakeChanBwList(Am_Constraint_Context& cc, Am_Object& self)
 Am_Value MakeRefFreqList(Am_Constraint_Context& cc, Am_Object& self)
 {
     const int band = BandIndex(cc, self);
+    if (NoRadioInformation(self))
+        return Present(self, SLOT_CHOICE_LIST);
     if (band == FREQ_BAND_LOW && CurrentModelCaps().portable != 0)
         return ListWithIndex(self, Texts({"2.125"}), 1);
     if (band >= FREQ_BAND_LOW && band <= FREQ_BAND_700)

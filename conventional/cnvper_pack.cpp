@@ -144,6 +144,19 @@ double CnvFrequencyFromSteps(int baseRaw, int stepCode, int count)
     return static_cast<double>(hz) / 1e6;
 }
 
+// The base frequency in 25 kHz units: the identity block's, as the model
+// capabilities hold it once an image is identified; a codeplug made from
+// scratch has none there yet and takes the radio information's, which is
+// what its identity block will be packed from.
+int CnvPerBaseFreqRaw()
+{
+    const int raw = GetModelBaseFreqRaw();
+    if (raw != 0)
+        return raw;
+    const Am_Object base = DbPart(RADINFO_PART).Get_Object(RADINFO_BASE_FREQ);
+    return static_cast<int>(ScaleDoubleToInteger(base.Get(SLOT_VALUE).AsDouble(), 40.0));
+}
+
 TAVIK_PACK_FN(packCnvFreq)
 {
     const Am_Object field = Field(first, xform->GetDbKey());
@@ -151,7 +164,7 @@ TAVIK_PACK_FN(packCnvFreq)
         return Am_Value_List();
     int code = 0;
     int count = 0;
-    if (!CnvFrequencyToSteps(field.Get(SLOT_VALUE).AsDouble(), GetModelBaseFreqRaw(), code, count))
+    if (!CnvFrequencyToSteps(field.Get(SLOT_VALUE).AsDouble(), CnvPerBaseFreqRaw(), code, count))
         return Refuse(kFreqPackFault);
     return Values({Am_Value(code), Am_Value(count)});
 }
@@ -160,7 +173,7 @@ TAVIK_UNPACK_FN(unpackCnvFreq)
 {
     const int code = GetCgFieldValueChecked(xform->GetCgKey(0), entry);
     const int count = GetCgFieldValueChecked(xform->GetCgKey(1), entry);
-    return One(Am_Value(CnvFrequencyFromSteps(GetModelBaseFreqRaw(), code, count)));
+    return One(Am_Value(CnvFrequencyFromSteps(CnvPerBaseFreqRaw(), code, count)));
 }
 
 TAVIK_PACK_FN(packTxInhOnBusy)

@@ -45,6 +45,7 @@ TAVIK_UNPACK_FN(unpackChanBwSel);
 // False for a frequency below the base, off every step, or too far above it.
 bool CnvFrequencyToSteps(double mhz, int baseRaw, int& stepCode, int& count);
 double CnvFrequencyFromSteps(int baseRaw, int stepCode, int count);
+int CnvPerBaseFreqRaw();
 TAVIK_PACK_FN(packCnvFreq);
 TAVIK_UNPACK_FN(unpackCnvFreq);
 TAVIK_PACK_FN(packTxInhOnBusy);               // 0 when receive-only, else index - 1
