@@ -452,7 +452,12 @@ Am_Value FollowCompanion(Am_Constraint_Context& cc, const Am_Object& self, Am_Sl
     int index = Present(self, SLOT_LIST_INDEX).AsInt();
     const Am_Object companion = Sib(self, companionKey);
     if (Settled(cc, companion)) {
-        if (Index(cc, companion) == 2)
+        // A companion with no index yet is a new record's, being computed
+        // with this one: the pair starts from the prototype's choice.
+        const Am_Value companionIndex = companion.Get(cc, SLOT_LIST_INDEX);
+        if (!companionIndex.Valid())
+            return index;
+        if (companionIndex.AsInt() == 2)
             index = 2;
         else if (index == 2)
             index = 1;
