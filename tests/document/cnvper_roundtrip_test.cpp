@@ -2,6 +2,7 @@
 // record 1 with the model's defaults, and open -> save -> open keeps every
 // field of three personalities and gives the same blocks (6,0) and (6,1).
 #include "tests/document/doc_fixture.h"
+#include "tests/document/roads_fixture.h"
 
 #include "conventional/cnvper_db.h"
 #include "identity/model_caps.h"
@@ -160,6 +161,60 @@ TEST_F(CnvPerRoundTrip, OpenSaveOpenKeepsEveryFieldAndTheBlockBytes)
             EXPECT_EQ(BlockBytes(FileImage(second), kAliasBlock), alias) << tag;
             EXPECT_EQ(Field(opened, 1, CNVPER_ALIAS).Get(SLOT_VALUE).AsString(), "ПРИВЕТ") << tag;
             EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty()) << tag;
+        }
+    }
+}
+
+// A document whose write road goes straight to packing and writing.
+class WritingDoc : public CTavikDoc {
+public:
+    int CheckBeforeDeviceWrite(int, int, int, int, CcgQelUp*, unsigned char&, unsigned char&,
+                               const std::vector<uint8_t>*) override
+    {
+        return 1;
+    }
+    int VerifyDeviceIdentity(int, int, std::string, int) override { return 0; }
+    int UpdateDbAfterDeviceRead(int, int) override { return 1; }
+};
+
+class CnvPerRadioRoundTrip : public roadstest::SimRadioTest {
+protected:
+    void SetUp() override { RegisterStringsOnce(); }
+    win::ScopedRecordingMessageBoxes boxes;
+    TempFolder folder;
+};
+
+TEST_F(CnvPerRadioRoundTrip, AnEditedReceiveFrequencyChangesOnlyItsBytes)
+{
+    auto doc = OpenModel(folder, false, true, "radio.cpg");
+    FillThree(*doc);
+    const std::string path = folder.File("radio2.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    const Bytes image = FileImage(path);
+    StartSim(image);
+
+    WritingDoc radio;
+    radio.SetCurUUID(GetRadioModels()[0].guid);
+    ASSERT_TRUE(radio.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
+    const Am_Object rx = Field(radio, 2, CNVPER_RX_FREQ);
+    rx.Set(SLOT_VALUE, Am_Value(rx.Get(SLOT_VALUE).AsDouble() + 0.1));
+    ASSERT_TRUE(radio.OnQelWriteDevice()) << ::testing::PrintToString(boxes.Texts());
+
+    const Bytes before = BlockBytes(image, kPerBlock);
+    const Bytes after = BlockBytes(sim->Image(), kPerBlock);
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_EQ(BlockBytes(sim->Image(), kAliasBlock), BlockBytes(image, kAliasBlock));
+    // Three entries of 24 bytes close the block.
+    const size_t entry2 = before.size() - 2 * 24;
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i])
+            changed.push_back(i);
+    ASSERT_FALSE(changed.empty());
+    for (size_t i : changed) {
+        EXPECT_TRUE(i == entry2 || i == entry2 + 3 || i == entry2 + 4) << "byte " << i - entry2 << " of entry 2";
+        if (i == entry2) {
+            EXPECT_EQ(before[i] & 0xF0, after[i] & 0xF0) << "only bits 3-0 of byte 0";
         }
     }
 }
