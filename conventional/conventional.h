@@ -41,10 +41,13 @@ TAVIK_UNPACK_FN(unpackChanBwSel);
 // ---- Pack and unpack functions of block (6,0)
 // Frequencies: a step code (0 2.5, 1 3.125, 2 5, 3 6.25 kHz; the first of
 // 6.25, 5, 2.5, 3.125 that divides the distance) and a 16-bit count of steps
-// above the radio's base frequency (GetModelBaseFreqRaw, 25 kHz units).
-// False for a frequency below the base, off every step, or too far above it.
+// above the radio's base frequency (25 kHz units: the identity block's, see
+// CnvPerBaseFreqRaw). False for a frequency below the base, off every step,
+// or too far above it.
 bool CnvFrequencyToSteps(double mhz, int baseRaw, int& stepCode, int& count);
 double CnvFrequencyFromSteps(int baseRaw, int stepCode, int count);
+// The identified model's base frequency, or for a codeplug made from
+// scratch the radio information's that its identity block is packed from.
 int CnvPerBaseFreqRaw();
 TAVIK_PACK_FN(packCnvFreq);
 TAVIK_UNPACK_FN(unpackCnvFreq);

@@ -164,6 +164,21 @@ TEST_F(CnvPerBlock, BitsOfNoRegistrationKeepTheirBytes)
     EXPECT_EQ(Entry(again, 1)[12] & 0x40, 0x40) << "the edit went in";
 }
 
+TEST_F(CnvPerBlock, FieldsRegisteredTwiceHaveOneWriter)
+{
+    New(true);
+    // An option-board function that does not apply: its bit stays 0 whatever
+    // the field holds, from both of its registrations. Talkaround does not
+    // apply either: the state bit says so, from both of its registrations.
+    doc.Per(1, CNVPER_OPTNBOARD_FN).Set(SLOT_VALUE, Am_Value(true));
+    doc.Per(1, CNVPER_OPTNBOARD_FN).Set(SLOT_APPLICABLE, Am_Value(false));
+    ASSERT_FALSE(doc.Per(1, CNVPER_OPTNBOARD_FN).Get(SLOT_APPLICABLE).AsBool());
+    ASSERT_FALSE(doc.Per(1, CNVPER_TALKAROUND).Get(SLOT_APPLICABLE).AsBool());
+    const Bytes e = Entry(doc.Pack(), 1);
+    EXPECT_EQ(e[5] & 0x10, 0);
+    EXPECT_EQ(e[13] & 0x04, 0x04);
+}
+
 TEST_F(CnvPerBlock, TrialPacksReportSuccess)
 {
     New(true);
