@@ -179,6 +179,26 @@ TEST_F(CnvPerBlock, FieldsRegisteredTwiceHaveOneWriter)
     EXPECT_EQ(e[13] & 0x04, 0x04);
 }
 
+TEST_F(CnvPerBlock, AFrequencyOutsideTheBandLoadsAsItIsAndOffTheRange)
+{
+    New(true);
+    Bytes image = doc.Pack();
+    ASSERT_FALSE(image.empty());
+    const unsigned at = EntryAddress(image, 1);
+    image[at + 3] = 0xFF;   // receive count far above the band
+    image[at + 4] = 0xFF;
+    FixCrc(image);
+    CnvPerDoc opened;
+    ASSERT_TRUE(opened.Open(image));
+    const Am_Object rx = opened.Per(1, CNVPER_RX_FREQ);
+    // Not moved into the band: the stored frequency, which the range does
+    // not hold (entry 0).
+    const int step = (Entry(image, 1)[0] >> 2) & 0x03;   // receive step code, bits 3-2
+    const double steps[] = {0.0025, 0.003125, 0.005, 0.00625};
+    EXPECT_EQ(std::llround(rx.Get(SLOT_VALUE).AsDouble() * 1e6), std::llround((base + 65535 * steps[step]) * 1e6));
+    EXPECT_EQ(rx.Get(SLOT_RANGE_CUR_INDEX).AsInt(), 0);
+}
+
 TEST_F(CnvPerBlock, TrialPacksReportSuccess)
 {
     New(true);
