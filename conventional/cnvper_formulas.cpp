@@ -44,20 +44,7 @@ constexpr Am_Slot_Key kChannelAlias = 5406;
 
 const char* const kHighLowPowerButton = "Выс./низк. мощность";
 
-// The database part under key: of the root above self when it holds the
-// part, else of the root in use (a record prototype hangs from no root).
-Am_Object RootPart(const Am_Object& self, Am_Slot_Key key)
-{
-    Am_Object top = self;
-    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
-        top = o;
-    if (top.Valid()) {
-        const Am_Object part = top.Get_Part(key);
-        if (part.Valid())
-            return part;
-    }
-    return DbPart(key);
-}
+Am_Object RootPart(const Am_Object& self, Am_Slot_Key key) { return CnvPerRootPart(self, key); }
 
 Am_Object Sib(const Am_Object& self, Am_Slot_Key key) { return self.Get_Sibling(key); }
 Am_Value Value(Am_Constraint_Context& cc, const Am_Object& field) { return field.Get(cc, SLOT_VALUE); }
@@ -576,6 +563,19 @@ Am_Value DataRevertZoneChannelChange(Am_Constraint_Context& cc, Am_Object& self)
 }
 
 } // namespace
+
+Am_Object CnvPerRootPart(const Am_Object& self, Am_Slot_Key key)
+{
+    Am_Object top = self;
+    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
+        top = o;
+    if (top.Valid()) {
+        const Am_Object part = top.Get_Part(key);
+        if (part.Valid())
+            return part;
+    }
+    return DbPart(key);
+}
 
 int EktoIndexForTone(double tone)
 {

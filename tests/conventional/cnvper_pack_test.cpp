@@ -1,16 +1,8 @@
 // The pack and unpack functions of the conventional personalities, and the
 // ones the LTR sites share with them.
-#include "conventional/conventional.h"
-
 #include "cnvper_fixture.h"
 
 #include <gmock/gmock.h>
-
-#include "common/doc_state.h"
-#include "identity/model_caps.h"
-#include "identity/radinfo_db.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -18,16 +10,10 @@
 
 namespace {
 
+using cnvper_test::MakeList;
+
 enum : unsigned { CG_EXP_TYPE = 9260, CG_COMPANDING = 9261, CG_BW_A = 9310, CG_BW_B = 9307 };
 enum : Am_Slot_Key { DB_EXPANSION = 4242, DB_CHAN_BW = 4244 };
-
-Am_Object MakeList(std::initializer_list<const char*> texts, int index)
-{
-    Am_Value_List items;
-    for (const char* t : texts)
-        items.Add(Am_Value(Am_String(t)), Am_TAIL);
-    return CDbListInfo::Make(items, index);
-}
 
 // A record with the expansion and channel-spacing lists.
 Am_Object MakeRecord(int expansion, int spacing)
