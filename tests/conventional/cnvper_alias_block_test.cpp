@@ -98,3 +98,38 @@ TEST_F(CnvPerAliasBlockDoc, AnAliasLongerThanTheModelTakesIsCut)
 }
 
 } // namespace
+
+namespace {
+
+using namespace cnvper_test;
+
+// Every kind of pack converts, not only the save's: an export of both blocks
+// carries the capitals in the radio's coding and the signalling system the
+// list names now, and the database is not rewritten for it.
+TEST_F(CnvPerAliasBlockDoc, AnExportConvertsToo)
+{
+    doc.extra = [](Am_Object& root) {
+        root.Get_Part(MDF_PART).Get_Object(MDF_ZUV_CNV).Set(SLOT_VALUE, Am_Value(true));
+        root.Add_Part(6501, CDbRecSet::Make(2, 8, qelValueHolder.Create("zuv")));
+    };
+    ASSERT_FALSE(PackWithAlias(true, false, "ПРИВЕТ").empty());
+    // Chosen after the save's pack: only the export can carry it.
+    doc.Per(1, CNVPER_RX_HSS).Set(SLOT_VALUE, Am_Value(Am_String("ZUV-2")));
+    std::unique_ptr<CcgCpLayout> layout(doc.CreateCodeplugLayout(GUID(), 1, 0, "export"));
+    doc.ClearPackCpDb();
+    ASSERT_EQ(TransferCnvPerAliasBlock(doc, kAliasBlock, layout.get(), UDC_PACK_EXPORT, 0, 0, nullptr), 1);
+    ASSERT_EQ(TransferCnvPerBlock(doc, kPerBlock, layout.get(), UDC_PACK_EXPORT, 0, 0, nullptr), 1);
+    const CcgPackedBlock* aliases = doc.GetPackedBlock(kAliasBlock);
+    ASSERT_NE(aliases, nullptr);
+    std::string row;
+    for (size_t j = 0; j < aliases->GetRowUsed(0); ++j)
+        row.push_back(static_cast<char>(*aliases->EntryData(aliases->RowEntryIndex(0, j))));
+    EXPECT_EQ(row, "\x8F\x90\x88\x82\x85\x92");
+    EXPECT_EQ(doc.Per(1, CNVPER_ALIAS).Get(SLOT_VALUE).AsString(), "ПРИВЕТ");
+    ASSERT_NE(doc.GetPackedBlock(kPerBlock), nullptr);
+    const uint8_t* entry = doc.GetPackedBlock(kPerBlock)->EntryData(0);
+    EXPECT_EQ(entry[14] >> 4, 1) << "a Zuv receive system";
+    EXPECT_EQ(entry[15], 1) << "system 2";
+}
+
+} // namespace
