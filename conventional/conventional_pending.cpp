@@ -1,5 +1,5 @@
-// The conventional personalities, zones and scan lists are not built yet: every entry point the
-// document calls is here and does nothing. A layout builder returns no layout
+// The zones, the scan lists and the personality windows are not built yet:
+// every entry point of theirs that the document calls is here and does nothing. A layout builder returns no layout
 // (the block is not laid out), a transfer has nothing to exchange and
 // succeeds, a database builder returns no object (its part stays absent),
 // and the formulas are empty (installers skip them). This file goes when
