@@ -48,8 +48,9 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-// The personality number after the whole prefix: 1..255 in decimal digits.
-bool NumberAfter(const std::string& text, const char* prefix, int& number)
+} // namespace
+
+bool PerRefNumberAfterPrefix(const std::string& text, const char* prefix, int& number)
 {
     if (!StartsWith(text, prefix))
         return false;
@@ -67,6 +68,8 @@ bool NumberAfter(const std::string& text, const char* prefix, int& number)
     number = n;
     return true;
 }
+
+namespace {
 
 std::string Format(const char* format, int n)
 {
@@ -96,7 +99,7 @@ void Store(const Am_Object& record, const PerRefUser& user, int type, int index)
 PerRefParse Personality(const std::string& text, const char* prefix, int typeCode, int& type, int& index)
 {
     int n = 0;
-    if (!NumberAfter(text, prefix, n))
+    if (!PerRefNumberAfterPrefix(text, prefix, n))
         return PerRefParse::Unrecognised;
     type = typeCode;
     index = n - 1;

@@ -63,6 +63,10 @@ struct PerRefUser {
 
 const PerRefUser& GetPerRefUser(PerRefFeature feature);
 
+// The number after the whole prefix of text: 1 to 255 in decimal digits
+// and nothing else. False (number untouched) for any other text.
+bool PerRefNumberAfterPrefix(const std::string& text, const char* prefix, int& number);
+
 // The display text of stored codes; kPerRefUnknownText for codes the feature
 // does not know (known is then false).
 std::string PerRefTextFromCodes(const PerRefUser& user, int type, int index, bool* known = nullptr);

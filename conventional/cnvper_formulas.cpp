@@ -44,20 +44,7 @@ constexpr Am_Slot_Key kChannelAlias = 5406;
 
 const char* const kHighLowPowerButton = "Выс./низк. мощность";
 
-// The database part under key: of the root above self when it holds the
-// part, else of the root in use (a record prototype hangs from no root).
-Am_Object RootPart(const Am_Object& self, Am_Slot_Key key)
-{
-    Am_Object top = self;
-    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
-        top = o;
-    if (top.Valid()) {
-        const Am_Object part = top.Get_Part(key);
-        if (part.Valid())
-            return part;
-    }
-    return DbPart(key);
-}
+Am_Object RootPart(const Am_Object& self, Am_Slot_Key key) { return CnvPerRootPart(self, key); }
 
 Am_Object Sib(const Am_Object& self, Am_Slot_Key key) { return self.Get_Sibling(key); }
 Am_Value Value(Am_Constraint_Context& cc, const Am_Object& field) { return field.Get(cc, SLOT_VALUE); }
@@ -303,9 +290,15 @@ int BandIndex(Am_Constraint_Context& cc, const Am_Object& self)
     return Index(cc, RootPart(self, kRadInfoPart).Get_Object(kRadInfoBand));
 }
 
+// Without the radio information (a database being taken apart) a list
+// formula keeps its choices.
+bool NoRadioInformation(const Am_Object& self) { return !RootPart(self, kRadInfoPart).Get_Object(kRadInfoBand).Valid(); }
+
 Am_Value MakeChanBwList(Am_Constraint_Context& cc, Am_Object& self)
 {
     const int band = BandIndex(cc, self);
+    if (NoRadioInformation(self))
+        return Present(self, SLOT_CHOICE_LIST);
     const int region = RootPart(self, kRadInfoPart).Get_Object(kRadInfoRegion).Get(SLOT_LIST_INDEX).AsInt();
     if (CurrentModelCaps().narrowbandOnly != 0)
         return ListWithIndex(self, Texts({"12.5"}), 1);
@@ -331,6 +324,8 @@ Am_Value MakeChanBwList(Am_Constraint_Context& cc, Am_Object& self)
 Am_Value MakeRefFreqList(Am_Constraint_Context& cc, Am_Object& self)
 {
     const int band = BandIndex(cc, self);
+    if (NoRadioInformation(self))
+        return Present(self, SLOT_CHOICE_LIST);
     if (band == FREQ_BAND_LOW && CurrentModelCaps().portable != 0)
         return ListWithIndex(self, Texts({"2.125"}), 1);
     if (band >= FREQ_BAND_LOW && band <= FREQ_BAND_700)
@@ -444,7 +439,12 @@ Am_Value FollowCompanion(Am_Constraint_Context& cc, const Am_Object& self, Am_Sl
     int index = Present(self, SLOT_LIST_INDEX).AsInt();
     const Am_Object companion = Sib(self, companionKey);
     if (Settled(cc, companion)) {
-        if (Index(cc, companion) == 2)
+        // A companion with no index yet is a new record's, being computed
+        // with this one: the pair starts from the prototype's choice.
+        const Am_Value companionIndex = companion.Get(cc, SLOT_LIST_INDEX);
+        if (!companionIndex.Valid())
+            return index;
+        if (companionIndex.AsInt() == 2)
             index = 2;
         else if (index == 2)
             index = 1;
@@ -563,6 +563,19 @@ Am_Value DataRevertZoneChannelChange(Am_Constraint_Context& cc, Am_Object& self)
 }
 
 } // namespace
+
+Am_Object CnvPerRootPart(const Am_Object& self, Am_Slot_Key key)
+{
+    Am_Object top = self;
+    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
+        top = o;
+    if (top.Valid()) {
+        const Am_Object part = top.Get_Part(key);
+        if (part.Valid())
+            return part;
+    }
+    return DbPart(key);
+}
 
 int EktoIndexForTone(double tone)
 {

@@ -43,6 +43,11 @@ extern Am_Formula cnvPerMapToExpansionType;     // on the compression type
 extern Am_Formula txFreqBasedOnRx;
 extern Am_Formula getConvPerAliasRecName;
 
+// The database part under key for a formula of field self: of the root
+// above it when that holds the part, else of the root in use (a record
+// prototype hangs from no root).
+Am_Object CnvPerRootPart(const Am_Object& self, Am_Slot_Key key);
+
 // The Ekto code list index (1..42, or 43 "**") of a tone in hertz. Tones are
 // compared in whole tenths of a hertz, so a tone reached by stepping finds
 // its code.

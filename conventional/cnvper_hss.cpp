@@ -8,6 +8,7 @@
 
 #include "common/doc_state.h"
 #include "common/formula_install.h"
+#include "common/per_ref.h"
 #include "conventional/cnvper_db.h"
 #include "conventional/cnvper_formulas.h"
 #include "platform/win/msgbox.h"
@@ -56,22 +57,11 @@ bool ParseSystemText(const std::string& text, int& kind, int& number)
     }
     for (int k = SYS_ZUV; k <= SYS_DTMF; ++k) {
         const char* prefix = PrefixOf(k);
-        const std::size_t n = std::strlen(prefix);
-        if (text.compare(0, n, prefix) != 0)
+        if (text.compare(0, std::strlen(prefix), prefix) != 0)
             continue;
-        const std::string digits = text.substr(n);
-        if (digits.empty() || digits.size() > 3)
-            return false;
-        int value = 0;
-        for (char c : digits) {
-            if (c < '0' || c > '9')
-                return false;
-            value = value * 10 + (c - '0');
-        }
-        if (value < 1 || value > 255)
+        if (!PerRefNumberAfterPrefix(text, prefix, number))
             return false;
         kind = k;
-        number = value;
         return true;
     }
     return false;
@@ -117,14 +107,6 @@ struct HssSide {
 const HssSide kRxSide = {CNVPER_RX_ZUV_REF, CNVPER_RX_DTMF_REF, CNVPER_RX_PILVAN_REF, true};
 const HssSide kTxSide = {CNVPER_TX_ZUV_REF, CNVPER_TX_DTMF_REF, CNVPER_TX_PILVAN_REF, false};
 
-Am_Object RootPart(const Am_Object& self, Am_Slot_Key key)
-{
-    Am_Object top = self;
-    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
-        top = o;
-    const Am_Object part = top.Valid() ? top.Get_Part(key) : Am_Object();
-    return part.Valid() ? part : DbPart(key);
-}
 
 Am_Value MakeHssList(Am_Constraint_Context& cc, Am_Object& self, const HssSide& side)
 {
@@ -139,7 +121,7 @@ Am_Value MakeHssList(Am_Constraint_Context& cc, Am_Object& self, const HssSide& 
             const bool applicable = function.Get(SLOT_APPLICABLE).AsBool();
             const bool on = function.Get(cc, SLOT_VALUE).AsBool();
             const std::string type =
-                RootPart(self, kRadCfgPart).Get_Object(kRadCfgObType).Get(cc, SLOT_VALUE).AsString();
+                CnvPerRootPart(self, kRadCfgPart).Get_Object(kRadCfgObType).Get(cc, SLOT_VALUE).AsString();
             dtmfOffered = applicable && on && type == "Простой декодер";
         }
         if (dtmfOffered)
@@ -257,6 +239,8 @@ void FixupHssSysListsAfterLoad(Am_Slot_Key setKey, Am_Slot_Key storedA, Am_Slot_
             if (!list.Valid())
                 continue;
             const Am_Value text = record.Get_Object(stored).Get(SLOT_VALUE);
+            if (text.AsString().empty())
+                continue;   // no codeplug text (a personality the image did not hold): the list stays
             list.Set(SLOT_LIST_INDEX, Am_Value(list.GetIndexForValue(text, false, true)));
         }
     }
@@ -292,7 +276,7 @@ TAVIK_PACK_FN(packRecHssSys)
         if (list.Get(SLOT_LIST_INDEX).AsInt() > 0)
             value = list.Get(SLOT_VALUE).AsString();
     }
-    if (!applicable)
+    if (!applicable || value.empty())
         return Values({Am_Value(0), Am_Value(255)});
     int kind = 0;
     int number = 0;

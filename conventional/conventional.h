@@ -12,6 +12,8 @@
 #include "identity/block_xfer.h"
 #include "platform/db/db.h"
 
+#include <string>
+
 class CUiDoc;
 
 // For every record of the set, when the model-properties flag under flagKey
@@ -35,6 +37,44 @@ TAVIK_UNPACK_FN(unpackExpansionType);
 // 12.5-kHz-only model, else the first field's value.
 TAVIK_PACK_FN(packChanBwSel);
 TAVIK_UNPACK_FN(unpackChanBwSel);
+
+// ---- Pack and unpack functions of block (6,0)
+// Frequencies: a step code (0 2.5, 1 3.125, 2 5, 3 6.25 kHz; the first of
+// 6.25, 5, 2.5, 3.125 that divides the distance) and a 16-bit count of steps
+// above the radio's base frequency (25 kHz units: the identity block's, see
+// CnvPerBaseFreqRaw). False for a frequency below the base, off every step,
+// or too far above it.
+bool CnvFrequencyToSteps(double mhz, int baseRaw, int& stepCode, int& count);
+double CnvFrequencyFromSteps(int baseRaw, int stepCode, int count);
+// The identified model's base frequency, or for a codeplug made from
+// scratch the radio information's that its identity block is packed from.
+int CnvPerBaseFreqRaw();
+TAVIK_PACK_FN(packCnvFreq);
+TAVIK_UNPACK_FN(unpackCnvFreq);
+TAVIK_PACK_FN(packTxInhOnBusy);               // 0 when receive-only, else index - 1
+TAVIK_PACK_FN(packNemraInvert);               // parameter: the code-type field; 0 unless Nemra
+TAVIK_PACK_FN(packTalkaroundEn);
+TAVIK_PACK_FN(packTalkaroundState);
+TAVIK_PACK_FN(packRevBurstToc);
+TAVIK_UNPACK_FN(unpackRevBurstToc);
+// Squelch code (parameter 0 receive, 1 transmit): tone x 10, or the Nemra
+// code's octal value + 2048.
+TAVIK_PACK_FN(packSqCode);
+TAVIK_UNPACK_FN(unpackSqCode);
+int NemraCodeFromText(const std::string& text);
+TAVIK_PACK_FN(packPowerLevel);
+TAVIK_PACK_FN(packCnvPerOptionBoardCfgIndex);
+// Data-revert channel (mobile radios): channel n of the zone is stored as
+// n - 1; a personality whose channel reference is empty is refused.
+TAVIK_PACK_FN(packDataRevertChannel);
+
+// Personality aliases in block (6,1), one character per entry: with Russian
+// support the capitals 0xC0..0xDF go to the radio as 0x80..0x9F and come
+// back; other bytes, and every byte without Russian support, pass as they are.
+unsigned char CnvPerAliasCharToRadio(unsigned char c);
+unsigned char CnvPerAliasCharFromRadio(unsigned char c);
+TAVIK_PACK_FN(packCnvPerAliasChar);
+TAVIK_UNPACK_FN(unpackCnvPerAliasChar);
 
 // Signalling systems ("Нет", "ZUV-n", "Pilvan-n", "DTMF-n" <-> system type
 // 0..3 and index n - 1; "Нет" and a system that does not apply pack as

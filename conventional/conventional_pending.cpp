@@ -1,5 +1,5 @@
-// The conventional personalities, zones and scan lists are not built yet: every entry point the
-// document calls is here and does nothing. A layout builder returns no layout
+// The zones, the scan lists and the personality windows are not built yet:
+// every entry point of theirs that the document calls is here and does nothing. A layout builder returns no layout
 // (the block is not laid out), a transfer has nothing to exchange and
 // succeeds, a database builder returns no object (its part stays absent),
 // and the formulas are empty (installers skip them). This file goes when
@@ -18,16 +18,6 @@ void RegisterPerAsgnmtWinReps(CUiDoc&) {}
 void RegisterScanWinReps(CUiDoc&) {}
 void RegisterScanTblWinReps(CUiDoc&) {}
 
-CcgBlockLayout* BuildCnvPerAliasBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferCnvPerAliasBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildCnvPerBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferCnvPerBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 CcgBlockLayout* BuildPerAsgnmtBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
     return nullptr;
@@ -49,13 +39,10 @@ CcgBlockLayout* BuildScanMemBlockLayout(const CudcQelDoc&, const CcgBlockID&, in
 }
 int TransferScanMemBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 
-void SetupCnvPerRecRefSyncs() {}
-void SetupCnvPerConstraints() {}
 void SetupPerAsgnmtRecRefSyncs() {}
 void SetupPerAsgnmtConstraints() {}
 void SetupScanRecRefSyncs() {}
 void SetupScanConstraints() {}
-void SetupCnvPerRecRefIndex() {}
 void FixupPerAsgnmtZoneAfterLoad() {}
 void FixupPerAsgnmtAfterLoad() {}
 void FixupScanAfterLoad() {}
@@ -63,6 +50,5 @@ void FixupScanMemAfterLoad() {}
 void FixupPerAsgnmtRecRefAfterLoad() {}
 void FixupScanRecRefAfterLoad() {}
 void FixupScanMemRecRefAfterLoad() {}
-void FixupCnvPerAfterLoad() {}
 
 Am_Formula updateSysAllGrpScan;

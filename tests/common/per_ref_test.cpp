@@ -3,6 +3,8 @@
 // before-pack steps on a record.
 #include "common/per_ref.h"
 
+#include "common/db_assembly.h"
+
 #include "platform/win/msgbox.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,30 @@ TEST(PerRef, AfterLoadAndBeforePackSteps)
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(Stored(channel, zone.typeKey), 1);
     EXPECT_EQ(Stored(channel, zone.indexKey), 6);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PerRef, SelectingByNumberFindsTheTextOfTheCodes)
+{
+    // A channel's list over five conventional personalities.
+    const CDbRecSet personalities = CDbRecSet::Make(5, 16, qelValueHolder.Create("per"));
+    Am_Object channel = qelValueHolder.Create("channel");
+    channel.Add_Part(5407, qelIntObj.Create());
+    const CDbRecSet channels = CDbRecSet::Make(1, 4, channel);
+    dbQelSetUpListRecRefSyncInRecords(channels, personalities, 5407, kPerRefCnvFormat,
+                                      Am_Value_List().Add(Am_Value(Am_String("Нет"))), 1, 1, true);
+    const CDbListInfo list(channels.GetRecord(1).Get_Object(5407));
+    const PerRefUser& zone = GetPerRefUser(PerRefFeature::ZoneChannel);
+    for (int n = 1; n <= 5; ++n) {
+        ASSERT_TRUE(SelectCnvPerRefInList(list, n)) << n;
+        EXPECT_EQ(list.GetValue().AsString(), PerRefTextFromCodes(zone, 1, n - 1)) << n;
+    }
+    EXPECT_FALSE(SelectCnvPerRefInList(list, 6));
+    channels.Destroy();
+    personalities.Destroy();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/document/doc_fixture.h"
 #include "tests/document/roads_fixture.h"
 
+#include "conventional/cnvper_db.h"
 #include "ltr/ltrper_db.h"
 #include "ltr/ltrsite.h"
 #include "ltr/ltrunivid.h"
@@ -93,6 +94,13 @@ void MakeJxCodeplug(const std::string& path)
     info.Get_Object(RADINFO_UPPER_LIMIT).Set(SLOT_VALUE, 870.0);
     Put(Repeater(*fresh, 1, 1), LTRSITE_RPTR_RX_FREQ, 851.0125);
     Put(Repeater(*fresh, 1, 1), LTRSITE_RPTR_TX_FREQ, 806.0125);
+    // The new codeplug's conventional personalities were made for its first
+    // band: move them onto the 800 MHz band too, or they cannot be packed.
+    const CDbRecSet personalities(Part(*fresh, CNVPER_RECSET));
+    for (int r = 1; r <= personalities.GetNumberOfRecords(); ++r) {
+        Put(personalities.GetRecord(r), CNVPER_RX_FREQ, 851.0125);
+        Put(personalities.GetRecord(r), CNVPER_TX_FREQ, 806.0125);
+    }
     ASSERT_TRUE(fresh->OnSaveDocument(path.c_str()));
 
     CTavikDoc doc;

@@ -19,10 +19,12 @@ using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
 const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kSigCfg(6, 2), kCnvPer(6, 0),
-    kCnvAlias(6, 1), kLtrPer(5, 0), kEmer(4, 7);
+    kLtrPer(5, 0), kEmer(4, 7);
 // The pending blocks of the test image, in the order the read-write region
-// lays them out.
-const CcgBlockID kCarried[] = {kPhone, kOptBoard, kSigCfg, kCnvPer, kCnvAlias, kLtrPer, kEmer};
+// lays them out. The conventional personalities between them are built: the
+// image holds those of the new codeplug (a model without a display has no
+// alias block).
+const CcgBlockID kCarried[] = {kPhone, kOptBoard, kSigCfg, kLtrPer, kEmer};
 
 std::string Pattern(size_t n, unsigned seed)
 {
@@ -71,8 +73,6 @@ Bytes AddPendingBlocks(const Bytes& identity)
         new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kSigCfg), OneField(4, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 20, "sig"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kCnvPer), OneField(5, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 24, "per"));
-    rw->AddBlockLayout(
-        new CcgTwoDimBlockLayout(key(kCnvAlias), OneField(6, 8), BLOCK_FMT_18, UNIT_TYPE_BYTES, 1, 14, 1, "alias"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kLtrPer), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "ltr"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kEmer), OneField(8, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 6, "emer"));
     layout.AddReadWriteRegionLayout(rw);
@@ -105,8 +105,10 @@ Bytes AddPendingBlocks(const Bytes& identity)
                   std::string(16, static_cast<char>(0x90))});
     entries(kOptBoard, 5, 2, 7);
     entries(kSigCfg, 1, 20, 11);
-    entries(kCnvPer, 5, 24, 13);
-    rows(kCnvAlias, {"Канал 1", "", "Дом"});
+    Bytes personalities;
+    EXPECT_TRUE(source.GetBlockBytes(kCnvPer, personalities));
+    if (auto block = CcgPackedBlock::FromImageBytes(personalities))
+        blocks[kCnvPer] = std::make_unique<CcgPackedBlock>(std::move(*block));
     entries(kLtrPer, 3, 30, 17);
     entries(kEmer, 1, 6, 19);
 
@@ -117,16 +119,12 @@ Bytes AddPendingBlocks(const Bytes& identity)
     EXPECT_TRUE(cgBuildImage(layout, view, image, error)) << error;
     std::copy(identity.begin(), identity.begin() + 128, image.begin());
 
-    // Bits no entry uses: the four after the option board's 60, and the
-    // characters after the first alias.
+    // Bits no entry uses: the four after the option board's 60.
     CcgQelUp built;
     EXPECT_TRUE(built.LoadImage(image, error)) << error;
-    CcgImageBlockInfo board, alias;
+    CcgImageBlockInfo board;
     EXPECT_TRUE(built.GetBlockInfo(kOptBoard, board));
-    EXPECT_TRUE(built.GetBlockInfo(kCnvAlias, alias));
     image[board.dataAddress + 7] |= 0x0B;
-    for (unsigned j = 7; j < 14; ++j)
-        image[alias.dataAddress + j] = 0x5A;
     uint8_t* base = image.data() + 128;
     cgPutBE32(base + 6, 0);
     cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));

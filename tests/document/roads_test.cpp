@@ -373,11 +373,8 @@ TEST_F(DocRoads, EmergencyRevertConflictWarnsAndSaves)
 {
     auto doc = NewDocument(GetRadioModels()[0].guid);
     AddObject(*doc, 6401, {{6433, Am_Value("Без базового")}});
-    Am_Object proto = qelValueHolder.Create("per");
-    proto.Add_Part(4201, qelBoolObj.Create().Set(SLOT_VALUE, true));   // receive only
-    proto.Add_Part(4230, qelStringObj.Create().Set(SLOT_VALUE, Am_Value("Zuv-1")));
-    CDbRecSet personalities = CDbRecSet::Make(1, 16, proto, "per");
-    doc->GetDatabase().Add_Part(4200, personalities);
+    // A receive-only personality.
+    CDbRecSet(doc->GetDatabase().Get_Part(4200)).GetRecord(1).Get_Object(4201).Set(SLOT_VALUE, true);
     boxes.shown.clear();
     EXPECT_TRUE(doc->OnSaveDocument(folder.File("revert.cpg").c_str()));
     const std::string text = win::LoadString(IDS_EMER_REVERT_SAVE_CNV);
