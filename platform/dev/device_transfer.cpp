@@ -2,6 +2,7 @@
 
 #include "platform/dev/radio_writer.h"
 #include "platform/win/msgbox.h"
+#include "platform/win/services.h"
 
 namespace dev {
 
@@ -19,6 +20,28 @@ bool HavePort(const std::string& portName) {
     return false;
 }
 
+// The link reports to the progress dialog and asks it, at every frame
+// boundary, whether the user cancelled.
+void Watch(RadioLink& link, win::ProgressScope& scope, const RadioLink::Progress& progress) {
+    link.SetProgress([&scope, progress](int percent) {
+        scope.Step(percent);
+        if (progress)
+            progress(percent);
+    });
+    link.SetCancel([&scope] { return scope.Cancelled(); });
+    link.SetOnCheck([&scope] { scope.SetText(kCheckingText); });
+}
+
+// What went wrong, told once; a cancel is the user's own act, not an error.
+void ShowLinkResult(const RadioLink& link) {
+    if (link.lastError() != LinkError::Cancelled || link.RadioTouched()) {
+        ShowLinkFailure(link.ErrorMessage());
+        return;
+    }
+    win::Log("radio link: " + link.ErrorMessage());
+    win::MessageBox(link.ErrorMessage(), {}, win::MB_OK | win::MB_ICONINFORMATION);
+}
+
 } // namespace
 
 bool ReadRadioImage(const std::string& portName, Bytes& image, const RadioLink::Progress& progress,
@@ -26,10 +49,11 @@ bool ReadRadioImage(const std::string& portName, Bytes& image, const RadioLink::
     image.clear();
     if (!HavePort(portName))
         return false;
+    win::ProgressScope scope(kReadingText);
     RadioLink link(options);
-    link.SetProgress(progress);
+    Watch(link, scope, progress);
     if (link.Open(portName) != LinkError::None || link.ReadImage(image) != LinkError::None) {
-        ShowLinkFailure(link.ErrorMessage());
+        ShowLinkResult(link);
         return false;
     }
     return true;
@@ -39,10 +63,11 @@ bool WriteRadioImage(const std::string& portName, const Bytes& image, bool verif
                      const LinkOptions& options) {
     if (!HavePort(portName))
         return false;
+    win::ProgressScope scope(kWritingText);
     RadioLink link(options);
-    link.SetProgress(progress);
+    Watch(link, scope, progress);
     if (link.Open(portName) != LinkError::None || link.WriteImage(image, verify) != LinkError::None) {
-        ShowLinkFailure(link.ErrorMessage());
+        ShowLinkResult(link);
         return false;
     }
     return true;
