@@ -1248,8 +1248,17 @@ void Display::FollowModelPlacement(View& v)
         if (r.topLeft() != v.sub->pos()) v.sub->move(r.topLeft());
         return;
     }
-    if (r == v.sub->geometry()) return;
-    v.sub->setGeometry(r);
+    // The model's client area and the screen's differ by what the bars
+    // take: the arrangement is carried over in proportion.
+    const win::Window* w = win::WindowFromHandle(v.hwnd);
+    RECT model{};
+    if (!w || !GetClientRect(w->parent, &model) || model.right <= 0 || model.bottom <= 0 || !v.sub->mdiArea()) return;
+    const QSize room = v.sub->mdiArea()->viewport()->size();
+    const auto x = [&](int at) { return int(qint64(at) * room.width() / model.right); };
+    const auto y = [&](int at) { return int(qint64(at) * room.height() / model.bottom); };
+    const QRect placed(QPoint(x(r.left()), y(r.top())), QPoint(x(r.left() + r.width()) - 1, y(r.top() + r.height()) - 1));
+    if (placed == v.sub->geometry()) return;
+    v.sub->setGeometry(placed);
     std::weak_ptr<bool> alive = alive_;
     const HWND hwnd = v.hwnd;
     QTimer::singleShot(0, qApp, [this, alive, hwnd] {

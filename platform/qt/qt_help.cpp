@@ -18,7 +18,7 @@ namespace qtd {
 namespace {
 
 const char* const kCaption = "Справка";
-const char* const kTopicNumber = "Раздел справки";
+const char* const kTopicNumber = "Номер раздела:";
 const char* const kClose = "Закрыть";
 
 QString NumberText(const win::HelpTopic& topic)
@@ -64,7 +64,10 @@ void HelpWindow::Show(const win::HelpRequest& request)
         title_ = new QLabel(window_.get());
         QFont bold = title_->font();
         bold.setBold(true);
-        bold.setPointSize(bold.pointSize() + 3);
+        if (bold.pointSizeF() > 0)
+            bold.setPointSizeF(bold.pointSizeF() * 1.4);
+        else
+            bold.setPixelSize(bold.pixelSize() * 7 / 5);
         title_->setFont(bold);
         title_->setWordWrap(true);
         number_ = new QLabel(window_.get());

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -32,16 +34,6 @@
 
 namespace qtd::test {
 namespace {
-
-QString ScreenshotFolder()
-{
-    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return QString::fromLocal8Bit(dir);
-#ifdef TAVIK_BINARY_DIR_PATH
-    return QString::fromLocal8Bit(TAVIK_BINARY_DIR_PATH) + QStringLiteral("/screenshots");
-#else
-    return QDir::tempPath();
-#endif
-}
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -237,6 +229,35 @@ TEST_F(ShellScreenshotTest, ThePreferencesAndTheAboutBox)
     ExpectLabelsWhole(display_->WidgetFor(basic.m_hWnd));
     Save(display_->Grab(about.m_hWnd, true), QStringLiteral("shell_about.png"));
     about.DestroyWindow();
+}
+
+} // namespace
+} // namespace qtd::test
+
+namespace qtd::test {
+namespace {
+
+TEST_F(ShellScreenshotTest, TiledWindowsShareTheWorkAreaOnTheScreen)
+{
+    OpenRadioInformation();
+    ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_WINDOW_TILE_HORZ, 0), 0);
+    win::PumpMessages();
+    display_->Flush();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto* main = qobject_cast<QMainWindow*>(display_->WindowWidgetFor(frame_->m_hWnd));
+    ASSERT_NE(main, nullptr);
+    QMdiArea* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    QList<QRect> shown;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->isVisible()) shown << sub->geometry();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_FALSE(shown[0].intersects(shown[1]));
+    const QRect room = area->viewport()->rect();
+    EXPECT_EQ(shown[0].united(shown[1]), room);
+    Save(display_->Grab(frame_->m_hWnd, true), QStringLiteral("windows_tiled.png"));
 }
 
 } // namespace
