@@ -22,6 +22,7 @@ RadioLink::Progress Half(const RadioLink::Progress& progress, int from) {
 bool RunWriteRoad(const std::string& portName, WriteRoadHooks& hooks, bool compareIdentity,
                   const RadioLink::Progress& progress, const LinkOptions& options) {
     win::ProgressScope road(kWritingText);
+    road.AllowCancel(true);
     Bytes radio;
     {
         win::ProgressScope part(kReadingText, 0, 50);

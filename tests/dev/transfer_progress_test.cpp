@@ -171,6 +171,18 @@ TEST_F(RoadProgressTest, CancelDuringTheWriteTakesBackThePack) {
     EXPECT_EQ(dialog.ended, 1);
 }
 
+TEST_F(RoadProgressTest, InsideTheDocumentsDialogTheTransfersCanStillBeCancelled) {
+    // The document keeps the dialog up, not cancellable, around its queries.
+    win::ProgressScope queries(dev::kWritingText);
+    queries.AllowCancel(false);
+    dialog.cancelAfterSteps = 3;
+    EXPECT_FALSE(dev::RunWriteRoad(port, doc, true, {}, options));
+    EXPECT_EQ(Shown("прерван пользователем"), 1);
+    EXPECT_FALSE(dialog.cancelAllowed);  // back to the document's part
+    EXPECT_EQ(dialog.begun, 1);
+    EXPECT_EQ(dialog.ended, 0);
+}
+
 TEST_F(RoadProgressTest, CancelDuringTheReadWritesNothing) {
     dialog.cancelAfterSteps = 3;
     const Bytes before = sim->Image();

@@ -10,11 +10,14 @@
 #include "platform/qt/qt_progress.h"
 #include "platform/qt/qt_services.h"
 #include "platform/win/msgbox.h"
+#include "platform/win/resources.h"
 #include "platform/win/services.h"
 
 #include <QCursor>
 #include <QDialog>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -257,6 +260,46 @@ TEST_F(DisplayTest, HelpModeShowsTheWhatsThisCursorUntilItEnds)
     win::LeaveHelpMode();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(clicked, nullptr);
+}
+
+TEST_F(DisplayTest, InHelpModeAClickOnTheScreenAsksForTheControlInsteadOfPressingIt)
+{
+    win::DialogTemplate t;
+    t.id = 2900;
+    t.caption = "Диалог";
+    t.cx = 200;
+    t.cy = 80;
+    t.style |= WS_VISIBLE;
+    t.items = {win::dlg::PushButton("Кнопка", 1001, 10, 10, 60, 14), win::dlg::Edit(1002, 10, 40, 60, 12)};
+    win::RegisterDialog(t);
+    const HWND dialog = win::CreateDialogWindow(*win::FindDialog(2900), nullptr, 0, 0, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    D().Flush();
+    QCoreApplication::processEvents();
+    auto* button = qobject_cast<QPushButton*>(D().WidgetFor(GetDlgItem(dialog, 1001)));
+    ASSERT_NE(button, nullptr);
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    HWND asked = nullptr;
+    win::EnterHelpMode([&](HWND hwnd) { asked = hwnd; });
+    const QPoint centre = button->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, button->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(button, &release);
+    EXPECT_EQ(asked, GetDlgItem(dialog, 1001));
+    EXPECT_EQ(pressed, 0);
+    EXPECT_FALSE(win::InHelpMode());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Escape ends the mode without asking anything.
+    asked = nullptr;
+    win::EnterHelpMode([&](HWND hwnd) { asked = hwnd; });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(button, &escape);
+    EXPECT_FALSE(win::InHelpMode());
+    EXPECT_EQ(asked, nullptr);
 }
 
 } // namespace
