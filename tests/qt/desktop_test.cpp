@@ -24,7 +24,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 namespace qtd::test {
@@ -131,6 +133,24 @@ TEST_F(TransferDisplayTest, EscapeIsCancelOnlyWhileCancelIsAllowed)
     EXPECT_FALSE(Progress().Dialog()->findChild<QPushButton*>()->isEnabled());
     scope.AllowCancel(true);
     Progress().Dialog()->reject();
+    EXPECT_TRUE(scope.Cancelled());
+}
+
+TEST_F(DisplayTest, ScriptedRunsPressCancelAfterTheStepsTheyAreTold)
+{
+    ::setenv("TAVIK_CANCEL_AFTER", "3", 1);
+    ::setenv("TAVIK_PRINT_ANSWER", "/tmp/answer.pdf", 1);
+    const DisplayOptions options = DisplayOptions::FromEnvironment();
+    ::unsetenv("TAVIK_CANCEL_AFTER");
+    ::unsetenv("TAVIK_PRINT_ANSWER");
+    EXPECT_EQ(options.cancelAfterSteps, 3);
+    EXPECT_EQ(options.printAnswer, std::optional<std::string>("/tmp/answer.pdf"));
+    display_.reset();
+    display_ = std::make_unique<Display>(options);
+    win::ProgressScope scope("Считывание из радиостанции…");  // the first step: 0%
+    scope.Step(10);
+    EXPECT_FALSE(scope.Cancelled());
+    scope.Step(20);
     EXPECT_TRUE(scope.Cancelled());
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/about.h"
 #include "app/app_ids.h"
+#include "app/dr_mainfrm.h"
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
 #include "document/tavik_doc.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/ui_psheet.h"
 #include "platform/win/registry.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -30,6 +32,10 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdlib.h>
+#include <unistd.h>
 #include <memory>
 
 namespace qtd::test {
@@ -231,11 +237,41 @@ TEST_F(ShellScreenshotTest, ThePreferencesAndTheAboutBox)
     about.DestroyWindow();
 }
 
-} // namespace
-} // namespace qtd::test
+TEST_F(ShellScreenshotTest, ThePortPageListsTheSerialDevices)
+{
+    // Two devices: a USB adapter under its stable name and as itself.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::filesystem::path dev = std::filesystem::temp_directory_path() / ("tavik-port-page-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dev / "serial" / "by-id");
+    std::filesystem::create_symlink(::ptsname(master), dev / "serial" / "by-id" / "usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0");
+    std::filesystem::create_symlink(::ptsname(master), dev / "ttyUSB0");
+    dev::SetPortListFolders(dev, dev / "none");
+    CudcDrMainFrm::SetPortName((dev / "ttyUSB0").c_str());
 
-namespace qtd::test {
-namespace {
+    CUiPSheet options("Опции", frame_);
+    options.AddPage(new CDevicePortPage);
+    ASSERT_TRUE(options.Create(frame_));
+    display_->Flush();
+    HWND page = options.GetPage(0)->m_hWnd;
+    ExpectLabelsWhole(display_->WidgetFor(page));
+    auto* combo = qobject_cast<QComboBox*>(display_->WidgetFor(::GetDlgItem(page, static_cast<int>(IDC_DEVICE_PORT))));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEditable());
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_TRUE(combo->itemText(0).contains(QStringLiteral("serial/by-id/usb-FTDI")));
+    EXPECT_TRUE(combo->itemText(1).endsWith(QStringLiteral("/ttyUSB0")));
+    EXPECT_EQ(combo->currentText(), QString::fromStdString((dev / "ttyUSB0").string()));
+    Save(display_->Grab(options.m_hWnd, true), QStringLiteral("shell_port_page.png"));
+    options.DestroyWindow();
+    options.DeletePages();
+
+    dev::SetPortListFolders({}, {});
+    ::close(master);
+    std::filesystem::remove_all(dev);
+}
 
 TEST_F(ShellScreenshotTest, TiledWindowsShareTheWorkAreaOnTheScreen)
 {
