@@ -1119,6 +1119,8 @@ void CMDIFrameWnd::MDITile()
     ::GetClientRect(m_hWndMDIClient, &client);
     std::vector<CMDIChildWnd*> children = ArrangedChildren(false);
     if (children.empty()) return;
+    // The active child takes the first place, top left.
+    std::rotate(children.rbegin(), children.rbegin() + 1, children.rend());
     // Columns of rows: the first columns take one child less when they do
     // not come out even, so that every column is filled to the bottom.
     const int n = static_cast<int>(children.size());

@@ -1752,6 +1752,19 @@ void Display::UserToolButton(HWND toolbar, UINT id)
 
 void Display::UserMenuCommand(HWND frame, UINT id)
 {
+    // A child maximized or minimized on the screen takes its place in the
+    // arrangement like the others.
+    const View* v = IsWindowArrangement(id) ? Find(frame) : nullptr;
+    if (auto* area = v && v->main ? qobject_cast<QMdiArea*>(v->main->centralWidget()) : nullptr) {
+        bool restored = false;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->isMaximized() || sub->isMinimized()) {
+                sub->showNormal();
+                restored = true;
+            }
+        // The work area takes its size again before the children are placed in it.
+        if (restored) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     win::input::ChooseMenuCommand(frame, id);
     Fed();
     ScheduleFlush();

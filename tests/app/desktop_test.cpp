@@ -166,6 +166,10 @@ TEST_F(DesktopTest, TiledWindowsFillTheClientAreaWithoutOverlapping)
     }
     // Inside, apart, and as large as the area together: they fill it.
     EXPECT_EQ(covered, Area(client));
+    // The active window has the first place.
+    const RECT first = RectOf(Frame()->MDIGetActive()->m_hWnd);
+    EXPECT_EQ(first.left, client.left);
+    EXPECT_EQ(first.top, client.top);
 }
 
 TEST_F(DesktopTest, CascadedWindowsStepDownWithTheActiveOneOnTop)

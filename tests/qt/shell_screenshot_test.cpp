@@ -276,16 +276,19 @@ TEST_F(ShellScreenshotTest, ThePortPageListsTheSerialDevices)
 TEST_F(ShellScreenshotTest, TiledWindowsShareTheWorkAreaOnTheScreen)
 {
     OpenRadioInformation();
-    ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_WINDOW_TILE_HORZ, 0), 0);
-    win::PumpMessages();
-    display_->Flush();
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     auto* main = qobject_cast<QMainWindow*>(display_->WindowWidgetFor(frame_->m_hWnd));
     ASSERT_NE(main, nullptr);
     QMdiArea* area = main->findChild<QMdiArea*>();
     ASSERT_NE(area, nullptr);
+    // One window maximized by the user takes its share like the other.
+    ASSERT_FALSE(area->subWindowList().isEmpty());
+    area->subWindowList().front()->showMaximized();
+    QCoreApplication::processEvents();
+    display_->UserMenuCommand(frame_->m_hWnd, ID_WINDOW_TILE_HORZ);
+    display_->Flush();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QList<QRect> shown;
     for (QMdiSubWindow* sub : area->subWindowList())
         if (sub->isVisible()) shown << sub->geometry();
