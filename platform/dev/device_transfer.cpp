@@ -20,17 +20,31 @@ bool HavePort(const std::string& portName) {
     return false;
 }
 
-// The link reports to the progress dialog and asks it, at every frame
-// boundary, whether the user cancelled.
-void Watch(RadioLink& link, win::ProgressScope& scope, const RadioLink::Progress& progress) {
-    link.SetProgress([&scope, progress](int percent) {
-        scope.Step(percent);
-        if (progress)
-            progress(percent);
-    });
-    link.SetCancel([&scope] { return scope.Cancelled(); });
-    link.SetOnCheck([&scope] { scope.SetText(kCheckingText); });
-}
+// While it lives, the link reports to the progress dialog and asks it, at
+// every frame boundary, whether the user cancelled.
+class Watch {
+public:
+    Watch(RadioLink& link, const char* text, const RadioLink::Progress& progress) : link_(link), scope_(text) {
+        link_.SetProgress([this, progress](int percent) {
+            scope_.Step(percent);
+            if (progress)
+                progress(percent);
+        });
+        link_.SetCancel([this] { return scope_.Cancelled(); });
+        link_.SetOnCheck([this] { scope_.SetText(kCheckingText); });
+    }
+    ~Watch() {
+        link_.SetProgress({});
+        link_.SetCancel({});
+        link_.SetOnCheck({});
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+private:
+    RadioLink& link_;
+    win::ProgressScope scope_;
+};
 
 // What went wrong, told once; a cancel is the user's own act, not an error.
 void ShowLinkResult(const RadioLink& link) {
@@ -49,28 +63,31 @@ bool ReadRadioImage(const std::string& portName, Bytes& image, const RadioLink::
     image.clear();
     if (!HavePort(portName))
         return false;
-    win::ProgressScope scope(kReadingText);
     RadioLink link(options);
-    Watch(link, scope, progress);
-    if (link.Open(portName) != LinkError::None || link.ReadImage(image) != LinkError::None) {
-        ShowLinkResult(link);
-        return false;
+    bool read = false;
+    {
+        const Watch watch(link, kReadingText, progress);
+        read = link.Open(portName) == LinkError::None && link.ReadImage(image) == LinkError::None;
     }
-    return true;
+    // Told once the dialog of the read is gone.
+    if (!read)
+        ShowLinkResult(link);
+    return read;
 }
 
 bool WriteRadioImage(const std::string& portName, const Bytes& image, bool verify, const RadioLink::Progress& progress,
                      const LinkOptions& options) {
     if (!HavePort(portName))
         return false;
-    win::ProgressScope scope(kWritingText);
     RadioLink link(options);
-    Watch(link, scope, progress);
-    if (link.Open(portName) != LinkError::None || link.WriteImage(image, verify) != LinkError::None) {
-        ShowLinkResult(link);
-        return false;
+    bool written = false;
+    {
+        const Watch watch(link, kWritingText, progress);
+        written = link.Open(portName) == LinkError::None && link.WriteImage(image, verify) == LinkError::None;
     }
-    return true;
+    if (!written)
+        ShowLinkResult(link);
+    return written;
 }
 
 int WriteCpWithoutVerifyToDevice(const GUID& /*application*/, const std::vector<std::uint8_t>& image, int, int,

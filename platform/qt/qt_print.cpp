@@ -3,13 +3,11 @@
 #include "platform/qt/qt_display.h"
 #include "platform/qt/qt_text.h"
 #include "platform/win/codepage.h"
-#include "platform/win/msgbox.h"
 
 #include <QAbstractPrintDialog>
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
