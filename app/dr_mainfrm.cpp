@@ -5,7 +5,9 @@
 #include "platform/dev/radio_writer.h"
 #include "platform/dev/udc_dr_cmdline.h"
 #include "platform/dev/udc_dr_qel_doc.h"
+#include "platform/win/codepage.h"
 #include "platform/win/resources.h"
+#include "platform/win/services.h"
 
 IMPLEMENT_DYNAMIC(CudcDrMainFrm, CUiMFrmWnd)
 IMPLEMENT_DYNAMIC(CDevicePortPage, CUiOptionPage)
@@ -133,9 +135,20 @@ void CudcDrMainFrm::AddOptionPages(CUiPSheet* sheet)
 
 CDevicePortPage::CDevicePortPage() : CUiOptionPage(IDD_DEVICE_PORT) {}
 
+std::string CDevicePortPage::ChoiceText(const dev::SerialPortChoice& port)
+{
+    std::string text = win::PathToText(port.path);
+    if (!port.description.empty()) text += " (" + win::Utf8ToCp1251(port.description) + ")";
+    return text;
+}
+
 BOOL CDevicePortPage::OnInitDialog()
 {
     CUiOptionPage::OnInitDialog();
+    m_ports = dev::ListSerialPorts();
+    const HWND combo = ::GetDlgItem(m_hWnd, static_cast<int>(IDC_DEVICE_PORT));
+    for (const dev::SerialPortChoice& port : m_ports)
+        ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ChoiceText(port).c_str()));
     SetDlgItemText(static_cast<int>(IDC_DEVICE_PORT), CudcDrMainFrm::GetPortName());
     return TRUE;
 }
@@ -145,7 +158,11 @@ void CDevicePortPage::OnOK()
     CString port;
     GetDlgItemText(static_cast<int>(IDC_DEVICE_PORT), port);
     port.Trim();
-    CudcDrMainFrm::SetPortName(port);
+    // A port chosen from the list is its path, without the description.
+    std::string chosen = port.GetString();
+    for (const dev::SerialPortChoice& listed : m_ports)
+        if (chosen == ChoiceText(listed)) chosen = win::PathToText(listed.path);
+    CudcDrMainFrm::SetPortName(chosen.c_str());
     CUiOptionPage::OnOK();
 }
 
@@ -160,8 +177,8 @@ void RegisterDeviceFrameResources()
     page.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
     page.items = {
         Label("Последовательный порт радиостанции:", win::IDC_STATIC, 10, 12, 200, 8),
-        Edit(IDC_DEVICE_PORT, 10, 24, 120, 12),
-        Label("Например /dev/ttyUSB0 или COM1.", win::IDC_STATIC, 10, 42, 200, 8),
+        Combo(IDC_DEVICE_PORT, 10, 24, 200, 80, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP),
+        Label("Например /dev/ttyUSB0 или /dev/ttyACM0.", win::IDC_STATIC, 10, 42, 200, 8),
     };
     win::RegisterDialog(page);
     win::RegisterStrings({

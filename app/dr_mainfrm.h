@@ -6,6 +6,7 @@
 // line.
 #pragma once
 
+#include "platform/dev/port_list.h"
 #include "platform/ui/ui_mainfrm.h"
 #include "platform/ui/ui_psheet.h"
 
@@ -56,13 +57,22 @@ protected:
     CStatusBar m_statusBar;
 };
 
-// The options page of the serial port.
+// The options page of the serial port: an editable list of the serial
+// devices present (each with its description when the system gives one);
+// a path typed in is taken as it is.
 class CDevicePortPage : public CUiOptionPage {
     DECLARE_DYNAMIC(CDevicePortPage)
 public:
     CDevicePortPage();
     BOOL OnInitDialog() override;
     void OnOK() override;
+
+    // What the list shows for a port: its path, and its description in
+    // parentheses (cp1251).
+    static std::string ChoiceText(const dev::SerialPortChoice& port);
+
+private:
+    std::vector<dev::SerialPortChoice> m_ports;
 };
 
 // The controls and texts of the device frame (start-up).

@@ -11,6 +11,7 @@
 #include "identity/model_caps.h"
 #include "platform/cg/cg_unpacked.h"
 #include "platform/db/db.h"
+#include "platform/dev/device_transfer.h"
 #include "platform/dev/udc_dr_qel_doc.h"
 #include "platform/mfc/mfc_app.h"
 #include "platform/ud/ud_export.h"
@@ -198,6 +199,10 @@ bool WriteWithChecks(CDocCommandHost& host, int mode)
         return false;
     }
     CRadioQuery* query = GetRadioQuery();
+    // One progress dialog from the first query to the last; the queries
+    // around the write cannot be stopped half-way.
+    win::ProgressScope progress(dev::kWritingText);
+    progress.AllowCancel(false);
     const int announced = query->QueryBeforeWrite();
     bool result = false;
     if (host.CheckPerAsgnmtChannelTotal()) {

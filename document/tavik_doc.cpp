@@ -405,6 +405,18 @@ int CTavikDoc::UpdateDbAfterDeviceRead(int a, int b)
     return m_roads.WriteChecks().UpdateDbAfterDeviceRead(a, b);
 }
 
+void CTavikDoc::NoteBeforeWritePack()
+{
+    MakeContextCurrent();
+    m_stampBeforeWrite = SaveProgrammingStamp();
+}
+
+void CTavikDoc::TakeBackWritePack()
+{
+    MakeContextCurrent();
+    RestoreProgrammingStamp(m_stampBeforeWrite);
+}
+
 int CTavikDoc::VerifyDeviceIdentity(int a, int b, std::string text, int flag)
 {
     MakeContextCurrent();

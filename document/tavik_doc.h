@@ -21,6 +21,7 @@
 #include "document/doc_pending_blocks.h"
 #include "document/doc_roads.h"
 #include "identity/model_caps.h"
+#include "identity/radinfo_block.h"
 #include "platform/dev/udc_dr_qel_doc.h"
 #include "platform/mfc/mfc_frame.h"
 
@@ -98,6 +99,9 @@ public:
                                unsigned char& o2, const std::vector<uint8_t>* raw) override;
     int UpdateDbAfterDeviceRead(int a, int b) override;
     int VerifyDeviceIdentity(int a, int b, std::string text, int flag) override;
+    // A write that did not complete leaves no programming date behind.
+    void NoteBeforeWritePack() override;
+    void TakeBackWritePack() override;
     // The document's roads: its write checks (with their state between the
     // three operations above) and the hosts its commands run on.
     CTavikDocRoads& GetRoads() { return m_roads; }
@@ -277,6 +281,7 @@ private:
     bool m_databaseBuilt = false;   // set by CreateDatabase (an open tells a refused image by it)
     CDocCarriedBlocks m_carried;
     bool m_layoutForImage = false;  // a layout is being made for the image to open
+    ProgrammingStamp m_stampBeforeWrite;
     std::uint8_t m_optnBoardEntryWidth = 2;
     CTavikDocRoads m_roads{*this};
     // The document's own toolbar (print the summary, the assignment wizard),

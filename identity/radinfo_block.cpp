@@ -170,6 +170,35 @@ void StampLatestPgmSource()
     DbPart(RADINFO_PART).Get_Object(RADINFO_LATEST_SOURCE_LIST).Set(SLOT_LIST_INDEX, 3);
 }
 
+namespace {
+
+constexpr Am_Slot_Key kStampedFields[] = {RADINFO_LATEST_YEAR, RADINFO_LATEST_MONTH, RADINFO_LATEST_DAY,
+                                          RADINFO_LATEST_HOUR, RADINFO_LATEST_MINUTE};
+
+} // namespace
+
+ProgrammingStamp SaveProgrammingStamp()
+{
+    const Am_Object info = DbPart(RADINFO_PART);
+    ProgrammingStamp stamp;
+    if (!info.Valid())
+        return stamp;
+    stamp.sourceIndex = info.Get_Object(RADINFO_LATEST_SOURCE_LIST).Get(SLOT_LIST_INDEX);
+    for (Am_Slot_Key key : kStampedFields)
+        stamp.values.emplace_back(key, info.Get_Object(key).Get(SLOT_VALUE));
+    return stamp;
+}
+
+void RestoreProgrammingStamp(const ProgrammingStamp& stamp)
+{
+    const Am_Object info = DbPart(RADINFO_PART);
+    if (!info.Valid() || stamp.values.empty())
+        return;
+    info.Get_Object(RADINFO_LATEST_SOURCE_LIST).Set(SLOT_LIST_INDEX, stamp.sourceIndex);
+    for (const auto& [key, value] : stamp.values)
+        info.Get_Object(key).Set(SLOT_VALUE, value);
+}
+
 // ---- Pack and unpack functions
 
 TAVIK_UNPACK_FN(UnpackBaseFreq)

@@ -4,6 +4,9 @@
 // RadInfoPart (6301), and the pack and unpack functions only these blocks use.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "common/pack_lib.h"
 #include "identity/block_xfer.h"
 
@@ -27,6 +30,16 @@ int TransferRadInfoTrackBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout
 
 // The latest programming source (6328) := list index 3.
 void StampLatestPgmSource();
+
+// What a pack stamps into the radio information (the latest programming
+// source, date and time), kept before a write so that a write that did not
+// complete can take it back.
+struct ProgrammingStamp {
+    Am_Value sourceIndex;
+    std::vector<std::pair<Am_Slot_Key, Am_Value>> values;
+};
+ProgrammingStamp SaveProgrammingStamp();
+void RestoreProgrammingStamp(const ProgrammingStamp& stamp);
 
 // ---- Pack and unpack functions
 TAVIK_UNPACK_FN(UnpackBaseFreq);    // raw x 0.025 MHz (double)

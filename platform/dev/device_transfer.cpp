@@ -2,6 +2,7 @@
 
 #include "platform/dev/radio_writer.h"
 #include "platform/win/msgbox.h"
+#include "platform/win/services.h"
 
 namespace dev {
 
@@ -19,6 +20,42 @@ bool HavePort(const std::string& portName) {
     return false;
 }
 
+// While it lives, the link reports to the progress dialog and asks it, at
+// every frame boundary, whether the user cancelled.
+class Watch {
+public:
+    Watch(RadioLink& link, const char* text, const RadioLink::Progress& progress) : link_(link), scope_(text) {
+        link_.SetProgress([this, progress](int percent) {
+            scope_.Step(percent);
+            if (progress)
+                progress(percent);
+        });
+        link_.SetCancel([this] { return scope_.Cancelled(); });
+        link_.SetOnCheck([this] { scope_.SetText(kCheckingText); });
+    }
+    ~Watch() {
+        link_.SetProgress({});
+        link_.SetCancel({});
+        link_.SetOnCheck({});
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+private:
+    RadioLink& link_;
+    win::ProgressScope scope_;
+};
+
+// What went wrong, told once; a cancel is the user's own act, not an error.
+void ShowLinkResult(const RadioLink& link) {
+    if (link.lastError() != LinkError::Cancelled || link.RadioTouched()) {
+        ShowLinkFailure(link.ErrorMessage());
+        return;
+    }
+    win::Log("radio link: " + link.ErrorMessage());
+    win::MessageBox(link.ErrorMessage(), {}, win::MB_OK | win::MB_ICONINFORMATION);
+}
+
 } // namespace
 
 bool ReadRadioImage(const std::string& portName, Bytes& image, const RadioLink::Progress& progress,
@@ -27,12 +64,15 @@ bool ReadRadioImage(const std::string& portName, Bytes& image, const RadioLink::
     if (!HavePort(portName))
         return false;
     RadioLink link(options);
-    link.SetProgress(progress);
-    if (link.Open(portName) != LinkError::None || link.ReadImage(image) != LinkError::None) {
-        ShowLinkFailure(link.ErrorMessage());
-        return false;
+    bool read = false;
+    {
+        const Watch watch(link, kReadingText, progress);
+        read = link.Open(portName) == LinkError::None && link.ReadImage(image) == LinkError::None;
     }
-    return true;
+    // Told once the dialog of the read is gone.
+    if (!read)
+        ShowLinkResult(link);
+    return read;
 }
 
 bool WriteRadioImage(const std::string& portName, const Bytes& image, bool verify, const RadioLink::Progress& progress,
@@ -40,12 +80,14 @@ bool WriteRadioImage(const std::string& portName, const Bytes& image, bool verif
     if (!HavePort(portName))
         return false;
     RadioLink link(options);
-    link.SetProgress(progress);
-    if (link.Open(portName) != LinkError::None || link.WriteImage(image, verify) != LinkError::None) {
-        ShowLinkFailure(link.ErrorMessage());
-        return false;
+    bool written = false;
+    {
+        const Watch watch(link, kWritingText, progress);
+        written = link.Open(portName) == LinkError::None && link.WriteImage(image, verify) == LinkError::None;
     }
-    return true;
+    if (!written)
+        ShowLinkResult(link);
+    return written;
 }
 
 int WriteCpWithoutVerifyToDevice(const GUID& /*application*/, const std::vector<std::uint8_t>& image, int, int,

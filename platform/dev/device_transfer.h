@@ -1,6 +1,7 @@
 // Whole-image transfers as the device document's roads run them: open the
-// user's port, read or write with progress, and tell the user what went
-// wrong through the message-box service. Nothing that failed is reported as
+// user's port, read or write with the progress dialog (win::Progress(),
+// whose "Отмена" stops the transfer at the next frame boundary), and tell
+// the user what went wrong through the message-box service. Nothing that failed is reported as
 // done; a write that failed after it began says the radio's codeplug may be
 // incomplete.
 #pragma once
@@ -13,6 +14,11 @@
 #include "platform/win/wintypes.h"
 
 namespace dev {
+
+// What the progress dialog shows while the radio is read, written and checked.
+constexpr const char* kReadingText = "Считывание из радиостанции…";
+constexpr const char* kWritingText = "Запись в радиостанцию…";
+constexpr const char* kCheckingText = "Проверка…";
 
 // Reads the whole codeplug of the radio on `portName`. On failure `image` is
 // empty and the user has been told why.

@@ -81,6 +81,8 @@ std::string BaseText(LinkError error, const std::string& port) {
         return "Данные в радиостанции не совпадают с переданными.";
     case LinkError::NotOpen:
         return "Последовательный порт не открыт.";
+    case LinkError::Cancelled:
+        return "Обмен с радиостанцией прерван пользователем.";
     }
     return {};
 }
@@ -148,6 +150,8 @@ std::string RadioLink::ErrorMessage() const {
     return text;
 }
 
+bool RadioLink::StopAsked() { return cancelled_ && cancelled_(); }
+
 int RadioLink::Block() const {
     int block = std::clamp(options_.blockSize, 1, kMaxBlock);
     if (haveInfo_ && info_.maxBlock > 0)
@@ -199,6 +203,8 @@ LinkError RadioLink::ReadRange(std::uint16_t address, std::size_t size, Bytes& d
     data.reserve(size);
     const std::size_t block = static_cast<std::size_t>(Block());
     while (data.size() < size) {
+        if (StopAsked())
+            return Fail(LinkError::Cancelled);
         const std::uint32_t at = address + static_cast<std::uint32_t>(data.size());
         const std::size_t n = std::min(block, size - data.size());
         const Bytes request = MakeFrame({kRead, Hi(at), Lo(at), static_cast<std::uint8_t>(n)});
@@ -266,6 +272,8 @@ LinkError RadioLink::WriteRange(std::uint16_t address, const Bytes& data, bool v
         return e;
     const std::size_t block = static_cast<std::size_t>(Block());
     for (std::size_t done = 0; done < data.size();) {
+        if (StopAsked())
+            return Fail(LinkError::Cancelled);
         const std::uint32_t at = address + static_cast<std::uint32_t>(done);
         const std::size_t n = std::min(block, data.size() - done);
         Bytes body(3 + n);
@@ -297,6 +305,10 @@ LinkError RadioLink::WriteRange(std::uint16_t address, const Bytes& data, bool v
         Report(std::min(done, data.size() - 1), data.size());
     }
     if (verify) {
+        if (StopAsked())
+            return Fail(LinkError::Cancelled);
+        if (onCheck_)
+            onCheck_();
         if (const LinkError e = CheckRange(address, data.size(), Crc32(data.data(), data.size())); e != LinkError::None)
             return e;
     }

@@ -30,6 +30,7 @@ enum class LinkError {
     BadImageSize,   // the image does not fit the radio's memory, or the radio names an impossible size
     VerifyFailed,   // what the radio holds differs from what was sent or read
     NotOpen,
+    Cancelled,      // the user stopped the transfer (at a frame boundary)
 };
 
 struct LinkOptions : LineTiming {
@@ -64,6 +65,13 @@ public:
 
     // Called with 0 .. 100 as a read or write goes on; each value at most once.
     void SetProgress(Progress progress) { progress_ = std::move(progress); }
+    // Asked before every block of a read or write and before a write's
+    // final check: true stops the transfer there (LinkError::Cancelled). A
+    // write stopped so is left begun, as any broken write: the radio knows
+    // its codeplug is incomplete.
+    void SetCancel(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
+    // Told when a write's final check of the whole range begins.
+    void SetOnCheck(std::function<void()> onCheck) { onCheck_ = std::move(onCheck); }
 
     LinkError Hello(RadioMemoryInfo& info);
     // Reads `size` bytes from `address` and checks the whole range.
@@ -106,7 +114,11 @@ private:
     std::unique_ptr<SerialLine> line_;
     LinkOptions options_;
     LineSession session_;
+    bool StopAsked();
+
     Progress progress_;
+    std::function<bool()> cancelled_;
+    std::function<void()> onCheck_;
     int lastPercent_ = -1;
     std::string portName_;
     RadioMemoryInfo info_;

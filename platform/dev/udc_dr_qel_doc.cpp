@@ -42,7 +42,11 @@ public:
         o2 = b;
         return accepted;
     }
-    bool Pack(dev::Bytes& image) override { return doc_.PackCodeplug(image) != FALSE; }
+    bool Pack(dev::Bytes& image) override {
+        doc_.NoteBeforeWritePack();
+        return doc_.PackCodeplug(image) != FALSE;
+    }
+    void TakeBackPack() override { doc_.TakeBackWritePack(); }
     int VerifyIdentity() override { return doc_.VerifyDeviceIdentity(0, 0, std::string(), 0); }
     void Restore() override { doc_.UpdateDbAfterDeviceRead(0, 0); }
 

@@ -36,6 +36,12 @@ public:
     // progress bar); empty for none.
     static void SetProgressSink(dev::RadioLink::Progress sink);
 
+    // Around the pack of a write to a radio: the document notes what the
+    // pack stamps into it (the programming date), and takes it back when
+    // the image did not reach the radio whole (a failed or cancelled write).
+    virtual void NoteBeforeWritePack() {}
+    virtual void TakeBackWritePack() {}
+
 protected:
     BOOL RunWrite(bool compareIdentity);
 };

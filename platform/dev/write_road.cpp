@@ -3,6 +3,7 @@
 #include "platform/cg/cg_unpacked.h"
 #include "platform/dev/device_transfer.h"
 #include "platform/win/msgbox.h"
+#include "platform/win/services.h"
 
 namespace dev {
 
@@ -20,9 +21,17 @@ RadioLink::Progress Half(const RadioLink::Progress& progress, int from) {
 
 bool RunWriteRoad(const std::string& portName, WriteRoadHooks& hooks, bool compareIdentity,
                   const RadioLink::Progress& progress, const LinkOptions& options) {
+    win::ProgressScope road(kWritingText);
+    road.AllowCancel(true);
     Bytes radio;
-    if (!ReadRadioImage(portName, radio, Half(progress, 0), options))
-        return false;
+    {
+        win::ProgressScope part(kReadingText, 0, 50);
+        if (!ReadRadioImage(portName, radio, Half(progress, 0), options))
+            return false;
+    }
+    // The document's checks ask the user and query the radio: they are not
+    // stopped half-way.
+    road.AllowCancel(false);
     CcgQelUp radioImage;
     std::string error;
     if (!radioImage.LoadImage(radio, error)) {
@@ -36,7 +45,16 @@ bool RunWriteRoad(const std::string& portName, WriteRoadHooks& hooks, bool compa
     bool written = false;
     if (accepted == 1) {
         Bytes image;
-        if (hooks.Pack(image) && WriteRadioImage(portName, image, true, Half(progress, 50), options)) {
+        bool sent = false;
+        if (hooks.Pack(image)) {
+            road.AllowCancel(true);
+            win::ProgressScope part(kWritingText, 50, 100);
+            sent = WriteRadioImage(portName, image, true, Half(progress, 50), options);
+        }
+        road.AllowCancel(false);
+        if (!sent) {
+            hooks.TakeBackPack();
+        } else {
             written = true;
             if (compareIdentity && hooks.VerifyIdentity() != 0)
                 win::MessageBox("Запись выполнена, но радиостанция, ответившая после записи, не совпадает "

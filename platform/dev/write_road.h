@@ -28,10 +28,17 @@ public:
     virtual int VerifyIdentity() = 0;
     // Undoes what Check adapted for this radio.
     virtual void Restore() = 0;
+    // After a pack whose image did not reach the radio whole (a failed or
+    // cancelled write): the document takes back what the pack stamped into
+    // it, so that it is as it was before the write.
+    virtual void TakeBackPack() {}
 };
 
 // Runs the road on `portName`; true only when the image was written and
-// checked. Progress runs 0 .. 100 over the read and the write together.
+// checked. Progress runs 0 .. 100 over the read and the write together, in
+// one progress dialog that stays up for the whole road; "Отмена" works
+// during the read and the write, not during the document's checks and
+// queries.
 bool RunWriteRoad(const std::string& portName, WriteRoadHooks& hooks, bool compareIdentity,
                   const RadioLink::Progress& progress = {}, const LinkOptions& options = {});
 

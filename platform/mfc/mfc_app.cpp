@@ -386,6 +386,11 @@ void CWinApp::OnFileOpen()
     OpenDocumentFile(name);
 }
 
+void CWinApp::OnFilePrintSetup()
+{
+    win::Printing().PrintSetup(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr);
+}
+
 void CWinApp::OnAppExit()
 {
     if (m_pMainWnd && m_pMainWnd->m_hWnd) m_pMainWnd->SendMessage(WM_CLOSE);

@@ -156,7 +156,8 @@ public:
     // Command handlers the application's message map may name.
     void OnFileNew();
     void OnFileOpen();
-    void OnFilePrintSetup() {}
+    // The print set-up: the printer and page settings every later print uses.
+    void OnFilePrintSetup();
     void OnAppExit();
     void OnHelp();
     void OnHelpFinder();

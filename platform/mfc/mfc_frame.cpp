@@ -2,6 +2,7 @@
 
 #include "platform/mfc/mfc_app.h"
 #include "platform/win/resources.h"
+#include "platform/win/services.h"
 
 #include <algorithm>
 
@@ -866,6 +867,12 @@ BOOL CFrameWnd::OnBarCheck(UINT id)
 void CFrameWnd::OnContextHelp()
 {
     m_bHelpMode = TRUE;
+    // The frame may be gone by the time the user clicks: it is found again.
+    const HWND frame = m_hWnd;
+    win::EnterHelpMode([frame](HWND clicked) {
+        CWnd* w = CWnd::FromHandlePermanent(frame);
+        if (w && w->IsFrameWnd()) static_cast<CFrameWnd*>(w)->ContextHelpAt(clicked);
+    });
 }
 
 void CFrameWnd::ContextHelpAt(HWND hwnd)
@@ -1053,10 +1060,106 @@ void CMDIFrameWnd::OnWindowNew()
     if (frame) t->InitialUpdateFrame(frame, doc);
 }
 
+namespace {
+
+// Minimized children keep this size in the row along the client's bottom.
+constexpr int kIconWidth = 160;
+constexpr int kIconHeight = 26;
+// Each cascaded child is this much lower and to the right of the one before.
+constexpr int kCascadeStep = 26;
+
+void PlaceChild(CMDIChildWnd* child, int x, int y, int cx, int cy)
+{
+    ::MoveWindow(child->m_hWnd, x, y, std::max(1, cx), std::max(1, cy), TRUE);
+    child->RecalcLayout();
+}
+
+} // namespace
+
+// The children an arrangement moves: shown ones, minimized or not as asked,
+// the active one last (it stays on top).
+std::vector<CMDIChildWnd*> CMDIFrameWnd::ArrangedChildren(bool minimized) const
+{
+    std::vector<CMDIChildWnd*> out;
+    CMDIChildWnd* active = MDIGetActive();
+    for (CMDIChildWnd* c : GetMDIChildren()) {
+        const DWORD style = c->GetStyle();
+        if (!(style & WS_VISIBLE) || ((style & WS_MINIMIZE) != 0) != minimized) continue;
+        if (c != active) out.push_back(c);
+    }
+    if (active && std::find(out.begin(), out.end(), active) == out.end()) {
+        const DWORD style = active->GetStyle();
+        if ((style & WS_VISIBLE) && ((style & WS_MINIMIZE) != 0) == minimized) out.push_back(active);
+    }
+    return out;
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    RECT client{};
+    ::GetClientRect(m_hWndMDIClient, &client);
+    std::vector<CMDIChildWnd*> children = ArrangedChildren(false);
+    if (children.empty()) return;
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    const int cx = std::max(width * 3 / 4, std::min(width, 200));
+    const int cy = std::max(height * 3 / 4, std::min(height, 120));
+    // As many steps as fit before a child would leave the area; then again from the corner.
+    const int room = std::max(1, std::min(width - cx, height - cy) / kCascadeStep + 1);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i]->GetStyle() & WS_MAXIMIZE) ::ShowWindow(children[i]->m_hWnd, SW_RESTORE);
+        const int step = static_cast<int>(i) % room * kCascadeStep;
+        PlaceChild(children[i], client.left + step, client.top + step, cx, cy);
+    }
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIFrameWnd::MDITile()
+{
+    RECT client{};
+    ::GetClientRect(m_hWndMDIClient, &client);
+    std::vector<CMDIChildWnd*> children = ArrangedChildren(false);
+    if (children.empty()) return;
+    // The active child takes the first place, top left.
+    std::rotate(children.rbegin(), children.rbegin() + 1, children.rend());
+    // Columns of rows: the first columns take one child less when they do
+    // not come out even, so that every column is filled to the bottom.
+    const int n = static_cast<int>(children.size());
+    int columns = 1;
+    while ((columns + 1) * (columns + 1) <= n) ++columns;
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    int next = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int rows = n / columns + (c >= columns - n % columns ? 1 : 0);
+        const int left = client.left + width * c / columns, right = client.left + width * (c + 1) / columns;
+        for (int r = 0; r < rows; ++r, ++next) {
+            const int top = client.top + height * r / rows, bottom = client.top + height * (r + 1) / rows;
+            CMDIChildWnd* child = children[static_cast<std::size_t>(next)];
+            if (child->GetStyle() & WS_MAXIMIZE) ::ShowWindow(child->m_hWnd, SW_RESTORE);
+            PlaceChild(child, left, top, right - left, bottom - top);
+        }
+    }
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIFrameWnd::MDIIconArrange()
+{
+    RECT client{};
+    ::GetClientRect(m_hWndMDIClient, &client);
+    const int perRow = std::max(1, static_cast<int>((client.right - client.left) / kIconWidth));
+    int i = 0;
+    for (CMDIChildWnd* child : ArrangedChildren(true)) {
+        const int x = client.left + i % perRow * kIconWidth;
+        const int y = client.bottom - (i / perRow + 1) * kIconHeight;
+        ::MoveWindow(child->m_hWnd, x, std::max(static_cast<int>(client.top), y), kIconWidth, kIconHeight, TRUE);
+        ++i;
+    }
+}
+
 void CMDIFrameWnd::OnWindowCommand(UINT id)
 {
     if (id == ID_WINDOW_CASCADE) MDICascade();
     if (id == ID_WINDOW_TILE_HORZ || id == ID_WINDOW_TILE_VERT) MDITile();
+    if (id == ID_WINDOW_ARRANGE) MDIIconArrange();
 }
 
 void CMDIFrameWnd::OnUpdateWindowCommand(CCmdUI* cmdUI)

@@ -253,8 +253,14 @@ public:
     CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
     void MDIActivate(CWnd* child);
     void MDINext();
-    void MDICascade() {}
-    void MDITile() {}
+    // The Window menu's arrangements of the visible children inside the MDI
+    // client: cascade (each a caption lower and to the right), tile (side
+    // by side, together filling the client area without overlapping), and
+    // the minimized ones in a row along the bottom.
+    void MDICascade();
+    void MDITile();
+    void MDIIconArrange();
+    std::vector<CMDIChildWnd*> ArrangedChildren(bool minimized) const;
     void MDIMaximize(CWnd* child);
     // Called when a child frame goes: another child becomes active.
     void OnChildGone(HWND child);

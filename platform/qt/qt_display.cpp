@@ -145,6 +145,8 @@ DisplayOptions DisplayOptions::FromEnvironment()
     const char* autoAnswer = std::getenv("TAVIK_AUTO_ANSWER");
     o.autoAnswer = autoAnswer && std::string(autoAnswer) == "1";
     if (const char* file = std::getenv("TAVIK_FILE_ANSWER")) o.fileAnswer = std::string(file);
+    if (const char* pdf = std::getenv("TAVIK_PRINT_ANSWER")) o.printAnswer = std::string(pdf);
+    if (const char* steps = std::getenv("TAVIK_CANCEL_AFTER")) o.cancelAfterSteps = std::atoi(steps);
     return o;
 }
 
@@ -341,6 +343,10 @@ void Display::SyncGeometry(View& v, win::Window& w)
     if (v.bar && v.widget != v.bar) {
         // A dialog bar: as large as its template, whatever the dock estimated.
         v.widget->setFixedSize(ContentSize(v.hwnd));
+        return;
+    }
+    if (v.sub && v.client) {
+        FollowModelPlacement(v);
         return;
     }
     if (!v.placedByModel) return;
@@ -1230,6 +1236,38 @@ void Display::FitMdiChild(View& v)
     }
 }
 
+// The model placed an MDI child itself (the Window menu's cascade and tile):
+// its rectangle is where the whole sub-window goes. The model then learns
+// the client size that leaves inside the sub-window's frame.
+void Display::FollowModelPlacement(View& v)
+{
+    if (!v.sub->isVisible() || v.sub->isMinimized() || v.sub->isMaximized()) return;
+    const QRect r = PixelRect(v.hwnd);
+    if (r.width() <= 0 || r.height() <= 0) return;
+    if (r.size() == v.client->size()) {
+        if (r.topLeft() != v.sub->pos()) v.sub->move(r.topLeft());
+        return;
+    }
+    // The model's client area and the screen's differ by what the bars
+    // take: the arrangement is carried over in proportion.
+    const win::Window* w = win::WindowFromHandle(v.hwnd);
+    RECT model{};
+    if (!w || !GetClientRect(w->parent, &model) || model.right <= 0 || model.bottom <= 0 || !v.sub->mdiArea()) return;
+    const QSize room = v.sub->mdiArea()->viewport()->size();
+    const auto x = [&](int at) { return int(qint64(at) * room.width() / model.right); };
+    const auto y = [&](int at) { return int(qint64(at) * room.height() / model.bottom); };
+    const QRect placed(QPoint(x(r.left()), y(r.top())), QPoint(x(r.left() + r.width()) - 1, y(r.top() + r.height()) - 1));
+    if (placed == v.sub->geometry()) return;
+    v.sub->setGeometry(placed);
+    std::weak_ptr<bool> alive = alive_;
+    const HWND hwnd = v.hwnd;
+    QTimer::singleShot(0, qApp, [this, alive, hwnd] {
+        if (alive.expired() || !*alive.lock()) return;
+        View* child = Find(hwnd);
+        if (child && child->sub && child->client) ResizeModel(hwnd, child->client->size(), true);
+    });
+}
+
 void Display::ScheduleFlush()
 {
     if (flushScheduled_) return;
@@ -1678,17 +1716,20 @@ void Display::UserClosed(HWND hwnd)
 void Display::UserResized(HWND hwnd, const QSize& size)
 {
     if (Syncing()) return;
-    if (ResizeModel(hwnd, size)) Fed();
+    if (ResizeModel(hwnd, size, true)) Fed();
 }
 
-bool Display::ResizeModel(HWND hwnd, const QSize& size)
+bool Display::ResizeModel(HWND hwnd, const QSize& size, bool screenPosition)
 {
     const win::Window* w = win::WindowFromHandle(hwnd);
     if (!w || size.width() <= 0 || size.height() <= 0) return false;
     if (w->rect.right - w->rect.left == size.width() && w->rect.bottom - w->rect.top == size.height()) return false;
+    // An MDI child the user moved is where the screen shows it.
+    QPoint at(w->rect.left, w->rect.top);
+    if (const View* v = Find(hwnd); screenPosition && v && v->sub && v->sub->isVisible()) at = v->sub->pos();
     // The frame lays out its bars and views anew for the size the screen gave it.
     const bool frame = w->kind == win::Kind::Frame;
-    MoveWindow(hwnd, w->rect.left, w->rect.top, size.width(), size.height(), TRUE);
+    MoveWindow(hwnd, at.x(), at.y(), size.width(), size.height(), TRUE);
     if (frame) RecalcFrameLayout(hwnd);
     win::PumpMessages();
     return true;
@@ -1711,6 +1752,19 @@ void Display::UserToolButton(HWND toolbar, UINT id)
 
 void Display::UserMenuCommand(HWND frame, UINT id)
 {
+    // A child maximized or minimized on the screen takes its place in the
+    // arrangement like the others.
+    const View* v = IsWindowArrangement(id) ? Find(frame) : nullptr;
+    if (auto* area = v && v->main ? qobject_cast<QMdiArea*>(v->main->centralWidget()) : nullptr) {
+        bool restored = false;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->isMaximized() || sub->isMinimized()) {
+                sub->showNormal();
+                restored = true;
+            }
+        // The work area takes its size again before the children are placed in it.
+        if (restored) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     win::input::ChooseMenuCommand(frame, id);
     Fed();
     ScheduleFlush();

@@ -53,7 +53,13 @@ struct DisplayOptions {
     bool autoAnswer = false;
     // With autoAnswer: what file dialogs answer (nothing: they cancel).
     std::optional<std::string> fileAnswer;
-    // Reads TAVIK_AUTO_ANSWER ("1") and TAVIK_FILE_ANSWER.
+    // With autoAnswer: the PDF file the print dialog prints to (nothing: it cancels).
+    std::optional<std::string> printAnswer;
+    // The progress dialog's "Отмена" is pressed after this many steps
+    // (negative: never).
+    int cancelAfterSteps = -1;
+    // Reads TAVIK_AUTO_ANSWER ("1"), TAVIK_FILE_ANSWER, TAVIK_PRINT_ANSWER
+    // and TAVIK_CANCEL_AFTER.
     static DisplayOptions FromEnvironment();
 };
 
@@ -76,6 +82,8 @@ public:
     Display& operator=(const Display&) = delete;
 
     static Display* Instance();
+    // The services the driver installed (the progress dialog, printing, help).
+    Services& ScreenServices() { return *services_; }
 
     // The font used for a template font of this point size, and its units.
     static QFont DialogFont(int pointSize = 8);
@@ -185,8 +193,10 @@ private:
     void RebuildMenuBar(View& frame);
     void FillMenu(QMenu* menu, HMENU source, HWND frame);
     void FitMdiChild(View& v);
+    void FollowModelPlacement(View& v);
     // Tells the model the client size a frame has on the screen.
-    bool ResizeModel(HWND hwnd, const QSize& size);
+    // `screenPosition`: an MDI child keeps the position the screen gives it.
+    bool ResizeModel(HWND hwnd, const QSize& size, bool screenPosition = false);
     QSize ContentSize(HWND hwnd) const;
     bool InDialogUnits(const win::Window& w) const;
     DialogUnits UnitsOf(const win::Window& w) const;

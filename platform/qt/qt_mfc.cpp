@@ -1,10 +1,16 @@
 #include "platform/qt/qt_mfc.h"
 
+#include "platform/mfc/mfc_app.h"
 #include "platform/mfc/mfc_frame.h"
 #include "platform/ui/ui_tree.h"
 #include "platform/win/window.h"
 
 namespace qtd {
+
+bool IsWindowArrangement(UINT command)
+{
+    return command == ID_WINDOW_CASCADE || command == ID_WINDOW_TILE_HORZ || command == ID_WINDOW_TILE_VERT;
+}
 
 HWND ActiveMdiChild(HWND mainFrame)
 {

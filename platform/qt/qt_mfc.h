@@ -10,6 +10,9 @@
 
 namespace qtd {
 
+// Whether a command is one of the Window menu's arrangements of the MDI
+// children (cascade, tile), which place every child anew.
+bool IsWindowArrangement(UINT command);
 // The active MDI child frame of a main frame, or nullptr.
 HWND ActiveMdiChild(HWND mainFrame);
 // Makes an MDI child frame the active one of its main frame.

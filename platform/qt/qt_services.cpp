@@ -1,5 +1,8 @@
 #include "platform/qt/qt_services.h"
 
+#include "platform/qt/qt_help.h"
+#include "platform/qt/qt_print.h"
+#include "platform/qt/qt_progress.h"
 #include "platform/qt/qt_text.h"
 #include "platform/win/codepage.h"
 
@@ -90,10 +93,16 @@ QStringList QtNameFilters(const std::string& windowsFilter)
     return out;
 }
 
-Services::Services(Display& display) : display_(display)
+Services::Services(Display& display)
+    : display_(display), progress_(std::make_unique<ProgressWindow>(display)),
+      printing_(std::make_unique<PrintServiceQt>(display)), help_(std::make_unique<HelpWindow>(display))
 {
     win::SetMessageBoxService(this);
     win::SetFileDialogService(this);
+    win::SetProgressService(progress_.get());
+    win::SetPrintService(printing_.get());
+    progress_->CancelAfterSteps(display.Options().cancelAfterSteps);
+    if (display.Options().printAnswer) printing_->SetPdfAnswer(std::filesystem::path(*display.Options().printAnswer));
     previousHelp_ = win::SetHelpListener([this](const win::HelpRequest& r) { ShowHelp(r); });
     previousPopup_ = win::SetPopupMenuHandler([this](HMENU menu, HWND owner, POINT at) { return TrackPopup(menu, owner, at); });
 }
@@ -102,6 +111,8 @@ Services::~Services()
 {
     win::SetMessageBoxService(nullptr);
     win::SetFileDialogService(nullptr);
+    win::SetProgressService(nullptr);
+    win::SetPrintService(nullptr);
     win::SetHelpListener(previousHelp_);
     win::SetPopupMenuHandler(previousPopup_);
 }
@@ -219,20 +230,11 @@ std::optional<win::FileDialogResult> Services::Show(const win::FileDialogRequest
 void Services::ShowHelp(const win::HelpRequest& request)
 {
     if (previousHelp_) previousHelp_(request);
-    // Closing help, or contents without a topic: nothing to show.
-    if (request.command == HELP_QUIT) return;
-    const std::string text = HelpText(request);
-    if (display_.Options().autoAnswer || display_.Stopped()) {
-        PrintUtf8(std::string(kHelpCaption) + ": " + text);
+    if (request.command != HELP_QUIT && (display_.Options().autoAnswer || display_.Stopped())) {
+        PrintUtf8(std::string(kHelpCaption) + ": " + HelpText(request));
         return;
     }
-    display_.Flush();
-    QMessageBox box(DialogParent(display_));
-    box.setWindowTitle(FromCp(kHelpCaption));
-    box.setIcon(QMessageBox::Information);
-    box.setText(FromCp(text));
-    box.setEscapeButton(box.addButton(FromCp(kOk), QMessageBox::AcceptRole));
-    box.exec();
+    help_->Show(request);
 }
 
 UINT Services::TrackPopup(HMENU menu, HWND owner, POINT at)

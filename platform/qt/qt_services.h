@@ -1,5 +1,6 @@
 // The platform services as the user meets them on the screen: message boxes,
-// file dialogs with Windows-form filters, help requests and pop-up menus.
+// file dialogs with Windows-form filters, help requests and the help window,
+// pop-up menus, the progress dialog and printing.
 #pragma once
 
 #include "platform/qt/qt_display.h"
@@ -10,7 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace qtd {
+
+class HelpWindow;
+class PrintServiceQt;
+class ProgressWindow;
 
 // A Windows filter ("Text (*.a)|*.a|All|*.*||") as Qt name filters
 // ("Text (*.a *.A)"); each pattern also in upper case, since names on this
@@ -29,8 +36,15 @@ public:
     void ShowHelp(const win::HelpRequest& request);
     UINT TrackPopup(HMENU menu, HWND owner, POINT at);
 
+    ProgressWindow& Progress() { return *progress_; }
+    PrintServiceQt& Printing() { return *printing_; }
+    HelpWindow& Help() { return *help_; }
+
 private:
     Display& display_;
+    std::unique_ptr<ProgressWindow> progress_;
+    std::unique_ptr<PrintServiceQt> printing_;
+    std::unique_ptr<HelpWindow> help_;
     win::HelpListener previousHelp_;
     win::PopupMenuHandler previousPopup_;
 };

@@ -1,6 +1,7 @@
 #include "platform/win/input.h"
 
 #include "platform/win/codepage.h"
+#include "platform/win/services.h"
 #include "platform/win/window.h"
 #include "platform/win/winuser.h"
 
@@ -74,6 +75,10 @@ bool SendHelp(HWND hwnd)
 bool Focus(HWND hwnd)
 {
     if (!Target(hwnd)) return false;
+    if (HelpModeClick(hwnd)) {
+        PumpMessages();
+        return true;
+    }
     bool ok = FocusFor(hwnd);
     PumpMessages();
     return ok;
@@ -115,6 +120,10 @@ bool ReplaceText(HWND hwnd, const std::string& text)
 
 bool PressKey(UINT virtualKey, BYTE modifiers)
 {
+    if (virtualKey == VK_ESCAPE && InHelpMode()) {
+        LeaveHelpMode();
+        return true;
+    }
     HWND target = KeyTarget();
     if (!target) return false;
     if (virtualKey == VK_F1 && modifiers == 0) return SendHelp(target);
@@ -133,6 +142,11 @@ bool Click(HWND button)
 {
     Window* w = Target(button);
     if (!w) return false;
+    // In context-help mode a click asks for the window's topic instead.
+    if (HelpModeClick(button)) {
+        PumpMessages();
+        return true;
+    }
     if (w->kind != Kind::PushButton && w->kind != Kind::CheckBox && w->kind != Kind::RadioButton) return false;
     SendMessage(button, BM_CLICK, 0, 0);
     PumpMessages();

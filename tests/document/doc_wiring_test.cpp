@@ -343,6 +343,61 @@ TEST_F(DocWiring, TheWriteCommandRunsTheWriteChecks)
     }
 }
 
+// What the pack stamps into the radio information: the latest programming
+// source and date.
+std::vector<std::string> ProgrammingStamp(CTavikDoc& doc)
+{
+    doc.MakeContextCurrent();
+    const Am_Object info = doc.GetDatabase().Get_Part(6301);
+    std::vector<std::string> out{std::to_string(info.Get_Object(6328).Get(SLOT_LIST_INDEX).AsInt())};
+    for (Am_Slot_Key key : {6338, 6339, 6340, 6341, 6342})
+        out.push_back(info.Get_Object(key).Get(SLOT_VALUE).AsString());
+    return out;
+}
+
+TEST_F(DocWiring, ACancelledWriteIsABrokenWriteAndKeepsNoProgrammingDate)
+{
+    auto doc = doctest::NewDocument(Model());
+    Bytes own;
+    ASSERT_TRUE(doc->PackCodeplug(own));
+    StartSim(own);
+    SYSTEMTIME later;
+    later.wYear = 2031;
+    later.wMonth = 7;
+    later.wDay = 9;
+    later.wHour = 14;
+    later.wMinute = 5;
+    win::ScopedFixedClock clock(later);
+    const std::vector<std::string> before = ProgrammingStamp(*doc);
+    const BOOL modified = doc->IsModified();
+    ASSERT_NE(before[1], "2031");
+    {
+        win::ScopedRecordingMessageBoxes boxes;
+        win::ScopedRecordingProgress dialog;
+        dialog.cancelAtPercent = 60;  // in the write, past the read of the radio
+        EXPECT_TRUE(Command(*doc, ID_WRITE_DEVICE_DIRECT));
+        const std::vector<std::string> texts = boxes.Texts();
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [](const std::string& t) { return t.find("может быть записан не полностью") != std::string::npos; }),
+                  1)
+            << testing::PrintToString(texts);
+        EXPECT_EQ(dialog.begun, 1);
+        EXPECT_EQ(dialog.ended, 1);
+    }
+    EXPECT_EQ(ProgrammingStamp(*doc), before);
+    EXPECT_EQ(doc->IsModified(), modified);
+    EXPECT_TRUE(sim->Damaged());  // the radio knows its codeplug is incomplete
+
+    // The same write let run (to a radio mended meanwhile) keeps the date of
+    // the moment it was written.
+    sim->SetDamaged(false);
+    win::ScopedRecordingMessageBoxes boxes;
+    win::ScopedRecordingProgress dialog;
+    EXPECT_TRUE(Command(*doc, ID_WRITE_DEVICE_DIRECT));
+    EXPECT_EQ(ProgrammingStamp(*doc)[1], "2031") << testing::PrintToString(boxes.Texts());
+    EXPECT_FALSE(sim->Damaged());
+}
+
 // ---- Command enabling
 
 // A view that notes the hints its document sends.

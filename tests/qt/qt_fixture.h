@@ -9,11 +9,13 @@
 #include "platform/win/winuser.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace qtd::test {
@@ -30,6 +32,18 @@ inline QApplication& App()
         return a;
     }();
     return *app;
+}
+
+// Where the pictures for people to look at go: the build folder's
+// "screenshots" (or TAVIK_SCREENSHOT_DIR).
+inline QString ScreenshotFolder()
+{
+    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return QString::fromLocal8Bit(dir);
+#ifdef TAVIK_BINARY_DIR_PATH
+    return QString::fromLocal8Bit(TAVIK_BINARY_DIR_PATH) + QStringLiteral("/screenshots");
+#else
+    return QDir::tempPath();
+#endif
 }
 
 // How many distinct colours an image has: a blank (or all-background)

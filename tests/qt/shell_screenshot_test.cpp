@@ -6,6 +6,7 @@
 
 #include "app/about.h"
 #include "app/app_ids.h"
+#include "app/dr_mainfrm.h"
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
 #include "document/tavik_doc.h"
@@ -17,31 +18,28 @@
 #include "platform/ui/ui_psheet.h"
 #include "platform/win/registry.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdlib.h>
+#include <unistd.h>
 #include <memory>
 
 namespace qtd::test {
 namespace {
-
-QString ScreenshotFolder()
-{
-    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return QString::fromLocal8Bit(dir);
-#ifdef TAVIK_BINARY_DIR_PATH
-    return QString::fromLocal8Bit(TAVIK_BINARY_DIR_PATH) + QStringLiteral("/screenshots");
-#else
-    return QDir::tempPath();
-#endif
-}
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -237,6 +235,68 @@ TEST_F(ShellScreenshotTest, ThePreferencesAndTheAboutBox)
     ExpectLabelsWhole(display_->WidgetFor(basic.m_hWnd));
     Save(display_->Grab(about.m_hWnd, true), QStringLiteral("shell_about.png"));
     about.DestroyWindow();
+}
+
+TEST_F(ShellScreenshotTest, ThePortPageListsTheSerialDevices)
+{
+    // Two devices: a USB adapter under its stable name and as itself.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::filesystem::path dev = std::filesystem::temp_directory_path() / ("tavik-port-page-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dev / "serial" / "by-id");
+    std::filesystem::create_symlink(::ptsname(master), dev / "serial" / "by-id" / "usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0");
+    std::filesystem::create_symlink(::ptsname(master), dev / "ttyUSB0");
+    dev::SetPortListFolders(dev, dev / "none");
+    CudcDrMainFrm::SetPortName((dev / "ttyUSB0").c_str());
+
+    CUiPSheet options("Опции", frame_);
+    options.AddPage(new CDevicePortPage);
+    ASSERT_TRUE(options.Create(frame_));
+    display_->Flush();
+    HWND page = options.GetPage(0)->m_hWnd;
+    ExpectLabelsWhole(display_->WidgetFor(page));
+    auto* combo = qobject_cast<QComboBox*>(display_->WidgetFor(::GetDlgItem(page, static_cast<int>(IDC_DEVICE_PORT))));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEditable());
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_TRUE(combo->itemText(0).contains(QStringLiteral("serial/by-id/usb-FTDI")));
+    EXPECT_TRUE(combo->itemText(1).endsWith(QStringLiteral("/ttyUSB0")));
+    EXPECT_EQ(combo->currentText(), QString::fromStdString((dev / "ttyUSB0").string()));
+    Save(display_->Grab(options.m_hWnd, true), QStringLiteral("shell_port_page.png"));
+    options.DestroyWindow();
+    options.DeletePages();
+
+    dev::SetPortListFolders({}, {});
+    ::close(master);
+    std::filesystem::remove_all(dev);
+}
+
+TEST_F(ShellScreenshotTest, TiledWindowsShareTheWorkAreaOnTheScreen)
+{
+    OpenRadioInformation();
+    auto* main = qobject_cast<QMainWindow*>(display_->WindowWidgetFor(frame_->m_hWnd));
+    ASSERT_NE(main, nullptr);
+    QMdiArea* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    // One window maximized by the user takes its share like the other.
+    ASSERT_FALSE(area->subWindowList().isEmpty());
+    area->subWindowList().front()->showMaximized();
+    QCoreApplication::processEvents();
+    display_->UserMenuCommand(frame_->m_hWnd, ID_WINDOW_TILE_HORZ);
+    display_->Flush();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QList<QRect> shown;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->isVisible()) shown << sub->geometry();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_FALSE(shown[0].intersects(shown[1]));
+    const QRect room = area->viewport()->rect();
+    EXPECT_EQ(shown[0].united(shown[1]), room);
+    Save(display_->Grab(frame_->m_hWnd, true), QStringLiteral("windows_tiled.png"));
 }
 
 } // namespace

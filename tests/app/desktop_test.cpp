@@ -1,0 +1,330 @@
+// What a technician meets on the desktop in the first hour: context help
+// (Shift+F1 then a click, Escape, F1), the Window menu's arrangements, the
+// print set-up, the port chosen from the list of serial devices, and a read
+// of the radio cancelled from its progress dialog.
+#include "tests/app/app_fixture.h"
+
+#include "app/dr_mainfrm.h"
+#include "identity/mdf_windows.h"
+#include "identity/radinfo_windows.h"
+#include "platform/dev/port_list.h"
+#include "platform/dev/radio_sim.h"
+#include "platform/win/window.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+
+using namespace apptest;
+
+namespace {
+
+class DesktopTest : public ShellTest {
+protected:
+    // The radio-information window of a new codeplug, and its first edit.
+    HWND OpenRadioInformation()
+    {
+        if (!NewCodeplug()) return nullptr;
+        Command(33885);
+        CUiMChWnd* frame = Window(33885);
+        auto* view = frame ? DYNAMIC_DOWNCAST(CRadInfoNRecView, frame->GetActiveView()) : nullptr;
+        if (!view || !view->GetSheet()) return nullptr;
+        return FirstOfKind(view->GetSheet()->GetActivePage()->m_hWnd, win::Kind::Edit);
+    }
+    static HWND FirstOfKind(HWND parent, win::Kind kind)
+    {
+        const win::Window* w = win::WindowFromHandle(parent);
+        for (HWND child : w ? w->children : std::vector<HWND>()) {
+            const win::Window* c = win::WindowFromHandle(child);
+            if (c && c->kind == kind && (c->style & WS_VISIBLE)) return child;
+        }
+        return nullptr;
+    }
+    static RECT RectOf(HWND hwnd) { return win::WindowFromHandle(hwnd)->rect; }
+    static long Area(const RECT& r) { return (r.right - r.left) * (r.bottom - r.top); }
+    RECT ClientArea() const
+    {
+        RECT client{};
+        ::GetClientRect(Frame()->m_hWndMDIClient, &client);
+        return client;
+    }
+    // Three document windows: the tree, the radio information and the model properties.
+    std::vector<HWND> ThreeWindows()
+    {
+        NewCodeplug();
+        Command(33885);
+        Command(ID_FUNC_MDF);
+        std::vector<HWND> out;
+        for (CMDIChildWnd* child : Frame()->GetMDIChildren()) out.push_back(child->m_hWnd);
+        return out;
+    }
+};
+
+// ---- Context help
+
+TEST_F(DesktopTest, HelpModeThenAClickAsksTheControlsPageForItsTopic)
+{
+    ASSERT_TRUE(Start());
+    const HWND edit = OpenRadioInformation();
+    ASSERT_NE(edit, nullptr);
+    const std::string text = win::GetText(edit);
+    Command(ID_CONTEXT_HELP);
+    EXPECT_TRUE(win::InHelpMode());
+    help->requests.clear();
+    EXPECT_TRUE(win::input::Click(edit));
+    EXPECT_FALSE(win::InHelpMode());
+    ASSERT_EQ(help->requests.size(), 1u);
+    EXPECT_EQ(help->requests[0].command, static_cast<UINT>(HELP_WM_HELP));
+    EXPECT_EQ(help->requests[0].controlId, ::GetDlgCtrlID(edit));
+    EXPECT_EQ(help->requests[0].window, edit);
+    // The help window names the control by its label, and has no text for it yet.
+    const win::HelpTopic topic = win::DescribeHelpTopic(help->requests[0]);
+    EXPECT_FALSE(topic.title.empty());
+    EXPECT_EQ(topic.text, win::kNoHelpText);
+    // The click asked; it did not act on the control.
+    EXPECT_EQ(win::GetText(edit), text);
+}
+
+TEST_F(DesktopTest, EscapeLeavesHelpModeWithoutATopic)
+{
+    ASSERT_TRUE(Start());
+    const HWND edit = OpenRadioInformation();
+    ASSERT_NE(edit, nullptr);
+    Command(ID_CONTEXT_HELP);
+    help->requests.clear();
+    EXPECT_TRUE(win::input::PressKey(VK_ESCAPE));
+    EXPECT_FALSE(win::InHelpMode());
+    EXPECT_TRUE(win::input::Focus(edit));
+    EXPECT_EQ(::GetFocus(), edit);
+    EXPECT_TRUE(help->requests.empty());
+}
+
+TEST_F(DesktopTest, F1OnAPageShowsTheFocusedControlsTopic)
+{
+    ASSERT_TRUE(Start());
+    const HWND edit = OpenRadioInformation();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(win::input::Focus(edit));
+    help->requests.clear();
+    EXPECT_TRUE(win::input::PressKey(VK_F1));
+    ASSERT_FALSE(help->requests.empty());
+    EXPECT_EQ(help->requests.back().command, static_cast<UINT>(HELP_WM_HELP));
+    EXPECT_EQ(help->requests.back().controlId, ::GetDlgCtrlID(edit));
+}
+
+TEST_F(DesktopTest, HelpTopicsNameWhatTheyAreAbout)
+{
+    ASSERT_TRUE(Start());
+    struct Case {
+        const char* what;
+        UINT command;
+        DWORD_PTR context;
+        std::string title;
+        bool contents;
+    } cases[] = {
+        {"the contents", HELP_FINDER, 0, "Разделы справки Gim", true},
+        {"the options page", HELP_CONTEXT, 0x20000 + 2529, win::FindDialog(2529)->caption, false},
+        {"a command", HELP_CONTEXT, 0x10000 + ID_FILE_PRINT_SETUP, "Настройка печати", false},
+        {"an unknown topic", HELP_CONTEXT, 0x2FFFF, "Раздел справки", false},
+    };
+    for (const Case& c : cases) {
+        win::HelpRequest request;
+        request.command = c.command;
+        request.context = c.context;
+        const win::HelpTopic topic = win::DescribeHelpTopic(request);
+        EXPECT_EQ(topic.title, c.title) << c.what;
+        EXPECT_EQ(topic.number, c.context) << c.what;
+        EXPECT_EQ(topic.contents, c.contents) << c.what;
+        EXPECT_EQ(topic.text, "Справка по этому разделу отсутствует.") << c.what;
+    }
+}
+
+// ---- The Window menu
+
+TEST_F(DesktopTest, TiledWindowsFillTheClientAreaWithoutOverlapping)
+{
+    ASSERT_TRUE(Start());
+    const std::vector<HWND> windows = ThreeWindows();
+    ASSERT_EQ(windows.size(), 3u);
+    Command(ID_WINDOW_TILE_HORZ);
+    const RECT client = ClientArea();
+    ASSERT_GT(Area(client), 0);
+    long covered = 0;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const RECT a = RectOf(windows[i]);
+        EXPECT_GT(Area(a), 0);
+        EXPECT_TRUE(a.left >= client.left && a.top >= client.top && a.right <= client.right && a.bottom <= client.bottom)
+            << "window " << i << " leaves the client area";
+        covered += Area(a);
+        for (std::size_t j = i + 1; j < windows.size(); ++j) {
+            const RECT b = RectOf(windows[j]);
+            const bool apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+            EXPECT_TRUE(apart) << "windows " << i << " and " << j << " overlap";
+        }
+    }
+    // Inside, apart, and as large as the area together: they fill it.
+    EXPECT_EQ(covered, Area(client));
+    // The active window has the first place.
+    const RECT first = RectOf(Frame()->MDIGetActive()->m_hWnd);
+    EXPECT_EQ(first.left, client.left);
+    EXPECT_EQ(first.top, client.top);
+}
+
+TEST_F(DesktopTest, CascadedWindowsStepDownWithTheActiveOneOnTop)
+{
+    ASSERT_TRUE(Start());
+    const std::vector<HWND> windows = ThreeWindows();
+    ASSERT_EQ(windows.size(), 3u);
+    const HWND active = Frame()->MDIGetActive()->m_hWnd;
+    Command(ID_WINDOW_CASCADE);
+    const RECT client = ClientArea();
+    std::vector<RECT> rects;
+    for (HWND w : windows) rects.push_back(RectOf(w));
+    std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_EQ(rects[i].left - client.left, rects[i].top - client.top) << i;
+        EXPECT_LE(rects[i].right, client.right);
+        EXPECT_LE(rects[i].bottom, client.bottom);
+        if (i > 0) {
+            EXPECT_GT(rects[i].top, rects[i - 1].top);
+            EXPECT_EQ(Area(rects[i]), Area(rects[0]));
+        }
+    }
+    // The active window is the lowest step, in front of the others.
+    EXPECT_EQ(RectOf(active).top, rects.back().top);
+    EXPECT_EQ(Frame()->MDIGetActive()->m_hWnd, active);
+}
+
+TEST_F(DesktopTest, ArrangeIconsLinesTheMinimizedWindowsAlongTheBottom)
+{
+    ASSERT_TRUE(Start());
+    const std::vector<HWND> windows = ThreeWindows();
+    ASSERT_EQ(windows.size(), 3u);
+    ::ShowWindow(windows[0], SW_MINIMIZE);
+    ::ShowWindow(windows[1], SW_MINIMIZE);
+    const RECT third = RectOf(windows[2]);
+    Command(ID_WINDOW_ARRANGE);
+    const RECT client = ClientArea();
+    const RECT a = RectOf(windows[0]), b = RectOf(windows[1]);
+    EXPECT_EQ(a.bottom, client.bottom);
+    EXPECT_EQ(b.bottom, client.bottom);
+    EXPECT_TRUE(a.right <= b.left || b.right <= a.left);
+    // A window that is not minimized stays where it was.
+    const RECT after = RectOf(windows[2]);
+    EXPECT_EQ(after.left, third.left);
+    EXPECT_EQ(after.top, third.top);
+}
+
+// ---- Printing
+
+TEST_F(DesktopTest, PrintSetUpOpensThePrinterDialog)
+{
+    ASSERT_TRUE(Start());
+    win::ScopedRecordingPrinter printer;
+    printer.answers = {false};
+    Command(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(printer.setups, 1);
+    Command(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(printer.setups, 2);
+    EXPECT_TRUE(boxes->shown.empty());
+}
+
+// ---- The port
+
+class PortChoiceTest : public DesktopTest {
+protected:
+    void SetUp() override
+    {
+        DesktopTest::SetUp();
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        std::filesystem::create_directories(folder.Path() / "dev");
+        std::filesystem::create_symlink(::ptsname(master), folder.Path() / "dev" / "ttyUSB0");
+        std::ofstream(folder.Path() / "dev" / "ttyUSB1") << "a file";
+        dev::SetPortListFolders(folder.Path() / "dev", folder.Path() / "class");
+    }
+    void TearDown() override
+    {
+        dev::SetPortListFolders({}, {});
+        if (master >= 0) ::close(master);
+        DesktopTest::TearDown();
+    }
+    // Opens the options on the port page, lets `act` work on its combo, then OK.
+    void WithPortPage(const std::function<void(HWND combo)>& act)
+    {
+        win::ScopedModalScript script;
+        script.Add([&](HWND sheetWnd) {
+            auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(sheetWnd));
+            ASSERT_NE(sheet, nullptr);
+            for (int i = 0; i < sheet->GetPageCount(); ++i)
+                if (DYNAMIC_DOWNCAST(CDevicePortPage, sheet->GetPage(i))) sheet->SetActivePage(i);
+            CPropertyPage* page = sheet->GetActivePage();
+            ASSERT_NE(DYNAMIC_DOWNCAST(CDevicePortPage, page), nullptr);
+            act(::GetDlgItem(page->m_hWnd, static_cast<int>(IDC_DEVICE_PORT)));
+            if (::IsWindow(sheetWnd)) sheet->PressButton(PSBTN_OK);
+        });
+        Command(ID_UI_OPTIONS);
+        EXPECT_TRUE(script.Done());
+    }
+    static std::vector<std::string> Items(HWND combo)
+    {
+        std::vector<std::string> out;
+        const int count = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[512] = {};
+            ::SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            out.emplace_back(text);
+        }
+        return out;
+    }
+
+    TempFolder folder;
+    int master = -1;
+};
+
+TEST_F(PortChoiceTest, ThePortIsChosenFromTheDevicesPresent)
+{
+    ASSERT_TRUE(Start());
+    const std::string device = win::PathToText(folder.Path() / "dev" / "ttyUSB0");
+    WithPortPage([&](HWND combo) {
+        EXPECT_EQ(Items(combo), std::vector<std::string>{device});  // the regular file is left out
+        EXPECT_TRUE(win::input::ChooseItem(combo, 0));
+    });
+    EXPECT_EQ(CudcDrMainFrm::GetPortName().str(), device);
+}
+
+TEST_F(PortChoiceTest, ATypedPathOrComNameIsTakenAsItIs)
+{
+    ASSERT_TRUE(Start());
+    for (const std::string typed : {"/dev/ttyUSB7", "COM2"}) {
+        WithPortPage([&](HWND combo) { EXPECT_TRUE(win::input::ReplaceText(combo, "  " + typed + " ")); });
+        EXPECT_EQ(CudcDrMainFrm::GetPortName().str(), typed);
+    }
+}
+
+// ---- A read cancelled from its progress dialog
+
+TEST_F(DesktopTest, ACancelledReadOpensNoDocumentAndSaysSoOnce)
+{
+    ASSERT_TRUE(Start());
+    dev::RadioSim sim(dev::BuildSimImage({}));
+    std::string error;
+    ASSERT_TRUE(sim.Start(&error)) << error;
+    CudcDrMainFrm::SetPortName(sim.DevicePath().c_str());
+    win::ScopedRecordingProgress dialog;
+    dialog.cancelAfterSteps = 2;
+    Command(ID_READ_DEVICE);
+    EXPECT_EQ(DocumentCount(), 0);
+    EXPECT_TRUE(Frame()->GetMDIChildren().empty());
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_NE(boxes->shown[0].text.find("прерван пользователем"), std::string::npos);
+    EXPECT_EQ(dialog.begun, 1);
+    EXPECT_EQ(dialog.ended, 1);
+    sim.Stop();
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+// The display's side of daily use: the progress dialog of a radio transfer
+// (the windows keep drawing, "Отмена" stops it), printing through Qt Print
+// Support into a PDF file, and the help window and help mode.
+#include "qt_fixture.h"
+
+#include "platform/dev/device_transfer.h"
+#include "platform/dev/radio_sim.h"
+#include "platform/qt/qt_help.h"
+#include "platform/qt/qt_print.h"
+#include "platform/qt/qt_progress.h"
+#include "platform/qt/qt_services.h"
+#include "platform/win/msgbox.h"
+#include "platform/win/resources.h"
+#include "platform/win/services.h"
+
+#include <QCursor>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+
+namespace qtd::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempPath(const std::string& name)
+{
+    std::random_device rd;
+    return fs::temp_directory_path() / ("tavik-qt-" + std::to_string(rd()) + "-" + name);
+}
+
+// A radio on a line paced at 9600 baud, small enough to be read in about a second.
+class TransferDisplayTest : public DisplayTest {
+protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        dev::SimImageSpec spec;
+        spec.totalSize = 2048;
+        sim_ = std::make_unique<dev::RadioSim>(dev::BuildSimImage(spec));
+        sim_->SetBaud(9600);
+        std::string error;
+        ASSERT_TRUE(sim_->Start(&error)) << error;
+        options_.baud = 9600;
+        options_.replyTimeoutMs = 400;
+    }
+    void TearDown() override
+    {
+        sim_->Stop();
+        DisplayTest::TearDown();
+    }
+    ProgressWindow& Progress() { return D().ScreenServices().Progress(); }
+
+    std::unique_ptr<dev::RadioSim> sim_;
+    dev::LinkOptions options_;
+};
+
+TEST_F(TransferDisplayTest, TheProgressDialogShowsTheReadAndTheWindowsKeepDrawing)
+{
+    // A timer of the interface stands for the main window's painting: it
+    // runs only while Qt gets to handle its events.
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    bool seen = false;
+    dev::Bytes image;
+    ASSERT_TRUE(dev::ReadRadioImage(
+        sim_->DevicePath(), image,
+        [&](int percent) {
+            if (seen || percent < 40) return;
+            seen = true;
+            QDialog* dialog = Progress().Dialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(dialog->isModal());
+            EXPECT_EQ(dialog->findChild<QLabel*>()->text(), QString::fromUtf8(u8"Считывание из радиостанции…"));
+            EXPECT_EQ(dialog->findChild<QProgressBar*>()->value(), percent);
+            auto* cancel = dialog->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(cancel->text(), QString::fromUtf8(u8"Отмена"));
+            EXPECT_TRUE(cancel->isEnabled());
+            QCoreApplication::processEvents();
+            const QString folder = ScreenshotFolder();
+            QDir().mkpath(folder);
+            EXPECT_TRUE(dialog->grab().save(folder + QStringLiteral("/transfer_progress.png")));
+        },
+        options_));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(image, sim_->Image());
+    EXPECT_EQ(Progress().Dialog(), nullptr);  // closed at the end
+    EXPECT_GE(ticks, 10);
+}
+
+TEST_F(TransferDisplayTest, CancelInTheDialogStopsTheReadAtTheNextFrame)
+{
+    win::ScopedRecordingMessageBoxes boxes;
+    dev::Bytes image;
+    bool pressed = false;
+    EXPECT_FALSE(dev::ReadRadioImage(
+        sim_->DevicePath(), image,
+        [&](int percent) {
+            if (pressed || percent < 20) return;
+            pressed = true;
+            Progress().Dialog()->findChild<QPushButton*>()->click();
+        },
+        options_));
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(image.empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("прерван пользователем"), std::string::npos);
+}
+
+TEST_F(TransferDisplayTest, EscapeIsCancelOnlyWhileCancelIsAllowed)
+{
+    win::ProgressScope scope("Проверка…");
+    ASSERT_NE(Progress().Dialog(), nullptr);
+    scope.AllowCancel(false);
+    Progress().Dialog()->reject();
+    EXPECT_FALSE(scope.Cancelled());
+    EXPECT_TRUE(Progress().Dialog()->isVisible());  // the dialog stays up
+    EXPECT_FALSE(Progress().Dialog()->findChild<QPushButton*>()->isEnabled());
+    scope.AllowCancel(true);
+    Progress().Dialog()->reject();
+    EXPECT_TRUE(scope.Cancelled());
+}
+
+TEST_F(DisplayTest, ScriptedRunsPressCancelAfterTheStepsTheyAreTold)
+{
+    ::setenv("TAVIK_CANCEL_AFTER", "3", 1);
+    ::setenv("TAVIK_PRINT_ANSWER", "/tmp/answer.pdf", 1);
+    const DisplayOptions options = DisplayOptions::FromEnvironment();
+    ::unsetenv("TAVIK_CANCEL_AFTER");
+    ::unsetenv("TAVIK_PRINT_ANSWER");
+    EXPECT_EQ(options.cancelAfterSteps, 3);
+    EXPECT_EQ(options.printAnswer, std::optional<std::string>("/tmp/answer.pdf"));
+    display_.reset();
+    display_ = std::make_unique<Display>(options);
+    win::ProgressScope scope("Считывание из радиостанции…");  // the first step: 0%
+    scope.Step(10);
+    EXPECT_FALSE(scope.Cancelled());
+    scope.Step(20);
+    EXPECT_TRUE(scope.Cancelled());
+}
+
+// ---- Printing into a PDF file
+
+int PdfPages(const fs::path& pdf)
+{
+    QFile file(QString::fromStdString(pdf.string()));
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QString bytes = QString::fromLatin1(file.readAll());
+    return static_cast<int>(bytes.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+TEST(PrintPdfTest, AKnownTextGivesThePagesTheFakesPaginationGives)
+{
+    App();
+    const fs::path pdf = TempPath("known.pdf");
+    std::unique_ptr<win::PrintDevice> printer = OpenPdfPrinter(pdf);
+    win::PrintFont font;
+    font.face = "DejaVu Sans Mono";
+    font.height = 100;
+    printer->SelectFont(font);
+    const int width = printer->GetDeviceCaps(win::HORZRES), height = printer->GetDeviceCaps(win::VERTRES);
+    ASSERT_GT(width, 1000);
+    ASSERT_GT(height, 1000);
+    // One line, and the step from one line to the next, as the printer measures them.
+    const RECT rect{100, 100, width - 100, height};
+    RECT one = rect, two = rect;
+    const int first = printer->DrawText("Строка", one, win::DT_CALCRECT | win::DT_WORDBREAK);
+    const int spacing = printer->DrawText("Строка\r\nСтрока", two, win::DT_CALCRECT | win::DT_WORDBREAK) - first;
+    ASSERT_GT(spacing, 0);
+    // A limit half a line away from a whole number of lines: both measures agree on what fits.
+    const int limit = 40 * spacing + spacing / 2;
+    std::string text;
+    for (int i = 1; i <= 130; ++i) text += "Строка " + std::to_string(i) + " сводки\r\n";
+
+    win::FakePrintDevice fake;
+    fake.horzRes = width;
+    fake.vertRes = height;
+    fake.charWidth = 1;  // the short lines are never broken
+    fake.lineHeight = spacing;
+    const win::PrintOutcome expected = win::PrintTextPages(fake, "Telvyn", text, rect, limit);
+    ASSERT_TRUE(expected.done);
+    EXPECT_EQ(expected.pages, 4);  // 130 lines, 40 to a page
+
+    const win::PrintOutcome printed = win::PrintTextPages(*printer, "Telvyn", text, rect, limit, [&](int page) {
+        printer->TextOut(width - 300, height - 150, std::to_string(page));
+        printer->Line(100, height - 200, width - 100, height - 200);
+    });
+    EXPECT_TRUE(printed.done) << printed.error;
+    EXPECT_EQ(printed.pages, expected.pages);
+    printer.reset();
+    EXPECT_EQ(PdfPages(pdf), expected.pages);
+    fs::remove(pdf);
+}
+
+TEST(PrintPdfTest, AFailedStartOfTheJobIsReportedNotTakenForDone)
+{
+    App();
+    const fs::path pdf = TempPath("no-such-folder") / "out.pdf";
+    std::unique_ptr<win::PrintDevice> printer = OpenPdfPrinter(pdf);
+    const win::PrintOutcome outcome = win::PrintTextPages(*printer, "Telvyn", "Строка\r\n", {100, 100, 2000, 3000}, 2000);
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.pages, 0);
+    EXPECT_NE(outcome.error.find("Не удалось начать печать"), std::string::npos) << outcome.error;
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(DisplayTest, ScriptedRunsPrintToTheAnsweredPdfFile)
+{
+    DisplayOptions options;
+    options.autoAnswer = true;
+    const fs::path pdf = TempPath("answer.pdf");
+    options.printAnswer = pdf.string();
+    display_.reset();
+    display_ = std::make_unique<Display>(options);
+    testing::internal::CaptureStderr();
+    std::unique_ptr<win::PrintDevice> printer = win::Printing().PrintDialog({});
+    EXPECT_FALSE(win::Printing().PrintSetup(nullptr));
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(printer, nullptr);
+    const win::PrintOutcome outcome = win::PrintTextPages(*printer, "Telvyn", "Строка\r\n", {100, 100, 2000, 3000}, 2000);
+    EXPECT_TRUE(outcome.done) << outcome.error;
+    printer.reset();
+    EXPECT_EQ(PdfPages(pdf), 1);
+    fs::remove(pdf);
+}
+
+// ---- Help
+
+TEST_F(DisplayTest, TheHelpWindowShowsTitleNumberAndThatThereIsNoTextYet)
+{
+    HelpWindow& help = D().ScreenServices().Help();
+    win::HelpRequest request;
+    request.command = HELP_CONTEXT;
+    request.context = 0x10000 + 0xE106;  // the print set-up command
+    win::Help().Show(request);
+    ASSERT_NE(help.Window(), nullptr);
+    EXPECT_TRUE(help.Window()->isVisible());
+    EXPECT_EQ(help.Title(), QString::fromUtf8(u8"Раздел справки"));
+    EXPECT_EQ(help.Number(), QString::fromUtf8(u8"Номер раздела: 123142 (0x1E106)"));
+    EXPECT_EQ(help.Text(), QString::fromUtf8(u8"Справка по этому разделу отсутствует."));
+    // The next topic shows in the same window; closing help closes it.
+    QDialog* window = help.Window();
+    request.command = HELP_FINDER;
+    win::Help().Show(request);
+    EXPECT_EQ(help.Window(), window);
+    EXPECT_EQ(help.Title(), QString::fromUtf8(u8"Разделы справки Gim"));
+    QCoreApplication::processEvents();
+    const QString folder = ScreenshotFolder();
+    QDir().mkpath(folder);
+    request.command = HELP_CONTEXT;
+    win::Help().Show(request);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/help_window.png")));
+    request.command = HELP_QUIT;
+    win::Help().Show(request);
+    EXPECT_EQ(help.Window(), nullptr);
+}
+
+TEST_F(DisplayTest, HelpModeShowsTheWhatsThisCursorUntilItEnds)
+{
+    HWND clicked = nullptr;
+    win::EnterHelpMode([&](HWND hwnd) { clicked = hwnd; });
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WhatsThisCursor);
+    win::LeaveHelpMode();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(clicked, nullptr);
+}
+
+TEST_F(DisplayTest, InHelpModeAClickOnTheScreenAsksForTheControlInsteadOfPressingIt)
+{
+    win::DialogTemplate t;
+    t.id = 2900;
+    t.caption = "Диалог";
+    t.cx = 200;
+    t.cy = 80;
+    t.style |= WS_VISIBLE;
+    t.items = {win::dlg::PushButton("Кнопка", 1001, 10, 10, 60, 14), win::dlg::Edit(1002, 10, 40, 60, 12)};
+    win::RegisterDialog(t);
+    const HWND dialog = win::CreateDialogWindow(*win::FindDialog(2900), nullptr, 0, 0, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    D().Flush();
+    QCoreApplication::processEvents();
+    auto* button = qobject_cast<QPushButton*>(D().WidgetFor(GetDlgItem(dialog, 1001)));
+    ASSERT_NE(button, nullptr);
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    HWND asked = nullptr;
+    win::EnterHelpMode([&](HWND hwnd) { asked = hwnd; });
+    const QPoint centre = button->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, button->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(button, &release);
+    EXPECT_EQ(asked, GetDlgItem(dialog, 1001));
+    EXPECT_EQ(pressed, 0);
+    EXPECT_FALSE(win::InHelpMode());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Escape ends the mode without asking anything.
+    asked = nullptr;
+    win::EnterHelpMode([&](HWND hwnd) { asked = hwnd; });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(button, &escape);
+    EXPECT_FALSE(win::InHelpMode());
+    EXPECT_EQ(asked, nullptr);
+}
+
+} // namespace
+} // namespace qtd::test
