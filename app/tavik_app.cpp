@@ -38,7 +38,6 @@ const UINT kCommandsNotBuilt[] = {
     ID_PER_ASGNMT_WIZARD_CMD,  // the personality-assignment wizard
     ID_LTR_SITE_EXPORT,        // JX sites
     ID_LTR_SITE_IMPORT,
-    ID_OPTN_BOARD_IMPORT,      // the option board of the radio configuration
 };
 
 #define TAVIK_ROW(kind, frame, view, windowId, table) \

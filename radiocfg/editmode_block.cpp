@@ -1,0 +1,69 @@
+// Edit mode: block (3,2) and the 5 kHz frequency codes.
+#include "radiocfg/block_rows.h"
+#include "radiocfg/editmode.h"
+
+#include "identity/model_caps.h"
+#include "platform/win/msgbox.h"
+
+#include <cmath>
+#include <iterator>
+
+const char* const kEditModeFreqPackFailText =
+    "Ошибка упаковки предела частоты режима редактирования. Упаковка отменена.";
+
+namespace {
+
+const CgFieldRow kLayout[] = {{2770, 0, 5, 14}, {2771, 2, 7, 16}, {2772, 4, 7, 16}, {2773, 6, 7, 16}};
+const XchgRow kXchg[] = {
+    XCHG_PLAIN(2770, EDITMODE_PASSWORD),
+    XCHG_FNS(2771, EDITMODE_LOWER, UnpackFrequencyWith5KHzStep, PackFrequencyWith5KHzStep, 0),
+    XCHG_FNS(2772, EDITMODE_UPPER, UnpackFrequencyWith5KHzStep, PackFrequencyWith5KHzStep, 0),
+    XCHG_FNS(2773, EDITMODE_TX_OFFSET, UnpackIntDividedByNumIntoDouble, PackDoubleMultipliedByNumIntoInt, 200),
+};
+
+Am_Value_List One(const Am_Value& v)
+{
+    Am_Value_List list;
+    list.Add(v);
+    return list;
+}
+
+} // namespace
+
+TAVIK_PACK_FN(PackFrequencyWith5KHzStep)
+{
+    const CDbRange range(first.Valid() && xform ? first.Get_Object(xform->GetDbKey()) : Am_Object());
+    Am_Value value;
+    if (!range.Valid() || !range.GetValue(value) || !value.IsNumber()) {
+        win::MessageBox(kEditModeFreqPackFailText, {}, MB_OK);
+        return Am_Value_List();
+    }
+    // In 5 kHz steps: the base frequency is counted in 25 kHz units.
+    const double steps = value.AsDouble() * 200.0 - GetModelBaseFreqRaw() * 5.0;
+    const long long code = std::llround(steps);
+    if (code < 0 || code > 65535) {
+        win::MessageBox(kEditModeFreqPackFailText, {}, MB_OK);
+        return Am_Value_List();
+    }
+    return One(Am_Value(static_cast<int>(code)));
+}
+
+TAVIK_UNPACK_FN(UnpackFrequencyWith5KHzStep)
+{
+    const int v = GetCgFieldValueChecked(entry, xform);
+    return One(Am_Value((GetModelBaseFreqRaw() * 5.0 + v) / 200.0));
+}
+
+CcgBlockLayout* BuildEditModeBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
+{
+    RegisterEditModeStrings();
+    return BuildRowsBlockLayout(doc, id, 0, 10, kLayout, std::size(kLayout), lastArg);
+}
+
+int TransferEditModeBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
+                          CcgXchgInfo*)
+{
+    CBlockTransfer x(doc, id, layout, direction);
+    AddXchgRows(x, kXchg, std::size(kXchg));
+    return x.Run(EDITMODE_OBJ);
+}
