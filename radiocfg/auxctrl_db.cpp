@@ -131,30 +131,36 @@ void SetWithMode(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& for
     field.Set_Single_Constraint_Mode(slot, false);
 }
 
-Am_Object MakeId(const Am_Formula& valid, const Am_Formula* applicable)
+void SetApplicable(const Am_Object& field, const Am_Formula& formula)
 {
-    Am_Object field = qelLongObj.Create().Set(SLOT_VALUE, 0L).Set(SLOT_MAX_LENGTH, 4);
-    SetWithMode(field, SLOT_VALID, valid);
-    if (applicable) {
-        field.Set(SLOT_APPLICABLE, *applicable);
-        field.Set_Single_Constraint_Mode(SLOT_APPLICABLE, false);
-    }
-    return field;
+    field.Set(SLOT_APPLICABLE, formula);
+    field.Set_Single_Constraint_Mode(SLOT_APPLICABLE, false);
 }
 
-Am_Object MakeMessage(const Am_Formula* applicable)
+Am_Object MakeId() { return qelLongObj.Create().Set(SLOT_VALUE, 0L).Set(SLOT_MAX_LENGTH, 4); }
+
+Am_Object MakeMessage()
 {
     Am_Object field = qelStringObj.Create().Set(SLOT_VALUE, Am_Value(std::string(kNoMessage)));
     field.Set_Single_Constraint_Mode(SLOT_VALID, true);
-    field.Set(SLOT_MAX_LENGTH, 14);
-    if (applicable)
-        field.Set(SLOT_APPLICABLE, *applicable);
-    else
-        field.Set(SLOT_APPLICABLE, ModelHasDisplay());
-    field.Set_Single_Constraint_Mode(SLOT_APPLICABLE, false);
+    return field.Set(SLOT_MAX_LENGTH, 14);
+}
+
+// The formulas of one output, once its fields are parts of the object (they
+// read each other as siblings).
+void InstallGroup(const Am_Object& holder, Am_Slot_Key onId, Am_Slot_Key offId, Am_Slot_Key onMsg,
+                  Am_Slot_Key offMsg, const Am_Formula& valid, const Am_Formula& applicable,
+                  const Am_Formula& applAndDisplay)
+{
+    SetWithMode(holder.Get_Object(onId), SLOT_VALID, valid);
+    SetWithMode(holder.Get_Object(offId), SLOT_VALID, valid);
+    SetApplicable(holder.Get_Object(offId), applicable);
+    holder.Get_Object(onMsg).Set(SLOT_APPLICABLE, ModelHasDisplay());
+    holder.Get_Object(onMsg).Set_Single_Constraint_Mode(SLOT_APPLICABLE, false);
+    SetApplicable(holder.Get_Object(offMsg), applAndDisplay);
     if (CurrentModelCaps().russianSupport)
-        SetWithMode(field, SLOT_VALID, bAuxCtrlMsgValid);
-    return field;
+        for (Am_Slot_Key key : {onMsg, offMsg})
+            SetWithMode(holder.Get_Object(key), SLOT_VALID, bAuxCtrlMsgValid);
 }
 
 } // namespace
@@ -173,16 +179,20 @@ Am_Object DefineAuxCtrlDb()
 {
     RegisterAuxCtrlStrings();
     Am_Object holder = qelValueHolder.Create("Блок вспомогательного управления");
-    holder.Add_Part(AUXCTRL_1_ON_ID, MakeId(AuxCntrl1Valid, nullptr));
-    holder.Add_Part(AUXCTRL_1_OFF_ID, MakeId(AuxCntrl1Valid, &AuxCntrl1Applicable));
+    holder.Add_Part(AUXCTRL_1_ON_ID, MakeId());
+    holder.Add_Part(AUXCTRL_1_OFF_ID, MakeId());
     holder.Add_Part(AUXCTRL_1_DURATION, MakeAuxCtrlMomDurRange("Польз. диапазон однократ. длительности"));
-    holder.Add_Part(AUXCTRL_1_ON_MSG, MakeMessage(nullptr));
-    holder.Add_Part(AUXCTRL_1_OFF_MSG, MakeMessage(&AuxCntrl1ApplAndDisplay));
-    holder.Add_Part(AUXCTRL_2_ON_ID, MakeId(AuxCntrl2Valid, nullptr));
-    holder.Add_Part(AUXCTRL_2_OFF_ID, MakeId(AuxCntrl2Valid, &AuxCntrl2Applicable));
+    holder.Add_Part(AUXCTRL_1_ON_MSG, MakeMessage());
+    holder.Add_Part(AUXCTRL_1_OFF_MSG, MakeMessage());
+    holder.Add_Part(AUXCTRL_2_ON_ID, MakeId());
+    holder.Add_Part(AUXCTRL_2_OFF_ID, MakeId());
     holder.Add_Part(AUXCTRL_2_DURATION, MakeAuxCtrlMomDurRange("Польз. диапазон однократ. длительности 2"));
-    holder.Add_Part(AUXCTRL_2_ON_MSG, MakeMessage(nullptr));
-    holder.Add_Part(AUXCTRL_2_OFF_MSG, MakeMessage(&AuxCntrl2ApplAndDisplay));
+    holder.Add_Part(AUXCTRL_2_ON_MSG, MakeMessage());
+    holder.Add_Part(AUXCTRL_2_OFF_MSG, MakeMessage());
+    InstallGroup(holder, AUXCTRL_1_ON_ID, AUXCTRL_1_OFF_ID, AUXCTRL_1_ON_MSG, AUXCTRL_1_OFF_MSG, AuxCntrl1Valid,
+                 AuxCntrl1Applicable, AuxCntrl1ApplAndDisplay);
+    InstallGroup(holder, AUXCTRL_2_ON_ID, AUXCTRL_2_OFF_ID, AUXCTRL_2_ON_MSG, AUXCTRL_2_OFF_MSG, AuxCntrl2Valid,
+                 AuxCntrl2Applicable, AuxCntrl2ApplAndDisplay);
     if (CurrentModelCaps().portable == 0) {
         const struct {
             Am_Slot_Key key;
