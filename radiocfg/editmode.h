@@ -21,7 +21,7 @@ extern Am_Formula EditModeLowerFreqIsLessThanUpper;
 
 // The limits: (value - base) in 5 kHz steps, rounded to the nearest step; a
 // code outside 0 .. 65535 is refused. The base is the radio's base frequency
-// (GetModelBaseFreqRaw) in both directions.
+// of the identity block (the radio information's 6308) in both directions.
 TAVIK_PACK_FN(PackFrequencyWith5KHzStep);
 TAVIK_UNPACK_FN(UnpackFrequencyWith5KHzStep);
 extern const char* const kEditModeFreqPackFailText;

@@ -2,7 +2,7 @@
 #include "radiocfg/block_rows.h"
 #include "radiocfg/editmode.h"
 
-#include "identity/model_caps.h"
+#include "common/doc_state.h"
 #include "platform/win/msgbox.h"
 
 #include <cmath>
@@ -21,6 +21,11 @@ const XchgRow kXchg[] = {
     XCHG_FNS(2773, EDITMODE_TX_OFFSET, UnpackIntDividedByNumIntoDouble, PackDoubleMultipliedByNumIntoInt, 200),
 };
 
+// The radio's base frequency (MHz) as the identity block (0,0) gives it: the
+// radio information's 6308, which an open or a read unpacks from that block
+// before this one and a new codeplug writes into it.
+double BaseFrequency() { return DbPart(6301).Get_Object(6308).Get(SLOT_VALUE).AsDouble(); }
+
 Am_Value_List One(const Am_Value& v)
 {
     Am_Value_List list;
@@ -38,9 +43,8 @@ TAVIK_PACK_FN(PackFrequencyWith5KHzStep)
         win::MessageBox(kEditModeFreqPackFailText, {}, MB_OK);
         return Am_Value_List();
     }
-    // In 5 kHz steps: the base frequency is counted in 25 kHz units.
-    const double steps = value.AsDouble() * 200.0 - GetModelBaseFreqRaw() * 5.0;
-    const long long code = std::llround(steps);
+    // In 5 kHz steps from the base, to the nearest step.
+    const long long code = std::llround((value.AsDouble() - BaseFrequency()) * 200.0);
     if (code < 0 || code > 65535) {
         win::MessageBox(kEditModeFreqPackFailText, {}, MB_OK);
         return Am_Value_List();
@@ -51,7 +55,7 @@ TAVIK_PACK_FN(PackFrequencyWith5KHzStep)
 TAVIK_UNPACK_FN(UnpackFrequencyWith5KHzStep)
 {
     const int v = GetCgFieldValueChecked(entry, xform);
-    return One(Am_Value((GetModelBaseFreqRaw() * 5.0 + v) / 200.0));
+    return One(Am_Value(BaseFrequency() + v / 200.0));
 }
 
 CcgBlockLayout* BuildEditModeBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)

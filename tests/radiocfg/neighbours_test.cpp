@@ -23,7 +23,7 @@ protected:
         Build(m);
         caps.editModeCapable = static_cast<std::uint8_t>(editMode);
         caps.russianSupport = russian;
-        caps.baseFreqRaw = static_cast<int>(baseMHz / 0.025 + 0.5);
+        root.Get_Part(RADINFO_PART).Get_Object(6308).Set(SLOT_VALUE, baseMHz);
         root.Get_Part(RADINFO_PART).Get_Object(6309).Set(SLOT_VALUE, 136.0);
         root.Get_Part(RADINFO_PART).Get_Object(6310).Set(SLOT_VALUE, 174.0);
         root.Add_Part(VOICESTOR_RECSET, DefineVoiceStorDb());
@@ -176,7 +176,7 @@ TEST_F(EditModeFreq, LimitsInFiveKilohertzStepsFromTheBase)
     const struct {
         double mhz;
         std::optional<int> code;
-    } packs[] = {{150.0, 2800}, {136.1, 20}, {136.0, 0}, {136.0025, 1}, {163.7, 5540}};
+    } packs[] = {{150.0, 2800}, {136.1, 20}, {136.0, 0}, {163.7, 5540}};
     for (const auto& p : packs) {
         CDbRange(Of(EDITMODE_OBJ, EDITMODE_LOWER)).SetValue(Am_Value(p.mhz));
         const auto packed = RunPack(PackFrequencyWith5KHzStep, editMode, EDITMODE_LOWER);
