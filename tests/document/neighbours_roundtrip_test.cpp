@@ -196,6 +196,16 @@ protected:
 TEST_F(NeighboursRadioRoundTrip, AReadRadioWrittenBackKeepsTheBlocksButTheRunTimeStateAndTheEdit)
 {
     auto made = NewMobileMain();
+    // Option-board data on the radio: one record of two bytes.
+    const std::filesystem::path obd = folder.Path() / "radio.obd";
+    {
+        std::ofstream out(obd, std::ios::binary);
+        const std::string header(CFhFileHandler::GetHeaderSize(), '\x5A');
+        const std::string data = {2, 1, '\x4F', '\xA1'};
+        out << header << data;
+    }
+    made->MakeContextCurrent();
+    ASSERT_TRUE(ImportOptnBoardFile(obd, made->GetDatabase(), made->GetDocState().optnBoardEntryWidth));
     const std::string path = folder.File("radio.cpg");
     ASSERT_TRUE(made->OnSaveDocument(path.c_str()));
     // The radio's run-time state: scanning, last zone 3, channel 7.
@@ -218,6 +228,9 @@ TEST_F(NeighboursRadioRoundTrip, AReadRadioWrittenBackKeepsTheBlocksButTheRunTim
     SimWriteDoc doc;
     doc.SetCurUUID(GetRadioModels()[1].guid);
     ASSERT_TRUE(doc.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
+    const CDbRecSet board(Part(doc, OPTNBOARD_RECORDS));
+    ASSERT_EQ(board.GetNumberOfRecords(), 1);
+    EXPECT_EQ(board.GetRecord(1).Get_Object(OPTNBOARD_TEXT).Get(SLOT_VALUE).AsString(), "4?:1");
     Part(doc, CTRLHEAD_OBJ).Get_Object(CTRLHEAD_KIND).Set(SLOT_LIST_INDEX, 2);
     boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
     ASSERT_TRUE(doc.OnQelWriteDevice()) << ::testing::PrintToString(boxes.Texts());
