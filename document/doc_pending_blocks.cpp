@@ -10,8 +10,6 @@ namespace {
 // together with its <folder>_pending.cpp file: from then on the feature's
 // own layout and transfer handle them.
 const CcgBlockID kPendingBlocks[] = {
-    // Radio configuration (radiocfg): accessory connector.
-    {2, 7},
     // Conventional (conventional): personality assignment, zone aliases,
     // scan lists, conventional personalities and their aliases.
     {1, 2}, {1, 3}, {2, 0}, {2, 1}, {6, 0}, {6, 1},
