@@ -12,6 +12,7 @@
 #include "document/tavik_view.h"
 #include "identity/mdf_windows.h"
 #include "identity/radinfo_windows.h"
+#include "radiocfg/radcfg_windows.h"
 #include "platform/dev/udc_dr_cmdline.h"
 #include "platform/ui/ui_frames.h"
 #include "platform/ui/ui_mainfrm.h"
@@ -54,7 +55,7 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_ROW(NonRecord, Editable, CCnvBtnNRecView, 34002, false),
     TAVIK_ROW(NonRecord, Editable, CLtrBtnNRecView, 34003, false),
     TAVIK_BUILT(NonRecord, Editable, CMdfNRecView, 34006, false),
-    TAVIK_ROW(NonRecord, Editable, CRadCfgNRecView, 34001, false),
+    TAVIK_BUILT(NonRecord, Editable, CRadCfgNRecView, 34001, false),
     TAVIK_ROW(Record, SingleRecord, CCnvPerSRecVw, 34000, false),
     TAVIK_ROW(Record, MultiRecord, CCnvPerTblVw, 34000, true),
     TAVIK_ROW(Record, SingleRecord, CPILVANSysSRecVw, 34005, false),

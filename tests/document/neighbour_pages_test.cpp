@@ -110,6 +110,7 @@ TEST_F(AuxCtrlPages, EveryControlOfBothPagesIsBoundAsItsTableSays)
             case RadCfgPageControl::Mask::Ascii14:
                 EXPECT_NE(dynamic_cast<const CMaskAscii14*>(mask), nullptr) << c.ctrlId;
                 break;
+            default: ADD_FAILURE() << "no such mask on these pages: " << c.ctrlId; break;
             }
             ++bound;
         }
