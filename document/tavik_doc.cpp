@@ -215,6 +215,8 @@ BOOL CTavikDoc::OnSaveDocument(const char* pathName)
         if (CWnd* main = AfxGetMainWnd())
             ::SetFocus(main->m_hWnd);
         ::SetFocus(focus);
+        // Moving the focus may have made another codeplug's window current.
+        MakeContextCurrent();
     }
     if ((MdfValue(MDF_CNV_CAPABLE).AsInt() == 1 || ModelIsMainErgoLtr()) && HasEmergencyRevertConflict()) {
         const UINT id = ModelIsMainErgoLtr() ? IDS_EMER_REVERT_SAVE_LTR : IDS_EMER_REVERT_SAVE_CNV;
