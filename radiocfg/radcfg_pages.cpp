@@ -232,7 +232,7 @@ const RadCfgPageRow kCtrlHead[] = {
 const RadCfgPageInfo kPages[] = {
     {IDD_RADCFG_BASIC, "Базов.", 9421, "Базов.", 350, 223, 150, 150, ROWS(kBasic), false},
     {IDD_RADCFG_LIGHTS, "СД-индикация/подсветка", 9438, "Подсветка/СД", 282, 156, 110, 100, ROWS(kLights), false},
-    {IDD_RADCFG_TONES, "Звук. сигнализация", 9422, "Звук. сигнализация", 330, 200, 200, 60, ROWS(kTones), false},
+    {IDD_RADCFG_TONES, "Звук. сигнализация", 9422, "Звук. сигнализация", 330, 200, 200, 100, ROWS(kTones), false},
     {IDD_RADCFG_SCAN, "Сканирование", 9559, "Сканирование", 317, 188, 150, 140, ROWS(kScan), false},
     {IDD_RADCFG_MENU, "Меню", 9440, "Меню", 235, 156, 100, 60, ROWS(kMenu), false},
     {IDD_RADCFG_TEST, "Тест", 9424, "Тест", 235, 156, 100, 60, ROWS(kTest), false},
@@ -240,7 +240,7 @@ const RadCfgPageInfo kPages[] = {
     {IDD_RADCFG_OPTNBOARD, "Функц. плата", 9423, "Функц. плата", 257, 156, 110, 120, ROWS(kOptnBoard), false},
     {IDD_RADCFG_VOICESTOR, "Голосовая память", 9544, "Голосовая память", 248, 165, 130, 60, ROWS(kVoiceStor),
      false},
-    {IDD_RADCFG_MIC, "Микрофон", 2734, "Микрофон", 262, 146, 160, 80, ROWS(kMic), false},
+    {IDD_RADCFG_MIC, "Микрофон", 2734, "Микрофон", 340, 146, 160, 150, ROWS(kMic), false},
     {IDD_RADCFG_DEFDISP, "Дисплей по умолчанию", 2762, "Дисплей по умолчанию", 357, 142, 60, 150, ROWS(kDefDisp),
      false},
     {IDD_RADCFG_GIMPWD, "Пароль", 2750, "Пароль", 360, 159, 150, 60, ROWS(kGimPwd), false},

@@ -196,6 +196,8 @@ TEST_F(RadCfgPages, EveryControlIsBoundAsItsRowSays)
 TEST_F(RadCfgPages, FormatsMasksAndWhatTheControlsShow)
 {
     Open(kMobileMain);
+    // A new codeplug's programming password does not apply: its switch is off.
+    EXPECT_FALSE(::IsWindowEnabled(Control(IDD_RADCFG_GIMPWD, 2425)));
     // The power-on password: four digits with leading zeros; the programming
     // password as typed.
     Part(*doc, DYNRAD_OBJ).Get_Object(DYNRAD_PASSWORD).Set(SLOT_VALUE, 42L);
@@ -204,6 +206,10 @@ TEST_F(RadCfgPages, FormatsMasksAndWhatTheControlsShow)
     Part(*doc, RADCFG_OBJ).Get_Object(RADCFG_PROG_PASSWORD).Set(SLOT_VALUE, Am_Value(std::string("007")));
     EXPECT_EQ(win::GetText(Control(IDD_RADCFG_GIMPWD, 2425)), "007");
     // The password follows its switch at once.
+    EXPECT_TRUE(::IsWindowEnabled(Control(IDD_RADCFG_GIMPWD, 2425)));
+    Part(*doc, RADCFG_OBJ).Get_Object(RADCFG_PROG_PASSWORD_ENABLE).Set(SLOT_VALUE, false);
+    EXPECT_FALSE(::IsWindowEnabled(Control(IDD_RADCFG_GIMPWD, 2425)));
+    Part(*doc, RADCFG_OBJ).Get_Object(RADCFG_PROG_PASSWORD_ENABLE).Set(SLOT_VALUE, true);
     EXPECT_TRUE(::IsWindowEnabled(Control(IDD_RADCFG_GIMPWD, 2425)));
     Part(*doc, RADCFG_OBJ).Get_Object(RADCFG_PROG_PASSWORD_ENABLE).Set(SLOT_VALUE, false);
     EXPECT_FALSE(::IsWindowEnabled(Control(IDD_RADCFG_GIMPWD, 2425)));
