@@ -186,6 +186,20 @@ TEST_F(AccConnRoundTrip, StoredValuesReadBackAndUnknownOnesGoBackUnchanged)
     EXPECT_EQ(Entry(FileImage(again))[9], 8);
 }
 
+TEST_F(AccConnRoundTrip, APackagePastTheListIsShownAsUnknownAndGoesBackUnchanged)
+{
+    auto doc = NewMobile();
+    const std::string path = folder.File("package-past.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    EditEntry(path, [](uint8_t* e) { e[19] = 20; });
+    CTavikDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(Acc(opened, ACCCONN_PACKAGE).Get(SLOT_VALUE).AsString(), "");
+    const std::string again = folder.File("package-past2.cpg");
+    ASSERT_TRUE(opened.OnSaveDocument(again.c_str()));
+    EXPECT_EQ(Entry(FileImage(again))[19], 20);
+}
+
 TEST_F(AccConnRoundTrip, APackageChosenAfterAnOpenIsSavedWithItsPins)
 {
     auto doc = NewMobile();
