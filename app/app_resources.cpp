@@ -5,6 +5,7 @@
 #include "document/tavik_view.h"
 #include "identity/mdf_windows.h"
 #include "identity/radinfo_windows.h"
+#include "radiocfg/radcfg_windows.h"
 #include "platform/mfc/mfc_app.h"
 #include "platform/ui/ui_mainfrm.h"
 
@@ -272,6 +273,7 @@ void RegisterAppResources()
     RegisterTavikViewStrings();
     RegisterRadInfoWindowResources();
     RegisterMdfWindowResources();
+    RegisterRadCfgPageResources();
 
     win::RegisterToolBar({IDR_MAINFRAME, 16, 15, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE}});
     win::RegisterToolBar({IDR_DEVICEBAR, 16, 15, {ID_READ_DEVICE, ID_WRITE_TO_DEVICE, 0, ID_SHOW_TREE}});

@@ -12,6 +12,7 @@
 #include "document/tavik_view.h"
 #include "identity/mdf_windows.h"
 #include "identity/radinfo_windows.h"
+#include "radiocfg/radcfg_windows.h"
 #include "platform/dev/udc_dr_cmdline.h"
 #include "platform/ui/ui_frames.h"
 #include "platform/ui/ui_mainfrm.h"
@@ -38,7 +39,6 @@ const UINT kCommandsNotBuilt[] = {
     ID_PER_ASGNMT_WIZARD_CMD,  // the personality-assignment wizard
     ID_LTR_SITE_EXPORT,        // JX sites
     ID_LTR_SITE_IMPORT,
-    ID_OPTN_BOARD_IMPORT,      // the option board of the radio configuration
 };
 
 #define TAVIK_ROW(kind, frame, view, windowId, table) \
@@ -55,7 +55,7 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_ROW(NonRecord, Editable, CCnvBtnNRecView, 34002, false),
     TAVIK_ROW(NonRecord, Editable, CLtrBtnNRecView, 34003, false),
     TAVIK_BUILT(NonRecord, Editable, CMdfNRecView, 34006, false),
-    TAVIK_ROW(NonRecord, Editable, CRadCfgNRecView, 34001, false),
+    TAVIK_BUILT(NonRecord, Editable, CRadCfgNRecView, 34001, false),
     TAVIK_ROW(Record, SingleRecord, CCnvPerSRecVw, 34000, false),
     TAVIK_ROW(Record, MultiRecord, CCnvPerTblVw, 34000, true),
     TAVIK_ROW(Record, SingleRecord, CPILVANSysSRecVw, 34005, false),

@@ -28,6 +28,7 @@ int& RwRegionSize() { return CurrentDocState().rwRegionSize; }
 int& CodeplugTotalSize() { return CurrentDocState().codeplugTotalSize; }
 std::uint8_t& OpenInProgress() { return CurrentDocState().openInProgress; }
 std::uint8_t& DbJustCreated() { return CurrentDocState().dbJustCreated; }
+std::uint8_t& OptnBoardEntryWidth() { return CurrentDocState().optnBoardEntryWidth; }
 
 Am_Object DbRoot() { return dbGetPathMap().GetRoot(); }
 

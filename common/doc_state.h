@@ -32,6 +32,9 @@ struct TavikDocState {
     // codeplug. The after-open set-up selects them.
     int homeChanNumber1 = 1;
     int homeChanNumber2 = 1;
+    // Digits per row of the option-board block (2,5): 2 until an image or an
+    // import says otherwise.
+    std::uint8_t optnBoardEntryWidth = 2;
 };
 
 // ---- The current record
@@ -64,6 +67,9 @@ Am_Object DbRoot();
 void SetDbRoot(const Am_Object& root);
 // The part under key of the database root in use, or the null object.
 Am_Object DbPart(Am_Slot_Key key);
+
+// The option-board digits per row of the document in use.
+std::uint8_t& OptnBoardEntryWidth();
 
 // The document narrowband flag.
 std::uint8_t IsDocNarrowbandOnly();

@@ -10,10 +10,6 @@ namespace {
 // together with its <folder>_pending.cpp file: from then on the feature's
 // own layout and transfer handle them.
 const CcgBlockID kPendingBlocks[] = {
-    // Radio configuration (radiocfg): dynamic radio state, option board,
-    // dynamic voice storage, accessory connector, auxiliary control, control
-    // head, edit mode.
-    {1, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 0}, {3, 1}, {3, 2},
     // Conventional (conventional): personality assignment, zone aliases,
     // scan lists.
     {1, 2}, {1, 3}, {2, 0}, {2, 1},

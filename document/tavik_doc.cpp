@@ -195,14 +195,12 @@ BOOL CTavikDoc::OpenFromImage(std::vector<uint8_t> image, int fileType)
     const TavikDocState state = m_state;
     const CudcCallingAppInfo calling = GetQelCallingAppInfo();
     const int mode = GetDocMode();
-    const std::uint8_t entryWidth = m_optnBoardEntryWidth;
     m_databaseBuilt = false;
     const BOOL opened = CudcDrQelDoc::OpenFromImage(std::move(image), fileType);
     if (!opened && !m_databaseBuilt) {
         // Refused before anything of it was used: the document stays as it was.
         m_caps = caps;
         m_state = state;
-        m_optnBoardEntryWidth = entryWidth;
         SetQelCallingAppInfo(calling.direction, calling.fileType);
         SetDocMode(mode);
     }
@@ -217,6 +215,8 @@ BOOL CTavikDoc::OnSaveDocument(const char* pathName)
         if (CWnd* main = AfxGetMainWnd())
             ::SetFocus(main->m_hWnd);
         ::SetFocus(focus);
+        // Moving the focus may have made another codeplug's window current.
+        MakeContextCurrent();
     }
     if ((MdfValue(MDF_CNV_CAPABLE).AsInt() == 1 || ModelIsMainErgoLtr()) && HasEmergencyRevertConflict()) {
         const UINT id = ModelIsMainErgoLtr() ? IDS_EMER_REVERT_SAVE_LTR : IDS_EMER_REVERT_SAVE_CNV;
@@ -442,7 +442,7 @@ void CTavikDoc::OnImportLTRSite() { ::OnImportLTRSite(m_roads.Commands()); }
 
 void CTavikDoc::OnPerAsgnmtWizard() { ::OnPerAsgnmtWizard(m_roads.Commands()); }
 
-void CTavikDoc::OnImportOptnBoard() { ::OnImportOptnBoard(GetDatabase(), m_optnBoardEntryWidth); }
+void CTavikDoc::OnImportOptnBoard() { ::OnImportOptnBoard(GetDatabase(), m_state.optnBoardEntryWidth); }
 
 void CTavikDoc::OnDebugBlastToRadio() { ::OnDebugBlastToRadio(*this); }
 
@@ -456,7 +456,7 @@ int CTavikDoc::AppGetImageVersion()
     const int version = IdentifyImageVersion(*this, m_caps);
     SetDocNarrowbandOnly(static_cast<std::uint8_t>(m_caps.narrowbandOnly));
     // The option-board block of this image is laid out as the image stores it.
-    m_optnBoardEntryWidth = GetOptnBoardTypeByte(*this);
+    m_state.optnBoardEntryWidth = GetOptnBoardTypeByte(*this);
     return version;
 }
 

@@ -107,7 +107,7 @@ public:
     CTavikDocRoads& GetRoads() { return m_roads; }
     // Characters of one option-board record: from the image on every open
     // or read, from the file after an option-board import.
-    std::uint8_t GetOptnBoardEntryWidth() const { return m_optnBoardEntryWidth; }
+    std::uint8_t GetOptnBoardEntryWidth() const { return m_state.optnBoardEntryWidth; }
 
     // ---- Database
     Am_Object CreateDatabase(int a, int b) override;
@@ -282,7 +282,6 @@ private:
     CDocCarriedBlocks m_carried;
     bool m_layoutForImage = false;  // a layout is being made for the image to open
     ProgrammingStamp m_stampBeforeWrite;
-    std::uint8_t m_optnBoardEntryWidth = 2;
     CTavikDocRoads m_roads{*this};
     // The document's own toolbar (print the summary, the assignment wizard),
     // made by the set-up after every new or open and gone with the document.

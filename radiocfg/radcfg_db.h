@@ -78,7 +78,7 @@ enum : Am_Slot_Key {
 };
 
 // Window 34001, the radio-configuration sheet; the field bindings name it.
-constexpr unsigned IDW_RADCFG = 34001;
+constexpr unsigned IDW_RADCFG = IDW_RADCFG_WINDOW;
 
 // The texts of the fields, of block (1,1) and of the option-board and
 // keypad lists (registered once; the slot-key names and the layout read them).

@@ -4,6 +4,7 @@
 #include "common/cap_formulas.h"
 #include "common/custom_range.h"
 #include "common/doc_state.h"
+#include "common/freq_range.h"
 #include "identity/model_caps.h"
 #include "platform/mfc/mfc_app.h"
 #include "platform/mfc/mfc_wnd.h"
@@ -258,14 +259,47 @@ Am_Value trackTxHighPowerFn(Am_Constraint_Context& cc, Am_Object& self)
 
 // ---- Phone windows
 
+// The codeplug whose formula runs stays the one in use while the main frame
+// handles a notice: its handling may reach the windows of another open
+// codeplug, which makes that one current, and this formula may run while
+// its own codeplug is still being built.
+class KeepCodeplugInUse {
+public:
+    KeepCodeplugInUse()
+        : m_paths(&dbGetPathMap()), m_names(&Am_Current_Slot_Key_Names()), m_caps(&CurrentModelCaps()),
+          m_state(&CurrentDocState()), m_bands(&CurrentFrequencyBandLimits())
+    {
+    }
+    ~KeepCodeplugInUse()
+    {
+        dbSetCurrentPathMap(m_paths);
+        Am_Set_Current_Slot_Key_Names(m_names);
+        SetCurrentModelCaps(m_caps);
+        SetCurrentDocState(m_state);
+        SetCurrentFrequencyBandLimits(m_bands);
+    }
+    KeepCodeplugInUse(const KeepCodeplugInUse&) = delete;
+    KeepCodeplugInUse& operator=(const KeepCodeplugInUse&) = delete;
+
+private:
+    CDbPathMap* m_paths;
+    Am_Slot_Key_Names* m_names;
+    ModelCaps* m_caps;
+    TavikDocState* m_state;
+    FrequencyBandLimits* m_bands;
+};
+
 Am_Value updateUIFlagFn(Am_Constraint_Context& cc, Am_Object& self)
 {
     const int ergo = MdfField(self, kMdfErgoType).Get(cc, SLOT_LIST_INDEX).AsInt();
     const int keypad = self.Get(cc, SLOT_LIST_INDEX).AsInt();
     const bool flag = ergo >= 3 || keypad > 1;
-    if (CWnd* main = AfxGetMainWnd())
-        if (main->GetSafeHwnd())
+    if (CWnd* main = AfxGetMainWnd()) {
+        if (main->GetSafeHwnd()) {
+            KeepCodeplugInUse keep;
             main->SendMessage(WM_SET_MENU_ENABLE_FLAG, ID_FEAT_PHONE_SYS, flag ? 1 : 0);
+        }
+    }
     return true;
 }
 

@@ -32,6 +32,10 @@ enum : Am_Slot_Key {
     RADCFG_PROG_PASSWORD = 4164,           // text, at most 7 characters
 };
 
+// The radio-configuration window (34001): fields of its parts name it when
+// they are tied to their controls.
+constexpr unsigned IDW_RADCFG_WINDOW = 34001;
+
 // The button function "Выбор канала 4" of mobile radios applies only while
 // the MK3 short press (7413 of the conventional buttons 4400) holds "Выбор
 // канала 3"; when it does not, an MK4 short press (7415) holding "Выбор

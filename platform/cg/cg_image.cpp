@@ -191,7 +191,8 @@ void CcgPackedBlock::SerializeTo(uint8_t* out) const
     uint8_t* p = out + cgfmt::kBlockHeaderSize;
     const bool aligned = (m_entryBits % 8) == 0;
     if (m_dim == BLOCK_DIM_TWO) {
-        std::memcpy(p, m_used.data(), m_used.size());
+        if (!m_used.empty())   // a block of no rows has no row counts
+            std::memcpy(p, m_used.data(), m_used.size());
         p += m_used.size();
         const size_t rowBytes = cgBytesForBits(size_t(m_perRow) * m_entryBits);
         for (size_t r = 0; r < count; ++r, p += rowBytes) {

@@ -11,6 +11,7 @@
 #include "common/doc_state.h"
 #include "identity/mdf_windows.h"
 #include "identity/radinfo_windows.h"
+#include "radiocfg/radcfg_windows.h"
 #include "platform/dev/radio_writer.h"
 #include "platform/dev/udc_dr_cmdline.h"
 
@@ -60,7 +61,8 @@ TEST_F(AppTest, StartUpMakesTheThirtyNineTemplatesInTheirOrder)
     // Built windows are offered; windows of features still to come are not.
     EXPECT_EQ(TavikFindWindowTemplate(33885), app->GetTemplate(17));
     EXPECT_EQ(TavikFindWindowTemplate(34006), app->GetTemplate(5));
-    EXPECT_FALSE(TavikIsWindowAvailable(34001));
+    EXPECT_TRUE(TavikIsWindowAvailable(34001));   // the radio configuration
+    EXPECT_FALSE(TavikIsWindowAvailable(35009));
     EXPECT_FALSE(TavikIsCommandAvailable(33911));
 }
 
@@ -87,7 +89,9 @@ TEST_F(AppTest, TheMenusOfferOnlyWhatIsBuilt)
     CollectCommands(app->GetTemplate(0)->m_hMenuShared, docCommands);
     EXPECT_TRUE(Contains(docCommands, 33885));
     EXPECT_TRUE(Contains(docCommands, ID_SHOW_TREE));
-    for (UINT id : {34001u, 34000u, 35009u, 36006u, 33911u, 33912u, 33903u, 33904u, 33905u, 34006u})
+    EXPECT_TRUE(Contains(docCommands, 33905u));   // the option-board import
+    EXPECT_TRUE(Contains(docCommands, 34001u));   // the radio configuration
+    for (UINT id : {34000u, 35009u, 36006u, 33911u, 33912u, 33903u, 33904u, 34006u})
         EXPECT_FALSE(Contains(docCommands, id)) << id;
     // No submenu is left empty and no separator stands first, last or twice.
     std::function<void(HMENU)> check = [&](HMENU menu) {
@@ -140,8 +144,15 @@ TEST_F(AppTest, TheFunctionCommandOpensTheRadioInformationOnce)
     EXPECT_EQ(Window(33885), first);
     EXPECT_EQ(Frame()->GetMDIChildren().size(), 2u); // the tree and the radio information
     // A window that is not built opens nothing.
+    Command(35009);
+    EXPECT_EQ(Window(35009), nullptr);
+    // The radio configuration is built: its command opens it once.
     Command(34001);
-    EXPECT_EQ(Window(34001), nullptr);
+    CUiMChWnd* radcfg = Window(34001);
+    ASSERT_NE(radcfg, nullptr);
+    EXPECT_NE(DYNAMIC_DOWNCAST(CRadCfgNRecView, radcfg->GetActiveView()), nullptr);
+    Command(34001);
+    EXPECT_EQ(Window(34001), radcfg);
     EXPECT_TRUE(boxes->shown.empty()) << boxes->shown.front().text;
 }
 

@@ -100,8 +100,9 @@ TEST_F(WinRepsTest, TheRadioInformationIsRegisteredFirst)
     const std::vector<UINT>& ids = doc->GetWinIDMap().GetWindowIds();
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.front(), 33885u);
-    // No window of the features still to come has a representation.
-    EXPECT_EQ(doc->GetWinIDMap().GetWinRep(34001), nullptr);
+    // The radio configuration has its representation; no window of the
+    // features still to come has one.
+    EXPECT_NE(doc->GetWinIDMap().GetWinRep(34001), nullptr);
     EXPECT_EQ(doc->GetWinIDMap().GetWinRep(34006), nullptr);
     EXPECT_EQ(doc->GetWinIDMap().GetWinRep(32840), nullptr);
     EXPECT_TRUE(boxes->shown.empty());

@@ -18,8 +18,7 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kSigCfg(6, 2), kCnvPer(6, 0),
-    kLtrPer(5, 0), kEmer(4, 7);
+const CcgBlockID kPhone(1, 5), kOptBoard(4, 3), kSigCfg(6, 2), kLtrPer(5, 0), kEmer(4, 7);
 // The pending blocks of the test image, in the order the read-write region
 // lays them out. The conventional personalities between them are built: the
 // image holds those of the new codeplug (a model without a display has no
@@ -41,40 +40,53 @@ CcgEntryLayout* OneField(unsigned key, unsigned bits)
     return e;
 }
 
-// The identity-only image of a new codeplug, with the blocks of pending
-// features added to its read-write region as a radio would hold them:
-// single entries, record sets, rows of characters and of digits, entries of
-// bits; bits that no entry uses are not zero.
+// The read-write blocks in the order the document's region lists them.
+const CcgBlockID kRegionOrder[] = {
+    {1, 0}, {1, 1}, {1, 2}, {1, 3}, {3, 0}, {2, 7}, {3, 1}, {3, 2}, {1, 4}, {1, 5}, {1, 7}, {1, 6}, {2, 1}, {2, 0},
+    {2, 4}, {2, 5}, {2, 6}, {4, 0}, {4, 1}, {4, 3}, {4, 2}, {4, 4}, {4, 5}, {4, 6}, {6, 2}, {6, 3}, {6, 4}, {6, 5},
+    {6, 6}, {6, 0}, {2, 3}, {6, 1}, {2, 2}, {5, 0}, {5, 1}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 2}, {4, 7},
+};
+
+// The image of a new codeplug (its identity and the blocks of the features
+// that are built), with the blocks of pending features added to its
+// read-write region as a radio would hold them: single entries, record
+// sets, rows of characters and of digits, entries of bits; bits that no
+// entry uses are not zero.
 Bytes AddPendingBlocks(const Bytes& identity)
 {
     CcgQelUp source;
     std::string error;
     EXPECT_TRUE(source.LoadImage(identity, error)) << error;
-    // The new codeplug's own blocks: the track data and the radio
-    // configuration.
-    Bytes trackBytes, radCfgBytes;
-    EXPECT_TRUE(source.GetBlockBytes(kTrack, trackBytes));
-    EXPECT_TRUE(source.GetBlockBytes(kRadCfg, radCfgBytes));
-    const auto track = CcgPackedBlock::FromImageBytes(trackBytes);
-    const auto radCfg = CcgPackedBlock::FromImageBytes(radCfgBytes);
-    EXPECT_TRUE(track && radCfg);
-    if (!track || !radCfg)
-        return {};
+    // The new codeplug's own blocks, as it laid them out.
+    std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> own;
+    for (const CcgBlockID& id : kRegionOrder) {
+        Bytes bytes;
+        if (!source.GetBlockBytes(id, bytes))
+            continue;
+        auto block = CcgPackedBlock::FromImageBytes(bytes);
+        EXPECT_TRUE(block) << id.ToString();
+        if (block)
+            own[id] = std::make_unique<CcgPackedBlock>(std::move(*block));
+    }
+    EXPECT_TRUE(own.count(CcgBlockID(1, 0)));
 
     const long total = static_cast<long>(identity.size());
     CcgCpLayout layout(1, 0, static_cast<int>(total), new CcgConfigLayout("test", 0, 0, 1), 2);
     auto* rw = new CcgRegionLayout(128, total - 1, CcgLayoutOptions(0), 0);
     auto key = [](const CcgBlockID& id) { return id.GetAbsoluteBitNum(); };
-    rw->AddBlockLayout(MakeCarriedBlockLayout(*track, "track"));
-    rw->AddBlockLayout(MakeCarriedBlockLayout(*radCfg, "cfg"));
-    rw->AddBlockLayout(
-        new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone"));
-    rw->AddBlockLayout(
-        new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board"));
-    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kSigCfg), OneField(4, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 20, "sig"));
-    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kCnvPer), OneField(5, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 24, "per"));
-    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kLtrPer), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "ltr"));
-    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kEmer), OneField(8, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 6, "emer"));
+    std::map<CcgBlockID, CcgBlockLayout*> pending = {
+        {kPhone, new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone")},
+        {kOptBoard, new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board")},
+        {kSigCfg, new CcgOneDimBlockLayout(key(kSigCfg), OneField(4, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 20, "sig")},
+        {kLtrPer, new CcgOneDimBlockLayout(key(kLtrPer), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "ltr")},
+        {kEmer, new CcgOneDimBlockLayout(key(kEmer), OneField(8, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 6, "emer")},
+    };
+    for (const CcgBlockID& id : kRegionOrder) {
+        if (own.count(id))
+            rw->AddBlockLayout(MakeCarriedBlockLayout(*own[id], id.ToString()));
+        else if (pending.count(id))
+            rw->AddBlockLayout(pending[id]);
+    }
     layout.AddReadWriteRegionLayout(rw);
 
     std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> blocks;
@@ -82,8 +94,8 @@ Bytes AddPendingBlocks(const Bytes& identity)
         blocks[id] = std::make_unique<CcgPackedBlock>(*layout.GetBlockLayout(id));
         return *blocks[id];
     };
-    blocks[kTrack] = std::make_unique<CcgPackedBlock>(*track);
-    blocks[kRadCfg] = std::make_unique<CcgPackedBlock>(*radCfg);
+    for (auto& [id, block] : own)
+        blocks[id] = std::move(block);
     auto entries = [&](const CcgBlockID& id, size_t count, size_t size, unsigned seed) {
         CcgPackedBlock& b = make(id);
         for (size_t i = 0; i < count; ++i) {
@@ -105,10 +117,6 @@ Bytes AddPendingBlocks(const Bytes& identity)
                   std::string(16, static_cast<char>(0x90))});
     entries(kOptBoard, 5, 2, 7);
     entries(kSigCfg, 1, 20, 11);
-    Bytes personalities;
-    EXPECT_TRUE(source.GetBlockBytes(kCnvPer, personalities));
-    if (auto block = CcgPackedBlock::FromImageBytes(personalities))
-        blocks[kCnvPer] = std::make_unique<CcgPackedBlock>(std::move(*block));
     entries(kLtrPer, 3, 30, 17);
     entries(kEmer, 1, 6, 19);
 

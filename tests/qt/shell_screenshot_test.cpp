@@ -9,10 +9,14 @@
 #include "app/dr_mainfrm.h"
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
+#include "document/doc_versions.h"
 #include "document/tavik_doc.h"
 #include "document/tavik_view.h"
+#include "identity/mdf_db.h"
 #include "identity/mdf_windows.h"
 #include "identity/radinfo_windows.h"
+#include "platform/win/codepage.h"
+#include "radiocfg/radcfg_windows.h"
 #include "platform/ui/ui_frames.h"
 #include "platform/ui/ui_mainfrm.h"
 #include "platform/ui/ui_psheet.h"
@@ -20,6 +24,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +214,59 @@ TEST_F(ShellScreenshotTest, TheModelPropertiesWindow)
         display_->Flush();
         ExpectLabelsWhole(display_->WidgetFor(view->GetSheet()->GetPage(i)->m_hWnd));
         Save(display_->Grab(child->m_hWnd), QStringLiteral("shell_model_properties_%1.png").arg(i + 1));
+    }
+}
+
+TEST_F(ShellScreenshotTest, TheRadioConfigurationWindow)
+{
+    // A mobile Main codeplug with edit mode, made as the document tests make
+    // theirs and opened through the application: all eighteen pages.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = win::Utf8ToCp1251(folder.filePath(QStringLiteral("mobile.cpg")).toStdString());
+    {
+        CTavikDoc made;
+        made.m_bAutoDelete = FALSE;
+        ModelCaps& caps = made.GetModelCaps();
+        caps.portable = 0;
+        caps.ergoType = 3;
+        caps.displayType = 2;
+        caps.editModeCapable = 1;
+        made.SetCurUUID(GetRadioModels()[1].guid);
+        ASSERT_TRUE(made.OnNewDocument());
+        made.MakeContextCurrent();
+        // Its own database got its set-up, although another codeplug is open
+        // (the main frame's notices while it was built did not switch to it).
+        EXPECT_TRUE(made.GetDatabase().Get_Part(7600).Get_Object(7602).Valid());
+        const Am_Object mdf = made.GetDatabase().Get_Part(MDF_PART);
+        mdf.Get_Object(MDF_RADIO_FORM).Set(SLOT_LIST_INDEX, 1);
+        mdf.Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, 4);
+        mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, 3);
+        mdf.Get_Object(MDF_EDIT_MODE).Set(SLOT_VALUE, true);
+        ASSERT_TRUE(made.OnSaveDocument(path.c_str()));
+    }
+    ASSERT_NE(app_->OpenDocumentFile(path.c_str()), nullptr);
+    win::PumpMessages();
+    ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_RADCFG, 0), 0);
+    win::PumpMessages();
+    display_->Flush();
+    CUiMChWnd* child = Child(ID_FUNC_RADCFG);
+    ASSERT_NE(child, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CRadCfgNRecView, child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetSheet()->GetPageCount(), 18);
+    auto* tabs = display_->WidgetFor(view->GetSheet()->m_hWnd)->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(0).remove(QLatin1Char('&')), Utf8(u8"Базов."));
+    EXPECT_EQ(tabs->tabText(17).remove(QLatin1Char('&')), Utf8(u8"Редакт."));
+    for (int i = 0; i < view->GetSheet()->GetPageCount(); ++i) {
+        view->GetSheet()->SetActivePage(i);
+        win::PumpMessages();
+        display_->Flush();
+        ExpectLabelsWhole(display_->WidgetFor(view->GetSheet()->GetPage(i)->m_hWnd));
+        const QImage image = display_->Grab(child->m_hWnd);
+        ASSERT_FALSE(image.isNull());
+        Save(image, QStringLiteral("shell_radio_configuration_%1.png").arg(i + 1));
     }
 }
 

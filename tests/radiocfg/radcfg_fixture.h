@@ -15,10 +15,50 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace radcfgtest {
+
+// An unpacked entry of numeric fields (key, byte, msb, bits) over raw bytes.
+struct TestEntry {
+    struct Field {
+        unsigned key, byte, msb, bits;
+    };
+    TestEntry(std::initializer_list<Field> fields, std::string raw) : layout(std::make_unique<CcgEntryLayout>())
+    {
+        for (const Field& f : fields)
+            layout->AddField(f.key, new CcgNumFieldLayout(f.byte, f.bits, f.msb));
+        entry = std::make_unique<CcgUpEntry>(layout.get(), std::move(raw), 1, 1);
+    }
+    std::unique_ptr<CcgEntryLayout> layout;
+    std::unique_ptr<CcgUpEntry> entry;
+};
+
+// The values an unpack function gives for field `cgKeys` of the entry, or
+// nothing when it refuses.
+inline std::optional<Am_Value_List> RunUnpack(CudcUnpackFn fn, const TestEntry& e, std::vector<unsigned> cgKeys,
+                                              Am_Slot_Key dbKey, CudcXchgParam param = 0)
+{
+    const cgDbXchgTransform xform(std::move(cgKeys), {dbKey}, fn, nullptr, "unpack", "pack", param);
+    Am_Value_List list = fn(nullptr, e.entry.get(), &xform, 0, nullptr, 0);
+    if (list.Length() == 0)
+        return std::nullopt;
+    return list;
+}
+
+// The values a pack function gives for field dbKey of the object, or nothing.
+inline std::optional<Am_Value_List> RunPack(CudcPackFn fn, const Am_Object& object, Am_Slot_Key dbKey,
+                                            std::vector<unsigned> cgKeys = {9999}, CudcXchgParam param = 0)
+{
+    const cgDbXchgTransform xform(std::move(cgKeys), {dbKey}, nullptr, fn, "unpack", "pack", param);
+    Am_Value_List list = fn(&xform, object, Am_Object(), nullptr, 0);
+    if (list.Length() == 0)
+        return std::nullopt;
+    return list;
+}
 
 // The model of a test: the capability fields the object and its formulas
 // read, and the model-properties indexes that go with them.
