@@ -191,6 +191,15 @@ protected:
         RegisterStringsOnce();
         source = folder.File("source.cpg");
         MakeCodeplugFile(source);
+        // A new codeplug's capabilities start with a display while its model
+        // properties say it has none, so it holds the display-only blocks
+        // that the same codeplug, opened, no longer writes: start from the
+        // codeplug as it saves once opened.
+        {
+            CTavikDoc opened;
+            ASSERT_TRUE(opened.OnOpenDocument(source.c_str()));
+            ASSERT_TRUE(opened.OnSaveDocument(source.c_str()));
+        }
         identity = FileImage(source);
         image = AddPendingBlocks(identity);
         ASSERT_FALSE(image.empty());
