@@ -137,7 +137,7 @@ std::string Report(std::initializer_list<std::string> lines)
 // ---- A JX portable with a display, whose blocks hold functions the model
 // offers, functions it does not and codes that name none.
 const std::string kJxCnvEntry = Raw({4, 62, 0, 5, 6, 13, 14, 19, 11, 0, 0, 46, 0, 0, 0});
-const std::string kJxLtrEntry = Raw({4, 53, 11, 19, 6, 9, 10, 25, 24, 0, 11, 24, 0, 72, 53});
+const std::string kJxLtrEntry = Raw({4, 53, 11, 19, 6, 53, 10, 25, 24, 0, 11, 24, 0, 72, 53});
 // What comes back: every offered press as it was, the others as shown.
 const std::string kJxCnvSaved = Raw({4, 8, 0, 5, 6, 13, 14, 0, 11, 0, 0, 0, 0, 0, 0});
 const std::string kJxLtrSaved = Raw({4, 53, 11, 19, 0, 9, 10, 0, 24, 0, 11, 24, 0, 0, 53});
@@ -157,7 +157,7 @@ const Shown kJxShown[] = {
     {4503, "Выс./низк. мощность"},
     {4504, "Сканирование всех групп"},
     {4505, "Не назначено"},             // "Непрерывный мониторинг" is not offered on a JX side button
-    {4506, "Сканирование вкл./выкл."},
+    {4506, "Сканирование вкл./выкл."},  // pulled by the long press's "Удаление мешающего канала"
     {4507, "Удаление мешающего канала"},
     {4508, "Не назначено"},             // code 25 names no function
     {4509, "Свет. индикация"},
@@ -171,6 +171,7 @@ const std::string kJxReport =
             Line(kCnv, "Боковая кнопка 3 - коротк. нажатие", "Не назначено"),
             Line(kCnv, "Передн. кнопка 2 - коротк. нажатие", "Не назначено"),
             Line(kLtr, "Боковая кнопка 1 - длит. нажатие", "Не назначено"),
+            Line(kLtr, "Боковая кнопка 2 - коротк. нажатие", "Сканирование вкл./выкл."),
             Line(kLtr, "Боковая кнопка 3 - коротк. нажатие", "Не назначено"),
             Line(kLtr, "Передн. кнопка 3 - коротк. нажатие", "Не назначено")});
 
