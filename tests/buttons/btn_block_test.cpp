@@ -371,6 +371,47 @@ TEST_F(CnvBtnBlock, WhatALoadLeavesIsUsedOnceByItsOwnDocument)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kJxReport});
 }
 
+// An unpack that no after-open step follows (an import, direction 7)
+// settles at once: the presses show the loaded functions and no text is left
+// for a later list rebuild to pick up.
+TEST_F(CnvBtnBlock, AnUnpackWithoutTheAfterOpenStepSettlesAtOnce)
+{
+    const std::string path = File("jx.cpg", JxWithDisplay, {{kCnvBlock, kJxCnvEntry}, {kLtrBlock, kJxLtrEntry}});
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    doc.MakeContextCurrent();
+    Field(doc, 4406).Set(SLOT_LIST_INDEX, 1);
+    Field(doc, 4409).Set(SLOT_LIST_INDEX, 1);
+    boxes.shown.clear();
+    ASSERT_NE(doc.TransferBlock(kCnvBlock, nullptr, UDC_UNPACK_7, 0, 0, nullptr), 0);
+    EXPECT_EQ(Text(doc, 4406), "Ретранслятор/прямая связь");
+    EXPECT_EQ(Text(doc, 4409), "Выс./низк. мощность");
+    for (Am_Slot_Key key = 4402; key <= 4415; ++key)
+        EXPECT_EQ(GetBtnUnpackedText(Field(doc, key)), "") << key;
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{Report({Line(kCnv, "Верхняя кнопка - коротк. нажатие", "Индикатор аккумулятора"),
+                                               Line(kCnv, "Боковая кнопка 3 - коротк. нажатие", "Не назначено"),
+                                               Line(kCnv, "Передн. кнопка 2 - коротк. нажатие", "Не назначено")})});
+}
+
+// The check warns while a codeplug is saved, and the press is saved with its
+// function; measuring the free share of the codeplug shows nothing.
+TEST_F(CnvBtnBlock, TheCheckWarnsAtSaveButNotWhenTheFreeShareIsMeasured)
+{
+    auto doc = doctest::NewDocument(GetRadioModels()[0].guid);
+    doc->MakeContextCurrent();
+    const Am_Object press = Field(*doc, 4402);
+    press.Set(SLOT_LIST_INDEX, SetListIndexFromValue(press.Get(SLOT_CHOICE_LIST).AsList(), "Функц. плата вкл./выкл."));
+    ASSERT_EQ(Text(*doc, 4402), "Функц. плата вкл./выкл.");
+    boxes.shown.clear();
+    EXPECT_GT(doc->GetFreeSpacePercent(), 0);
+    EXPECT_THAT(boxes.Texts(), IsEmpty());
+    const Bytes saved = Saved(*doc, "board.cpg");
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"В Конвенциональн. Верхняя кнопка (коротк. нажатие), Функц. плата "
+                                                      "вкл./выкл. выбрано, но Функц. плата не задана.  "});
+    EXPECT_EQ(Entry(saved, kCnvBlock).substr(0, 3), Raw({1, 15, 0}));
+}
+
 // Read from a radio and written back: the same as a file.
 class LtrBtnRadio : public roadstest::SimRadioTest {
 protected:
