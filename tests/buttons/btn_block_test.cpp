@@ -293,6 +293,8 @@ TEST_F(CnvBtnBlock, AnOpenedFixedZoneCodeplugSavesAndKeepsItsKnobs)
         {"JX, both knobs on the zone", FixedZoneJx,
          {{kCnvBlock, Raw({3, 8, 0, 5, 6, 14, 0, 7, 0, 0, 0, 0, 0, 0, 0})},
           {kLtrBlock, Raw({3, 7, 0, 19, 0, 8, 0, 3, 4, 0, 0, 0, 0, 0, 0})}}},
+        {"conventional, knob on the channel", FixedZone,
+         {{kCnvBlock, Raw({1, 11, 0, 5, 6, 14, 0, 7, 0, 0, 0, 0, 0, 0, 0})}}},
         {"conventional, knob on the zone", FixedZone,
          {{kCnvBlock, Raw({3, 11, 0, 5, 6, 14, 0, 7, 0, 0, 0, 0, 0, 0, 0})}}},
     };
@@ -305,9 +307,16 @@ TEST_F(CnvBtnBlock, AnOpenedFixedZoneCodeplugSavesAndKeepsItsKnobs)
         ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
         doc.MakeContextCurrent();
         ASSERT_NE(CurrentModelCaps().fixedZoneCapable, 0);
-        const Bytes saved = Saved(doc, "saved" + std::to_string(n) + ".cpg");
+        const std::string name = "saved" + std::to_string(n) + ".cpg";
+        const Bytes saved = Saved(doc, name);
         for (const auto& [id, entry] : c.blocks)
             EXPECT_EQ(Entry(saved, id), entry) << id.ToString();
+        // Opened again and saved: the same.
+        CTavikDoc again;
+        ASSERT_TRUE(again.OnOpenDocument(folder.File(name).c_str()));
+        const Bytes twice = Saved(again, "again" + std::to_string(n) + ".cpg");
+        for (const auto& [id, entry] : c.blocks)
+            EXPECT_EQ(Entry(twice, id), entry) << id.ToString();
         EXPECT_THAT(boxes.Texts(), IsEmpty());
     }
 }
