@@ -100,7 +100,7 @@ Am_Value ListFormula(Am_Constraint_Context& cc, Am_Object& self, const BtnDef& b
 // The short press follows the long press.
 int ShortIndex(const BtnDef& button, const Am_Object& shortField, const std::string& s, const std::string& l)
 {
-    const bool cnv = button.mode == BtnMode::Cnv;
+    const bool monitor = button.monitorRules;
     const int current = shortField.Get(SLOT_LIST_INDEX).AsInt();
     auto partner = [&](const char* text) {
         const int position = PositionIn(shortField, text);
@@ -112,14 +112,14 @@ int ShortIndex(const BtnDef& button, const Am_Object& shortField, const std::str
         return partner(kBtnSirenOn);
     if (l == kBtnRecord)
         return partner(kBtnPlay);
-    if (cnv && l == kBtnContMonitor)
+    if (button.contMonitorRule && l == kBtnContMonitor)
         return partner(kBtnMonitor);
     if (l == kBtnNuisance)
         return partner(kBtnScan);
     const bool longAssigned = l != kBtnNone;
     const bool reset = s == kBtnEmerOn || s == kBtnSirenOn || s == kBtnPlay ||
                        (button.front2 && longAssigned && s == LoadResString(IDS_BTN_PREVIOUS).str()) ||
-                       (cnv && longAssigned && s == kBtnMonitor) ||
+                       (monitor && longAssigned && s == kBtnMonitor) ||
                        (longAssigned && (s == kBtnVolume || s == kBtnBattery));
     return reset ? partner(kBtnNone) : current;
 }
@@ -127,7 +127,7 @@ int ShortIndex(const BtnDef& button, const Am_Object& shortField, const std::str
 // The long press follows the short press.
 int LongIndex(const BtnDef& button, const Am_Object& longField, const std::string& s, const std::string& l)
 {
-    const bool cnv = button.mode == BtnMode::Cnv;
+    const bool monitor = button.monitorRules;
     const int current = longField.Get(SLOT_LIST_INDEX).AsInt();
     auto partner = [&](const std::string& text) {
         const int position = PositionIn(longField, text);
@@ -143,8 +143,8 @@ int LongIndex(const BtnDef& button, const Am_Object& longField, const std::strin
         return partner(LoadResString(IDS_BTN_NONE).str());
     const bool reset = l == kBtnEmerOff || l == kBtnSirenOff || l == kBtnRecord ||
                        (l == kBtnNuisance && s != kBtnScan) ||
-                       (cnv && s == kBtnMonitor && l != kBtnContMonitor && l != kBtnNone) ||
-                       (cnv && l == kBtnContMonitor && s != kBtnMonitor) || s == kBtnVolume || s == kBtnBattery;
+                       (monitor && s == kBtnMonitor && l != kBtnContMonitor && l != kBtnNone) ||
+                       (monitor && l == kBtnContMonitor && s != kBtnMonitor) || s == kBtnVolume || s == kBtnBattery;
     return reset ? partner(kBtnNone) : current;
 }
 

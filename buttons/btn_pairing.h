@@ -53,6 +53,8 @@ struct BtnDef {
     bool consumesUnpacked;     // the list formula selects the press's unpacked text
     const char* shortFallback; // what a press whose function is not offered shows
     const char* longFallback;
+    bool monitorRules;         // "Мониторинг" / "Непрерывный мониторинг" pair and take the button
+    bool contMonitorRule;      // a long "Непрерывный мониторинг" pulls "Мониторинг" onto the short press
 };
 
 // A button of the mode: its presses shortKey and shortKey + 1, the kind
@@ -76,7 +78,9 @@ constexpr BtnDef MakeBtnDef(BtnMode mode, Am_Slot_Key shortKey, int kind, bool f
                   cnv && top,
                   !cnv || top,
                   top ? kBtnBattery : kBtnNone,
-                  cnv && top ? kBtnContMonitor : kBtnNone};
+                  cnv && top ? kBtnContMonitor : kBtnNone,
+                  cnv,
+                  cnv};
 }
 
 // The formulas of one press of a button.

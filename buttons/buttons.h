@@ -11,6 +11,8 @@
 #include "identity/block_xfer.h"
 #include "platform/db/db.h"
 
+#include <string>
+
 class CUiDoc;
 
 // The table of all mobile-button functions.
@@ -91,6 +93,22 @@ void SetupOneTouchConstraints();          // the one-touch formulas (one-touch c
 void SetupCnvBtnAfterOpen();              // the conventional button choice lists (portable radios)
 void SetupMobileBtnAfterOpen();           // the mobile button function lists and constraints
 void FixupOneTouchAfterLoad();            // every one-touch number reference from its stored type
+
+// ---- Button programming check, run by the pack of every button press
+// Button location codes: 3-16 the conventional presses, 17-30 the JX presses
+// (top short, top long, side 1-3 and front 1-3, short before long); 0 the
+// rotary knobs and every mobile press.
+constexpr int kBtnLocationCnvFirst = 3;
+constexpr int kBtnLocationCnvLast = 16;
+constexpr int kBtnLocationLtrFirst = 17;
+constexpr int kBtnLocationLtrLast = 30;
+// Warns, in message boxes, about a chosen function whose prerequisite the
+// codeplug does not program, and recommends the same emergency top buttons
+// in both modes; changes nothing and answers true.
+bool CheckBtnFcnProgrammed(const std::string& function, int location);
+// "В Конвенциональн. " or "В LTR " and the press's text for codes 3-30
+// ("Верхняя кнопка (коротк. нажатие), " ...); empty for any other code.
+std::string FormatBtnLocationText(int location);
 
 // ---- Formulas the document installs
 extern Am_Formula TopBtnShortPressCreateList;                  // choices (906) of the short-press function

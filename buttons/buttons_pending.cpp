@@ -29,16 +29,6 @@ void RegisterLtrBtnWinReps(CUiDoc&) {}
 void RegisterMenuWinReps(CUiDoc&) {}
 void RegisterOneTouchWinReps(CUiDoc&) {}
 
-CcgBlockLayout* BuildCnvBtnBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferCnvBtnBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildLtrBtnBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferLtrBtnBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 CcgBlockLayout* BuildMobileCnvBtnBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
     return nullptr;
@@ -62,19 +52,5 @@ int TransferOneTouchBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int
 
 void SetupMenuConstraints() {}
 void SetupOneTouchConstraints() {}
-void SetupCnvBtnAfterOpen() {}
 void SetupMobileBtnAfterOpen() {}
 void FixupOneTouchAfterLoad() {}
-
-Am_Formula SideLtrBtn1ShortPressCreateList;
-Am_Formula SideLtrBtn1LongPressCreateList;
-Am_Formula getSideLtrBtn1ShortPressIndexFromLongPress;
-Am_Formula getSideLtrBtn1LongPressIndexFromShortPress;
-Am_Formula SideLtrBtn2ShortPressCreateList;
-Am_Formula SideLtrBtn2LongPressCreateList;
-Am_Formula getSideLtrBtn2ShortPressIndexFromLongPress;
-Am_Formula getSideLtrBtn2LongPressIndexFromShortPress;
-Am_Formula SideLtrBtn3ShortPressCreateList;
-Am_Formula SideLtrBtn3LongPressCreateList;
-Am_Formula getSideLtrBtn3ShortPressIndexFromLongPress;
-Am_Formula getSideLtrBtn3LongPressIndexFromShortPress;

@@ -20,9 +20,10 @@
 #include <string>
 #include <vector>
 
-// Whether the block belongs to a feature that is not built yet.
+// Whether the block belongs to a feature that is not built yet (the button
+// blocks (2,2) and (2,3) only on a mobile radio).
 bool IsPendingFeatureBlock(const CcgBlockID& id);
-// Every pending block id, in block-id order.
+// Every pending block id for the radio in use, in block-id order.
 std::vector<CcgBlockID> GetPendingFeatureBlocks();
 
 // A block layout of the carried block's shape (format, dimension, unit,

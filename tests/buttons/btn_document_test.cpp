@@ -1,19 +1,16 @@
 // The portable buttons in whole codeplug documents: a new codeplug made from
 // the File menu, codeplugs opened from files, two documents side by side,
-// and the button blocks of an opened codeplug carried through a save.
+// each with its own lists and texts.
 #include "tests/app/app_fixture.h"
 #include "tests/document/doc_fixture.h"
 
 #include "buttons/btn_lists.h"
-#include "document/doc_pending_blocks.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-const CcgBlockID kTrack(1, 0), kLtrBtnBlock(2, 2), kCnvBtnBlock(2, 3);
 
 Am_Object Field(CTavikDoc& doc, Am_Slot_Key key)
 {
@@ -53,9 +50,13 @@ const Shown kNewCodeplug[] = {
     {4502, "Настройка громкости"},
     {4503, "Не назначено"},
     {4504, "Быстрый набор (память)"},
-    {4506, "Индикатор аккумулятора"},
+    // The side buttons' first selections, paired by their formulas: a short
+    // press taking the whole button gives way to the long press, and a
+    // siren "on" without its "off" is dropped.
+    {4506, "Не назначено"},
     {4507, "Индикатор аккумулятора"},
-    {4508, "Экстр. сирена вкл."},
+    {4508, "Не назначено"},
+    {4509, "Не назначено"},
     {4510, "Не назначено"},
     {4512, "Удаление из  голос. памяти"},
     {4515, "Не назначено"},
@@ -202,86 +203,6 @@ TEST_F(PortableBtnDocument, TwoDocumentsKeepTheirOwnListsTablesAndTexts)
     EXPECT_EQ(Choices(*another, 4401).Length(), 4u);
 }
 
-// ---- The button blocks of an opened codeplug, carried through a save
-
-CcgEntryLayout* Bytes15()
-{
-    auto* e = new CcgEntryLayout;
-    e->AddField(1, new CcgNumFieldLayout(0, 8, 7));
-    return e;
-}
-
-// A new codeplug's image with blocks (2,2) and (2,3) added as a radio holds
-// them (knob codes and press codes, among them codes no list offers).
-Bytes WithButtonBlocks(const Bytes& identity, const std::string& jx, const std::string& cnv)
-{
-    CcgQelUp source;
-    std::string error;
-    EXPECT_TRUE(source.LoadImage(identity, error)) << error;
-    Bytes trackBytes;
-    EXPECT_TRUE(source.GetBlockBytes(kTrack, trackBytes));
-    const auto track = CcgPackedBlock::FromImageBytes(trackBytes);
-    if (!track)
-        return {};
-    const long total = static_cast<long>(identity.size());
-    CcgCpLayout layout(1, 0, static_cast<int>(total), new CcgConfigLayout("test", 0, 0, 1), 2);
-    auto* rw = new CcgRegionLayout(128, total - 1, CcgLayoutOptions(0), 0);
-    rw->AddBlockLayout(MakeCarriedBlockLayout(*track, "track"));
-    for (const CcgBlockID& id : {kLtrBtnBlock, kCnvBtnBlock})
-        rw->AddBlockLayout(new CcgOneDimBlockLayout(id.GetAbsoluteBitNum(), Bytes15(), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0,
-                                                    15, id.ToString()));
-    layout.AddReadWriteRegionLayout(rw);
-    std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> blocks;
-    blocks[kTrack] = std::make_unique<CcgPackedBlock>(*track);
-    for (const auto& [id, raw] : {std::pair<CcgBlockID, std::string>{kLtrBtnBlock, jx}, {kCnvBtnBlock, cnv}}) {
-        blocks[id] = std::make_unique<CcgPackedBlock>(*layout.GetBlockLayout(id));
-        blocks[id]->AddEntry(&raw);
-    }
-    std::map<CcgBlockID, const CcgPackedBlock*> view;
-    for (const auto& [id, b] : blocks)
-        view[id] = b.get();
-    Bytes image;
-    EXPECT_TRUE(cgBuildImage(layout, view, image, error)) << error;
-    std::copy(identity.begin(), identity.begin() + 128, image.begin());
-    return image;
-}
-
-Bytes BlockBytes(const Bytes& image, const CcgBlockID& id)
-{
-    CcgQelUp up;
-    std::string error;
-    EXPECT_TRUE(up.LoadImage(image, error)) << error;
-    Bytes bytes;
-    EXPECT_TRUE(up.GetBlockBytes(id, bytes)) << id.ToString();
-    return bytes;
-}
-
-TEST_F(PortableBtnDocument, AnOpenedCodeplugSavesItsButtonBlocksUnchanged)
-{
-    const std::string source = folder.File("buttons.cpg");
-    doctest::MakeCodeplugFile(source);
-    const std::string jx("\x02\x08\x00\x05\x06\x0D\x0E\x2D\x19\xFF\x00\x2D\x00\x35\x00", 15);
-    const std::string cnv("\x01\x08\x06\x05\x06\x0E\x00\x07\x00\x13\x00\x2D\x00\x48\x00", 15);
-    const Bytes image = WithButtonBlocks(doctest::FileImage(source), jx, cnv);
-    ASSERT_FALSE(image.empty());
-    doctest::EditFileImage(source, [&](Bytes& bytes) { bytes = image; });
-
-    CTavikDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(source.c_str()));
-    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
-    doc.MakeContextCurrent();
-    // Until the blocks are transferred the presses show the defaults.
-    EXPECT_EQ(Text(doc, 4402), "Индикатор аккумулятора");
-    EXPECT_EQ(Text(doc, 4404), "Мониторинг");
-    const std::string saved = folder.File("saved.cpg");
-    ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
-    const Bytes out = doctest::FileImage(saved);
-    EXPECT_EQ(BlockBytes(out, kLtrBtnBlock), BlockBytes(image, kLtrBtnBlock));
-    EXPECT_EQ(BlockBytes(out, kCnvBtnBlock), BlockBytes(image, kCnvBtnBlock));
-    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
-}
-
-
 TEST_F(PortableBtnDocument, AMobileCodeplugHasNoPortableButtonObjects)
 {
     const std::string path = folder.File("mobile.cpg");
@@ -387,7 +308,8 @@ TEST_F(PortableBtnDocument, TheDocumentAttachesTheNamedPressFormulas)
     const Button buttons[] = {
         {"TopBtn", 4402},       {"SideBtn1", 4404},     {"SideBtn2", 4406},     {"SideBtn3", 4408},
         {"FrontBtn1", 4410},    {"FrontBtn2", 4412},    {"FrontBtn3", 4414},    {"TopLtrBtn", 4502},
-        {"FrontLtrBtn1", 4510}, {"FrontLtrBtn2", 4512}, {"FrontLtrBtn3", 4514},
+        {"FrontLtrBtn1", 4510}, {"FrontLtrBtn2", 4512}, {"FrontLtrBtn3", 4514}, {"SideLtrBtn1", 4504},
+        {"SideLtrBtn2", 4506},  {"SideLtrBtn3", 4508},
     };
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.word);
@@ -404,8 +326,8 @@ TEST_F(PortableBtnDocument, TheDocumentAttachesTheNamedPressFormulas)
             EXPECT_FALSE(field.Get_Single_Constraint_Mode(SLOT_LIST_INDEX));
         }
     }
-    // The knobs carry none, and the JX side buttons none yet.
-    for (Am_Slot_Key key : {4401, 4501, 4504, 4505, 4509})
+    // The knobs carry none.
+    for (Am_Slot_Key key : {4401, 4501})
         EXPECT_FALSE(Field(*doc, key).Get_Constraint(SLOT_CHOICE_LIST).Valid()) << key;
 }
 

@@ -127,12 +127,10 @@ TEST_F(DocWiring, SaveRunsTheWholeCodeplugCheckAndTheCheckBeforeASave)
     // A radio whose knob can be fixed to a zone, with different knob
     // functions for the conventional and the JX buttons.
     doc->GetModelCaps().fixedZoneCapable = 1;
-    Am_Object cnvButtons = qelValueHolder.Create("cnv buttons");
+    const Am_Object cnvButtons = root.Get_Part(4400);
     cnvButtons.Add_Part(4401, IndexField(2));
-    Am_Object ltrButtons = qelValueHolder.Create("ltr buttons");
+    const Am_Object ltrButtons = root.Get_Part(4500);
     ltrButtons.Add_Part(4501, IndexField(3));
-    root.Add_Part(4400, cnvButtons);
-    root.Add_Part(4500, ltrButtons);
     const std::string path = folder.File("saved.cpg");
     const std::filesystem::path file = std::filesystem::u8path(win::Cp1251ToUtf8(path));
 

@@ -300,14 +300,19 @@ TEST_F(DocRoads, ClearingTheContents)
 // Parts of features that the save rules read, made by hand.
 void AddObject(CTavikDoc& doc, Am_Slot_Key part, std::initializer_list<std::pair<Am_Slot_Key, Am_Value>> fields)
 {
-    Am_Object object = qelValueHolder.Create("part");
+    Part(doc, MDF_PART);   // makes the document current
+    // Into the document's own part when it has one, so that its other fields
+    // still pack.
+    Am_Object object = doc.GetDatabase().Get_Part(part);
+    if (!object.Valid()) {
+        object = qelValueHolder.Create("part");
+        doc.GetDatabase().Add_Part(part, object);
+    }
     for (const auto& [key, value] : fields) {
         Am_Object field = (value.IsString() ? qelStringObj : qelIntObj).Create();
         field.Set(SLOT_VALUE, value);
         object.Add_Part(key, field);
     }
-    Part(doc, MDF_PART);   // makes the document current
-    doc.GetDatabase().Add_Part(part, object);
 }
 
 TEST_F(DocRoads, RotaryKnobRuleBeforeSaving)
