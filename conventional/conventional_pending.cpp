@@ -7,16 +7,12 @@
 #include "conventional/conventional.h"
 
 void RegisterPerAsgnmtSlotKeys(int, int) {}
-void RegisterScanSlotKeys(int, int) {}
 
 Am_Object DefinePerAsgnmtDb() { return Am_Object(); }
-Am_Object DefineScanDb() { return Am_Object(); }
 
 void RegisterCnvPerWinReps(CUiDoc&) {}
 void RegisterCnvPerTblWinReps(CUiDoc&) {}
 void RegisterPerAsgnmtWinReps(CUiDoc&) {}
-void RegisterScanWinReps(CUiDoc&) {}
-void RegisterScanTblWinReps(CUiDoc&) {}
 
 CcgBlockLayout* BuildCnvPerAliasBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
@@ -38,31 +34,13 @@ CcgBlockLayout* BuildPerAsgnmtZoneAliasBlockLayout(const CudcQelDoc&, const CcgB
     return nullptr;
 }
 int TransferPerAsgnmtZoneAliasBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildScanBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferScanBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildScanMemBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferScanMemBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 
 void SetupCnvPerRecRefSyncs() {}
 void SetupCnvPerConstraints() {}
 void SetupPerAsgnmtRecRefSyncs() {}
 void SetupPerAsgnmtConstraints() {}
-void SetupScanRecRefSyncs() {}
-void SetupScanConstraints() {}
 void SetupCnvPerRecRefIndex() {}
 void FixupPerAsgnmtZoneAfterLoad() {}
 void FixupPerAsgnmtAfterLoad() {}
-void FixupScanAfterLoad() {}
-void FixupScanMemAfterLoad() {}
 void FixupPerAsgnmtRecRefAfterLoad() {}
-void FixupScanRecRefAfterLoad() {}
-void FixupScanMemRecRefAfterLoad() {}
 void FixupCnvPerAfterLoad() {}
-
-Am_Formula updateSysAllGrpScan;
