@@ -6,6 +6,7 @@
 namespace {
 
 using namespace scantest;
+using ScanListBlocks = ScanTest;
 
 std::string ListEntry(ScanDoc& doc, const Bytes& image, int list)
 {
@@ -35,7 +36,7 @@ bool Reported(const win::ScopedRecordingMessageBoxes& boxes, const std::string& 
     return false;
 }
 
-TEST_F(ScanTest, ScanListBlocksLayouts)
+TEST_F(ScanListBlocks, Layouts)
 {
     New(1);
     std::unique_ptr<CcgCpLayout> layout(doc->CreateCodeplugLayout(GUID(), 1, 0, "test"));
@@ -52,7 +53,7 @@ TEST_F(ScanTest, ScanListBlocksLayouts)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(ScanTest, ScanListBlocksGoldenBytesAndRoundTrip)
+TEST_F(ScanListBlocks, GoldenBytesAndRoundTrip)
 {
     New(2);
     const Am_Object list = doc->List(1);
@@ -112,7 +113,7 @@ TEST_F(ScanTest, ScanListBlocksGoldenBytesAndRoundTrip)
     EXPECT_EQ(doc->Pack(), image);
 }
 
-TEST_F(ScanTest, ScanListBlocksUnusedBitsAreKept)
+TEST_F(ScanListBlocks, UnusedBitsAreKept)
 {
     New(1);
     const Bytes image = EditEntries(*doc, doc->Pack(), kListBlock, [](unsigned, unsigned, std::string& raw) {
@@ -131,7 +132,7 @@ TEST_F(ScanTest, ScanListBlocksUnusedBitsAreKept)
 
 // A transmit personality of type 0 and members of types 3-5 load as unknown
 // and go back to the radio as they were.
-TEST_F(ScanTest, ScanListBlocksUnknownTypesKeepTheirCodes)
+TEST_F(ScanListBlocks, UnknownTypesKeepTheirCodes)
 {
     New(1);
     Bytes image = EditEntries(*doc, doc->Pack(), kListBlock, [](unsigned, unsigned, std::string& raw) {
@@ -158,7 +159,7 @@ TEST_F(ScanTest, ScanListBlocksUnknownTypesKeepTheirCodes)
     EXPECT_EQ(Hex(MemberEntry(*doc, doc->Pack(), 1, 2)), "07FF");
 }
 
-TEST_F(ScanTest, ScanListBlocksUnrecognisedTextKeepsTheStoredCodes)
+TEST_F(ScanListBlocks, UnrecognisedTextKeepsTheStoredCodes)
 {
     New(1);
     ASSERT_TRUE(Choose(doc->List(1), SCAN_TX_PER, "Конвенциональн-2"));
@@ -176,7 +177,7 @@ TEST_F(ScanTest, ScanListBlocksUnrecognisedTextKeepsTheStoredCodes)
     }
 }
 
-TEST_F(ScanTest, ScanListBlocksCodesPastTheRecordsLoadAsUnknownAndStay)
+TEST_F(ScanListBlocks, CodesPastTheRecordsLoadAsUnknownAndStay)
 {
     New(1);
     Bytes image = EditEntries(*doc, doc->Pack(), kListBlock, [](unsigned, unsigned, std::string& raw) {
@@ -219,7 +220,7 @@ TEST_F(ScanTest, ScanListBlocksCodesPastTheRecordsLoadAsUnknownAndStay)
     EXPECT_EQ(Hex(MemberEntry(*doc, edited, 1, 2)), "1202");
 }
 
-TEST_F(ScanTest, ScanListBlocksWithoutJxTheGroupCodesStay)
+TEST_F(ScanListBlocks, WithoutJxTheGroupCodesStay)
 {
     doc->caps.ltrCapable = 0;
     New(1);
@@ -236,7 +237,7 @@ TEST_F(ScanTest, ScanListBlocksWithoutJxTheGroupCodesStay)
     EXPECT_EQ(Byte(MemberEntry(*doc, again, 1, 1), 0) & 0xF8u, 0x58u);
 }
 
-TEST_F(ScanTest, ScanListBlocksDamagedBlocksAreRefused)
+TEST_F(ScanListBlocks, DamagedBlocksAreRefused)
 {
     New(1);
     const Bytes image = doc->Pack();

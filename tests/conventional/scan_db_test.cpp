@@ -7,8 +7,9 @@
 namespace {
 
 using namespace scantest;
+using ScanListDb = ScanTest;
 
-TEST_F(ScanTest, ScanListDbNewListHasTheDefaults)
+TEST_F(ScanListDb, NewListHasTheDefaults)
 {
     New(1);
     const Am_Object list = doc->List(1);
@@ -34,7 +35,7 @@ TEST_F(ScanTest, ScanListDbNewListHasTheDefaults)
     }
 }
 
-TEST_F(ScanTest, ScanListDbTalkbackIsOffWithoutJx)
+TEST_F(ScanListDb, TalkbackIsOffWithoutJx)
 {
     doc->caps.ltrCapable = 0;
     New(1);
@@ -42,7 +43,7 @@ TEST_F(ScanTest, ScanListDbTalkbackIsOffWithoutJx)
     EXPECT_FALSE(Applies(doc->List(1), SCAN_ACTIVITY_SEARCH));
 }
 
-TEST_F(ScanTest, ScanListDbHoldsOneToSixteenListsOfSixteenMembers)
+TEST_F(ScanListDb, HoldsOneToSixteenListsOfSixteenMembers)
 {
     New(1);
     const CDbRecSet lists = doc->Set(SCAN_RECSET);
@@ -60,7 +61,7 @@ TEST_F(ScanTest, ScanListDbHoldsOneToSixteenListsOfSixteenMembers)
     EXPECT_TRUE(member.Get(SLOT_RECORD_DELETED).AsBool());
 }
 
-TEST_F(ScanTest, ScanListDbNamesItsSlotKeys)
+TEST_F(ScanListDb, NamesItsSlotKeys)
 {
     New(1);
     const std::pair<Am_Slot_Key, const char*> names[] = {

@@ -7,6 +7,7 @@
 namespace {
 
 using namespace scantest;
+using ScanListFormulas = ScanTest;
 
 std::vector<std::string> Choices(const Am_Object& record, Am_Slot_Key key)
 {
@@ -16,7 +17,7 @@ std::vector<std::string> Choices(const Am_Object& record, Am_Slot_Key key)
     return out;
 }
 
-TEST_F(ScanTest, ScanListFormulasPriorityApplicability)
+TEST_F(ScanListFormulas, PriorityApplicability)
 {
     struct Case {
         int capability;
@@ -45,7 +46,7 @@ TEST_F(ScanTest, ScanListFormulasPriorityApplicability)
     }
 }
 
-TEST_F(ScanTest, ScanListFormulasPersonalityListsAndCompanions)
+TEST_F(ScanListFormulas, PersonalityListsAndCompanions)
 {
     New(1);
     const Am_Object list = doc->List(1);
@@ -82,7 +83,7 @@ TEST_F(ScanTest, ScanListFormulasPersonalityListsAndCompanions)
     EXPECT_EQ(Text(member, SCAN_MEM_ALIAS), "НОВЫЙ");
 }
 
-TEST_F(ScanTest, ScanListFormulasRenumberAfterDeletesAndInserts)
+TEST_F(ScanListFormulas, RenumberAfterDeletesAndInserts)
 {
     doc->cnvCount = 5;
     New(1);
@@ -117,7 +118,7 @@ TEST_F(ScanTest, ScanListFormulasRenumberAfterDeletesAndInserts)
     EXPECT_EQ(Text(onJx, SCAN_MEM_ALIAS), "JX 3.2");
 }
 
-TEST_F(ScanTest, ScanListFormulasAllGroupsAndTheGroupAlias)
+TEST_F(ScanListFormulas, AllGroupsAndTheGroupAlias)
 {
     New(1);
     const Am_Object member = doc->Member(1, 1);
@@ -137,7 +138,7 @@ TEST_F(ScanTest, ScanListFormulasAllGroupsAndTheGroupAlias)
     EXPECT_FALSE(Value(member, SCAN_MEM_ALL_GROUPS).AsBool());
 }
 
-TEST_F(ScanTest, ScanListFormulasGroupKeptOrFallsBack)
+TEST_F(ScanListFormulas, GroupKeptOrFallsBack)
 {
     New(1);
     // A member: personality 2 has 16 groups, 1 has 4, 3 has 2.
@@ -165,7 +166,7 @@ TEST_F(ScanTest, ScanListFormulasGroupKeptOrFallsBack)
     EXPECT_EQ(Text(list, SCAN_TX_ALIAS), "JX 3.1");
 }
 
-TEST_F(ScanTest, ScanListFormulasWithoutDisplayOrJx)
+TEST_F(ScanListFormulas, WithoutDisplayOrJx)
 {
     doc->caps.displayType = 0;
     doc->caps.ltrCapable = 0;
