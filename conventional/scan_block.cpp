@@ -23,6 +23,10 @@ constexpr Am_Slot_Key kLoadMarked = 0xFE40;       // bool
 constexpr Am_Slot_Key kLoadPerIndex = 0xFE41;     // the display list's index after the load
 constexpr Am_Slot_Key kLoadGroupIndex = 0xFE42;   // the group's index after the load
 constexpr Am_Slot_Key kRawAllGroups = 0xFE43;     // a member's stored all-groups bit
+// On the scan-list set: the load brought block (2,1), block (2,0). A codeplug
+// without them keeps the new lists' choices.
+constexpr Am_Slot_Key kListsLoaded = 0xFE46;
+constexpr Am_Slot_Key kMembersLoaded = 0xFE47;
 // On a time field: the stored code and the value it loaded as.
 constexpr Am_Slot_Key kTimeCode = 0xFE44;
 constexpr Am_Slot_Key kTimeValue = 0xFE45;
@@ -280,8 +284,10 @@ int TransferScanBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout
         x->Add(t.key, t.field, UnpackNumericMultiple, packScanTime, "UnpackNumericMultiple", "packScanTime",
                static_cast<CudcXchgParam>(t.step));
     const int result = x.Run(SCAN_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
-    if (result && x.IsUnpack())
+    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
+        Lists().Set(kListsLoaded, Am_Value(true));
         NoteTimeCodes(doc, id);
+    }
     return result;
 }
 
@@ -304,18 +310,29 @@ int TransferScanMemBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
     x->Add(9534, SCAN_MEM_PER_INDEX_CP);
     x->Add(9535, SCAN_MEM_GROUP_CP, unpackRecCgValToIndex, packChildRecIntMinusOneToCgVal, "unpackRecCgValToIndex",
            "packChildRecIntMinusOneToCgVal", 0);
-    return x.Run(SCAN_MEM_RECSET, BLOCK_DIM_TWO, {}, SCAN_RECSET, 0, info);
+    const int result = x.Run(SCAN_MEM_RECSET, BLOCK_DIM_TWO, {}, SCAN_RECSET, 0, info);
+    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id))
+        Lists().Set(kMembersLoaded, Am_Value(true));
+    return result;
 }
 
 // ---- After a load
 
+namespace {
+bool Loaded(Am_Slot_Key flag) { return Lists().Get(flag).AsBool(); }
+} // namespace
+
 void FixupScanAfterLoad()
 {
+    if (!Loaded(kListsLoaded))
+        return;
     PersonalitiesAfterLoad(PerRefRecords(SCAN_RECSET), GetPerRefUser(PerRefFeature::ScanTx));
 }
 
 void FixupScanMemAfterLoad()
 {
+    if (!Loaded(kMembersLoaded))
+        return;
     const std::vector<Am_Object> members = PerRefRecords(SCAN_RECSET, SCAN_MEM_RECSET);
     // The all-groups bit as stored, before its formula takes the field over.
     for (const Am_Object& member : members)
@@ -325,6 +342,8 @@ void FixupScanMemAfterLoad()
 
 void FixupScanRecRefAfterLoad()
 {
+    if (!Loaded(kListsLoaded))
+        return;
     int past = 0;
     for (const Am_Object& list : PerRefRecords(SCAN_RECSET)) {
         const CDbRecRefIndex ref(list.Get_Object(SCAN_TX_GROUP));
@@ -342,6 +361,8 @@ void FixupScanRecRefAfterLoad()
 
 void FixupScanMemRecRefAfterLoad()
 {
+    if (!Loaded(kMembersLoaded))
+        return;
     int past = 0;
     for (const Am_Object& member : PerRefRecords(SCAN_RECSET, SCAN_MEM_RECSET)) {
         const CDbListInfo group(member.Get_Object(SCAN_MEM_GROUP));

@@ -10,12 +10,40 @@ IMPLEMENT_DYNCREATE(CScanRecVw, CudSingleRecVw)
 IMPLEMENT_DYNCREATE(CScanTblVw, CudTblVw)
 IMPLEMENT_DYNAMIC(CScanTblDlg, CudRecTblDlg)
 
+namespace {
+
+// The application's template whose view is of the class (null when none).
+CDocTemplate* TemplateOfView(CRuntimeClass* viewClass)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return nullptr;
+    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
+        CDocTemplate* docTemplate = app->GetNextDocTemplate(pos);
+        if (docTemplate && docTemplate->m_pViewClass == viewClass)
+            return docTemplate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // ---- Record view -----------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CScanRecVw, CudSingleRecVw)
+    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
+END_MESSAGE_MAP()
 
 void CScanRecVw::OnInitialUpdate()
 {
     m_pChildWnd = new CScanPSheet(ID_FUNC_SCAN, IDS_SCAN_CAPTION, SCAN_RECSET, this, 1, 0);
     CudSingleRecVw::OnInitialUpdate();
+}
+
+void CScanRecVw::OnTable()
+{
+    if (CDocTemplate* docTemplate = TemplateOfView(RUNTIME_CLASS(CScanTblVw)))
+        SwitchToView(docTemplate, RUNTIME_CLASS(CScanTblVw));
 }
 
 // ---- Table view ------------------------------------------------------------------------------------
@@ -31,20 +59,20 @@ void CScanTblVw::OnInitialUpdate()
     CudTblVw::OnInitialUpdate();
 }
 
+BOOL CScanTblVw::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
+{
+    if (code == CN_COMMAND && (id == ID_UI_VIEW_SINGLE_RECORD || id == ID_FUNC_SCAN)) {
+        if (!handlerInfo)
+            OnSingleRecord();
+        return TRUE;
+    }
+    return CudTblVw::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
 void CScanTblVw::OnSingleRecord()
 {
-    // The document's record-view template of the window.
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return;
-    POSITION pos = app->GetFirstDocTemplatePosition();
-    while (pos) {
-        CDocTemplate* docTemplate = app->GetNextDocTemplate(pos);
-        if (docTemplate && docTemplate->m_pViewClass == RUNTIME_CLASS(CScanRecVw)) {
-            SwitchToView(docTemplate, RUNTIME_CLASS(CScanRecVw));
-            return;
-        }
-    }
+    if (CDocTemplate* docTemplate = TemplateOfView(RUNTIME_CLASS(CScanRecVw)))
+        SwitchToView(docTemplate, RUNTIME_CLASS(CScanRecVw));
 }
 
 // ---- Table -----------------------------------------------------------------------------------------

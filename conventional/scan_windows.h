@@ -132,12 +132,18 @@ public:
     void PostNcDestroy() override;
 };
 
+// The record view. The framework's record view offers no way to the table
+// view yet, so this one answers the table command (32801) itself.
 class CScanRecVw : public CudSingleRecVw {
     DECLARE_DYNCREATE(CScanRecVw)
 public:
     void OnInitialUpdate() override;
     void OnDraw(CDC*) override {}
     CScanPSheet* GetSheet() const { return static_cast<CScanPSheet*>(m_pChildWnd); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnTable();
 };
 
 class CScanTblVw : public CudTblVw {
@@ -146,6 +152,9 @@ public:
     void OnInitialUpdate() override;
     void OnDraw(CDC*) override {}
     CScanTblDlg* GetTable() const { return static_cast<CScanTblDlg*>(m_pChildWnd); }
+    // The two commands back to the record view are the view's own, before
+    // the table's.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
 protected:
     DECLARE_MESSAGE_MAP()

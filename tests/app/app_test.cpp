@@ -87,7 +87,8 @@ TEST_F(AppTest, TheMenusOfferOnlyWhatIsBuilt)
     CollectCommands(app->GetTemplate(0)->m_hMenuShared, docCommands);
     EXPECT_TRUE(Contains(docCommands, 33885));
     EXPECT_TRUE(Contains(docCommands, ID_SHOW_TREE));
-    for (UINT id : {34001u, 34000u, 35009u, 36006u, 33911u, 33912u, 33903u, 33904u, 33905u, 34006u})
+    EXPECT_TRUE(Contains(docCommands, 36006));
+    for (UINT id : {34001u, 34000u, 35009u, 33911u, 33912u, 33903u, 33904u, 33905u, 34006u})
         EXPECT_FALSE(Contains(docCommands, id)) << id;
     // No submenu is left empty and no separator stands first, last or twice.
     std::function<void(HMENU)> check = [&](HMENU menu) {

@@ -18,7 +18,7 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kSigCfg(6, 2), kCnvPer(6, 0),
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kScan(2, 1), kScanMem(2, 0), kPhone(1, 5), kOptBoard(2, 5), kSigCfg(6, 2), kCnvPer(6, 0),
     kCnvAlias(6, 1), kLtrPer(5, 0), kEmer(4, 7);
 // The pending blocks of the test image, in the order the read-write region
 // lays them out.
@@ -48,15 +48,19 @@ Bytes AddPendingBlocks(const Bytes& identity)
     CcgQelUp source;
     std::string error;
     EXPECT_TRUE(source.LoadImage(identity, error)) << error;
-    // The new codeplug's own blocks: the track data and the radio
-    // configuration.
-    Bytes trackBytes, radCfgBytes;
+    // The new codeplug's own blocks: the track data, the radio
+    // configuration and the scan lists.
+    Bytes trackBytes, radCfgBytes, scanBytes, scanMemBytes;
     EXPECT_TRUE(source.GetBlockBytes(kTrack, trackBytes));
     EXPECT_TRUE(source.GetBlockBytes(kRadCfg, radCfgBytes));
+    EXPECT_TRUE(source.GetBlockBytes(kScan, scanBytes));
+    EXPECT_TRUE(source.GetBlockBytes(kScanMem, scanMemBytes));
     const auto track = CcgPackedBlock::FromImageBytes(trackBytes);
     const auto radCfg = CcgPackedBlock::FromImageBytes(radCfgBytes);
-    EXPECT_TRUE(track && radCfg);
-    if (!track || !radCfg)
+    const auto scan = CcgPackedBlock::FromImageBytes(scanBytes);
+    const auto scanMem = CcgPackedBlock::FromImageBytes(scanMemBytes);
+    EXPECT_TRUE(track && radCfg && scan && scanMem);
+    if (!track || !radCfg || !scan || !scanMem)
         return {};
 
     const long total = static_cast<long>(identity.size());
@@ -67,6 +71,8 @@ Bytes AddPendingBlocks(const Bytes& identity)
     rw->AddBlockLayout(MakeCarriedBlockLayout(*radCfg, "cfg"));
     rw->AddBlockLayout(
         new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone"));
+    rw->AddBlockLayout(MakeCarriedBlockLayout(*scan, "scan"));
+    rw->AddBlockLayout(MakeCarriedBlockLayout(*scanMem, "scan members"));
     rw->AddBlockLayout(
         new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kSigCfg), OneField(4, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 20, "sig"));
@@ -84,6 +90,8 @@ Bytes AddPendingBlocks(const Bytes& identity)
     };
     blocks[kTrack] = std::make_unique<CcgPackedBlock>(*track);
     blocks[kRadCfg] = std::make_unique<CcgPackedBlock>(*radCfg);
+    blocks[kScan] = std::make_unique<CcgPackedBlock>(*scan);
+    blocks[kScanMem] = std::make_unique<CcgPackedBlock>(*scanMem);
     auto entries = [&](const CcgBlockID& id, size_t count, size_t size, unsigned seed) {
         CcgPackedBlock& b = make(id);
         for (size_t i = 0; i < count; ++i) {
