@@ -7,7 +7,9 @@
 #include "platform/mfc/mfc_app.h"
 #include "platform/ui/ui_mask.h"
 #include "platform/ui/ui_winrep.h"
+#include "platform/win/window.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -29,6 +31,28 @@ void ShowHelpTopic(UINT topic)
 }
 
 } // namespace
+
+void SetScanColumnWidths(CUiTblControlDlg* grid, const std::vector<int>& minimumWidths)
+{
+    // About the advance of a character of the dialog font, and the room of
+    // the header's margins.
+    constexpr int kCharWidthTimesTwo = 13, kMargin = 16;
+    const win::Window* w = win::WindowFromHandle(grid->GetGridHwnd());
+    if (!w)
+        return;
+    const int defaultWidth = win::GridColumn().width;
+    for (std::size_t i = 0; i < w->grid.columns.size(); ++i) {
+        win::GridColumn column = w->grid.columns[i];
+        if (column.width != defaultWidth)
+            continue;
+        const int header = static_cast<int>(column.header.size()) * kCharWidthTimesTwo / 2 + kMargin;
+        column.width = std::max(header, i < minimumWidths.size() ? minimumWidths[i] : 0);
+        win::GridSetColumn(w->handle, static_cast<int>(i), column);
+        w = win::WindowFromHandle(grid->GetGridHwnd());
+        if (!w)
+            return;
+    }
+}
 
 const std::vector<ScanControl>& GetScanPageControls(UINT dialogId)
 {
@@ -96,7 +120,12 @@ CScanMemTblPgDlg::CScanMemTblPgDlg(UINT windowId, UINT, Am_Slot_Key partKey, CWn
 
 void CScanMemTblPgDlg::DoDataExchange(CDataExchange* dx) { CudTblControlDlg::DoDataExchange(dx); }
 
-BOOL CScanMemTblPgDlg::OnInitDialog() { return CudTblControlDlg::OnInitDialog(); }
+BOOL CScanMemTblPgDlg::OnInitDialog()
+{
+    const BOOL result = CudTblControlDlg::OnInitDialog();
+    SetScanColumnWidths(this, {130, 140, 100});
+    return result;
+}
 
 BOOL CScanMemTblPgDlg::ConnectDbColumns(int recNum, const CDbParentArray& parents)
 {

@@ -16,7 +16,7 @@ win::DialogTemplate Page(UINT id, const char* caption, std::vector<win::DialogIt
     t.id = id;
     t.caption = caption;
     t.cx = 270;
-    t.cy = 166;
+    t.cy = 174;
     t.style = kPageStyle;
     t.items = std::move(items);
     return t;
@@ -42,12 +42,12 @@ void RegisterScanWindowResources()
                                  Label("Интервал пров. приор. (мс):", 6068, 15, 52, 110, 8),
                                  Edit(6041, 128, 50, 50, 12, kNumberEdit),
                                  Spin(6069, 178, 50, 10, 12),
-                                 GroupBox("Опции", 6076, 7, 76, 256, 84),
-                                 Label("Тип сканирования по Ekto:", 6070, 15, 92, 100, 8),
-                                 Combo(6044, 112, 90, 145, 70),
-                                 CheckBox("Удаление мешающего канала", 6071, 15, 110, 200, 10),
-                                 CheckBox("Прогр. пользователем", 6048, 15, 124, 200, 10),
-                                 CheckBox("Блокировка сканирования по Ekto", 6045, 15, 138, 200, 10),
+                                 GroupBox("Опции", 6076, 7, 76, 256, 90),
+                                 Label("Тип сканирования по Ekto:", 6070, 15, 90, 200, 8),
+                                 Combo(6044, 15, 100, 200, 70),
+                                 CheckBox("Удаление мешающего канала", 6071, 15, 120, 200, 10),
+                                 CheckBox("Прогр. пользователем", 6048, 15, 134, 200, 10),
+                                 CheckBox("Блокировка сканирования по Ekto", 6045, 15, 148, 200, 10),
                              }));
 
     win::RegisterDialog(Page(IDD_SCAN_TXCFG, "Конфигурация передачи",

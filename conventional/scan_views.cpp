@@ -88,6 +88,8 @@ void CScanTblDlg::DoDataExchange(CDataExchange* dx) { CudRecTblDlg::DoDataExchan
 BOOL CScanTblDlg::OnInitDialog()
 {
     CudRecTblDlg::OnInitDialog();
+    // The lists of scan and signalling types hold the longest texts.
+    SetScanColumnWidths(this, {0, 0, 0, 280, 0, 0, 0, 130, 0, 0, 0, 0, 280, 0});
     return 1;
 }
 

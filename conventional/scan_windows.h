@@ -50,6 +50,11 @@ const std::vector<ScanColumn>& GetScanTableColumns();
 
 void RegisterScanWindowResources();
 
+// Widens the columns of a grid still at the grid's default width so that
+// their headers show whole, and at least to the widths given (pixels, column
+// 1 first) for what the cells show; a layout the user saved stays.
+void SetScanColumnWidths(CUiTblControlDlg* grid, const std::vector<int>& minimumWidths);
+
 // A record page of the sheet: binds its controls to the scan list shown.
 class CScanRecPage : public CudRecPage {
     DECLARE_DYNAMIC(CScanRecPage)

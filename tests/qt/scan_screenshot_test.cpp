@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -126,8 +128,6 @@ TEST_F(ScanListScreenshot, TheMembersPageAndTheTable)
 {
     CUiMChWnd* child = Child();
     ASSERT_NE(child, nullptr);
-    child->MDIMaximize();
-    win::PumpMessages();
     auto* view = DYNAMIC_DOWNCAST(CScanRecVw, child->GetActiveView());
     ASSERT_NE(view, nullptr);
     view->GetSheet()->SetActivePage(3);
@@ -146,11 +146,37 @@ TEST_F(ScanListScreenshot, TheMembersPageAndTheTable)
     EXPECT_GT(ColourCount(sheetImage), 8);
     Save(sheetImage, QStringLiteral("scan_list_sheet.png"));
 
+    // The other pages, for the record: every label whole.
+    for (int i = 0; i < 3; ++i) {
+        view->GetSheet()->SetActivePage(i);
+        display_->Flush();
+        for (QLabel* label : display_->WidgetFor(view->GetSheet()->GetPage(i)->m_hWnd)->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 1)
+                << label->text().toStdString();
+        }
+        Save(display_->Grab(child->m_hWnd), QStringLiteral("scan_list_page_%1.png").arg(i + 1));
+    }
+
     ::SendMessage(view->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
     win::PumpMessages();
     display_->Flush();
     auto* table = DYNAMIC_DOWNCAST(CScanTblVw, Child()->GetActiveView());
     ASSERT_NE(table, nullptr);
+    // The user widens the window for a good part of the table.
+    ::MoveWindow(frame_->m_hWnd, 0, 0, 1280, 800, TRUE);
+    win::PumpMessages();
+    display_->Flush();
+    for (QWidget* w = display_->WidgetFor(Child()->m_hWnd); w; w = w->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            sub->resize(1180, 300);
+            break;
+        }
+    }
+    QCoreApplication::processEvents();
+    win::PumpMessages();
+    display_->Flush();
+
     auto* tableGrid = display_->WidgetFor(table->GetTable()->m_hWnd)->findChild<QTableWidget*>();
     ASSERT_NE(tableGrid, nullptr);
     EXPECT_EQ(tableGrid->rowCount(), 2);
