@@ -5,6 +5,7 @@
 #include "app/app_resources.h"
 #include "app/main_frame.h"
 #include "common/freq_range.h"
+#include "conventional/scan_windows.h"
 #include "document/cp_check.h"
 #include "document/obd_import.h"
 #include "document/radio_query.h"
@@ -82,8 +83,8 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_ROW(Record, SingleRecord, CPerAsgnmtSRecVw, 35009, false),
     TAVIK_ROW(Record, SingleRecord, CPhnSysRecVw, 36002, false),
     TAVIK_ROW(Record, MultiRecord, CPhnSysTblVw, 36002, true),
-    TAVIK_ROW(Record, SingleRecord, CScanRecVw, 36006, false),
-    TAVIK_ROW(Record, MultiRecord, CScanTblVw, 36006, true),
+    TAVIK_BUILT(Record, SingleRecord, CScanRecVw, 36006, false),
+    TAVIK_BUILT(Record, MultiRecord, CScanTblVw, 36006, true),
     TAVIK_ROW(Record, SingleRecord, CZuvMsgRecView, 33901, false),
     TAVIK_ROW(Record, MultiRecord, CZuvMsgTblView, 33901, true),
     TAVIK_ROW(Record, SingleRecord, CZuvStatusRecView, 33902, false),

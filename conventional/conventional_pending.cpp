@@ -1,5 +1,6 @@
-// The zones, the scan lists and the personality windows are not built yet:
-// every entry point of theirs that the document calls is here and does nothing. A layout builder returns no layout
+// The zones and the personality windows are not built yet: every entry
+// point of theirs that the document calls is here and does nothing. A
+// layout builder returns no layout
 // (the block is not laid out), a transfer has nothing to exchange and
 // succeeds, a database builder returns no object (its part stays absent),
 // and the formulas are empty (installers skip them). This file goes when
@@ -7,16 +8,12 @@
 #include "conventional/conventional.h"
 
 void RegisterPerAsgnmtSlotKeys(int, int) {}
-void RegisterScanSlotKeys(int, int) {}
 
 Am_Object DefinePerAsgnmtDb() { return Am_Object(); }
-Am_Object DefineScanDb() { return Am_Object(); }
 
 void RegisterCnvPerWinReps(CUiDoc&) {}
 void RegisterCnvPerTblWinReps(CUiDoc&) {}
 void RegisterPerAsgnmtWinReps(CUiDoc&) {}
-void RegisterScanWinReps(CUiDoc&) {}
-void RegisterScanTblWinReps(CUiDoc&) {}
 
 CcgBlockLayout* BuildPerAsgnmtBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
@@ -28,27 +25,9 @@ CcgBlockLayout* BuildPerAsgnmtZoneAliasBlockLayout(const CudcQelDoc&, const CcgB
     return nullptr;
 }
 int TransferPerAsgnmtZoneAliasBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildScanBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferScanBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildScanMemBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferScanMemBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 
 void SetupPerAsgnmtRecRefSyncs() {}
 void SetupPerAsgnmtConstraints() {}
-void SetupScanRecRefSyncs() {}
-void SetupScanConstraints() {}
 void FixupPerAsgnmtZoneAfterLoad() {}
 void FixupPerAsgnmtAfterLoad() {}
-void FixupScanAfterLoad() {}
-void FixupScanMemAfterLoad() {}
 void FixupPerAsgnmtRecRefAfterLoad() {}
-void FixupScanRecRefAfterLoad() {}
-void FixupScanMemRecRefAfterLoad() {}
-
-Am_Formula updateSysAllGrpScan;

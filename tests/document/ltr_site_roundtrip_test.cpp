@@ -169,13 +169,7 @@ TEST_F(LtrSiteRoundTrip, OpenSaveOpenKeepsEveryFieldAndTheBlockBytes)
     CTavikDoc again;
     ASSERT_TRUE(again.OnOpenDocument(saved.c_str()));
     EXPECT_EQ(DescribeLtr(again), DescribeLtr(doc));
-    // The button check may name features the new codeplug's default JX
-    // buttons call for; nothing else may speak.
-    std::vector<std::string> others;
-    for (const std::string& text : boxes.Texts())
-        if (text.rfind("В LTR ", 0) != 0 && text.rfind("В Конвенциональн. ", 0) != 0)
-            others.push_back(text);
-    EXPECT_THAT(others, ::testing::IsEmpty());
+    EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
 }
 
 TEST_F(LtrSiteRoundTrip, TheBlocksGoOnlyIntoJxCodeplugsOfMoreThanOnePersonality)

@@ -1,0 +1,175 @@
+// Scan lists at their largest: 16 lists of 16 members over 99 conventional
+// and 15 JX personalities of 16 groups. The recompute after deleting a
+// conventional personality that every member and every transmit channel
+// names (each is renumbered), one field edit with its recomputes, and the
+// fill of the 14-column table of every list.
+//
+//   bench_scan_lists
+#include "common/doc_state.h"
+#include "common/formula_install.h"
+#include "conventional/conventional.h"
+#include "conventional/scan_db.h"
+#include "conventional/scan_windows.h"
+#include "identity/mdf_db.h"
+#include "identity/model_caps.h"
+#include "identity/radinfo_db.h"
+#include "platform/udc/udc_qel_doc.h"
+#include "platform/win/msgbox.h"
+#include "platform/win/winuser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kCnvPers = 99;
+constexpr int kLtrPers = 15;
+
+class ScanBenchDoc : public CudcQelDoc {
+public:
+    ScanBenchDoc()
+    {
+        caps.origCpVer = 1;
+        caps.portable = 1;
+        caps.ltrCapable = 1;
+        caps.displayType = 1;
+        caps.maxLtrPers = kLtrPers;
+    }
+    ~ScanBenchDoc() override
+    {
+        Am_Object root = GetDatabase();
+        if (root.Valid())
+            root.Destroy();
+        SetCurrentModelCaps(nullptr);
+        SetCurrentDocState(nullptr);
+    }
+    void MakeContextCurrent() override
+    {
+        CudcQelDoc::MakeContextCurrent();
+        SetCurrentModelCaps(&caps);
+        SetCurrentDocState(&state);
+    }
+    CcgCpLayout* CreateCodeplugLayout(const GUID&, signed char, unsigned char, const std::string&) override
+    {
+        return nullptr;
+    }
+    Am_Object CreateDatabase(int a, int b) override
+    {
+        RegisterMdfSlotKeys(a, b);
+        RegisterScanSlotKeys(a, b);
+        Am_Object root = qelValueHolder.Create("scan");
+        root.Add_Part(MDF_PART, DefineMdfDb());
+        SetDbRoot(root);
+        const Am_Object mdf = root.Get_Part(MDF_PART);
+        mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, Am_Value(true));
+        mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, Am_Value(2));
+        mdf.Get_Object(MDF_SCAN_PRIORITY).Set(SLOT_LIST_INDEX, Am_Value(3));
+        root.Add_Part(RADINFO_PART, DefineRadInfoDb());
+        root.Add_Part(SCAN_RECSET, DefineScanDb());
+
+        Am_Object cnv = qelValueHolder.Create("cnv");
+        cnv.Add_Part(kScanCnvPerAlias, qelStringObj.Create().Set(SLOT_VALUE, Am_Value(std::string("CNV"))));
+        const CDbRecSet cnvSet = CDbRecSet::Make(1, kCnvPers + 1, cnv);
+        cnvSet.AddRecordsAtEnd(kCnvPers - 1);
+        root.Add_Part(kScanCnvPerPart, cnvSet);
+
+        Am_Object group = qelValueHolder.Create("group");
+        group.Add_Part(kScanLtrGroupAlias, qelStringObj.Create().Set(SLOT_VALUE, Am_Value(std::string("GRP"))));
+        Am_Object ltr = qelValueHolder.Create("ltr");
+        ltr.Add_Part(kScanLtrGroupSet, CDbRecSet::Make(16, 16, group));
+        root.Add_Part(kScanLtrPerPart, CDbRecSet::Make(kLtrPers, kLtrPers, ltr));
+
+        SetupScanRecRefSyncs();
+        SetupScanConstraints();
+        return root;
+    }
+    void RegisterDbPaths(int, int) override
+    {
+        AddPathInfo(MDF_PART, 0, 0);
+        AddPathInfo(SCAN_RECSET, 1, 0);
+        AddPathInfo(SCAN_MEM_RECSET, 1, SCAN_RECSET);
+    }
+    int TransferBlock(const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) override { return 0; }
+
+    // Every list and member names the last conventional personality, but
+    // member 2 of each list names a JX personality and group.
+    void Fill()
+    {
+        OnNewDocument();
+        MakeContextCurrent();
+        const CDbRecSet lists(GetDatabase().Get_Part(SCAN_RECSET));
+        lists.AddRecordsAtEnd(kScanMaxLists - 1);
+        SetFormulaOnChildRecSetField(lists, lists.GetPrototype(), SCAN_MEM_RECSET, SCAN_MEM_ALL_GROUPS, SLOT_VALUE,
+                                     updateSysAllGrpScan);
+        Am_Edit_Scope scope;
+        const std::string last = "Конвенциональн-" + std::to_string(kCnvPers);
+        for (int l = 1; l <= lists.GetNumberOfRecords(); ++l) {
+            Choose(lists.GetRecord(l), SCAN_TX_PER, last);
+            const CDbRecSet members(lists.GetRecord(l).Get_Part(SCAN_MEM_RECSET));
+            for (int m = 1; m <= members.GetNumberOfRecords(); ++m)
+                Choose(members.GetRecord(m), SCAN_MEM_PER, m == 2 ? "Транкинг JX-15" : last);
+        }
+    }
+    static void Choose(const Am_Object& record, Am_Slot_Key key, const std::string& text)
+    {
+        const CDbListInfo list(record.Get_Object(key));
+        list.SetIndex(list.GetIndexForValue(Am_Value(text)));
+    }
+
+    ModelCaps caps;
+    TavikDocState state;
+};
+
+void BM_DeleteANamedPersonality(benchmark::State& state)
+{
+    ScanBenchDoc doc;
+    doc.Fill();
+    const CDbRecSet personalities(DbPart(kScanCnvPerPart));
+    for (auto _ : state) {
+        personalities.DeleteRecords(1);   // every list and member is renumbered
+        state.PauseTiming();
+        personalities.InsertRecords(1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteANamedPersonality)->Unit(benchmark::kMillisecond);
+
+void BM_FieldEdit(benchmark::State& state)
+{
+    ScanBenchDoc doc;
+    doc.Fill();
+    const Am_Object list = CDbRecSet(DbPart(SCAN_RECSET)).GetRecord(1);
+    const Am_Object member = CDbRecSet(list.Get_Part(SCAN_MEM_RECSET)).GetRecord(1);
+    bool selected = false;
+    for (auto _ : state) {
+        // Member 1 between a personality and "Выбранная": the companions, the
+        // alias, the group and priority 1 follow.
+        CDbListInfo(member.Get_Object(SCAN_MEM_PER)).SetIndex(selected ? 3 : 2);
+        selected = !selected;
+    }
+}
+BENCHMARK(BM_FieldEdit)->Unit(benchmark::kMicrosecond);
+
+void BM_FillTheTable(benchmark::State& state)
+{
+    win::ScopedRecordingMessageBoxes boxes;
+    ScanBenchDoc doc;
+    doc.Fill();
+    RegisterScanWinReps(doc);
+    RegisterScanTblWinReps(doc);
+    auto* host = new CWnd;
+    host->CreateEx(0, WC_GENERIC, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr);
+    auto* table = new CScanTblDlg(ID_FUNC_SCAN, IDS_SCAN_CAPTION, SCAN_RECSET, host, 1);
+    for (auto _ : state)
+        table->FillTable();
+    table->DestroyWindow();
+    host->DestroyWindow();
+    delete host;
+    win::PumpMessages();
+}
+BENCHMARK(BM_FillTheTable)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
