@@ -236,18 +236,25 @@ inline void ShapeChanged(Am_Slot_Key key) { ++E().key_shape[key]; }
 
 void EndOutermostEdit();
 
+// The start of an outermost edit (depth becomes 1).
+inline void StartOutermostEdit(Engine& e) {
+    e.depth = 1;
+    ++e.edit_serial;
+    ++e.epoch;
+    ++e.stats.edits;
+    e.failed = false;
+    e.failure.clear();
+    e.last_failed = false;
+    e.last_failure.clear();
+}
+
 struct EditGuard {
     EditGuard() {
         Engine& e = E();
-        if (e.depth++ == 0) {
-            ++e.edit_serial;
-            ++e.epoch;
-            ++e.stats.edits;
-            e.failed = false;
-            e.failure.clear();
-            e.last_failed = false;
-            e.last_failure.clear();
-        }
+        if (e.depth == 0)
+            StartOutermostEdit(e);
+        else
+            ++e.depth;
     }
     ~EditGuard() {
         Engine& e = E();
@@ -381,16 +388,8 @@ bool ModeOn(Am_Object_Data* d, Am_Slot_Key key) {
 
 // ---- undo log
 
-void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
+void LogEntry(Am_Object_Data* d, Am_Slot_Key key, Slot* s) {
     Engine& e = E();
-    if (e.depth == 0 || d->born_edit == e.edit_serial) return;
-    int idx = FindIdx(d, key);
-    Slot* s = nullptr;
-    if (idx >= 0) {
-        s = &d->slots[static_cast<std::size_t>(idx)];
-        if (s->logged == e.edit_serial) return;
-        s->logged = e.edit_serial;
-    }
     UndoEntry& u = e.undo.emplace_back();
     u.kind = UndoEntry::SLOT;
     u.obj = Am_Object(d);
@@ -401,6 +400,31 @@ void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
         u.value = s->value;
         u.formula = s->formula;
     }
+}
+
+// Logs the former state of (d, key) once per edit, unless d was made in this
+// edit (an undo drops it whole) or no edit is open.
+AM_HOT void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
+    Engine& e = E();
+    if (e.depth == 0 || d->born_edit == e.edit_serial) return;
+    int idx = FindIdx(d, key);
+    Slot* s = nullptr;
+    if (idx >= 0) {
+        s = &d->slots[static_cast<std::size_t>(idx)];
+        if (s->logged == e.edit_serial) return;
+        s->logged = e.edit_serial;
+    }
+    LogEntry(d, key, s);
+}
+
+// The same for a slot whose index the caller knows.
+AM_HOT void LogSlotAt(Am_Object_Data* d, int idx) {
+    Engine& e = E();
+    if (e.depth == 0 || d->born_edit == e.edit_serial) return;
+    Slot* s = &d->slots[static_cast<std::size_t>(idx)];
+    if (s->logged == e.edit_serial) return;
+    s->logged = e.edit_serial;
+    LogEntry(d, s->key, s);
 }
 
 void LogOwner(Am_Object_Data* part) {
@@ -548,7 +572,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
         if (inherited.Valid()) {
             if (s.formula != inherited) {
                 ShapeChanged(key);
-                LogSlot(inst, key);
+                LogSlotAt(inst, idx);
                 Slot& t = inst->slots[static_cast<std::size_t>(idx)];
                 t.formula = inherited;
                 Am_Slot_Node* node = EnsureNode(inst, idx);
@@ -559,7 +583,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
         } else {
             if (s.formula.Valid()) {
                 ShapeChanged(key);
-                LogSlot(inst, key);
+                LogSlotAt(inst, idx);
                 Slot& t = inst->slots[static_cast<std::size_t>(idx)];
                 t.formula = Am_Formula();
                 t.value = Am_Value();
@@ -605,7 +629,7 @@ void StoreResult(Am_Object_Data* d, int idx, const Am_Value& v) {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     if (s.value == v) return;
     Am_Slot_Key key = s.key;
-    LogSlot(d, key);
+    LogSlotAt(d, idx);
     Slot& t = d->slots[static_cast<std::size_t>(idx)];
     t.value = v;
     Changed(d, key, t.node);
@@ -659,7 +683,7 @@ void Evaluate(Am_Object_Data* d, int idx) {
     int j = FindIdx(d, key);
     if (j < 0 || d->slots[static_cast<std::size_t>(j)].formula != formula) return;
     if (d->slots[static_cast<std::size_t>(j)].flags & F_VALUE_SET) {
-        LogSlot(d, key);
+        LogSlotAt(d, j);
         d->slots[static_cast<std::size_t>(j)].flags &= static_cast<std::uint16_t>(~F_VALUE_SET);
     }
     StoreResult(d, j, result);
@@ -684,6 +708,14 @@ void EvaluateForRead(Am_Object_Data* d, int idx) {
 }
 
 Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
+    {
+        // The object's own plain value: no walk up the prototypes.
+        const int i = FindIdx(d, key);
+        if (i >= 0) {
+            const Slot& s = d->slots[static_cast<std::size_t>(i)];
+            if ((s.flags & F_LOCAL) && !s.formula.Valid()) return s.value;
+        }
+    }
     Am_Object_Data* o;
     int idx;
     if (!Effective(d, key, o, idx)) {
@@ -960,30 +992,21 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
         child.Am_Data()->owner = n;
         child.Am_Data()->key_in_owner = s.key;
     }
-    // Formulas of the prototype chain, evaluated for the instance.
-    Am_Slot_Key seen_small[32];
-    std::vector<Am_Slot_Key> seen_big;
-    std::size_t nseen = 0;
-    auto seen = [&](Am_Slot_Key k) {
-        for (std::size_t i = 0; i < nseen && i < 32; ++i)
-            if (seen_small[i] == k) return true;
-        return std::find(seen_big.begin(), seen_big.end(), k) != seen_big.end();
-    };
-    auto mark = [&](Am_Slot_Key k) {
-        if (nseen < 32)
-            seen_small[nseen] = k;
-        else
-            seen_big.push_back(k);
-        ++nseen;
-    };
+    // Formulas of the prototype chain, evaluated for the instance: a formula
+    // slot of a prototype counts unless a nearer prototype sets that key
+    // itself (a value or a formula; parts are not inherited and hide nothing).
     for (Am_Object_Data* p = d; p; p = p->proto) {
         for (std::size_t i = 0; i < p->slots.size(); ++i) {
             const Slot& s = p->slots[i];
-            if (s.flags & F_PART) continue;
-            if (!(s.flags & F_LOCAL) && !s.formula.Valid()) continue;
-            if (seen(s.key)) continue;
-            mark(s.key);
-            if (!s.formula.Valid()) continue;
+            if (!s.formula.Valid() || (s.flags & F_PART)) continue;
+            bool shadowed = false;
+            for (Am_Object_Data* q = d; q != p && !shadowed; q = q->proto) {
+                const int j = FindIdx(q, s.key);
+                if (j < 0) continue;
+                const Slot& r = q->slots[static_cast<std::size_t>(j)];
+                shadowed = !(r.flags & F_PART) && ((r.flags & F_LOCAL) || r.formula.Valid());
+            }
+            if (shadowed) continue;
             Slot& t = AppendSlot(n, s.key);
             t.formula = s.formula;
             Invalidate(EnsureNode(n, static_cast<int>(n->slots.size()) - 1));
@@ -1181,24 +1204,34 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
     Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     if (!formula.Valid()) return Remove_Constraint(key);
-    EditGuard guard;
     {
         // The formula the slot already computes, with its value as computed:
         // installing it again (the per-record install loops) evaluates
-        // nothing, since it would compute the same value.
+        // nothing, since it would compute the same value; only the slot
+        // becomes the object's own.
         int cur = FindIdx(d, key);
         if (cur >= 0) {
-            const Slot& c = d->slots[static_cast<std::size_t>(cur)];
+            Slot& c = d->slots[static_cast<std::size_t>(cur)];
             if (c.formula == formula && c.node && !c.node->invalid && !c.node->running &&
                 !(c.flags & (F_VALUE_SET | F_PART))) {
+                Engine& e = E();
+                if (e.depth == 0) {
+                    // An edit of its own that changes no value and runs no
+                    // formula: nothing to flush, nothing that could undo it.
+                    StartOutermostEdit(e);
+                    c.flags |= F_LOCAL;
+                    e.depth = 0;
+                    return *this;
+                }
                 if (!(c.flags & F_LOCAL)) {
-                    LogSlot(d, key);
+                    LogSlotAt(d, cur);
                     d->slots[static_cast<std::size_t>(cur)].flags |= F_LOCAL;
                 }
                 return *this;
             }
         }
     }
+    EditGuard guard;
     ShapeChanged(key);
     LogSlot(d, key);
     int idx = EnsureIdx(d, key);
@@ -1606,15 +1639,10 @@ void Am_Slot_Watcher::Unwatch_All() {
 
 Am_Edit_Scope::Am_Edit_Scope() {
     Engine& e = E();
-    if (e.depth++ == 0) {
-        ++e.edit_serial;
-        ++e.epoch;
-        ++e.stats.edits;
-        e.failed = false;
-        e.failure.clear();
-        e.last_failed = false;
-        e.last_failure.clear();
-    }
+    if (e.depth == 0)
+        StartOutermostEdit(e);
+    else
+        ++e.depth;
 }
 
 Am_Edit_Scope::~Am_Edit_Scope() {
