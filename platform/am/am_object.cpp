@@ -120,6 +120,9 @@ struct Am_Object_Data : Am_Object_Head {
     Am_String name;   // shared with the prototype's until renamed
     std::shared_ptr<Am_Object_Ext> ext;
     std::uint32_t born_edit = 0;
+    // Some slot has held a formula (never cleared): objects without one are
+    // skipped when an instance looks for the formulas of its prototypes.
+    bool had_formula = false;
 
     Am_Object_Data();
     ~Am_Object_Data() override;
@@ -575,6 +578,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
                 LogSlotAt(inst, idx);
                 Slot& t = inst->slots[static_cast<std::size_t>(idx)];
                 t.formula = inherited;
+                inst->had_formula = true;
                 Am_Slot_Node* node = EnsureNode(inst, idx);
                 DetachSources(node);
                 node->invalid = false;
@@ -601,6 +605,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
             LogSlot(inst, key);
             int i = EnsureIdx(inst, key);
             inst->slots[static_cast<std::size_t>(i)].formula = inherited;
+            inst->had_formula = true;
             Invalidate(EnsureNode(inst, i));
         } else if (inst->ext) {
             Changed(inst, key, nullptr);
@@ -824,6 +829,7 @@ void Rollback() {
                 s.flags = u.flags;
                 s.value = u.value;
                 s.formula = u.formula;
+                if (s.formula.Valid()) d->had_formula = true;
                 if (s.formula.Valid()) {
                     EnsureNode(d, idx);
                     formulas.push_back(u.obj);
@@ -996,6 +1002,7 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
     // slot of a prototype counts unless a nearer prototype sets that key
     // itself (a value or a formula; parts are not inherited and hide nothing).
     for (Am_Object_Data* p = d; p; p = p->proto) {
+        if (!p->had_formula) continue;
         for (std::size_t i = 0; i < p->slots.size(); ++i) {
             const Slot& s = p->slots[i];
             if (!s.formula.Valid() || (s.flags & F_PART)) continue;
@@ -1009,6 +1016,7 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
             if (shadowed) continue;
             Slot& t = AppendSlot(n, s.key);
             t.formula = s.formula;
+            n->had_formula = true;
             Invalidate(EnsureNode(n, static_cast<int>(n->slots.size()) - 1));
         }
     }
@@ -1163,6 +1171,23 @@ bool IsOwnerChainOf(Am_Object_Data* maybe_ancestor, Am_Object_Data* d) {
 
 inline Am_Object_Data* Live(Am_Object_Data* d) { return (d && !d->destroyed) ? d : nullptr; }
 
+// The part of a live object under key; a reader (a formula's node) depends on
+// the slot. Parts are not inherited.
+AM_HOT Am_Object PartRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+    int idx;
+    if (reader) {
+        idx = EnsureIdx(d, key);
+        AddEdge(EnsureNode(d, idx), reader);
+    } else {
+        idx = FindIdx(d, key);
+        if (idx < 0) return Am_Object();
+    }
+    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    if (!(s.flags & F_PART) || !s.value.IsObject()) return Am_Object();
+    Am_Object_Data* part = Live(static_cast<Am_Object_Data*>(s.value.Am_Payload()));
+    return part ? Am_Object(part) : Am_Object();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- Am_Value <-> objects
@@ -1245,6 +1270,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
     t.flags |= F_LOCAL;
     t.flags &= static_cast<std::uint16_t>(~F_VALUE_SET);
     t.formula = formula;
+    d->had_formula = true;
     Am_Slot_Node* node = EnsureNode(d, idx);
     DetachSources(node);
     node->invalid = false;
@@ -1445,26 +1471,13 @@ bool Am_Object::Remove_Part(Am_Slot_Key key) const {
 
 Am_Object Am_Object::Get_Part(Am_Slot_Key key) const {
     Am_Object_Data* d = Live(Am_Data());
-    if (!d) return Am_Object();
-    int idx = FindIdx(d, key);
-    if (idx < 0) return Am_Object();
-    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
-    if (!(s.flags & F_PART)) return Am_Object();
-    Am_Object part = s.value.AsObject();
-    return part.Valid() ? part : Am_Object();
+    return d ? PartRead(d, nullptr, key) : Am_Object();
 }
 
 Am_Object Am_Object::Get_Part(Am_Constraint_Context& cc, Am_Slot_Key key) const {
     Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Object();
-    Am_Slot_Node* reader = cc.Reader();
-    if (!reader) return Get_Part(key);
-    int idx = EnsureIdx(d, key);
-    AddEdge(EnsureNode(d, idx), reader);
-    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
-    if (!(s.flags & F_PART)) return Am_Object();
-    Am_Object part = s.value.AsObject();
-    return part.Valid() ? part : Am_Object();
+    return PartRead(d, cc.Reader(), key);
 }
 
 Am_Object Am_Object::Get_Object(Am_Slot_Key key) const {
@@ -1483,8 +1496,10 @@ Am_Object Am_Object::Get_Sibling(Am_Slot_Key key) const {
 }
 
 Am_Object Am_Object::Get_Sibling(Am_Constraint_Context& cc, Am_Slot_Key key) const {
-    Am_Object owner = Get_Owner();
-    return owner.Get_Part(cc, key);
+    Am_Object_Data* d = Live(Am_Data());
+    if (!d || !Live(d->owner)) return Am_Object();
+    // The owner is held by its part (d) for the length of the call.
+    return PartRead(d->owner, cc.Reader(), key);
 }
 
 Am_Object Am_Object::Get_Owner() const {
