@@ -1327,6 +1327,20 @@ Am_Value Am_Object::Get(Am_Slot_Key key) const {
     return d ? ReadValue(d, key) : Am_Value();
 }
 
+const Am_Value& Am_Object::Peek(Am_Slot_Key key) const {
+    static Am_Value computed;   // a value that is not simply a slot's own
+    Am_Object_Data* d = Live(Am_Data());
+    if (d) {
+        const int i = FindIdx(d, key);
+        if (i >= 0) {
+            const Slot& s = d->slots[static_cast<std::size_t>(i)];
+            if ((s.flags & F_LOCAL) && !s.formula.Valid()) return s.value;
+        }
+    }
+    computed = d ? ReadValue(d, key) : Am_Value();
+    return computed;
+}
+
 bool Am_Object::Get(Am_Slot_Key key, Am_Value& out) const {
     out = Get(key);
     return out.Valid();

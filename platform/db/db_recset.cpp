@@ -104,7 +104,8 @@ CDbRecSet CDbRecSet::Make(int minRecords, int maxRecords, const Am_Object& proto
 }
 
 int CDbRecSet::GetNumberOfRecords() const {
-    return static_cast<int>(Get(SLOT_RECORD_LIST).AsList().Length());
+    const Am_Value& v = Peek(SLOT_RECORD_LIST);
+    return v.IsList() ? static_cast<int>(v.AsList().Length()) : 0;
 }
 
 int CDbRecSet::GetNumberOfRecords(Am_Constraint_Context& cc) const {
@@ -113,9 +114,12 @@ int CDbRecSet::GetNumberOfRecords(Am_Constraint_Context& cc) const {
 
 Am_Object CDbRecSet::GetRecord(int n) const {
     if (n < 1) return Am_Object();
-    Am_Value v = Get(SLOT_RECORD_LIST);
+    const Am_Value& v = Peek(SLOT_RECORD_LIST);
     if (!v.IsList()) return Am_Object();
-    return v.AsList().Get_Nth(static_cast<std::size_t>(n - 1)).AsObject();
+    const Am_Value_List list = v.AsList();
+    const std::vector<Am_Value>& items = list.Items();
+    return static_cast<std::size_t>(n) <= items.size() ? items[static_cast<std::size_t>(n - 1)].AsObject()
+                                                        : Am_Object();
 }
 
 Am_Object CDbRecSet::GetRecord(Am_Constraint_Context& cc, int n) const {
