@@ -20,8 +20,6 @@
 #include "platform/am/am_slots.h"
 #include "platform/win/msgbox.h"
 
-Am_Value Am_Call_Formula(const Am_Formula& formula, Am_Constraint_Context& cc, Am_Object& self);
-
 namespace {
 
 enum : std::uint16_t {
@@ -155,10 +153,15 @@ template <class T>
 class Pool {
 public:
     T* Get() {
+        T* t = GetRaw();
+        *t = T();
+        return t;
+    }
+    // A cell whose every field the caller sets.
+    T* GetRaw() {
         if (!free_) Refill();
         T* t = free_;
         free_ = *reinterpret_cast<T**>(t);
-        *t = T();
         return t;
     }
     void Put(T* t) {
@@ -496,9 +499,13 @@ AM_HOT void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
     if (src->last_reader == reader && src->last_serial == reader->serial) return;
     src->last_reader = reader;
     src->last_serial = reader->serial;
-    Am_Dep* dep = E().deps.Get();
+    Am_Dep* dep = E().deps.GetRaw();
     dep->src = src;
     dep->reader = reader;
+    dep->watcher = nullptr;
+    dep->pending = false;
+    dep->s_prev = nullptr;
+    dep->r_prev = nullptr;
     dep->s_next = src->dependents;
     if (src->dependents) src->dependents->s_prev = dep;
     src->dependents = dep;
@@ -673,7 +680,8 @@ void Evaluate(Am_Object_Data* d, int idx) {
         } running(node);
         Am_Constraint_Context cc(node);
         try {
-            result = Am_Call_Formula(formula, cc, self);
+            const Am_Formula::Data* fd = formula.Am_Data();
+            if (fd->fn) result = fd->fn(cc, self);
         } catch (const std::exception& ex) {
             RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
                           d->name.str() + "\"): " + ex.what());
