@@ -104,8 +104,7 @@ CDbRecSet CDbRecSet::Make(int minRecords, int maxRecords, const Am_Object& proto
 }
 
 int CDbRecSet::GetNumberOfRecords() const {
-    const Am_Value& v = Peek(SLOT_RECORD_LIST);
-    return v.IsList() ? static_cast<int>(v.AsList().Length()) : 0;
+    return static_cast<int>(Peek(SLOT_RECORD_LIST).List_Items().size());
 }
 
 int CDbRecSet::GetNumberOfRecords(Am_Constraint_Context& cc) const {
@@ -114,10 +113,7 @@ int CDbRecSet::GetNumberOfRecords(Am_Constraint_Context& cc) const {
 
 Am_Object CDbRecSet::GetRecord(int n) const {
     if (n < 1) return Am_Object();
-    const Am_Value& v = Peek(SLOT_RECORD_LIST);
-    if (!v.IsList()) return Am_Object();
-    const Am_Value_List list = v.AsList();
-    const std::vector<Am_Value>& items = list.Items();
+    const std::vector<Am_Value>& items = Peek(SLOT_RECORD_LIST).List_Items();
     return static_cast<std::size_t>(n) <= items.size() ? items[static_cast<std::size_t>(n - 1)].AsObject()
                                                         : Am_Object();
 }
