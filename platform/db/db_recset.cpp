@@ -89,17 +89,19 @@ CDbRecSet CDbRecSet::Make(int minRecords, int maxRecords, const Am_Object& proto
     Am_Edit_Scope scope;
     Am_Object set = qelValueHolder.Create(name ? name : "RecSet");
     set.Set_Ext(RecSetExt());
-    set.Set(SLOT_MAX_RECORDS, maxRecords)
-        .Set(SLOT_MIN_RECORDS, minRecords)
-        .Set(SLOT_RECORD_PROTOTYPE, prototype)
-        .Set(SLOT_LAST_EDIT, Am_Value());
     Am_Value_List list;
     for (int i = 1; i <= minRecords && prototype.Valid(); ++i) {
         Am_Object rec = NewRecord(set, prototype);
         rec.Set(SLOT_RECORD_NUMBER, i);
         list.Add(rec);
     }
-    set.Set(SLOT_RECORD_LIST, list);
+    // The record list is the set's first slot: the per-record loops look it up
+    // once a record.
+    set.Set(SLOT_RECORD_LIST, list)
+        .Set(SLOT_MAX_RECORDS, maxRecords)
+        .Set(SLOT_MIN_RECORDS, minRecords)
+        .Set(SLOT_RECORD_PROTOTYPE, prototype)
+        .Set(SLOT_LAST_EDIT, Am_Value());
     return CDbRecSet(set);
 }
 
