@@ -572,13 +572,16 @@ void Changed(Am_Object_Data* d, Am_Slot_Key key, Am_Slot_Node* node) {
     }
 }
 
-// Makes the instances of d follow the setting of key that d now gives them.
-void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
+// Makes inst (and its instances) follow the setting of key its prototype now
+// gives it. known: the formula inst inherits for key when the caller knows it (no
+// formula: look it up).
+void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known) {
+    Am_Formula looked_up;
     int idx = FindIdx(inst, key);
     if (idx >= 0) {
         Slot& s = inst->slots[static_cast<std::size_t>(idx)];
         if (s.flags & (F_LOCAL | F_PART)) return;
-        Am_Formula inherited = InheritedFormula(inst, key);
+        const Am_Formula& inherited = known.Valid() ? known : (looked_up = InheritedFormula(inst, key));
         if (inherited.Valid()) {
             if (s.formula != inherited) {
                 ShapeChanged(key);
@@ -606,7 +609,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
             Changed(inst, key, inst->slots[static_cast<std::size_t>(FindIdx(inst, key))].node);
         }
     } else {
-        Am_Formula inherited = InheritedFormula(inst, key);
+        const Am_Formula& inherited = known.Valid() ? known : (looked_up = InheritedFormula(inst, key));
         if (inherited.Valid()) {
             ShapeChanged(key);
             LogSlot(inst, key);
@@ -618,13 +621,20 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
             Changed(inst, key, nullptr);
         }
     }
-    // Instances further down.
+    // Instances further down inherit what inst now gives: the same formula,
+    // or (none) whatever its prototypes give.
     Am_Object keep(inst);
-    for (Am_Object_Data* c = inst->first_inst; c; c = c->next_inst) PropagateOne(c, key);
+    const Am_Formula down = known.Valid() ? known : looked_up;
+    for (Am_Object_Data* c = inst->first_inst; c; c = c->next_inst) PropagateOne(c, key, down);
 }
 
+// Makes the instances of d follow the setting of key that d now gives them.
+// While the setting is a formula no other code runs on the way, so the
+// formula is looked up once.
 void PropagateToInstances(Am_Object_Data* d, Am_Slot_Key key) {
-    for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) PropagateOne(c, key);
+    if (!d->first_inst) return;
+    const Am_Formula given = InheritedFormula(d->first_inst, key);
+    for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) PropagateOne(c, key, given);
 }
 
 // ---- evaluation
