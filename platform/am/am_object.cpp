@@ -237,8 +237,12 @@ AM_HOT Engine& E() {
     return *g_engine;
 }
 
+// The engine where an object already exists (making the first object made
+// the engine): the hot paths skip the check.
+AM_HOT Engine& EH() { return *g_engine; }
+
 inline void ShapeChanged() { ++E().shape; }
-inline void ShapeChanged(Am_Slot_Key key) { ++E().key_shape[key]; }
+inline void ShapeChanged(Am_Slot_Key key) { ++EH().key_shape[key]; }
 
 void EndOutermostEdit();
 
@@ -304,7 +308,7 @@ Slot& AppendSlot(Am_Object_Data* d, Am_Slot_Key key) {
     d->slots.emplace_back();
     Slot& s = d->slots.back();
     s.key = key;
-    s.logged = E().edit_serial;   // created now: nothing to restore before this
+    s.logged = EH().edit_serial;   // created now: nothing to restore before this
     const std::size_t n = d->slots.size();
     if ((n >= kIndexFrom || !d->index.empty()) && n < 0xFFFF) {
         if (d->index.size() < 2 * n) {
@@ -329,7 +333,7 @@ AM_HOT int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
 AM_HOT Am_Slot_Node* EnsureNode(Am_Object_Data* d, int idx) {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     if (!s.node) {
-        s.node = E().nodes.Get();
+        s.node = EH().nodes.Get();
         s.node->owner = d;
         s.node->key = s.key;
     }
@@ -395,7 +399,7 @@ bool ModeOn(Am_Object_Data* d, Am_Slot_Key key) {
 // ---- undo log
 
 void LogEntry(Am_Object_Data* d, Am_Slot_Key key, Slot* s) {
-    Engine& e = E();
+    Engine& e = EH();
     UndoEntry& u = e.undo.emplace_back();
     u.kind = UndoEntry::SLOT;
     u.obj = Am_Object(d);
@@ -411,7 +415,7 @@ void LogEntry(Am_Object_Data* d, Am_Slot_Key key, Slot* s) {
 // Logs the former state of (d, key) once per edit, unless d was made in this
 // edit (an undo drops it whole) or no edit is open.
 AM_HOT void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
-    Engine& e = E();
+    Engine& e = EH();
     if (e.depth == 0 || d->born_edit == e.edit_serial) return;
     int idx = FindIdx(d, key);
     Slot* s = nullptr;
@@ -425,7 +429,7 @@ AM_HOT void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
 
 // The same for a slot whose index the caller knows.
 AM_HOT void LogSlotAt(Am_Object_Data* d, int idx) {
-    Engine& e = E();
+    Engine& e = EH();
     if (e.depth == 0 || d->born_edit == e.edit_serial) return;
     Slot* s = &d->slots[static_cast<std::size_t>(idx)];
     if (s->logged == e.edit_serial) return;
@@ -499,7 +503,7 @@ AM_HOT void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
     if (src->last_reader == reader && src->last_serial == reader->serial) return;
     src->last_reader = reader;
     src->last_serial = reader->serial;
-    Am_Dep* dep = E().deps.GetRaw();
+    Am_Dep* dep = EH().deps.GetRaw();
     dep->src = src;
     dep->reader = reader;
     dep->watcher = nullptr;
@@ -521,7 +525,7 @@ void Invalidate(Am_Slot_Node* node) {
         return;
     }
     if (node->invalid) return;
-    Engine& e = E();
+    Engine& e = EH();
     if (node->epoch == e.epoch && node->evals >= kEvaluationLimit) {
         if (node->guard_epoch != e.epoch) {
             node->guard_epoch = e.epoch;
@@ -658,7 +662,7 @@ void StoreResult(Am_Object_Data* d, int idx, const Am_Value& v) {
 }
 
 void Evaluate(Am_Object_Data* d, int idx) {
-    Engine& e = E();
+    Engine& e = EH();
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     Am_Slot_Node* node = s.node;
     if (!node || !s.formula.Valid() || node->running) return;
@@ -681,11 +685,11 @@ void Evaluate(Am_Object_Data* d, int idx) {
             Am_Slot_Node* n;
             explicit Running(Am_Slot_Node* node) : n(node) {
                 n->running = true;
-                ++E().eval_depth;
+                ++EH().eval_depth;
             }
             ~Running() {
                 n->running = false;
-                --E().eval_depth;
+                --EH().eval_depth;
             }
         } running(node);
         Am_Constraint_Context cc(node);
@@ -759,7 +763,7 @@ Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
 // The value d inherits for key, read for a tracked read whose node (d's entry
 // for key, neither local nor computed) remembers where it lies.
 Am_Value ReadInherited(Am_Object_Data* d, Am_Slot_Node* node, Am_Slot_Key key) {
-    Engine& e = E();
+    Engine& e = EH();
     if (node->src_shape != e.shape || node->src_key_shape != e.key_shape[key]) {
         Am_Object_Data* o = nullptr;
         int idx = -1;
