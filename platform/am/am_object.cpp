@@ -241,7 +241,7 @@ AM_HOT Engine& E() {
 // the engine): the hot paths skip the check.
 AM_HOT Engine& EH() { return *g_engine; }
 
-inline void ShapeChanged() { ++E().shape; }
+inline void ShapeChanged() { ++EH().shape; }
 inline void ShapeChanged(Am_Slot_Key key) { ++EH().key_shape[key]; }
 
 void EndOutermostEdit();
@@ -260,14 +260,14 @@ inline void StartOutermostEdit(Engine& e) {
 
 struct EditGuard {
     EditGuard() {
-        Engine& e = E();
+        Engine& e = EH();
         if (e.depth == 0)
             StartOutermostEdit(e);
         else
             ++e.depth;
     }
     ~EditGuard() {
-        Engine& e = E();
+        Engine& e = EH();
         if (--e.depth == 0) EndOutermostEdit();
     }
     EditGuard(const EditGuard&) = delete;
@@ -438,7 +438,7 @@ AM_HOT void LogSlotAt(Am_Object_Data* d, int idx) {
 }
 
 void LogOwner(Am_Object_Data* part) {
-    Engine& e = E();
+    Engine& e = EH();
     if (e.depth == 0 || part->born_edit == e.edit_serial) return;
     UndoEntry u;
     u.kind = UndoEntry::OWNER;
@@ -459,10 +459,10 @@ void SetOwner(Am_Object_Data* part, Am_Object_Data* owner, Am_Slot_Key key) {
 
 void FreeDep(Am_Dep* dep) {
     if (dep->pending) {
-        for (auto& p : E().pending)
+        for (auto& p : EH().pending)
             if (p == dep) p = nullptr;
     }
-    E().deps.Put(dep);
+    EH().deps.Put(dep);
 }
 
 void UnlinkFromSource(Am_Dep* dep) {
@@ -542,7 +542,7 @@ void Invalidate(Am_Slot_Node* node) {
 }
 
 void NotifyDependents(Am_Slot_Node* node) {
-    Engine& e = E();
+    Engine& e = EH();
     for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next) {
         if (dep->reader) {
             Invalidate(dep->reader);
@@ -563,7 +563,7 @@ void FreeNode(Am_Slot_Node* node) {
     // A queued node of a dying object stays in the queue: the queue holds the
     // object, and Flush and ClearQueue skip destroyed objects before they
     // look at the node.
-    E().nodes.Put(node);
+    EH().nodes.Put(node);
 }
 
 // After the effective value of (d, key) changed.
@@ -722,7 +722,7 @@ void Evaluate(Am_Object_Data* d, int idx) {
 
 // Evaluates an invalid slot that is being read.
 void EvaluateForRead(Am_Object_Data* d, int idx) {
-    if (E().eval_depth > 0) {
+    if (EH().eval_depth > 0) {
         Evaluate(d, idx);
         return;
     }
@@ -789,7 +789,7 @@ Am_Value CachedValue(Am_Object_Data* d, Am_Slot_Key key) {
 }
 
 void Flush() {
-    Engine& e = E();
+    Engine& e = EH();
     while (e.qhead < e.queue.size()) {
         QueueItem item = std::move(e.queue[e.qhead++]);
         Am_Object_Data* d = item.obj.Am_Data();
@@ -808,7 +808,7 @@ void Flush() {
 }
 
 void ClearQueue() {
-    Engine& e = E();
+    Engine& e = EH();
     for (std::size_t i = e.qhead; i < e.queue.size(); ++i) {
         const Am_Object_Data* d = e.queue[i].obj.Am_Data();
         if (d && !d->destroyed && e.queue[i].node) e.queue[i].node->invalid = false;
@@ -819,7 +819,7 @@ void ClearQueue() {
 }
 
 void PendWatchers(Am_Slot_Node* node) {
-    Engine& e = E();
+    Engine& e = EH();
     for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next) {
         if (!dep->reader && !dep->pending) {
             dep->pending = true;
@@ -829,7 +829,7 @@ void PendWatchers(Am_Slot_Node* node) {
 }
 
 void Rollback() {
-    Engine& e = E();
+    Engine& e = EH();
     ShapeChanged();
     ClearQueue();
     std::vector<UndoEntry> log;
@@ -938,7 +938,7 @@ void DeliverWatchers() {
 }
 
 void EndOutermostEdit() {
-    Engine& e = E();
+    Engine& e = EH();
     e.depth = 1;   // writes made while flushing join this edit
     if (!e.failed) {
         try {
@@ -986,7 +986,7 @@ void UnlinkInstance(Am_Object_Data* inst) {
 }
 
 Am_Object CreateData(Am_Object_Data* d, const char* name) {
-    Engine& e = E();
+    Engine& e = EH();
     Am_Object_Data* n = new Am_Object_Data;
     if (name)
         n->name = Am_String(name);
@@ -1053,7 +1053,7 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
 
 // ---------------------------------------------------------------- data
 
-Am_Object_Data::Am_Object_Data() { ++E().stats.objects; }
+Am_Object_Data::Am_Object_Data() { ++EH().stats.objects; }
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer every object is its own allocation, so that a use
@@ -1101,7 +1101,7 @@ void Am_Object_Data::operator delete(void* p) noexcept {
 #endif
 
 Am_Object_Data::~Am_Object_Data() {
-    Engine& e = E();
+    Engine& e = EH();
     --e.stats.objects;
     // Objects held here lose this object as their owner.
     for (Slot& s : slots) {
@@ -1261,7 +1261,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
             Slot& c = d->slots[static_cast<std::size_t>(cur)];
             if (c.formula == formula && c.node && !c.node->invalid && !c.node->running &&
                 !(c.flags & (F_VALUE_SET | F_PART))) {
-                Engine& e = E();
+                Engine& e = EH();
                 if (e.depth == 0) {
                     // An edit of its own that changes no value and runs no
                     // formula: nothing to flush, nothing that could undo it.
@@ -1617,7 +1617,7 @@ void Am_Object::Watch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
     Am_Slot_Node* node = EnsureNode(d, idx);
     for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next)
         if (dep->watcher == watcher) return;
-    Am_Dep* dep = E().deps.Get();
+    Am_Dep* dep = EH().deps.Get();
     dep->src = node;
     dep->watcher = watcher;
     dep->s_next = node->dependents;
