@@ -616,8 +616,11 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known
         const Am_Formula& inherited = known.Valid() ? known : (looked_up = InheritedFormula(inst, key));
         if (inherited.Valid()) {
             ShapeChanged(key);
-            LogSlot(inst, key);
-            int i = EnsureIdx(inst, key);
+            // The slot is new: its undo entry removes it.
+            Engine& e = EH();
+            if (e.depth > 0 && inst->born_edit != e.edit_serial) LogEntry(inst, key, nullptr);
+            AppendSlot(inst, key);
+            const int i = static_cast<int>(inst->slots.size()) - 1;
             inst->slots[static_cast<std::size_t>(i)].formula = inherited;
             inst->had_formula = true;
             Invalidate(EnsureNode(inst, i));
@@ -707,8 +710,9 @@ void Evaluate(Am_Object_Data* d, int idx) {
         }
     }
     if (d->destroyed) return;
-    int j = FindIdx(d, key);
-    if (j < 0 || d->slots[static_cast<std::size_t>(j)].formula != formula) return;
+    // Slots are only ever appended: the formula's slot keeps its index.
+    const int j = idx;
+    if (d->slots[static_cast<std::size_t>(j)].formula != formula) return;
     if (d->slots[static_cast<std::size_t>(j)].flags & F_VALUE_SET) {
         LogSlotAt(d, j);
         d->slots[static_cast<std::size_t>(j)].flags &= static_cast<std::uint16_t>(~F_VALUE_SET);
