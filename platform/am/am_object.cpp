@@ -164,6 +164,7 @@ public:
         free_ = *reinterpret_cast<T**>(t);
         return t;
     }
+    bool Has_Free() const { return free_ != nullptr; }
     void Put(T* t) {
         *reinterpret_cast<T**>(t) = free_;
         free_ = t;
@@ -1199,19 +1200,27 @@ inline Am_Object_Data* Live(Am_Object_Data* d) { return (d && !d->destroyed) ? d
 
 // The part of a live object under key; a reader (a formula's node) depends on
 // the slot. Parts are not inherited.
-AM_HOT Am_Object PartRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
-    int idx;
-    if (reader) {
-        idx = EnsureIdx(d, key);
-        AddEdge(EnsureNode(d, idx), reader);
-    } else {
-        idx = FindIdx(d, key);
-        if (idx < 0) return Am_Object();
-    }
-    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+AM_HOT Am_Object PartAt(const Slot& s) {
     if (!(s.flags & F_PART) || !s.value.IsObject()) return Am_Object();
     Am_Object_Data* part = Live(static_cast<Am_Object_Data*>(s.value.Am_Payload()));
     return part ? Am_Object(part) : Am_Object();
+}
+
+// A tracked part read that makes the slot or its node first.
+__attribute__((noinline)) Am_Object PartReadMaking(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+    const int idx = EnsureIdx(d, key);
+    AddEdge(EnsureNode(d, idx), reader);
+    return PartAt(d->slots[static_cast<std::size_t>(idx)]);
+}
+
+AM_HOT Am_Object PartRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+    const int idx = FindIdx(d, key);
+    if (!reader) return idx < 0 ? Am_Object() : PartAt(d->slots[static_cast<std::size_t>(idx)]);
+    if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].node || !EH().deps.Has_Free())
+        return PartReadMaking(d, reader, key);
+    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    AddEdge(s.node, reader);
+    return PartAt(s);
 }
 
 } // namespace
@@ -1372,19 +1381,50 @@ bool Am_Object::Get(Am_Slot_Key key, Am_Value& out) const {
     return out.Valid();
 }
 
-Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(Am_Data());
-    if (!d) return Am_Value();
-    Am_Slot_Node* reader = cc.Reader();
-    if (!reader) return ReadValue(d, key);
-    int idx = EnsureIdx(d, key);
-    Am_Slot_Node* node = EnsureNode(d, idx);
-    AddEdge(node, reader);
+namespace {
+
+// A tracked read once the edge is made.
+__attribute__((noinline)) Am_Value TrackedValue(Am_Object_Data* d, int idx, Am_Slot_Node* node, Am_Slot_Key key) {
     const Slot& s = d->slots[static_cast<std::size_t>(idx)];
     // The object's own value, computed and valid: no walk up the prototypes.
     if (s.formula.Valid()) return node->invalid ? ReadValue(d, key) : s.value;
     if (s.flags & F_LOCAL) return s.value;
     return ReadInherited(d, node, key);
+}
+
+// A tracked read that makes the slot or its node first.
+__attribute__((noinline)) Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+    int idx = EnsureIdx(d, key);
+    Am_Slot_Node* node = EnsureNode(d, idx);
+    AddEdge(node, reader);
+    return TrackedValue(d, idx, node, key);
+}
+
+} // namespace
+
+Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
+    Am_Object_Data* d = Live(Am_Data());
+    if (!d) return Am_Value();
+    Am_Slot_Node* reader = cc.Reader();
+    if (!reader) return ReadValue(d, key);
+    // The common case inline: the slot and its node exist, and the value is
+    // the object's own or an inherited one whose place is known.
+    const int idx = FindIdx(d, key);
+    if (idx < 0) return TrackedRead(d, reader, key);
+    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    Am_Slot_Node* node = s.node;
+    Engine& e = EH();
+    if (!node || !e.deps.Has_Free()) return TrackedRead(d, reader, key);
+    AddEdge(node, reader);
+    if (s.formula.Valid()) {
+        if (!node->invalid) return s.value;
+    } else if (s.flags & F_LOCAL) {
+        return s.value;
+    } else if (node->src && node->src_shape == e.shape && node->src_key_shape == e.key_shape[key]) {
+        const Slot& t = node->src->slots[static_cast<std::size_t>(node->src_idx)];
+        if (!(t.node && t.node->invalid && !t.node->running && t.formula.Valid())) return t.value;
+    }
+    return TrackedValue(d, idx, node, key);
 }
 
 Am_Value_Type Am_Object::Get_Slot_Type(Am_Slot_Key key) const { return Get(key).type(); }
