@@ -1362,8 +1362,16 @@ Am_Value Am_Object::Get(Am_Slot_Key key) const {
     return d ? ReadValue(d, key) : Am_Value();
 }
 
+namespace {
+// What Peek gives when the value is not simply a slot's own.
+__attribute__((noinline)) const Am_Value& PeekComputed(Am_Object_Data* d, Am_Slot_Key key) {
+    static Am_Value computed;
+    computed = d ? ReadValue(d, key) : Am_Value();
+    return computed;
+}
+} // namespace
+
 const Am_Value& Am_Object::Peek(Am_Slot_Key key) const {
-    static Am_Value computed;   // a value that is not simply a slot's own
     Am_Object_Data* d = Live(Am_Data());
     if (d) {
         const int i = FindIdx(d, key);
@@ -1372,8 +1380,7 @@ const Am_Value& Am_Object::Peek(Am_Slot_Key key) const {
             if ((s.flags & F_LOCAL) && !s.formula.Valid()) return s.value;
         }
     }
-    computed = d ? ReadValue(d, key) : Am_Value();
-    return computed;
+    return PeekComputed(d, key);
 }
 
 bool Am_Object::Get(Am_Slot_Key key, Am_Value& out) const {
