@@ -39,8 +39,3 @@ Am_Formula Am_Value::AsFormula() const {
     if (type_ != Am_FORMULA) return Am_Formula();
     return Am_Formula(static_cast<Am_Formula::Data*>(u_.p));
 }
-
-// Calls a formula's function: for the engine (am_object.cpp).
-Am_Value Am_Call_Formula(const Am_Formula& formula, Am_Constraint_Context& cc, Am_Object& self) {
-    return formula(cc, self);
-}

@@ -20,8 +20,6 @@
 #include "platform/am/am_slots.h"
 #include "platform/win/msgbox.h"
 
-Am_Value Am_Call_Formula(const Am_Formula& formula, Am_Constraint_Context& cc, Am_Object& self);
-
 namespace {
 
 enum : std::uint16_t {
@@ -120,6 +118,9 @@ struct Am_Object_Data : Am_Object_Head {
     Am_String name;   // shared with the prototype's until renamed
     std::shared_ptr<Am_Object_Ext> ext;
     std::uint32_t born_edit = 0;
+    // Some slot has held a formula (never cleared): objects without one are
+    // skipped when an instance looks for the formulas of its prototypes.
+    bool had_formula = false;
 
     Am_Object_Data();
     ~Am_Object_Data() override;
@@ -152,12 +153,18 @@ template <class T>
 class Pool {
 public:
     T* Get() {
-        if (!free_) Refill();
-        T* t = free_;
-        free_ = *reinterpret_cast<T**>(t);
+        T* t = GetRaw();
         *t = T();
         return t;
     }
+    // A cell whose every field the caller sets.
+    T* GetRaw() {
+        if (!free_) Refill();
+        T* t = free_;
+        free_ = *reinterpret_cast<T**>(t);
+        return t;
+    }
+    bool Has_Free() const { return free_ != nullptr; }
     void Put(T* t) {
         *reinterpret_cast<T**>(t) = free_;
         free_ = t;
@@ -231,26 +238,37 @@ AM_HOT Engine& E() {
     return *g_engine;
 }
 
-inline void ShapeChanged() { ++E().shape; }
-inline void ShapeChanged(Am_Slot_Key key) { ++E().key_shape[key]; }
+// The engine where an object already exists (making the first object made
+// the engine): the hot paths skip the check.
+AM_HOT Engine& EH() { return *g_engine; }
+
+inline void ShapeChanged() { ++EH().shape; }
+inline void ShapeChanged(Am_Slot_Key key) { ++EH().key_shape[key]; }
 
 void EndOutermostEdit();
 
+// The start of an outermost edit (depth becomes 1).
+inline void StartOutermostEdit(Engine& e) {
+    e.depth = 1;
+    ++e.edit_serial;
+    ++e.epoch;
+    ++e.stats.edits;
+    e.failed = false;
+    e.failure.clear();
+    e.last_failed = false;
+    e.last_failure.clear();
+}
+
 struct EditGuard {
     EditGuard() {
-        Engine& e = E();
-        if (e.depth++ == 0) {
-            ++e.edit_serial;
-            ++e.epoch;
-            ++e.stats.edits;
-            e.failed = false;
-            e.failure.clear();
-            e.last_failed = false;
-            e.last_failure.clear();
-        }
+        Engine& e = EH();
+        if (e.depth == 0)
+            StartOutermostEdit(e);
+        else
+            ++e.depth;
     }
     ~EditGuard() {
-        Engine& e = E();
+        Engine& e = EH();
         if (--e.depth == 0) EndOutermostEdit();
     }
     EditGuard(const EditGuard&) = delete;
@@ -291,7 +309,7 @@ Slot& AppendSlot(Am_Object_Data* d, Am_Slot_Key key) {
     d->slots.emplace_back();
     Slot& s = d->slots.back();
     s.key = key;
-    s.logged = E().edit_serial;   // created now: nothing to restore before this
+    s.logged = EH().edit_serial;   // created now: nothing to restore before this
     const std::size_t n = d->slots.size();
     if ((n >= kIndexFrom || !d->index.empty()) && n < 0xFFFF) {
         if (d->index.size() < 2 * n) {
@@ -316,7 +334,7 @@ AM_HOT int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
 AM_HOT Am_Slot_Node* EnsureNode(Am_Object_Data* d, int idx) {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     if (!s.node) {
-        s.node = E().nodes.Get();
+        s.node = EH().nodes.Get();
         s.node->owner = d;
         s.node->key = s.key;
     }
@@ -381,16 +399,8 @@ bool ModeOn(Am_Object_Data* d, Am_Slot_Key key) {
 
 // ---- undo log
 
-void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
-    Engine& e = E();
-    if (e.depth == 0 || d->born_edit == e.edit_serial) return;
-    int idx = FindIdx(d, key);
-    Slot* s = nullptr;
-    if (idx >= 0) {
-        s = &d->slots[static_cast<std::size_t>(idx)];
-        if (s->logged == e.edit_serial) return;
-        s->logged = e.edit_serial;
-    }
+void LogEntry(Am_Object_Data* d, Am_Slot_Key key, Slot* s) {
+    Engine& e = EH();
     UndoEntry& u = e.undo.emplace_back();
     u.kind = UndoEntry::SLOT;
     u.obj = Am_Object(d);
@@ -403,8 +413,33 @@ void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
     }
 }
 
+// Logs the former state of (d, key) once per edit, unless d was made in this
+// edit (an undo drops it whole) or no edit is open.
+AM_HOT void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
+    Engine& e = EH();
+    if (e.depth == 0 || d->born_edit == e.edit_serial) return;
+    int idx = FindIdx(d, key);
+    Slot* s = nullptr;
+    if (idx >= 0) {
+        s = &d->slots[static_cast<std::size_t>(idx)];
+        if (s->logged == e.edit_serial) return;
+        s->logged = e.edit_serial;
+    }
+    LogEntry(d, key, s);
+}
+
+// The same for a slot whose index the caller knows.
+AM_HOT void LogSlotAt(Am_Object_Data* d, int idx) {
+    Engine& e = EH();
+    if (e.depth == 0 || d->born_edit == e.edit_serial) return;
+    Slot* s = &d->slots[static_cast<std::size_t>(idx)];
+    if (s->logged == e.edit_serial) return;
+    s->logged = e.edit_serial;
+    LogEntry(d, s->key, s);
+}
+
 void LogOwner(Am_Object_Data* part) {
-    Engine& e = E();
+    Engine& e = EH();
     if (e.depth == 0 || part->born_edit == e.edit_serial) return;
     UndoEntry u;
     u.kind = UndoEntry::OWNER;
@@ -425,10 +460,10 @@ void SetOwner(Am_Object_Data* part, Am_Object_Data* owner, Am_Slot_Key key) {
 
 void FreeDep(Am_Dep* dep) {
     if (dep->pending) {
-        for (auto& p : E().pending)
+        for (auto& p : EH().pending)
             if (p == dep) p = nullptr;
     }
-    E().deps.Put(dep);
+    EH().deps.Put(dep);
 }
 
 void UnlinkFromSource(Am_Dep* dep) {
@@ -469,9 +504,13 @@ AM_HOT void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
     if (src->last_reader == reader && src->last_serial == reader->serial) return;
     src->last_reader = reader;
     src->last_serial = reader->serial;
-    Am_Dep* dep = E().deps.Get();
+    Am_Dep* dep = EH().deps.GetRaw();
     dep->src = src;
     dep->reader = reader;
+    dep->watcher = nullptr;
+    dep->pending = false;
+    dep->s_prev = nullptr;
+    dep->r_prev = nullptr;
     dep->s_next = src->dependents;
     if (src->dependents) src->dependents->s_prev = dep;
     src->dependents = dep;
@@ -487,7 +526,7 @@ void Invalidate(Am_Slot_Node* node) {
         return;
     }
     if (node->invalid) return;
-    Engine& e = E();
+    Engine& e = EH();
     if (node->epoch == e.epoch && node->evals >= kEvaluationLimit) {
         if (node->guard_epoch != e.epoch) {
             node->guard_epoch = e.epoch;
@@ -504,7 +543,7 @@ void Invalidate(Am_Slot_Node* node) {
 }
 
 void NotifyDependents(Am_Slot_Node* node) {
-    Engine& e = E();
+    Engine& e = EH();
     for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next) {
         if (dep->reader) {
             Invalidate(dep->reader);
@@ -525,7 +564,7 @@ void FreeNode(Am_Slot_Node* node) {
     // A queued node of a dying object stays in the queue: the queue holds the
     // object, and Flush and ClearQueue skip destroyed objects before they
     // look at the node.
-    E().nodes.Put(node);
+    EH().nodes.Put(node);
 }
 
 // After the effective value of (d, key) changed.
@@ -538,19 +577,23 @@ void Changed(Am_Object_Data* d, Am_Slot_Key key, Am_Slot_Node* node) {
     }
 }
 
-// Makes the instances of d follow the setting of key that d now gives them.
-void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
+// Makes inst (and its instances) follow the setting of key its prototype now
+// gives it. known: the formula inst inherits for key when the caller knows it (no
+// formula: look it up).
+void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known) {
+    Am_Formula looked_up;
     int idx = FindIdx(inst, key);
     if (idx >= 0) {
         Slot& s = inst->slots[static_cast<std::size_t>(idx)];
         if (s.flags & (F_LOCAL | F_PART)) return;
-        Am_Formula inherited = InheritedFormula(inst, key);
+        const Am_Formula& inherited = known.Valid() ? known : (looked_up = InheritedFormula(inst, key));
         if (inherited.Valid()) {
             if (s.formula != inherited) {
                 ShapeChanged(key);
-                LogSlot(inst, key);
+                LogSlotAt(inst, idx);
                 Slot& t = inst->slots[static_cast<std::size_t>(idx)];
                 t.formula = inherited;
+                inst->had_formula = true;
                 Am_Slot_Node* node = EnsureNode(inst, idx);
                 DetachSources(node);
                 node->invalid = false;
@@ -559,7 +602,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
         } else {
             if (s.formula.Valid()) {
                 ShapeChanged(key);
-                LogSlot(inst, key);
+                LogSlotAt(inst, idx);
                 Slot& t = inst->slots[static_cast<std::size_t>(idx)];
                 t.formula = Am_Formula();
                 t.value = Am_Value();
@@ -571,24 +614,35 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key) {
             Changed(inst, key, inst->slots[static_cast<std::size_t>(FindIdx(inst, key))].node);
         }
     } else {
-        Am_Formula inherited = InheritedFormula(inst, key);
+        const Am_Formula& inherited = known.Valid() ? known : (looked_up = InheritedFormula(inst, key));
         if (inherited.Valid()) {
             ShapeChanged(key);
-            LogSlot(inst, key);
-            int i = EnsureIdx(inst, key);
+            // The slot is new: its undo entry removes it.
+            Engine& e = EH();
+            if (e.depth > 0 && inst->born_edit != e.edit_serial) LogEntry(inst, key, nullptr);
+            AppendSlot(inst, key);
+            const int i = static_cast<int>(inst->slots.size()) - 1;
             inst->slots[static_cast<std::size_t>(i)].formula = inherited;
+            inst->had_formula = true;
             Invalidate(EnsureNode(inst, i));
         } else if (inst->ext) {
             Changed(inst, key, nullptr);
         }
     }
-    // Instances further down.
+    // Instances further down inherit what inst now gives: the same formula,
+    // or (none) whatever its prototypes give.
     Am_Object keep(inst);
-    for (Am_Object_Data* c = inst->first_inst; c; c = c->next_inst) PropagateOne(c, key);
+    const Am_Formula down = known.Valid() ? known : looked_up;
+    for (Am_Object_Data* c = inst->first_inst; c; c = c->next_inst) PropagateOne(c, key, down);
 }
 
+// Makes the instances of d follow the setting of key that d now gives them.
+// While the setting is a formula no other code runs on the way, so the
+// formula is looked up once.
 void PropagateToInstances(Am_Object_Data* d, Am_Slot_Key key) {
-    for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) PropagateOne(c, key);
+    if (!d->first_inst) return;
+    const Am_Formula given = InheritedFormula(d->first_inst, key);
+    for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) PropagateOne(c, key, given);
 }
 
 // ---- evaluation
@@ -605,14 +659,14 @@ void StoreResult(Am_Object_Data* d, int idx, const Am_Value& v) {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     if (s.value == v) return;
     Am_Slot_Key key = s.key;
-    LogSlot(d, key);
+    LogSlotAt(d, idx);
     Slot& t = d->slots[static_cast<std::size_t>(idx)];
     t.value = v;
     Changed(d, key, t.node);
 }
 
 void Evaluate(Am_Object_Data* d, int idx) {
-    Engine& e = E();
+    Engine& e = EH();
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     Am_Slot_Node* node = s.node;
     if (!node || !s.formula.Valid() || node->running) return;
@@ -635,16 +689,17 @@ void Evaluate(Am_Object_Data* d, int idx) {
             Am_Slot_Node* n;
             explicit Running(Am_Slot_Node* node) : n(node) {
                 n->running = true;
-                ++E().eval_depth;
+                ++EH().eval_depth;
             }
             ~Running() {
                 n->running = false;
-                --E().eval_depth;
+                --EH().eval_depth;
             }
         } running(node);
         Am_Constraint_Context cc(node);
         try {
-            result = Am_Call_Formula(formula, cc, self);
+            const Am_Formula::Data* fd = formula.Am_Data();
+            if (fd->fn) result = fd->fn(cc, self);
         } catch (const std::exception& ex) {
             RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
                           d->name.str() + "\"): " + ex.what());
@@ -656,10 +711,11 @@ void Evaluate(Am_Object_Data* d, int idx) {
         }
     }
     if (d->destroyed) return;
-    int j = FindIdx(d, key);
-    if (j < 0 || d->slots[static_cast<std::size_t>(j)].formula != formula) return;
+    // Slots are only ever appended: the formula's slot keeps its index.
+    const int j = idx;
+    if (d->slots[static_cast<std::size_t>(j)].formula != formula) return;
     if (d->slots[static_cast<std::size_t>(j)].flags & F_VALUE_SET) {
-        LogSlot(d, key);
+        LogSlotAt(d, j);
         d->slots[static_cast<std::size_t>(j)].flags &= static_cast<std::uint16_t>(~F_VALUE_SET);
     }
     StoreResult(d, j, result);
@@ -671,7 +727,7 @@ void Evaluate(Am_Object_Data* d, int idx) {
 
 // Evaluates an invalid slot that is being read.
 void EvaluateForRead(Am_Object_Data* d, int idx) {
-    if (E().eval_depth > 0) {
+    if (EH().eval_depth > 0) {
         Evaluate(d, idx);
         return;
     }
@@ -684,6 +740,14 @@ void EvaluateForRead(Am_Object_Data* d, int idx) {
 }
 
 Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
+    {
+        // The object's own plain value: no walk up the prototypes.
+        const int i = FindIdx(d, key);
+        if (i >= 0) {
+            const Slot& s = d->slots[static_cast<std::size_t>(i)];
+            if ((s.flags & F_LOCAL) && !s.formula.Valid()) return s.value;
+        }
+    }
     Am_Object_Data* o;
     int idx;
     if (!Effective(d, key, o, idx)) {
@@ -704,7 +768,7 @@ Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
 // The value d inherits for key, read for a tracked read whose node (d's entry
 // for key, neither local nor computed) remembers where it lies.
 Am_Value ReadInherited(Am_Object_Data* d, Am_Slot_Node* node, Am_Slot_Key key) {
-    Engine& e = E();
+    Engine& e = EH();
     if (node->src_shape != e.shape || node->src_key_shape != e.key_shape[key]) {
         Am_Object_Data* o = nullptr;
         int idx = -1;
@@ -730,7 +794,7 @@ Am_Value CachedValue(Am_Object_Data* d, Am_Slot_Key key) {
 }
 
 void Flush() {
-    Engine& e = E();
+    Engine& e = EH();
     while (e.qhead < e.queue.size()) {
         QueueItem item = std::move(e.queue[e.qhead++]);
         Am_Object_Data* d = item.obj.Am_Data();
@@ -749,7 +813,7 @@ void Flush() {
 }
 
 void ClearQueue() {
-    Engine& e = E();
+    Engine& e = EH();
     for (std::size_t i = e.qhead; i < e.queue.size(); ++i) {
         const Am_Object_Data* d = e.queue[i].obj.Am_Data();
         if (d && !d->destroyed && e.queue[i].node) e.queue[i].node->invalid = false;
@@ -760,7 +824,7 @@ void ClearQueue() {
 }
 
 void PendWatchers(Am_Slot_Node* node) {
-    Engine& e = E();
+    Engine& e = EH();
     for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next) {
         if (!dep->reader && !dep->pending) {
             dep->pending = true;
@@ -770,7 +834,7 @@ void PendWatchers(Am_Slot_Node* node) {
 }
 
 void Rollback() {
-    Engine& e = E();
+    Engine& e = EH();
     ShapeChanged();
     ClearQueue();
     std::vector<UndoEntry> log;
@@ -792,6 +856,7 @@ void Rollback() {
                 s.flags = u.flags;
                 s.value = u.value;
                 s.formula = u.formula;
+                if (s.formula.Valid()) d->had_formula = true;
                 if (s.formula.Valid()) {
                     EnsureNode(d, idx);
                     formulas.push_back(u.obj);
@@ -878,7 +943,7 @@ void DeliverWatchers() {
 }
 
 void EndOutermostEdit() {
-    Engine& e = E();
+    Engine& e = EH();
     e.depth = 1;   // writes made while flushing join this edit
     if (!e.failed) {
         try {
@@ -926,7 +991,7 @@ void UnlinkInstance(Am_Object_Data* inst) {
 }
 
 Am_Object CreateData(Am_Object_Data* d, const char* name) {
-    Engine& e = E();
+    Engine& e = EH();
     Am_Object_Data* n = new Am_Object_Data;
     if (name)
         n->name = Am_String(name);
@@ -960,32 +1025,25 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
         child.Am_Data()->owner = n;
         child.Am_Data()->key_in_owner = s.key;
     }
-    // Formulas of the prototype chain, evaluated for the instance.
-    Am_Slot_Key seen_small[32];
-    std::vector<Am_Slot_Key> seen_big;
-    std::size_t nseen = 0;
-    auto seen = [&](Am_Slot_Key k) {
-        for (std::size_t i = 0; i < nseen && i < 32; ++i)
-            if (seen_small[i] == k) return true;
-        return std::find(seen_big.begin(), seen_big.end(), k) != seen_big.end();
-    };
-    auto mark = [&](Am_Slot_Key k) {
-        if (nseen < 32)
-            seen_small[nseen] = k;
-        else
-            seen_big.push_back(k);
-        ++nseen;
-    };
+    // Formulas of the prototype chain, evaluated for the instance: a formula
+    // slot of a prototype counts unless a nearer prototype sets that key
+    // itself (a value or a formula; parts are not inherited and hide nothing).
     for (Am_Object_Data* p = d; p; p = p->proto) {
+        if (!p->had_formula) continue;
         for (std::size_t i = 0; i < p->slots.size(); ++i) {
             const Slot& s = p->slots[i];
-            if (s.flags & F_PART) continue;
-            if (!(s.flags & F_LOCAL) && !s.formula.Valid()) continue;
-            if (seen(s.key)) continue;
-            mark(s.key);
-            if (!s.formula.Valid()) continue;
+            if (!s.formula.Valid() || (s.flags & F_PART)) continue;
+            bool shadowed = false;
+            for (Am_Object_Data* q = d; q != p && !shadowed; q = q->proto) {
+                const int j = FindIdx(q, s.key);
+                if (j < 0) continue;
+                const Slot& r = q->slots[static_cast<std::size_t>(j)];
+                shadowed = !(r.flags & F_PART) && ((r.flags & F_LOCAL) || r.formula.Valid());
+            }
+            if (shadowed) continue;
             Slot& t = AppendSlot(n, s.key);
             t.formula = s.formula;
+            n->had_formula = true;
             Invalidate(EnsureNode(n, static_cast<int>(n->slots.size()) - 1));
         }
     }
@@ -1000,7 +1058,7 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
 
 // ---------------------------------------------------------------- data
 
-Am_Object_Data::Am_Object_Data() { ++E().stats.objects; }
+Am_Object_Data::Am_Object_Data() { ++EH().stats.objects; }
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer every object is its own allocation, so that a use
@@ -1048,7 +1106,7 @@ void Am_Object_Data::operator delete(void* p) noexcept {
 #endif
 
 Am_Object_Data::~Am_Object_Data() {
-    Engine& e = E();
+    Engine& e = EH();
     --e.stats.objects;
     // Objects held here lose this object as their owner.
     for (Slot& s : slots) {
@@ -1140,6 +1198,31 @@ bool IsOwnerChainOf(Am_Object_Data* maybe_ancestor, Am_Object_Data* d) {
 
 inline Am_Object_Data* Live(Am_Object_Data* d) { return (d && !d->destroyed) ? d : nullptr; }
 
+// The part of a live object under key; a reader (a formula's node) depends on
+// the slot. Parts are not inherited.
+AM_HOT Am_Object PartAt(const Slot& s) {
+    if (!(s.flags & F_PART) || !s.value.IsObject()) return Am_Object();
+    Am_Object_Data* part = Live(static_cast<Am_Object_Data*>(s.value.Am_Payload()));
+    return part ? Am_Object(part) : Am_Object();
+}
+
+// A tracked part read that makes the slot or its node first.
+__attribute__((noinline)) Am_Object PartReadMaking(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+    const int idx = EnsureIdx(d, key);
+    AddEdge(EnsureNode(d, idx), reader);
+    return PartAt(d->slots[static_cast<std::size_t>(idx)]);
+}
+
+AM_HOT Am_Object PartRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+    const int idx = FindIdx(d, key);
+    if (!reader) return idx < 0 ? Am_Object() : PartAt(d->slots[static_cast<std::size_t>(idx)]);
+    if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].node || !EH().deps.Has_Free())
+        return PartReadMaking(d, reader, key);
+    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    AddEdge(s.node, reader);
+    return PartAt(s);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- Am_Value <-> objects
@@ -1181,24 +1264,34 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
     Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     if (!formula.Valid()) return Remove_Constraint(key);
-    EditGuard guard;
     {
         // The formula the slot already computes, with its value as computed:
         // installing it again (the per-record install loops) evaluates
-        // nothing, since it would compute the same value.
+        // nothing, since it would compute the same value; only the slot
+        // becomes the object's own.
         int cur = FindIdx(d, key);
         if (cur >= 0) {
-            const Slot& c = d->slots[static_cast<std::size_t>(cur)];
+            Slot& c = d->slots[static_cast<std::size_t>(cur)];
             if (c.formula == formula && c.node && !c.node->invalid && !c.node->running &&
                 !(c.flags & (F_VALUE_SET | F_PART))) {
+                Engine& e = EH();
+                if (e.depth == 0) {
+                    // An edit of its own that changes no value and runs no
+                    // formula: nothing to flush, nothing that could undo it.
+                    StartOutermostEdit(e);
+                    c.flags |= F_LOCAL;
+                    e.depth = 0;
+                    return *this;
+                }
                 if (!(c.flags & F_LOCAL)) {
-                    LogSlot(d, key);
+                    LogSlotAt(d, cur);
                     d->slots[static_cast<std::size_t>(cur)].flags |= F_LOCAL;
                 }
                 return *this;
             }
         }
     }
+    EditGuard guard;
     ShapeChanged(key);
     LogSlot(d, key);
     int idx = EnsureIdx(d, key);
@@ -1212,6 +1305,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
     t.flags |= F_LOCAL;
     t.flags &= static_cast<std::uint16_t>(~F_VALUE_SET);
     t.formula = formula;
+    d->had_formula = true;
     Am_Slot_Node* node = EnsureNode(d, idx);
     DetachSources(node);
     node->invalid = false;
@@ -1268,24 +1362,76 @@ Am_Value Am_Object::Get(Am_Slot_Key key) const {
     return d ? ReadValue(d, key) : Am_Value();
 }
 
+namespace {
+// What Peek gives when the value is not simply a slot's own.
+__attribute__((noinline)) const Am_Value& PeekComputed(Am_Object_Data* d, Am_Slot_Key key) {
+    static Am_Value computed;
+    computed = d ? ReadValue(d, key) : Am_Value();
+    return computed;
+}
+} // namespace
+
+const Am_Value& Am_Object::Peek(Am_Slot_Key key) const {
+    Am_Object_Data* d = Live(Am_Data());
+    if (d) {
+        const int i = FindIdx(d, key);
+        if (i >= 0) {
+            const Slot& s = d->slots[static_cast<std::size_t>(i)];
+            if ((s.flags & F_LOCAL) && !s.formula.Valid()) return s.value;
+        }
+    }
+    return PeekComputed(d, key);
+}
+
 bool Am_Object::Get(Am_Slot_Key key, Am_Value& out) const {
     out = Get(key);
     return out.Valid();
 }
+
+namespace {
+
+// A tracked read once the edge is made.
+__attribute__((noinline)) Am_Value TrackedValue(Am_Object_Data* d, int idx, Am_Slot_Node* node, Am_Slot_Key key) {
+    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    // The object's own value, computed and valid: no walk up the prototypes.
+    if (s.formula.Valid()) return node->invalid ? ReadValue(d, key) : s.value;
+    if (s.flags & F_LOCAL) return s.value;
+    return ReadInherited(d, node, key);
+}
+
+// A tracked read that makes the slot or its node first.
+__attribute__((noinline)) Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+    int idx = EnsureIdx(d, key);
+    Am_Slot_Node* node = EnsureNode(d, idx);
+    AddEdge(node, reader);
+    return TrackedValue(d, idx, node, key);
+}
+
+} // namespace
 
 Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
     Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Value();
     Am_Slot_Node* reader = cc.Reader();
     if (!reader) return ReadValue(d, key);
-    int idx = EnsureIdx(d, key);
-    Am_Slot_Node* node = EnsureNode(d, idx);
-    AddEdge(node, reader);
+    // The common case inline: the slot and its node exist, and the value is
+    // the object's own or an inherited one whose place is known.
+    const int idx = FindIdx(d, key);
+    if (idx < 0) return TrackedRead(d, reader, key);
     const Slot& s = d->slots[static_cast<std::size_t>(idx)];
-    // The object's own value, computed and valid: no walk up the prototypes.
-    if (s.formula.Valid()) return node->invalid ? ReadValue(d, key) : s.value;
-    if (s.flags & F_LOCAL) return s.value;
-    return ReadInherited(d, node, key);
+    Am_Slot_Node* node = s.node;
+    Engine& e = EH();
+    if (!node || !e.deps.Has_Free()) return TrackedRead(d, reader, key);
+    AddEdge(node, reader);
+    if (s.formula.Valid()) {
+        if (!node->invalid) return s.value;
+    } else if (s.flags & F_LOCAL) {
+        return s.value;
+    } else if (node->src && node->src_shape == e.shape && node->src_key_shape == e.key_shape[key]) {
+        const Slot& t = node->src->slots[static_cast<std::size_t>(node->src_idx)];
+        if (!(t.node && t.node->invalid && !t.node->running && t.formula.Valid())) return t.value;
+    }
+    return TrackedValue(d, idx, node, key);
 }
 
 Am_Value_Type Am_Object::Get_Slot_Type(Am_Slot_Key key) const { return Get(key).type(); }
@@ -1412,26 +1558,13 @@ bool Am_Object::Remove_Part(Am_Slot_Key key) const {
 
 Am_Object Am_Object::Get_Part(Am_Slot_Key key) const {
     Am_Object_Data* d = Live(Am_Data());
-    if (!d) return Am_Object();
-    int idx = FindIdx(d, key);
-    if (idx < 0) return Am_Object();
-    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
-    if (!(s.flags & F_PART)) return Am_Object();
-    Am_Object part = s.value.AsObject();
-    return part.Valid() ? part : Am_Object();
+    return d ? PartRead(d, nullptr, key) : Am_Object();
 }
 
 Am_Object Am_Object::Get_Part(Am_Constraint_Context& cc, Am_Slot_Key key) const {
     Am_Object_Data* d = Live(Am_Data());
     if (!d) return Am_Object();
-    Am_Slot_Node* reader = cc.Reader();
-    if (!reader) return Get_Part(key);
-    int idx = EnsureIdx(d, key);
-    AddEdge(EnsureNode(d, idx), reader);
-    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
-    if (!(s.flags & F_PART)) return Am_Object();
-    Am_Object part = s.value.AsObject();
-    return part.Valid() ? part : Am_Object();
+    return PartRead(d, cc.Reader(), key);
 }
 
 Am_Object Am_Object::Get_Object(Am_Slot_Key key) const {
@@ -1450,8 +1583,10 @@ Am_Object Am_Object::Get_Sibling(Am_Slot_Key key) const {
 }
 
 Am_Object Am_Object::Get_Sibling(Am_Constraint_Context& cc, Am_Slot_Key key) const {
-    Am_Object owner = Get_Owner();
-    return owner.Get_Part(cc, key);
+    Am_Object_Data* d = Live(Am_Data());
+    if (!d || !Live(d->owner)) return Am_Object();
+    // The owner is held by its part (d) for the length of the call.
+    return PartRead(d->owner, cc.Reader(), key);
 }
 
 Am_Object Am_Object::Get_Owner() const {
@@ -1533,7 +1668,7 @@ void Am_Object::Watch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
     Am_Slot_Node* node = EnsureNode(d, idx);
     for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next)
         if (dep->watcher == watcher) return;
-    Am_Dep* dep = E().deps.Get();
+    Am_Dep* dep = EH().deps.Get();
     dep->src = node;
     dep->watcher = watcher;
     dep->s_next = node->dependents;
@@ -1606,15 +1741,10 @@ void Am_Slot_Watcher::Unwatch_All() {
 
 Am_Edit_Scope::Am_Edit_Scope() {
     Engine& e = E();
-    if (e.depth++ == 0) {
-        ++e.edit_serial;
-        ++e.epoch;
-        ++e.stats.edits;
-        e.failed = false;
-        e.failure.clear();
-        e.last_failed = false;
-        e.last_failure.clear();
-    }
+    if (e.depth == 0)
+        StartOutermostEdit(e);
+    else
+        ++e.depth;
 }
 
 Am_Edit_Scope::~Am_Edit_Scope() {

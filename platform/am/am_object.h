@@ -197,6 +197,11 @@ public:
     // unless it sets 923 itself. A null container clears the owner.
     const Am_Object& Set_Container(const Am_Object& container) const;
 
+    // ---- Fast read (for the record database)
+    // The value Get(key) gives, without copying it: the reference stays valid
+    // until the next change of any object or the next Peek.
+    const Am_Value& Peek(Am_Slot_Key key) const;
+
     // ---- Extension (for the record database)
     const Am_Object& Set_Ext(std::shared_ptr<Am_Object_Ext> ext) const;
     Am_Object_Ext* Get_Ext() const;

@@ -217,6 +217,12 @@ Am_Value_List Am_Value::AsList() const {
     return Am_Value_List();
 }
 
+const std::vector<Am_Value>& Am_Value::List_Items() const {
+    static const std::vector<Am_Value> none;
+    if (type_ == Am_VALUE_LIST && u_.p) return static_cast<const Am_Value_List::Data*>(u_.p)->items;
+    return none;
+}
+
 const Am_Method_Wrapper* Am_Value::AsMethod() const { return type_ == Am_METHOD ? u_.m : nullptr; }
 
 bool Am_Value::operator==(const Am_Value& other) const {

@@ -176,6 +176,9 @@ public:
     Am_Object AsObject() const;
     // The list when the tag is Am_VALUE_LIST, else an empty list.
     Am_Value_List AsList() const;
+    // The items of a list value without a copy of the list (valid while the
+    // value holds it); an empty vector for any other value.
+    const std::vector<Am_Value>& List_Items() const;
     Am_Formula AsFormula() const;
     const Am_Method_Wrapper* AsMethod() const;
 

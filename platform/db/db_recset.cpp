@@ -89,22 +89,24 @@ CDbRecSet CDbRecSet::Make(int minRecords, int maxRecords, const Am_Object& proto
     Am_Edit_Scope scope;
     Am_Object set = qelValueHolder.Create(name ? name : "RecSet");
     set.Set_Ext(RecSetExt());
-    set.Set(SLOT_MAX_RECORDS, maxRecords)
-        .Set(SLOT_MIN_RECORDS, minRecords)
-        .Set(SLOT_RECORD_PROTOTYPE, prototype)
-        .Set(SLOT_LAST_EDIT, Am_Value());
     Am_Value_List list;
     for (int i = 1; i <= minRecords && prototype.Valid(); ++i) {
         Am_Object rec = NewRecord(set, prototype);
         rec.Set(SLOT_RECORD_NUMBER, i);
         list.Add(rec);
     }
-    set.Set(SLOT_RECORD_LIST, list);
+    // The record list is the set's first slot: the per-record loops look it up
+    // once a record.
+    set.Set(SLOT_RECORD_LIST, list)
+        .Set(SLOT_MAX_RECORDS, maxRecords)
+        .Set(SLOT_MIN_RECORDS, minRecords)
+        .Set(SLOT_RECORD_PROTOTYPE, prototype)
+        .Set(SLOT_LAST_EDIT, Am_Value());
     return CDbRecSet(set);
 }
 
 int CDbRecSet::GetNumberOfRecords() const {
-    return static_cast<int>(Get(SLOT_RECORD_LIST).AsList().Length());
+    return static_cast<int>(Peek(SLOT_RECORD_LIST).List_Items().size());
 }
 
 int CDbRecSet::GetNumberOfRecords(Am_Constraint_Context& cc) const {
@@ -113,9 +115,9 @@ int CDbRecSet::GetNumberOfRecords(Am_Constraint_Context& cc) const {
 
 Am_Object CDbRecSet::GetRecord(int n) const {
     if (n < 1) return Am_Object();
-    Am_Value v = Get(SLOT_RECORD_LIST);
-    if (!v.IsList()) return Am_Object();
-    return v.AsList().Get_Nth(static_cast<std::size_t>(n - 1)).AsObject();
+    const std::vector<Am_Value>& items = Peek(SLOT_RECORD_LIST).List_Items();
+    return static_cast<std::size_t>(n) <= items.size() ? items[static_cast<std::size_t>(n - 1)].AsObject()
+                                                        : Am_Object();
 }
 
 Am_Object CDbRecSet::GetRecord(Am_Constraint_Context& cc, int n) const {

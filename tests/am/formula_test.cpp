@@ -450,6 +450,92 @@ TEST(AmPrototypes, TrackedInheritedReadsFollowTheChain) {
     base.Destroy();
 }
 
+// A record that installs the prototype's formula again owns it from then on:
+// a later formula on the prototype no longer reaches it, outside an edit or
+// inside one; an edit that fails gives the formula back to the prototype.
+TEST(AmPrototypes, ReinstalledFormulaBelongsToTheInstance) {
+    static Am_Formula other([](Am_Constraint_Context&, Am_Object&) -> Am_Value { return -1; }, "other");
+    const Am_Formula failing([](Am_Constraint_Context&, Am_Object&) -> Am_Value { throw std::runtime_error("сбой"); },
+                             "failing");
+    struct Case {
+        const char* name;
+        bool inScope;     // the re-install inside an edit scope
+        bool editFails;   // and that edit fails
+        int afterProtoChange;
+    } cases[] = {
+        {"outside an edit", false, false, 20},
+        {"inside an edit", true, false, 20},
+        {"inside an edit that fails", true, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Am_Object proto = qelValueHolder.Create("proto");
+        proto.Add_Part(A, qelIntObj.Create()).Add_Part(B, qelIntObj.Create());
+        proto.Get_Part(A).Set(SLOT_VALUE, twiceF).Set_Single_Constraint_Mode(SLOT_VALUE, false);
+        Am_Object mine = proto.Create("mine"), plain = proto.Create("plain"), spare = qelIntObj.Create("spare");
+        mine.Get_Part(B).Set(SLOT_VALUE, 10);
+        win::LogSink old = win::SetLogSink([](const std::string&) {});
+        if (c.inScope) {
+            Am_Edit_Scope scope;
+            mine.Get_Part(A).Set(SLOT_VALUE, twiceF);
+            if (c.editFails) spare.Set(SLOT_VALUE, failing);
+        } else {
+            mine.Get_Part(A).Set(SLOT_VALUE, twiceF);
+        }
+        win::SetLogSink(old);
+        EXPECT_EQ(Am_Last_Edit_Failed(), c.editFails);
+        EXPECT_EQ(mine.Get_Part(A).Get(SLOT_VALUE).AsInt(), 20);
+        proto.Get_Part(A).Set(SLOT_VALUE, other);
+        EXPECT_EQ(mine.Get_Part(A).Get(SLOT_VALUE).AsInt(), c.afterProtoChange);
+        EXPECT_EQ(plain.Get_Part(A).Get(SLOT_VALUE).AsInt(), -1);
+        mine.Get_Part(B).Set(SLOT_VALUE, 4);
+        EXPECT_EQ(mine.Get_Part(A).Get(SLOT_VALUE).AsInt(), c.editFails ? -1 : 8);
+        mine.Destroy();
+        plain.Destroy();
+        spare.Destroy();
+        proto.Destroy();
+    }
+}
+
+// A new instance computes the formula its nearest prototype gives for a key:
+// a value (a detached formula's included) or another formula on a nearer
+// prototype hides a farther formula.
+TEST(AmPrototypes, NewInstancesTakeTheNearestFormula) {
+    static Am_Formula own([](Am_Constraint_Context&, Am_Object& self) -> Am_Value { return self.Get_Name() == "leaf" ? 1 : 0; },
+                          "own");
+    static Am_Formula nearer([](Am_Constraint_Context&, Am_Object& self) -> Am_Value { return self.Get_Name() == "leaf" ? 2 : 0; },
+                             "nearer");
+    struct Case {
+        const char* name;
+        std::function<void(const Am_Object& mid)> onMid;
+        int leaf;              // the leaf's value of A
+        bool leafComputes;     // the leaf has a formula for A
+    } cases[] = {
+        {"nothing on the middle prototype", [](const Am_Object&) {}, 1, true},
+        {"a value on the middle prototype", [](const Am_Object& mid) { mid.Set(A, 5); }, 5, false},
+        {"another formula on the middle prototype", [](const Am_Object& mid) { mid.Set(A, nearer); }, 2, true},
+        {"a formula detached from the middle prototype",
+         [](const Am_Object& mid) {
+             mid.Set(A, nearer);
+             mid.Remove_Constraint(A);
+         },
+         0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Am_Object base = qelValueHolder.Create("base");
+        base.Set(A, own);
+        Am_Object mid = base.Create("mid");
+        c.onMid(mid);
+        Am_Object leaf = mid.Create("leaf");
+        EXPECT_EQ(leaf.Get(A).AsInt(), c.leaf);
+        EXPECT_EQ(leaf.Get_Constraint(A).Valid(), c.leafComputes);
+        leaf.Destroy();
+        mid.Destroy();
+        base.Destroy();
+    }
+}
+
 // Objects made inside an edit are not logged for undo in it; a later edit of
 // them that fails is still undone in full.
 TEST(AmUndo, ObjectsMadeInAnEarlierEditAreUndoneInALaterOne) {
