@@ -2,7 +2,8 @@
 // largest record counts the model allows: the richest model (mobile, Main
 // ergotype, full display, conventional and JX, every signalling system and
 // call mode, version 6, 16384-byte codeplug), every record set of the
-// database filled to its maximum, child sets included.
+// database, child sets included, filled to its maximum, or to the largest
+// tenth of it that the 16 KB still hold (the "share" counter).
 //
 // Open: file read and check, identification, layout, unpack of every block
 // the image holds with the identity blocks first, the constraint phase, the
@@ -18,6 +19,7 @@
 #include "document/doc_versions.h"
 #include "document/tavik_doc.h"
 #include "identity/mdf_db.h"
+#include "identity/model_caps.h"
 #include "identity/radinfo_db.h"
 #include "platform/win/codepage.h"
 #include "platform/win/msgbox.h"
@@ -32,24 +34,32 @@
 
 namespace {
 
-// Answers every box with its default button and shows nothing.
+// Answers every box with its default button and shows nothing; the last
+// text is kept, to say why a set-up failed.
 class SilentBoxes : public win::MessageBoxService {
 public:
-    int Show(const win::MessageBoxRequest& request) override { return win::DefaultAnswer(request.type); }
+    int Show(const win::MessageBoxRequest& request) override
+    {
+        last = request.text;
+        return win::DefaultAnswer(request.type);
+    }
+    std::string last;
 };
 
-void FillToMaximum(const CDbRecSet& set)
+// Fills a record set, and the sets of its records, to the given share (in
+// per cent) of the records each may hold.
+void FillToShare(const CDbRecSet& set, int share)
 {
     if (set.IsNull())
         return;
-    const int room = set.GetMaxRecords() - set.GetNumberOfRecords();
+    const int room = set.GetMaxRecords() * share / 100 - set.GetNumberOfRecords();
     if (room > 0)
         set.AddRecordsAtEnd(room);
     for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
         const Am_Object record = set.GetRecord(r);
         for (Am_Slot_Key key : record.Get_Part_Keys())
             if (CDbRecSet::Is(record.Get_Part(key)))
-                FillToMaximum(CDbRecSet(record.Get_Part(key)));
+                FillToShare(CDbRecSet(record.Get_Part(key)), share);
     }
 }
 
@@ -72,6 +82,10 @@ public:
             doc.SetCurUUID(GetRadioModels()[3].guid);
             doc.OnNewDocument();
             doc.SetSaveAsVersionIndex(6);
+            // Laid out as version 6 (the 64-byte radio configuration among
+            // others), as a radio of that version holds it.
+            doc.MakeContextCurrent();
+            SetModelOrigCpVer(6);
             Am_Object mdf = Part(doc, MDF_PART);
             auto index = [&](Am_Slot_Key key, int i) { mdf.Get_Object(key).Set(SLOT_LIST_INDEX, i); };
             auto value = [&](Am_Slot_Key key, const Am_Value& v) { mdf.Get_Object(key).Set(SLOT_VALUE, v); };
@@ -92,16 +106,26 @@ public:
             info.Get_Object(RADINFO_CP_SIZE).Set(SLOT_VALUE, 16384L);
             ok_ = doc.OnSaveDocument(model_.c_str()) != FALSE;
         }
-        CTavikDoc doc;
-        ok_ = ok_ && doc.OnOpenDocument(model_.c_str()) != FALSE;
-        doc.MakeContextCurrent();
-        const Am_Object root = doc.GetDatabase();
-        for (Am_Slot_Key key : root.Get_Part_Keys()) {
-            const Am_Object part = root.Get_Part(key);
-            if (CDbRecSet::Is(part))
-                FillToMaximum(CDbRecSet(part));
+        // Every record set as full as the codeplug's 16 KB hold: at its
+        // maximum where that fits, else at the largest tenth that does.
+        bool saved = false;
+        for (share_ = 100; ok_ && !saved && share_ > 0; share_ -= 10) {
+            CTavikDoc doc;
+            ok_ = doc.OnOpenDocument(model_.c_str()) != FALSE;
+            if (!ok_)
+                break;
+            doc.MakeContextCurrent();
+            const Am_Object root = doc.GetDatabase();
+            for (Am_Slot_Key key : root.Get_Part_Keys()) {
+                const Am_Object part = root.Get_Part(key);
+                if (CDbRecSet::Is(part))
+                    FillToShare(CDbRecSet(part), share_);
+            }
+            saved = doc.OnSaveDocument(big_.c_str()) != FALSE;
+            if (saved)
+                break;
         }
-        ok_ = ok_ && doc.OnSaveDocument(big_.c_str()) != FALSE;
+        ok_ = ok_ && saved;
     }
     ~Fixture()
     {
@@ -111,6 +135,10 @@ public:
     }
 
     bool Ok() const { return ok_; }
+    // The share of each record set's maximum the codeplug holds.
+    int Share() const { return share_; }
+    // What the program said last (cp1251 in the program, UTF-8 here).
+    std::string LastMessage() const { return win::Cp1251ToUtf8(boxes_.last); }
     const std::string& Big() const { return big_; }
     const std::string& Out() const { return out_; }
 
@@ -123,6 +151,7 @@ private:
     std::string Path(const char* name) const { return win::Utf8ToCp1251((folder_ / name).u8string()); }
 
     SilentBoxes boxes_;
+    int share_ = 100;
     std::filesystem::path folder_;
     std::string model_, big_, out_;
     bool ok_ = false;
@@ -150,7 +179,8 @@ void BM_OpenCodeplug(benchmark::State& state)
 {
     Fixture& f = TheFixture();
     if (!f.Ok()) {
-        state.SkipWithError("the codeplug could not be made");
+        const std::string why = "the codeplug could not be made: " + f.LastMessage();
+        state.SkipWithError(why.c_str());
         return;
     }
     for (auto _ : state) {
@@ -159,6 +189,7 @@ void BM_OpenCodeplug(benchmark::State& state)
             break;
         }
     }
+    state.counters["share"] = f.Share();
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(std::filesystem::u8path(
         win::Cp1251ToUtf8(f.Big()))));
 }
@@ -169,7 +200,8 @@ void BM_SaveCodeplug(benchmark::State& state)
     Fixture& f = TheFixture();
     CTavikDoc doc;
     if (!f.Ok() || !doc.OnOpenDocument(f.Big().c_str())) {
-        state.SkipWithError("the codeplug could not be opened");
+        const std::string why = "the codeplug could not be opened: " + f.LastMessage();
+        state.SkipWithError(why.c_str());
         return;
     }
     for (auto _ : state) {
