@@ -17,9 +17,8 @@ const CcgBlockID kPendingBlocks[] = {
     // Conventional (conventional): personality assignment, zone aliases,
     // scan lists, conventional personalities and their aliases.
     {1, 2}, {1, 3}, {2, 0}, {2, 1}, {6, 0}, {6, 1},
-    // JX trunking (ltr): personalities, groups, group aliases, universal ids
-    // and their aliases, site repeaters, site systems.
-    {5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6},
+    // JX trunking (ltr): personalities, groups, group aliases.
+    {5, 0}, {5, 1}, {5, 2},
     // Buttons (buttons): JX and conventional buttons, menu, one touch.
     {2, 2}, {2, 3}, {2, 4}, {4, 6},
     // Signalling (signalling): configuration, Zuv system, calls, messages,

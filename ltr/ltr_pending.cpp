@@ -1,22 +1,9 @@
-// The JX trunking are not built yet: every entry point the
-// document calls is here and does nothing. A layout builder returns no layout
-// (the block is not laid out), a transfer has nothing to exchange and
-// succeeds, a database builder returns no object (its part stays absent),
-// and the formulas are empty (installers skip them). This file goes when
-// the feature is built.
+// The JX personality constraints, blocks (5,0)-(5,2) and the JX windows
+// are not built yet: every entry point of them the document calls is here
+// and does nothing. A layout builder returns no layout (the block is not
+// laid out), a transfer has nothing to exchange and succeeds, and the
+// set-ups install nothing. This file goes when they are built.
 #include "ltr/ltr.h"
-
-void RegisterLTRPerSlotKeys(int, int) {}
-void RegisterLTRPerGroupAliasSlotKeys(int, int) {}
-void RegisterLTRSiteSlotKeys(int, int) {}
-void RegisterLTRUnivIDAliasSlotKeys(int, int) {}
-void RegisterLTRUnivIDSlotKeys(int, int) {}
-
-Am_Object DefineLTRPerDb() { return Am_Object(); }
-Am_Object DefineLTRPerGroupAliasDb() { return Am_Object(); }
-Am_Object DefineLTRSiteDb() { return Am_Object(); }
-Am_Object DefineLTRUnivIDAliasDb() { return Am_Object(); }
-Am_Object DefineLTRUnivIDDb() { return Am_Object(); }
 
 void RegisterLTRPerWinReps(CUiDoc&) {}
 void RegisterLTRPerTblWinReps(CUiDoc&) {}
@@ -39,30 +26,7 @@ CcgBlockLayout* BuildLTRPerGroupAliasBlockLayout(const CudcQelDoc&, const CcgBlo
     return nullptr;
 }
 int TransferLTRPerGroupAliasBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildLTRUnivIDBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferLTRUnivIDBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildLTRUnivIDAliasBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferLTRUnivIDAliasBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildLTRSiteRptrBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferLTRSiteRptrBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildLTRSiteSystemBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferLTRSiteSystemBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 
-void SetupLTRSiteRanges() {}
-void SetupLTRSiteConstraints() {}
-void SetupLTRUnivIDConstraints() {}
 void SetupLTRPerRecRefSyncs() {}
 void SetupLTRPerConstraints() {}
 void SetupLTRPerBorvikZuvConstraints() {}
