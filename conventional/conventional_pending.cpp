@@ -6,10 +6,8 @@
 // the feature is built.
 #include "conventional/conventional.h"
 
-void RegisterPerAsgnmtSlotKeys(int, int) {}
 void RegisterScanSlotKeys(int, int) {}
 
-Am_Object DefinePerAsgnmtDb() { return Am_Object(); }
 Am_Object DefineScanDb() { return Am_Object(); }
 
 void RegisterCnvPerWinReps(CUiDoc&) {}
@@ -28,16 +26,6 @@ CcgBlockLayout* BuildCnvPerBlockLayout(const CudcQelDoc&, const CcgBlockID&, int
     return nullptr;
 }
 int TransferCnvPerBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildPerAsgnmtBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferPerAsgnmtBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildPerAsgnmtZoneAliasBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferPerAsgnmtZoneAliasBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 CcgBlockLayout* BuildScanBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
     return nullptr;
@@ -51,16 +39,11 @@ int TransferScanMemBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int,
 
 void SetupCnvPerRecRefSyncs() {}
 void SetupCnvPerConstraints() {}
-void SetupPerAsgnmtRecRefSyncs() {}
-void SetupPerAsgnmtConstraints() {}
 void SetupScanRecRefSyncs() {}
 void SetupScanConstraints() {}
 void SetupCnvPerRecRefIndex() {}
-void FixupPerAsgnmtZoneAfterLoad() {}
-void FixupPerAsgnmtAfterLoad() {}
 void FixupScanAfterLoad() {}
 void FixupScanMemAfterLoad() {}
-void FixupPerAsgnmtRecRefAfterLoad() {}
 void FixupScanRecRefAfterLoad() {}
 void FixupScanMemRecRefAfterLoad() {}
 void FixupCnvPerAfterLoad() {}

@@ -14,9 +14,9 @@ const CcgBlockID kPendingBlocks[] = {
     // dynamic voice storage, accessory connector, auxiliary control, control
     // head, edit mode.
     {1, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 0}, {3, 1}, {3, 2},
-    // Conventional (conventional): personality assignment, zone aliases,
-    // scan lists, conventional personalities and their aliases.
-    {1, 2}, {1, 3}, {2, 0}, {2, 1}, {6, 0}, {6, 1},
+    // Conventional (conventional): scan lists, conventional personalities
+    // and their aliases.
+    {2, 0}, {2, 1}, {6, 0}, {6, 1},
     // JX trunking (ltr): personalities, groups, group aliases.
     {5, 0}, {5, 1}, {5, 2},
     // Buttons (buttons): JX and conventional buttons, menu, one touch.
