@@ -90,8 +90,9 @@ TAVIK_UNPACK_FN(unpackChanPerType)
     // (a radio without one has one zone, which holds every kind).
     if (HasDisplay() && entryNo == 1) {
         const Am_Object zone = PerAsgnmtZones().GetRecord(row);
+        // A type other than 1 is a JX zone.
         if (zone.Valid())
-            zone.Get_Object(PERASGNMT_ZONE_TYPE).Set(SLOT_LIST_INDEX, Am_Value(type));
+            zone.Get_Object(PERASGNMT_ZONE_TYPE).Set(SLOT_LIST_INDEX, Am_Value(type == 1 ? kZoneTypeCnv : kZoneTypeLtr));
     }
     Am_Value_List values;
     values.Add(Am_Value(type));
@@ -100,8 +101,10 @@ TAVIK_UNPACK_FN(unpackChanPerType)
 
 TAVIK_PACK_FN(packChanPerType)
 {
+    // In the two-dimensional block the channel is the child record.
     Am_Value_List values;
-    const Am_Object field = first.Get_Object(PERASGNMT_CHAN_TYPE);
+    const Am_Object channel = second.Valid() ? second : first;
+    const Am_Object field = channel.Get_Object(PERASGNMT_CHAN_TYPE);
     if (field.Valid())
         values.Add(Am_Value(field.Get(SLOT_VALUE).AsInt()));
     return values;
@@ -116,7 +119,8 @@ void FixupPerAsgnmtAfterLoad()
         return;
     const PerRefUser& user = GetPerRefUser(PerRefFeature::ZoneChannel);
     const bool display = HasDisplay();
-    int faults = 0;
+    int faults = zones.Get(SLOT_ZONES_LOAD_FAULTS).AsInt();
+    zones.Set(SLOT_ZONES_LOAD_FAULTS, Am_Value(0));
     for (int z = 1; z <= zones.GetNumberOfRecords(); ++z) {
         const Am_Object zone = zones.GetRecord(z);
         const CDbRecSet channels = PerAsgnmtChannels(zone);
@@ -133,7 +137,9 @@ void FixupPerAsgnmtAfterLoad()
             const int index = per.Valid() ? per.GetIndexForValue(Am_Value(text)) : 0;
             if (per.Valid())
                 per.Set(SLOT_LIST_INDEX, Am_Value(index));
-            if ((type != 1 && type != 2) || index == 0)
+            // Channels of an unknown type were counted before the zones
+            // were rebuilt.
+            if ((type == 1 || type == 2) && index == 0)
                 ++faults;
             if (type != 1 && !jxSeen && display) {
                 jxSeen = true;

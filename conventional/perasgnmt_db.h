@@ -36,6 +36,9 @@ enum : Am_Slot_Key {
 // from their JX personalities: a codeplug is being loaded, and its zones
 // only point at their personalities once the load's fix-ups have run.
 constexpr Am_Slot_Key SLOT_ZONES_LOADING = 5414;
+// The channels of a load whose stored type is unknown, between the two
+// after-load fix-ups.
+constexpr Am_Slot_Key SLOT_ZONES_LOAD_FAULTS = 5415;
 
 constexpr int kPerAsgnmtMaxZones = 16;
 constexpr int kPerAsgnmtMaxChannelTotal = 255;

@@ -153,8 +153,9 @@ Am_Value SetZnPerType(Am_Constraint_Context& cc, Am_Object& self)
         const int present = Present(self, SLOT_LIST_INDEX).AsInt();
         return present >= 1 ? present : 1;
     }
+    // 0 (not stored yet) is conventional; any type but 1 is JX.
     const int type = first.Get_Object(PERASGNMT_CHAN_TYPE).Get(cc, SLOT_VALUE).AsInt();
-    return type <= 0 ? 1 : type;
+    return type <= kZoneTypeCnv ? kZoneTypeCnv : kZoneTypeLtr;
 }
 
 Am_Value ZnPerTypeApplicable(Am_Constraint_Context&, Am_Object&)
