@@ -118,9 +118,11 @@ void FixupPerAsgnmtAfterLoad()
     if (!zones.Valid())
         return;
     const PerRefUser& user = GetPerRefUser(PerRefFeature::ZoneChannel);
-    const bool display = HasDisplay();
     int faults = zones.Get(SLOT_ZONES_LOAD_FAULTS).AsInt();
+    if (faults < 0)
+        return;   // the image held no zones
     zones.Set(SLOT_ZONES_LOAD_FAULTS, Am_Value(0));
+    const bool display = HasDisplay();
     for (int z = 1; z <= zones.GetNumberOfRecords(); ++z) {
         const Am_Object zone = zones.GetRecord(z);
         const CDbRecSet channels = PerAsgnmtChannels(zone);
@@ -155,6 +157,8 @@ void FixupPerAsgnmtAfterLoad()
 
 void FixupPerAsgnmtRecRefAfterLoad()
 {
+    if (PerAsgnmtZones().Get(SLOT_ZONES_LOAD_FAULTS).AsInt() < 0)
+        return;   // the image held no zones
     int faults = 0;
     ForEachChannel([&](const Am_Object& channel) {
         const CDbListInfo group(channel.Get_Object(PERASGNMT_CHAN_GROUP));

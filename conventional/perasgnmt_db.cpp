@@ -172,6 +172,12 @@ void FixupPerAsgnmtZoneAfterLoad()
     const CDbRecSet zones = PerAsgnmtZones();
     if (!zones.Valid())
         return;
+    // An image without the zones' block leaves the zones as they were.
+    if (zones.Get(SLOT_ZONES_LOADING).AsInt() == 0) {
+        zones.Set(SLOT_ZONES_LOAD_FAULTS, Am_Value(-1));
+        OnZones(zones, PERASGNMT_CHAN_RECSET, SLOT_MAINTAIN, updateZoneChannelRecSet);
+        return;
+    }
     // Channels of a type other than 1 and 2, counted before a JX zone's
     // channels are rebuilt; reported with the rest of the load's faults.
     int unknownTypes = 0;

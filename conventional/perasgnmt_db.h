@@ -37,7 +37,8 @@ enum : Am_Slot_Key {
 // only point at their personalities once the load's fix-ups have run.
 constexpr Am_Slot_Key SLOT_ZONES_LOADING = 5414;
 // The channels of a load whose stored type is unknown, between the two
-// after-load fix-ups.
+// after-load fix-ups; -1 when the image held no zones (the after-load
+// conversions then leave the zones as they are).
 constexpr Am_Slot_Key SLOT_ZONES_LOAD_FAULTS = 5415;
 
 constexpr int kPerAsgnmtMaxZones = 16;

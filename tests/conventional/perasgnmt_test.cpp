@@ -3,6 +3,8 @@
 // filling of a drop.
 #include "tests/conventional/perasgnmt_fixture.h"
 
+#include "common/db_utils.h"
+
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -241,6 +243,90 @@ TEST_F(PerAsgnmtFormulas, AZoneRenumberedByAnInsertTakesItsNewDefaultName)
     EXPECT_EQ(Text(ZF(4, PERASGNMT_ZONE_ALIAS)), "Per Asgnmt 4");
     EXPECT_EQ(Text(ZF(3, PERASGNMT_ZONE_ALIAS)), "ГОРОД");
     EXPECT_EQ(Text(ZF(2, PERASGNMT_ZONE_ALIAS)), "Per Asgnmt 2");
+}
+
+
+// ---- Conversions of the stored codes around a load and a pack
+
+using PerAsgnmtConversions = ZoneDb;
+
+Shape MixedZoneOfTwelveJx()
+{
+    Shape shape;
+    shape.display = false;
+    shape.groups = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4};
+    return shape;
+}
+
+TEST_F(PerAsgnmtConversions, TextsAndStoredCodesMatchBothWays)
+{
+    Build(MixedZoneOfTwelveJx());
+    Channels(1).AddRecordsAtEnd(1);
+    const struct {
+        const char* text;
+        int group;   // group list entry "%d" of a JX channel, 0 for none
+        int type, pointer, stored;
+    } cases[] = {
+        {"Конвенциональн-1", 0, 1, 0, 0},
+        {"Транкинг JX-12", 3, 2, 11, 2},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = cases[i];
+        ASSERT_TRUE(SetListIndexByText(CDbListInfo(CF(1, i + 1, PERASGNMT_CHAN_PER)), c.text)) << c.text;
+        if (c.group)
+            ASSERT_TRUE(SetListIndexByNumber(CDbListInfo(CF(1, i + 1, PERASGNMT_CHAN_GROUP)), c.group));
+    }
+    EXPECT_EQ(PreparePerAsgnmtForPack(), 0);
+    PreparePerAsgnmtRecRefForPack();
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(Int(CF(1, i + 1, PERASGNMT_CHAN_TYPE)), c.type) << c.text;
+        EXPECT_EQ(Int(CF(1, i + 1, PERASGNMT_CHAN_POINTER)), c.pointer) << c.text;
+        EXPECT_EQ(Int(CF(1, i + 1, PERASGNMT_CHAN_GROUP_CP)), c.stored) << c.text;
+    }
+    // Loaded back from the codes alone.
+    for (int i = 1; i <= 2; ++i) {
+        CDbListInfo(CF(1, i, PERASGNMT_CHAN_PER)).SetIndex(1);
+        CDbListInfo(CF(1, i, PERASGNMT_CHAN_GROUP)).SetIndex(2);
+    }
+    FixupPerAsgnmtAfterLoad();
+    FixupPerAsgnmtRecRefAfterLoad();
+    EXPECT_THAT(Describe(1), ElementsAre("Конвенциональн-1/-", "Транкинг JX-12/3"));
+    // Without a display the zone's JX personality stays the first.
+    EXPECT_EQ(Index(ZF(1, PERASGNMT_ZONE_LTR_PER)), 1);
+    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+}
+
+TEST_F(PerAsgnmtConversions, AnUnreadableTextKeepsTheStoredCodesAndIsReported)
+{
+    Build(MixedZoneOfTwelveJx());
+    CF(1, 1, PERASGNMT_CHAN_TYPE).Set(SLOT_VALUE, Am_Value(1));
+    CF(1, 1, PERASGNMT_CHAN_POINTER).Set(SLOT_VALUE, Am_Value(4));
+    // "Нет" is neither prefix: once it was read 12 characters into a
+    // 3-character text and stored as personality 255.
+    CF(1, 1, PERASGNMT_CHAN_PER).Set(SLOT_VALUE, Am_Value(Am_String("Нет")));
+    EXPECT_EQ(PreparePerAsgnmtForPack(), 1);
+    EXPECT_EQ(Int(CF(1, 1, PERASGNMT_CHAN_TYPE)), 1);
+    EXPECT_EQ(Int(CF(1, 1, PERASGNMT_CHAN_POINTER)), 4);
+    EXPECT_THAT(boxes.Texts(), ElementsAre(::testing::HasSubstr("нераспознаваемый")));
+}
+
+TEST_F(PerAsgnmtConversions, AJxZoneTakesThePersonalityOfItsFirstJxChannel)
+{
+    Shape shape;
+    shape.groups = {1, 2, 1, 1, 3};
+    Build(shape);
+    zones.Set(SLOT_ZONES_LOADING, Am_Value(1));
+    Channels(1).AddRecordsAtEnd(2);
+    const int codes[][3] = {{1, 0, 0}, {2, 4, 0}, {2, 1, 0}};   // type, pointer, group
+    for (int c = 1; c <= 3; ++c) {
+        CF(1, c, PERASGNMT_CHAN_TYPE).Set(SLOT_VALUE, Am_Value(codes[c - 1][0]));
+        CF(1, c, PERASGNMT_CHAN_POINTER).Set(SLOT_VALUE, Am_Value(codes[c - 1][1]));
+    }
+    FixupPerAsgnmtZoneAfterLoad();
+    FixupPerAsgnmtAfterLoad();
+    EXPECT_EQ(Index(ZF(1, PERASGNMT_ZONE_LTR_PER)), 5);
+    EXPECT_EQ(Index(ZF(1, PERASGNMT_ZONE_TYPE)), 1);   // the first channel is conventional
 }
 
 // ---- Zone filling

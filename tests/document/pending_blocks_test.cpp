@@ -18,7 +18,7 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kSigCfg(6, 2), kCnvPer(6, 0),
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kZones(1, 2), kPhone(1, 5), kOptBoard(2, 5), kSigCfg(6, 2), kCnvPer(6, 0),
     kCnvAlias(6, 1), kLtrPer(5, 0), kEmer(4, 7);
 // The pending blocks of the test image, in the order the read-write region
 // lays them out.
@@ -58,6 +58,15 @@ Bytes AddPendingBlocks(const Bytes& identity)
     EXPECT_TRUE(track && radCfg);
     if (!track || !radCfg)
         return {};
+    // And its zones, laid out after them (the radio has no display: no zone
+    // aliases).
+    std::vector<CcgPackedBlock> zoneBlocks;
+    for (const CcgBlockID& id : {kZones}) {
+        Bytes bytes;
+        if (source.GetBlockBytes(id, bytes))
+            if (auto block = CcgPackedBlock::FromImageBytes(bytes))
+                zoneBlocks.push_back(std::move(*block));
+    }
 
     const long total = static_cast<long>(identity.size());
     CcgCpLayout layout(1, 0, static_cast<int>(total), new CcgConfigLayout("test", 0, 0, 1), 2);
@@ -65,6 +74,8 @@ Bytes AddPendingBlocks(const Bytes& identity)
     auto key = [](const CcgBlockID& id) { return id.GetAbsoluteBitNum(); };
     rw->AddBlockLayout(MakeCarriedBlockLayout(*track, "track"));
     rw->AddBlockLayout(MakeCarriedBlockLayout(*radCfg, "cfg"));
+    for (const CcgPackedBlock& zones : zoneBlocks)
+        rw->AddBlockLayout(MakeCarriedBlockLayout(zones, "zones"));
     rw->AddBlockLayout(
         new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone"));
     rw->AddBlockLayout(
@@ -84,6 +95,8 @@ Bytes AddPendingBlocks(const Bytes& identity)
     };
     blocks[kTrack] = std::make_unique<CcgPackedBlock>(*track);
     blocks[kRadCfg] = std::make_unique<CcgPackedBlock>(*radCfg);
+    for (const CcgPackedBlock& zones : zoneBlocks)
+        blocks[zones.GetBlockID()] = std::make_unique<CcgPackedBlock>(zones);
     auto entries = [&](const CcgBlockID& id, size_t count, size_t size, unsigned seed) {
         CcgPackedBlock& b = make(id);
         for (size_t i = 0; i < count; ++i) {
