@@ -7,6 +7,7 @@
 #include "tests/document/roads_fixture.h"
 
 #include "conventional/perasgnmt_db.h"
+#include "identity/model_caps.h"
 #include "platform/dev/radio_sim.h"
 
 #include <gmock/gmock.h>
@@ -227,6 +228,43 @@ TEST_F(PerAsgnmtBlocks, BadStoredCodesLoadToADefinedStateAndAreReportedOnce)
     ASSERT_TRUE(again.OnSaveDocument(resaved.c_str()));
     EXPECT_EQ(Rows(FileImage(resaved), kChannelBlock),
               (std::vector<Bytes>{{0x01, 0x00, 0x05, 0x00}, {0x01, 200}, {0x01, 0x00}}));
+}
+
+} // namespace
+
+namespace {
+
+using namespace doctest;
+
+// The home-revert zone of the radio configuration names a real zone: its
+// alias follows the zone's alias.
+TEST(PerAsgnmtReferences, TheHomeRevertZoneFollowsTheZoneAlias)
+{
+    RegisterStringsOnce();
+    win::ScopedRecordingMessageBoxes boxes;
+    TempFolder folder;
+    // A mobile radio with a menu head and a display, as a file opens it.
+    auto fresh = NewDocument(GetRadioModels()[1].guid);
+    const Am_Object mdf = Part(*fresh, MDF_PART);
+    CDbListInfo(mdf.Get_Object(MDF_RADIO_FORM)).SetIndex(1);
+    CDbListInfo(mdf.Get_Object(MDF_ERGOTYPE)).SetIndex(2);
+    CDbListInfo(mdf.Get_Object(MDF_DISPLAY)).SetIndex(2);
+    const std::string path = folder.File("mobile.cpg");
+    ASSERT_TRUE(fresh->OnSaveDocument(path.c_str()));
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    doc.MakeContextCurrent();
+    ASSERT_TRUE(ModelHasHomeChan());
+
+    const CDbRecSet zones(Part(doc, PERASGNMT_ZONE_RECSET));
+    ASSERT_TRUE(zones.AddRecordsAtEnd(1));
+    const Am_Object alias = zones.GetRecord(2).Get_Object(PERASGNMT_ZONE_ALIAS);
+    alias.Set(SLOT_VALUE, Am_Value(std::string("ДОМ")));
+    const Am_Object radcfg = Part(doc, 4100);
+    radcfg.Get_Object(4146).Set(SLOT_LIST_INDEX, Am_Value(3));   // after the empty entry: zone 2
+    EXPECT_EQ(radcfg.Get_Object(4145).Get(SLOT_VALUE).AsString(), "ДОМ");
+    alias.Set(SLOT_VALUE, Am_Value(std::string("ДАЧА")));
+    EXPECT_EQ(radcfg.Get_Object(4145).Get(SLOT_VALUE).AsString(), "ДАЧА");
 }
 
 } // namespace
