@@ -114,6 +114,12 @@ void FillZones(CTavikDoc& doc)
     Zone(doc, 2).Get_Object(PERASGNMT_ZONE_TYPE).Set(SLOT_LIST_INDEX, Am_Value(2));
 }
 
+// A zone alias longer than the radio holds.
+void LongAlias(CTavikDoc& doc)
+{
+    Zone(doc, 3).Get_Object(PERASGNMT_ZONE_ALIAS).Set(SLOT_VALUE, Am_Value(std::string("ЗОНА НОМЕР ТРИ-ДЛИННАЯ")));
+}
+
 class PerAsgnmtBlocks : public roadstest::SimRadioTest {
 protected:
     void SetUp() override { RegisterStringsOnce(); }
@@ -128,13 +134,15 @@ TEST_F(PerAsgnmtBlocks, TheBlocksHoldTheZonesAsTheRadioReadsThem)
         std::vector<Bytes> aliases;
     } cases[] = {
         // "ГОРОД-1": the capitals 0xC3 0xCE 0xD0 0xCE 0xC4 lowered by 0x40.
+        // The long alias is cut to the radio's 14 characters.
         {true, {Bytes{0x83, 0x8E, 0x90, 0x8E, 0x84, '-', '1'}, Bytes{0x8F, 0xF0, 0xE8, 0xE3, 0xEE, 0xF0, 0xEE, 0xE4},
-                Text("Per Asgnmt 3")}},
-        {false, {Text("ГОРОД-1"), Text("Пригород"), Text("Per Asgnmt 3")}},
+                Bytes{0x87, 0x8E, 0x8D, 0x80, ' ', 0x8D, 0x8E, 0x8C, 0x85, 0x90, ' ', 0x92, 0x90, 0x88}}},
+        {false, {Text("ГОРОД-1"), Text("Пригород"), Text("ЗОНА НОМЕР ТРИ")}},
     };
     for (const auto& c : cases) {
         auto doc = OpenFreshCodeplug(folder, c.russian);
         FillZones(*doc);
+        LongAlias(*doc);
         const std::string path = folder.File(c.russian ? "ru.cpg" : "plain.cpg");
         ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
         // The database holds the texts it held before the save (the stored
@@ -142,6 +150,8 @@ TEST_F(PerAsgnmtBlocks, TheBlocksHoldTheZonesAsTheRadioReadsThem)
         const std::vector<std::string> before = Describe(*doc);
         EXPECT_EQ(before[0], "ГОРОД-1 type 1 jx 1");
         EXPECT_EQ(before[3], "Пригород type 2 jx 1");
+        if (c.russian)
+            EXPECT_EQ(before[5], "ЗОНА НОМЕР ТРИ type 1 jx 1");
         const Bytes image = FileImage(path);
         // Group (4 bits), an unused bit, type (3 bits); personality number.
         EXPECT_EQ(Rows(image, kChannelBlock),
