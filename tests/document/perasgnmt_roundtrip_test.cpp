@@ -240,6 +240,20 @@ TEST_F(PerAsgnmtBlocks, BadStoredCodesLoadToADefinedStateAndAreReportedOnce)
               (std::vector<Bytes>{{0x01, 0x00, 0x05, 0x00}, {0x01, 200}, {0x01, 0x00}}));
 }
 
+TEST_F(PerAsgnmtBlocks, MoreZonesThanTheModelHoldsAreRefused)
+{
+    auto doc = OpenFreshCodeplug(folder, false);
+    FillZones(*doc);
+    const std::string path = folder.File("three.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    // The same image for a radio without a display: one zone at most.
+    EditFileImage(path, [](Bytes& image) { image[91 + 2] &= 0xF0; });
+    boxes.shown.clear();
+    CTavikDoc again;
+    EXPECT_FALSE(again.OnOpenDocument(path.c_str()));
+    EXPECT_THAT(boxes.Texts(), ::testing::Contains(::testing::HasSubstr("Блок назначения персональности")));
+}
+
 } // namespace
 
 namespace {
