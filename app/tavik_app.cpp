@@ -5,6 +5,7 @@
 #include "app/app_resources.h"
 #include "app/main_frame.h"
 #include "common/freq_range.h"
+#include "conventional/perasgnmt_fill.h"
 #include "conventional/scan_windows.h"
 #include "document/cp_check.h"
 #include "document/obd_import.h"
@@ -31,6 +32,32 @@ const char* const kInvalidFieldsSummaryText = "Невозможно отобра
 namespace {
 
 constexpr DWORD kMainFrameStyle = 0x00FF8000;
+
+// The tree's drops onto zones: the zone filling of the document whose tree
+// it is (its context is current while the tree handles the drop).
+class CPerAsgnmtZoneServices : public CTavikZoneServices {
+public:
+    int CountLTRPerGroups(const std::vector<int>& p) override { return ::CountLTRPerGroups(p); }
+    bool CanAddZones(int count) override { return ::CanAddZones(count); }
+    bool CanAddZonesForChannels(int channels) override { return ::CanAddZonesForChannels(channels); }
+    bool CanAddChannelsToZone(int count, int zone) override { return ::CanAddChannelsToZone(count, zone); }
+    bool IsCnvZone(int zone) override { return ::IsCnvZone(zone); }
+    bool AddCnvPerChannelsToZone(const std::vector<int>& p, int zone, bool reuse) override
+    {
+        return ::AddCnvPerChannelsToZone(p, zone, reuse);
+    }
+    bool AddCnvPerZones(const std::vector<int>& p) override
+    {
+        std::vector<int> numbers = p;
+        return ::AddCnvPerZones(numbers);
+    }
+    bool AddLTRPerChannelsToZone(const std::vector<int>& p, int zone, bool reuse) override
+    {
+        return ::AddLTRPerChannelsToZone(p, zone, reuse);
+    }
+    bool AddLTRPerZones(const std::vector<int>& p) override { return ::AddLTRPerZones(p); }
+};
+CPerAsgnmtZoneServices g_zoneServices;
 constexpr DWORD_PTR kIgnoredHelpData = 0xFFFFFFFE;
 
 // Commands of features that are not built yet: they stay out of the menus,
@@ -284,6 +311,7 @@ BOOL CTavikApp::InitInstance()
         frame->PostMessage(WM_READ_RADIO_AT_START, 0, reinterpret_cast<LPARAM>(m_pCmdLine));
 
     GetRadioQuery();
+    SetTavikZoneServices(&g_zoneServices);
     return TRUE;
 }
 
@@ -294,6 +322,7 @@ int CTavikApp::ExitInstance()
     CloseAllDocuments(TRUE);
     if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd)) m_pMainWnd->DestroyWindow();
     ReleaseRadioQuery();
+    if (GetTavikZoneServices() == &g_zoneServices) SetTavikZoneServices(nullptr);
     SetFrequencyOptionReader(nullptr);
     TavikForgetWindowTemplates();
     if (GetRadioPasswordPrompt() == &m_passwordPrompt) SetRadioPasswordPrompt(nullptr);

@@ -162,6 +162,10 @@ void FixupPerAsgnmtRecRefAfterLoad();     // every channel's group index
 void FixupScanRecRefAfterLoad();          // every scan list's transmit group reference
 void FixupScanMemRecRefAfterLoad();       // every scan member's group list
 void FixupCnvPerAfterLoad();              // the data-revert channel references (mobile radios)
+// Whether the channels of all zones number at most 255 (a save or write of
+// more is refused); of the zone record set given, or of the database in use.
+bool CheckPerAsgnmtChannelTotal(const Am_Object& zoneRecSet);
+bool CheckPerAsgnmtChannelTotal();
 
 // ---- Formulas the document installs
 extern Am_Formula cnvPerTxPwrLvlApplicable;                    // applicability (801) of the power level 4223

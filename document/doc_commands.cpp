@@ -5,6 +5,7 @@
 #include <random>
 
 #include "common/doc_state.h"
+#include "conventional/conventional.h"
 #include "document/cp_check.h"
 #include "document/radio_query.h"
 #include "document/radio_recovery.h"
@@ -36,7 +37,6 @@ enum : Am_Slot_Key {
     RADINFO_MODEL_NUMBER = 6303,
     RADINFO_FIRMWARE = 6352,
     ZONES = 5400,
-    ZONE_CHANNELS = 5401,
     LTRSITE = 5300,
     LTRSITE_RPTR = 5301,
 };
@@ -147,13 +147,7 @@ int CDocCommandHost::CheckWholeCodeplug() { return ::CheckWholeCodeplug(GetDatab
 bool CDocCommandHost::CheckPerAsgnmtChannelTotal()
 {
     const Am_Object root = GetDatabase();
-    const CDbRecSet zones(root.Valid() ? root.Get_Part(ZONES) : Am_Object());
-    int total = 0;
-    for (int i = 1; zones.Valid() && i <= zones.GetNumberOfRecords(); ++i) {
-        const CDbRecSet channels(zones.GetRecord(i).Get_Part(ZONE_CHANNELS));
-        total += channels.Valid() ? channels.GetNumberOfRecords() : 0;
-    }
-    return total <= 255;
+    return ::CheckPerAsgnmtChannelTotal(root.Valid() ? root.Get_Part(ZONES) : Am_Object());
 }
 
 bool CDocCommandHost::WriteToDevice(bool direct)

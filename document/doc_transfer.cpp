@@ -76,7 +76,10 @@ int CTavikDoc::CarryPendingBlock(const CcgBlockID& id, CcgCpLayout* layout, int 
 
 void CTavikDoc::ConvertAliasesAfterTransfer(Am_Slot_Key partKey, Am_Slot_Key aliasKey, int direction)
 {
-    if (CurrentModelCaps().russianSupport != 0 && (direction == UDC_PACK || direction == UDC_UNPACK)) {
+    // After every unpack, and after every pack that put the aliases into the
+    // radio's coding (the flag is set), the database holds cp1251 again.
+    const bool converted = udcIsUnpackDirection(direction) || g_bAliasConversionActive != 0;
+    if (CurrentModelCaps().russianSupport != 0 && converted) {
         const CDbRecSet set(DbPart(partKey));
         const auto limit = static_cast<std::size_t>(GetModelMaxAliasLen());
         const int n = set.GetNumberOfRecords();

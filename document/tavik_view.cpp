@@ -345,6 +345,7 @@ BOOL CTavikView::IsZoneNode(HTREEITEM item) const { return IsNodeOfPart(item, kZ
 BOOL CTavikView::IsCnvZoneNode(HTREEITEM item) const
 {
     if (!IsRecNode(item) || !IsZoneNode(item) || !g_zoneServices) return FALSE;
+    AfxMakeDocumentCurrent(GetDocument());
     return g_zoneServices->IsCnvZone(GetNodeRecNum(item)) ? TRUE : FALSE;
 }
 
@@ -368,6 +369,8 @@ std::vector<int> CTavikView::CollectDraggedRecNums(HTREEITEM source) const
 BOOL CTavikView::CanDropPersonalities(HTREEITEM source, HTREEITEM target) const
 {
     if (!g_zoneServices) return FALSE;
+    // The services answer for the database in use: this tree's codeplug.
+    AfxMakeDocumentCurrent(GetDocument());
     const std::vector<int> numbers = CollectDraggedRecNums(source);
     const int count = static_cast<int>(numbers.size());
     const bool jx = IsLtrPerNode(source) != FALSE;
@@ -423,6 +426,7 @@ BOOL CTavikView::OnDrop(CUiDragData* data, DROPEFFECT effect, CPoint point)
 BOOL CTavikView::DropPersonalities(const std::vector<int>& numbers, HTREEITEM source, HTREEITEM target)
 {
     if (!g_zoneServices) return FALSE;
+    AfxMakeDocumentCurrent(GetDocument());
     const bool jx = IsLtrPerNode(source) != FALSE;
     if (!ModelHasDisplay()) {
         return (jx ? g_zoneServices->AddLTRPerChannelsToZone(numbers, 1, false)

@@ -130,19 +130,23 @@ std::string Alias(CTavikDoc& doc, int record)
 
 TEST_F(DocTransfer, PersonalityAliasesAreRaisedAndCutWithRussianSupport)
 {
+    // Every unpack, and every pack that coded the aliases for the radio (the
+    // flag is set), leaves the database with cp1251 texts.
     struct Case {
         int russian;
         int direction;
+        std::uint8_t flag;
         bool converted;
     };
-    const Case cases[] = {{1, UDC_UNPACK, true}, {1, UDC_PACK, true}, {1, UDC_PACK_TRIAL, false},
-                          {0, UDC_UNPACK, false}};
+    const Case cases[] = {{1, UDC_UNPACK, 0, true},      {1, UDC_PACK, 1, true},        {1, UDC_PACK_TRIAL, 1, true},
+                          {1, UDC_PACK_TRIAL, 0, false}, {1, UDC_UNPACK_IMPORT, 0, true}, {1, UDC_UNPACK_7, 0, true},
+                          {0, UDC_UNPACK, 1, false}};
     for (const Case& c : cases) {
         SpyDoc doc;
         ASSERT_TRUE(doc.OnNewDocument());
         doc.GetModelCaps().russianSupport = c.russian;
         AddPersonalities(doc, {"\x8F\x90", "Abcdefghijklmnopqrst", ""});
-        g_bAliasConversionActive = 1;
+        g_bAliasConversionActive = c.flag;
         doc.MakeContextCurrent();
         EXPECT_EQ(doc.TransferBlock(CcgBlockID(6, 1), nullptr, c.direction, 0, 0, nullptr), 1);
         EXPECT_EQ(g_bAliasConversionActive, 0);
