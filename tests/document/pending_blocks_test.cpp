@@ -18,13 +18,13 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kSigCfg(6, 2), kCnvPer(6, 0),
-    kLtrPer(5, 0), kEmer(4, 7);
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kZuvStatus(4, 5), kZuvSys(6, 3),
+    kCnvPer(6, 0), kLtrPer(5, 0);
 // The pending blocks of the test image, in the order the read-write region
 // lays them out. The conventional personalities between them are built: the
 // image holds those of the new codeplug (a model without a display has no
 // alias block).
-const CcgBlockID kCarried[] = {kPhone, kOptBoard, kSigCfg, kLtrPer, kEmer};
+const CcgBlockID kCarried[] = {kPhone, kOptBoard, kZuvStatus, kZuvSys, kLtrPer};
 
 std::string Pattern(size_t n, unsigned seed)
 {
@@ -71,10 +71,10 @@ Bytes AddPendingBlocks(const Bytes& identity)
         new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone"));
     rw->AddBlockLayout(
         new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board"));
-    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kSigCfg), OneField(4, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 20, "sig"));
+    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kZuvStatus), OneField(8, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 6, "status"));
+    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kZuvSys), OneField(4, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 20, "zuv"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kCnvPer), OneField(5, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 24, "per"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kLtrPer), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "ltr"));
-    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kEmer), OneField(8, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 6, "emer"));
     layout.AddReadWriteRegionLayout(rw);
 
     std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> blocks;
@@ -104,13 +104,13 @@ Bytes AddPendingBlocks(const Bytes& identity)
     rows(kPhone, {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
                   std::string(16, static_cast<char>(0x90))});
     entries(kOptBoard, 5, 2, 7);
-    entries(kSigCfg, 1, 20, 11);
+    entries(kZuvStatus, 2, 6, 19);
+    entries(kZuvSys, 1, 20, 11);
     Bytes personalities;
     EXPECT_TRUE(source.GetBlockBytes(kCnvPer, personalities));
     if (auto block = CcgPackedBlock::FromImageBytes(personalities))
         blocks[kCnvPer] = std::make_unique<CcgPackedBlock>(std::move(*block));
     entries(kLtrPer, 3, 30, 17);
-    entries(kEmer, 1, 6, 19);
 
     std::map<CcgBlockID, const CcgPackedBlock*> view;
     for (const auto& [id, b] : blocks)
@@ -255,7 +255,7 @@ TEST_F(PendingBlocks, OnlyAnUnknownBlockIsNotSupported)
     } cases[] = {
         {CcgBlockID(3, 3), "Блок с ID ByteOffset 3, bitNum 3 не поддерживается\n"},
         {CcgBlockID(6, 7), "Блок с ID ByteOffset 6, bitNum 7 не поддерживается\n"},
-        {kSigCfg, nullptr},
+        {kZuvSys, nullptr},
         {CcgBlockID(5, 2), nullptr},
     };
     for (const auto& c : cases) {

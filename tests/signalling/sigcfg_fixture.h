@@ -1,0 +1,140 @@
+// Test fixture: a codeplug document whose database holds one Zuv system, so
+// that the signalling configuration (block (6,2)) is part of every save and
+// write, as in a radio that has a signalling system; helpers to make such a
+// codeplug of a model with the capabilities a test needs, to reopen it from
+// its file, and to read and change the fields of 6401 and 7700.
+#pragma once
+
+#include "tests/document/doc_fixture.h"
+
+#include "common/doc_state.h"
+#include "conventional/cnvper_db.h"
+#include "identity/mdf_db.h"
+#include "identity/model_caps.h"
+#include "ltr/ltrper_db.h"
+#include "signalling/sigcfg_block.h"
+#include "signalling/sigcfg_db.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sigtest {
+
+using Bytes = std::vector<uint8_t>;
+const CcgBlockID kSigCfgBlock(6, 2);
+const CcgBlockID kEmerBlock(4, 7);
+
+// The Zuv systems stand in with one record of no fields.
+class SigDoc : public CTavikDoc {
+public:
+    Am_Object CreateDatabase(int a, int b) override
+    {
+        const CudcCallingAppInfo calling = GetQelCallingAppInfo();
+        const bool fresh = calling.direction == UDC_NEW;
+        if (fresh)
+            SetQelCallingAppInfo(0, calling.fileType);
+        Am_Object root = CTavikDoc::CreateDatabase(a, b);
+        SetQelCallingAppInfo(calling.direction, calling.fileType);
+        root.Add_Part(6501, CDbRecSet::Make(1, 4, qelValueHolder.Create("Система Zuv")));
+        if (fresh) {
+            root.Get_Part(RADINFO_PART).Get_Object(RADINFO_CP_SIZE).Set(SLOT_VALUE,
+                                                                         static_cast<long>(CodeplugTotalSize()));
+            SetupDocConstraints();
+            BuildCallListFromCalls();
+        }
+        return root;
+    }
+};
+
+enum class Family { Portable = 0, Mobile = 1, NewPortable = 2, NewMobile = 3 };
+
+// What a test asks of the model: set on the model properties of a new
+// codeplug before it is saved.
+struct Model {
+    Family family = Family::Mobile;
+    bool emergency = true;       // emergency encode and decode
+    bool zuvLtr = false;         // JX personalities with Zuv (and JX itself)
+    bool msgStatus = false;      // Zuv messages and statuses
+    int display = 2;             // display type list index (1 none)
+};
+
+inline Am_Object Part(CTavikDoc& doc, Am_Slot_Key key) { return doctest::Part(doc, key); }
+inline Am_Object Field(CTavikDoc& doc, Am_Slot_Key key)
+{
+    return Part(doc, key >= 7700 ? EMER_OBJ : SIGCFG_OBJ).Get_Object(key);
+}
+inline Am_Value Value(CTavikDoc& doc, Am_Slot_Key key) { return Field(doc, key).Get(SLOT_VALUE); }
+inline std::string Text(CTavikDoc& doc, Am_Slot_Key key) { return Value(doc, key).AsString(); }
+inline int Index(CTavikDoc& doc, Am_Slot_Key key) { return Field(doc, key).Get(SLOT_LIST_INDEX).AsInt(); }
+inline bool Applies(CTavikDoc& doc, Am_Slot_Key key) { return Field(doc, key).Get(SLOT_APPLICABLE).AsBool(); }
+inline std::vector<std::string> Choices(CTavikDoc& doc, Am_Slot_Key key)
+{
+    std::vector<std::string> texts;
+    for (const Am_Value& v : Field(doc, key).Get(SLOT_CHOICE_LIST).AsList().Items())
+        texts.push_back(v.AsString());
+    return texts;
+}
+// Selects the choice with that text as the combo box does; false when absent.
+inline bool Choose(CTavikDoc& doc, Am_Slot_Key key, const std::string& text)
+{
+    const std::vector<std::string> texts = Choices(doc, key);
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == text) {
+            Field(doc, key).Set(SLOT_LIST_INDEX, static_cast<int>(i + 1));
+            return true;
+        }
+    return false;
+}
+inline void Put(CTavikDoc& doc, Am_Slot_Key key, const Am_Value& v) { Field(doc, key).Set(SLOT_VALUE, v); }
+
+inline Am_Object CnvPer(CTavikDoc& doc, int n) { return CDbRecSet(Part(doc, CNVPER_RECSET)).GetRecord(n); }
+inline Am_Object JxPer(CTavikDoc& doc, int n) { return CDbRecSet(Part(doc, LTRPER_RECSET)).GetRecord(n); }
+
+// The entry of a one-entry block of an image.
+inline Bytes Entry(const Bytes& image, const CcgBlockID& id)
+{
+    CcgQelUp up;
+    std::string error;
+    EXPECT_TRUE(up.LoadImage(image, error)) << error;
+    Bytes bytes;
+    if (!up.GetBlockBytes(id, bytes))
+        return {};
+    const auto block = CcgPackedBlock::FromImageBytes(bytes);
+    if (!block || block->GetCount() == 0)
+        return {};
+    const uint8_t* data = block->EntryData(0);
+    return Bytes(data, data + block->GetEntrySizeInBytes());
+}
+
+// Makes a codeplug file of the model; `edit` changes the new codeplug
+// before it is saved.
+inline void MakeCodeplug(const std::string& path, const Model& model,
+                         const std::function<void(CTavikDoc&)>& edit = nullptr)
+{
+    SigDoc fresh;
+    fresh.SetCurUUID(GetRadioModels()[static_cast<int>(model.family)].guid);
+    ASSERT_TRUE(fresh.OnNewDocument());
+    const Am_Object mdf = Part(fresh, MDF_PART);
+    mdf.Get_Object(MDF_EMERGENCY).Set(SLOT_LIST_INDEX, model.emergency ? 4 : 1);
+    mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, model.zuvLtr);
+    mdf.Get_Object(MDF_ZUV_LTR).Set(SLOT_VALUE, model.zuvLtr);
+    mdf.Get_Object(MDF_ZUV_CNV).Set(SLOT_VALUE, true);
+    mdf.Get_Object(MDF_ZUV_MSG_STATUS).Set(SLOT_VALUE, model.msgStatus);
+    mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, model.display);
+    if (edit)
+        edit(fresh);
+    ASSERT_TRUE(fresh.OnSaveDocument(path.c_str()));
+}
+
+// Opens a codeplug file in a new document.
+inline std::unique_ptr<SigDoc> Open(const std::string& path)
+{
+    auto doc = std::make_unique<SigDoc>();
+    EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
+    doc->MakeContextCurrent();
+    return doc;
+}
+
+} // namespace sigtest
