@@ -57,7 +57,18 @@ Am_Object RootOf(const Am_Object& self)
     return DbRoot();
 }
 Am_Object Part(const Am_Object& self, Am_Slot_Key key) { return RootOf(self).Get_Part(key); }
-Am_Object Cfg(const Am_Object& self, Am_Slot_Key key) { return Part(self, SIGCFG_OBJ).Get_Object(key); }
+// A field of the signalling configuration: of the object self belongs to
+// (formulas installed while it is being built), else of the database root.
+Am_Object Cfg(const Am_Object& self, Am_Slot_Key key)
+{
+    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner()) {
+        if (o.Get_Part(SIGCFG_EMER_TYPE).Valid())
+            return o.Get_Object(key);
+        if (o.Get_Part(SIGCFG_OBJ).Valid())
+            return o.Get_Part(SIGCFG_OBJ).Get_Object(key);
+    }
+    return DbPart(SIGCFG_OBJ).Get_Object(key);
+}
 
 // A field applies and is valid unless its slot says otherwise.
 bool SlotTrue(const Am_Value& v) { return !v.Valid() || v.AsBool(); }

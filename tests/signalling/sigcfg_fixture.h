@@ -54,6 +54,8 @@ enum class Family { Portable = 0, Mobile = 1, NewPortable = 2, NewMobile = 3 };
 // codeplug before it is saved.
 struct Model {
     Family family = Family::Mobile;
+    int version = 1;             // codeplug version (3: third family)
+    int ergoType = 1;            // 3: Main
     bool emergency = true;       // emergency encode and decode
     bool zuvLtr = false;         // JX personalities with Zuv (and JX itself)
     bool msgStatus = false;      // Zuv messages and statuses
@@ -92,20 +94,56 @@ inline void Put(CTavikDoc& doc, Am_Slot_Key key, const Am_Value& v) { Field(doc,
 inline Am_Object CnvPer(CTavikDoc& doc, int n) { return CDbRecSet(Part(doc, CNVPER_RECSET)).GetRecord(n); }
 inline Am_Object JxPer(CTavikDoc& doc, int n) { return CDbRecSet(Part(doc, LTRPER_RECSET)).GetRecord(n); }
 
-// The entry of a one-entry block of an image.
-inline Bytes Entry(const Bytes& image, const CcgBlockID& id)
+// The entry of a one-entry block of an image: the block's last `size` bytes.
+inline Bytes Entry(const Bytes& image, const CcgBlockID& id, size_t size)
 {
     CcgQelUp up;
     std::string error;
     EXPECT_TRUE(up.LoadImage(image, error)) << error;
     Bytes bytes;
-    if (!up.GetBlockBytes(id, bytes))
+    if (!up.GetBlockBytes(id, bytes) || bytes.size() < size)
         return {};
-    const auto block = CcgPackedBlock::FromImageBytes(bytes);
-    if (!block || block->GetCount() == 0)
-        return {};
-    const uint8_t* data = block->EntryData(0);
-    return Bytes(data, data + block->GetEntrySizeInBytes());
+    return Bytes(bytes.end() - static_cast<long>(size), bytes.end());
+}
+inline Bytes SigCfgEntry(const Bytes& image) { return Entry(image, kSigCfgBlock, 16); }
+inline Bytes EmerEntry(const Bytes& image) { return Entry(image, kEmerBlock, 11); }
+
+// A new codeplug of the model, the capabilities set before its database is
+// built and the model properties as a radio of the model would hold them.
+inline std::unique_ptr<SigDoc> MakeDoc(const Model& model)
+{
+    const bool portable = model.family == Family::Portable || model.family == Family::NewPortable;
+    auto doc = std::make_unique<SigDoc>();
+    SigDoc& fresh = *doc;
+    ModelCaps& caps = fresh.GetModelCaps();
+    caps.origCpVer = static_cast<std::uint8_t>(model.version);
+    caps.portable = portable ? 1 : 0;
+    caps.ergoType = model.ergoType;
+    caps.displayType = model.display - 1;
+    caps.emerMode = model.emergency ? 3 : 0;
+    caps.zuvLtrCapable = model.zuvLtr ? 1 : 0;
+    caps.ltrCapable = model.zuvLtr ? 1 : 0;
+    caps.zuvMsgStatusCapable = model.msgStatus ? 1 : 0;
+    fresh.SetCurUUID(GetRadioModels()[static_cast<int>(model.family)].guid);
+    EXPECT_TRUE(fresh.OnNewDocument());
+    const Am_Object mdf = Part(fresh, MDF_PART);
+    mdf.Get_Object(MDF_RADIO_FORM).Set(SLOT_LIST_INDEX, portable ? 2 : 1);
+    mdf.Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, model.ergoType + 1);
+    Part(fresh, RADINFO_PART)
+        .Get_Object(RADINFO_ORIG_MAIN_VER)
+        .Set(SLOT_VALUE, Am_Value("0" + std::to_string(model.version)));
+    fresh.SetSaveAsVersionIndex(static_cast<unsigned char>(model.version));
+    const CDbListInfo keypad(Part(fresh, 4100).Get_Object(4109));
+    if (keypad.GetIndex() == 0)
+        keypad.SetIndex(1);
+    Part(fresh, 4100).Get_Object(4183).Set(SLOT_VALUE, 250);
+    mdf.Get_Object(MDF_EMERGENCY).Set(SLOT_LIST_INDEX, model.emergency ? 4 : 1);
+    mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, model.zuvLtr);
+    mdf.Get_Object(MDF_ZUV_LTR).Set(SLOT_VALUE, model.zuvLtr);
+    mdf.Get_Object(MDF_ZUV_CNV).Set(SLOT_VALUE, true);
+    mdf.Get_Object(MDF_ZUV_MSG_STATUS).Set(SLOT_VALUE, model.msgStatus);
+    mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, model.display);
+    return doc;
 }
 
 // Makes a codeplug file of the model; `edit` changes the new codeplug
@@ -113,19 +151,31 @@ inline Bytes Entry(const Bytes& image, const CcgBlockID& id)
 inline void MakeCodeplug(const std::string& path, const Model& model,
                          const std::function<void(CTavikDoc&)>& edit = nullptr)
 {
-    SigDoc fresh;
-    fresh.SetCurUUID(GetRadioModels()[static_cast<int>(model.family)].guid);
-    ASSERT_TRUE(fresh.OnNewDocument());
-    const Am_Object mdf = Part(fresh, MDF_PART);
-    mdf.Get_Object(MDF_EMERGENCY).Set(SLOT_LIST_INDEX, model.emergency ? 4 : 1);
-    mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, model.zuvLtr);
-    mdf.Get_Object(MDF_ZUV_LTR).Set(SLOT_VALUE, model.zuvLtr);
-    mdf.Get_Object(MDF_ZUV_CNV).Set(SLOT_VALUE, true);
-    mdf.Get_Object(MDF_ZUV_MSG_STATUS).Set(SLOT_VALUE, model.msgStatus);
-    mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, model.display);
+    auto doc = MakeDoc(model);
     if (edit)
-        edit(fresh);
-    ASSERT_TRUE(fresh.OnSaveDocument(path.c_str()));
+        edit(*doc);
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+}
+
+// Changes bytes of the entry of a one-entry block in a codeplug file (the
+// region's checksum made right again).
+inline void EditEntry(const std::string& path, const CcgBlockID& id, size_t size,
+                      const std::function<void(uint8_t* entry)>& edit)
+{
+    doctest::EditFileImage(path, [&](Bytes& image) {
+        CcgQelUp up;
+        std::string error;
+        ASSERT_TRUE(up.LoadImage(image, error)) << error;
+        CcgImageBlockInfo info;
+        ASSERT_TRUE(up.GetBlockInfo(id, info));
+        Bytes bytes;
+        ASSERT_TRUE(up.GetBlockBytes(id, bytes));
+        // The entry is the end of the block's bytes.
+        edit(image.data() + info.headerAddress + bytes.size() - size);
+        uint8_t* base = image.data() + 128;
+        cgPutBE32(base + 6, 0);
+        cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));
+    });
 }
 
 // Opens a codeplug file in a new document.
