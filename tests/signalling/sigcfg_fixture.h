@@ -124,8 +124,15 @@ inline std::unique_ptr<SigDoc> MakeDoc(const Model& model)
     caps.zuvLtrCapable = model.zuvLtr ? 1 : 0;
     caps.ltrCapable = model.zuvLtr ? 1 : 0;
     caps.zuvMsgStatusCapable = model.msgStatus ? 1 : 0;
+    const ModelCaps wanted = caps;
     fresh.SetCurUUID(GetRadioModels()[static_cast<int>(model.family)].guid);
     EXPECT_TRUE(fresh.OnNewDocument());
+    // The capabilities the model properties below give (a reopened file
+    // takes them from its model-properties block).
+    caps.emerMode = wanted.emerMode;
+    caps.zuvLtrCapable = wanted.zuvLtrCapable;
+    caps.ltrCapable = wanted.ltrCapable;
+    caps.zuvMsgStatusCapable = wanted.zuvMsgStatusCapable;
     const Am_Object mdf = Part(fresh, MDF_PART);
     mdf.Get_Object(MDF_RADIO_FORM).Set(SLOT_LIST_INDEX, portable ? 2 : 1);
     mdf.Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, model.ergoType + 1);
