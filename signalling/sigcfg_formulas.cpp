@@ -337,7 +337,7 @@ Am_Value MaintainTxCycDelFn(Am_Constraint_Context& cc, Am_Object& self)
     if (v < 5 || v > self.Get(SLOT_RANGE_NUM_MAX).AsLong())
         return true;
     const long snapped = (v + 2) / 5 * 5;
-    if (snapped != v)
+    if (snapped != v || !value.IsInt())
         CDbRange(self).SetValue(Am_Value(static_cast<int>(snapped)));
     return true;
 }

@@ -124,6 +124,7 @@ inline std::unique_ptr<SigDoc> MakeDoc(const Model& model)
     caps.zuvLtrCapable = model.zuvLtr ? 1 : 0;
     caps.ltrCapable = model.zuvLtr ? 1 : 0;
     caps.zuvMsgStatusCapable = model.msgStatus ? 1 : 0;
+    caps.zuvCnvCapable = 1;
     const ModelCaps wanted = caps;
     fresh.SetCurUUID(GetRadioModels()[static_cast<int>(model.family)].guid);
     EXPECT_TRUE(fresh.OnNewDocument());
@@ -133,6 +134,7 @@ inline std::unique_ptr<SigDoc> MakeDoc(const Model& model)
     caps.zuvLtrCapable = wanted.zuvLtrCapable;
     caps.ltrCapable = wanted.ltrCapable;
     caps.zuvMsgStatusCapable = wanted.zuvMsgStatusCapable;
+    caps.zuvCnvCapable = wanted.zuvCnvCapable;
     const Am_Object mdf = Part(fresh, MDF_PART);
     mdf.Get_Object(MDF_RADIO_FORM).Set(SLOT_LIST_INDEX, portable ? 2 : 1);
     mdf.Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, model.ergoType + 1);
