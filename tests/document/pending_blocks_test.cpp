@@ -19,11 +19,11 @@ using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
 const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kZuvStatus(4, 5), kZuvSys(6, 3),
-    kCnvPer(6, 0), kLtrPer(5, 0);
+    kCnvPer(6, 0), kLtrPer(5, 0), kEmer(4, 7);
 // The pending blocks of the test image, in the order the read-write region
-// lays them out. The conventional personalities between them are built: the
-// image holds those of the new codeplug (a model without a display has no
-// alias block).
+// lays them out. The conventional personalities and the advanced Zuv block
+// between them are built: the image holds those of the new codeplug (a model
+// without a display has no alias block).
 const CcgBlockID kCarried[] = {kPhone, kOptBoard, kZuvStatus, kZuvSys, kLtrPer};
 
 std::string Pattern(size_t n, unsigned seed)
@@ -75,6 +75,7 @@ Bytes AddPendingBlocks(const Bytes& identity)
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kZuvSys), OneField(4, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 20, "zuv"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kCnvPer), OneField(5, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 24, "per"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kLtrPer), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "ltr"));
+    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kEmer), OneField(8, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 11, "emer"));
     layout.AddReadWriteRegionLayout(rw);
 
     std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> blocks;
@@ -111,6 +112,10 @@ Bytes AddPendingBlocks(const Bytes& identity)
     if (auto block = CcgPackedBlock::FromImageBytes(personalities))
         blocks[kCnvPer] = std::make_unique<CcgPackedBlock>(std::move(*block));
     entries(kLtrPer, 3, 30, 17);
+    Bytes emer;
+    EXPECT_TRUE(source.GetBlockBytes(kEmer, emer));
+    if (auto block = CcgPackedBlock::FromImageBytes(emer))
+        blocks[kEmer] = std::make_unique<CcgPackedBlock>(std::move(*block));
 
     std::map<CcgBlockID, const CcgPackedBlock*> view;
     for (const auto& [id, b] : blocks)
