@@ -20,6 +20,7 @@
 #include "platform/ui/ui_mainfrm.h"
 #include "platform/udc/udc_qel_doc.h"
 #include "report/report.h"
+#include "signalling/sigcfg_windows.h"
 
 #include <string>
 
@@ -95,7 +96,7 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_ROW(Record, SingleRecord, CPilvanCallRecView, 33889, false),
     TAVIK_ROW(Record, MultiRecord, CPilvanCallTblView, 33889, true),
     TAVIK_BUILT(NonRecord, NonEditable, CRadInfoNRecView, 33885, false),
-    TAVIK_ROW(NonRecord, Editable, CSigCfgNRecView, 33887, false),
+    TAVIK_BUILT(NonRecord, Editable, CSigCfgNRecView, 33887, false),
     TAVIK_ROW(Record, SingleRecord, CZuvSysRecView, 33888, false),
     TAVIK_ROW(Record, MultiRecord, CZuvSysTblView, 33888, true),
     TAVIK_ROW(Record, SingleRecord, CLTRPerSRecVw, 35010, false),

@@ -1,26 +1,21 @@
-// The signalling configuration and Zuv signalling are not built yet: every entry point the
-// document calls is here and does nothing. A layout builder returns no layout
-// (the block is not laid out), a transfer has nothing to exchange and
+// The Zuv systems, calls, messages and statuses are not built yet: every
+// entry point of theirs that the document calls is here and does nothing. A
+// layout builder returns no layout (the block is not laid out), a transfer has nothing to exchange and
 // succeeds, a database builder returns no object (its part stays absent),
 // and the formulas are empty (installers skip them). This file goes when
 // the feature is built.
 #include "signalling/signalling.h"
 
-void RegisterEmerSlotKeys(int, int) {}
-void RegisterSigCfgSlotKeys(int, int) {}
 void RegisterZuvCallSlotKeys(int, int) {}
 void RegisterZuvMsgSlotKeys(int, int) {}
 void RegisterZuvStatusSlotKeys(int, int) {}
 void RegisterZuvSysSlotKeys(int, int) {}
 
-Am_Object DefineEmerDb() { return Am_Object(); }
-Am_Object DefineSigCfgDb() { return Am_Object(); }
 Am_Object DefineZuvCallDb() { return Am_Object(); }
 Am_Object DefineZuvMsgDb() { return Am_Object(); }
 Am_Object DefineZuvStatusDb() { return Am_Object(); }
 Am_Object DefineZuvSysDb() { return Am_Object(); }
 
-void RegisterSigCfgWinReps(CUiDoc&) {}
 void RegisterZuvCallWinReps(CUiDoc&) {}
 void RegisterZuvCallTblWinReps(CUiDoc&) {}
 void RegisterZuvMsgWinReps(CUiDoc&) {}
@@ -30,16 +25,6 @@ void RegisterZuvStatusTblWinReps(CUiDoc&) {}
 void RegisterZuvSysWinReps(CUiDoc&) {}
 void RegisterZuvSysTblWinReps(CUiDoc&) {}
 
-CcgBlockLayout* BuildEmerBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferEmerBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildSigCfgBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferSigCfgBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 CcgBlockLayout* BuildZuvCallBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
     return nullptr;
@@ -61,18 +46,13 @@ CcgBlockLayout* BuildZuvSysBlockLayout(const CudcQelDoc&, const CcgBlockID&, int
 }
 int TransferZuvSysBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 
-void SetupSigCfgConstraints() {}
 void SetupZuvSysConstraints() {}
 void SetupZuvCallConstraints() {}
 void SetupZuvMsgConstraints() {}
 void SetupZuvStatusConstraints() {}
-void SetupEmerConstraints() {}
-void SetupSigCfgAfterOpen() {}
 void FixupZuvCallAfterLoad() {}
 void FixupZuvMsgAfterLoad() {}
 void FixupZuvStatusAfterLoad() {}
-void FixupSigCfgAfterLoad() {}
 void FixupZuvCallRecRefAfterLoad() {}
 void FixupZuvMsgRecRefAfterLoad() {}
 void FixupZuvStatusRecRefAfterLoad() {}
-void FixupSigCfgRecRefAfterLoad() {}

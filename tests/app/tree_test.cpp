@@ -141,12 +141,17 @@ TEST_F(TreeTest, OnlyTheBuiltWindowsAreShown)
     Model m;
     m.conventional = m.jx = m.display = m.zuv = true;
     Apply(m);
-    EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Leaf(9538)}));
-    // Launching the node opens the radio information.
+    EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Heading(9181, {9155}), Leaf(9538)}));
+    // Launching the nodes opens the radio information and the signalling
+    // configuration.
     HTREEITEM info = view->FindNodeByLabel(9113);
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(view->LaunchNode(info));
     EXPECT_NE(Window(33885), nullptr);
+    HTREEITEM sigcfg = view->FindNodeByLabel(9155);
+    ASSERT_NE(sigcfg, nullptr);
+    EXPECT_TRUE(view->LaunchNode(sigcfg));
+    EXPECT_NE(Window(33887), nullptr);
 }
 
 TEST_F(TreeTest, ARadioWithEverythingShowsEveryNodeInOrder)

@@ -18,13 +18,12 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(4, 3), kSigCfg(6, 2), kOneTouch(4, 6),
-    kEmer(4, 7);
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(4, 3), kZuvStatus(4, 5), kOneTouch(4, 6),
+    kZuvSys(6, 3);
 // The pending blocks of the test image, in the order the read-write region
-// lays them out. The conventional personalities between them are built: the
-// image holds those of the new codeplug (a model without a display has no
-// alias block).
-const CcgBlockID kCarried[] = {kPhone, kOptBoard, kOneTouch, kSigCfg, kEmer};
+// lays them out; the blocks of built features between them are those of the
+// new codeplug.
+const CcgBlockID kCarried[] = {kPhone, kOptBoard, kZuvStatus, kOneTouch, kZuvSys};
 
 std::string Pattern(size_t n, unsigned seed)
 {
@@ -78,9 +77,9 @@ Bytes AddPendingBlocks(const Bytes& identity)
     std::map<CcgBlockID, CcgBlockLayout*> pending = {
         {kPhone, new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone")},
         {kOptBoard, new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board")},
-        {kSigCfg, new CcgOneDimBlockLayout(key(kSigCfg), OneField(4, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 20, "sig")},
+        {kZuvStatus, new CcgOneDimBlockLayout(key(kZuvStatus), OneField(8, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 6, "status")},
         {kOneTouch, new CcgOneDimBlockLayout(key(kOneTouch), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "touch")},
-        {kEmer, new CcgOneDimBlockLayout(key(kEmer), OneField(8, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 6, "emer")},
+        {kZuvSys, new CcgOneDimBlockLayout(key(kZuvSys), OneField(4, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 20, "zuv")},
     };
     for (const CcgBlockID& id : kRegionOrder) {
         if (own.count(id))
@@ -117,9 +116,9 @@ Bytes AddPendingBlocks(const Bytes& identity)
     rows(kPhone, {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
                   std::string(16, static_cast<char>(0x90))});
     entries(kOptBoard, 5, 2, 7);
-    entries(kSigCfg, 1, 20, 11);
+    entries(kZuvStatus, 2, 6, 19);
     entries(kOneTouch, 3, 30, 17);
-    entries(kEmer, 1, 6, 19);
+    entries(kZuvSys, 1, 20, 11);
 
     std::map<CcgBlockID, const CcgPackedBlock*> view;
     for (const auto& [id, b] : blocks)
@@ -273,7 +272,7 @@ TEST_F(PendingBlocks, OnlyAnUnknownBlockIsNotSupported)
     } cases[] = {
         {CcgBlockID(3, 3), "Блок с ID ByteOffset 3, bitNum 3 не поддерживается\n"},
         {CcgBlockID(6, 7), "Блок с ID ByteOffset 6, bitNum 7 не поддерживается\n"},
-        {kSigCfg, nullptr},
+        {kZuvSys, nullptr},
         {kOneTouch, nullptr},
     };
     for (const auto& c : cases) {
