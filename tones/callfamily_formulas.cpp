@@ -102,7 +102,9 @@ Am_Value GetCurPerIndex(const CallFamilyKeys& keys, Am_Constraint_Context& cc, A
 {
     const Am_Object all = self.Get_Sibling(keys.allKey);
     const int s = all.Valid() ? all.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
-    if (s == 0) {
+    // The sync leaves the unfiltered list without a selection when the
+    // personality it named is gone; "Без базового" names none and stays.
+    if (s == 0 && CDbListInfo(self).GetIndex() != 1) {
         CDbListInfo(self).RemoveSelection();
         if (const CDbListInfo alias(self.Get_Sibling(keys.aliasKey)); alias.Valid())
             alias.RemoveSelection();

@@ -86,24 +86,28 @@ inline std::vector<std::string> Choices(const Am_Object& field)
     return out;
 }
 
-// The entries of a block of a saved file (none when the file lacks it).
-inline std::vector<Bytes> Entries(const std::string& path, const CcgBlockID& id)
+// The entries of a one-dimensional block of an image (none when the image
+// lacks the block).
+inline std::vector<Bytes> ImageEntries(const Bytes& image, const CcgBlockID& id)
 {
     CcgQelUp up;
     std::string error;
-    EXPECT_TRUE(up.LoadImage(FileImage(path), error)) << error;
-    Bytes bytes;
-    if (!up.GetBlockBytes(id, bytes))
+    EXPECT_TRUE(up.LoadImage(image, error)) << error;
+    CcgImageBlockInfo info;
+    if (!up.GetBlockInfo(id, info))
         return {};
-    std::optional<CcgPackedBlock> block = CcgPackedBlock::FromImageBytes(bytes);
-    EXPECT_TRUE(block.has_value());
     std::vector<Bytes> entries;
-    for (std::size_t i = 0; block && i < block->GetCount(); ++i)
-        entries.emplace_back(block->EntryData(i), block->EntryData(i) + block->GetEntrySizeInBytes());
+    for (unsigned i = 0; i < info.count; ++i) {
+        const auto first = image.begin() + info.dataAddress + i * info.entrySize;
+        entries.emplace_back(first, first + info.entrySize);
+    }
     return entries;
 }
 
-inline unsigned Word(const Bytes& entry, std::size_t at) { return entry[at] * 256u + entry[at + 1]; }
+inline std::vector<Bytes> Entries(const std::string& path, const CcgBlockID& id)
+{
+    return ImageEntries(FileImage(path), id);
+}
 
 // Writes the entry bytes of a block in a saved file.
 inline void EditEntries(const std::string& path, const CcgBlockID& id,
@@ -115,17 +119,10 @@ inline void EditEntries(const std::string& path, const CcgBlockID& id,
         ASSERT_TRUE(up.LoadImage(image, error)) << error;
         CcgImageBlockInfo info;
         ASSERT_TRUE(up.GetBlockInfo(id, info));
-        Bytes bytes;
-        ASSERT_TRUE(up.GetBlockBytes(id, bytes));
-        std::optional<CcgPackedBlock> block = CcgPackedBlock::FromImageBytes(bytes);
-        ASSERT_TRUE(block.has_value());
-        const std::size_t size = block->GetEntrySizeInBytes();
-        std::vector<Bytes> entries;
-        for (std::size_t i = 0; i < block->GetCount(); ++i)
-            entries.emplace_back(block->EntryData(i), block->EntryData(i) + size);
+        std::vector<Bytes> entries = ImageEntries(image, id);
         edit(entries);
         for (std::size_t i = 0; i < entries.size(); ++i)
-            std::copy(entries[i].begin(), entries[i].end(), image.begin() + info.dataAddress + i * size);
+            std::copy(entries[i].begin(), entries[i].end(), image.begin() + info.dataAddress + i * info.entrySize);
         uint8_t* base = image.data() + 128;
         cgPutBE32(base + 6, 0);
         cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));
