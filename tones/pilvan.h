@@ -122,9 +122,14 @@ TAVIK_PACK_FN(PackFreqB);      // the same, for tone B of a call
 bool PreparePilvanCallForPack();
 
 // After a load: values the feature cannot show in their lists or ranges are
-// kept, shown invalid and reported once per block.
-void ReportPilvanSysLoadFaults(const std::string& blockName);
-void ReportPilvanCallLoadFaults(const std::string& blockName);
-// Tells the user, in one message, the fields whose loaded values are kept
-// although the window cannot offer them (nothing when the list is empty).
-void ReportPilvanKeptValues(const std::string& blockName, const std::vector<std::string>& fields);
+// kept and shown invalid. The two blocks note them; the after-open step of
+// a Pilvan model tells them in one message (another model at once).
+void NotePilvanSysLoadFaults(const std::string& blockName);
+void NotePilvanCallLoadFaults(const std::string& blockName);
+// Calls whose stored base personality names no personality the list offers
+// get "Без базового"; then everything noted is told. Runs after a load.
+void FixupPilvanCallsAfterLoad();
+// Notes fields of a block whose loaded values are kept although the window
+// cannot offer them; ReportPilvanLoadFaults tells every note in one message.
+void NotePilvanKeptValues(const std::string& blockName, const std::vector<std::string>& fields);
+void ReportPilvanLoadFaults();

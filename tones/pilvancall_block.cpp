@@ -5,6 +5,7 @@
 
 #include "common/doc_state.h"
 #include "common/pack_lib.h"
+#include "common/per_ref.h"
 #include "common/xfer_text.h"
 #include "identity/block_xfer.h"
 #include "identity/model_caps.h"
@@ -76,12 +77,16 @@ int TransferPilvanCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* 
     else
         x->Add(kNameKey, PILVANCALL_NAME);
     const int result = x.Run(PILVANCALL_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
-    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id))
-        ReportPilvanCallLoadFaults(doc.AppGetBlockName(id));
+    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
+        NotePilvanCallLoadFaults(doc.AppGetBlockName(id));
+        // Without Pilvan support no after-open step tells the notes.
+        if (!CurrentModelCaps().pilvanCapable)
+            ReportPilvanLoadFaults();
+    }
     return result;
 }
 
-void ReportPilvanCallLoadFaults(const std::string& blockName)
+void NotePilvanCallLoadFaults(const std::string& blockName)
 {
     const CDbRecSet calls(DbPart(PILVANCALL_RECSET));
     if (!calls.Valid())
@@ -109,16 +114,69 @@ void ReportPilvanCallLoadFaults(const std::string& blockName)
         if (b != 0.0 && !(b >= kPilvanToneMinHz && b <= kPilvanToneMaxHz))
             note(r, PILVANCALL_TONE_B_FREQ);
     }
-    ReportPilvanKeptValues(blockName, faults);
+    NotePilvanKeptValues(blockName, faults);
 }
 
-void ReportPilvanKeptValues(const std::string& blockName, const std::vector<std::string>& fields)
+namespace {
+
+// The notes of the present load, for the database they were made in.
+struct LoadNotes {
+    Am_Object root;
+    std::vector<std::string> lines;
+};
+LoadNotes& Notes()
 {
-    if (fields.empty())
+    static LoadNotes notes;
+    return notes;
+}
+
+} // namespace
+
+void NotePilvanKeptValues(const std::string& blockName, const std::vector<std::string>& fields)
+{
+    LoadNotes& notes = Notes();
+    if (notes.root != DbRoot()) {
+        notes.root = DbRoot();
+        notes.lines.clear();
+    }
+    for (const std::string& field : fields)
+        notes.lines.push_back(blockName + ": " + field);
+}
+
+void ReportPilvanLoadFaults()
+{
+    LoadNotes& notes = Notes();
+    const bool ours = notes.root == DbRoot();
+    std::vector<std::string> lines;
+    lines.swap(notes.lines);
+    notes.root = Am_Object();
+    if (!ours || lines.empty())
         return;
-    std::string text = "Блок «" + blockName +
-                       "» содержит значения, которые нельзя выбрать. Они сохранены и отмечены как недопустимые:";
-    for (const std::string& name : fields)
-        text += "\n" + name;
+    std::string text = "Сигналинг Pilvan: значения, которые нельзя выбрать, сохранены и отмечены как недопустимые:";
+    for (const std::string& line : lines)
+        text += "\n" + line;
     win::MessageBox(text, {}, MB_OK | MB_ICONWARNING);
+}
+
+void FixupPilvanCallsAfterLoad()
+{
+    const CDbRecSet calls(DbPart(PILVANCALL_RECSET));
+    std::vector<std::string> fixed;
+    if (calls.Valid()) {
+        Am_Edit_Scope scope;
+        const int n = calls.GetNumberOfRecords();
+        for (int r = 1; r <= n; ++r) {
+            const Am_Object call = calls.GetRecord(r);
+            const CDbListInfo display(call.Get_Object(PILVANCALL_BASE_PER));
+            const int stored = call.Get_Object(PILVANCALL_BASE_PER_INDEX).Get(SLOT_VALUE).AsInt();
+            if (!display.Valid() || display.GetIndex() > 0 || stored == 255)
+                continue;
+            display.SetIndex(1);   // "Без базового"
+            fixed.push_back(Am_Get_Slot_Key_Name(PILVANCALL_BASE_PER) + " (" + std::to_string(r) + "), теперь " +
+                            kPerRefNoBaseText);
+        }
+    }
+    if (!fixed.empty())
+        NotePilvanKeptValues(PilvanString(IDS_PILVANCALL), fixed);
+    ReportPilvanLoadFaults();
 }

@@ -107,11 +107,11 @@ int TransferPilvanSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* l
     x->Add(9382, PILVANSYS_THRESHOLD);
     const int result = x.Run(PILVANSYS_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id))
-        ReportPilvanSysLoadFaults(doc.AppGetBlockName(id));
+        NotePilvanSysLoadFaults(doc.AppGetBlockName(id));
     return result;
 }
 
-void ReportPilvanSysLoadFaults(const std::string& blockName)
+void NotePilvanSysLoadFaults(const std::string& blockName)
 {
     const CDbRecSet systems(DbPart(PILVANSYS_RECSET));
     if (!systems.Valid())
@@ -151,5 +151,5 @@ void ReportPilvanSysLoadFaults(const std::string& blockName)
         if (duration < 3 || duration > 33 || duration % 3 != 0)
             note(r, PILVANSYS_LONG_TONE_DUR);
     }
-    ReportPilvanKeptValues(blockName, faults);
+    NotePilvanKeptValues(blockName, faults);
 }

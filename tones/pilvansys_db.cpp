@@ -166,4 +166,5 @@ void SetupPilvanSysAfterOpen()
     for (int r = 1; r <= n; ++r)
         for (const TonePair& t : kTonePairs)
             Install(systems.GetRecord(r).Get_Part(t.freq), SLOT_VALUE, *t.freqFormula);
+    FixupPilvanCallsAfterLoad();
 }

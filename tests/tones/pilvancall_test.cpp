@@ -303,3 +303,60 @@ TEST(PilvanCallSetUp, AFullCallListFreezesTheCalls)
 }
 
 } // namespace
+
+namespace {
+
+using namespace pilvantest;
+
+// Values a damaged file holds load to a state the user can see, with one
+// message, and an untouched field packs back what was stored.
+TEST_F(PilvanCall, BadStoredValuesLoadVisiblyWithOneReport)
+{
+    auto doc = Open();
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    EditEntries(path, kSysBlock, [](std::vector<Bytes>& e) {
+        ASSERT_EQ(e.size(), 1u);
+        e[0][14] = 12;                                            // call format past the ten
+        e[0][6] = 0, e[0][7] = 0;                                 // tone A stored as 0
+        e[0][1] = static_cast<uint8_t>((e[0][1] & 0x3F) | 0x80);  // call-alert code 2: past "Нет", call alert
+    });
+    EditEntries(path, kCallBlock, [](std::vector<Bytes>& e) {
+        ASSERT_EQ(e.size(), 1u);
+        e[0][0] = 3;                                              // system 4 of 1
+        e[0][1] = 100;                                            // personality 101
+        e[0][2] = static_cast<uint8_t>((e[0][2] & 0xF0) | 5);     // format past the two
+        e[0][6] = 0xFF, e[0][7] = 0xFF;                           // tone B 6553.5 Hz
+    });
+    boxes.shown.clear();
+    CTavikDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+    const std::string report = boxes.shown[0].text;
+    for (const char* field : {"Формат вызова (1)", "Тон индивидуального ID, частота А (1)",
+                              "Тип оповещения о вызове (1)", "Указатель системы Pilvan (1)",
+                              "Базовая персональность (1)", "Частота тона В (1)"})
+        EXPECT_NE(report.find(field), std::string::npos) << field;
+
+    EXPECT_EQ(Index(Sys(opened, 1, PILVANSYS_CALL_FORMAT)), 13);
+    EXPECT_FALSE(Valid(Sys(opened, 1, PILVANSYS_TONE_A_FREQ)));
+    EXPECT_DOUBLE_EQ(Hz(Sys(opened, 1, PILVANSYS_TONE_A_FREQ)), 0.0);
+    EXPECT_EQ(Text(Sys(opened, 1, PILVANSYS_TONE_A_CODE)), " ");
+    EXPECT_EQ(Index(Sys(opened, 1, PILVANSYS_CA_TYPE)), 3);
+    EXPECT_EQ(Text(Call(opened, 1, PILVANCALL_BASE_PER)), "Без базового");
+    EXPECT_FALSE(Valid(Call(opened, 1, PILVANCALL_TONE_B_FREQ)));
+
+    // Saved untouched, the system and the call codes stay as stored (only
+    // the personality that is not there became none).
+    const std::string again = folder.File("again.cpg");
+    ASSERT_TRUE(opened.OnSaveDocument(again.c_str()));
+    const Bytes sysAfter = Entries(again, kSysBlock)[0];
+    EXPECT_EQ(sysAfter[14], 12);
+    EXPECT_EQ(Word(sysAfter, 6), 0u);
+    EXPECT_EQ(sysAfter[1] >> 6, 2);
+    const Bytes callAfter = Entries(again, kCallBlock)[0];
+    EXPECT_EQ(callAfter[0], 3);
+    EXPECT_EQ(callAfter[1], 255);
+    EXPECT_EQ(callAfter[2] & 0x0F, 5);
+}
+
+} // namespace
