@@ -141,7 +141,9 @@ TEST_F(TreeTest, OnlyTheBuiltWindowsAreShown)
     Model m;
     m.conventional = m.jx = m.display = m.zuv = true;
     Apply(m);
-    EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113)}));
+    // The signalling and call headings hold for a Zuv radio and have built
+    // windows under them (the Pilvan ones), which this radio does not show.
+    EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Heading(9181, {}), Heading(9078, {})}));
     // Launching the node opens the radio information.
     HTREEITEM info = view->FindNodeByLabel(9113);
     ASSERT_NE(info, nullptr);

@@ -19,7 +19,7 @@ using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
 const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kSigCfg(6, 2), kCnvPer(6, 0),
-    kLtrPer(5, 0), kEmer(4, 7);
+    kLtrPer(5, 0), kEmer(4, 7), kPilvanCall(4, 2), kPilvanSys(6, 4);
 // The pending blocks of the test image, in the order the read-write region
 // lays them out. The conventional personalities between them are built: the
 // image holds those of the new codeplug (a model without a display has no
@@ -61,6 +61,18 @@ Bytes AddPendingBlocks(const Bytes& identity)
     if (!track || !radCfg)
         return {};
 
+    // The Pilvan calls and systems a new codeplug of the model holds.
+    std::map<CcgBlockID, std::optional<CcgPackedBlock>> pilvan;
+    for (const CcgBlockID& id : {kPilvanCall, kPilvanSys}) {
+        Bytes bytes;
+        if (source.GetBlockBytes(id, bytes))
+            pilvan[id] = CcgPackedBlock::FromImageBytes(bytes);
+    }
+    auto addPilvan = [&](CcgRegionLayout* region, const CcgBlockID& id) {
+        if (pilvan.count(id) && pilvan[id])
+            region->AddBlockLayout(MakeCarriedBlockLayout(*pilvan[id], "pilvan"));
+    };
+
     const long total = static_cast<long>(identity.size());
     CcgCpLayout layout(1, 0, static_cast<int>(total), new CcgConfigLayout("test", 0, 0, 1), 2);
     auto* rw = new CcgRegionLayout(128, total - 1, CcgLayoutOptions(0), 0);
@@ -71,7 +83,9 @@ Bytes AddPendingBlocks(const Bytes& identity)
         new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone"));
     rw->AddBlockLayout(
         new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board"));
+    addPilvan(rw, kPilvanCall);
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kSigCfg), OneField(4, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 20, "sig"));
+    addPilvan(rw, kPilvanSys);
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kCnvPer), OneField(5, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 24, "per"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kLtrPer), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "ltr"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kEmer), OneField(8, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 6, "emer"));
@@ -84,6 +98,9 @@ Bytes AddPendingBlocks(const Bytes& identity)
     };
     blocks[kTrack] = std::make_unique<CcgPackedBlock>(*track);
     blocks[kRadCfg] = std::make_unique<CcgPackedBlock>(*radCfg);
+    for (auto& [id, block] : pilvan)
+        if (block)
+            blocks[id] = std::make_unique<CcgPackedBlock>(std::move(*block));
     auto entries = [&](const CcgBlockID& id, size_t count, size_t size, unsigned seed) {
         CcgPackedBlock& b = make(id);
         for (size_t i = 0; i < count; ++i) {
