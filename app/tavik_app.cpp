@@ -21,6 +21,7 @@
 #include "platform/udc/udc_qel_doc.h"
 #include "report/report.h"
 #include "signalling/sigcfg_windows.h"
+#include "tones/pilvan_windows.h"
 
 #include <string>
 
@@ -87,14 +88,14 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_BUILT(NonRecord, Editable, CRadCfgNRecView, 34001, false),
     TAVIK_ROW(Record, SingleRecord, CCnvPerSRecVw, 34000, false),
     TAVIK_ROW(Record, MultiRecord, CCnvPerTblVw, 34000, true),
-    TAVIK_ROW(Record, SingleRecord, CPILVANSysSRecVw, 34005, false),
-    TAVIK_ROW(Record, MultiRecord, CPILVANSysTblView, 34005, true),
+    TAVIK_BUILT(Record, SingleRecord, CPILVANSysSRecVw, 34005, false),
+    TAVIK_BUILT(Record, MultiRecord, CPILVANSysTblView, 34005, true),
     TAVIK_ROW(NonRecord, NonEditable, CCallListTblView, 33871, false),
     TAVIK_ROW(NonRecord, Editable, CPhoneListTblView, 36003, false),
     TAVIK_ROW(Record, SingleRecord, CZuvCallRecView, 33882, false),
     TAVIK_ROW(Record, MultiRecord, CZuvCallTblView, 33882, true),
-    TAVIK_ROW(Record, SingleRecord, CPilvanCallRecView, 33889, false),
-    TAVIK_ROW(Record, MultiRecord, CPilvanCallTblView, 33889, true),
+    TAVIK_BUILT(Record, SingleRecord, CPilvanCallRecView, 33889, false),
+    TAVIK_BUILT(Record, MultiRecord, CPilvanCallTblView, 33889, true),
     TAVIK_BUILT(NonRecord, NonEditable, CRadInfoNRecView, 33885, false),
     TAVIK_BUILT(NonRecord, Editable, CSigCfgNRecView, 33887, false),
     TAVIK_ROW(Record, SingleRecord, CZuvSysRecView, 33888, false),

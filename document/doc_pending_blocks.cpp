@@ -18,8 +18,8 @@ const CcgBlockID kPendingBlocks[] = {
     // Signalling (signalling): Zuv system, calls, messages, statuses.
     {6, 3}, {4, 1}, {4, 4}, {4, 5},
     // Tones (tones): phone list numbers and aliases, phone system, call
-    // list, Pilvan and DTMF calls and systems, call stack.
-    {1, 5}, {1, 6}, {1, 7}, {4, 0}, {4, 2}, {4, 3}, {6, 4}, {6, 5}, {6, 6},
+    // list, DTMF calls and systems, call stack.
+    {1, 5}, {1, 6}, {1, 7}, {4, 0}, {4, 3}, {6, 5}, {6, 6},
 };
 
 // The button blocks of a portable radio are read and written field by field;

@@ -1,4 +1,4 @@
-// The Pilvan, DTMF, phone and call lists are not built yet: every entry point the
+// The DTMF, phone and call lists are not built yet: every entry point the
 // document calls is here and does nothing. A layout builder returns no layout
 // (the block is not laid out), a transfer has nothing to exchange and
 // succeeds, a database builder returns no object (its part stays absent),
@@ -17,8 +17,6 @@ void RegisterDtmfSysSlotKeys(int, int) {}
 void RegisterPhnSysSlotKeys(int, int) {}
 void RegisterPhoneListCpSlotKeys(int, int) {}
 void RegisterPhoneListSlotKeys(int, int) {}
-void RegisterPilvanCallSlotKeys(int, int) {}
-void RegisterPilvanSysSlotKeys(int, int) {}
 
 Am_Object DefineCallListDb() { return Am_Object(); }
 Am_Object DefineCallStackDb() { return Am_Object(); }
@@ -27,8 +25,6 @@ Am_Object DefineDtmfSysDb() { return Am_Object(); }
 Am_Object DefinePhnSysDb() { return Am_Object(); }
 Am_Object DefinePhoneListCpDb() { return Am_Object(); }
 Am_Object DefinePhoneListDb() { return Am_Object(); }
-Am_Object DefinePilvanCallDb() { return Am_Object(); }
-Am_Object DefinePilvanSysDb() { return Am_Object(); }
 
 void RegisterCallListWinReps(CUiDoc&) {}
 void RegisterDtmfCallWinReps(CUiDoc&) {}
@@ -38,10 +34,6 @@ void RegisterDtmfSysTblWinReps(CUiDoc&) {}
 void RegisterPhnSysWinReps(CUiDoc&) {}
 void RegisterPhnSysTblWinReps(CUiDoc&) {}
 void RegisterPhoneListWinReps(CUiDoc&) {}
-void RegisterPilvanCallWinReps(CUiDoc&) {}
-void RegisterPilvanCallTblWinReps(CUiDoc&) {}
-void RegisterPilvanSysWinReps(CUiDoc&) {}
-void RegisterPilvanSysTblWinReps(CUiDoc&) {}
 
 CcgBlockLayout* BuildCallListBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
@@ -78,23 +70,11 @@ CcgBlockLayout* BuildPhoneListNumberBlockLayout(const CudcQelDoc&, const CcgBloc
     return nullptr;
 }
 int TransferPhoneListNumberBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildPilvanCallBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferPilvanCallBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildPilvanSysBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferPilvanSysBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 
 void SetupPhnSysConstraints() {}
-void SetupPilvanCallConstraints() {}
 void SetupDtmfSysConstraints() {}
 void SetupDtmfCallConstraints() {}
 void SetupCallListAfterOpen() {}
-void SetupPilvanSysAfterOpen() {}
 void FixupPhoneListAfterLoad() {}
 void FixupPhnSysFormulasAfterLoad() {}
 void FixupPhnSysAfterLoad() {}

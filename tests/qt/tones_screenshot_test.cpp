@@ -1,0 +1,199 @@
+// The Pilvan windows as the screen shows them: a Pilvan codeplug opened in
+// the program, the system and the call windows opened from the Function
+// menu. The pictures go to the build folder's "screenshots".
+#include "qt_fixture.h"
+
+#include "app/main_frame.h"
+#include "app/tavik_app.h"
+#include "tests/tones/pilvan_fixture.h"
+#include "tones/pilvan_windows.h"
+#include "platform/ui/ui_frames.h"
+#include "platform/ui/ui_mainfrm.h"
+#include "platform/win/registry.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+
+#include <functional>
+
+namespace qtd::test {
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+class TonesScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
+        CUiMFrmWnd::ResetOptions();
+        DisplayOptions options;
+        options.autoAnswer = true;
+        display_ = std::make_unique<Display>(options);
+        app_ = std::make_unique<CTavikApp>();
+        static char name[] = "tavik";
+        char* argv[] = {name, nullptr};
+        app_->SetCommandLine(1, argv);
+        ASSERT_TRUE(app_->InitInstance());
+        win::PumpMessages();
+        frame_ = app_->GetMainFrame();
+        ASSERT_NE(frame_, nullptr);
+        // A Pilvan codeplug with a second call, opened as the File menu opens it.
+        path_ = folder_.File("pilvan.cpg");
+        pilvantest::OpenPilvanDoc(path_, {}, [](CTavikDoc& doc) {
+            ASSERT_TRUE(pilvantest::Set(doc, PILVANCALL_RECSET).AddRecordsAtEnd(1));
+        });
+        ASSERT_NE(app_->OpenDocumentFile(path_.c_str()), nullptr);
+        win::PumpMessages();
+        display_->Flush();
+    }
+    void TearDown() override
+    {
+        if (app_) {
+            app_->ExitInstance();
+            app_.reset();
+        }
+        win::PumpMessages();
+        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
+        win::PumpMessages();
+        display_.reset();
+        registry_.reset();
+        win::ClearResources();
+        CUiMFrmWnd::ResetOptions();
+    }
+    CUiMChWnd* Open(UINT windowId)
+    {
+        ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(windowId, 0), 0);
+        win::PumpMessages();
+        display_->Flush();
+        for (CMDIChildWnd* child : frame_->GetMDIChildren())
+            if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == windowId) return f;
+        return nullptr;
+    }
+    QStringList FunctionMenu() const
+    {
+        QStringList items;
+        auto* main = qobject_cast<QMainWindow*>(display_->WindowWidgetFor(frame_->m_hWnd));
+        if (!main) return items;
+        std::function<void(QMenu*, const QString&)> collect = [&](QMenu* menu, const QString& path) {
+            for (QAction* item : menu->actions()) {
+                const QString text = path + item->text().remove(QLatin1Char('&'));
+                if (item->menu())
+                    collect(item->menu(), text + QLatin1Char('/'));
+                else
+                    items << text;
+            }
+        };
+        for (QAction* action : main->menuBar()->actions())
+            if (action->text().remove(QLatin1Char('&')) == Utf8(u8"Функция") && action->menu())
+                collect(action->menu(), QString());
+        return items;
+    }
+    void Save(const QImage& image, const QString& name) const
+    {
+        const QString folder = ScreenshotFolder();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name)) << (folder + QLatin1Char('/') + name).toStdString();
+    }
+    static void ExpectLabelsWhole(QWidget* root)
+    {
+        for (QLabel* label : root->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 1)
+                << label->text().toStdString();
+        }
+    }
+    // Shows every page, checks its labels, and saves a picture of each.
+    void ShootPages(CUiMChWnd* child, CPropertySheet* sheet, const QString& name)
+    {
+        for (int i = sheet->GetPageCount() - 1; i >= 0; --i) {
+            sheet->SetActivePage(i);
+            display_->Flush();
+            ExpectLabelsWhole(display_->WidgetFor(sheet->GetPage(i)->m_hWnd));
+            const QImage image = display_->Grab(child->m_hWnd);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_GT(ColourCount(image), 8);
+            Save(image, i == 0 ? name + QStringLiteral(".png") : name + QStringLiteral("_%1.png").arg(i + 1));
+        }
+    }
+
+    pilvantest::TempFolder folder_;
+    std::string path_;
+    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<CTavikApp> app_;
+    CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(TonesScreenshotTest, TheFunctionMenuOffersBothWindows)
+{
+    const QStringList items = FunctionMenu();
+    EXPECT_TRUE(items.contains(Utf8(u8"Сигналинг/Система Pilvan\tCtrl+Alt+Q")))
+        << items.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(items.contains(Utf8(u8"Вызов/Вызов Pilvan \tCtrl+Shift+Q")))
+        << items.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(TonesScreenshotTest, ThePilvanSystemWindow)
+{
+    CUiMChWnd* child = Open(ID_FUNC_PILVANSYS);
+    ASSERT_NE(child, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CPILVANSysSRecVw, child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    QWidget* sheet = display_->WidgetFor(view->GetSheet()->m_hWnd);
+    ASSERT_NE(sheet, nullptr);
+    auto* tabs = sheet->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2).remove(QLatin1Char('&')), Utf8(u8"Звук индивидуальных ID"));
+    ShootPages(child, view->GetSheet(), QStringLiteral("tones_pilvan_system"));
+    // The tones page shows the frequencies with one decimal and their codes.
+    view->GetSheet()->SetActivePage(2);
+    display_->Flush();
+    QStringList texts;
+    for (QLineEdit* edit : display_->WidgetFor(view->GetSheet()->GetPage(2)->m_hWnd)->findChildren<QLineEdit*>())
+        texts << edit->text().trimmed();
+    EXPECT_TRUE(texts.contains(QStringLiteral("358.6"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("903.2"))) << texts.join(QLatin1Char('|')).toStdString();
+
+    // The table view of the same window.
+    ::SendMessage(child->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
+    win::PumpMessages();
+    display_->Flush();
+    EXPECT_NE(DYNAMIC_DOWNCAST(CPILVANSysTblView, child->GetActiveView()), nullptr);
+    Save(display_->Grab(child->m_hWnd), QStringLiteral("tones_pilvan_system_table.png"));
+}
+
+TEST_F(TonesScreenshotTest, ThePilvanCallWindow)
+{
+    CUiMChWnd* child = Open(ID_FUNC_PILVANCALL);
+    ASSERT_NE(child, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CPilvanCallRecView, child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    QWidget* page = display_->WidgetFor(view->GetSheet()->GetPage(0)->m_hWnd);
+    ASSERT_NE(page, nullptr);
+    QStringList texts;
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>()) texts << edit->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Pilvan Call 1"))) << texts.join(QLatin1Char('|')).toStdString();
+    ShootPages(child, view->GetSheet(), QStringLiteral("tones_pilvan_call"));
+
+    ::SendMessage(child->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
+    win::PumpMessages();
+    display_->Flush();
+    EXPECT_NE(DYNAMIC_DOWNCAST(CPilvanCallTblView, child->GetActiveView()), nullptr);
+    Save(display_->Grab(child->m_hWnd), QStringLiteral("tones_pilvan_call_table.png"));
+}
+
+} // namespace
+} // namespace qtd::test

@@ -1,0 +1,132 @@
+// Test fixture of the Pilvan features: codeplug documents of a Pilvan model
+// made new, saved and opened again (so that the after-open formulas are in
+// place), and the entries of blocks (6,4) and (4,2) of a saved file.
+#pragma once
+
+#include "tests/document/doc_fixture.h"
+
+#include "identity/mdf_db.h"
+#include "platform/cg/cg.h"
+#include "tones/pilvan.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pilvantest {
+
+using namespace doctest;
+using Bytes = std::vector<uint8_t>;
+
+const CcgBlockID kSysBlock(6, 4), kCallBlock(4, 2);
+
+// Model-property indexes of an operation mode: 1 none, 2 decode, 3 encode, 4 both.
+struct PilvanModel {
+    bool pilvan = true;
+    int display = 2;
+    int callAlert = 4;
+    int callAlertVoice = 1;
+    int rindo = 4;
+    int radioCheck = 4;
+    bool russian = false;
+};
+
+inline void SetModel(CTavikDoc& doc, const PilvanModel& m)
+{
+    const Am_Object mdf = Part(doc, MDF_PART);
+    mdf.Get_Object(MDF_PILVAN).Set(SLOT_VALUE, m.pilvan);
+    mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, m.display);
+    mdf.Get_Object(MDF_CALL_ALERT).Set(SLOT_LIST_INDEX, m.callAlert);
+    mdf.Get_Object(MDF_CALL_ALERT_VOICE).Set(SLOT_LIST_INDEX, m.callAlertVoice);
+    mdf.Get_Object(MDF_RINDO).Set(SLOT_LIST_INDEX, m.rindo);
+    mdf.Get_Object(MDF_RADIO_CHECK).Set(SLOT_LIST_INDEX, m.radioCheck);
+    mdf.Get_Object(MDF_RUSSIAN).Set(SLOT_VALUE, m.russian);
+}
+
+// A new codeplug of the model, saved to path and opened again.
+inline std::unique_ptr<CTavikDoc> OpenPilvanDoc(const std::string& path, const PilvanModel& model = {},
+                                                const std::function<void(CTavikDoc&)>& edit = {})
+{
+    {
+        auto fresh = NewDocument(GetRadioModels()[0].guid);
+        SetModel(*fresh, model);
+        if (edit)
+            edit(*fresh);
+        EXPECT_TRUE(fresh->OnSaveDocument(path.c_str()));
+    }
+    auto doc = std::make_unique<CTavikDoc>();
+    EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
+    doc->MakeContextCurrent();
+    return doc;
+}
+
+inline CDbRecSet Set(CTavikDoc& doc, Am_Slot_Key key) { return CDbRecSet(Part(doc, key)); }
+inline Am_Object Rec(CTavikDoc& doc, Am_Slot_Key key, int n) { return Set(doc, key).GetRecord(n); }
+inline Am_Object Field(CTavikDoc& doc, Am_Slot_Key set, int n, Am_Slot_Key key)
+{
+    return Rec(doc, set, n).Get_Object(key);
+}
+inline Am_Object Sys(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, PILVANSYS_RECSET, n, key); }
+inline Am_Object Call(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, PILVANCALL_RECSET, n, key); }
+
+inline bool Applicable(const Am_Object& field) { return field.Get(SLOT_APPLICABLE).AsBool(); }
+inline bool Valid(const Am_Object& field) { return field.Get(SLOT_VALID).AsBool(); }
+inline int Index(const Am_Object& field) { return field.Get(SLOT_LIST_INDEX).AsInt(); }
+inline std::string Text(const Am_Object& field) { return field.Get(SLOT_VALUE).AsString(); }
+inline double Hz(const Am_Object& field) { return field.Get(SLOT_VALUE).AsDouble(); }
+inline std::vector<std::string> Choices(const Am_Object& field)
+{
+    std::vector<std::string> out;
+    const Am_Value_List list = CDbListInfo(field).GetChoices();
+    for (std::size_t i = 0; i < list.Length(); ++i)
+        out.push_back(list.Get_Nth(i).AsString());
+    return out;
+}
+
+// The entries of a one-dimensional block of an image (none when the image
+// lacks the block).
+inline std::vector<Bytes> ImageEntries(const Bytes& image, const CcgBlockID& id)
+{
+    CcgQelUp up;
+    std::string error;
+    EXPECT_TRUE(up.LoadImage(image, error)) << error;
+    CcgImageBlockInfo info;
+    if (!up.GetBlockInfo(id, info))
+        return {};
+    std::vector<Bytes> entries;
+    for (unsigned i = 0; i < info.count; ++i) {
+        const auto first = image.begin() + info.dataAddress + i * info.entrySize;
+        entries.emplace_back(first, first + info.entrySize);
+    }
+    return entries;
+}
+
+inline std::vector<Bytes> Entries(const std::string& path, const CcgBlockID& id)
+{
+    return ImageEntries(FileImage(path), id);
+}
+
+// Writes the entry bytes of a block in a saved file.
+inline void EditEntries(const std::string& path, const CcgBlockID& id,
+                        const std::function<void(std::vector<Bytes>&)>& edit)
+{
+    EditFileImage(path, [&](std::vector<uint8_t>& image) {
+        CcgQelUp up;
+        std::string error;
+        ASSERT_TRUE(up.LoadImage(image, error)) << error;
+        CcgImageBlockInfo info;
+        ASSERT_TRUE(up.GetBlockInfo(id, info));
+        std::vector<Bytes> entries = ImageEntries(image, id);
+        edit(entries);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            std::copy(entries[i].begin(), entries[i].end(), image.begin() + info.dataAddress + i * info.entrySize);
+        uint8_t* base = image.data() + 128;
+        cgPutBE32(base + 6, 0);
+        cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));
+    });
+}
+
+} // namespace pilvantest

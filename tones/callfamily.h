@@ -1,0 +1,39 @@
+// The base-personality and name formulas that the Pilvan and the DTMF calls
+// share: one family member per feature, over that feature's keys.
+//
+// The base personality of a call is held in four fields: the display list
+// the user picks from ("Без базового" and the transmitting conventional
+// personalities), the parallel list of their aliases, the unfiltered list of
+// every conventional personality (kept by the record-reference sync) and the
+// stored 0-based number (255 for none).
+#pragma once
+
+#include "platform/db/db.h"
+
+struct CallFamilyKeys {
+    Am_Slot_Key setKey;        // the call record set
+    Am_Slot_Key displayKey;    // the display list
+    Am_Slot_Key aliasKey;      // the alias list
+    Am_Slot_Key allKey;        // the unfiltered list
+    Am_Slot_Key indexKey;      // the stored number
+    Am_Slot_Key curPerSlot;    // formula slot on the display list
+    Am_Slot_Key curRvtSlot;    // formula slot on the unfiltered list
+    Am_Slot_Key nameKey;       // the call name
+    const char* nameFormat;    // "Pilvan Call %d"
+    const char* packErrorPrefix;   // "Ошибка преобразования упаковки вызова Pilvan: "
+};
+
+extern const CallFamilyKeys kPilvanCallFamily;
+
+extern Am_Formula makePilvanRvtPerIndexList;
+extern Am_Formula getPilvanCurPerIndex;
+extern Am_Formula getPilvanCurRvtPerIndex;
+extern Am_Formula getPilvanCallAliasRecName;
+
+// The number read from the display text: 0-based personality number, 255
+// for "Без базового"; Empty and Unrecognised texts store 255 and are
+// reported, once per run, with the feature's messages.
+enum class CallBasePerText { Ok, Empty, Unrecognised };
+CallBasePerText CallBasePerIndexFromText(const std::string& text, int& index);
+// Sets the stored number of every call; true when every text was read.
+bool PrepareCallBasePerForPack(const CallFamilyKeys& keys);

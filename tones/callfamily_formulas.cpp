@@ -1,0 +1,197 @@
+// The base-personality and name formulas of the calls, one family member
+// per call feature.
+#include "tones/callfamily.h"
+#include "tones/pilvan.h"
+
+#include "common/doc_state.h"
+#include "common/per_ref.h"
+#include "platform/win/msgbox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr Am_Slot_Key kCnvPerSet = 4200;
+constexpr Am_Slot_Key kCnvPerRxOnly = 4201;
+constexpr std::size_t kCnvPrefixLength = 15;   // "Конвенциональн-"
+
+// The number after "Конвенциональн-" (atoi), 0 when there is none.
+int CnvNumberOf(const std::string& text)
+{
+    if (text.size() < kCnvPrefixLength)
+        return 0;
+    return std::atoi(text.c_str() + kCnvPrefixLength);
+}
+
+Am_Value_List MakeRvtPerIndexList(const CallFamilyKeys& keys, Am_Constraint_Context& cc, Am_Object& self)
+{
+    const Am_Object all = self.Get_Sibling(keys.allKey);
+    const CDbRecSet personalities(DbPart(kCnvPerSet));
+    const int n = personalities.Valid() ? personalities.GetNumberOfRecords(cc) : 0;
+
+    // A call that chose a personality now receive only loses its choice.
+    const CDbRecSet calls(DbPart(keys.setKey));
+    const int m = calls.Valid() ? calls.GetNumberOfRecords() : 0;
+    for (int k = 1; k <= m; ++k) {
+        const Am_Object call = calls.GetRecord(k);
+        const Am_Object display = call.Get_Object(keys.displayKey);
+        if (!display.Valid() || display.Get(SLOT_LIST_INDEX).AsInt() <= 1)
+            continue;
+        const int p = CnvNumberOf(display.Get(SLOT_VALUE).AsString());
+        if (p < 1 || p > n)
+            continue;
+        if (!personalities.GetRecord(p).Get_Object(kCnvPerRxOnly).Get(SLOT_VALUE).AsBool())
+            continue;
+        display.Set(SLOT_LIST_INDEX, 0);
+        if (const Am_Object alias = call.Get_Object(keys.aliasKey); alias.Valid())
+            alias.Set(SLOT_LIST_INDEX, 0);
+    }
+
+    const int s = all.Valid() ? all.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
+    const Am_Value_List allItems = all.Valid() ? CDbListInfo(all).GetChoices() : Am_Value_List();
+    Am_Value_List list;
+    list.Add(Am_Value(kPerRefNoBaseText), Am_TAIL, false);
+    int r = 1;
+    for (int i = 1; i <= n; ++i) {
+        const Am_Object rxOnly = personalities.GetRecord(cc, i).Get_Object(kCnvPerRxOnly);
+        const bool value = rxOnly.Get(cc, SLOT_VALUE).AsBool();
+        const bool applicable = rxOnly.Get(cc, SLOT_APPLICABLE).AsBool();
+        const bool valid = rxOnly.Get(cc, SLOT_VALID).AsBool();
+        if (!applicable || !valid || value)
+            continue;
+        std::string item;
+        if (static_cast<std::size_t>(i) < allItems.Length())
+            item = allItems.Get_Nth(static_cast<std::size_t>(i)).AsString();
+        else {
+            char text[48];
+            std::snprintf(text, sizeof text, kPerRefCnvFormat, i);
+            item = text;
+        }
+        list.Add(Am_Value(item), Am_TAIL, false);
+        ++r;
+        if (s == i + 1)
+            self.Set(SLOT_LIST_INDEX, r);
+    }
+    return list;
+}
+
+Am_Value GetCurRvtPerIndex(const CallFamilyKeys& keys, Am_Constraint_Context& cc, Am_Object& self)
+{
+    const Am_Object display = self.Get_Sibling(keys.displayKey);
+    const int r = display.Valid() ? display.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
+    if (r > 0) {
+        if (const CDbListInfo alias(self.Get_Sibling(keys.aliasKey)); alias.Valid())
+            alias.SetIndex(r);
+        const CDbListInfo all(self);
+        if (r == 1)
+            all.SetIndex(1);
+        else {
+            const Am_Value value = CDbListInfo(display).GetChoices().Get_Nth(static_cast<std::size_t>(r - 1));
+            const int position = all.GetIndexForValue(value, false, true);
+            if (position > 0)
+                all.SetIndex(position);
+        }
+    }
+    return r;
+}
+
+Am_Value GetCurPerIndex(const CallFamilyKeys& keys, Am_Constraint_Context& cc, Am_Object& self)
+{
+    const Am_Object all = self.Get_Sibling(keys.allKey);
+    const int s = all.Valid() ? all.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
+    // The sync leaves the unfiltered list without a selection when the
+    // personality it named is gone; "Без базового" names none and stays.
+    if (s == 0 && CDbListInfo(self).GetIndex() != 1) {
+        CDbListInfo(self).RemoveSelection();
+        if (const CDbListInfo alias(self.Get_Sibling(keys.aliasKey)); alias.Valid())
+            alias.RemoveSelection();
+    }
+    return s;
+}
+
+Am_Value GetCallAliasRecName(const CallFamilyKeys& keys, Am_Constraint_Context& cc, Am_Object& self)
+{
+    const Am_Value present = self.Get(SLOT_VALUE).Valid() ? self.Get(SLOT_VALUE) : self.Get_Prototype().Get(SLOT_VALUE);
+    const Am_Object owner = self.Get_Owner(cc);
+    if (!owner.Valid())
+        return present;
+    if (!owner.Get(SLOT_RECORD_NUMBER).Valid())
+        return present;   // the prototype
+    const CDbRecSet set(owner.Get_Object(SLOT_OWNER_RECSET));
+    const Am_Object proto = set.Valid() ? set.GetPrototype() : Am_Object();
+    const std::string generic = proto.Valid() ? proto.Get_Object(keys.nameKey).Get(SLOT_VALUE).AsString() : "";
+    const std::string v = present.AsString();
+    const Am_Value last = self.Get(SLOT_AUTO_NAME);
+    if (v == generic || (last.Valid() && v == last.AsString())) {
+        const int n = owner.Get(cc, SLOT_RECORD_NUMBER).AsInt();
+        char name[48];
+        std::snprintf(name, sizeof name, keys.nameFormat, n);
+        self.Set(SLOT_AUTO_NAME, Am_Value(std::string(name)));
+        return Am_Value(std::string(name));
+    }
+    return present;
+}
+
+#define FAMILY_FORMULA(name, fn, keys)                                                                            \
+    Am_Formula name([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value { return fn(keys, cc, self); },    \
+                    #name)
+
+} // namespace
+
+const CallFamilyKeys kPilvanCallFamily = {
+    PILVANCALL_RECSET, PILVANCALL_BASE_PER,      PILVANCALL_BASE_PER_ALIAS, PILVANCALL_BASE_PER_ALL,
+    PILVANCALL_BASE_PER_INDEX, PILVANCALL_CUR_PER_SLOT, PILVANCALL_CUR_RVT_PER_SLOT, PILVANCALL_NAME,
+    "Pilvan Call %d", "Ошибка преобразования упаковки вызова Pilvan: ",
+};
+
+FAMILY_FORMULA(makePilvanRvtPerIndexList, MakeRvtPerIndexList, kPilvanCallFamily);
+FAMILY_FORMULA(getPilvanCurPerIndex, GetCurPerIndex, kPilvanCallFamily);
+FAMILY_FORMULA(getPilvanCurRvtPerIndex, GetCurRvtPerIndex, kPilvanCallFamily);
+FAMILY_FORMULA(getPilvanCallAliasRecName, GetCallAliasRecName, kPilvanCallFamily);
+
+CallBasePerText CallBasePerIndexFromText(const std::string& text, int& index)
+{
+    if (text.empty())
+        return CallBasePerText::Empty;
+    if (text == kPerRefNoBaseText) {
+        index = kPerRefNoneIndex;
+        return CallBasePerText::Ok;
+    }
+    int number = 0;
+    if (PerRefNumberAfterPrefix(text, "Конвенциональн-", number) && number >= 1 && number <= 255) {
+        index = number - 1;
+        return CallBasePerText::Ok;
+    }
+    return CallBasePerText::Unrecognised;
+}
+
+bool PrepareCallBasePerForPack(const CallFamilyKeys& keys)
+{
+    const CDbRecSet calls(DbPart(keys.setKey));
+    if (!calls.Valid())
+        return true;
+    bool empty = false, unrecognised = false;
+    Am_Edit_Scope scope;
+    const int n = calls.GetNumberOfRecords();
+    for (int r = 1; r <= n; ++r) {
+        const Am_Object call = calls.GetRecord(r);
+        const Am_Object display = call.Get_Object(keys.displayKey);
+        int index = kPerRefNoneIndex;
+        switch (CallBasePerIndexFromText(display.Get(SLOT_VALUE).AsString(), index)) {
+        case CallBasePerText::Ok: break;
+        case CallBasePerText::Empty: empty = true; break;
+        case CallBasePerText::Unrecognised: unrecognised = true; break;
+        }
+        // A text that cannot be read stores "none", never a number below 0
+        // or a personality the user did not choose.
+        call.Get_Object(keys.indexKey).Set(SLOT_VALUE, index);
+    }
+    if (empty)
+        win::MessageBox(std::string(keys.packErrorPrefix) + "пустая строка!", {}, MB_OK);
+    if (unrecognised)
+        win::MessageBox(std::string(keys.packErrorPrefix) + "нераспознаваемый тип персональности", {}, MB_OK);
+    return !empty && !unrecognised;
+}

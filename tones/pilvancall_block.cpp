@@ -1,0 +1,182 @@
+// Pilvan calls: block (4,2), one 22-byte entry per call, and the pack
+// function of tone B.
+#include "tones/pilvan.h"
+#include "tones/tones.h"
+
+#include "common/doc_state.h"
+#include "common/pack_lib.h"
+#include "common/per_ref.h"
+#include "common/xfer_text.h"
+#include "identity/block_xfer.h"
+#include "identity/model_caps.h"
+#include "platform/win/msgbox.h"
+
+#include <vector>
+
+namespace {
+
+constexpr unsigned kEntryBytes = 22;
+constexpr unsigned kNameKey = 9103;
+constexpr unsigned kNameChars = 14;
+
+struct LayoutField {
+    unsigned key;
+    unsigned byte;
+    unsigned bits;
+    unsigned msb;
+};
+const LayoutField kLayout[] = {
+    {9090, 0, 8, 7}, {9089, 1, 8, 7}, {9112, 2, 1, 4}, {9092, 2, 4, 3}, {9094, 4, 16, 7}, {9095, 6, 16, 7},
+};
+
+#define XF(unpack, pack) unpack, pack, #unpack, #pack
+
+} // namespace
+
+TAVIK_PACK_FN(PackFreqB)
+{
+    const Am_Object field = first.Get_Object(xform->GetDbKey(0));
+    if (!field.Valid())
+        return Am_Value_List();
+    long value = 0;
+    if (IsFieldApplicable(field))
+        value = static_cast<long>(ScaleDoubleToInteger(GetSlotDouble(xform->GetDbKey(0), first),
+                                                       static_cast<double>(xform->GetParam())));
+    Am_Value_List list;
+    list.Add(Am_Value(value));
+    return list;
+}
+
+CcgBlockLayout* BuildPilvanCallBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
+{
+    RegisterPilvanStrings();
+    auto* entry = new CcgEntryLayout;
+    auto* block = new CcgOneDimBlockLayout(id.GetAbsoluteBitNum(), entry, BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, kEntryBytes,
+                                           doc.AppGetBlockName(id), lastArg);
+    CcgEntryBuilder builder(entry, kEntryBytes * 8, id, CcgEntryBuilder::CHECK_OVERLAP);
+    for (const LayoutField& f : kLayout)
+        builder.Add(f.key, new CcgNumFieldLayout(f.byte, f.bits, f.msb), PilvanString(static_cast<int>(f.key)));
+    builder.Add(kNameKey, new CcgStrFieldLayout(8, 7, CG_CHAR_TYPE_BYTE, kNameChars), PilvanString(kNameKey));
+    return block;
+}
+
+int TransferPilvanCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
+                            CcgXchgInfo* info)
+{
+    if (direction == UDC_PACK)
+        PreparePilvanCallForPack();
+    CBlockTransfer x(doc, id, layout, direction);
+    x->Add(9090, PILVANCALL_SYS_PTR, XF(UnpackIntInc, PackListToIndex), 0);
+    x->Add(9089, PILVANCALL_BASE_PER_INDEX);
+    x->Add(9112, PILVANCALL_STRIP_EKTO_NEMRA);
+    x->Add(9092, PILVANCALL_CALL_FORMAT, XF(UnpackIntInc, PackListToIndex), 0);
+    x->Add(9094, PILVANCALL_TONE_A_FREQ, XF(UnpackNumericDivide, PackDoubleMultiple), 10);
+    x->Add(9095, PILVANCALL_TONE_B_FREQ, XF(UnpackNumericDivide, PackFreqB), 10);
+    if (CurrentModelCaps().russianSupport)
+        x->Add(kNameKey, PILVANCALL_NAME, XF(UnpackStringForRussianSupportAlias, PackStringForRussianSupportAlias), 0);
+    else
+        x->Add(kNameKey, PILVANCALL_NAME);
+    const int result = x.Run(PILVANCALL_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
+    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
+        NotePilvanCallLoadFaults(doc.AppGetBlockName(id));
+        // Without Pilvan support no after-open step tells the notes.
+        if (!CurrentModelCaps().pilvanCapable)
+            ReportPilvanLoadFaults();
+    }
+    return result;
+}
+
+void NotePilvanCallLoadFaults(const std::string& blockName)
+{
+    const CDbRecSet calls(DbPart(PILVANCALL_RECSET));
+    if (!calls.Valid())
+        return;
+    const CDbRecSet systems(DbPart(PILVANSYS_RECSET));
+    const int systemCount = systems.Valid() ? systems.GetNumberOfRecords() : 0;
+    std::vector<std::string> faults;
+    auto note = [&](int r, Am_Slot_Key key) {
+        faults.push_back(Am_Get_Slot_Key_Name(key) + " (" + std::to_string(r) + ")");
+    };
+    const int n = calls.GetNumberOfRecords();
+    for (int r = 1; r <= n; ++r) {
+        const Am_Object call = calls.GetRecord(r);
+        const int format = call.Get_Object(PILVANCALL_CALL_FORMAT).Get(SLOT_LIST_INDEX).AsInt();
+        if (format < 1 || format > 2)
+            note(r, PILVANCALL_CALL_FORMAT);
+        const int sys = call.Get_Object(PILVANCALL_SYS_PTR).Get(SLOT_LIST_INDEX).AsInt();
+        if (sys < 1 || sys > systemCount)
+            note(r, PILVANCALL_SYS_PTR);
+        const double a = call.Get_Object(PILVANCALL_TONE_A_FREQ).Get(SLOT_VALUE).AsDouble();
+        if (!(a >= kPilvanToneMinHz && a <= kPilvanToneMaxHz))
+            note(r, PILVANCALL_TONE_A_FREQ);
+        // Tone B is stored as 0 with a long tone.
+        const double b = call.Get_Object(PILVANCALL_TONE_B_FREQ).Get(SLOT_VALUE).AsDouble();
+        if (b != 0.0 && !(b >= kPilvanToneMinHz && b <= kPilvanToneMaxHz))
+            note(r, PILVANCALL_TONE_B_FREQ);
+    }
+    NotePilvanKeptValues(blockName, faults);
+}
+
+namespace {
+
+// The notes of the present load, for the database they were made in.
+struct LoadNotes {
+    Am_Object root;
+    std::vector<std::string> lines;
+};
+LoadNotes& Notes()
+{
+    static LoadNotes notes;
+    return notes;
+}
+
+} // namespace
+
+void NotePilvanKeptValues(const std::string& blockName, const std::vector<std::string>& fields)
+{
+    LoadNotes& notes = Notes();
+    if (notes.root != DbRoot()) {
+        notes.root = DbRoot();
+        notes.lines.clear();
+    }
+    for (const std::string& field : fields)
+        notes.lines.push_back(blockName + ": " + field);
+}
+
+void ReportPilvanLoadFaults()
+{
+    LoadNotes& notes = Notes();
+    const bool ours = notes.root == DbRoot();
+    std::vector<std::string> lines;
+    lines.swap(notes.lines);
+    notes.root = Am_Object();
+    if (!ours || lines.empty())
+        return;
+    std::string text = "Сигналинг Pilvan: значения, которые нельзя выбрать, сохранены и отмечены как недопустимые:";
+    for (const std::string& line : lines)
+        text += "\n" + line;
+    win::MessageBox(text, {}, MB_OK | MB_ICONWARNING);
+}
+
+void FixupPilvanCallsAfterLoad()
+{
+    const CDbRecSet calls(DbPart(PILVANCALL_RECSET));
+    std::vector<std::string> fixed;
+    if (calls.Valid()) {
+        Am_Edit_Scope scope;
+        const int n = calls.GetNumberOfRecords();
+        for (int r = 1; r <= n; ++r) {
+            const Am_Object call = calls.GetRecord(r);
+            const CDbListInfo display(call.Get_Object(PILVANCALL_BASE_PER));
+            const int stored = call.Get_Object(PILVANCALL_BASE_PER_INDEX).Get(SLOT_VALUE).AsInt();
+            if (!display.Valid() || display.GetIndex() > 0 || stored == 255)
+                continue;
+            display.SetIndex(1);   // "Без базового"
+            fixed.push_back(Am_Get_Slot_Key_Name(PILVANCALL_BASE_PER) + " (" + std::to_string(r) + "), теперь " +
+                            kPerRefNoBaseText);
+        }
+    }
+    if (!fixed.empty())
+        NotePilvanKeptValues(PilvanString(IDS_PILVANCALL), fixed);
+    ReportPilvanLoadFaults();
+}

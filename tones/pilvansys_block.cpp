@@ -1,0 +1,155 @@
+// Pilvan systems: block (6,4), one 19-byte entry per system, and the pack
+// function of the tones C and D.
+#include "tones/pilvan.h"
+#include "tones/tones.h"
+
+#include "common/doc_state.h"
+#include "common/pack_lib.h"
+#include "identity/block_xfer.h"
+#include "platform/win/msgbox.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kEntryBytes = 19;
+constexpr Am_Slot_Key kMdfPart = 4300;
+constexpr Am_Slot_Key kMdfCallAlert = 4313;
+constexpr Am_Slot_Key kMdfCallAlertVoice = 4314;
+
+struct LayoutField {
+    unsigned key;
+    unsigned byte;
+    unsigned bits;
+    unsigned msb;
+};
+const LayoutField kLayout[] = {
+    {9045, 0, 1, 5},  {9373, 0, 1, 4},  {9063, 1, 2, 7},  {9065, 1, 1, 5},  {9064, 1, 1, 4},  {9066, 1, 1, 3},
+    {9366, 1, 1, 2},  {9108, 1, 2, 1},  {9049, 2, 8, 7},  {9052, 3, 8, 7},  {9378, 6, 16, 7}, {9379, 8, 16, 7},
+    {9380, 10, 16, 7}, {9381, 12, 16, 7}, {9370, 14, 8, 7}, {9372, 15, 8, 7}, {9382, 16, 16, 7}, {9371, 18, 4, 3},
+};
+
+#define XF(unpack, pack) unpack, pack, #unpack, #pack
+
+bool Decodes(int index) { return index == 2 || index == 4; }
+
+// The number of call-alert types the model offers ("Нет" and the kinds it
+// decodes).
+int ModelCallAlertTypes()
+{
+    const Am_Object mdf = DbPart(kMdfPart);
+    int count = 1;
+    if (Decodes(mdf.Get_Object(kMdfCallAlert).Get(SLOT_LIST_INDEX).AsInt()))
+        ++count;
+    if (Decodes(mdf.Get_Object(kMdfCallAlertVoice).Get(SLOT_LIST_INDEX).AsInt()))
+        ++count;
+    return count;
+}
+
+bool OutsideToneRange(const Am_Object& field, bool zeroAllowed)
+{
+    const double hz = field.Get(SLOT_VALUE).AsDouble();
+    if (zeroAllowed && hz == 0.0)
+        return false;
+    return !(hz >= kPilvanToneMinHz && hz <= kPilvanToneMaxHz);
+}
+
+} // namespace
+
+TAVIK_PACK_FN(PackToneFreq)
+{
+    const Am_Object field = first.Get_Object(xform->GetDbKey(0));
+    if (!field.Valid())
+        return Am_Value_List();
+    long value = 0;
+    if (IsFieldApplicable(field))
+        value = static_cast<long>(ScaleDoubleToInteger(GetSlotDouble(xform->GetDbKey(0), first),
+                                                       static_cast<double>(xform->GetParam())));
+    Am_Value_List list;
+    list.Add(Am_Value(value));
+    return list;
+}
+
+CcgBlockLayout* BuildPilvanSysBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
+{
+    RegisterPilvanStrings();
+    auto* entry = new CcgEntryLayout;
+    auto* block = new CcgOneDimBlockLayout(id.GetAbsoluteBitNum(), entry, BLOCK_FMT_4, UNIT_TYPE_BYTES, 1, kEntryBytes,
+                                           doc.AppGetBlockName(id), lastArg);
+    CcgEntryBuilder builder(entry, kEntryBytes * 8, id, CcgEntryBuilder::CHECK_OVERLAP);
+    for (const LayoutField& f : kLayout)
+        builder.Add(f.key, new CcgNumFieldLayout(f.byte, f.bits, f.msb), PilvanString(static_cast<int>(f.key)));
+    return block;
+}
+
+int TransferPilvanSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
+                           CcgXchgInfo* info)
+{
+    CBlockTransfer x(doc, id, layout, direction);
+    x->Add(9045, PILVANSYS_PTT_SIDETONE);
+    x->Add(9373, PILVANSYS_SHORT_PTT_SIDETONE);
+    x->Add(9064, PILVANSYS_CA_LED);
+    x->Add(9066, PILVANSYS_RINDO_LED);
+    x->Add(9366, PILVANSYS_CA_TONE_AUTO_RESET);
+    x->Add(9372, PILVANSYS_LONG_TONE_DUR);
+    x->Add(9370, PILVANSYS_CALL_FORMAT, XF(UnpackIntInc, PackListToIndex), 0);
+    x->Add(9371, PILVANSYS_ACK_TYPE, XF(UnpackIntInc, PackListToIndex), 0);
+    x->Add(9108, PILVANSYS_AUTO_RESET_TMR_TYPE, XF(UnpackIntInc, PackListToIndex), 0);
+    x->Add(9049, PILVANSYS_DELAY, XF(UnpackNumericMultiple, PackNumericDivide), 25);
+    x->Add(9052, PILVANSYS_ACK_PRETIME, XF(UnpackNumericMultiple, PackNumericDivide), 25);
+    x->Add(9378, PILVANSYS_TONE_A_FREQ, XF(UnpackNumericDivide, PackDoubleMultiple), 10);
+    x->Add(9379, PILVANSYS_TONE_B_FREQ, XF(UnpackNumericDivide, PackDoubleMultiple), 10);
+    x->Add(9380, PILVANSYS_TONE_C_FREQ, XF(UnpackNumericDivide, PackToneFreq), 10);
+    x->Add(9381, PILVANSYS_TONE_D_FREQ, XF(UnpackNumericDivide, PackToneFreq), 10);
+    x->Add(9065, PILVANSYS_RINDO_DEC, XF(UnpackBool, PackZeroForBoolIfNonapplicable), 0);
+    x->Add(9063, PILVANSYS_CA_TYPE, XF(UnpackIntInc, PackZeroForListInfoIfNonapplicable), 0);
+    x->Add(9382, PILVANSYS_THRESHOLD);
+    const int result = x.Run(PILVANSYS_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
+    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id))
+        NotePilvanSysLoadFaults(doc.AppGetBlockName(id));
+    return result;
+}
+
+void NotePilvanSysLoadFaults(const std::string& blockName)
+{
+    const CDbRecSet systems(DbPart(PILVANSYS_RECSET));
+    if (!systems.Valid())
+        return;
+    const int callAlertTypes = ModelCallAlertTypes();
+    std::vector<std::string> faults;
+    auto note = [&](int r, Am_Slot_Key key) {
+        faults.push_back(Am_Get_Slot_Key_Name(key) + " (" + std::to_string(r) + ")");
+    };
+    const int n = systems.GetNumberOfRecords();
+    for (int r = 1; r <= n; ++r) {
+        const Am_Object sys = systems.GetRecord(r);
+        const int format = sys.Get_Object(PILVANSYS_CALL_FORMAT).Get(SLOT_LIST_INDEX).AsInt();
+        if (format < 1 || format > CDbListInfo(sys.Get_Object(PILVANSYS_CALL_FORMAT)).GetCount())
+            note(r, PILVANSYS_CALL_FORMAT);
+        const int alert = sys.Get_Object(PILVANSYS_CA_TYPE).Get(SLOT_LIST_INDEX).AsInt();
+        if (alert < 1 || alert > callAlertTypes)
+            note(r, PILVANSYS_CA_TYPE);
+        const int autoReset = sys.Get_Object(PILVANSYS_AUTO_RESET_TMR_TYPE).Get(SLOT_LIST_INDEX).AsInt();
+        if (autoReset < 1 || autoReset > 4)
+            note(r, PILVANSYS_AUTO_RESET_TMR_TYPE);
+        if (sys.Get_Object(PILVANSYS_ACK_TYPE).Get(SLOT_LIST_INDEX).AsInt() != 1)
+            note(r, PILVANSYS_ACK_TYPE);
+        // Tones C and D are stored as 0 while they take no part in a call.
+        if (OutsideToneRange(sys.Get_Object(PILVANSYS_TONE_A_FREQ), false))
+            note(r, PILVANSYS_TONE_A_FREQ);
+        if (OutsideToneRange(sys.Get_Object(PILVANSYS_TONE_B_FREQ), false))
+            note(r, PILVANSYS_TONE_B_FREQ);
+        if (OutsideToneRange(sys.Get_Object(PILVANSYS_TONE_C_FREQ), true))
+            note(r, PILVANSYS_TONE_C_FREQ);
+        if (OutsideToneRange(sys.Get_Object(PILVANSYS_TONE_D_FREQ), true))
+            note(r, PILVANSYS_TONE_D_FREQ);
+        for (Am_Slot_Key key : {PILVANSYS_DELAY, PILVANSYS_ACK_PRETIME})
+            if (sys.Get_Object(key).Get(SLOT_VALUE).AsInt() > 4500)
+                note(r, key);
+        const int duration = sys.Get_Object(PILVANSYS_LONG_TONE_DUR).Get(SLOT_VALUE).AsInt();
+        if (duration < 3 || duration > 33 || duration % 3 != 0)
+            note(r, PILVANSYS_LONG_TONE_DUR);
+    }
+    NotePilvanKeptValues(blockName, faults);
+}
