@@ -18,13 +18,13 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kZuvStatus(4, 5), kZuvSys(6, 3),
-    kCnvPer(6, 0), kLtrPer(5, 0), kEmer(4, 7);
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kZuvCall(4, 1), kZuvStatus(4, 5),
+    kSigCfg(6, 2), kZuvSys(6, 3), kCnvPer(6, 0), kLtrPer(5, 0), kEmer(4, 7);
 // The pending blocks of the test image, in the order the read-write region
-// lays them out. The conventional personalities and the advanced Zuv block
-// between them are built: the image holds those of the new codeplug (a model
-// without a display has no alias block).
-const CcgBlockID kCarried[] = {kPhone, kOptBoard, kZuvStatus, kZuvSys, kLtrPer};
+// lays them out. The signalling blocks, the conventional personalities and
+// the advanced Zuv block between them are built: the image holds those of the
+// new codeplug (a model without a display has no alias block).
+const CcgBlockID kCarried[] = {kPhone, kOptBoard, kZuvCall, kZuvStatus, kLtrPer};
 
 std::string Pattern(size_t n, unsigned seed)
 {
@@ -71,8 +71,10 @@ Bytes AddPendingBlocks(const Bytes& identity)
         new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone"));
     rw->AddBlockLayout(
         new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board"));
+    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kZuvCall), OneField(4, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 20, "call"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kZuvStatus), OneField(8, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 6, "status"));
-    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kZuvSys), OneField(4, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 20, "zuv"));
+    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kSigCfg), OneField(9, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 16, "sig"));
+    rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kZuvSys), OneField(10, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 1, 25, "zuv"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kCnvPer), OneField(5, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 24, "per"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kLtrPer), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "ltr"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kEmer), OneField(8, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 11, "emer"));
@@ -105,8 +107,15 @@ Bytes AddPendingBlocks(const Bytes& identity)
     rows(kPhone, {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
                   std::string(16, static_cast<char>(0x90))});
     entries(kOptBoard, 5, 2, 7);
+    entries(kZuvCall, 1, 20, 11);
     entries(kZuvStatus, 2, 6, 19);
-    entries(kZuvSys, 1, 20, 11);
+    // The new codeplug's own blocks of the built features.
+    for (const CcgBlockID& id : {kSigCfg, kZuvSys}) {
+        Bytes bytes;
+        EXPECT_TRUE(source.GetBlockBytes(id, bytes)) << id.ToString();
+        if (auto block = CcgPackedBlock::FromImageBytes(bytes))
+            blocks[id] = std::make_unique<CcgPackedBlock>(std::move(*block));
+    }
     Bytes personalities;
     EXPECT_TRUE(source.GetBlockBytes(kCnvPer, personalities));
     if (auto block = CcgPackedBlock::FromImageBytes(personalities))
@@ -260,7 +269,7 @@ TEST_F(PendingBlocks, OnlyAnUnknownBlockIsNotSupported)
     } cases[] = {
         {CcgBlockID(3, 3), "Блок с ID ByteOffset 3, bitNum 3 не поддерживается\n"},
         {CcgBlockID(6, 7), "Блок с ID ByteOffset 6, bitNum 7 не поддерживается\n"},
-        {kZuvSys, nullptr},
+        {kZuvCall, nullptr},
         {CcgBlockID(5, 2), nullptr},
     };
     for (const auto& c : cases) {
