@@ -2,13 +2,17 @@
 // bytes, 30 with the extended fields of later codeplug versions), and the
 // group-ID and DOS auto-mute codecs.
 #include "common/custom_range.h"
+#include "common/doc_state.h"
 #include "common/xfer_text.h"
 #include "identity/block_xfer.h"
 #include "identity/model_caps.h"
+#include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
 #include "signalling/signalling.h"
 #include "signalling/zuvsys_db.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -123,6 +127,44 @@ const Registration kRegistrations[] = {
 #undef XFER
 #undef COPY
 
+void Tell(const std::string& text) { win::MessageBox(text, {}, MB_OK | MB_ICONWARNING); }
+
+std::string SystemName(int record) { return win::LoadString(IDS_ZUVSYS) + "-" + std::to_string(record); }
+
+// A radio write refuses a primary ID the radio does not accept (a file keeps
+// it as it is).
+bool PrimaryIdsWritable(const CudcQelDoc& doc)
+{
+    if (doc.GetQelCallingAppInfo().direction != UDC_PACK)
+        return true;
+    const CDbRecSet set(DbPart(ZUVSYS_RECSET));
+    for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
+        const Am_Object id = set.GetRecord(r).Get_Object(ZUVSYS_PRIMARY_ID);
+        const Am_Value valid = id.Get(SLOT_VALID);
+        if (!valid.Valid() || valid.AsBool())
+            continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "%04lX", id.Get(SLOT_VALUE).AsLong());
+        Tell(SystemName(r) + ": " + win::LoadString(9042) + ": недопустимое значение " + text +
+             " (0001-DEEE). Программирование радиостанции отменено.");
+        return false;
+    }
+    return true;
+}
+
+// A group ID stored below 0xE000 loads negative, as an invalid field; the
+// load says so once.
+void ReportStoredGroupIds()
+{
+    const CDbRecSet set(DbPart(ZUVSYS_RECSET));
+    std::string systems;
+    for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
+        if (set.GetRecord(r).Get_Object(ZUVSYS_GROUP_ID).Get(SLOT_VALUE).AsLong() < 0)
+            systems += (systems.empty() ? "" : ", ") + SystemName(r);
+    if (!systems.empty())
+        Tell(win::LoadString(9043) + ": недопустимое значение в радиостанции (" + systems + ").");
+}
+
 Am_Value_List One(const Am_Value& v)
 {
     Am_Value_List out;
@@ -173,6 +215,8 @@ CcgBlockLayout* BuildZuvSysBlockLayout(const CudcQelDoc& doc, const CcgBlockID& 
 int TransferZuvSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
                         CcgXchgInfo*)
 {
+    if (direction == UDC_PACK && !PrimaryIdsWritable(doc))
+        return 0;
     CBlockTransfer x(doc, id, layout, direction);
     for (const Registration& r : kRegistrations) {
         if (!Holds(r.when))
@@ -182,5 +226,8 @@ int TransferZuvSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
         else
             x->Add(r.cgKey, r.slot);
     }
-    return x.Run(ZUVSYS_RECSET, BLOCK_DIM_ONE);
+    const int result = x.Run(ZUVSYS_RECSET, BLOCK_DIM_ONE);
+    if (x.IsUnpack() && result)
+        ReportStoredGroupIds();
+    return result;
 }

@@ -136,3 +136,60 @@ TEST_F(ZuvSys, TheBlockOnBothEntrySizes)
 }
 
 } // namespace
+
+namespace {
+
+// A file keeps a primary ID the radio does not accept; a radio write refuses
+// it, naming the system and the field.
+TEST_F(ZuvSys, AnInvalidPrimaryIdIsSavedButNotWritten)
+{
+    const std::string path = folder.File("primary.cpg");
+    auto doc = MakeDoc(Model{});
+    ASSERT_TRUE(CDbRecSet(Part(*doc, ZUVSYS_RECSET)).AddRecordsAtEnd(1));
+    Sys(*doc, 2).Get_Object(ZUVSYS_PRIMARY_ID).Set(SLOT_VALUE, 0xDEEFL);
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    auto reopened = Open(path);
+    EXPECT_EQ(Sys(*reopened, 2).Get_Object(ZUVSYS_PRIMARY_ID).Get(SLOT_VALUE).AsLong(), 0xDEEF);
+
+    doc->MakeContextCurrent();
+    boxes.shown.clear();
+    doc->SetQelCallingAppInfo(UDC_PACK, 0);
+    std::vector<uint8_t> image;
+    EXPECT_FALSE(doc->PackCodeplug(image));
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_THAT(boxes.shown[0].text, ::testing::HasSubstr("Система Zuv-2"));
+    EXPECT_THAT(boxes.shown[0].text, ::testing::HasSubstr("Первичный ID"));
+    EXPECT_THAT(boxes.shown[0].text, ::testing::HasSubstr("DEEF"));
+}
+
+// A group ID stored below 0xE000 loads as an invalid field, said once.
+TEST_F(ZuvSys, AStoredGroupIdBelowTheBaseLoadsInvalid)
+{
+    const std::string path = folder.File("group.cpg");
+    MakeCodeplug(path, Model{}, [](CTavikDoc& doc) { CDbRecSet(Part(doc, ZUVSYS_RECSET)).AddRecordsAtEnd(1); });
+    doctest::EditFileImage(path, [](Bytes& image) {
+        CcgQelUp up;
+        std::string error;
+        ASSERT_TRUE(up.LoadImage(image, error)) << error;
+        CcgImageBlockInfo info;
+        ASSERT_TRUE(up.GetBlockInfo(CcgBlockID(6, 3), info));
+        Bytes bytes;
+        ASSERT_TRUE(up.GetBlockBytes(CcgBlockID(6, 3), bytes));
+        for (size_t e = 1; e <= 2; ++e) {
+            uint8_t* entry = image.data() + info.headerAddress + bytes.size() - e * 25;
+            entry[8] = 0x12;   // 0x1234
+            entry[9] = 0x34;
+        }
+        uint8_t* base = image.data() + 128;
+        cgPutBE32(base + 6, 0);
+        cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));
+    });
+    boxes.shown.clear();
+    auto doc = Open(path);
+    ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_THAT(boxes.shown[0].text, ::testing::HasSubstr("ID группы"));
+    EXPECT_THAT(boxes.shown[0].text, ::testing::HasSubstr("Система Zuv-1, Система Zuv-2"));
+    EXPECT_FALSE(Sys(*doc, 1).Get_Object(ZUVSYS_GROUP_ID).Get(SLOT_VALID).AsBool());
+}
+
+} // namespace
