@@ -15,8 +15,8 @@ const CcgBlockID kPendingBlocks[] = {
     // Buttons (buttons): JX and conventional buttons (of mobile radios only,
     // see below), menu, one touch.
     {2, 2}, {2, 3}, {2, 4}, {4, 6},
-    // Signalling (signalling): Zuv system, calls, messages, statuses.
-    {6, 3}, {4, 1}, {4, 4}, {4, 5},
+    // Signalling (signalling): Zuv calls, messages, statuses.
+    {4, 1}, {4, 4}, {4, 5},
     // Tones (tones): phone list numbers and aliases, phone system, call
     // list, DTMF calls and systems, call stack.
     {1, 5}, {1, 6}, {1, 7}, {4, 0}, {4, 3}, {6, 5}, {6, 6},

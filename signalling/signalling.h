@@ -13,6 +13,13 @@
 
 class CUiDoc;
 
+// ---- Model tests of the Zuv systems
+// Remote monitor on a Zuv system: (remote-monitor decode or the emergency
+// mode) on a mobile radio.
+bool IsZuvSysRemMonAvailable();
+bool ModelIsLtrCapable();
+bool ModelIsZuvCnvCapable();
+
 // ---- Slot-key names (the two values of the database build are not read)
 void RegisterEmerSlotKeys(int a, int b);
 void RegisterSigCfgSlotKeys(int a, int b);

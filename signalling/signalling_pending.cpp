@@ -1,5 +1,6 @@
-// The Zuv systems, calls, messages and statuses are not built yet: every
-// entry point of theirs that the document calls is here and does nothing. A
+// The Zuv system windows, the Zuv calls, messages and statuses are not built
+// yet: every entry point of theirs that the document calls is here and does
+// nothing. A
 // layout builder returns no layout (the block is not laid out), a transfer has nothing to exchange and
 // succeeds, a database builder returns no object (its part stays absent),
 // and the formulas are empty (installers skip them). This file goes when
@@ -9,12 +10,10 @@
 void RegisterZuvCallSlotKeys(int, int) {}
 void RegisterZuvMsgSlotKeys(int, int) {}
 void RegisterZuvStatusSlotKeys(int, int) {}
-void RegisterZuvSysSlotKeys(int, int) {}
 
 Am_Object DefineZuvCallDb() { return Am_Object(); }
 Am_Object DefineZuvMsgDb() { return Am_Object(); }
 Am_Object DefineZuvStatusDb() { return Am_Object(); }
-Am_Object DefineZuvSysDb() { return Am_Object(); }
 
 void RegisterZuvCallWinReps(CUiDoc&) {}
 void RegisterZuvCallTblWinReps(CUiDoc&) {}
@@ -40,13 +39,7 @@ CcgBlockLayout* BuildZuvStatusBlockLayout(const CudcQelDoc&, const CcgBlockID&, 
     return nullptr;
 }
 int TransferZuvStatusBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildZuvSysBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferZuvSysBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 
-void SetupZuvSysConstraints() {}
 void SetupZuvCallConstraints() {}
 void SetupZuvMsgConstraints() {}
 void SetupZuvStatusConstraints() {}

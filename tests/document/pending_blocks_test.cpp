@@ -18,12 +18,12 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(4, 3), kZuvStatus(4, 5), kOneTouch(4, 6),
-    kZuvSys(6, 3);
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kZuvCall(4, 1), kOptBoard(4, 3), kZuvStatus(4, 5),
+    kOneTouch(4, 6);
 // The pending blocks of the test image, in the order the read-write region
 // lays them out; the blocks of built features between them are those of the
 // new codeplug.
-const CcgBlockID kCarried[] = {kPhone, kOptBoard, kZuvStatus, kOneTouch, kZuvSys};
+const CcgBlockID kCarried[] = {kPhone, kZuvCall, kOptBoard, kZuvStatus, kOneTouch};
 
 std::string Pattern(size_t n, unsigned seed)
 {
@@ -76,10 +76,10 @@ Bytes AddPendingBlocks(const Bytes& identity)
     auto key = [](const CcgBlockID& id) { return id.GetAbsoluteBitNum(); };
     std::map<CcgBlockID, CcgBlockLayout*> pending = {
         {kPhone, new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone")},
+        {kZuvCall, new CcgOneDimBlockLayout(key(kZuvCall), OneField(4, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 20, "call")},
         {kOptBoard, new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board")},
         {kZuvStatus, new CcgOneDimBlockLayout(key(kZuvStatus), OneField(8, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 6, "status")},
         {kOneTouch, new CcgOneDimBlockLayout(key(kOneTouch), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "touch")},
-        {kZuvSys, new CcgOneDimBlockLayout(key(kZuvSys), OneField(4, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 20, "zuv")},
     };
     for (const CcgBlockID& id : kRegionOrder) {
         if (own.count(id))
@@ -116,9 +116,9 @@ Bytes AddPendingBlocks(const Bytes& identity)
     rows(kPhone, {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
                   std::string(16, static_cast<char>(0x90))});
     entries(kOptBoard, 5, 2, 7);
+    entries(kZuvCall, 1, 20, 11);
     entries(kZuvStatus, 2, 6, 19);
     entries(kOneTouch, 3, 30, 17);
-    entries(kZuvSys, 1, 20, 11);
 
     std::map<CcgBlockID, const CcgPackedBlock*> view;
     for (const auto& [id, b] : blocks)
@@ -272,7 +272,7 @@ TEST_F(PendingBlocks, OnlyAnUnknownBlockIsNotSupported)
     } cases[] = {
         {CcgBlockID(3, 3), "Блок с ID ByteOffset 3, bitNum 3 не поддерживается\n"},
         {CcgBlockID(6, 7), "Блок с ID ByteOffset 6, bitNum 7 не поддерживается\n"},
-        {kZuvSys, nullptr},
+        {kZuvCall, nullptr},
         {kOneTouch, nullptr},
     };
     for (const auto& c : cases) {

@@ -377,7 +377,11 @@ TEST_F(DocRoads, RotaryKnobRuleBeforeSaving)
 TEST_F(DocRoads, EmergencyRevertConflictWarnsAndSaves)
 {
     auto doc = NewDocument(GetRadioModels()[0].guid);
-    AddObject(*doc, 6401, {{6433, Am_Value("Без базового")}});
+    // An emergency type set: the revert personality applies, on "Без базового".
+    const Am_Object sigcfg = doc->GetDatabase().Get_Part(6401);
+    sigcfg.Get_Object(6425).Set(SLOT_APPLICABLE, true);
+    CDbListInfo(sigcfg.Get_Object(6425)).SetIndex(2);
+    ASSERT_EQ(sigcfg.Get_Object(6433).Get(SLOT_VALUE).AsString(), "Без базового");
     // A receive-only personality.
     CDbRecSet(doc->GetDatabase().Get_Part(4200)).GetRecord(1).Get_Object(4201).Set(SLOT_VALUE, true);
     boxes.shown.clear();

@@ -1,8 +1,6 @@
-// Test fixture: a codeplug document whose database holds one Zuv system, so
-// that the signalling configuration (block (6,2)) is part of every save and
-// write, as in a radio that has a signalling system; helpers to make such a
-// codeplug of a model with the capabilities a test needs, to reopen it from
-// its file, and to read and change the fields of 6401 and 7700.
+// Test fixture: helpers to make a codeplug of a model with the capabilities
+// a test needs, to reopen it from its file, and to read and change the
+// fields of 6401 and 7700.
 #pragma once
 
 #include "tests/document/doc_fixture.h"
@@ -26,27 +24,9 @@ using Bytes = std::vector<uint8_t>;
 const CcgBlockID kSigCfgBlock(6, 2);
 const CcgBlockID kEmerBlock(4, 7);
 
-// The Zuv systems stand in with one record of no fields.
-class SigDoc : public CTavikDoc {
-public:
-    Am_Object CreateDatabase(int a, int b) override
-    {
-        const CudcCallingAppInfo calling = GetQelCallingAppInfo();
-        const bool fresh = calling.direction == UDC_NEW;
-        if (fresh)
-            SetQelCallingAppInfo(0, calling.fileType);
-        Am_Object root = CTavikDoc::CreateDatabase(a, b);
-        SetQelCallingAppInfo(calling.direction, calling.fileType);
-        root.Add_Part(6501, CDbRecSet::Make(1, 4, qelValueHolder.Create("Система Zuv")));
-        if (fresh) {
-            root.Get_Part(RADINFO_PART).Get_Object(RADINFO_CP_SIZE).Set(SLOT_VALUE,
-                                                                         static_cast<long>(CodeplugTotalSize()));
-            SetupDocConstraints();
-            BuildCallListFromCalls();
-        }
-        return root;
-    }
-};
+// The codeplug document of the tests (a radio's own checks of a write
+// answered by the tests that write).
+class SigDoc : public CTavikDoc {};
 
 enum class Family { Portable = 0, Mobile = 1, NewPortable = 2, NewMobile = 3 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/ud/ud.h"
 #include "platform/win/input.h"
+#include "document/write_checks.h"
 #include "signalling/sigcfg_windows.h"
 
 #include <gmock/gmock.h>
@@ -83,6 +84,32 @@ TEST_F(SigCfgRadio, AReadRadioWrittenBackChangesOnlyTheEditedNibble)
     Bytes expected = emerBefore;
     expected[3] = static_cast<uint8_t>(6 << 4 | (expected[3] & 0x0F));
     EXPECT_EQ(EmerEntry(sim->Image()), expected);
+}
+
+} // namespace
+
+namespace {
+
+// An emergency without a revert personality while a personality cannot
+// transmit on Zuv: the write to the radio is refused and the radio keeps
+// what it had.
+TEST_F(SigCfgRadio, AWriteRefusesAnEmergencyWithoutRevert)
+{
+    const std::string path = folder.File("refuse.cpg");
+    MakeCodeplug(path, Model{});
+    const Bytes image = doctest::FileImage(path);
+    StartSim(image);
+
+    SimWriteDoc doc;
+    doc.SetCurUUID(GetRadioModels()[1].guid);
+    ASSERT_TRUE(doc.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
+    ASSERT_TRUE(Choose(doc, SIGCFG_EMER_TYPE, "Станд."));
+    ASSERT_EQ(Text(doc, SIGCFG_EMER_RVT_PER), "Без базового");
+    boxes.shown.clear();
+    boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
+    EXPECT_FALSE(doc.OnQelWriteDevice());
+    EXPECT_THAT(boxes.Texts(), ::testing::Contains(win::LoadString(IDS_WRITE_EMER_REVERT_CNV)));
+    EXPECT_EQ(sim->Image(), image);
 }
 
 } // namespace
