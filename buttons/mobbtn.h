@@ -72,6 +72,7 @@ public:
     int GetCode() const { return m_code; }
     UINT GetTextId() const { return m_textId; }
     UINT GetPairedId() const { return m_pairedId; }
+    const CBtnFcnRule& GetRule() const { return m_rule; }
 
 private:
     UINT m_textId = 0;
@@ -102,7 +103,7 @@ public:
     int GetFcnCodeFromName(const std::string& text) const;
     // Whether some function has the text.
     bool HasFcnName(const std::string& text) const { return m_byName.count(text) != 0; }
-    size_t GetCount() const { return m_list.size(); }
+    const std::vector<CBtnFcn>& GetFcns() const { return m_list; }
 
 private:
     std::vector<CBtnFcn> m_list;
