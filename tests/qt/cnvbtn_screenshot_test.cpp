@@ -60,7 +60,6 @@ bool MakeMobileMainFile(const std::string& path)
     caps.ergoType = 3;
     caps.displayType = 2;
     caps.ltrCapable = 1;
-    caps.emerMode = 3;
     doc.SetCurUUID(GetRadioModels()[1].guid);
     if (!doc.OnNewDocument())
         return false;
@@ -77,7 +76,7 @@ bool MakeMobileMainFile(const std::string& path)
         keypad.SetIndex(1);
     DbPart(RADCFG_OBJ).Get_Object(4183).Set(SLOT_VALUE, 250);
     const Am_Object buttons = DbPart(MOBBTN_CNV_OBJ);
-    Choose(buttons.Get_Object(7401), "Экстр. режим вкл.");
+    Choose(buttons.Get_Object(7401), "Выс./низк. мощность");
     Choose(buttons.Get_Object(7403), "Сканирование вкл./выкл.");
     Choose(buttons.Get_Object(7404), "Удаление мешающего канала");
     Choose(buttons.Get_Object(7405), "Звук. сигнал/фары (Внеш. сигнал)");
