@@ -4,6 +4,7 @@
 #include "app/app_ids.h"
 #include "app/app_resources.h"
 #include "app/main_frame.h"
+#include "buttons/cnvbtn_windows.h"
 #include "common/freq_range.h"
 #include "conventional/perasgnmt_fill.h"
 #include "conventional/scan_windows.h"
@@ -82,7 +83,7 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_BUILT(NonRecord, NonEditable, CTavikView, 32840, false),
     TAVIK_ROW(NonRecord, Editable, CMenuNRecView, 34004, false),
     TAVIK_ROW(NonRecord, Editable, COneTouchTblView, 33900, false),
-    TAVIK_ROW(NonRecord, Editable, CCnvBtnNRecView, 34002, false),
+    TAVIK_BUILT(NonRecord, Editable, CCnvBtnNRecView, 34002, false),
     TAVIK_ROW(NonRecord, Editable, CLtrBtnNRecView, 34003, false),
     TAVIK_BUILT(NonRecord, Editable, CMdfNRecView, 34006, false),
     TAVIK_BUILT(NonRecord, Editable, CRadCfgNRecView, 34001, false),

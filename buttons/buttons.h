@@ -9,29 +9,12 @@
 #pragma once
 
 #include "identity/block_xfer.h"
+#include "buttons/mobbtn.h"
 #include "platform/db/db.h"
 
 #include <string>
 
 class CUiDoc;
-
-// The table of all mobile-button functions.
-class CBtnFcnTable {
-public:
-    CBtnFcnTable();
-    ~CBtnFcnTable();
-    // Empties the table and adds every mobile-button function.
-    void FillBtnFcnTable();
-};
-
-// The table of the mobile button slots.
-class CBtnSlotTable {
-public:
-    CBtnSlotTable();
-    ~CBtnSlotTable();
-    // Empties the table and adds the conventional and JX button slots.
-    void FillBtnSlotTable();
-};
 
 // ---- Slot-key names (the two values of the database build are not read)
 void RegisterCnvBtnSlotKeys(int a, int b);

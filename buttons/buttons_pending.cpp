@@ -6,39 +6,16 @@
 // them). This file goes when the feature is built.
 #include "buttons/buttons.h"
 
-CBtnFcnTable::CBtnFcnTable() = default;
-CBtnFcnTable::~CBtnFcnTable() = default;
-void CBtnFcnTable::FillBtnFcnTable() {}
-
-CBtnSlotTable::CBtnSlotTable() = default;
-CBtnSlotTable::~CBtnSlotTable() = default;
-void CBtnSlotTable::FillBtnSlotTable() {}
-
-void RegisterMobileCnvBtnSlotKeys(int, int) {}
-void RegisterMobileLtrBtnSlotKeys(int, int) {}
 void RegisterMenuSlotKeys(int, int) {}
 void RegisterOneTouchSlotKeys(int, int) {}
 
-Am_Object DefineMobileCnvBtnDb() { return Am_Object(); }
-Am_Object DefineMobileLtrBtnDb() { return Am_Object(); }
 Am_Object DefineMenuDb() { return Am_Object(); }
 Am_Object DefineOneTouchDb() { return Am_Object(); }
 
-void RegisterCnvBtnWinReps(CUiDoc&) {}
 void RegisterLtrBtnWinReps(CUiDoc&) {}
 void RegisterMenuWinReps(CUiDoc&) {}
 void RegisterOneTouchWinReps(CUiDoc&) {}
 
-CcgBlockLayout* BuildMobileCnvBtnBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferMobileCnvBtnBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildMobileLtrBtnBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferMobileLtrBtnBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 CcgBlockLayout* BuildMenuBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
     return nullptr;
@@ -52,5 +29,4 @@ int TransferOneTouchBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int
 
 void SetupMenuConstraints() {}
 void SetupOneTouchConstraints() {}
-void SetupMobileBtnAfterOpen() {}
 void FixupOneTouchAfterLoad() {}

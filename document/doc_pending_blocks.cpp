@@ -1,7 +1,5 @@
 #include "document/doc_pending_blocks.h"
 
-#include "identity/model_caps.h"
-
 #include <algorithm>
 #include <iterator>
 
@@ -12,9 +10,8 @@ namespace {
 // together with its <folder>_pending.cpp file: from then on the feature's
 // own layout and transfer handle them.
 const CcgBlockID kPendingBlocks[] = {
-    // Buttons (buttons): JX and conventional buttons (of mobile radios only,
-    // see below), menu, one touch.
-    {2, 2}, {2, 3}, {2, 4}, {4, 6},
+    // Buttons (buttons): menu, one touch.
+    {2, 4}, {4, 6},
     // Signalling (signalling): Zuv calls, messages, statuses.
     {4, 1}, {4, 4}, {4, 5},
     // Tones (tones): phone list numbers and aliases, phone system, call
@@ -22,19 +19,10 @@ const CcgBlockID kPendingBlocks[] = {
     {1, 5}, {1, 6}, {1, 7}, {4, 0}, {4, 3}, {6, 5}, {6, 6},
 };
 
-// The button blocks of a portable radio are read and written field by field;
-// those of a mobile radio, laid out otherwise, are still carried.
-bool IsPortableButtonBlock(const CcgBlockID& id)
-{
-    return (id == CcgBlockID(2, 2) || id == CcgBlockID(2, 3)) && CurrentModelCaps().portable != 0;
-}
-
 } // namespace
 
 bool IsPendingFeatureBlock(const CcgBlockID& id)
 {
-    if (IsPortableButtonBlock(id))
-        return false;
     return std::find(std::begin(kPendingBlocks), std::end(kPendingBlocks), id) != std::end(kPendingBlocks);
 }
 
@@ -42,8 +30,7 @@ std::vector<CcgBlockID> GetPendingFeatureBlocks()
 {
     std::vector<CcgBlockID> ids;
     for (const CcgBlockID& id : kPendingBlocks)
-        if (!IsPortableButtonBlock(id))
-            ids.push_back(id);
+        ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     return ids;
 }

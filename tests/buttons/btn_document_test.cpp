@@ -3,6 +3,7 @@
 // each with its own lists and texts.
 #include "tests/app/app_fixture.h"
 #include "tests/document/doc_fixture.h"
+#include "tests/buttons/mobbtn_fixture.h"
 
 #include "buttons/btn_lists.h"
 
@@ -206,8 +207,7 @@ TEST_F(PortableBtnDocument, TwoDocumentsKeepTheirOwnListsTablesAndTexts)
 TEST_F(PortableBtnDocument, AMobileCodeplugHasNoPortableButtonObjects)
 {
     const std::string path = folder.File("mobile.cpg");
-    doctest::MakeCodeplugFile(path);
-    doctest::EditFileImage(path, [](Bytes& image) { image[91 + 3] &= 0x0F; });   // mobile
+    ASSERT_TRUE(mobbtntest::NewMobileDocument(mobbtntest::kPlain)->OnSaveDocument(path.c_str()));
     CTavikDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
     doc.MakeContextCurrent();
@@ -264,7 +264,6 @@ TEST_F(PortableBtnDocument, OpenedCodeplugsOfEachShapeGetTheirButtons)
              image[91 + 5] = static_cast<uint8_t>((image[91 + 5] & 0xFC) | 2);
          },
          true, 4, false, true},
-        {"mobile", [](Bytes& image) { image[91 + 3] &= 0x0F; }, false, 0, false, false},
     };
     int n = 0;
     for (const Shape& shape : shapes) {

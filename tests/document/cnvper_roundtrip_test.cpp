@@ -96,7 +96,12 @@ TEST_F(CnvPerRoundTrip, ANewCodeplugHoldsRecordOneWithTheModelDefaults)
 // without Russian support, opened: its database is built for that radio.
 std::unique_ptr<CTavikDoc> OpenModel(TempFolder& folder, bool mobile, bool russian, const std::string& name)
 {
-    auto doc = NewDocument(GetRadioModels()[0].guid);
+    // The capabilities of the radio form before the database is built, so
+    // that the button blocks are laid out for that form.
+    auto doc = std::make_unique<CTavikDoc>();
+    doc->GetModelCaps().portable = mobile ? 0 : 1;
+    doc->SetCurUUID(GetRadioModels()[0].guid);
+    EXPECT_TRUE(doc->OnNewDocument());
     const Am_Object mdf = Part(*doc, MDF_PART);
     mdf.Get_Object(MDF_RADIO_FORM).Set(SLOT_LIST_INDEX, Am_Value(mobile ? 1 : 2));
     mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, Am_Value(2));

@@ -346,10 +346,9 @@ TEST_F(PendingBlocks, ARadioReadThenWrittenGetsThemBack)
     EXPECT_EQ(FirstDifference(sim->Image(), image), "same");
 }
 
-// The button blocks (2,2) and (2,3) are read field by field on a portable
-// radio; a mobile radio lays them out otherwise, and until that layout is
-// built its codeplug carries them whole.
-TEST(PendingButtonBlocks, AreCarriedForMobileRadiosOnly)
+// The button blocks (2,2) and (2,3) are read field by field on every radio,
+// portable and mobile: neither is carried whole.
+TEST(PendingButtonBlocks, AreCarriedForNoRadio)
 {
     for (int portable : {0, 1}) {
         ModelCaps caps;
@@ -357,81 +356,11 @@ TEST(PendingButtonBlocks, AreCarriedForMobileRadiosOnly)
         ScopedCurrentModelCaps scope(caps);
         const std::vector<CcgBlockID> ids = GetPendingFeatureBlocks();
         for (const CcgBlockID& id : {CcgBlockID(2, 2), CcgBlockID(2, 3)}) {
-            EXPECT_EQ(IsPendingFeatureBlock(id), portable == 0) << id.ToString();
-            EXPECT_EQ(std::count(ids.begin(), ids.end(), id), portable == 0 ? 1 : 0) << id.ToString();
+            EXPECT_FALSE(IsPendingFeatureBlock(id)) << id.ToString();
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << id.ToString();
         }
         EXPECT_TRUE(IsPendingFeatureBlock(CcgBlockID(2, 4)));
     }
-}
-
-TEST_F(PendingBlocks, AMobileCodeplugKeepsItsButtonBlocks)
-{
-    CcgQelUp up;
-    std::string error;
-    ASSERT_TRUE(up.LoadImage(identity, error)) << error;
-    Bytes trackBytes, radCfgBytes;
-    ASSERT_TRUE(up.GetBlockBytes(kTrack, trackBytes));
-    ASSERT_TRUE(up.GetBlockBytes(kRadCfg, radCfgBytes));
-    const auto track = CcgPackedBlock::FromImageBytes(trackBytes);
-    const auto radCfg = CcgPackedBlock::FromImageBytes(radCfgBytes);
-    ASSERT_TRUE(track && radCfg);
-    const CcgBlockID ltrBtn(2, 2), cnvBtn(2, 3);
-    const long total = static_cast<long>(identity.size());
-    CcgCpLayout layout(1, 0, static_cast<int>(total), new CcgConfigLayout("test", 0, 0, 1), 2);
-    auto* rw = new CcgRegionLayout(128, total - 1, CcgLayoutOptions(0), 0);
-    rw->AddBlockLayout(MakeCarriedBlockLayout(*track, "track"));
-    rw->AddBlockLayout(MakeCarriedBlockLayout(*radCfg, "cfg"));
-    rw->AddBlockLayout(new CcgOneDimBlockLayout(cnvBtn.GetAbsoluteBitNum(), OneField(1, 8), BLOCK_FMT_6,
-                                                UNIT_TYPE_BYTES, 1, 6, "cnv"));
-    rw->AddBlockLayout(new CcgTwoDimBlockLayout(ltrBtn.GetAbsoluteBitNum(), OneField(2, 8), BLOCK_FMT_18,
-                                                UNIT_TYPE_BYTES, 1, 4, 3, "ltr"));
-    layout.AddReadWriteRegionLayout(rw);
-    std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> blocks;
-    blocks[kTrack] = std::make_unique<CcgPackedBlock>(*track);
-    blocks[kRadCfg] = std::make_unique<CcgPackedBlock>(*radCfg);
-    blocks[cnvBtn] = std::make_unique<CcgPackedBlock>(*layout.GetBlockLayout(cnvBtn));
-    for (unsigned i = 0; i < 4; ++i) {
-        const std::string raw = Pattern(6, 40 + i);
-        blocks[cnvBtn]->AddEntry(&raw);
-    }
-    blocks[ltrBtn] = std::make_unique<CcgPackedBlock>(*layout.GetBlockLayout(ltrBtn));
-    for (unsigned row = 0; row < 2; ++row) {
-        blocks[ltrBtn]->AddRow();
-        for (unsigned j = 0; j <= row; ++j) {
-            const std::string raw = Pattern(3, 60 + row * 4 + j);
-            ASSERT_TRUE(blocks[ltrBtn]->AddRowEntry(&raw));
-        }
-    }
-    std::map<CcgBlockID, const CcgPackedBlock*> view;
-    for (const auto& [id, b] : blocks)
-        view[id] = b.get();
-    Bytes mobile;
-    ASSERT_TRUE(cgBuildImage(layout, view, mobile, error)) << error;
-    std::copy(identity.begin(), identity.begin() + 128, mobile.begin());
-    EditFileImage(source, [&](Bytes& bytes) {
-        bytes = mobile;
-        bytes[91 + 3] &= 0x0F;   // a mobile radio
-    });
-    const Bytes opened = FileImage(source);
-
-    CTavikDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(source.c_str()));
-    doc.MakeContextCurrent();
-    ASSERT_EQ(CurrentModelCaps().portable, 0);
-    EXPECT_THAT(doc.GetCarriedBlocks().GetIds(), ::testing::UnorderedElementsAre(ltrBtn, cnvBtn));
-    const std::string saved = folder.File("mobile.cpg");
-    ASSERT_TRUE(doc.OnSaveDocument(saved.c_str())) << ::testing::PrintToString(boxes.Texts());
-    const Bytes out = FileImage(saved);
-    for (const CcgBlockID& id : {ltrBtn, cnvBtn}) {
-        CcgQelUp before, after;
-        ASSERT_TRUE(before.LoadImage(opened, error)) << error;
-        ASSERT_TRUE(after.LoadImage(out, error)) << error;
-        Bytes a, b;
-        ASSERT_TRUE(before.GetBlockBytes(id, a)) << id.ToString();
-        ASSERT_TRUE(after.GetBlockBytes(id, b)) << id.ToString();
-        EXPECT_EQ(a, b) << id.ToString();
-    }
-    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
 }
 
 } // namespace

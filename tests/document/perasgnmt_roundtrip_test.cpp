@@ -341,8 +341,13 @@ TEST(PerAsgnmtReferences, TheHomeRevertZoneFollowsTheZoneAlias)
     RegisterStringsOnce();
     win::ScopedRecordingMessageBoxes boxes;
     TempFolder folder;
-    // A mobile radio with a menu head and a display, as a file opens it.
-    auto fresh = NewDocument(GetRadioModels()[1].guid);
+    // A mobile radio with a menu head and a display, as a file opens it (its
+    // capabilities say mobile before the database is built, so that the
+    // button blocks are laid out for a mobile radio).
+    auto fresh = std::make_unique<CTavikDoc>();
+    fresh->GetModelCaps().portable = 0;
+    fresh->SetCurUUID(GetRadioModels()[1].guid);
+    ASSERT_TRUE(fresh->OnNewDocument());
     const Am_Object mdf = Part(*fresh, MDF_PART);
     CDbListInfo(mdf.Get_Object(MDF_RADIO_FORM)).SetIndex(1);
     CDbListInfo(mdf.Get_Object(MDF_ERGOTYPE)).SetIndex(2);

@@ -255,7 +255,15 @@ TEST_F(DocRoads, APathThatIsNoRegularFileIsRefusedWithoutWaiting)
 TEST_F(DocRoads, EachDocumentKeepsItsOwnContext)
 {
     const std::string path = folder.File("mobile.cpg");
-    MakeCodeplugFile(path);
+    {
+        // A mobile codeplug: its button blocks are laid out for a mobile radio.
+        CTavikDoc made;
+        made.GetModelCaps().portable = 0;
+        made.SetCurUUID(GetRadioModels()[0].guid);
+        ASSERT_TRUE(made.OnNewDocument());
+        Part(made, MDF_PART).Get_Object(MDF_RADIO_FORM).Set(SLOT_LIST_INDEX, Am_Value(1));
+        ASSERT_TRUE(made.OnSaveDocument(path.c_str()));
+    }
     EditFileImage(path, [](std::vector<uint8_t>& image) {
         image[91 + 3] &= 0x0F;   // mobile
         image[91 + 8] |= 0x08;   // channel spacing 12.5 kHz only
