@@ -162,4 +162,34 @@ TEST_F(LtrPerRoundTrip, ARadioReadAndWrittenBackKeepsItsImage)
     EXPECT_EQ(PerBlockBytes(sim->Image()), PerBlockBytes(image));
 }
 
+// On a portable JX radio without a display, an LTR button on the power
+// toggle fixes every personality's power at "Выс." and takes the choice away.
+TEST(LtrPerPower, APowerButtonFixesPowerHighWithoutADisplay)
+{
+    RegisterStringsOnce();
+    win::ScopedRecordingMessageBoxes boxes;
+    TempFolder folder;
+    for (bool display : {false, true}) {
+        auto fresh = NewDocument(GetRadioModels()[0].guid);
+        const Am_Object mdf = Part(*fresh, MDF_PART);
+        mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, true);
+        mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, Am_Value(display ? 2 : 1));
+        const std::string path = folder.File(display ? "d.cpg" : "nd.cpg");
+        ASSERT_TRUE(fresh->OnSaveDocument(path.c_str()));
+        CTavikDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        ASSERT_NE(doc.GetModelCaps().portable, 0);
+        PutIndex(Per(doc, 1), LTRPER_TX_POWER, 1);
+        const Am_Object button = Part(doc, 4500).Get_Object(4504);
+        ASSERT_TRUE(button.Valid());
+        const CDbListInfo list(button);
+        const int at = list.GetIndexForValue(Am_Value(Am_String("Выс./низк. мощность")));
+        ASSERT_GT(at, 0) << display;
+        ASSERT_TRUE(list.SetIndex(at));
+        const Am_Object power = Per(doc, 1).Get_Object(LTRPER_TX_POWER);
+        EXPECT_EQ(power.Get(SLOT_APPLICABLE).AsBool(), display) << display;
+        EXPECT_EQ(power.Get(SLOT_VALUE).AsString(), display ? "Низк." : "Выс.") << display;
+    }
+}
+
 } // namespace

@@ -178,6 +178,12 @@ public:
         if (withPersonalities) {
             SetupLTRPerRecRefSyncs();
             SetupLTRPerConstraints();
+            if (caps.borvikCapable) {
+                SetupLTRPerBorvikZuvConstraints();
+                SetupLTRPerBorvikPhoneConstraints();
+                SetupLTRPerBorvikScanConstraints();
+                SetupLTRPerBorvikDummyConstraints();
+            }
         }
         constraintsDone = true;
     }

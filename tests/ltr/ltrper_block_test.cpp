@@ -68,10 +68,12 @@ TEST_F(LtrPerBlocks, PersonalityEntriesHoldTheCodesTheRadioReads)
     const Bytes image = doc.Pack();
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
     // HSS types and pointers ("Нет": 0, 255), site, home repeater, list, the
-    // bits of bytes 6 and 7, phone, scan list, access rate, option board.
+    // bits of bytes 6 and 7, phone, scan list, access rate, option board
+    // (its switch on, the pointer not applicable without an interface board:
+    // 255).
     EXPECT_EQ(Entries(doc, image, kLtrPerBlock),
               (Rows{{Raw({0x00, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x9C, 0x01, 0xFF, 0xFF, 0x06, 0xFF}),
-                     Raw({0x00, 0xFF, 0xFF, 0x01, 0x06, 0x01, 0x48, 0x0C, 0xFF, 0xFF, 0x0F, 0x04})}}));
+                     Raw({0x00, 0xFF, 0xFF, 0x01, 0x06, 0x01, 0x48, 0x0C, 0xFF, 0xFF, 0x0F, 0xFF})}}));
 
     LtrPerDoc opened;
     ASSERT_TRUE(opened.Open(image)) << ::testing::PrintToString(boxes.Texts());
@@ -84,7 +86,7 @@ TEST_F(LtrPerBlocks, PersonalityEntriesHoldTheCodesTheRadioReads)
     EXPECT_EQ(Index(p, LTRPER_UNMUTE_RULE), 2);
     EXPECT_EQ(Value(p, LTRPER_TOT).AsString(), "Без огранич.");
     EXPECT_EQ(Value(p, LTRPER_TX_POWER).AsString(), "Низк.");
-    EXPECT_EQ(Value(p, LTRPER_OPTNBOARD_CFG).AsInt(), 5);
+    EXPECT_EQ(Value(p, LTRPER_OPTNBOARD_CFG).AsString(), "Выкл.");
     EXPECT_TRUE(Value(p, LTRPER_OPTNBOARD_ENABLE).AsBool());
     EXPECT_TRUE(Value(p, LTRPER_NONPRIORITY_AUTOSCAN).AsBool());
     EXPECT_FALSE(Value(p, LTRPER_TX_READY_TONE).AsBool());
@@ -112,6 +114,7 @@ TEST_F(LtrPerBlocks, StoredPersonalityCodesLoadToDefinedValues)
          "Станд. откр./станд. закр.", nullptr},
         {"unmute 3", [](std::string& r) { PutBits(r, 6, 6, 2, 3); }, LTRPER_UNMUTE_RULE, "Откр. И/закр. ИЛИ", nullptr},
         {"board 254", [](std::string& r) { r[11] = static_cast<char>(254); }, LTRPER_OPTNBOARD_CFG, "Выкл.", nullptr},
+        {"board 4", [](std::string& r) { r[11] = 4; }, LTRPER_OPTNBOARD_CFG, "5", nullptr},
         {"board off", [](std::string& r) { PutBits(r, 7, 2, 1, 0); }, LTRPER_OPTNBOARD_CFG, "Выкл.", nullptr},
         {"power 3", [](std::string& r) { PutBits(r, 7, 1, 2, 3); }, LTRPER_TX_POWER, "Выс.",
          "Уровень мощности передачи"},
