@@ -4,6 +4,7 @@
 #include "ltr/ltrper_windows.h"
 
 #include "common/edit_masks.h"
+#include "conventional/scan_windows.h"
 #include "platform/mfc/mfc_app.h"
 #include "platform/ui/ui_winrep.h"
 #include "platform/win/winuser.h"
@@ -54,6 +55,8 @@ void CLTRPerGrpTblPgDlg::DoDataExchange(CDataExchange* dx) { CudTblControlDlg::D
 BOOL CLTRPerGrpTblPgDlg::OnInitDialog()
 {
     CudTblControlDlg::OnInitDialog();
+    // Headers whole; the alias column as wide as a long alias.
+    SetScanColumnWidths(this, {m_nPageId == IDD_LTRPER_GRP_ID ? 130 : 0});
     return TRUE;
 }
 

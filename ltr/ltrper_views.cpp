@@ -4,6 +4,7 @@
 #include "ltr/ltrper_windows.h"
 
 #include "common/doc_state.h"
+#include "conventional/scan_windows.h"
 #include "platform/mfc/mfc_app.h"
 #include "platform/ui/ui_frames.h"
 
@@ -38,10 +39,20 @@ bool PersonalitiesHave(Am_Slot_Key key)
 
 // ---- Record view -----------------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(CLTRPerSRecVw, CudSingleRecVw)
+    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
+END_MESSAGE_MAP()
+
 void CLTRPerSRecVw::OnInitialUpdate()
 {
     m_pChildWnd = new CLTRPerPSheet(ID_FUNC_LTRPER, IDS_LTRPER_CAPTION, LTRPER_RECSET, this, 1, 0);
     CudSingleRecVw::OnInitialUpdate();
+}
+
+void CLTRPerSRecVw::OnTable()
+{
+    if (CDocTemplate* docTemplate = TemplateOfView(RUNTIME_CLASS(CLTRPerTblVw)))
+        SwitchToView(docTemplate, RUNTIME_CLASS(CLTRPerTblVw));
 }
 
 // ---- Table view ------------------------------------------------------------------------------------
@@ -86,6 +97,9 @@ void CLTRPerTblDlg::DoDataExchange(CDataExchange* dx) { CudRecTblDlg::DoDataExch
 BOOL CLTRPerTblDlg::OnInitDialog()
 {
     CudRecTblDlg::OnInitDialog();
+    // Headers whole; the unmute rules and the signalling systems are the
+    // longest texts.
+    SetScanColumnWidths(this, {0, 0, 0, 0, 190, 0, 0, 0, 0, 0, 0, 0, 0, 110});
     return TRUE;
 }
 

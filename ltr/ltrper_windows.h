@@ -127,12 +127,18 @@ public:
     void PostNcDestroy() override;
 };
 
+// The record view. The framework's record view offers no way to the table
+// view yet, so this one answers the table command (32801) itself.
 class CLTRPerSRecVw : public CudSingleRecVw {
     DECLARE_DYNCREATE(CLTRPerSRecVw)
 public:
     void OnInitialUpdate() override;
     void OnDraw(CDC*) override {}
     CLTRPerPSheet* GetSheet() const { return static_cast<CLTRPerPSheet*>(m_pChildWnd); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnTable();
 };
 
 class CLTRPerTblVw : public CudTblVw {
