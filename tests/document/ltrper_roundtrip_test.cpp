@@ -162,6 +162,29 @@ TEST_F(LtrPerRoundTrip, ARadioReadAndWrittenBackKeepsItsImage)
     EXPECT_EQ(PerBlockBytes(sim->Image()), PerBlockBytes(image));
 }
 
+// The home data channel of a mobile radio: the zone alias and the channel
+// alias follow the zone and channel chosen; another zone moves the channel
+// reference into that zone's channels.
+TEST_F(LtrPerRoundTrip, TheHomeDataChannelFollowsItsZone)
+{
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(source.c_str()));
+    const CDbRecSet zones(Part(doc, PERASGNMT_ZONE_RECSET));
+    ASSERT_TRUE(zones.AddRecordsAtEnd(1));
+    zones.GetRecord(1).Get_Object(PERASGNMT_ZONE_ALIAS).Set(SLOT_VALUE, Am_Value(Am_String("ГОРОД")));
+    zones.GetRecord(2).Get_Object(PERASGNMT_ZONE_ALIAS).Set(SLOT_VALUE, Am_Value(Am_String("ТРАССА")));
+    const Am_Object per = Per(doc, 1);
+    EXPECT_EQ(per.Get_Object(LTRPER_DATA_ZONE_ALIAS).Get(SLOT_VALUE).AsString(), "ГОРОД");
+    const CDbRecSet channels(zones.GetRecord(1).Get_Part(PERASGNMT_CHAN_RECSET));
+    EXPECT_EQ(per.Get_Object(LTRPER_DATA_CHAN_ALIAS).Get(SLOT_VALUE).AsString(),
+              channels.GetRecord(1).Get_Object(PERASGNMT_CHAN_ALIAS).Get(SLOT_VALUE).AsString());
+    ASSERT_TRUE(CDbRecRefIndex(per.Get_Object(LTRPER_DATA_ZONE)).SetIndex(2));
+    EXPECT_EQ(per.Get_Object(LTRPER_DATA_ZONE_ALIAS).Get(SLOT_VALUE).AsString(), "ТРАССА");
+    EXPECT_EQ(CDbRecRefIndex(per.Get_Object(LTRPER_DATA_CHAN)).GetRecSet(),
+              CDbRecSet(zones.GetRecord(2).Get_Part(PERASGNMT_CHAN_RECSET)));
+    EXPECT_TRUE(per.Get_Object(LTRPER_DATA_CHAN).Get(SLOT_APPLICABLE).AsBool());
+}
+
 // On a portable JX radio without a display, an LTR button on the power
 // toggle fixes every personality's power at "Выс." and takes the choice away.
 TEST(LtrPerPower, APowerButtonFixesPowerHighWithoutADisplay)
