@@ -15,6 +15,7 @@
 #include "document/tavik_view.h"
 #include "identity/mdf_windows.h"
 #include "identity/radinfo_windows.h"
+#include "ltr/ltrper_windows.h"
 #include "radiocfg/radcfg_windows.h"
 #include "platform/dev/udc_dr_cmdline.h"
 #include "platform/ui/ui_frames.h"
@@ -101,8 +102,8 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_BUILT(NonRecord, Editable, CSigCfgNRecView, 33887, false),
     TAVIK_ROW(Record, SingleRecord, CZuvSysRecView, 33888, false),
     TAVIK_ROW(Record, MultiRecord, CZuvSysTblView, 33888, true),
-    TAVIK_ROW(Record, SingleRecord, CLTRPerSRecVw, 35010, false),
-    TAVIK_ROW(Record, MultiRecord, CLTRPerTblVw, 35010, true),
+    TAVIK_BUILT(Record, SingleRecord, CLTRPerSRecVw, 35010, false),
+    TAVIK_BUILT(Record, MultiRecord, CLTRPerTblVw, 35010, true),
     TAVIK_ROW(Record, SingleRecord, CLTRUnivIDSRecVw, 35008, false),
     TAVIK_ROW(Record, SingleRecord, CLTRSiteSRecVw, 35007, false),
     TAVIK_ROW(Record, MultiRecord, CLTRSiteTblVw, 35007, true),

@@ -4,6 +4,7 @@
 // personality and group formulas.
 #include "ltr/ltr.h"
 
+#include "common/cap_formulas.h"
 #include "common/db_assembly.h"
 #include "common/doc_state.h"
 #include "common/formula_install.h"
@@ -85,16 +86,72 @@ void SetupLTRPerConstraints()
     if (!set.Valid())
         return;
     const Am_Object prototype = set.GetPrototype();
-    SetFormulaOnRecSetField(set, prototype, LTRPER_HOME_RPTR, SLOT_CHOICE_LIST, makeHomeRptrList);
-    SetFormulaOnChildRecSetField(set, prototype, LTRPER_GROUP_RECSET, LTRGRP_RX_ID_LOW, SLOT_APPLICABLE,
-                                 trackRxHighId);
-    SetFormulaOnChildRecSetField(set, prototype, LTRPER_GROUP_RECSET, LTRGRP_RX_ID_HIGH, SLOT_APPLICABLE,
-                                 trackRxLowId);
-    SetFormulaOnChildRecSetField(set, prototype, LTRPER_GROUP_RECSET, LTRGRP_TX_INH_ID_LOW, SLOT_APPLICABLE,
-                                 trackTxInhibitHighId);
-    SetFormulaOnChildRecSetField(set, prototype, LTRPER_GROUP_RECSET, LTRGRP_TX_INH_ID_HIGH, SLOT_APPLICABLE,
-                                 trackTxInhibitLowId);
+    const struct {
+        Am_Slot_Key field;
+        Am_Slot_Key slot;
+        const Am_Formula* formula;
+    } installs[] = {
+        {LTRPER_TX_SIG_SYS, SLOT_APPLICABLE, &ltrPerTxHssSysApplicable},
+        {LTRPER_OPTNBOARD_CFG, SLOT_APPLICABLE, &LTRoptnBoardFldsApplicable},
+        {LTRPER_TX_POWER, SLOT_APPLICABLE, &ltrPerTxPwrLvlApplicable},
+        {LTRPER_TX_POWER, SLOT_CHOICE_LIST, &makeLtrPerTxPwrLvlList},
+        {LTRPER_RX_SIG_SYS, SLOT_APPLICABLE, &ltrPerRxHssSysApplicable},
+        {LTRPER_HOME_RPTR, SLOT_CHOICE_LIST, &makeHomeRptrList},
+        {LTRPER_OPTNBOARD_ENABLE, SLOT_APPLICABLE, &optnBoardFeatureApplicable},
+        {LTRPER_PHONE_SYS, SLOT_APPLICABLE, &phoneSysIndexApplicable},
+    };
+    for (const auto& i : installs)
+        SetFormulaOnRecSetField(set, prototype, i.field, i.slot, *i.formula);
+    const struct {
+        Am_Slot_Key field;
+        Am_Slot_Key slot;
+        const Am_Formula* formula;
+    } groupInstalls[] = {
+        {LTRGRP_ALIAS, SLOT_APPLICABLE, &displayApplicable},
+        {LTRGRP_ALIAS, SLOT_EDITABLE, &displayApplicable},
+        {LTRGRP_ALIAS, SLOT_VALID, &bIsAliasTooLong},
+        {LTRGRP_RX_ID_LOW, SLOT_APPLICABLE, &trackRxHighId},
+        {LTRGRP_RX_ID_HIGH, SLOT_APPLICABLE, &trackRxLowId},
+        {LTRGRP_TX_INH_ID_LOW, SLOT_APPLICABLE, &trackTxInhibitHighId},
+        {LTRGRP_TX_INH_ID_HIGH, SLOT_APPLICABLE, &trackTxInhibitLowId},
+    };
+    for (const auto& i : groupInstalls)
+        SetFormulaOnChildRecSetField(set, prototype, LTRPER_GROUP_RECSET, i.field, i.slot, *i.formula);
 }
+
+namespace {
+
+// A Borvik rule on slot 801 of the field of the prototype and of every
+// record, replacing what the slot held.
+void InstallBorvik(Am_Slot_Key field, const Am_Formula& formula)
+{
+    const CDbRecSet set = Personalities();
+    if (!set.Valid())
+        return;
+    const Am_Object prototype = set.GetPrototype();
+    auto install = [&](const Am_Object& record) {
+        const Am_Object f = record.Get_Object(field);
+        if (!f.Valid())
+            return;
+        f.Set_Single_Constraint_Mode(SLOT_APPLICABLE, true);
+        f.Set(SLOT_APPLICABLE, formula);
+        f.Set_Single_Constraint_Mode(SLOT_APPLICABLE, false);
+    };
+    install(prototype);
+    for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
+        install(set.GetRecord(r));
+}
+
+} // namespace
+
+void SetupLTRPerBorvikZuvConstraints()
+{
+    InstallBorvik(LTRPER_RX_SIG_SYS, bLTRDataBorvikZUV);
+    InstallBorvik(LTRPER_TX_SIG_SYS, bLTRDataBorvikZUV);
+}
+void SetupLTRPerBorvikPhoneConstraints() { InstallBorvik(LTRPER_PHONE_SYS, bLTRDataBorvikPhone); }
+void SetupLTRPerBorvikScanConstraints() { InstallBorvik(LTRPER_SCAN_LIST, bLTRDataBorvikScanList); }
+void SetupLTRPerBorvikDummyConstraints() { InstallBorvik(LTRPER_BORVIK_DUMMY, bLTRDataBorvikDummy); }
 
 void SetupLTRPerDataRevertConstraints()
 {
@@ -108,4 +165,6 @@ void SetupLTRPerDataRevertConstraints()
     AddRecordToRecordRef(set, kZoneChannels, LTRPER_DATA_CHAN, 1, true, kZonePart);
     SetSlotInProtoAndRecords(set, LTRPER_DATA_CHAN, SLOT_RECSET_LEVEL, Am_Value(1));
     udSetCtrlRepSlot(prototype, LTRPER_DATA_CHAN, kWindow, 9883, kDataPage);
+    SetFormulaOnRecSetField(set, prototype, LTRPER_DATA_ZONE_ALIAS, SLOT_APPLICABLE, bLTRDataRevertZoneIndexChange);
+    SetFormulaOnRecSetField(set, prototype, LTRPER_DATA_CHAN_DUMMY, SLOT_APPLICABLE, bLTRDataRevertZoneChannelChange);
 }

@@ -37,7 +37,18 @@ TAVIK_UNPACK_FN(unpackIndexMinusOne);
 void PrepareLTRPerForPack();
 
 // ---- Formulas
+extern Am_Formula ltrPerRxHssSysApplicable;
+extern Am_Formula ltrPerTxHssSysApplicable;
+extern Am_Formula LTRoptnBoardFldsApplicable;
+extern Am_Formula ltrPerTxPwrLvlApplicable;
+extern Am_Formula makeLtrPerTxPwrLvlList;
 extern Am_Formula makeHomeRptrList;
+extern Am_Formula bLTRDataRevertZoneIndexChange;
+extern Am_Formula bLTRDataRevertZoneChannelChange;
+extern Am_Formula bLTRDataBorvikZUV;
+extern Am_Formula bLTRDataBorvikPhone;
+extern Am_Formula bLTRDataBorvikScanList;
+extern Am_Formula bLTRDataBorvikDummy;
 extern Am_Formula trackRxHighId;
 extern Am_Formula trackRxLowId;
 extern Am_Formula trackTxInhibitHighId;

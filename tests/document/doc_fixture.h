@@ -61,6 +61,19 @@ inline std::unique_ptr<CTavikDoc> NewDocument(const GUID& model)
     return doc;
 }
 
+// A new codeplug of a mobile radio: the capabilities say mobile before the
+// database is built, so that the blocks whose layout follows the radio form
+// (the buttons) are laid out for a mobile radio when the model properties
+// are then made mobile too.
+inline std::unique_ptr<CTavikDoc> NewMobileDocument(const GUID& model)
+{
+    auto doc = std::make_unique<CTavikDoc>();
+    doc->GetModelCaps().portable = 0;
+    doc->SetCurUUID(model);
+    EXPECT_TRUE(doc->OnNewDocument());
+    return doc;
+}
+
 inline Am_Object Part(CTavikDoc& doc, Am_Slot_Key key)
 {
     doc.MakeContextCurrent();

@@ -47,6 +47,7 @@ inline void RegisterStringsOnce()
 }
 
 const CcgBlockID kUnivIdBlock(5, 3), kUnivIdAliasBlock(5, 4), kRptrBlock(5, 5), kSystemBlock(5, 6);
+const CcgBlockID kLtrPerBlock(5, 0), kLtrGroupBlock(5, 1), kLtrGroupAliasBlock(5, 2);
 
 class LtrDoc : public CudcQelDoc {
 public:
@@ -90,10 +91,16 @@ public:
         layout->AddReadOnlyRegionLayout(ro);
         auto* rw = new CcgRegionLayout(128, 128 + 8000 - 1, CcgLayoutOptions(0), 0);
         rw->AddBlockLayout(BuildRadInfoTrackBlockLayout(*this, CcgBlockID(1, 0), version, model, 0));
+        if (withPersonalities) {
+            rw->AddBlockLayout(BuildLTRPerBlockLayout(*this, kLtrPerBlock, version, model, 0));
+            rw->AddBlockLayout(BuildLTRPerGroupBlockLayout(*this, kLtrGroupBlock, version, model, 0));
+        }
         rw->AddBlockLayout(BuildLTRUnivIDBlockLayout(*this, kUnivIdBlock, version, model, 0));
         rw->AddBlockLayout(BuildLTRUnivIDAliasBlockLayout(*this, kUnivIdAliasBlock, version, model, 0));
         rw->AddBlockLayout(BuildLTRSiteRptrBlockLayout(*this, kRptrBlock, version, model, 0));
         rw->AddBlockLayout(BuildLTRSiteSystemBlockLayout(*this, kSystemBlock, version, model, 0));
+        if (withPersonalities && ModelHasDisplay())
+            rw->AddBlockLayout(BuildLTRPerGroupAliasBlockLayout(*this, kLtrGroupAliasBlock, version, model, 0));
         layout->AddReadWriteRegionLayout(rw);
         return layout;
     }
@@ -116,6 +123,12 @@ public:
             return LtrString(IDS_LTRSITE_RPTR_BLOCK);
         if (id == kSystemBlock)
             return LtrString(IDS_LTRSITE_SYSTEM_BLOCK);
+        if (id == kLtrPerBlock)
+            return LtrString(IDS_LTRPER_BLOCK);
+        if (id == kLtrGroupBlock)
+            return LtrString(IDS_LTRGRP_BLOCK);
+        if (id == kLtrGroupAliasBlock)
+            return LtrString(IDS_LTRGRP_ALIAS_BLOCK);
         return "block " + id.ToString();
     }
 
@@ -162,6 +175,16 @@ public:
         SetupLTRSiteRanges();
         SetupLTRSiteConstraints();
         SetupLTRUnivIDConstraints();
+        if (withPersonalities) {
+            SetupLTRPerRecRefSyncs();
+            SetupLTRPerConstraints();
+            if (caps.borvikCapable) {
+                SetupLTRPerBorvikZuvConstraints();
+                SetupLTRPerBorvikPhoneConstraints();
+                SetupLTRPerBorvikScanConstraints();
+                SetupLTRPerBorvikDummyConstraints();
+            }
+        }
         constraintsDone = true;
     }
     int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
@@ -184,12 +207,23 @@ public:
             return TransferLTRSiteRptrBlock(*this, id, layout, direction, b, c, info);
         if (id == kSystemBlock)
             return TransferLTRSiteSystemBlock(*this, id, layout, direction, b, c, info);
+        if (id == kLtrPerBlock)
+            return TransferLTRPerBlock(*this, id, layout, direction, b, c, info);
+        if (id == kLtrGroupBlock)
+            return TransferLTRPerGroupBlock(*this, id, layout, direction, b, c, info);
+        if (id == kLtrGroupAliasBlock)
+            return TransferLTRPerGroupAliasBlock(*this, id, layout, direction, b, c, info);
         return 0;
     }
     BOOL AppAfterLoad() override
     {
         CopyFlatAliasesToChildRecs(LTRUNIVID_RECSET, LTRUNIVID_ITEM_RECSET, LTRUNIVID_ALIAS, LTRUNIVID_ALIAS_RECSET,
                                    LTRUNIVID_ALIAS_CP);
+        if (withPersonalities) {
+            CopyFlatAliasesToChildRecs(LTRPER_RECSET, LTRPER_GROUP_RECSET, LTRGRP_ALIAS, LTRPER_GROUP_ALIAS_RECSET,
+                                       LTRGRP_ALIAS_CP);
+            FixupLTRPerRefsAfterLoad();
+        }
         return TRUE;
     }
 
@@ -214,6 +248,8 @@ public:
     }
     Am_Object Site(int n) { return Set(LTRSITE_RECSET).GetRecord(n); }
     Am_Object Repeater(int site, int n) { return CDbRecSet(Site(site).Get_Part(LTRSITE_RPTR_RECSET)).GetRecord(n); }
+    Am_Object Personality(int n) { return Set(LTRPER_RECSET).GetRecord(n); }
+    Am_Object Group(int per, int n) { return CDbRecSet(Personality(per).Get_Part(LTRPER_GROUP_RECSET)).GetRecord(n); }
     Am_Object UnivId(int list, int n)
     {
         return CDbRecSet(Set(LTRUNIVID_RECSET).GetRecord(list).Get_Part(LTRUNIVID_ITEM_RECSET)).GetRecord(n);
@@ -229,6 +265,14 @@ public:
     FrequencyBandLimits limits;
     std::function<void(const Am_Object& radInfo)> radInfoEdit;
     bool constraintsDone = false;
+    // Blocks (5,0)-(5,2) and the JX personality set-ups as well.
+    bool withPersonalities = false;
+};
+
+// A document with the JX personalities and their blocks.
+class LtrPerDoc : public LtrDoc {
+public:
+    LtrPerDoc() { withPersonalities = true; }
 };
 
 // Field access.
@@ -316,8 +360,8 @@ inline Bytes EditEntries(LtrDoc& doc, const Bytes& image, const CcgBlockID& targ
     EXPECT_TRUE(up.LoadImage(image, error)) << error;
     EXPECT_TRUE(up.UnpackImage(*layout, error)) << error;
     std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> blocks;
-    for (const CcgBlockID id : {CcgBlockID(0, 0), CcgBlockID(0, 1), CcgBlockID(1, 0), kUnivIdBlock, kUnivIdAliasBlock,
-                                kRptrBlock, kSystemBlock}) {
+    for (const CcgBlockID id : {CcgBlockID(0, 0), CcgBlockID(0, 1), CcgBlockID(1, 0), kLtrPerBlock, kLtrGroupBlock,
+                                kUnivIdBlock, kUnivIdAliasBlock, kRptrBlock, kSystemBlock, kLtrGroupAliasBlock}) {
         const CcgUpStdBlock* block = up.GetUnpackedBlock(id);
         if (!block)
             continue;
