@@ -9,6 +9,7 @@
 #include "document/radio_query.h"
 #include "document/radio_recovery.h"
 #include "identity/model_caps.h"
+#include "ltr/ltrsite_expimp.h"
 #include "platform/cg/cg_unpacked.h"
 #include "platform/db/db.h"
 #include "platform/dev/device_transfer.h"
@@ -163,7 +164,7 @@ bool CDocCommandHost::WriteToDevice(bool direct)
 
 void CDocCommandHost::RunPerAsgnmtWizard() { win::Log("personality-assignment wizard: not available"); }
 
-CudcQelExpImp* CDocCommandHost::MakeLtrSiteExport() { return nullptr; }
+CudcQelExpImp* CDocCommandHost::MakeLtrSiteExport() { return new CLTRSiteExpImp(255, 255, &m_doc); }
 
 // ---- Commands
 
@@ -341,6 +342,7 @@ void OnImportLTRSite(CDocCommandHost& host)
     CcgTwoDimImportInfo info(CcgBlockID(5, 6));
     CudcXchgInfoMap map;
     map[CcgBlockID(5, 5).GetAbsoluteBitNum()] = &info;
+    const CLtrSiteImportFile file(std::filesystem::path(dialog.GetPathName().GetString()));
     host.Document().QelImport(dialog.GetPathName().GetString(), map);
 }
 

@@ -1,5 +1,5 @@
-// The JX personality constraints, blocks (5,0)-(5,2) and the JX windows
-// are not built yet: every entry point of them the document calls is here
+// The JX personality constraints, blocks (5,0)-(5,2) and the JX personality
+// windows are not built yet: every entry point of them the document calls is here
 // and does nothing. A layout builder returns no layout (the block is not
 // laid out), a transfer has nothing to exchange and succeeds, and the
 // set-ups install nothing. This file goes when they are built.
@@ -7,9 +7,6 @@
 
 void RegisterLTRPerWinReps(CUiDoc&) {}
 void RegisterLTRPerTblWinReps(CUiDoc&) {}
-void RegisterLTRSiteWinReps(CUiDoc&) {}
-void RegisterLTRSiteTblWinReps(CUiDoc&) {}
-void RegisterLTRUnivIDWinReps(CUiDoc&) {}
 
 CcgBlockLayout* BuildLTRPerBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
