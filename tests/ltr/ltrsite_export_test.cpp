@@ -68,6 +68,19 @@ std::vector<std::string> DescribeSite(CTavikDoc& doc, int n)
     return out;
 }
 
+// The lines of two descriptions that differ, for a failure message.
+std::string Differences(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    std::string out;
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "-", y = i < b.size() ? b[i] : "-";
+        if (x != y)
+            out += win::Cp1251ToUtf8(x) + " | " + win::Cp1251ToUtf8(y) + "\n";
+    }
+    return out;
+}
+#define EXPECT_SAME_SITE(a, b) EXPECT_EQ(a, b) << Differences(a, b)
+
 struct Band {
     int index;
     double base, lower, upper;
@@ -104,6 +117,17 @@ std::unique_ptr<CTavikDoc> Codeplug(const TempFolder& folder, const std::string&
     EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
     doc->SetPathName(path.c_str(), FALSE);
     return doc;
+}
+
+// The document saved and opened again: what its codeplug file holds (an
+// unassigned repeater, for one, has the unassigned frequencies there).
+std::unique_ptr<CTavikDoc> Reopened(const TempFolder& folder, CTavikDoc& doc)
+{
+    const std::string path = folder.File("reopened.cpg");
+    EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
+    auto again = std::make_unique<CTavikDoc>();
+    EXPECT_TRUE(again->OnOpenDocument(path.c_str()));
+    return again;
 }
 
 // Site 2 of the 800 MHz codeplug: its settings, three assigned repeaters on
@@ -231,8 +255,9 @@ TEST_F(LtrSiteExport, TheFileHoldsTheSiteBlocksInOneRegionFromAddressZero)
 
 TEST_F(LtrSiteExport, ImportIntoAnotherCodeplugGivesTheSameSite)
 {
-    auto source = Codeplug(folder, "a.cpg", k800);
-    MakeSiteTwo(*source);
+    auto edited = Codeplug(folder, "a.cpg", k800);
+    MakeSiteTwo(*edited);
+    auto source = Reopened(folder, *edited);
     const auto path = Export(*source, 2);
 
     // Same base, other base: the same site, with the same frequencies.
@@ -245,7 +270,7 @@ TEST_F(LtrSiteExport, ImportIntoAnotherCodeplugGivesTheSameSite)
         ASSERT_EQ(SiteCount(*target), 2);
         EXPECT_EQ(RepeaterMinimum(*target), 20);
         EXPECT_TRUE(target->IsModified());
-        EXPECT_EQ(DescribeSite(*target, 2), DescribeSite(*source, 2));
+        EXPECT_SAME_SITE(DescribeSite(*target, 2), DescribeSite(*source, 2));
         EXPECT_DOUBLE_EQ(Freq(*target, 2, 3, LTRSITE_RPTR_RX_FREQ), 866.99375);
         EXPECT_DOUBLE_EQ(Freq(*target, 2, 3, LTRSITE_RPTR_TX_FREQ), 821.99375);
         // An unassigned repeater arrives unassigned, on the band's unassigned frequency.
@@ -258,7 +283,7 @@ TEST_F(LtrSiteExport, ImportIntoAnotherCodeplugGivesTheSameSite)
         CTavikDoc again;
         ASSERT_TRUE(again.OnOpenDocument(saved.c_str()));
         ASSERT_EQ(SiteCount(again), 2);
-        EXPECT_EQ(DescribeSite(again, 2), DescribeSite(*source, 2));
+        EXPECT_SAME_SITE(DescribeSite(again, 2), DescribeSite(*source, 2));
     }
 }
 
@@ -517,8 +542,9 @@ protected:
 
 TEST_F(LtrSiteExportToRadio, LtrSiteExportGoesOnToTheRadio)
 {
-    auto source = Codeplug(folder, "a.cpg", k800);
-    MakeSiteTwo(*source);
+    auto edited = Codeplug(folder, "a.cpg", k800);
+    MakeSiteTwo(*edited);
+    auto source = Reopened(folder, *edited);
     {
         win::ScopedModalScript script;
         AnswerSheet(script, 1, true);
@@ -542,7 +568,7 @@ TEST_F(LtrSiteExportToRadio, LtrSiteExportGoesOnToTheRadio)
     reader.SetCurUUID(GetRadioModels()[0].guid);
     ASSERT_TRUE(reader.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
     ASSERT_EQ(SiteCount(reader), 2);
-    EXPECT_EQ(DescribeSite(reader, 2), DescribeSite(*source, 2));
+    EXPECT_SAME_SITE(DescribeSite(reader, 2), DescribeSite(*source, 2));
 }
 
 } // namespace
