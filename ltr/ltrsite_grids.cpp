@@ -8,6 +8,8 @@
 #include "platform/mfc/mfc_app.h"
 #include "platform/ui/ui_winrep.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CLtrChildGridDlg, CudTblControlDlg)
 IMPLEMENT_DYNAMIC(CLtrChildGridPage, CudTblPage)
 IMPLEMENT_DYNAMIC(CLTRSiteRptrTblPgDlg, CLtrChildGridDlg)
@@ -46,19 +48,30 @@ BOOL CLtrChildGridDlg::OnInitDialog()
 {
     const BOOL result = CudTblControlDlg::OnInitDialog();
     // Headers whole: the grid's default width is narrower than most of them.
-    constexpr int kCharWidthTimesTwo = 13, kMargin = 16;
-    if (const win::Window* w = win::WindowFromHandle(GetGridHwnd())) {
-        const std::vector<win::GridColumn> columns = w->grid.columns;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            win::GridColumn column = columns[i];
-            const int header = static_cast<int>(column.header.size()) * kCharWidthTimesTwo / 2 + kMargin;
-            if (column.width >= header)
-                continue;
-            column.width = header;
-            win::GridSetColumn(GetGridHwnd(), static_cast<int>(i), column);
-        }
-    }
+    WidenColumns({});
     return result;
+}
+
+void CLtrChildGridDlg::WidenColumns(const std::vector<std::size_t>& textLengths)
+{
+    // About the advance of a character of the dialog font, and the room of
+    // the cell's margins.
+    constexpr int kCharWidthTimesTwo = 13, kMargin = 16;
+    const win::Window* w = win::WindowFromHandle(GetGridHwnd());
+    if (!w)
+        return;
+    const std::vector<win::GridColumn> columns = w->grid.columns;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        win::GridColumn column = columns[i];
+        std::size_t chars = column.header.size();
+        if (i < textLengths.size())
+            chars = std::max(chars, textLengths[i]);
+        const int width = static_cast<int>(chars) * kCharWidthTimesTwo / 2 + kMargin;
+        if (column.width >= width)
+            continue;
+        column.width = width;
+        win::GridSetColumn(GetGridHwnd(), static_cast<int>(i), column);
+    }
 }
 
 BOOL CLtrChildGridDlg::ConnectDbColumns(int recNum, const CDbParentArray& parents)
@@ -86,6 +99,18 @@ BOOL CLtrChildGridDlg::ConnectDbColumns(int recNum, const CDbParentArray& parent
         for (const LtrColumn& c : m_columns)
             ConnectDbField(c.column, row, OprtnType(), ColumnFieldAccess(c.column, c.fieldKey, child));
     }
+    // List columns wide enough for their longest choice.
+    std::vector<std::size_t> lengths;
+    if (children.GetNumberOfRecords() > 0)
+        for (const LtrColumn& c : m_columns) {
+            lengths.resize(static_cast<std::size_t>(c.column), 0);
+            const CDbListInfo list(children.GetRecord(1).Get_Object(c.fieldKey));
+            if (list.Valid())
+                for (const Am_Value& choice : list.GetChoices().Items())
+                    lengths[static_cast<std::size_t>(c.column) - 1] =
+                        std::max(lengths[static_cast<std::size_t>(c.column) - 1], choice.AsString().size());
+        }
+    WidenColumns(lengths);
     return TRUE;
 }
 

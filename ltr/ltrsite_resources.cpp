@@ -16,8 +16,8 @@ win::DialogTemplate Page(UINT id, const char* caption, std::vector<win::DialogIt
     win::DialogTemplate t;
     t.id = id;
     t.caption = caption;
-    t.cx = 300;
-    t.cy = 174;
+    t.cx = 440;
+    t.cy = 200;
     t.style = kPageStyle;
     t.items = std::move(items);
     return t;
@@ -42,22 +42,22 @@ void RegisterLtrSiteWindowResources()
     intermediate.hidden = true;
     win::RegisterDialog(Page(IDD_LTRSITE_SYSTEM, "Система",
                              {
-                                 Label("ID района:", 2407, 7, 10, 100, 8),
-                                 Combo(2406, 110, 8, 60, 120),
-                                 Label("Задержка посылки данных (мс):", 4485, 7, 28, 100, 8),
-                                 Edit(4487, 110, 26, 50, 12, kNumberEdit),
-                                 Spin(4484, 160, 26, 10, 12),
-                                 Label("Слова рассоединения:", 2402, 7, 46, 100, 8),
-                                 Combo(2404, 110, 44, 60, 80),
-                                 GroupBox("Настройки отклонения данных", 4492, 7, 64, 180, 46),
+                                 Label("ID района:", 2407, 7, 10, 140, 8),
+                                 Combo(2406, 150, 8, 60, 120),
+                                 Label("Задержка посылки данных (мс):", 4485, 7, 28, 140, 8),
+                                 Edit(4487, 150, 26, 50, 12, kNumberEdit),
+                                 Spin(4484, 200, 26, 10, 12),
+                                 Label("Слова рассоединения:", 2402, 7, 46, 140, 8),
+                                 Combo(2404, 150, 44, 60, 80),
+                                 GroupBox("Настройки отклонения данных", 4492, 7, 64, 210, 46),
                                  Label("12,5 кГц:", 2409, 15, 78, 80, 8),
-                                 Combo(2408, 100, 76, 80, 80),
+                                 Combo(2408, 100, 76, 110, 80),
                                  Label("20 кГц/25 кГц:", 2403, 15, 94, 80, 8),
-                                 Combo(2405, 100, 92, 80, 80),
-                                 GroupBox("Инверсия данных", 4490, 195, 64, 98, 46),
-                                 CheckBox("Прием", 4491, 203, 78, 80, 10),
-                                 CheckBox("Передача", 4489, 203, 94, 80, 10),
-                                 CheckBox("Неназнач. отображ. ретрансл.", 4493, 7, 120, 180, 10),
+                                 Combo(2405, 100, 92, 110, 80),
+                                 GroupBox("Инверсия данных", 4490, 225, 64, 110, 46),
+                                 CheckBox("Прием", 4491, 233, 78, 90, 10),
+                                 CheckBox("Передача", 4489, 233, 94, 90, 10),
+                                 CheckBox("Неназнач. отображ. ретрансл.", 4493, 7, 120, 210, 10),
                                  intermediate,
                              }));
     win::RegisterDialog(Page(IDD_LTRSITE_RPTR, "Ретрансляторы", {}));

@@ -85,6 +85,9 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
     LRESULT OnGridHelpHitTest(WPARAM wParam, LPARAM lParam);
+    // Widens the columns narrower than their header or than the given
+    // number of characters (column 1 first); never narrows one.
+    void WidenColumns(const std::vector<std::size_t>& textLengths);
     Am_Slot_Key m_nChildKey;
     const std::vector<LtrColumn>& m_columns;
     UINT m_nHelpTopic;
