@@ -297,7 +297,7 @@ void OnExportLTRSite(CDocCommandHost& host)
     const std::string customer = dialog.GetCustomerInfo().GetString();
     CudcQelExpImp* expImp = host.MakeLtrSiteExport();
     if (!expImp) {
-        win::MessageBox("Экспорт сайта транкинга JX пока недоступен.", {}, MB_OK | MB_ICONERROR);
+        win::MessageBox("Экспорт сайта транкинга JX невозможен: нет объекта экспорта.", {}, MB_OK | MB_ICONERROR);
         return;
     }
     std::unique_ptr<CudcExportTopRecInfo> top(new CudcExportTopRecInfo(LTRSITE, site));

@@ -4,7 +4,6 @@
 // damaged and foreign files (and the fuzz corpus's), and a site carried on
 // to the simulated radio.
 #include "tests/document/doc_fixture.h"
-#include "tests/document/roads_fixture.h"
 
 #include "conventional/cnvper_db.h"
 #include "document/doc_commands.h"
@@ -12,6 +11,8 @@
 #include "ltr/ltrsite.h"
 #include "ltr/ltrsite_expimp.h"
 #include "platform/cg/cg_image.h"
+#include "platform/dev/radio_sim.h"
+#include "platform/dev/radio_writer.h"
 #include "platform/ud/ud_export.h"
 #include "platform/win/input.h"
 #include "platform/win/services.h"
@@ -176,6 +177,22 @@ void AnswerSheet(win::ScopedModalScript& script, int site, bool all, int without
 class LtrSiteExport : public ::testing::Test {
 protected:
     void SetUp() override { RegisterStringsOnce(); }
+    void TearDown() override
+    {
+        if (sim) {
+            sim->Stop();
+            dev::SetPortSetting(previousPort);
+        }
+    }
+    // The simulated radio holding the image, on the port setting.
+    void StartRadio(Bytes image)
+    {
+        sim = std::make_unique<dev::RadioSim>(std::move(image));
+        std::string error;
+        ASSERT_TRUE(sim->Start(&error)) << error;
+        previousPort = dev::GetPortSetting();
+        dev::SetPortSetting(sim->DevicePath());
+    }
 
     // Exports site `site` (1-based) of the document with all its repeaters.
     std::filesystem::path Export(CTavikDoc& doc, int site, const std::string& name = "site.lss")
@@ -200,6 +217,8 @@ protected:
     TempFolder folder;
     win::ScopedRecordingMessageBoxes boxes;
     win::ScopedScriptedFileDialogs dialogs;
+    std::unique_ptr<dev::RadioSim> sim;
+    std::string previousPort;
 };
 
 TEST_F(LtrSiteExport, TheFileHoldsTheSiteBlocksInOneRegionFromAddressZero)
@@ -251,6 +270,16 @@ TEST_F(LtrSiteExport, TheFileHoldsTheSiteBlocksInOneRegionFromAddressZero)
     ASSERT_EQ(entry.size(), 9u);
     EXPECT_EQ(static_cast<uint8_t>(entry[7]) * 256u + static_cast<uint8_t>(entry[8]), 806u * 40);
     EXPECT_EQ(static_cast<uint8_t>(entry[0]), 0u);   // the site ID is not transferred
+
+    // The customer information typed in the file dialog goes into the header.
+    const auto typed = folder.Path() / "typed.lss";
+    CudcExportTopRecInfo top(LTRSITE_RECSET, 2);
+    CudcExportChildRecInfo child(LTRSITE_RPTR_RECSET, 2, kSystemBlock, {});
+    const CudcXchgInfoMap map{{kSystemBlock.GetAbsoluteBitNum(), &top}, {kRptrBlock.GetAbsoluteBitNum(), &child}};
+    ASSERT_TRUE(source->QelExport(map, new CLTRSiteExpImp(255, 255, source.get()), win::Utf8ToCp1251(typed.u8string()).c_str(),
+                                  "Склад 7, стойка 2"));
+    ASSERT_TRUE(CFhFileHandler::Read(typed, CFhFileHandler::FH_EXPORT_IMAGE, header, data, error)) << error;
+    EXPECT_EQ(header.customerInfo, "Склад 7, стойка 2");
 }
 
 TEST_F(LtrSiteExport, ImportIntoAnotherCodeplugGivesTheSameSite)
@@ -305,6 +334,20 @@ TEST_F(LtrSiteExport, AFullSiteSetIsRefusedWithoutAFileDialog)
     EXPECT_TRUE(dialogs.requests.empty());
     EXPECT_EQ(SiteCount(*target), 15);
     EXPECT_EQ(RepeaterMinimum(*target), 20);
+
+    // A model of fewer sites, all there: the converter's own refusal.
+    auto small = Codeplug(folder, "c.cpg", k800);
+    const CDbRecSet sites(Part(*small, LTRSITE_RECSET));
+    sites.SetMaxRecords(2);
+    ASSERT_TRUE(sites.AddRecordsAtEnd(1));
+    small->SetModifiedFlag(FALSE);
+    boxes.shown.clear();
+    Import(*small, path);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_THAT(boxes.Texts()[0], ::testing::HasSubstr("не может принять ещё 1"));
+    EXPECT_EQ(SiteCount(*small), 2);
+    EXPECT_EQ(RepeaterMinimum(*small), 20);
+    EXPECT_FALSE(small->IsModified());
 }
 
 TEST_F(LtrSiteExport, TheCommandsRefuseWithTheirMessagesAndWriteNothing)
@@ -532,15 +575,7 @@ public:
     int UpdateDbAfterDeviceRead(int, int) override { return 1; }
 };
 
-class LtrSiteExportToRadio : public roadstest::SimRadioTest {
-protected:
-    void SetUp() override { RegisterStringsOnce(); }
-    TempFolder folder;
-    win::ScopedRecordingMessageBoxes boxes;
-    win::ScopedScriptedFileDialogs dialogs;
-};
-
-TEST_F(LtrSiteExportToRadio, LtrSiteExportGoesOnToTheRadio)
+TEST_F(LtrSiteExport, AnImportedSiteIsSavedOpenedAndWrittenToTheRadio)
 {
     auto edited = Codeplug(folder, "a.cpg", k800);
     MakeSiteTwo(*edited);
@@ -559,7 +594,7 @@ TEST_F(LtrSiteExportToRadio, LtrSiteExportGoesOnToTheRadio)
     const std::string saved = folder.File("b.cpg");
     ASSERT_TRUE(target->OnSaveDocument(saved.c_str()));
 
-    StartSim(FileImage(saved));
+    StartRadio(FileImage(saved));
     WritingDoc writer;
     writer.SetCurUUID(GetRadioModels()[0].guid);
     ASSERT_TRUE(writer.OnOpenDocument(saved.c_str()));
