@@ -30,7 +30,9 @@ std::string Format(const char* format, double a, int b = 0)
 
 bool Refuse(const std::string& reason)
 {
-    win::MessageBox("Сайт транкинга JX из файла «" + CLtrSiteImportFile::Name() + "» не импортирован: " + reason,
+    const std::string file = CLtrSiteImportFile::Name();
+    win::MessageBox("Сайт транкинга JX " + (file.empty() ? std::string() : "из файла «" + file + "» ") +
+                        "не импортирован: " + reason,
                     {}, MB_OK | MB_ICONERROR);
     return false;
 }
