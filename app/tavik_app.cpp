@@ -16,6 +16,7 @@
 #include "identity/mdf_windows.h"
 #include "identity/radinfo_windows.h"
 #include "ltr/ltrper_windows.h"
+#include "ltr/ltrsite_windows.h"
 #include "radiocfg/radcfg_windows.h"
 #include "platform/dev/udc_dr_cmdline.h"
 #include "platform/ui/ui_frames.h"
@@ -69,8 +70,6 @@ constexpr DWORD_PTR kIgnoredHelpData = 0xFFFFFFFE;
 const UINT kCommandsNotBuilt[] = {
     ID_PRINT_SUMMARY_CMD,      // the summary report
     ID_PER_ASGNMT_WIZARD_CMD,  // the personality-assignment wizard
-    ID_LTR_SITE_EXPORT,        // JX sites
-    ID_LTR_SITE_IMPORT,
 };
 
 #define TAVIK_ROW(kind, frame, view, windowId, table) \
@@ -104,9 +103,9 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_ROW(Record, MultiRecord, CZuvSysTblView, 33888, true),
     TAVIK_BUILT(Record, SingleRecord, CLTRPerSRecVw, 35010, false),
     TAVIK_BUILT(Record, MultiRecord, CLTRPerTblVw, 35010, true),
-    TAVIK_ROW(Record, SingleRecord, CLTRUnivIDSRecVw, 35008, false),
-    TAVIK_ROW(Record, SingleRecord, CLTRSiteSRecVw, 35007, false),
-    TAVIK_ROW(Record, MultiRecord, CLTRSiteTblVw, 35007, true),
+    TAVIK_BUILT(Record, SingleRecord, CLTRUnivIDSRecVw, 35008, false),
+    TAVIK_BUILT(Record, SingleRecord, CLTRSiteSRecVw, 35007, false),
+    TAVIK_BUILT(Record, MultiRecord, CLTRSiteTblVw, 35007, true),
     TAVIK_ROW(Record, SingleRecord, CDtmfSysSRecVw, 36007, false),
     TAVIK_ROW(Record, MultiRecord, CDtmfSysTblVw, 36007, true),
     TAVIK_ROW(Record, SingleRecord, CDtmfCallRecVw, 33884, false),

@@ -10,6 +10,7 @@
 #include "document/radio_query.h"
 #include "document/radio_recovery.h"
 #include "identity/model_caps.h"
+#include "ltr/ltrsite_expimp.h"
 #include "platform/cg/cg_unpacked.h"
 #include "platform/db/db.h"
 #include "platform/dev/device_transfer.h"
@@ -157,7 +158,7 @@ bool CDocCommandHost::WriteToDevice(bool direct)
 
 void CDocCommandHost::RunPerAsgnmtWizard() { win::Log("personality-assignment wizard: not available"); }
 
-CudcQelExpImp* CDocCommandHost::MakeLtrSiteExport() { return nullptr; }
+CudcQelExpImp* CDocCommandHost::MakeLtrSiteExport() { return new CLTRSiteExpImp(255, 255, &m_doc); }
 
 // ---- Commands
 
@@ -290,7 +291,7 @@ void OnExportLTRSite(CDocCommandHost& host)
     const std::string customer = dialog.GetCustomerInfo().GetString();
     CudcQelExpImp* expImp = host.MakeLtrSiteExport();
     if (!expImp) {
-        win::MessageBox("Экспорт сайта транкинга JX пока недоступен.", {}, MB_OK | MB_ICONERROR);
+        win::MessageBox("Экспорт сайта транкинга JX невозможен: нет объекта экспорта.", {}, MB_OK | MB_ICONERROR);
         return;
     }
     std::unique_ptr<CudcExportTopRecInfo> top(new CudcExportTopRecInfo(LTRSITE, site));
@@ -335,6 +336,7 @@ void OnImportLTRSite(CDocCommandHost& host)
     CcgTwoDimImportInfo info(CcgBlockID(5, 6));
     CudcXchgInfoMap map;
     map[CcgBlockID(5, 5).GetAbsoluteBitNum()] = &info;
+    const CLtrSiteImportFile file(std::filesystem::path(dialog.GetPathName().GetString()));
     host.Document().QelImport(dialog.GetPathName().GetString(), map);
 }
 

@@ -49,8 +49,7 @@ public:
     virtual bool WriteToDevice(bool direct);
     // The personality-assignment wizard of the conventional feature.
     virtual void RunPerAsgnmtWizard();
-    // A new export object for the JX sites of this document (null while the
-    // JX feature has none).
+    // A new export object for a JX site of this document (QelExport takes it).
     virtual CudcQelExpImp* MakeLtrSiteExport();
 
 private:

@@ -8,9 +8,11 @@
 
 #include "common/xfer_text.h"
 #include "identity/mdf_block.h"
+#include "ltr/ltrsite_expimp.h"
 #include "signalling/signalling.h"
 #include "platform/win/msgbox.h"
 
+#include <new>
 #include <string>
 
 namespace {
@@ -19,6 +21,8 @@ const CcgBlockID kZoneAliasBlock(1, 3);
 const CcgBlockID kCnvPerAliasBlock(6, 1);
 
 } // namespace
+
+CudcQelExpImp* CTavikDoc::CreateExpImp() { return new (std::nothrow) CLTRSiteExpImp(); }
 
 int CTavikDoc::TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
                              CcgXchgInfo* info)

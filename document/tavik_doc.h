@@ -154,6 +154,10 @@ public:
     void GetModelList(std::vector<GUID>& guids, std::vector<CString>& names) override;
     GUID GetAppGuid() const override;
 
+    // The export and import object of a JX site file (".lss"); null when
+    // memory runs out.
+    CudcQelExpImp* CreateExpImp() override;
+
     // ---- Block transfers
     int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
                       CcgXchgInfo* info) override;

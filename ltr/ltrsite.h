@@ -97,6 +97,32 @@ extern const char* const kLtrRxFreqUnpackErrorText; // "Error unpacking LTR Rx F
 extern const char* const kLtrTxFreqUnpackErrorText; // "Error unpacking LTR Tx Frequency. Aborting unpack."
 
 TAVIK_PACK_FN(packLtrFreq);
+
+// The frequency (MHz) of an unassigned repeater in the open codeplug: 851.0
+// on 800 MHz radios, 757.0 receive and 787.0 transmit on 700 MHz reband
+// capable models, else the band's lower limit.
+double LtrUnassignedFrequency(bool rx);
+// A stored frequency in Hz: the base (25 kHz units) plus increment steps.
+long long LtrRptrFreqHz(int baseRaw, int code, int increment);
+// The frequency and assigned flag of a repeater entry (registration keys:
+// step code, increment) decoded with the base baseRaw; an unassigned
+// repeater gets the open codeplug's unassigned frequencies.
+Am_Value_List DecodeLtrRptrFreq(const CcgUpEntry* entry, const cgDbXchgTransform* xform, bool rx, int baseRaw);
+// The step code and increment of a frequency (Hz) for the base baseRaw;
+// false when it cannot be coded (code -1: on no channel step).
+bool EncodeLtrFreq(long long hz, int baseRaw, int& code, int& increment);
+
+// The registrations of blocks (5,5) and (5,6) in their order; the frequency
+// unpacks of the repeater block as given.
+struct LtrFreqUnpacks {
+    CudcUnpackFn rx;
+    CudcUnpackFn tx;
+    const char* rxName;
+    const char* txName;
+    CudcXchgParam param;
+};
+void AddLtrSiteRptrXchgs(CudcDbCgXchg& x, const LtrFreqUnpacks& freq);
+void AddLtrSiteSystemXchgs(CudcDbCgXchg& x);
 TAVIK_UNPACK_FN(unpackLtrRxFreq);
 TAVIK_UNPACK_FN(unpackLtrTxFreq);
 

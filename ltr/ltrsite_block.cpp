@@ -108,8 +108,9 @@ CcgBlockLayout* BuildSiteLayout(CcgBlockLayout* block, CcgEntryLayout* entry, co
     return block;
 }
 
-// The frequency (MHz) of an unassigned repeater.
-double UnassignedFrequency(bool rx)
+} // namespace
+
+double LtrUnassignedFrequency(bool rx)
 {
     if (BandIndex() == FREQ_BAND_800)
         return 851.0;
@@ -117,6 +118,46 @@ double UnassignedFrequency(bool rx)
         return rx ? 757.0 : 787.0;
     return RadInfo().Get_Object(kRadInfoLowerLimit).Get(SLOT_VALUE).AsDouble();
 }
+
+long long LtrRptrFreqHz(int baseRaw, int code, int increment)
+{
+    return static_cast<long long>(baseRaw) * 25000 + static_cast<long long>(increment) * kStepHz[code & 3];
+}
+
+Am_Value_List DecodeLtrRptrFreq(const CcgUpEntry* entry, const cgDbXchgTransform* xform, bool rx, int baseRaw)
+{
+    const int code = GetCgFieldValueChecked(xform->GetCgKey(0), entry) & 3;
+    const int increment = GetCgFieldValueChecked(xform->GetCgKey(1), entry);
+    const int other = GetCgFieldValueChecked(rx ? kTxIncKey : kRxIncKey, entry);
+    // One decision for both frequencies: the repeater is assigned when
+    // either increment is a real one.
+    const bool assigned = increment != kLtrUnassignedIncrement || other != kLtrUnassignedIncrement;
+    if (increment == kLtrUnassignedIncrement)
+        return Values({Am_Value(LtrUnassignedFrequency(rx)), Am_Value(assigned)});
+    return Values({Am_Value(static_cast<double>(LtrRptrFreqHz(baseRaw, code, increment)) / 1e6), Am_Value(assigned)});
+}
+
+bool EncodeLtrFreq(long long hz, int baseRaw, int& code, int& increment)
+{
+    const long long offset = hz - static_cast<long long>(baseRaw) * 25000;
+    code = -1;
+    for (int c : kStepPackOrder)
+        if (std::llabs(offset) % kStepHz[c] == 0) {
+            code = c;
+            break;
+        }
+    if (baseRaw <= 0 || code < 0)
+        return false;
+    // A frequency below the base, or one so far above it that its increment
+    // would read as "unassigned", cannot be coded.
+    const long long steps = offset / kStepHz[code];
+    if (offset < 0 || steps >= kLtrUnassignedIncrement)
+        return false;
+    increment = static_cast<int>(steps);
+    return true;
+}
+
+namespace {
 
 bool ImageHasRadioInformation(const CcgQelUp* image)
 {
@@ -127,24 +168,15 @@ bool ImageHasRadioInformation(const CcgQelUp* image)
 Am_Value_List UnpackLtrFreq(const CcgUpEntry* entry, const cgDbXchgTransform* xform, const CcgQelUp* image,
                             unsigned site, unsigned repeater, bool rx)
 {
-    const int code = GetCgFieldValueChecked(xform->GetCgKey(0), entry) & 3;
     const int increment = GetCgFieldValueChecked(xform->GetCgKey(1), entry);
     const int other = GetCgFieldValueChecked(rx ? kTxIncKey : kRxIncKey, entry);
-    // One decision for both frequencies: the repeater is assigned when
-    // either increment is a real one.
-    const bool assigned = increment != kLtrUnassignedIncrement || other != kLtrUnassignedIncrement;
     if (rx && (increment == kLtrUnassignedIncrement) != (other == kLtrUnassignedIncrement))
         g_disagreeing.emplace_back(static_cast<int>(site), static_cast<int>(repeater));
-    if (increment == kLtrUnassignedIncrement)
-        return Values({Am_Value(UnassignedFrequency(rx)), Am_Value(assigned)});
-
-    const int base = LtrBaseFreqRaw();
-    if (!ImageHasRadioInformation(image) || base <= 0) {
+    if (increment != kLtrUnassignedIncrement && (!ImageHasRadioInformation(image) || LtrBaseFreqRaw() <= 0)) {
         win::MessageBox(rx ? kLtrRxFreqUnpackErrorText : kLtrTxFreqUnpackErrorText, {}, MB_OK);
         throw CudcUnpackAbort{xform->GetCgKey(1)};
     }
-    const long long hz = static_cast<long long>(base) * 25000 + static_cast<long long>(increment) * kStepHz[code];
-    return Values({Am_Value(static_cast<double>(hz) / 1e6), Am_Value(assigned)});
+    return DecodeLtrRptrFreq(entry, xform, rx, LtrBaseFreqRaw());
 }
 
 std::string SiteRepeaterText(int site, int repeater)
@@ -209,29 +241,52 @@ TAVIK_PACK_FN(packLtrFreq)
     };
     if (!field.Valid() || base <= 0)
         return refuse();
-    const long long hz = std::llround(field.Get(SLOT_VALUE).AsDouble() * 1e6);
-    const long long offset = hz - static_cast<long long>(base) * 25000;
-    int code = -1;
-    for (int c : kStepPackOrder)
-        if (std::llabs(offset) % kStepHz[c] == 0) {
-            code = c;
-            break;
-        }
-    if (code < 0)
+    int code = -1, increment = 0;
+    const bool coded = EncodeLtrFreq(std::llround(field.Get(SLOT_VALUE).AsDouble() * 1e6), base, code, increment);
+    if (code < 0 || (assigned && !coded))
         return refuse();
-    if (!assigned)
-        return Values({Am_Value(code), Am_Value(kLtrUnassignedIncrement)});
-    // A frequency below the base, or one so far above it that its increment
-    // would read as "unassigned", cannot be coded.
-    const long long increment = offset / kStepHz[code];
-    if (offset < 0 || increment >= kLtrUnassignedIncrement)
-        return refuse();
-    return Values({Am_Value(code), Am_Value(static_cast<int>(increment))});
+    return Values({Am_Value(code), Am_Value(assigned ? increment : kLtrUnassignedIncrement)});
 }
 
 TAVIK_UNPACK_FN(unpackLtrRxFreq) { return UnpackLtrFreq(entry, xform, image, row, entryNo, true); }
 
 TAVIK_UNPACK_FN(unpackLtrTxFreq) { return UnpackLtrFreq(entry, xform, image, row, entryNo, false); }
+
+void AddLtrSiteRptrXchgs(CudcDbCgXchg& x, const LtrFreqUnpacks& freq)
+{
+    x.Add(9465, LTRSITE_RPTR_INTERCONNECT);
+    for (const ListKey& k : kRptrListKeys)
+        x.Add(k.key, k.slot, unpackRecCgValToIndex, packChildRecCgValFromIndex, "unpackRecCgValToIndex",
+              "packChildRecCgValFromIndex", 0);
+    x.Add({9260, 9261}, LTRSITE_RPTR_EXPANSION, unpackExpansionType, packExpansionType, "unpackExpansionType",
+          "packExpansionType", 1);
+    x.Add({9310, 9307}, LTRSITE_RPTR_CHAN_BW, unpackChanBwSel, packChanBwSel, "unpackChanBwSel", "packChanBwSel", 1);
+    x.Add({kRxStepKey, kRxIncKey}, {LTRSITE_RPTR_RX_FREQ, LTRSITE_RPTR_ASSIGNED}, freq.rx, packLtrFreq, freq.rxName,
+          "packLtrFreq", freq.param);
+    x.Add({kTxStepKey, kTxIncKey}, {LTRSITE_RPTR_TX_FREQ, LTRSITE_RPTR_ASSIGNED}, freq.tx, packLtrFreq, freq.txName,
+          "packLtrFreq", freq.param);
+}
+
+void AddLtrSiteSystemXchgs(CudcDbCgXchg& x)
+{
+    const auto list = [&](unsigned key, Am_Slot_Key slot) {
+        x.Add(key, slot, unpackRecCgValToIndex, packRecCgValFromIndex, "unpackRecCgValToIndex",
+              "packRecCgValFromIndex", 0);
+    };
+    list(9466, LTRSITE_AREA);
+    x.Add(2812, LTRSITE_UNASSIGNED_RPTR_DISPLAY);
+    x.Add(9471, LTRSITE_TX_DATA_INVERT);
+    x.Add(9470, LTRSITE_RX_DATA_INVERT);
+    x.Add(2715, LTRSITE_VAR_DATA_PROC);
+    x.Add(9468, LTRSITE_DATA_DELAY, unpackIntMultiplyByInt, packIntDivideByInt, "unpackIntMultiplyByInt",
+          "packIntDivideByInt", 4);
+    list(9691, LTRSITE_DISCONNECT_WORDS);
+    list(9693, LTRSITE_DATA_DEV_NARROW);
+    list(9692, LTRSITE_DATA_DEV_WIDE);
+    x.Add(2743, LTRSITE_ACCESS_NAME_1);
+    x.Add(2744, LTRSITE_ACCESS_NAME_2);
+    x.Add(2745, LTRSITE_ACCESS_NAME_3);
+}
 
 CcgBlockLayout* BuildLTRSiteRptrBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
 {
@@ -254,17 +309,7 @@ int TransferLTRSiteRptrBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout*
                              CcgXchgInfo* info)
 {
     CBlockTransfer x(doc, id, layout, direction);
-    x->Add(9465, LTRSITE_RPTR_INTERCONNECT);
-    for (const ListKey& k : kRptrListKeys)
-        x->Add(k.key, k.slot, unpackRecCgValToIndex, packChildRecCgValFromIndex, "unpackRecCgValToIndex",
-               "packChildRecCgValFromIndex", 0);
-    x->Add({9260, 9261}, LTRSITE_RPTR_EXPANSION, unpackExpansionType, packExpansionType, "unpackExpansionType",
-           "packExpansionType", 1);
-    x->Add({9310, 9307}, LTRSITE_RPTR_CHAN_BW, unpackChanBwSel, packChanBwSel, "unpackChanBwSel", "packChanBwSel", 1);
-    x->Add({kRxStepKey, kRxIncKey}, {LTRSITE_RPTR_RX_FREQ, LTRSITE_RPTR_ASSIGNED}, unpackLtrRxFreq, packLtrFreq,
-           "unpackLtrRxFreq", "packLtrFreq", 0);
-    x->Add({kTxStepKey, kTxIncKey}, {LTRSITE_RPTR_TX_FREQ, LTRSITE_RPTR_ASSIGNED}, unpackLtrTxFreq, packLtrFreq,
-           "unpackLtrTxFreq", "packLtrFreq", 0);
+    AddLtrSiteRptrXchgs(x.Xchg(), {unpackLtrRxFreq, unpackLtrTxFreq, "unpackLtrRxFreq", "unpackLtrTxFreq", 0});
     if (!x.IsUnpack())
         return x.Run(LTRSITE_RPTR_RECSET, BLOCK_DIM_TWO, {}, LTRSITE_RECSET, 0, info);
 
@@ -296,23 +341,7 @@ int TransferLTRSiteSystemBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayou
                                CcgXchgInfo* info)
 {
     CBlockTransfer x(doc, id, layout, direction);
-    const auto list = [&](unsigned key, Am_Slot_Key slot) {
-        x->Add(key, slot, unpackRecCgValToIndex, packRecCgValFromIndex, "unpackRecCgValToIndex",
-               "packRecCgValFromIndex", 0);
-    };
-    list(9466, LTRSITE_AREA);
-    x->Add(2812, LTRSITE_UNASSIGNED_RPTR_DISPLAY);
-    x->Add(9471, LTRSITE_TX_DATA_INVERT);
-    x->Add(9470, LTRSITE_RX_DATA_INVERT);
-    x->Add(2715, LTRSITE_VAR_DATA_PROC);
-    x->Add(9468, LTRSITE_DATA_DELAY, unpackIntMultiplyByInt, packIntDivideByInt, "unpackIntMultiplyByInt",
-           "packIntDivideByInt", 4);
-    list(9691, LTRSITE_DISCONNECT_WORDS);
-    list(9693, LTRSITE_DATA_DEV_NARROW);
-    list(9692, LTRSITE_DATA_DEV_WIDE);
-    x->Add(2743, LTRSITE_ACCESS_NAME_1);
-    x->Add(2744, LTRSITE_ACCESS_NAME_2);
-    x->Add(2745, LTRSITE_ACCESS_NAME_3);
+    AddLtrSiteSystemXchgs(x.Xchg());
     const int result = x.Run(LTRSITE_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id))
         ReportDefaultedFields(doc.AppGetBlockName(id),

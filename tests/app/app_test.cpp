@@ -92,7 +92,11 @@ TEST_F(AppTest, TheMenusOfferOnlyWhatIsBuilt)
     EXPECT_TRUE(Contains(docCommands, 33905u));   // the option-board import
     EXPECT_TRUE(Contains(docCommands, 34001u));   // the radio configuration
     EXPECT_TRUE(Contains(docCommands, 36006u));   // the scan lists
-    for (UINT id : {34000u, 35009u, 33911u, 33912u, 33903u, 33904u, 34006u})
+    EXPECT_TRUE(Contains(docCommands, 35007u));   // the JX sites
+    EXPECT_TRUE(Contains(docCommands, 35008u));   // the universal-ID lists
+    EXPECT_TRUE(Contains(docCommands, 33903u));   // the JX site export
+    EXPECT_TRUE(Contains(docCommands, 33904u));   // and import
+    for (UINT id : {34000u, 35009u, 33911u, 33912u, 34006u})
         EXPECT_FALSE(Contains(docCommands, id)) << id;
     // No submenu is left empty and no separator stands first, last or twice.
     std::function<void(HMENU)> check = [&](HMENU menu) {

@@ -1,0 +1,124 @@
+// The JX site views: the record view with its sheet, the table view with
+// the table of every site, and the table itself.
+#include "ltr/ltrsite.h"
+#include "ltr/ltrsite_windows.h"
+
+#include "platform/mfc/mfc_app.h"
+#include "platform/ui/ui_frames.h"
+
+IMPLEMENT_DYNCREATE(CLTRSiteSRecVw, CudSingleRecVw)
+IMPLEMENT_DYNCREATE(CLTRSiteTblVw, CudTblVw)
+IMPLEMENT_DYNAMIC(CLTRSiteTblDlg, CudRecTblDlg)
+
+namespace {
+
+// The application's template whose view is of the class (null when none).
+CDocTemplate* LtrTemplateOfView(CRuntimeClass* viewClass)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return nullptr;
+    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
+        CDocTemplate* docTemplate = app->GetNextDocTemplate(pos);
+        if (docTemplate && docTemplate->m_pViewClass == viewClass)
+            return docTemplate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---- Record view -----------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CLTRSiteSRecVw, CudSingleRecVw)
+    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
+END_MESSAGE_MAP()
+
+void CLTRSiteSRecVw::OnInitialUpdate()
+{
+    m_pChildWnd = new CLTRSitePSheet(ID_FUNC_LTRSITE, IDS_LTRSITE_CAPTION, LTRSITE_RECSET, this, 1, 0);
+    CudSingleRecVw::OnInitialUpdate();
+}
+
+void CLTRSiteSRecVw::OnTable()
+{
+    if (CDocTemplate* docTemplate = LtrTemplateOfView(RUNTIME_CLASS(CLTRSiteTblVw)))
+        SwitchToView(docTemplate, RUNTIME_CLASS(CLTRSiteTblVw));
+}
+
+// ---- Table view ------------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CLTRSiteTblVw, CudTblVw)
+    ON_COMMAND(ID_UI_VIEW_SINGLE_RECORD, OnSingleRecord)
+    ON_COMMAND(ID_FUNC_LTRSITE, OnSingleRecord)
+END_MESSAGE_MAP()
+
+void CLTRSiteTblVw::OnInitialUpdate()
+{
+    m_pChildWnd = new CLTRSiteTblDlg(ID_FUNC_LTRSITE, IDS_LTRSITE_TABLE, LTRSITE_RECSET, this, 1);
+    CudTblVw::OnInitialUpdate();
+}
+
+BOOL CLTRSiteTblVw::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
+{
+    if (code == CN_COMMAND && (id == ID_UI_VIEW_SINGLE_RECORD || id == ID_FUNC_LTRSITE)) {
+        if (!handlerInfo)
+            OnSingleRecord();
+        return TRUE;
+    }
+    return CudTblVw::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void CLTRSiteTblVw::OnSingleRecord()
+{
+    if (CDocTemplate* docTemplate = LtrTemplateOfView(RUNTIME_CLASS(CLTRSiteSRecVw)))
+        SwitchToView(docTemplate, RUNTIME_CLASS(CLTRSiteSRecVw));
+}
+
+// ---- Table -----------------------------------------------------------------------------------------
+
+CLTRSiteTblDlg::CLTRSiteTblDlg(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int flag)
+    : CudRecTblDlg(windowId, captionId, partKey, parent, flag)
+{
+    Create(UI_TBL_TEMPLATE_ID, parent);
+}
+
+void CLTRSiteTblDlg::DoDataExchange(CDataExchange* dx) { CudRecTblDlg::DoDataExchange(dx); }
+
+BOOL CLTRSiteTblDlg::OnInitDialog()
+{
+    CudRecTblDlg::OnInitDialog();
+    // Every column read-only, and wide enough for its header.
+    constexpr int kCharWidthTimesTwo = 13, kMargin = 16;
+    if (const win::Window* w = win::WindowFromHandle(GetGridHwnd())) {
+        const std::vector<win::GridColumn> columns = w->grid.columns;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            win::GridColumn column = columns[i];
+            column.readOnly = true;
+            column.width = std::max(column.width,
+                                    static_cast<int>(column.header.size()) * kCharWidthTimesTwo / 2 + kMargin);
+            win::GridSetColumn(GetGridHwnd(), static_cast<int>(i), column);
+        }
+    }
+    return 1;
+}
+
+BOOL CLTRSiteTblDlg::ConnectDB(int row, const CDbParentArray& parents)
+{
+    const CDbObjAccessPtr access = GetRowAccess(LTRSITE_RECSET, row, parents);
+    for (const LtrColumn& c : GetLtrSiteTableColumns()) {
+        ConnectColumn(c.column, row, c.fieldKey, access);
+        SetReadOnly(row, c.column, 1);
+    }
+    return 1;
+}
+
+BOOL CLTRSiteTblDlg::OnCellBeginEdit(int, int) { return FALSE; }
+
+BOOL CLTRSiteTblDlg::OnCellEndEdit(int, int, const std::string&) { return FALSE; }
+
+void CLTRSiteTblDlg::PostNcDestroy()
+{
+    CudTblDlg::PostNcDestroy();
+    delete this;
+}
