@@ -25,8 +25,8 @@ const CcgBlockID kPendingBlocks[] = {
     // statuses, advanced Zuv.
     {6, 2}, {6, 3}, {4, 1}, {4, 4}, {4, 5}, {4, 7},
     // Tones (tones): phone list numbers and aliases, phone system, call
-    // list, DTMF calls and systems, call stack.
-    {1, 5}, {1, 6}, {1, 7}, {4, 0}, {4, 3}, {6, 5}, {6, 6},
+    // list, call stack.
+    {1, 5}, {1, 6}, {1, 7}, {4, 0}, {6, 6},
 };
 
 } // namespace

@@ -19,7 +19,7 @@ using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
 const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(2, 5), kSigCfg(6, 2), kCnvPer(6, 0),
-    kLtrPer(5, 0), kEmer(4, 7), kPilvanCall(4, 2), kPilvanSys(6, 4);
+    kLtrPer(5, 0), kEmer(4, 7), kPilvanCall(4, 2), kPilvanSys(6, 4), kDtmfCall(4, 3), kDtmfSys(6, 5);
 // The pending blocks of the test image, in the order the read-write region
 // lays them out. The conventional personalities between them are built: the
 // image holds those of the new codeplug (a model without a display has no
@@ -61,16 +61,16 @@ Bytes AddPendingBlocks(const Bytes& identity)
     if (!track || !radCfg)
         return {};
 
-    // The Pilvan calls and systems a new codeplug of the model holds.
+    // The Pilvan and DTMF calls and systems a new codeplug of the model holds.
     std::map<CcgBlockID, std::optional<CcgPackedBlock>> pilvan;
-    for (const CcgBlockID& id : {kPilvanCall, kPilvanSys}) {
+    for (const CcgBlockID& id : {kDtmfCall, kPilvanCall, kPilvanSys, kDtmfSys}) {
         Bytes bytes;
         if (source.GetBlockBytes(id, bytes))
             pilvan[id] = CcgPackedBlock::FromImageBytes(bytes);
     }
     auto addPilvan = [&](CcgRegionLayout* region, const CcgBlockID& id) {
         if (pilvan.count(id) && pilvan[id])
-            region->AddBlockLayout(MakeCarriedBlockLayout(*pilvan[id], "pilvan"));
+            region->AddBlockLayout(MakeCarriedBlockLayout(*pilvan[id], "signalling"));
     };
 
     const long total = static_cast<long>(identity.size());
@@ -83,9 +83,11 @@ Bytes AddPendingBlocks(const Bytes& identity)
         new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone"));
     rw->AddBlockLayout(
         new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board"));
+    addPilvan(rw, kDtmfCall);
     addPilvan(rw, kPilvanCall);
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kSigCfg), OneField(4, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 20, "sig"));
     addPilvan(rw, kPilvanSys);
+    addPilvan(rw, kDtmfSys);
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kCnvPer), OneField(5, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 24, "per"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kLtrPer), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "ltr"));
     rw->AddBlockLayout(new CcgOneDimBlockLayout(key(kEmer), OneField(8, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 6, "emer"));

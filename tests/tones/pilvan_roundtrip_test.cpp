@@ -76,7 +76,7 @@ void FillAwayFromDefaults(CTavikDoc& doc)
         const Am_Object c = calls.GetRecord(r);
         if (r % 3 == 0)
             c.Get_Object(PILVANCALL_NAME).Set(SLOT_VALUE, std::string("Вызов ") + std::to_string(r));
-        CDbListInfo(c.Get_Object(PILVANCALL_SYS_PTR)).SetIndex(1 + r % 4);
+        c.Get_Object(PILVANCALL_SYS_PTR).Set(SLOT_LIST_INDEX, 1 + r % 4);
         CDbListInfo(c.Get_Object(PILVANCALL_BASE_PER)).SetIndex(1 + r % 5);
         c.Get_Object(PILVANCALL_STRIP_EKTO_NEMRA).Set(SLOT_VALUE, r % 2 == 0);
         c.Get_Object(PILVANCALL_CALL_FORMAT).Set(SLOT_LIST_INDEX, 1 + r % 2);
@@ -117,6 +117,9 @@ TEST_F(PilvanRoundTrip, SaveAndOpenKeepEveryField)
     EXPECT_EQ(Text(Call(doc, 9, PILVANCALL_NAME)), "Вызов 9");
     EXPECT_EQ(Text(Call(doc, 10, PILVANCALL_NAME)), "Pilvan Call 10");
     EXPECT_EQ(Text(Call(doc, 4, PILVANCALL_BASE_PER)), "Конвенциональн-4");
+    EXPECT_EQ(Entries(source, kCallBlock)[2][0], 3);
+    EXPECT_EQ(Index(Call(doc, 3, PILVANCALL_SYS_PTR)), 4);
+    EXPECT_EQ(Index(Call(doc, 6, PILVANCALL_SYS_PTR)), 3);
     EXPECT_EQ(Text(Call(doc, 17, PILVANCALL_TONE_B_CODE)), " ");   // a long tone
     EXPECT_EQ(Text(Call(doc, 18, PILVANCALL_TONE_B_CODE)), PilvanToneCode(18));
 
