@@ -70,9 +70,9 @@ int TransferDtmfCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* la
     const int result = x.Run(DTMFCALL_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
         NoteLoadFaults(doc.AppGetBlockName(id));
-        // The systems' block tells the notes of both; without DTMF support
-        // there is none.
-        if (!CurrentModelCaps().dtmfCapable)
+        // The systems' block, or the Pilvan after-open step, tells the notes;
+        // a model with neither has no later step.
+        if (!CurrentModelCaps().dtmfCapable && !CurrentModelCaps().pilvanCapable)
             ReportTonesKeptValues();
     }
     return result;

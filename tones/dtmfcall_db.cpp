@@ -80,9 +80,9 @@ DTMF_CALL_FORMULA(bDtmfSysApplicable, {
 void RegisterDtmfCallSlotKeys(int, int)
 {
     RegisterDtmfStrings();
-    Am_Register_Slot_Key(DTMFCALL_RECSET, IDS_DTMFCALL);
+    Am_Register_Slot_Key(DTMFCALL_RECSET, MakeSlotKeyName(IDS_DTMFCALL, 0));
     Am_Register_Slot_Key(DTMFCALL_NAME, MakeSlotKeyName(IDS_DTMFCALL, 9103));
-    Am_Register_Slot_Key(DTMFCALL_CALL_ID, 9099);
+    Am_Register_Slot_Key(DTMFCALL_CALL_ID, MakeSlotKeyName(9099, 0));
     const std::pair<Am_Slot_Key, int> names[] = {
         {DTMFCALL_SYS_PTR, 9098},      {DTMFCALL_BASE_PER_ALIAS, 9182}, {DTMFCALL_BASE_PER, 9089},
         {DTMFCALL_STRIP_EKTO_NEMRA, 9112}, {DTMFCALL_WAIT_ACK, 9111}, {DTMFCALL_BASE_PER_ALL, 9686},

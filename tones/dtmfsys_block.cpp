@@ -6,6 +6,7 @@
 
 #include "common/doc_state.h"
 #include "identity/block_xfer.h"
+#include "identity/model_caps.h"
 
 #include <vector>
 
@@ -142,8 +143,9 @@ int TransferDtmfSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
         NoteLoadFaults(doc.AppGetBlockName(id));
         // The calls (block (4,3)) are unpacked before the systems: one
-        // message tells both.
-        ReportTonesKeptValues();
+        // message tells both, or the Pilvan after-open step tells all.
+        if (!CurrentModelCaps().pilvanCapable)
+            ReportTonesKeptValues();
     }
     return result;
 }

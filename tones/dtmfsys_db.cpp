@@ -47,7 +47,7 @@ void Install(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula
 void RegisterDtmfSysSlotKeys(int, int)
 {
     RegisterDtmfStrings();
-    Am_Register_Slot_Key(DTMFSYS_RECSET, IDS_DTMFSYS);
+    Am_Register_Slot_Key(DTMFSYS_RECSET, MakeSlotKeyName(IDS_DTMFSYS, 0));
     const std::pair<Am_Slot_Key, std::pair<int, int>> names[] = {
         {DTMFSYS_PRIMARY_ID, {IDS_DTMFSYS, 9042}},         {DTMFSYS_PTT_ID_TYPE, {IDS_DTMFSYS, 9044}},
         {DTMFSYS_PTT_SIDETONE, {IDS_DTMFSYS, 9045}},       {DTMFSYS_SHORT_PTT_SIDETONE, {IDS_DTMFSYS, 9105}},

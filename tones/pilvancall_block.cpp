@@ -80,8 +80,9 @@ int TransferPilvanCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* 
     const int result = x.Run(PILVANCALL_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
         NotePilvanCallLoadFaults(doc.AppGetBlockName(id));
-        // Without Pilvan support no after-open step tells the notes.
-        if (!CurrentModelCaps().pilvanCapable)
+        // Without Pilvan support no after-open step tells the notes; the
+        // DTMF systems' block does, when there is one.
+        if (!CurrentModelCaps().pilvanCapable && !CurrentModelCaps().dtmfCapable)
             ReportTonesKeptValues();
     }
     return result;
