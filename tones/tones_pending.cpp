@@ -1,5 +1,4 @@
-// The DTMF windows, the phone systems and lists and the call list and stack are
-// not built yet: every entry point the
+// The phone systems and lists and the call list and stack are not built yet: every entry point the
 // document calls is here and does nothing. A layout builder returns no layout
 // (the block is not laid out), a transfer has nothing to exchange and
 // succeeds, a database builder returns no object (its part stays absent),
@@ -24,10 +23,6 @@ Am_Object DefinePhoneListCpDb() { return Am_Object(); }
 Am_Object DefinePhoneListDb() { return Am_Object(); }
 
 void RegisterCallListWinReps(CUiDoc&) {}
-void RegisterDtmfCallWinReps(CUiDoc&) {}
-void RegisterDtmfCallTblWinReps(CUiDoc&) {}
-void RegisterDtmfSysWinReps(CUiDoc&) {}
-void RegisterDtmfSysTblWinReps(CUiDoc&) {}
 void RegisterPhnSysWinReps(CUiDoc&) {}
 void RegisterPhnSysTblWinReps(CUiDoc&) {}
 void RegisterPhoneListWinReps(CUiDoc&) {}
