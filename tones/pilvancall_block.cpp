@@ -34,19 +34,8 @@ const LayoutField kLayout[] = {
 
 } // namespace
 
-TAVIK_PACK_FN(PackFreqB)
-{
-    const Am_Object field = first.Get_Object(xform->GetDbKey(0));
-    if (!field.Valid())
-        return Am_Value_List();
-    long value = 0;
-    if (IsFieldApplicable(field))
-        value = static_cast<long>(ScaleDoubleToInteger(GetSlotDouble(xform->GetDbKey(0), first),
-                                                       static_cast<double>(xform->GetParam())));
-    Am_Value_List list;
-    list.Add(Am_Value(value));
-    return list;
-}
+// Tone B packs as tones C and D of a system do: 0 while it does not apply.
+TAVIK_PACK_FN(PackFreqB) { return PackToneFreq(xform, first, second, doc, entryNo); }
 
 CcgBlockLayout* BuildPilvanCallBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
 {
