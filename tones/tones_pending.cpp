@@ -1,9 +1,9 @@
-// The phone systems and lists and the call list and stack are not built yet: every entry point the
-// document calls is here and does nothing. A layout builder returns no layout
-// (the block is not laid out), a transfer has nothing to exchange and
-// succeeds, a database builder returns no object (its part stays absent),
-// and the formulas are empty (installers skip them). This file goes when
-// the feature is built.
+// The phone systems and lists and the call list and stack are not built
+// yet: every entry point the document calls of them is here and does
+// nothing. A layout builder returns no layout (the block is not laid out), a
+// transfer has nothing to exchange and succeeds, a database builder returns
+// no object (its part stays absent), and the formulas are empty (installers
+// skip them). This file goes when the feature is built.
 #include "tones/tones.h"
 
 Am_Object AddCallListRecForZuvCall(const CDbRecSet&, int) { return Am_Object(); }

@@ -90,6 +90,9 @@ TEST_F(Dtmf, SystemFormulas)
         EXPECT_EQ(Applicable(DSys(*doc, 1, DTMFSYS_ACK_PRETIME)), pretime) << index;
         EXPECT_EQ(Applicable(DSys(*doc, 1, DTMFSYS_ACK_DIGIT)), digit) << index;
     }
+    // A tone duration off the 25 ms grid is snapped by the range.
+    DSys(*doc, 1, DTMFSYS_TONE_DURATION).Set(SLOT_VALUE, 60);
+    EXPECT_EQ(DSys(*doc, 1, DTMFSYS_TONE_DURATION).Get(SLOT_VALUE).AsInt(), 50);
     // Rindo decoding leaves only "Нет" to the call alert.
     const Am_Object alert = DSys(*doc, 1, DTMFSYS_CA_TYPE);
     alert.Set(SLOT_LIST_INDEX, 1);
