@@ -24,6 +24,7 @@
 #include "platform/udc/udc_qel_doc.h"
 #include "report/report.h"
 #include "signalling/sigcfg_windows.h"
+#include "tones/dtmf_windows.h"
 #include "tones/pilvan_windows.h"
 
 #include <string>
@@ -106,10 +107,10 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_BUILT(Record, SingleRecord, CLTRUnivIDSRecVw, 35008, false),
     TAVIK_BUILT(Record, SingleRecord, CLTRSiteSRecVw, 35007, false),
     TAVIK_BUILT(Record, MultiRecord, CLTRSiteTblVw, 35007, true),
-    TAVIK_ROW(Record, SingleRecord, CDtmfSysSRecVw, 36007, false),
-    TAVIK_ROW(Record, MultiRecord, CDtmfSysTblVw, 36007, true),
-    TAVIK_ROW(Record, SingleRecord, CDtmfCallRecVw, 33884, false),
-    TAVIK_ROW(Record, MultiRecord, CDtmfCallTblVw, 33884, true),
+    TAVIK_BUILT(Record, SingleRecord, CDtmfSysSRecVw, 36007, false),
+    TAVIK_BUILT(Record, MultiRecord, CDtmfSysTblVw, 36007, true),
+    TAVIK_BUILT(Record, SingleRecord, CDtmfCallRecVw, 33884, false),
+    TAVIK_BUILT(Record, MultiRecord, CDtmfCallTblVw, 33884, true),
     TAVIK_ROW(Record, SingleRecord, CPerAsgnmtSRecVw, 35009, false),
     TAVIK_ROW(Record, SingleRecord, CPhnSysRecVw, 36002, false),
     TAVIK_ROW(Record, MultiRecord, CPhnSysTblVw, 36002, true),

@@ -15,8 +15,8 @@ const CcgBlockID kPendingBlocks[] = {
     // Signalling (signalling): Zuv calls, messages, statuses.
     {4, 1}, {4, 4}, {4, 5},
     // Tones (tones): phone list numbers and aliases, phone system, call
-    // list, DTMF calls and systems, call stack.
-    {1, 5}, {1, 6}, {1, 7}, {4, 0}, {4, 3}, {6, 5}, {6, 6},
+    // list, call stack.
+    {1, 5}, {1, 6}, {1, 7}, {4, 0}, {6, 6},
 };
 
 } // namespace

@@ -24,11 +24,16 @@ struct CallFamilyKeys {
 };
 
 extern const CallFamilyKeys kPilvanCallFamily;
+extern const CallFamilyKeys kDtmfCallFamily;
 
 extern Am_Formula makePilvanRvtPerIndexList;
 extern Am_Formula getPilvanCurPerIndex;
 extern Am_Formula getPilvanCurRvtPerIndex;
 extern Am_Formula getPilvanCallAliasRecName;
+extern Am_Formula makeDtmfRvtPerIndexList;
+extern Am_Formula getDtmfCurPerIndex;
+extern Am_Formula getDtmfCurRvtPerIndex;
+extern Am_Formula getDTMFCallAliasRecName;
 
 // The number read from the display text: 0-based personality number, 255
 // for "Без базового"; Empty and Unrecognised texts store 255 and are

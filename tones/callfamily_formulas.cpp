@@ -1,6 +1,7 @@
 // The base-personality and name formulas of the calls, one family member
 // per call feature.
 #include "tones/callfamily.h"
+#include "tones/dtmf.h"
 #include "tones/pilvan.h"
 
 #include "common/doc_state.h"
@@ -147,10 +148,20 @@ const CallFamilyKeys kPilvanCallFamily = {
     "Pilvan Call %d", "Ошибка преобразования упаковки вызова Pilvan: ",
 };
 
+const CallFamilyKeys kDtmfCallFamily = {
+    DTMFCALL_RECSET, DTMFCALL_BASE_PER,      DTMFCALL_BASE_PER_ALIAS, DTMFCALL_BASE_PER_ALL,
+    DTMFCALL_BASE_PER_INDEX, DTMFCALL_CUR_PER_SLOT, DTMFCALL_CUR_RVT_PER_SLOT, DTMFCALL_NAME,
+    "DTMF Call %d", "Ошибка преобразования упаковки вызова DTMF: ",
+};
+
 FAMILY_FORMULA(makePilvanRvtPerIndexList, MakeRvtPerIndexList, kPilvanCallFamily);
 FAMILY_FORMULA(getPilvanCurPerIndex, GetCurPerIndex, kPilvanCallFamily);
 FAMILY_FORMULA(getPilvanCurRvtPerIndex, GetCurRvtPerIndex, kPilvanCallFamily);
 FAMILY_FORMULA(getPilvanCallAliasRecName, GetCallAliasRecName, kPilvanCallFamily);
+FAMILY_FORMULA(makeDtmfRvtPerIndexList, MakeRvtPerIndexList, kDtmfCallFamily);
+FAMILY_FORMULA(getDtmfCurPerIndex, GetCurPerIndex, kDtmfCallFamily);
+FAMILY_FORMULA(getDtmfCurRvtPerIndex, GetCurRvtPerIndex, kDtmfCallFamily);
+FAMILY_FORMULA(getDTMFCallAliasRecName, GetCallAliasRecName, kDtmfCallFamily);
 
 CallBasePerText CallBasePerIndexFromText(const std::string& text, int& index)
 {

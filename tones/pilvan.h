@@ -129,7 +129,3 @@ void NotePilvanCallLoadFaults(const std::string& blockName);
 // Calls whose stored base personality names no personality the list offers
 // get "Без базового"; then everything noted is told. Runs after a load.
 void FixupPilvanCallsAfterLoad();
-// Notes fields of a block whose loaded values are kept although the window
-// cannot offer them; ReportPilvanLoadFaults tells every note in one message.
-void NotePilvanKeptValues(const std::string& blockName, const std::vector<std::string>& fields);
-void ReportPilvanLoadFaults();

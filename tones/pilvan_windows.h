@@ -8,6 +8,9 @@
 #include "platform/ud/ud_table.h"
 #include "platform/ud/ud_views.h"
 
+#include "tones/tones_windows.h"
+
+#include <map>
 #include <vector>
 
 class CUiDoc;
@@ -20,72 +23,25 @@ constexpr UINT ID_FUNC_PILVANCALL = 33889;
 constexpr UINT IDD_PILVANCALL_BASIC = 2269;  // "Базов."
 constexpr UINT IDD_PILVANCALL_FORMAT = 2283; // "Формат"
 
-// Input masks of a bound edit or column.
-enum class PilvanMask { None, Num, Decimal1 };
-
-// One control of a page and the field it shows.
-struct PilvanControl {
-    UINT ctrlId;
-    Am_Slot_Key fieldKey;
-    bool range;          // bound as a range edit (0x80D3)
-    const char* format;  // display format or null
-    PilvanMask mask;
-};
-// The controls of a page in binding order (empty for an unknown page).
-const std::vector<PilvanControl>& GetPilvanPageControls(UINT dialogId);
-
-// One column of a table: its number, field (0: registered, not bound) and mask.
-struct PilvanColumn {
-    int column;
-    UINT nameId;
-    int type;
-    int flag;
-    Am_Slot_Key fieldKey;
-    PilvanMask mask;
-};
-const std::vector<PilvanColumn>& GetPilvanSysColumns();
-const std::vector<PilvanColumn>& GetPilvanCallColumns();
+const std::vector<TonesColumn>& GetPilvanSysColumns();
+const std::vector<TonesColumn>& GetPilvanCallColumns();
+// The controls of the Pilvan pages, by dialog id.
+const std::map<UINT, std::vector<TonesControl>>& PilvanPageControls();
 
 void RegisterPilvanWindowResources();
 
-// A record page of either window: binds its controls to the shown record.
-class CPilvanRecPage : public CudRecPage {
-    DECLARE_DYNAMIC(CPilvanRecPage)
-public:
-    CPilvanRecPage(UINT dialogId, Am_Slot_Key partKey);
-    BOOL ConnectDB(int recNum, const CDbParentArray& parents) override;
-    void DoDataExchange(CDataExchange* dx) override;
-
-private:
-    Am_Slot_Key m_nPart;
-};
-
-// A table of either window.
-class CPilvanTblDlg : public CudRecTblDlg {
-    DECLARE_DYNAMIC(CPilvanTblDlg)
-public:
-    CPilvanTblDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, const std::vector<PilvanColumn>& columns,
-                  CWnd* parent);
-    BOOL ConnectDB(int row, const CDbParentArray& parents) override;
-    BOOL OnInitDialog() override;
-    void PostNcDestroy() override;
-
-private:
-    const std::vector<PilvanColumn>& m_columns;
-};
-
 // ---- Systems
-class CPILVANSysBasicPage : public CPilvanRecPage {
+class CPILVANSysBasicPage : public CTonesRecPage {
     DECLARE_DYNAMIC(CPILVANSysBasicPage)
 public:
     CPILVANSysBasicPage();
 };
-class CPILVANSysCallPage : public CPilvanRecPage {
+class CPILVANSysCallPage : public CTonesRecPage {
     DECLARE_DYNAMIC(CPILVANSysCallPage)
 public:
     CPILVANSysCallPage();
 };
-class CPILVANSysTonesPage : public CPilvanRecPage {
+class CPILVANSysTonesPage : public CTonesRecPage {
     DECLARE_DYNAMIC(CPILVANSysTonesPage)
 public:
     CPILVANSysTonesPage();
@@ -98,7 +54,7 @@ public:
     void PostNcDestroy() override;
 };
 
-class CPILVANSysTblDlg : public CPilvanTblDlg {
+class CPILVANSysTblDlg : public CTonesTblDlg {
     DECLARE_DYNAMIC(CPILVANSysTblDlg)
 public:
     explicit CPILVANSysTblDlg(CWnd* parent);
@@ -128,12 +84,12 @@ protected:
 };
 
 // ---- Calls
-class CPilvanCallBasicPage : public CPilvanRecPage {
+class CPilvanCallBasicPage : public CTonesRecPage {
     DECLARE_DYNAMIC(CPilvanCallBasicPage)
 public:
     CPilvanCallBasicPage();
 };
-class CPilvanCallFormatPage : public CPilvanRecPage {
+class CPilvanCallFormatPage : public CTonesRecPage {
     DECLARE_DYNAMIC(CPilvanCallFormatPage)
 public:
     CPilvanCallFormatPage();
@@ -146,7 +102,7 @@ public:
     void PostNcDestroy() override;
 };
 
-class CPilvanCallTblDlg : public CPilvanTblDlg {
+class CPilvanCallTblDlg : public CTonesTblDlg {
     DECLARE_DYNAMIC(CPilvanCallTblDlg)
 public:
     explicit CPilvanCallTblDlg(CWnd* parent);
@@ -175,5 +131,3 @@ protected:
     void OnSingleRecord();
 };
 
-// The application's template that shows viewClass (null when none).
-CDocTemplate* FindPilvanTemplate(CRuntimeClass* viewClass);

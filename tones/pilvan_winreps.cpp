@@ -13,88 +13,55 @@ namespace {
 
 constexpr const char* kFreqFormat = "%6.1f";
 
-const std::map<UINT, std::vector<PilvanControl>>& Controls()
+} // namespace
+
+const std::map<UINT, std::vector<TonesControl>>& PilvanPageControls()
 {
-    static const std::map<UINT, std::vector<PilvanControl>> controls = {
+    static const std::map<UINT, std::vector<TonesControl>> controls = {
         {IDD_PILVANSYS_BASIC,
-         {{4125, PILVANSYS_CALL_FORMAT, false, nullptr, PilvanMask::None},
-          {4130, PILVANSYS_DELAY, true, "%4d", PilvanMask::Num},
-          {4136, PILVANSYS_LONG_TONE_DUR, true, "%2d", PilvanMask::Num},
-          {4127, PILVANSYS_PTT_SIDETONE, false, nullptr, PilvanMask::None},
-          {4128, PILVANSYS_SHORT_PTT_SIDETONE, false, nullptr, PilvanMask::None}}},
+         {{4125, PILVANSYS_CALL_FORMAT, false, nullptr, TonesMask::None},
+          {4130, PILVANSYS_DELAY, true, "%4d", TonesMask::Num},
+          {4136, PILVANSYS_LONG_TONE_DUR, true, "%2d", TonesMask::Num},
+          {4127, PILVANSYS_PTT_SIDETONE, false, nullptr, TonesMask::None},
+          {4128, PILVANSYS_SHORT_PTT_SIDETONE, false, nullptr, TonesMask::None}}},
         {IDD_PILVANSYS_CALL,
-         {{4137, PILVANSYS_CA_TYPE, false, nullptr, PilvanMask::None},
-          {4138, PILVANSYS_CA_LED, false, nullptr, PilvanMask::None},
-          {4139, PILVANSYS_CA_TONE_AUTO_RESET, false, nullptr, PilvanMask::None},
-          {4140, PILVANSYS_RINDO_DEC, false, nullptr, PilvanMask::None},
-          {4141, PILVANSYS_RINDO_LED, false, nullptr, PilvanMask::None},
-          {4142, PILVANSYS_AUTO_RESET_TMR_TYPE, false, nullptr, PilvanMask::None}}},
+         {{4137, PILVANSYS_CA_TYPE, false, nullptr, TonesMask::None},
+          {4138, PILVANSYS_CA_LED, false, nullptr, TonesMask::None},
+          {4139, PILVANSYS_CA_TONE_AUTO_RESET, false, nullptr, TonesMask::None},
+          {4140, PILVANSYS_RINDO_DEC, false, nullptr, TonesMask::None},
+          {4141, PILVANSYS_RINDO_LED, false, nullptr, TonesMask::None},
+          {4142, PILVANSYS_AUTO_RESET_TMR_TYPE, false, nullptr, TonesMask::None}}},
         {IDD_PILVANSYS_TONES,
-         {{4144, PILVANSYS_TONE_A_FREQ, true, kFreqFormat, PilvanMask::Decimal1},
-          {4145, PILVANSYS_TONE_A_CODE, false, nullptr, PilvanMask::None},
-          {4147, PILVANSYS_TONE_B_FREQ, true, kFreqFormat, PilvanMask::Decimal1},
-          {4148, PILVANSYS_TONE_B_CODE, false, nullptr, PilvanMask::None},
-          {4150, PILVANSYS_TONE_C_FREQ, true, kFreqFormat, PilvanMask::Decimal1},
-          {4151, PILVANSYS_TONE_C_CODE, false, nullptr, PilvanMask::None},
-          {4153, PILVANSYS_TONE_D_FREQ, true, kFreqFormat, PilvanMask::Decimal1},
-          {4154, PILVANSYS_TONE_D_CODE, false, nullptr, PilvanMask::None}}},
+         {{4144, PILVANSYS_TONE_A_FREQ, true, kFreqFormat, TonesMask::Decimal1},
+          {4145, PILVANSYS_TONE_A_CODE, false, nullptr, TonesMask::None},
+          {4147, PILVANSYS_TONE_B_FREQ, true, kFreqFormat, TonesMask::Decimal1},
+          {4148, PILVANSYS_TONE_B_CODE, false, nullptr, TonesMask::None},
+          {4150, PILVANSYS_TONE_C_FREQ, true, kFreqFormat, TonesMask::Decimal1},
+          {4151, PILVANSYS_TONE_C_CODE, false, nullptr, TonesMask::None},
+          {4153, PILVANSYS_TONE_D_FREQ, true, kFreqFormat, TonesMask::Decimal1},
+          {4154, PILVANSYS_TONE_D_CODE, false, nullptr, TonesMask::None}}},
         {IDD_PILVANCALL_BASIC,
-         {{9783, PILVANCALL_NAME, false, nullptr, PilvanMask::None},
-          {2376, PILVANCALL_SYS_PTR, false, nullptr, PilvanMask::None},
-          {9827, PILVANCALL_BASE_PER_ALIAS, false, nullptr, PilvanMask::None},
-          {9818, PILVANCALL_BASE_PER, false, nullptr, PilvanMask::None},
-          {9824, PILVANCALL_STRIP_EKTO_NEMRA, false, nullptr, PilvanMask::None}}},
+         {{9783, PILVANCALL_NAME, false, nullptr, TonesMask::Alias},
+          {2376, PILVANCALL_SYS_PTR, false, nullptr, TonesMask::None},
+          {9827, PILVANCALL_BASE_PER_ALIAS, false, nullptr, TonesMask::None},
+          {9818, PILVANCALL_BASE_PER, false, nullptr, TonesMask::None},
+          {9824, PILVANCALL_STRIP_EKTO_NEMRA, false, nullptr, TonesMask::None}}},
         {IDD_PILVANCALL_FORMAT,
-         {{9829, PILVANCALL_CALL_FORMAT, false, nullptr, PilvanMask::None},
-          {9830, PILVANCALL_TONE_A_FREQ, true, kFreqFormat, PilvanMask::Decimal1},
-          {9838, PILVANCALL_TONE_A_CODE, false, nullptr, PilvanMask::None},
-          {9832, PILVANCALL_TONE_B_FREQ, true, kFreqFormat, PilvanMask::Decimal1},
-          {9823, PILVANCALL_TONE_B_CODE, false, nullptr, PilvanMask::None}}},
+         {{9829, PILVANCALL_CALL_FORMAT, false, nullptr, TonesMask::None},
+          {9830, PILVANCALL_TONE_A_FREQ, true, kFreqFormat, TonesMask::Decimal1},
+          {9838, PILVANCALL_TONE_A_CODE, false, nullptr, TonesMask::None},
+          {9832, PILVANCALL_TONE_B_FREQ, true, kFreqFormat, TonesMask::Decimal1},
+          {9823, PILVANCALL_TONE_B_CODE, false, nullptr, TonesMask::None}}},
     };
     return controls;
 }
 
-// A frequency or number edit with its spin, shown for one field.
-void AddEditSpinGroup(CUiPageRep* page, UINT nameId, UINT edit, UINT spin, UINT label)
-{
-    auto* group = new CUiGrpCtrlRep(nameId, CUiGrpCtrlRep::GT_EDIT_SPIN, edit, page, nullptr, label);
-    group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_EDIT, edit, 0, page, group, label));
-    group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_SPIN, spin, 0, page, group, 0));
-    page->AddCtrlRep(group);
-}
 
-void AddCtrl(CUiPageRep* page, int type, UINT ctrl, UINT nameId, UINT label = 0)
-{
-    page->AddCtrlRep(new CUiSCtrlRep(type, ctrl, nameId, page, nullptr, label));
-}
 
-// The table representation hung on the window's main one; without that the
-// message and nothing registered.
-void RegisterTable(UINT windowId, UINT nameId, const std::vector<PilvanColumn>& columns)
+const std::vector<TonesColumn>& GetPilvanSysColumns()
 {
-    CUiWinRep* main = QelGetWinIDMap().GetWinRep(windowId);
-    if (!main) {
-        AfxMessageBox(UI_MSG_MAIN_DIALOG_FIRST, MB_OK);
-        return;
-    }
-    auto* table = new CUiDlgRep(windowId, UI_TBL_TEMPLATE_ID, nameId, main);
-    for (const PilvanColumn& c : columns)
-        table->AddCtrlRep(new CUiTblColumnCtrlRep(c.column, c.nameId, c.type, table, c.flag));
-}
-
-} // namespace
-
-const std::vector<PilvanControl>& GetPilvanPageControls(UINT dialogId)
-{
-    static const std::vector<PilvanControl> none;
-    auto it = Controls().find(dialogId);
-    return it == Controls().end() ? none : it->second;
-}
-
-const std::vector<PilvanColumn>& GetPilvanSysColumns()
-{
-    using M = PilvanMask;
-    static const std::vector<PilvanColumn> columns = {
+    using M = TonesMask;
+    static const std::vector<TonesColumn> columns = {
         {1, 9370, UI_COL_GENERAL, UI_COLFLAG_LIST, PILVANSYS_CALL_FORMAT, M::None},
         {2, 9049, UI_COL_GENERAL, UI_COLFLAG_PLAIN, PILVANSYS_DELAY, M::Num},
         {3, 9372, UI_COL_GENERAL, UI_COLFLAG_PLAIN, PILVANSYS_LONG_TONE_DUR, M::Num},
@@ -116,10 +83,10 @@ const std::vector<PilvanColumn>& GetPilvanSysColumns()
     return columns;
 }
 
-const std::vector<PilvanColumn>& GetPilvanCallColumns()
+const std::vector<TonesColumn>& GetPilvanCallColumns()
 {
-    using M = PilvanMask;
-    static const std::vector<PilvanColumn> columns = {
+    using M = TonesMask;
+    static const std::vector<TonesColumn> columns = {
         {1, 9103, UI_COL_GENERAL, UI_COLFLAG_PLAIN, PILVANCALL_NAME, M::None},
         {2, 9090, UI_COL_GENERAL, UI_COLFLAG_LIST, PILVANCALL_SYS_PTR, M::None},
         {3, 9182, UI_COL_GENERAL, UI_COLFLAG_LIST, PILVANCALL_BASE_PER_ALIAS, M::None},
@@ -141,19 +108,19 @@ void RegisterPilvanSysWinReps(CUiDoc&)
     auto* sheet = new CUiPsRep(ID_FUNC_PILVANSYS, ID_FUNC_PILVANSYS, IDS_PILVANSYS, nullptr);
 
     auto* basic = new CUiPageRep(ID_FUNC_PILVANSYS, IDD_PILVANSYS_BASIC, 9426, sheet);
-    AddCtrl(basic, CUiCtrlRep::CT_COMBO, 4125, 9370, 4212);
-    AddEditSpinGroup(basic, 9049, 4130, 4129, 4207);
-    AddEditSpinGroup(basic, 9372, 4136, 4135, 4211);
-    AddCtrl(basic, CUiCtrlRep::CT_CHECK, 4127, 9045);
-    AddCtrl(basic, CUiCtrlRep::CT_CHECK, 4128, 9373);
+    AddTonesCtrl(basic, CUiCtrlRep::CT_COMBO, 4125, 9370, 4212);
+    AddTonesEditSpinGroup(basic, 9049, 4130, 4129, 4207);
+    AddTonesEditSpinGroup(basic, 9372, 4136, 4135, 4211);
+    AddTonesCtrl(basic, CUiCtrlRep::CT_CHECK, 4127, 9045);
+    AddTonesCtrl(basic, CUiCtrlRep::CT_CHECK, 4128, 9373);
 
     auto* call = new CUiPageRep(ID_FUNC_PILVANSYS, IDD_PILVANSYS_CALL, 9427, sheet);
-    AddCtrl(call, CUiCtrlRep::CT_COMBO, 4137, 9063, 4278);
-    AddCtrl(call, CUiCtrlRep::CT_CHECK, 4138, 9064);
-    AddCtrl(call, CUiCtrlRep::CT_CHECK, 4139, 9366);
-    AddCtrl(call, CUiCtrlRep::CT_CHECK, 4140, 9065);
-    AddCtrl(call, CUiCtrlRep::CT_CHECK, 4141, 9066);
-    AddCtrl(call, CUiCtrlRep::CT_COMBO, 4142, 9108, 4279);
+    AddTonesCtrl(call, CUiCtrlRep::CT_COMBO, 4137, 9063, 4278);
+    AddTonesCtrl(call, CUiCtrlRep::CT_CHECK, 4138, 9064);
+    AddTonesCtrl(call, CUiCtrlRep::CT_CHECK, 4139, 9366);
+    AddTonesCtrl(call, CUiCtrlRep::CT_CHECK, 4140, 9065);
+    AddTonesCtrl(call, CUiCtrlRep::CT_CHECK, 4141, 9066);
+    AddTonesCtrl(call, CUiCtrlRep::CT_COMBO, 4142, 9108, 4279);
 
     auto* tones = new CUiPageRep(ID_FUNC_PILVANSYS, IDD_PILVANSYS_TONES, 9428, sheet);
     const struct {
@@ -163,15 +130,15 @@ void RegisterPilvanSysWinReps(CUiDoc&)
                 {9380, 4150, 4149, 4285, 9376, 4151, 4288},
                 {9381, 4153, 4152, 4286, 9377, 4154, 4289}};
     for (const auto& r : rows) {
-        AddEditSpinGroup(tones, r.freqName, r.edit, r.spin, r.freqLabel);
-        AddCtrl(tones, CUiCtrlRep::CT_COMBO, r.combo, r.codeName, r.codeLabel);
+        AddTonesEditSpinGroup(tones, r.freqName, r.edit, r.spin, r.freqLabel);
+        AddTonesCtrl(tones, CUiCtrlRep::CT_COMBO, r.combo, r.codeName, r.codeLabel);
     }
     QelAddWinRep(sheet);
 }
 
 void RegisterPilvanSysTblWinReps(CUiDoc&)
 {
-    RegisterTable(ID_FUNC_PILVANSYS, IDS_PILVANSYS, GetPilvanSysColumns());
+    RegisterTonesTable(ID_FUNC_PILVANSYS, IDS_PILVANSYS, GetPilvanSysColumns());
 }
 
 void RegisterPilvanCallWinReps(CUiDoc&)
@@ -180,22 +147,22 @@ void RegisterPilvanCallWinReps(CUiDoc&)
     auto* sheet = new CUiPsRep(ID_FUNC_PILVANCALL, ID_FUNC_PILVANCALL, IDS_PILVANCALL, nullptr);
 
     auto* basic = new CUiPageRep(ID_FUNC_PILVANCALL, IDD_PILVANCALL_BASIC, 9178, sheet);
-    AddCtrl(basic, CUiCtrlRep::CT_EDIT, 9783, 9103, 2308);
-    AddCtrl(basic, CUiCtrlRep::CT_COMBO, 2376, 9090, 2309);
-    AddCtrl(basic, CUiCtrlRep::CT_COMBO, 9827, 9182, 2302);
-    AddCtrl(basic, CUiCtrlRep::CT_COMBO, 9818, 9089, 2312);
-    AddCtrl(basic, CUiCtrlRep::CT_CHECK, 9824, 9112);
+    AddTonesCtrl(basic, CUiCtrlRep::CT_EDIT, 9783, 9103, 2308);
+    AddTonesCtrl(basic, CUiCtrlRep::CT_COMBO, 2376, 9090, 2309);
+    AddTonesCtrl(basic, CUiCtrlRep::CT_COMBO, 9827, 9182, 2302);
+    AddTonesCtrl(basic, CUiCtrlRep::CT_COMBO, 9818, 9089, 2312);
+    AddTonesCtrl(basic, CUiCtrlRep::CT_CHECK, 9824, 9112);
 
     auto* format = new CUiPageRep(ID_FUNC_PILVANCALL, IDD_PILVANCALL_FORMAT, 9093, sheet);
-    AddCtrl(format, CUiCtrlRep::CT_COMBO, 9829, 9092, 2303);
-    AddEditSpinGroup(format, 9094, 9830, 9831, 2310);
-    AddEditSpinGroup(format, 9095, 9832, 9833, 2311);
-    AddCtrl(format, CUiCtrlRep::CT_COMBO, 9838, 9096, 4437);
-    AddCtrl(format, CUiCtrlRep::CT_COMBO, 9823, 9097, 4438);
+    AddTonesCtrl(format, CUiCtrlRep::CT_COMBO, 9829, 9092, 2303);
+    AddTonesEditSpinGroup(format, 9094, 9830, 9831, 2310);
+    AddTonesEditSpinGroup(format, 9095, 9832, 9833, 2311);
+    AddTonesCtrl(format, CUiCtrlRep::CT_COMBO, 9838, 9096, 4437);
+    AddTonesCtrl(format, CUiCtrlRep::CT_COMBO, 9823, 9097, 4438);
     QelAddWinRep(sheet);
 }
 
 void RegisterPilvanCallTblWinReps(CUiDoc&)
 {
-    RegisterTable(ID_FUNC_PILVANCALL, IDS_PILVANCALL, GetPilvanCallColumns());
+    RegisterTonesTable(ID_FUNC_PILVANCALL, IDS_PILVANCALL, GetPilvanCallColumns());
 }

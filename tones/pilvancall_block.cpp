@@ -2,6 +2,7 @@
 // function of tone B.
 #include "tones/pilvan.h"
 #include "tones/tones.h"
+#include "tones/tones_notes.h"
 
 #include "common/doc_state.h"
 #include "common/pack_lib.h"
@@ -33,19 +34,8 @@ const LayoutField kLayout[] = {
 
 } // namespace
 
-TAVIK_PACK_FN(PackFreqB)
-{
-    const Am_Object field = first.Get_Object(xform->GetDbKey(0));
-    if (!field.Valid())
-        return Am_Value_List();
-    long value = 0;
-    if (IsFieldApplicable(field))
-        value = static_cast<long>(ScaleDoubleToInteger(GetSlotDouble(xform->GetDbKey(0), first),
-                                                       static_cast<double>(xform->GetParam())));
-    Am_Value_List list;
-    list.Add(Am_Value(value));
-    return list;
-}
+// Tone B packs as tones C and D of a system do: 0 while it does not apply.
+TAVIK_PACK_FN(PackFreqB) { return PackToneFreq(xform, first, second, doc, entryNo); }
 
 CcgBlockLayout* BuildPilvanCallBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
 {
@@ -79,9 +69,10 @@ int TransferPilvanCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* 
     const int result = x.Run(PILVANCALL_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
         NotePilvanCallLoadFaults(doc.AppGetBlockName(id));
-        // Without Pilvan support no after-open step tells the notes.
-        if (!CurrentModelCaps().pilvanCapable)
-            ReportPilvanLoadFaults();
+        // Without Pilvan support no after-open step tells the notes; the
+        // DTMF systems' block does, when there is one.
+        if (!CurrentModelCaps().pilvanCapable && !CurrentModelCaps().dtmfCapable)
+            ReportTonesKeptValues();
     }
     return result;
 }
@@ -91,8 +82,6 @@ void NotePilvanCallLoadFaults(const std::string& blockName)
     const CDbRecSet calls(DbPart(PILVANCALL_RECSET));
     if (!calls.Valid())
         return;
-    const CDbRecSet systems(DbPart(PILVANSYS_RECSET));
-    const int systemCount = systems.Valid() ? systems.GetNumberOfRecords() : 0;
     std::vector<std::string> faults;
     auto note = [&](int r, Am_Slot_Key key) {
         faults.push_back(Am_Get_Slot_Key_Name(key) + " (" + std::to_string(r) + ")");
@@ -103,9 +92,6 @@ void NotePilvanCallLoadFaults(const std::string& blockName)
         const int format = call.Get_Object(PILVANCALL_CALL_FORMAT).Get(SLOT_LIST_INDEX).AsInt();
         if (format < 1 || format > 2)
             note(r, PILVANCALL_CALL_FORMAT);
-        const int sys = call.Get_Object(PILVANCALL_SYS_PTR).Get(SLOT_LIST_INDEX).AsInt();
-        if (sys < 1 || sys > systemCount)
-            note(r, PILVANCALL_SYS_PTR);
         const double a = call.Get_Object(PILVANCALL_TONE_A_FREQ).Get(SLOT_VALUE).AsDouble();
         if (!(a >= kPilvanToneMinHz && a <= kPilvanToneMaxHz))
             note(r, PILVANCALL_TONE_A_FREQ);
@@ -114,48 +100,7 @@ void NotePilvanCallLoadFaults(const std::string& blockName)
         if (b != 0.0 && !(b >= kPilvanToneMinHz && b <= kPilvanToneMaxHz))
             note(r, PILVANCALL_TONE_B_FREQ);
     }
-    NotePilvanKeptValues(blockName, faults);
-}
-
-namespace {
-
-// The notes of the present load, for the database they were made in.
-struct LoadNotes {
-    Am_Object root;
-    std::vector<std::string> lines;
-};
-LoadNotes& Notes()
-{
-    static LoadNotes notes;
-    return notes;
-}
-
-} // namespace
-
-void NotePilvanKeptValues(const std::string& blockName, const std::vector<std::string>& fields)
-{
-    LoadNotes& notes = Notes();
-    if (notes.root != DbRoot()) {
-        notes.root = DbRoot();
-        notes.lines.clear();
-    }
-    for (const std::string& field : fields)
-        notes.lines.push_back(blockName + ": " + field);
-}
-
-void ReportPilvanLoadFaults()
-{
-    LoadNotes& notes = Notes();
-    const bool ours = notes.root == DbRoot();
-    std::vector<std::string> lines;
-    lines.swap(notes.lines);
-    notes.root = Am_Object();
-    if (!ours || lines.empty())
-        return;
-    std::string text = "Сигналинг Pilvan: значения, которые нельзя выбрать, сохранены и отмечены как недопустимые:";
-    for (const std::string& line : lines)
-        text += "\n" + line;
-    win::MessageBox(text, {}, MB_OK | MB_ICONWARNING);
+    NoteTonesKeptValues(blockName, faults);
 }
 
 void FixupPilvanCallsAfterLoad()
@@ -177,6 +122,6 @@ void FixupPilvanCallsAfterLoad()
         }
     }
     if (!fixed.empty())
-        NotePilvanKeptValues(PilvanString(IDS_PILVANCALL), fixed);
-    ReportPilvanLoadFaults();
+        NoteTonesKeptValues(PilvanString(IDS_PILVANCALL), fixed);
+    ReportTonesKeptValues();
 }

@@ -2,6 +2,7 @@
 // function of the tones C and D.
 #include "tones/pilvan.h"
 #include "tones/tones.h"
+#include "tones/tones_notes.h"
 
 #include "common/doc_state.h"
 #include "common/pack_lib.h"
@@ -151,5 +152,16 @@ void NotePilvanSysLoadFaults(const std::string& blockName)
         if (duration < 3 || duration > 33 || duration % 3 != 0)
             note(r, PILVANSYS_LONG_TONE_DUR);
     }
-    NotePilvanKeptValues(blockName, faults);
+    NoteTonesKeptValues(blockName, faults);
+
+    // The calls are unpacked before the systems: their system pointers are
+    // judged now.
+    const CDbRecSet calls(DbPart(PILVANCALL_RECSET));
+    std::vector<std::string> pointers;
+    for (int r = 1; calls.Valid() && r <= calls.GetNumberOfRecords(); ++r) {
+        const int sys = calls.GetRecord(r).Get_Object(PILVANCALL_SYS_PTR).Get(SLOT_LIST_INDEX).AsInt();
+        if (sys < 1 || sys > n)
+            pointers.push_back(Am_Get_Slot_Key_Name(PILVANCALL_SYS_PTR) + " (" + std::to_string(r) + ")");
+    }
+    NoteTonesKeptValues(PilvanString(IDS_PILVANCALL), pointers);
 }

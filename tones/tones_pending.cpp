@@ -1,9 +1,9 @@
-// The DTMF, phone and call lists are not built yet: every entry point the
-// document calls is here and does nothing. A layout builder returns no layout
-// (the block is not laid out), a transfer has nothing to exchange and
-// succeeds, a database builder returns no object (its part stays absent),
-// and the formulas are empty (installers skip them). This file goes when
-// the feature is built.
+// The phone systems and lists and the call list and stack are not built
+// yet: every entry point the document calls of them is here and does
+// nothing. A layout builder returns no layout (the block is not laid out), a
+// transfer has nothing to exchange and succeeds, a database builder returns
+// no object (its part stays absent), and the formulas are empty (installers
+// skip them). This file goes when the feature is built.
 #include "tones/tones.h"
 
 Am_Object AddCallListRecForZuvCall(const CDbRecSet&, int) { return Am_Object(); }
@@ -12,25 +12,17 @@ Am_Object AddCallListRecForDtmfCall(const CDbRecSet&, int) { return Am_Object();
 
 void RegisterCallListSlotKeys(int, int) {}
 void RegisterCallStackSlotKeys(int, int) {}
-void RegisterDtmfCallSlotKeys(int, int) {}
-void RegisterDtmfSysSlotKeys(int, int) {}
 void RegisterPhnSysSlotKeys(int, int) {}
 void RegisterPhoneListCpSlotKeys(int, int) {}
 void RegisterPhoneListSlotKeys(int, int) {}
 
 Am_Object DefineCallListDb() { return Am_Object(); }
 Am_Object DefineCallStackDb() { return Am_Object(); }
-Am_Object DefineDtmfCallDb() { return Am_Object(); }
-Am_Object DefineDtmfSysDb() { return Am_Object(); }
 Am_Object DefinePhnSysDb() { return Am_Object(); }
 Am_Object DefinePhoneListCpDb() { return Am_Object(); }
 Am_Object DefinePhoneListDb() { return Am_Object(); }
 
 void RegisterCallListWinReps(CUiDoc&) {}
-void RegisterDtmfCallWinReps(CUiDoc&) {}
-void RegisterDtmfCallTblWinReps(CUiDoc&) {}
-void RegisterDtmfSysWinReps(CUiDoc&) {}
-void RegisterDtmfSysTblWinReps(CUiDoc&) {}
 void RegisterPhnSysWinReps(CUiDoc&) {}
 void RegisterPhnSysTblWinReps(CUiDoc&) {}
 void RegisterPhoneListWinReps(CUiDoc&) {}
@@ -45,16 +37,6 @@ CcgBlockLayout* BuildCallStackBlockLayout(const CudcQelDoc&, const CcgBlockID&, 
     return nullptr;
 }
 int TransferCallStackBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildDtmfCallBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferDtmfCallBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildDtmfSysBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferDtmfSysBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 CcgBlockLayout* BuildPhnSysBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
     return nullptr;
@@ -72,8 +54,6 @@ CcgBlockLayout* BuildPhoneListNumberBlockLayout(const CudcQelDoc&, const CcgBloc
 int TransferPhoneListNumberBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 
 void SetupPhnSysConstraints() {}
-void SetupDtmfSysConstraints() {}
-void SetupDtmfCallConstraints() {}
 void SetupCallListAfterOpen() {}
 void FixupPhoneListAfterLoad() {}
 void FixupPhnSysFormulasAfterLoad() {}

@@ -18,12 +18,12 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kZuvCall(4, 1), kOptBoard(4, 3), kZuvStatus(4, 5),
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kZuvCall(4, 1), kBitEntries(4, 4), kZuvStatus(4, 5),
     kOneTouch(4, 6);
 // The pending blocks of the test image, in the order the read-write region
 // lays them out; the blocks of built features between them are those of the
 // new codeplug.
-const CcgBlockID kCarried[] = {kPhone, kZuvCall, kOptBoard, kZuvStatus, kOneTouch};
+const CcgBlockID kCarried[] = {kPhone, kZuvCall, kBitEntries, kZuvStatus, kOneTouch};
 
 std::string Pattern(size_t n, unsigned seed)
 {
@@ -77,7 +77,7 @@ Bytes AddPendingBlocks(const Bytes& identity)
     std::map<CcgBlockID, CcgBlockLayout*> pending = {
         {kPhone, new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone")},
         {kZuvCall, new CcgOneDimBlockLayout(key(kZuvCall), OneField(4, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 20, "call")},
-        {kOptBoard, new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board")},
+        {kBitEntries, new CcgOneDimBlockLayout(key(kBitEntries), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "bits")},
         {kZuvStatus, new CcgOneDimBlockLayout(key(kZuvStatus), OneField(8, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 6, "status")},
         {kOneTouch, new CcgOneDimBlockLayout(key(kOneTouch), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "touch")},
     };
@@ -115,7 +115,7 @@ Bytes AddPendingBlocks(const Bytes& identity)
     };
     rows(kPhone, {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
                   std::string(16, static_cast<char>(0x90))});
-    entries(kOptBoard, 5, 2, 7);
+    entries(kBitEntries, 5, 2, 7);
     entries(kZuvCall, 1, 20, 11);
     entries(kZuvStatus, 2, 6, 19);
     entries(kOneTouch, 3, 30, 17);
@@ -127,11 +127,11 @@ Bytes AddPendingBlocks(const Bytes& identity)
     EXPECT_TRUE(cgBuildImage(layout, view, image, error)) << error;
     std::copy(identity.begin(), identity.begin() + 128, image.begin());
 
-    // Bits no entry uses: the four after the option board's 60.
+    // Bits no entry uses: the four after the 60 of the entries of bits.
     CcgQelUp built;
     EXPECT_TRUE(built.LoadImage(image, error)) << error;
     CcgImageBlockInfo board;
-    EXPECT_TRUE(built.GetBlockInfo(kOptBoard, board));
+    EXPECT_TRUE(built.GetBlockInfo(kBitEntries, board));
     image[board.dataAddress + 7] |= 0x0B;
     uint8_t* base = image.data() + 128;
     cgPutBE32(base + 6, 0);

@@ -1,11 +1,13 @@
-// The Pilvan windows as the screen shows them: a Pilvan codeplug opened in
-// the program, the system and the call windows opened from the Function
-// menu. The pictures go to the build folder's "screenshots".
+// The Pilvan and DTMF windows as the screen shows them: a codeplug of a
+// model with both opened in the program, the system and the call windows
+// opened from the Function menu. The pictures go to the build folder's
+// "screenshots".
 #include "qt_fixture.h"
 
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
 #include "tests/tones/pilvan_fixture.h"
+#include "tones/dtmf_windows.h"
 #include "tones/pilvan_windows.h"
 #include "platform/ui/ui_frames.h"
 #include "platform/ui/ui_mainfrm.h"
@@ -143,6 +145,10 @@ TEST_F(TonesScreenshotTest, TheFunctionMenuOffersBothWindows)
         << items.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(items.contains(Utf8(u8"Вызов/Вызов Pilvan \tCtrl+Shift+Q")))
         << items.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(items.contains(Utf8(u8"Сигналинг/Система DTMF\tCtrl+Alt+D")))
+        << items.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(items.contains(Utf8(u8"Вызов/Вызов DTMF\tCtrl+Shift+D")))
+        << items.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(TonesScreenshotTest, ThePilvanSystemWindow)
@@ -193,6 +199,52 @@ TEST_F(TonesScreenshotTest, ThePilvanCallWindow)
     display_->Flush();
     EXPECT_NE(DYNAMIC_DOWNCAST(CPilvanCallTblView, child->GetActiveView()), nullptr);
     Save(display_->Grab(child->m_hWnd), QStringLiteral("tones_pilvan_call_table.png"));
+}
+
+TEST_F(TonesScreenshotTest, TheDtmfSystemWindow)
+{
+    CUiMChWnd* child = Open(ID_FUNC_DTMFSYS);
+    ASSERT_NE(child, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CDtmfSysSRecVw, child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetSheet()->GetPageCount(), 3);
+    ShootPages(child, view->GetSheet(), QStringLiteral("tones_dtmf_system"));
+    view->GetSheet()->SetActivePage(2);
+    display_->Flush();
+    QStringList texts;
+    for (QLineEdit* edit : display_->WidgetFor(view->GetSheet()->GetPage(2)->m_hWnd)->findChildren<QLineEdit*>())
+        texts << edit->text().trimmed();
+    EXPECT_TRUE(texts.contains(QStringLiteral("2.500"))) << texts.join(QLatin1Char('|')).toStdString();
+
+    ::SendMessage(child->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
+    win::PumpMessages();
+    display_->Flush();
+    EXPECT_NE(DYNAMIC_DOWNCAST(CDtmfSysTblVw, child->GetActiveView()), nullptr);
+    Save(display_->Grab(child->m_hWnd), QStringLiteral("tones_dtmf_system_table.png"));
+}
+
+TEST_F(TonesScreenshotTest, TheDtmfCallWindow)
+{
+    CUiMChWnd* child = Open(ID_FUNC_DTMFCALL);
+    ASSERT_NE(child, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CDtmfCallRecVw, child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    QWidget* dialog = display_->WidgetFor(view->GetDialog()->m_hWnd);
+    ASSERT_NE(dialog, nullptr);
+    QStringList texts;
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) texts << edit->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("DTMF Call 1"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("12345678"))) << texts.join(QLatin1Char('|')).toStdString();
+    ExpectLabelsWhole(dialog);
+    const QImage image = display_->Grab(child->m_hWnd);
+    ASSERT_FALSE(image.isNull());
+    Save(image, QStringLiteral("tones_dtmf_call.png"));
+
+    ::SendMessage(child->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
+    win::PumpMessages();
+    display_->Flush();
+    EXPECT_NE(DYNAMIC_DOWNCAST(CDtmfCallTblVw, child->GetActiveView()), nullptr);
+    Save(display_->Grab(child->m_hWnd), QStringLiteral("tones_dtmf_call_table.png"));
 }
 
 } // namespace

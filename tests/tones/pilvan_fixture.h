@@ -7,6 +7,9 @@
 
 #include "identity/mdf_db.h"
 #include "platform/cg/cg.h"
+#include "conventional/cnvper_db.h"
+#include "tones/callfamily.h"
+#include "tones/dtmf.h"
 #include "tones/pilvan.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +24,7 @@ namespace pilvantest {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kSysBlock(6, 4), kCallBlock(4, 2);
+const CcgBlockID kSysBlock(6, 4), kCallBlock(4, 2), kDtmfSysBlock(6, 5), kDtmfCallBlock(4, 3);
 
 // Model-property indexes of an operation mode: 1 none, 2 decode, 3 encode, 4 both.
 struct PilvanModel {
@@ -32,6 +35,8 @@ struct PilvanModel {
     int rindo = 4;
     int radioCheck = 4;
     bool russian = false;
+    bool dtmf = true;
+    int pttId = 4;
 };
 
 inline void SetModel(CTavikDoc& doc, const PilvanModel& m)
@@ -44,6 +49,8 @@ inline void SetModel(CTavikDoc& doc, const PilvanModel& m)
     mdf.Get_Object(MDF_RINDO).Set(SLOT_LIST_INDEX, m.rindo);
     mdf.Get_Object(MDF_RADIO_CHECK).Set(SLOT_LIST_INDEX, m.radioCheck);
     mdf.Get_Object(MDF_RUSSIAN).Set(SLOT_VALUE, m.russian);
+    mdf.Get_Object(MDF_DTMF).Set(SLOT_VALUE, m.dtmf);
+    mdf.Get_Object(MDF_PTT_ID).Set(SLOT_LIST_INDEX, m.pttId);
 }
 
 // A new codeplug of the model, saved to path and opened again.
@@ -71,6 +78,8 @@ inline Am_Object Field(CTavikDoc& doc, Am_Slot_Key set, int n, Am_Slot_Key key)
 }
 inline Am_Object Sys(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, PILVANSYS_RECSET, n, key); }
 inline Am_Object Call(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, PILVANCALL_RECSET, n, key); }
+inline Am_Object DSys(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, DTMFSYS_RECSET, n, key); }
+inline Am_Object DCall(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, DTMFCALL_RECSET, n, key); }
 
 inline bool Applicable(const Am_Object& field) { return field.Get(SLOT_APPLICABLE).AsBool(); }
 inline bool Valid(const Am_Object& field) { return field.Get(SLOT_VALID).AsBool(); }
@@ -127,6 +136,65 @@ inline void EditEntries(const std::string& path, const CcgBlockID& id,
         cgPutBE32(base + 6, 0);
         cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));
     });
+}
+
+// The base-personality family over the keys of a call feature; the DTMF
+// calls run the same table over theirs.
+inline void RunBasePersonalityScenarios(CTavikDoc& doc, const CallFamilyKeys& keys)
+{
+    const CDbRecSet personalities(Part(doc, CNVPER_RECSET));
+    const CDbRecSet calls(Part(doc, keys.setKey));
+    while (personalities.GetNumberOfRecords() < 3)
+        ASSERT_TRUE(personalities.AddRecordsAtEnd(1));
+    while (calls.GetNumberOfRecords() < 3)
+        ASSERT_TRUE(calls.AddRecordsAtEnd(1));
+    auto field = [&](int call, Am_Slot_Key key) { return calls.GetRecord(call).Get_Object(key); };
+    auto choose = [&](int call, const std::string& text) {
+        const CDbListInfo list(field(call, keys.displayKey));
+        const int index = list.GetIndexForValue(Am_Value(text));
+        ASSERT_GT(index, 0) << text;
+        list.SetIndex(index);
+    };
+    auto rxOnly = [&](int personality, bool on) {
+        personalities.GetRecord(personality).Get_Object(CNVPER_RX_ONLY).Set(SLOT_VALUE, on);
+    };
+    const std::vector<std::string> all = {"Без базового", "Конвенциональн-1", "Конвенциональн-2",
+                                          "Конвенциональн-3"};
+    EXPECT_EQ(Choices(field(1, keys.displayKey)), all);
+
+    // A receive-only personality leaves every call's choices, and the call
+    // that chose it loses its selection.
+    choose(1, "Конвенциональн-2");
+    choose(2, "Конвенциональн-3");
+    EXPECT_EQ(Text(field(1, keys.allKey)), "Конвенциональн-2");
+    rxOnly(2, true);
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(Choices(field(c, keys.displayKey)),
+                  (std::vector<std::string>{"Без базового", "Конвенциональн-1", "Конвенциональн-3"}))
+            << c;
+    EXPECT_EQ(Index(field(1, keys.displayKey)), 0);
+    EXPECT_EQ(Text(field(2, keys.displayKey)), "Конвенциональн-3");
+    rxOnly(2, false);
+    EXPECT_EQ(Choices(field(3, keys.displayKey)), all);
+
+    // Deleting the personality a call points at takes its selection away;
+    // the others follow the renumbering.
+    choose(1, "Конвенциональн-1");
+    ASSERT_TRUE(personalities.DeleteRecords(1));
+    EXPECT_EQ(Index(field(1, keys.displayKey)), 0);
+    EXPECT_EQ(Text(field(2, keys.displayKey)), "Конвенциональн-2");
+    EXPECT_EQ(Text(field(3, keys.displayKey)), "Без базового");
+
+    // Inserting a call renames the generated names after it; a name the
+    // user gave stays.
+    field(3, keys.nameKey).Set(SLOT_VALUE, std::string("ДИСПЕТЧЕР"));
+    ASSERT_TRUE(calls.InsertRecords(2));
+    char second[32], third[32];
+    std::snprintf(second, sizeof second, keys.nameFormat, 2);
+    std::snprintf(third, sizeof third, keys.nameFormat, 3);
+    EXPECT_EQ(Text(field(2, keys.nameKey)), second);
+    EXPECT_EQ(Text(field(3, keys.nameKey)), third);
+    EXPECT_EQ(Text(field(4, keys.nameKey)), "ДИСПЕТЧЕР");
 }
 
 } // namespace pilvantest

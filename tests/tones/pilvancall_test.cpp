@@ -99,65 +99,6 @@ TEST_F(PilvanCall, TheSystemPointerNeedsASystem)
     EXPECT_TRUE(Applicable(pointer));
 }
 
-// The base-personality family over the keys of a call feature; the DTMF
-// calls run the same table over theirs.
-void RunBasePersonalityScenarios(CTavikDoc& doc, const CallFamilyKeys& keys)
-{
-    const CDbRecSet personalities(Part(doc, CNVPER_RECSET));
-    const CDbRecSet calls(Part(doc, keys.setKey));
-    while (personalities.GetNumberOfRecords() < 3)
-        ASSERT_TRUE(personalities.AddRecordsAtEnd(1));
-    while (calls.GetNumberOfRecords() < 3)
-        ASSERT_TRUE(calls.AddRecordsAtEnd(1));
-    auto field = [&](int call, Am_Slot_Key key) { return calls.GetRecord(call).Get_Object(key); };
-    auto choose = [&](int call, const std::string& text) {
-        const CDbListInfo list(field(call, keys.displayKey));
-        const int index = list.GetIndexForValue(Am_Value(text));
-        ASSERT_GT(index, 0) << text;
-        list.SetIndex(index);
-    };
-    auto rxOnly = [&](int personality, bool on) {
-        personalities.GetRecord(personality).Get_Object(CNVPER_RX_ONLY).Set(SLOT_VALUE, on);
-    };
-    const std::vector<std::string> all = {"Без базового", "Конвенциональн-1", "Конвенциональн-2",
-                                          "Конвенциональн-3"};
-    EXPECT_EQ(Choices(field(1, keys.displayKey)), all);
-
-    // A receive-only personality leaves every call's choices, and the call
-    // that chose it loses its selection.
-    choose(1, "Конвенциональн-2");
-    choose(2, "Конвенциональн-3");
-    EXPECT_EQ(Text(field(1, keys.allKey)), "Конвенциональн-2");
-    rxOnly(2, true);
-    for (int c = 1; c <= 3; ++c)
-        EXPECT_EQ(Choices(field(c, keys.displayKey)),
-                  (std::vector<std::string>{"Без базового", "Конвенциональн-1", "Конвенциональн-3"}))
-            << c;
-    EXPECT_EQ(Index(field(1, keys.displayKey)), 0);
-    EXPECT_EQ(Text(field(2, keys.displayKey)), "Конвенциональн-3");
-    rxOnly(2, false);
-    EXPECT_EQ(Choices(field(3, keys.displayKey)), all);
-
-    // Deleting the personality a call points at takes its selection away;
-    // the others follow the renumbering.
-    choose(1, "Конвенциональн-1");
-    ASSERT_TRUE(personalities.DeleteRecords(1));
-    EXPECT_EQ(Index(field(1, keys.displayKey)), 0);
-    EXPECT_EQ(Text(field(2, keys.displayKey)), "Конвенциональн-2");
-    EXPECT_EQ(Text(field(3, keys.displayKey)), "Без базового");
-
-    // Inserting a call renames the generated names after it; a name the
-    // user gave stays.
-    field(3, keys.nameKey).Set(SLOT_VALUE, std::string("ДИСПЕТЧЕР"));
-    ASSERT_TRUE(calls.InsertRecords(2));
-    char second[32], third[32];
-    std::snprintf(second, sizeof second, keys.nameFormat, 2);
-    std::snprintf(third, sizeof third, keys.nameFormat, 3);
-    EXPECT_EQ(Text(field(2, keys.nameKey)), second);
-    EXPECT_EQ(Text(field(3, keys.nameKey)), third);
-    EXPECT_EQ(Text(field(4, keys.nameKey)), "ДИСПЕТЧЕР");
-}
-
 TEST_F(PilvanCall, BasePersonalityFamily)
 {
     auto doc = Open();

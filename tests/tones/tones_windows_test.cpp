@@ -1,4 +1,4 @@
-// The Pilvan windows on the headless window model: their pages, bindings,
+// The Pilvan and DTMF windows on the headless window model: their pages, bindings,
 // formats, masks and table columns, the tone pair as the user edits it, and
 // the representations.
 #include "tests/tones/pilvan_fixture.h"
@@ -8,6 +8,8 @@
 #include "platform/ui/ui_winrep.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
+#include "common/edit_masks.h"
+#include "tones/dtmf_windows.h"
 #include "tones/pilvan_windows.h"
 #include "tones/tones.h"
 
@@ -17,7 +19,7 @@ namespace {
 
 using namespace pilvantest;
 
-class PilvanWindows : public ::testing::Test {
+class TonesWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -63,30 +65,34 @@ protected:
         CudBoundCtrl* bound = CudBoundCtrl::FromHandle(control);
         return bound ? &bound->Binding() : nullptr;
     }
-    // Every control of every page is bound to its field, with its format
-    // and mask.
-    void ExpectBound(CPropertySheet* sheet)
+    // Every control of a page or dialog is bound to its field, with its
+    // format and mask.
+    static void ExpectBound(CWnd* owner, UINT dialog)
     {
-        for (int i = 0; i < sheet->GetPageCount(); ++i) {
-            const UINT dialog = sheet->GetPage(i)->m_nIDTemplate;
-            for (const PilvanControl& c : GetPilvanPageControls(dialog)) {
-                HWND control = Control(sheet, dialog, c.ctrlId);
-                ASSERT_NE(control, nullptr) << c.ctrlId;
-                CudCtrlBinding* binding = BindingOf(control);
-                ASSERT_NE(binding, nullptr) << c.ctrlId;
-                ASSERT_TRUE(binding->IsConnected()) << c.ctrlId;
-                EXPECT_EQ(binding->GetConnectInfo()->GetFieldKey(), c.fieldKey) << c.ctrlId;
-                const CudFormat* format = binding->GetConnectInfo()->GetFormat();
-                EXPECT_EQ(format ? format->GetFormat() : std::string(), c.format ? c.format : "") << c.ctrlId;
-                CUiEdit* edit = CUiEdit::FromDlgItem(sheet->GetPage(i), static_cast<int>(c.ctrlId));
-                CUiEditMask* mask = edit ? edit->GetMask() : nullptr;
-                switch (c.mask) {
-                case PilvanMask::None: EXPECT_EQ(mask, nullptr) << c.ctrlId; break;
-                case PilvanMask::Num: EXPECT_NE(dynamic_cast<CUiMaskNum*>(mask), nullptr) << c.ctrlId; break;
-                case PilvanMask::Decimal1: EXPECT_NE(dynamic_cast<CUiMaskDecimal*>(mask), nullptr) << c.ctrlId; break;
-                }
+        for (const TonesControl& c : GetTonesPageControls(dialog)) {
+            HWND control = ::GetDlgItem(owner->m_hWnd, static_cast<int>(c.ctrlId));
+            ASSERT_NE(control, nullptr) << c.ctrlId;
+            CudCtrlBinding* binding = BindingOf(control);
+            ASSERT_NE(binding, nullptr) << c.ctrlId;
+            ASSERT_TRUE(binding->IsConnected()) << c.ctrlId;
+            EXPECT_EQ(binding->GetConnectInfo()->GetFieldKey(), c.fieldKey) << c.ctrlId;
+            const CudFormat* format = binding->GetConnectInfo()->GetFormat();
+            EXPECT_EQ(format ? format->GetFormat() : std::string(), c.format ? c.format : "") << c.ctrlId;
+            CUiEdit* edit = CUiEdit::FromDlgItem(owner, static_cast<int>(c.ctrlId));
+            CUiEditMask* mask = edit ? edit->GetMask() : nullptr;
+            switch (c.mask) {
+            case TonesMask::None: EXPECT_EQ(mask, nullptr) << c.ctrlId; break;
+            case TonesMask::Num: EXPECT_NE(dynamic_cast<CUiMaskNum*>(mask), nullptr) << c.ctrlId; break;
+            case TonesMask::Decimal1: EXPECT_NE(dynamic_cast<CUiMaskDecimal*>(mask), nullptr) << c.ctrlId; break;
+            case TonesMask::DtmfDigits: EXPECT_NE(dynamic_cast<CMaskDtmfDigits*>(mask), nullptr) << c.ctrlId; break;
+            case TonesMask::Alias: EXPECT_NE(dynamic_cast<CMaskAlias*>(mask), nullptr) << c.ctrlId; break;
             }
         }
+    }
+    static void ExpectBound(CPropertySheet* sheet)
+    {
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            ExpectBound(sheet->GetPage(i), sheet->GetPage(i)->m_nIDTemplate);
     }
 
     win::ScopedRecordingMessageBoxes boxes;
@@ -95,7 +101,7 @@ protected:
     CWnd* host = nullptr;
 };
 
-TEST_F(PilvanWindows, TheSystemSheetHasThreeBoundPages)
+TEST_F(TonesWindows, TheSystemSheetHasThreeBoundPages)
 {
     auto* sheet = new CPILVANSysPSheet(ID_FUNC_PILVANSYS, IDS_PILVANSYS, PILVANSYS_RECSET, host, 1, 0);
     ASSERT_EQ(sheet->GetPageCount(), 3);
@@ -119,7 +125,7 @@ TEST_F(PilvanWindows, TheSystemSheetHasThreeBoundPages)
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
 }
 
-TEST_F(PilvanWindows, TypingAFrequencySelectsItsCodeAndPickingACodeSetsIt)
+TEST_F(TonesWindows, TypingAFrequencySelectsItsCodeAndPickingACodeSetsIt)
 {
     auto* sheet = new CPilvanCallPSheet(ID_FUNC_PILVANCALL, IDS_PILVANCALL, PILVANCALL_RECSET, host, 1, 0);
     ASSERT_EQ(sheet->GetPageCount(), 2);
@@ -148,11 +154,11 @@ TEST_F(PilvanWindows, TypingAFrequencySelectsItsCodeAndPickingACodeSetsIt)
     sheet->DestroyWindow();
 }
 
-TEST_F(PilvanWindows, TheTablesShowTheirColumns)
+TEST_F(TonesWindows, TheTablesShowTheirColumns)
 {
     const struct {
         UINT window;
-        const std::vector<PilvanColumn>& columns;
+        const std::vector<TonesColumn>& columns;
         std::size_t count;
     } tables[] = {{ID_FUNC_PILVANSYS, GetPilvanSysColumns(), 17}, {ID_FUNC_PILVANCALL, GetPilvanCallColumns(), 10}};
     for (const auto& t : tables) {
@@ -188,11 +194,13 @@ TEST_F(PilvanWindows, TheTablesShowTheirColumns)
     calls->DestroyWindow();
 }
 
-TEST_F(PilvanWindows, ATableRegisteredBeforeItsSheetIsRefused)
+TEST_F(TonesWindows, ATableRegisteredBeforeItsSheetIsRefused)
 {
     for (auto [main, table, window] :
          {std::tuple{&RegisterPilvanSysWinReps, &RegisterPilvanSysTblWinReps, ID_FUNC_PILVANSYS},
-          std::tuple{&RegisterPilvanCallWinReps, &RegisterPilvanCallTblWinReps, ID_FUNC_PILVANCALL}}) {
+          std::tuple{&RegisterPilvanCallWinReps, &RegisterPilvanCallTblWinReps, ID_FUNC_PILVANCALL},
+          std::tuple{&RegisterDtmfSysWinReps, &RegisterDtmfSysTblWinReps, ID_FUNC_DTMFSYS},
+          std::tuple{&RegisterDtmfCallWinReps, &RegisterDtmfCallTblWinReps, ID_FUNC_DTMFCALL}}) {
         doc->GetWinIDMap().RemoveAll();
         boxes.shown.clear();
         table(*doc);
@@ -204,13 +212,68 @@ TEST_F(PilvanWindows, ATableRegisteredBeforeItsSheetIsRefused)
         EXPECT_NE(QelGetWinIDMap().GetTableRep(window), nullptr);
         CUiWinRep* sheet = QelGetWinIDMap().GetWinRep(window);
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->GetPageReps().size(), window == ID_FUNC_PILVANSYS ? 3u : 2u);
+        const std::size_t pages = window == ID_FUNC_PILVANSYS || window == ID_FUNC_DTMFSYS ? 3u
+                                  : window == ID_FUNC_PILVANCALL                              ? 2u
+                                                                                              : 0u;
+        EXPECT_EQ(sheet->GetPageReps().size(), pages);
         if (window == ID_FUNC_PILVANSYS) {
             EXPECT_EQ(sheet->GetPageReps()[0]->GetName(), "Pilvan - базов. ");
             // Four tones: a group with its edit and spin, and a combo.
             EXPECT_EQ(sheet->GetPageReps()[2]->GetAllCtrlReps().size(), 16u);
         }
     }
+}
+
+TEST_F(TonesWindows, TheDtmfSystemSheetHasThreeBoundPages)
+{
+    auto* sheet = new CDtmfSysPSheet(ID_FUNC_DTMFSYS, IDS_DTMFSYS_2, DTMFSYS_RECSET, host, 1, 0);
+    ASSERT_EQ(sheet->GetPageCount(), 3);
+    EXPECT_EQ(TabTitles(sheet), (std::vector<std::string>{"Базов.", "Оповещ. о вызове / Rindo", "Дополнит."}));
+    VisitPages(sheet);
+    ExpectBound(sheet);
+    EXPECT_EQ(win::GetText(Control(sheet, IDD_DTMFSYS_ADV, 5138)), " 2.500");
+    // The ID edits take digits, "*" and "#" only.
+    sheet->SetActivePage(0);
+    HWND id = Control(sheet, IDD_DTMFSYS_BASIC, 5000);
+    ASSERT_TRUE(win::input::ReplaceText(id, ""));
+    ASSERT_TRUE(win::input::Type(id, "1A*#2"));
+    EXPECT_EQ(win::GetText(id), "1*#2");
+    win::input::Focus(Control(sheet, IDD_DTMFSYS_BASIC, 5001));
+    EXPECT_EQ(Text(DSys(*doc, 1, DTMFSYS_PRIMARY_ID)), "1*#2");
+    sheet->DestroyWindow();
+    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+}
+
+TEST_F(TonesWindows, TheDtmfCallDialogAndTables)
+{
+    auto* dialog = new CDtmfCallRecDlg(host);
+    dialog->ShowWindow(SW_SHOW);   // as its view shows it
+    ExpectBound(dialog, IDD_DTMFCALL_REC);
+    EXPECT_EQ(win::GetText(::GetDlgItem(dialog->m_hWnd, 5000)), "DTMF Call 1");
+    HWND wait = ::GetDlgItem(dialog->m_hWnd, 5143);
+    ASSERT_NE(wait, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(wait));
+    HWND id = ::GetDlgItem(dialog->m_hWnd, 5146);
+    ASSERT_TRUE(win::input::ReplaceText(id, ""));
+    ASSERT_TRUE(win::input::Type(id, "9b8"));
+    EXPECT_EQ(win::GetText(id), "98");
+    dialog->DestroyWindow();
+
+    for (const auto& [window, count] : {std::pair{ID_FUNC_DTMFSYS, 9u}, {ID_FUNC_DTMFCALL, 2u}}) {
+        CUiWinRep* rep = QelGetWinIDMap().GetTableRep(window);
+        ASSERT_NE(rep, nullptr) << window;
+        EXPECT_EQ(rep->GetColumnReps().size(), count) << window;
+    }
+    // The call ID column has no mask: a letter there makes the field invalid.
+    auto* calls = new CDtmfCallTblDlg(host);
+    HWND grid = calls->GetGridHwnd();
+    EXPECT_EQ(win::GridGetCellText(grid, 0, 1), "98");   // as typed in the dialog
+    win::input::EditGridCell(grid, 0, 1, "12A");
+    EXPECT_FALSE(Valid(DCall(*doc, 1, DTMFCALL_CALL_ID)));
+    calls->DestroyWindow();
+    auto* systems = new CDtmfSysTblDlg(host);
+    EXPECT_EQ(win::GridGetCellText(systems->GetGridHwnd(), 0, 0), "12345678");
+    systems->DestroyWindow();
 }
 
 } // namespace

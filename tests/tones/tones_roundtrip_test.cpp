@@ -1,6 +1,6 @@
-// Four Pilvan systems and thirty calls away from their defaults survive a
-// save and an open, and a write to the simulated radio and a read back,
-// field for field.
+// Four Pilvan and four DTMF systems and thirty calls of each away from their
+// defaults survive a save and an open, and a write to the simulated radio
+// and a read back, field for field.
 #include "tests/document/roads_fixture.h"
 #include "tests/tones/pilvan_fixture.h"
 
@@ -16,7 +16,7 @@ using namespace pilvantest;
 std::vector<std::string> Describe(CTavikDoc& doc)
 {
     std::vector<std::string> out;
-    for (Am_Slot_Key setKey : {PILVANSYS_RECSET, PILVANCALL_RECSET}) {
+    for (Am_Slot_Key setKey : {PILVANSYS_RECSET, PILVANCALL_RECSET, DTMFSYS_RECSET, DTMFCALL_RECSET}) {
         const CDbRecSet set = Set(doc, setKey);
         for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
             const Am_Object record = set.GetRecord(r);
@@ -76,12 +76,45 @@ void FillAwayFromDefaults(CTavikDoc& doc)
         const Am_Object c = calls.GetRecord(r);
         if (r % 3 == 0)
             c.Get_Object(PILVANCALL_NAME).Set(SLOT_VALUE, std::string("Вызов ") + std::to_string(r));
-        CDbListInfo(c.Get_Object(PILVANCALL_SYS_PTR)).SetIndex(1 + r % 4);
+        c.Get_Object(PILVANCALL_SYS_PTR).Set(SLOT_LIST_INDEX, 1 + r % 4);
         CDbListInfo(c.Get_Object(PILVANCALL_BASE_PER)).SetIndex(1 + r % 5);
         c.Get_Object(PILVANCALL_STRIP_EKTO_NEMRA).Set(SLOT_VALUE, r % 2 == 0);
         c.Get_Object(PILVANCALL_CALL_FORMAT).Set(SLOT_LIST_INDEX, 1 + r % 2);
         c.Get_Object(PILVANCALL_TONE_A_FREQ).Set(SLOT_VALUE, 288.5 + r);
         c.Get_Object(PILVANCALL_TONE_B_CODE).Set(SLOT_LIST_INDEX, r);
+    }
+
+    const CDbRecSet dtmfSystems = Set(doc, DTMFSYS_RECSET);
+    ASSERT_TRUE(dtmfSystems.AddRecordsAtEnd(4 - dtmfSystems.GetNumberOfRecords()));
+    for (int r = 1; r <= 4; ++r) {
+        const Am_Object s = dtmfSystems.GetRecord(r);
+        s.Get_Object(DTMFSYS_PRIMARY_ID).Set(SLOT_VALUE, std::string("90*#").substr(0, static_cast<std::size_t>(r)));
+        s.Get_Object(DTMFSYS_GROUP_ID).Set(SLOT_VALUE, std::string("7654321").substr(0, static_cast<std::size_t>(r + 3)));
+        s.Get_Object(DTMFSYS_PTT_ID_TYPE).Set(SLOT_LIST_INDEX, r);
+        s.Get_Object(DTMFSYS_PTT_SIDETONE).Set(SLOT_VALUE, r % 2 == 0);
+        s.Get_Object(DTMFSYS_SHORT_PTT_SIDETONE).Set(SLOT_VALUE, true);
+        s.Get_Object(DTMFSYS_DISPLAY_DEC_ID).Set(SLOT_VALUE, false);
+        s.Get_Object(DTMFSYS_AUTO_RESET_TMR_TYPE).Set(SLOT_LIST_INDEX, r);
+        s.Get_Object(DTMFSYS_DELAY).Set(SLOT_VALUE, 100 * r);
+        s.Get_Object(DTMFSYS_RESET_TIME).Set(SLOT_VALUE, 1.0 + r / 10.0);
+        s.Get_Object(DTMFSYS_TONE_DURATION).Set(SLOT_VALUE, 200 + 25 * r);
+        s.Get_Object(DTMFSYS_TONE_INTERVAL).Set(SLOT_VALUE, 6400);
+        s.Get_Object(DTMFSYS_ACK_TYPE).Set(SLOT_LIST_INDEX, 1 + r % 3);
+        s.Get_Object(DTMFSYS_ACK_PRETIME).Set(SLOT_VALUE, 25 * r);
+        s.Get_Object(DTMFSYS_ACK_DIGIT).Set(SLOT_VALUE, std::string(r == 2 ? "#" : "7"));
+        s.Get_Object(DTMFSYS_FIXED_RETRY_TIME).Set(SLOT_VALUE, 1.5 * r);
+    }
+    const CDbRecSet dtmfCalls = Set(doc, DTMFCALL_RECSET);
+    ASSERT_TRUE(dtmfCalls.AddRecordsAtEnd(30 - dtmfCalls.GetNumberOfRecords()));
+    for (int r = 1; r <= 30; ++r) {
+        const Am_Object c = dtmfCalls.GetRecord(r);
+        if (r % 4 == 0)
+            c.Get_Object(DTMFCALL_NAME).Set(SLOT_VALUE, std::string("Диспетчер ") + std::to_string(r));
+        c.Get_Object(DTMFCALL_CALL_ID).Set(SLOT_VALUE, std::to_string(1000 + r * 37) + "*");
+        c.Get_Object(DTMFCALL_SYS_PTR).Set(SLOT_LIST_INDEX, 1 + r % 4);
+        CDbListInfo(c.Get_Object(DTMFCALL_BASE_PER)).SetIndex(1 + r % 5);
+        c.Get_Object(DTMFCALL_STRIP_EKTO_NEMRA).Set(SLOT_VALUE, r % 3 == 0);
+        c.Get_Object(DTMFCALL_WAIT_ACK).Set(SLOT_VALUE, r % 2 == 0);
     }
 }
 
@@ -117,13 +150,25 @@ TEST_F(PilvanRoundTrip, SaveAndOpenKeepEveryField)
     EXPECT_EQ(Text(Call(doc, 9, PILVANCALL_NAME)), "Вызов 9");
     EXPECT_EQ(Text(Call(doc, 10, PILVANCALL_NAME)), "Pilvan Call 10");
     EXPECT_EQ(Text(Call(doc, 4, PILVANCALL_BASE_PER)), "Конвенциональн-4");
+    EXPECT_EQ(Entries(source, kCallBlock)[2][0], 3);
+    EXPECT_EQ(Index(Call(doc, 3, PILVANCALL_SYS_PTR)), 4);
+    EXPECT_EQ(Index(Call(doc, 6, PILVANCALL_SYS_PTR)), 3);
     EXPECT_EQ(Text(Call(doc, 17, PILVANCALL_TONE_B_CODE)), " ");   // a long tone
     EXPECT_EQ(Text(Call(doc, 18, PILVANCALL_TONE_B_CODE)), PilvanToneCode(18));
+    EXPECT_EQ(Text(DSys(doc, 3, DTMFSYS_PRIMARY_ID)), "90*");
+    EXPECT_EQ(Text(DSys(doc, 2, DTMFSYS_ACK_DIGIT)), "#");
+    EXPECT_DOUBLE_EQ(DSys(doc, 4, DTMFSYS_FIXED_RETRY_TIME).Get(SLOT_VALUE).AsDouble(), 6.0);
+    EXPECT_EQ(Text(DCall(doc, 8, DTMFCALL_NAME)), "Диспетчер 8");
+    EXPECT_EQ(Text(DCall(doc, 5, DTMFCALL_CALL_ID)), "1185*");
+    EXPECT_TRUE(DCall(doc, 6, DTMFCALL_WAIT_ACK).Get(SLOT_VALUE).AsBool());
+    EXPECT_EQ(Index(DCall(doc, 7, DTMFCALL_SYS_PTR)), 4);
 
     const std::string saved = folder.File("saved.cpg");
     ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
     EXPECT_EQ(Entries(saved, kSysBlock), Entries(source, kSysBlock));
     EXPECT_EQ(Entries(saved, kCallBlock), Entries(source, kCallBlock));
+    EXPECT_EQ(Entries(saved, kDtmfSysBlock), Entries(source, kDtmfSysBlock));
+    EXPECT_EQ(Entries(saved, kDtmfCallBlock), Entries(source, kDtmfCallBlock));
     CTavikDoc again;
     ASSERT_TRUE(again.OnOpenDocument(saved.c_str()));
     EXPECT_THAT(Differences(Describe(again), Describe(doc)), ::testing::IsEmpty());
@@ -160,6 +205,7 @@ TEST_F(PilvanRoundTrip, AWriteAndAReadKeepEveryField)
     ASSERT_TRUE(read.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
     EXPECT_THAT(Differences(Describe(read), Describe(doc)), ::testing::IsEmpty());
     EXPECT_EQ(Sys(read, 2, PILVANSYS_THRESHOLD).Get(SLOT_VALUE).AsInt(), 2007);
+    EXPECT_EQ(Text(DCall(read, 30, DTMFCALL_CALL_ID)), "2110*");
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
 }
 

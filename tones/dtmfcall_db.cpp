@@ -1,0 +1,152 @@
+// DTMF calls: the slot-key names, the record set 6700, its formulas and
+// their installation, and the conversion of the base-personality text
+// before a pack.
+#include "tones/callfamily.h"
+#include "tones/dtmf.h"
+#include "tones/dtmf_windows.h"
+#include "tones/tones.h"
+
+#include "common/cap_formulas.h"
+#include "common/db_assembly.h"
+#include "common/doc_state.h"
+#include "common/formula_install.h"
+#include "common/per_ref.h"
+#include "platform/ud/ud_xchg.h"
+
+namespace {
+
+constexpr Am_Slot_Key kMdfPart = 4300;
+
+void Install(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula, bool single = false)
+{
+    if (!field.Valid())
+        return;
+    if (single)
+        field.Set_Single_Constraint_Mode(slot, true);
+    field.Set(slot, formula);
+    field.Set_Single_Constraint_Mode(slot, false);
+}
+
+CDbListInfo OneItemList(const char* item)
+{
+    Am_Value_List list;
+    list.Add(Am_Value(item), Am_TAIL, false);
+    return CDbListInfo::Make(list, 1, nullptr);
+}
+
+CDbRecSet SystemsOf(const Am_Object& self)
+{
+    Am_Object top = self;
+    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
+        top = o;
+    if (top.Valid() && top.Get_Part(kMdfPart).Valid())
+        return CDbRecSet(top.Get_Part(DTMFSYS_RECSET));
+    return CDbRecSet(DbPart(DTMFSYS_RECSET));
+}
+
+// PTT ID decode, radio-check encode, or call decode or encode.
+bool DialsIds(Am_Constraint_Context& cc, Am_Object& self)
+{
+    const bool pttId = bPttIdDecCapApplicable(cc, self).AsBool();
+    const bool check = bRadCheckEncCapApplicable(cc, self).AsBool();
+    const bool calls = bCallCapApplicable(cc, self).AsBool();
+    return pttId || check || calls;
+}
+
+#define DTMF_CALL_FORMULA(name, ...)                                                                              \
+    Am_Formula name([]([[maybe_unused]] Am_Constraint_Context& cc, Am_Object& self) -> Am_Value __VA_ARGS__, #name)
+
+} // namespace
+
+DTMF_CALL_FORMULA(bDtmfCallIdApplicable, { return DialsIds(cc, self); });
+
+DTMF_CALL_FORMULA(bDtmfCallAliasApplicable, {
+    const bool display = bDispApplicable(cc, self).AsBool();
+    const bool ids = DialsIds(cc, self);
+    return display && ids;
+});
+
+DTMF_CALL_FORMULA(bDtmfSysApplicable, {
+    const bool dtmf = bDtmfCapApplicable(cc, self).AsBool();
+    const bool display = bDispApplicable(cc, self).AsBool();
+    const bool pttId = bPttIdDecCapApplicable(cc, self).AsBool();
+    const bool radCall = bRadCallCapApplicable(cc, self).AsBool();
+    const CDbRecSet systems = SystemsOf(self);
+    const int count = systems.Valid() ? systems.GetNumberOfRecords(cc) : 0;
+    const bool encode = bRadCallEncCapApplicable(cc, self).AsBool();
+    return dtmf && (display || pttId || radCall) && count >= 1 && encode;
+});
+
+void RegisterDtmfCallSlotKeys(int, int)
+{
+    RegisterDtmfStrings();
+    Am_Register_Slot_Key(DTMFCALL_RECSET, MakeSlotKeyName(IDS_DTMFCALL, 0));
+    Am_Register_Slot_Key(DTMFCALL_NAME, MakeSlotKeyName(IDS_DTMFCALL, 9103));
+    Am_Register_Slot_Key(DTMFCALL_CALL_ID, MakeSlotKeyName(9099, 0));
+    const std::pair<Am_Slot_Key, int> names[] = {
+        {DTMFCALL_SYS_PTR, 9098},      {DTMFCALL_BASE_PER_ALIAS, 9182}, {DTMFCALL_BASE_PER, 9089},
+        {DTMFCALL_STRIP_EKTO_NEMRA, 9112}, {DTMFCALL_WAIT_ACK, 9111}, {DTMFCALL_BASE_PER_ALL, 9686},
+        {DTMFCALL_CUR_RVT_PER_SLOT, 9625}, {DTMFCALL_CUR_PER_SLOT, 9628},
+    };
+    for (const auto& [key, id] : names)
+        Am_Register_Slot_Key(key, MakeSlotKeyName(IDS_DTMFCALL, id));
+    Am_Register_Slot_Key(DTMFCALL_BASE_PER_INDEX, "Вызов DTMF-Указатель перс. только БП");
+}
+
+Am_Object DefineDtmfCallDb()
+{
+    RegisterDtmfStrings();
+    Am_Object call = qelValueHolder.Create("Прототип вызова DTMF");
+    call.Add_Part(DTMFCALL_NAME,
+                  qelStringObj.Create().Set(SLOT_VALUE, Am_Value("--------------")).Set(SLOT_MAX_LENGTH, 14));
+    Am_Object id = qelStringObj.Create().Set(SLOT_VALUE, Am_Value("12345678"));
+    Install(id, SLOT_VALID, bIdValid, true);
+    id.Set(SLOT_MAX_LENGTH, 8);
+    call.Add_Part(DTMFCALL_CALL_ID, id);
+    Am_Object alias = OneItemList("             ");
+    alias.Set(SLOT_EDITABLE, false);
+    call.Add_Part(DTMFCALL_BASE_PER_ALIAS, alias);
+    call.Add_Part(DTMFCALL_BASE_PER, OneItemList(kPerRefNoBaseText));
+    call.Add_Part(DTMFCALL_WAIT_ACK, qelBoolObj.Create().Set(SLOT_VALUE, false));
+    call.Add_Part(DTMFCALL_STRIP_EKTO_NEMRA, qelBoolObj.Create().Set(SLOT_VALUE, false));
+    call.Add_Part(DTMFCALL_BASE_PER_INDEX, qelIntObj.Create().Set(SLOT_VALUE, 0));
+
+    const CDbRecSet calls = CDbRecSet::Make(1, 30, call);
+    for (const auto& [field, control] : {std::pair{DTMFCALL_NAME, 5000u}, {DTMFCALL_CALL_ID, 5146u},
+                                         {DTMFCALL_BASE_PER_ALIAS, 5139u}, {DTMFCALL_BASE_PER, 5140u}})
+        udSetCtrlRepSlot(call, field, ID_FUNC_DTMFCALL, control, IDD_DTMFCALL_REC);
+    return calls;
+}
+
+void SetupDtmfCallConstraints()
+{
+    const CDbRecSet calls(DbPart(DTMFCALL_RECSET));
+    if (!calls.Valid())
+        return;
+    Am_Edit_Scope scope;
+    const Am_Object proto = calls.GetPrototype();
+    AddRvtPerListSyncInRecords(calls, DTMFCALL_BASE_PER_ALL);
+    AddRecordToRecordRefByKey(calls, DTMFSYS_RECSET, DTMFCALL_SYS_PTR, 1);
+    Install(proto.Get_Part(DTMFCALL_CALL_ID), SLOT_APPLICABLE, bDtmfCallIdApplicable);
+    Install(proto.Get_Part(DTMFCALL_NAME), SLOT_APPLICABLE, bDtmfCallAliasApplicable);
+    Install(proto.Get_Part(DTMFCALL_SYS_PTR), SLOT_APPLICABLE, bDtmfSysApplicable, true);
+    Install(proto.Get_Part(DTMFCALL_BASE_PER_ALL), DTMFCALL_CUR_RVT_PER_SLOT, getDtmfCurRvtPerIndex);
+    Install(proto.Get_Part(DTMFCALL_BASE_PER), SLOT_CHOICE_LIST, makeDtmfRvtPerIndexList);
+    Install(proto.Get_Part(DTMFCALL_BASE_PER), DTMFCALL_CUR_PER_SLOT, getDtmfCurPerIndex);
+    SetFormulaOnRecSetField(calls, proto, DTMFCALL_BASE_PER, SLOT_APPLICABLE, bRadCallEncCapApplicable);
+    // The alias choices (906 of 6704, makeRvtPerAlsList) come with the Zuv
+    // calls, which own that formula; until then the alias list keeps its
+    // one blank item.
+    SetFormulaOnRecSetField(calls, proto, DTMFCALL_BASE_PER_ALIAS, SLOT_APPLICABLE, bRadCallEncCapApplicable);
+    for (int r = 1; r <= calls.GetNumberOfRecords(); ++r) {
+        const Am_Object call = calls.GetRecord(r);
+        Install(call.Get_Part(DTMFCALL_BASE_PER), DTMFCALL_CUR_PER_SLOT, getDtmfCurPerIndex);
+        Install(call.Get_Part(DTMFCALL_BASE_PER_ALL), DTMFCALL_CUR_RVT_PER_SLOT, getDtmfCurRvtPerIndex);
+    }
+    Install(proto.Get_Part(DTMFCALL_STRIP_EKTO_NEMRA), SLOT_APPLICABLE, bRadCallEncCapApplicable);
+    udSetCtrlRepSlot(proto, DTMFCALL_SYS_PTR, ID_FUNC_DTMFCALL, 2374, IDD_DTMFCALL_REC);
+    SetFormulaOnRecSetField(calls, proto, DTMFCALL_NAME, SLOT_VALUE, getDTMFCallAliasRecName);
+    SetFormulaOnRecSetField(calls, proto, DTMFCALL_NAME, SLOT_VALID, bPersAliasValid);
+}
+
+bool PrepareDtmfCallForPack() { return PrepareCallBasePerForPack(kDtmfCallFamily); }

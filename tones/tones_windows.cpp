@@ -1,0 +1,128 @@
+// The record page and the table dialog that bind by the tables of their
+// window, and the masks they attach.
+#include "tones/tones_windows.h"
+
+#include "common/edit_masks.h"
+#include "platform/ui/ui_mask.h"
+#include "tones/dtmf_windows.h"
+#include "tones/pilvan_windows.h"
+
+IMPLEMENT_DYNAMIC(CTonesRecPage, CudRecPage)
+IMPLEMENT_DYNAMIC(CTonesTblDlg, CudRecTblDlg)
+
+CUiEditMask* MakeTonesMask(TonesMask mask)
+{
+    switch (mask) {
+    case TonesMask::None: return nullptr;
+    case TonesMask::Num: return new CUiMaskNum;
+    case TonesMask::Decimal1: return new CUiMaskDecimal(1);
+    case TonesMask::DtmfDigits: return new CMaskDtmfDigits;
+    case TonesMask::Alias: return new CMaskAlias;
+    }
+    return nullptr;
+}
+
+const std::vector<TonesControl>& GetTonesPageControls(UINT dialogId)
+{
+    static const std::vector<TonesControl> none;
+    for (const auto* controls : {&PilvanPageControls(), &DtmfPageControls()}) {
+        auto it = controls->find(dialogId);
+        if (it != controls->end())
+            return it->second;
+    }
+    return none;
+}
+
+
+CTonesRecPage::CTonesRecPage(UINT dialogId, Am_Slot_Key partKey) : CudRecPage(dialogId), m_nPart(partKey) {}
+
+void CTonesRecPage::DoDataExchange(CDataExchange* dx) { CudRecPage::DoDataExchange(dx); }
+
+BOOL CTonesRecPage::ConnectDB(int recNum, const CDbParentArray& parents)
+{
+    const CDbObjAccessPtr access = GetRecordAccess(m_nPart, recNum, parents);
+    for (const TonesControl& c : GetTonesPageControls(m_nIDTemplate)) {
+        const UINT message = c.range ? WM_XCHG_CONNECT_RANGE : WM_XCHG_CONNECT;
+        if (!ConnectCtrl(static_cast<int>(c.ctrlId), c.fieldKey, access, c.format, message))
+            continue;
+        if (CUiEditMask* mask = MakeTonesMask(c.mask)) {
+            if (CUiEdit* edit = CUiEdit::FromDlgItem(this, static_cast<int>(c.ctrlId)))
+                edit->SetMask(mask);
+            else
+                delete mask;
+        }
+    }
+    return TRUE;
+}
+
+CTonesTblDlg::CTonesTblDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, const std::vector<TonesColumn>& columns,
+                             CWnd* parent)
+    : CudRecTblDlg(windowId, nameId, partKey, parent), m_columns(columns)
+{
+    Create(UI_TBL_TEMPLATE_ID, parent);
+}
+
+BOOL CTonesTblDlg::OnInitDialog()
+{
+    CudRecTblDlg::OnInitDialog();
+    return TRUE;
+}
+
+void CTonesTblDlg::PostNcDestroy()
+{
+    CudTblDlg::PostNcDestroy();
+    delete this;
+}
+
+BOOL CTonesTblDlg::ConnectDB(int row, const CDbParentArray& parents)
+{
+    PrepareColumnTable();
+    const CDbObjAccessPtr access = GetRowAccess(GetSetKey(), row, parents);
+    for (const TonesColumn& c : m_columns) {
+        if (c.fieldKey == 0)
+            continue;   // registered for its title only
+        ConnectColumn(c.column, row, c.fieldKey, access);
+        if (CUiEditMask* mask = MakeTonesMask(c.mask))
+            SetMask(c.column, mask);
+    }
+    return TRUE;
+}
+
+CDocTemplate* FindTonesTemplate(CRuntimeClass* viewClass)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return nullptr;
+    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
+        CDocTemplate* t = app->GetNextDocTemplate(pos);
+        if (t && t->m_pViewClass == viewClass)
+            return t;
+    }
+    return nullptr;
+}
+
+
+void AddTonesEditSpinGroup(CUiWinRep* page, UINT nameId, UINT edit, UINT spin, UINT label)
+{
+    auto* group = new CUiGrpCtrlRep(nameId, CUiGrpCtrlRep::GT_EDIT_SPIN, edit, page, nullptr, label);
+    group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_EDIT, edit, 0, page, group, label));
+    group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_SPIN, spin, 0, page, group, 0));
+    page->AddCtrlRep(group);
+}
+
+void AddTonesCtrl(CUiWinRep* page, int type, UINT ctrl, UINT nameId, UINT label)
+{
+    page->AddCtrlRep(new CUiSCtrlRep(type, ctrl, nameId, page, nullptr, label));
+}
+
+void RegisterTonesTable(UINT windowId, UINT nameId, const std::vector<TonesColumn>& columns)
+{
+    CUiWinRep* main = QelGetWinIDMap().GetWinRep(windowId);
+    if (!main) {
+        AfxMessageBox(UI_MSG_MAIN_DIALOG_FIRST, MB_OK);
+        return;
+    }
+    auto* table = new CUiDlgRep(windowId, UI_TBL_TEMPLATE_ID, nameId, main);
+    for (const TonesColumn& c : columns)
+        table->AddCtrlRep(new CUiTblColumnCtrlRep(c.column, c.nameId, c.type, table, c.flag));
+}

@@ -1,0 +1,74 @@
+// What the tone and DTMF windows share: the tables of their controls and
+// columns, the record page that binds a page's controls by its table, and
+// the table dialog that binds a row's columns by its table.
+#pragma once
+
+#include "platform/ud/ud_pages.h"
+#include "platform/ud/ud_table.h"
+#include "platform/ud/ud_views.h"
+#include "platform/ui/ui_winrep.h"
+
+#include <vector>
+
+// Input masks of a bound edit or column.
+enum class TonesMask { None, Num, Decimal1, DtmfDigits, Alias };
+
+// One control of a page and the field it shows.
+struct TonesControl {
+    UINT ctrlId;
+    Am_Slot_Key fieldKey;
+    bool range;          // bound as a range edit (0x80D3)
+    const char* format;  // display format or null
+    TonesMask mask;
+};
+// The controls of a page in binding order (empty for an unknown page).
+const std::vector<TonesControl>& GetTonesPageControls(UINT dialogId);
+
+// One column of a table: its number, field (0: registered, not bound) and mask.
+struct TonesColumn {
+    int column;
+    UINT nameId;
+    int type;
+    int flag;
+    Am_Slot_Key fieldKey;
+    TonesMask mask;
+};
+
+// A record page of either window: binds its controls to the shown record.
+class CTonesRecPage : public CudRecPage {
+    DECLARE_DYNAMIC(CTonesRecPage)
+public:
+    CTonesRecPage(UINT dialogId, Am_Slot_Key partKey);
+    BOOL ConnectDB(int recNum, const CDbParentArray& parents) override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+private:
+    Am_Slot_Key m_nPart;
+};
+
+// A table of either window.
+class CTonesTblDlg : public CudRecTblDlg {
+    DECLARE_DYNAMIC(CTonesTblDlg)
+public:
+    CTonesTblDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, const std::vector<TonesColumn>& columns,
+                  CWnd* parent);
+    BOOL ConnectDB(int row, const CDbParentArray& parents) override;
+    BOOL OnInitDialog() override;
+    void PostNcDestroy() override;
+
+private:
+    const std::vector<TonesColumn>& m_columns;
+};
+
+// A new mask of the kind (null for none).
+CUiEditMask* MakeTonesMask(TonesMask mask);
+
+// Representations: a range edit with its spin in a group shown for one
+// field; a single control; the table representation hung on the window's
+// main one (without that: the message, and nothing registered).
+void AddTonesEditSpinGroup(CUiWinRep* page, UINT nameId, UINT edit, UINT spin, UINT label);
+void AddTonesCtrl(CUiWinRep* page, int type, UINT ctrl, UINT nameId, UINT label = 0);
+void RegisterTonesTable(UINT windowId, UINT nameId, const std::vector<TonesColumn>& columns);
+
+// The application's template that shows viewClass (null when none).
+CDocTemplate* FindTonesTemplate(CRuntimeClass* viewClass);
