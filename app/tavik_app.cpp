@@ -5,6 +5,7 @@
 #include "app/app_resources.h"
 #include "app/main_frame.h"
 #include "common/freq_range.h"
+#include "conventional/cnvper_windows.h"
 #include "conventional/perasgnmt_fill.h"
 #include "conventional/scan_windows.h"
 #include "document/cp_check.h"
@@ -84,8 +85,8 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_ROW(NonRecord, Editable, CLtrBtnNRecView, 34003, false),
     TAVIK_BUILT(NonRecord, Editable, CMdfNRecView, 34006, false),
     TAVIK_BUILT(NonRecord, Editable, CRadCfgNRecView, 34001, false),
-    TAVIK_ROW(Record, SingleRecord, CCnvPerSRecVw, 34000, false),
-    TAVIK_ROW(Record, MultiRecord, CCnvPerTblVw, 34000, true),
+    TAVIK_BUILT(Record, SingleRecord, CCnvPerSRecVw, 34000, false),
+    TAVIK_BUILT(Record, MultiRecord, CCnvPerTblVw, 34000, true),
     TAVIK_ROW(Record, SingleRecord, CPILVANSysSRecVw, 34005, false),
     TAVIK_ROW(Record, MultiRecord, CPILVANSysTblView, 34005, true),
     TAVIK_ROW(NonRecord, NonEditable, CCallListTblView, 33871, false),

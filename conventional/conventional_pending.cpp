@@ -1,8 +1,5 @@
-// The personality and zone windows are not built yet: their window
-// representations register nothing. This file goes when they are built.
+// The zone window is not built yet: its window representations register
+// nothing. This file goes when it is built.
 #include "conventional/conventional.h"
 
-void RegisterCnvPerWinReps(CUiDoc&) {}
-void RegisterCnvPerTblWinReps(CUiDoc&) {}
 void RegisterPerAsgnmtWinReps(CUiDoc&) {}
-
