@@ -7,6 +7,7 @@
 #include "common/freq_range.h"
 #include "conventional/cnvper_windows.h"
 #include "conventional/perasgnmt_fill.h"
+#include "conventional/perasgnmt_windows.h"
 #include "conventional/scan_windows.h"
 #include "document/cp_check.h"
 #include "document/obd_import.h"
@@ -108,7 +109,7 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_ROW(Record, MultiRecord, CDtmfSysTblVw, 36007, true),
     TAVIK_ROW(Record, SingleRecord, CDtmfCallRecVw, 33884, false),
     TAVIK_ROW(Record, MultiRecord, CDtmfCallTblVw, 33884, true),
-    TAVIK_ROW(Record, SingleRecord, CPerAsgnmtSRecVw, 35009, false),
+    TAVIK_BUILT(Record, SingleRecord, CPerAsgnmtSRecVw, 35009, false),
     TAVIK_ROW(Record, SingleRecord, CPhnSysRecVw, 36002, false),
     TAVIK_ROW(Record, MultiRecord, CPhnSysTblVw, 36002, true),
     TAVIK_BUILT(Record, SingleRecord, CScanRecVw, 36006, false),
