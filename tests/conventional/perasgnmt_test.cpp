@@ -273,8 +273,9 @@ TEST_F(PerAsgnmtConversions, TextsAndStoredCodesMatchBothWays)
     for (int i = 0; i < 2; ++i) {
         const auto& c = cases[i];
         ASSERT_TRUE(SetListIndexByText(CDbListInfo(CF(1, i + 1, PERASGNMT_CHAN_PER)), c.text)) << c.text;
-        if (c.group)
+        if (c.group) {
             ASSERT_TRUE(SetListIndexByNumber(CDbListInfo(CF(1, i + 1, PERASGNMT_CHAN_GROUP)), c.group));
+        }
     }
     EXPECT_EQ(PreparePerAsgnmtForPack(), 0);
     PreparePerAsgnmtRecRefForPack();

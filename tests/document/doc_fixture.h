@@ -122,13 +122,15 @@ inline void MakeCodeplugFile(const std::string& path)
 }
 
 // The boxes shown, without the button check's recommendations ("В LTR …",
-// "В Конвенциональн. …"), which a new JX codeplug's default buttons call
-// for at every save.
+// "В Конвенциональн. …") and the control knob's ("Рекомендуется, чтобы
+// ручка управления …"), which a new JX codeplug's default buttons and knob
+// call for at every save.
 inline std::vector<std::string> OtherThanButtonCheck(const std::vector<std::string>& texts)
 {
     std::vector<std::string> others;
     for (const std::string& text : texts)
-        if (text.rfind("В LTR ", 0) != 0 && text.rfind("В Конвенциональн. ", 0) != 0)
+        if (text.rfind("В LTR ", 0) != 0 && text.rfind("В Конвенциональн. ", 0) != 0 &&
+            text.rfind("Рекомендуется, чтобы ручка управления ", 0) != 0)
             others.push_back(text);
     return others;
 }

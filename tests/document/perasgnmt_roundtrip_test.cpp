@@ -150,8 +150,9 @@ TEST_F(PerAsgnmtBlocks, TheBlocksHoldTheZonesAsTheRadioReadsThem)
         const std::vector<std::string> before = Describe(*doc);
         EXPECT_EQ(before[0], "ГОРОД-1 type 1 jx 1");
         EXPECT_EQ(before[3], "Пригород type 2 jx 1");
-        if (c.russian)
+        if (c.russian) {
             EXPECT_EQ(before[5], "ЗОНА НОМЕР ТРИ type 1 jx 1");
+        }
         const Bytes image = FileImage(path);
         // Group (4 bits), an unused bit, type (3 bits); personality number.
         EXPECT_EQ(Rows(image, kChannelBlock),
@@ -167,7 +168,7 @@ TEST_F(PerAsgnmtBlocks, TheBlocksHoldTheZonesAsTheRadioReadsThem)
         for (const CcgBlockID& id : {kChannelBlock, kZoneAliasBlock})
             EXPECT_EQ(BlockBytes(FileImage(resaved), id), BlockBytes(image, id)) << id.ToString();
     }
-    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+    EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
 }
 
 TEST_F(PerAsgnmtBlocks, ARadioReadAndWrittenBackKeepsItsImage)
@@ -205,7 +206,7 @@ TEST_F(PerAsgnmtBlocks, ARadioWithoutADisplayKeepsItsZoneConventional)
     EXPECT_EQ(Zone(again, 1).Get_Object(PERASGNMT_ZONE_TYPE).Get(SLOT_LIST_INDEX).AsInt(), 1);
     EXPECT_EQ(Channel(again, 1, 1).Get_Object(PERASGNMT_CHAN_PER).Get(SLOT_VALUE).AsString(), "Транкинг JX-1");
     EXPECT_EQ(Channel(again, 1, 1).Get_Object(PERASGNMT_CHAN_GROUP).Get(SLOT_LIST_INDEX).AsInt(), 2);
-    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+    EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
 }
 
 TEST_F(PerAsgnmtBlocks, BadStoredCodesLoadToADefinedStateAndAreReportedOnce)
