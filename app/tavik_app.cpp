@@ -66,7 +66,6 @@ constexpr DWORD_PTR kIgnoredHelpData = 0xFFFFFFFE;
 // the accelerators and the document toolbar until their features come.
 const UINT kCommandsNotBuilt[] = {
     ID_PRINT_SUMMARY_CMD,      // the summary report
-    ID_PER_ASGNMT_WIZARD_CMD,  // the personality-assignment wizard
     ID_LTR_SITE_EXPORT,        // JX sites
     ID_LTR_SITE_IMPORT,
 };

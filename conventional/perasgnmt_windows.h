@@ -114,3 +114,82 @@ UINT CheckWizardZoneCounts(int cnvZones, int jxZones);        // 2842, 2843
 UINT CheckWizardChannelCounts(const std::vector<int>& counts); // 2840, 2844
 // Formats a wizard message (2840, 2842, 2844 get their numbers).
 CString WizardMessage(UINT id);
+
+// The wizard's help topic (its sheet and the confirmation dialog).
+constexpr UINT kPerAsgnmtWizardHelpTopic = 135610;
+constexpr UINT IDD_PER_ASGNMT_CONFIRM = 2524;
+constexpr UINT IDD_PER_ASGNMT_WIZARD1 = 4538;
+constexpr UINT IDD_PER_ASGNMT_WIZARD2 = 4539;
+
+// "Вы уверены, ...?" before the single zone of a radio without a display is
+// rebuilt: "Да" (IDOK), "Нет" (IDCANCEL), "Справка".
+class CPerAsgnmtConfirmDlg : public CDialog {
+    DECLARE_DYNAMIC(CPerAsgnmtConfirmDlg)
+public:
+    explicit CPerAsgnmtConfirmDlg(CWnd* parent = nullptr);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnHelp();
+};
+
+// Page 1: the numbers of conventional zones (index 0) and of JX zones
+// (index 1, JX models only), each an edit with its up-down.
+class CPerAsgnmtWizardPropertyPage1 : public CPropertyPage {
+    DECLARE_DYNAMIC(CPerAsgnmtWizardPropertyPage1)
+public:
+    CPerAsgnmtWizardPropertyPage1();
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    LRESULT OnWizardNext() override;
+    // The positions of the up-downs; the error flag, when the typed text is
+    // no number in range, makes a count larger than every limit. 0 for the
+    // JX count on models without JX.
+    int GetCnvZoneCount() const;
+    int GetLtrZoneCount() const;
+    CSpinButtonCtrl& Spin(int index) { return m_spin[index]; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnHelp();
+    CStatic m_prompt[2];
+    CEdit m_edit[2];
+    CSpinButtonCtrl m_spin[2];
+};
+
+// Page 2: one channel count per conventional zone (two columns beyond 8),
+// made anew on every visit.
+class CPerAsgnmtWizardPropertyPage2 : public CPropertyPage {
+    DECLARE_DYNAMIC(CPerAsgnmtWizardPropertyPage2)
+public:
+    explicit CPerAsgnmtWizardPropertyPage2(CPerAsgnmtWizardPropertyPage1& first);
+    ~CPerAsgnmtWizardPropertyPage2() override;
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    BOOL OnWizardFinish() override;
+    void DestroyWizardZoneControls();
+    int GetZoneControlCount() const;
+    CSpinButtonCtrl* Spin(int zone) const;   // 1-based; null when not made
+    CString GetPromptText() const;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnHelp();
+    CPerAsgnmtWizardPropertyPage1& m_first;
+    CStatic m_prompt;
+    std::vector<CStatic*> m_labels;
+    std::vector<CEdit*> m_edits;
+    std::vector<CSpinButtonCtrl*> m_spins;
+};
+
+class CPerAsgnmtWizardPropertySheet : public CPropertySheet {
+    DECLARE_DYNAMIC(CPerAsgnmtWizardPropertySheet)
+public:
+    CPerAsgnmtWizardPropertySheet();
+    CPerAsgnmtWizardPropertyPage1 m_page1;
+    CPerAsgnmtWizardPropertyPage2 m_page2;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnHelp();
+};

@@ -141,7 +141,7 @@ TEST_F(TreeTest, OnlyTheBuiltWindowsAreShown)
     Model m;
     m.conventional = m.jx = m.display = m.zuv = true;
     Apply(m);
-    EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Leaf(9538)}));
+    EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Leaf(9413), Leaf(9538), Leaf(9496)}));
     // Launching the node opens the radio information.
     HTREEITEM info = view->FindNodeByLabel(9113);
     ASSERT_NE(info, nullptr);
