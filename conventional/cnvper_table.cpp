@@ -2,6 +2,7 @@
 // columns, the data-revert columns shown on mobiles only.
 #include "conventional/cnvper_db.h"
 #include "conventional/cnvper_windows.h"
+#include "conventional/scan_windows.h"
 
 #include "common/edit_masks.h"
 #include "identity/model_caps.h"
@@ -40,6 +41,8 @@ void CCnvPerTblDlg::DoDataExchange(CDataExchange* dx) { CudRecTblDlg::DoDataExch
 BOOL CCnvPerTblDlg::OnInitDialog()
 {
     CudRecTblDlg::OnInitDialog();
+    // Headers whole; the lists of the HSS systems and scan lists are long.
+    SetScanColumnWidths(this, {110, 90, 90});
     const BOOL portable = CurrentModelCaps().portable != 0 ? TRUE : FALSE;
     for (int column = kFirstDataRevertColumn; column <= kCnvPerTableColumns; ++column)
         SetHidden(column, portable);

@@ -53,8 +53,10 @@ void RegisterPerAsgnmtWindowResources()
     win::DialogTemplate channels;
     channels.id = IDD_PER_ASGNMT_CHANNELS;
     channels.caption = "Каналы";
-    channels.cx = 145;
-    channels.cy = 73;
+    // As large as the zone page: the grid fills the page, and its three
+    // columns want the room.
+    channels.cx = 275;
+    channels.cy = 122;
     channels.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
     win::RegisterDialog(channels);
 
