@@ -209,6 +209,7 @@ void CTavikDoc::FixupDocAfterLoad()
         CopyFlatAliasesToChildRecs(5100, 5133, 5134, 5155, 5156);
         CopyFlatAliasesToChildRecs(5200, 5201, 5202, 5211, 5212);
         FixupHssSysListsAfterLoad(5100, 5118, 5119, 5120, 5121, 4303);
+        FixupLTRPerRefsAfterLoad();
     }
     FixupHssSysListsAfterLoad(4200, 4227, 4228, 4229, 4230, 4302);
 

@@ -12,8 +12,6 @@ namespace {
 // together with its <folder>_pending.cpp file: from then on the feature's
 // own layout and transfer handle them.
 const CcgBlockID kPendingBlocks[] = {
-    // JX trunking (ltr): personalities, groups, group aliases.
-    {5, 0}, {5, 1}, {5, 2},
     // Buttons (buttons): JX and conventional buttons (of mobile radios only,
     // see below), menu, one touch.
     {2, 2}, {2, 3}, {2, 4}, {4, 6},

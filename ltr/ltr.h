@@ -82,3 +82,4 @@ void SetupLTRPerBorvikScanConstraints();  // Borvik applicability of 5112
 void SetupLTRPerBorvikDummyConstraints(); // Borvik applicability of 5164
 void SetupLTRPerDataRevertConstraints();  // the JX data-revert references (mobile JX radios)
 void FixupLTRPerAfterLoad();              // the home data channel references (mobile JX radios)
+void FixupLTRPerRefsAfterLoad();          // site, home repeater, universal-ID list (JX radios)

@@ -18,13 +18,13 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(4, 3), kSigCfg(6, 2), kLtrPer(5, 0),
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kOptBoard(4, 3), kSigCfg(6, 2), kOneTouch(4, 6),
     kEmer(4, 7);
 // The pending blocks of the test image, in the order the read-write region
 // lays them out. The conventional personalities between them are built: the
 // image holds those of the new codeplug (a model without a display has no
 // alias block).
-const CcgBlockID kCarried[] = {kPhone, kOptBoard, kSigCfg, kLtrPer, kEmer};
+const CcgBlockID kCarried[] = {kPhone, kOptBoard, kOneTouch, kSigCfg, kEmer};
 
 std::string Pattern(size_t n, unsigned seed)
 {
@@ -79,7 +79,7 @@ Bytes AddPendingBlocks(const Bytes& identity)
         {kPhone, new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone")},
         {kOptBoard, new CcgOneDimBlockLayout(key(kOptBoard), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "board")},
         {kSigCfg, new CcgOneDimBlockLayout(key(kSigCfg), OneField(4, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 20, "sig")},
-        {kLtrPer, new CcgOneDimBlockLayout(key(kLtrPer), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "ltr")},
+        {kOneTouch, new CcgOneDimBlockLayout(key(kOneTouch), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "touch")},
         {kEmer, new CcgOneDimBlockLayout(key(kEmer), OneField(8, 8), BLOCK_FMT_4, UNIT_TYPE_BYTES, 0, 6, "emer")},
     };
     for (const CcgBlockID& id : kRegionOrder) {
@@ -118,7 +118,7 @@ Bytes AddPendingBlocks(const Bytes& identity)
                   std::string(16, static_cast<char>(0x90))});
     entries(kOptBoard, 5, 2, 7);
     entries(kSigCfg, 1, 20, 11);
-    entries(kLtrPer, 3, 30, 17);
+    entries(kOneTouch, 3, 30, 17);
     entries(kEmer, 1, 6, 19);
 
     std::map<CcgBlockID, const CcgPackedBlock*> view;
@@ -274,7 +274,7 @@ TEST_F(PendingBlocks, OnlyAnUnknownBlockIsNotSupported)
         {CcgBlockID(3, 3), "Блок с ID ByteOffset 3, bitNum 3 не поддерживается\n"},
         {CcgBlockID(6, 7), "Блок с ID ByteOffset 6, bitNum 7 не поддерживается\n"},
         {kSigCfg, nullptr},
-        {CcgBlockID(5, 2), nullptr},
+        {kOneTouch, nullptr},
     };
     for (const auto& c : cases) {
         boxes.shown.clear();

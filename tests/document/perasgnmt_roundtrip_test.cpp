@@ -8,6 +8,7 @@
 
 #include "conventional/perasgnmt_db.h"
 #include "identity/model_caps.h"
+#include "ltr/ltrper_db.h"
 #include "platform/dev/radio_sim.h"
 
 #include <gmock/gmock.h>
@@ -101,9 +102,7 @@ std::unique_ptr<CTavikDoc> OpenFreshCodeplug(TempFolder& folder, bool russian, b
 }
 
 // Three zones: a conventional zone of two channels, a JX zone on the first
-// JX personality, and a zone left with its default name. (The codeplug's
-// conventional and JX personalities are still carried whole, so a reopened
-// codeplug has only the first of each.)
+// JX personality, and a zone left with its default name.
 void FillZones(CTavikDoc& doc)
 {
     const CDbRecSet zones(Part(doc, PERASGNMT_ZONE_RECSET));
@@ -206,6 +205,80 @@ TEST_F(PerAsgnmtBlocks, ARadioWithoutADisplayKeepsItsZoneConventional)
     EXPECT_EQ(Zone(again, 1).Get_Object(PERASGNMT_ZONE_TYPE).Get(SLOT_LIST_INDEX).AsInt(), 1);
     EXPECT_EQ(Channel(again, 1, 1).Get_Object(PERASGNMT_CHAN_PER).Get(SLOT_VALUE).AsString(), "Транкинг JX-1");
     EXPECT_EQ(Channel(again, 1, 1).Get_Object(PERASGNMT_CHAN_GROUP).Get(SLOT_LIST_INDEX).AsInt(), 2);
+    EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
+}
+
+// JX personalities 2 and 3 of `groups` groups each (the first keeps its
+// one group).
+void AddJxPersonalities(CTavikDoc& doc, std::initializer_list<int> groups)
+{
+    const CDbRecSet pers(Part(doc, LTRPER_RECSET));
+    for (int n : groups) {
+        ASSERT_TRUE(pers.AddRecordsAtEnd(1));
+        const CDbRecSet set(pers.GetRecord(pers.GetNumberOfRecords()).Get_Part(LTRPER_GROUP_RECSET));
+        ASSERT_TRUE(set.AddRecordsAtEnd(n - set.GetNumberOfRecords()));
+    }
+}
+
+// The zones of JX personalities past the first and of groups past the first
+// survive open, save and open: the personalities travel field by field, so
+// the opened codeplug has every personality and group the zones point at.
+TEST_F(PerAsgnmtBlocks, JxZonesOnLaterPersonalitiesAndGroupsSurviveOpenSaveOpen)
+{
+    for (bool display : {true, false}) {
+        auto doc = OpenFreshCodeplug(folder, false, display);
+        AddJxPersonalities(*doc, {5, 3});
+        if (display) {
+            FillZones(*doc);
+            // Zone 2 on personality 2 (a channel per group, five), zone 3 on
+            // personality 3.
+            for (int z : {2, 3}) {
+                Zone(*doc, z).Get_Object(PERASGNMT_ZONE_TYPE).Set(SLOT_LIST_INDEX, Am_Value(2));
+                ASSERT_TRUE(CDbRecRefIndex(Zone(*doc, z).Get_Object(PERASGNMT_ZONE_LTR_PER)).SetIndex(z));
+            }
+            ASSERT_EQ(PerAsgnmtChannels(Zone(*doc, 2)).GetNumberOfRecords(), 5);
+            ASSERT_EQ(PerAsgnmtChannels(Zone(*doc, 3)).GetNumberOfRecords(), 3);
+        } else {
+            // The single zone: JX-3 group 3, JX-2 group 5, JX-1 group 1.
+            const CDbRecSet channels = PerAsgnmtChannels(Zone(*doc, 1));
+            ASSERT_TRUE(channels.AddRecordsAtEnd(3 - channels.GetNumberOfRecords()));
+            const struct {
+                const char* per;
+                int group;
+            } picks[] = {{"Транкинг JX-3", 3}, {"Транкинг JX-2", 5}, {"Транкинг JX-1", 1}};
+            for (int c = 1; c <= 3; ++c) {
+                const CDbListInfo per(Channel(*doc, 1, c).Get_Object(PERASGNMT_CHAN_PER));
+                ASSERT_TRUE(per.SetIndex(per.GetIndexForValue(Am_Value(std::string(picks[c - 1].per)))));
+                // "По умолчанию" first, then one entry per group.
+                ASSERT_TRUE(CDbListInfo(Channel(*doc, 1, c).Get_Object(PERASGNMT_CHAN_GROUP))
+                                .SetIndex(picks[c - 1].group + 1));
+            }
+        }
+        const std::string path = folder.File(display ? "jx.cpg" : "jx-nd.cpg");
+        ASSERT_TRUE(doc->OnSaveDocument(path.c_str())) << ::testing::PrintToString(boxes.Texts());
+        // After the save the stored codes are filled in: type 2, the
+        // personality and the group, both 0-based.
+        const std::vector<std::string> before = Describe(*doc);
+        if (display) {
+            EXPECT_EQ(before[8], "  Транкинг JX-2 2 1 4 --------------");
+            EXPECT_EQ(before[12], "  Транкинг JX-3 2 2 2 --------------");
+        } else {
+            EXPECT_EQ(before[1], "  Транкинг JX-3 2 2 2 --------------");
+            EXPECT_EQ(before[2], "  Транкинг JX-2 2 1 4 --------------");
+        }
+
+        CTavikDoc again;
+        ASSERT_TRUE(again.OnOpenDocument(path.c_str())) << ::testing::PrintToString(boxes.Texts());
+        EXPECT_EQ(CDbRecSet(Part(again, LTRPER_RECSET)).GetNumberOfRecords(), 3);
+        EXPECT_EQ(Describe(again), before) << display;
+        const std::string resaved = folder.File(display ? "jx-again.cpg" : "jx-nd-again.cpg");
+        ASSERT_TRUE(again.OnSaveDocument(resaved.c_str()));
+        for (const CcgBlockID& id : {kChannelBlock, kZoneAliasBlock, CcgBlockID(5, 0), CcgBlockID(5, 1)})
+            EXPECT_EQ(BlockBytes(FileImage(resaved), id), BlockBytes(FileImage(path), id)) << id.ToString();
+        CTavikDoc third;
+        ASSERT_TRUE(third.OnOpenDocument(resaved.c_str()));
+        EXPECT_EQ(Describe(third), before) << display;
+    }
     EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
 }
 
