@@ -141,6 +141,23 @@ void MakeCountControls(CWnd* page, CEdit& edit, CSpinButtonCtrl& spin, const REC
     spin.SetPos(pos);
 }
 
+// On mobiles every personality's data-revert zone is zone 1; a personality
+// whose data-revert channel went with the old zones, or that was added by
+// the rebuild, takes channel 1 of it, so that the codeplug can be packed.
+void PointDataRevertAtZoneOne()
+{
+    if (CurrentModelCaps().portable != 0)
+        return;
+    const CDbRecSet personalities(DbPart(CNVPER_RECSET));
+    for (int i = 1; personalities.Valid() && i <= personalities.GetNumberOfRecords(); ++i) {
+        const Am_Object record = personalities.GetRecord(i);
+        SelectFirstAndValidate(record.Get_Object(CNVPER_DR_ZONE));
+        const CDbRecRefIndex channel(record.Get_Object(CNVPER_DR_CHAN));
+        if (channel.Valid() && channel.Get(SLOT_LIST_INDEX).AsInt() < 1)
+            channel.SetIndex(1);
+    }
+}
+
 } // namespace
 
 // ---- The rebuilds -----------------------------------------------------------------------------------
@@ -164,11 +181,7 @@ void ResetZones(int n)
     if (more > 0)
         zones.AddRecordsAtEnd(more);
 
-    if (CurrentModelCaps().portable == 0) {
-        const CDbRecSet personalities(DbPart(CNVPER_RECSET));
-        for (int i = 1; personalities.Valid() && i <= personalities.GetNumberOfRecords(); ++i)
-            SelectFirstAndValidate(personalities.GetRecord(i).Get_Object(CNVPER_DR_ZONE));
-    }
+    PointDataRevertAtZoneOne();
     if (ModelHasHomeChan()) {
         const Am_Object radcfg = DbPart(kRadCfgPart);
         if (radcfg.Valid())
@@ -245,6 +258,7 @@ void BuildWizardZones(int jxZones, const std::vector<int>& channelCounts)
     ResetZones(jxZones + static_cast<int>(channelCounts.size()));
     CreateWizardLTRZones(jxZones);
     CreateWizardCnvZones(channelCounts, jxZones);
+    PointDataRevertAtZoneOne();
 }
 
 bool RebuildSingleZone()
