@@ -6,7 +6,9 @@
 #include "app/main_frame.h"
 #include "buttons/cnvbtn_windows.h"
 #include "common/freq_range.h"
+#include "conventional/cnvper_windows.h"
 #include "conventional/perasgnmt_fill.h"
+#include "conventional/perasgnmt_windows.h"
 #include "conventional/scan_windows.h"
 #include "document/cp_check.h"
 #include "document/obd_import.h"
@@ -70,7 +72,6 @@ constexpr DWORD_PTR kIgnoredHelpData = 0xFFFFFFFE;
 // the accelerators and the document toolbar until their features come.
 const UINT kCommandsNotBuilt[] = {
     ID_PRINT_SUMMARY_CMD,      // the summary report
-    ID_PER_ASGNMT_WIZARD_CMD,  // the personality-assignment wizard
 };
 
 #define TAVIK_ROW(kind, frame, view, windowId, table) \
@@ -88,8 +89,8 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_ROW(NonRecord, Editable, CLtrBtnNRecView, 34003, false),
     TAVIK_BUILT(NonRecord, Editable, CMdfNRecView, 34006, false),
     TAVIK_BUILT(NonRecord, Editable, CRadCfgNRecView, 34001, false),
-    TAVIK_ROW(Record, SingleRecord, CCnvPerSRecVw, 34000, false),
-    TAVIK_ROW(Record, MultiRecord, CCnvPerTblVw, 34000, true),
+    TAVIK_BUILT(Record, SingleRecord, CCnvPerSRecVw, 34000, false),
+    TAVIK_BUILT(Record, MultiRecord, CCnvPerTblVw, 34000, true),
     TAVIK_BUILT(Record, SingleRecord, CPILVANSysSRecVw, 34005, false),
     TAVIK_BUILT(Record, MultiRecord, CPILVANSysTblView, 34005, true),
     TAVIK_ROW(NonRecord, NonEditable, CCallListTblView, 33871, false),
@@ -111,7 +112,7 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_BUILT(Record, MultiRecord, CDtmfSysTblVw, 36007, true),
     TAVIK_BUILT(Record, SingleRecord, CDtmfCallRecVw, 33884, false),
     TAVIK_BUILT(Record, MultiRecord, CDtmfCallTblVw, 33884, true),
-    TAVIK_ROW(Record, SingleRecord, CPerAsgnmtSRecVw, 35009, false),
+    TAVIK_BUILT(Record, SingleRecord, CPerAsgnmtSRecVw, 35009, false),
     TAVIK_ROW(Record, SingleRecord, CPhnSysRecVw, 36002, false),
     TAVIK_ROW(Record, MultiRecord, CPhnSysTblVw, 36002, true),
     TAVIK_BUILT(Record, SingleRecord, CScanRecVw, 36006, false),

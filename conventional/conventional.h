@@ -14,6 +14,7 @@
 
 #include <string>
 
+class CDocument;
 class CUiDoc;
 
 // For every record of the set, when the model-properties flag under flagKey
@@ -113,6 +114,11 @@ void RegisterCnvPerTblWinReps(CUiDoc& doc);
 void RegisterPerAsgnmtWinReps(CUiDoc& doc);
 void RegisterScanWinReps(CUiDoc& doc);
 void RegisterScanTblWinReps(CUiDoc& doc);
+
+// ---- The personality-assignment wizard (command 33911) on the database in
+// use; the document whose zones it rebuilds is marked modified. True when
+// the zones were rebuilt.
+bool RunPerAsgnmtWizard(CDocument* doc);
 
 // ---- Block layouts and transfers
 // (6,1)

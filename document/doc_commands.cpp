@@ -156,7 +156,12 @@ bool CDocCommandHost::WriteToDevice(bool direct)
     return (direct ? m_doc.OnQelWriteDeviceDirect() : m_doc.OnQelWriteDevice()) != FALSE;
 }
 
-void CDocCommandHost::RunPerAsgnmtWizard() { win::Log("personality-assignment wizard: not available"); }
+void CDocCommandHost::RunPerAsgnmtWizard()
+{
+    // The wizard works on the database in use: this document's.
+    m_doc.MakeContextCurrent();
+    ::RunPerAsgnmtWizard(&m_doc);
+}
 
 CudcQelExpImp* CDocCommandHost::MakeLtrSiteExport() { return new CLTRSiteExpImp(255, 255, &m_doc); }
 

@@ -62,8 +62,10 @@ TEST_F(AppTest, StartUpMakesTheThirtyNineTemplatesInTheirOrder)
     EXPECT_EQ(TavikFindWindowTemplate(33885), app->GetTemplate(17));
     EXPECT_EQ(TavikFindWindowTemplate(34006), app->GetTemplate(5));
     EXPECT_TRUE(TavikIsWindowAvailable(34001));   // the radio configuration
-    EXPECT_FALSE(TavikIsWindowAvailable(35009));
-    EXPECT_FALSE(TavikIsCommandAvailable(33911));
+    EXPECT_TRUE(TavikIsWindowAvailable(34000));   // the conventional personalities
+    EXPECT_TRUE(TavikIsWindowAvailable(35009));   // the zones
+    EXPECT_TRUE(TavikIsCommandAvailable(33911));  // the personality-assignment wizard
+    EXPECT_FALSE(TavikIsWindowAvailable(33871));
 }
 
 TEST_F(AppTest, SettingsLiveUnderTheApplicationKey)
@@ -96,7 +98,10 @@ TEST_F(AppTest, TheMenusOfferOnlyWhatIsBuilt)
     EXPECT_TRUE(Contains(docCommands, 35008u));   // the universal-ID lists
     EXPECT_TRUE(Contains(docCommands, 33903u));   // the JX site export
     EXPECT_TRUE(Contains(docCommands, 33904u));   // and import
-    for (UINT id : {34000u, 35009u, 33911u, 33912u, 34006u})
+    EXPECT_TRUE(Contains(docCommands, 34000u));   // the conventional personalities
+    EXPECT_TRUE(Contains(docCommands, 35009u));   // the zones
+    EXPECT_TRUE(Contains(docCommands, 33911u));   // the personality-assignment wizard
+    for (UINT id : {33912u, 34006u})
         EXPECT_FALSE(Contains(docCommands, id)) << id;
     // No submenu is left empty and no separator stands first, last or twice.
     std::function<void(HMENU)> check = [&](HMENU menu) {
@@ -149,8 +154,8 @@ TEST_F(AppTest, TheFunctionCommandOpensTheRadioInformationOnce)
     EXPECT_EQ(Window(33885), first);
     EXPECT_EQ(Frame()->GetMDIChildren().size(), 2u); // the tree and the radio information
     // A window that is not built opens nothing.
-    Command(35009);
-    EXPECT_EQ(Window(35009), nullptr);
+    Command(33871);
+    EXPECT_EQ(Window(33871), nullptr);
     // The radio configuration is built: its command opens it once.
     Command(34001);
     CUiMChWnd* radcfg = Window(34001);

@@ -229,11 +229,21 @@ TEST_F(MainFrameTest, TheFrameHasTwoToolbarsAndTheDocumentToolbarDocksBesideTheS
 TEST_F(MainFrameTest, ADocumentToolbarWithNothingOfferedIsHidden)
 {
     ASSERT_TRUE(Start());
+    // The wizard is offered: its button shows, with its own image.
     CToolBar docBar;
     ASSERT_TRUE(CreateDocToolBar(docBar, Frame()));
-    EXPECT_EQ(docBar.GetCount(), 0);
-    EXPECT_FALSE(docBar.IsWindowVisible());
+    ASSERT_EQ(docBar.GetCount(), 1);
+    EXPECT_EQ(docBar.GetItemID(0), 33911u);
+    EXPECT_TRUE(docBar.IsWindowVisible());
     docBar.DestroyWindow();
+    // Without it nothing is offered, and the bar is hidden.
+    TavikSetCommandUnavailable(33911);
+    CToolBar empty;
+    ASSERT_TRUE(CreateDocToolBar(empty, Frame()));
+    EXPECT_EQ(empty.GetCount(), 0);
+    EXPECT_FALSE(empty.IsWindowVisible());
+    empty.DestroyWindow();
+    TavikSetCommandUnavailable(33911, false);
 }
 
 } // namespace
