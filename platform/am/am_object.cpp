@@ -631,6 +631,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known
     }
     // Instances further down inherit what inst now gives: the same formula,
     // or (none) whatever its prototypes give.
+    if (!inst->first_inst) return;
     Am_Object keep(inst);
     const Am_Formula down = known.Valid() ? known : looked_up;
     for (Am_Object_Data* c = inst->first_inst; c; c = c->next_inst) PropagateOne(c, key, down);
@@ -993,7 +994,9 @@ void UnlinkInstance(Am_Object_Data* inst) {
 Am_Object CreateData(Am_Object_Data* d, const char* name) {
     Engine& e = EH();
     Am_Object_Data* n = new Am_Object_Data;
-    if (name)
+    // A name the prototype already has (the field kinds' default names) is
+    // shared, not copied.
+    if (name && d->name.str() != name)
         n->name = Am_String(name);
     else
         n->name = d->name;
