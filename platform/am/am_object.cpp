@@ -1410,6 +1410,16 @@ __attribute__((noinline)) Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* 
     return TrackedValue(d, idx, node, key);
 }
 
+// The first tracked read of a key d has no slot for (an inherited or absent
+// value): the slot is appended without looking for it again.
+__attribute__((noinline)) Am_Value TrackedReadNew(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+    AppendSlot(d, key);
+    const int idx = static_cast<int>(d->slots.size()) - 1;
+    Am_Slot_Node* node = EnsureNode(d, idx);
+    AddEdge(node, reader);
+    return ReadInherited(d, node, key);
+}
+
 } // namespace
 
 Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
@@ -1420,7 +1430,7 @@ Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
     // The common case inline: the slot and its node exist, and the value is
     // the object's own or an inherited one whose place is known.
     const int idx = FindIdx(d, key);
-    if (idx < 0) return TrackedRead(d, reader, key);
+    if (idx < 0) return TrackedReadNew(d, reader, key);
     const Slot& s = d->slots[static_cast<std::size_t>(idx)];
     Am_Slot_Node* node = s.node;
     Engine& e = EH();
