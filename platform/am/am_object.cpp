@@ -361,7 +361,7 @@ bool Effective(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx)
 
 // The object and slot index that give d the inherited value of key (d's own
 // entry left aside).
-bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
+AM_HOT bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
     for (Am_Object_Data* p = d->proto; p; p = p->proto) {
         int i = FindIdx(p, key);
         if (i < 0) continue;
@@ -768,7 +768,7 @@ Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
 
 // The value d inherits for key, read for a tracked read whose node (d's entry
 // for key, neither local nor computed) remembers where it lies.
-Am_Value ReadInherited(Am_Object_Data* d, Am_Slot_Node* node, Am_Slot_Key key) {
+AM_HOT Am_Value ReadInherited(Am_Object_Data* d, Am_Slot_Node* node, Am_Slot_Key key) {
     Engine& e = EH();
     if (node->src_shape != e.shape || node->src_key_shape != e.key_shape[key]) {
         Am_Object_Data* o = nullptr;
@@ -994,9 +994,7 @@ void UnlinkInstance(Am_Object_Data* inst) {
 Am_Object CreateData(Am_Object_Data* d, const char* name) {
     Engine& e = EH();
     Am_Object_Data* n = new Am_Object_Data;
-    // A name the prototype already has (the field kinds' default names) is
-    // shared, not copied.
-    if (name && d->name.str() != name)
+    if (name)
         n->name = Am_String(name);
     else
         n->name = d->name;
