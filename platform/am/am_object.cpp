@@ -51,6 +51,9 @@ struct Am_Slot_Node {
     bool invalid = false;
     bool running = false;
     bool again = false;
+    // The index of the node's slot in its owner (slots are only ever
+    // appended, so it stays), or kNoIndex past the first 65535 slots.
+    std::uint16_t idx = 0;
     Am_Dep* dependents = nullptr;
     Am_Dep* sources = nullptr;
     Am_Slot_Node* last_reader = nullptr;
@@ -331,14 +334,22 @@ AM_HOT int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
     return static_cast<int>(d->slots.size()) - 1;
 }
 
+constexpr std::uint16_t kNoIndex = 0xFFFF;
+
 AM_HOT Am_Slot_Node* EnsureNode(Am_Object_Data* d, int idx) {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     if (!s.node) {
         s.node = EH().nodes.Get();
         s.node->owner = d;
         s.node->key = s.key;
+        s.node->idx = idx < kNoIndex ? static_cast<std::uint16_t>(idx) : kNoIndex;
     }
     return s.node;
+}
+
+// The index of node's slot in its (live) owner.
+AM_HOT int NodeIdx(const Am_Slot_Node* node) {
+    return node->idx != kNoIndex ? node->idx : FindIdx(node->owner, node->key);
 }
 
 // The object and slot index that give the value of key for d: d's own entry
@@ -802,7 +813,7 @@ void Flush() {
         if (!d || d->destroyed) continue;   // its nodes are gone
         Am_Slot_Node* node = item.node;
         if (!node || !node->invalid) continue;
-        int idx = FindIdx(d, node->key);
+        const int idx = NodeIdx(node);
         if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].formula.Valid()) {
             node->invalid = false;
             continue;
