@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "platform/am/am_slots.h"
@@ -152,15 +154,15 @@ Am_Object Am_Value::AsObject() const {
 
 namespace {
 
+// Cells of a plain type (no destructor) from chunks that are never given back:
+// the engine lives to the end of the program.
 template <class T>
 class Pool {
+    static_assert(std::is_trivially_destructible<T>::value, "pool cells are never destroyed");
+
 public:
-    T* Get() {
-        T* t = GetRaw();
-        *t = T();
-        return t;
-    }
-    // A cell whose every field the caller sets.
+    T* Get() { return new (GetRaw()) T(); }
+    // Storage for a cell, which the caller constructs.
     T* GetRaw() {
         if (!free_) Refill();
         T* t = free_;
@@ -174,17 +176,14 @@ public:
     }
 
 private:
+    // Raw storage: a cell is constructed when it is handed out.
     __attribute__((noinline)) void Refill() {
-        chunks_.emplace_back(new T[256]);
-        T* chunk = chunks_.back().get();
-        for (int i = 0; i < 256; ++i) Put(&chunk[i]);
+        T* chunk = static_cast<T*>(::operator new(sizeof(T) * kChunk));
+        for (std::size_t i = kChunk; i-- > 0;) Put(&chunk[i]);
     }
 
-public:
-
-private:
+    static constexpr std::size_t kChunk = 256;
     T* free_ = nullptr;
-    std::vector<std::unique_ptr<T[]>> chunks_;
 };
 
 struct QueueItem {
@@ -515,17 +514,11 @@ AM_HOT void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
     if (src->last_reader == reader && src->last_serial == reader->serial) return;
     src->last_reader = reader;
     src->last_serial = reader->serial;
-    Am_Dep* dep = EH().deps.GetRaw();
-    dep->src = src;
-    dep->reader = reader;
-    dep->watcher = nullptr;
-    dep->pending = false;
-    dep->s_prev = nullptr;
-    dep->r_prev = nullptr;
-    dep->s_next = src->dependents;
+    // src, s_next, s_prev, reader, watcher, r_next, r_prev, pending
+    Am_Dep* dep = new (EH().deps.GetRaw())
+        Am_Dep{src, src->dependents, nullptr, reader, nullptr, reader->sources, nullptr, false};
     if (src->dependents) src->dependents->s_prev = dep;
     src->dependents = dep;
-    dep->r_next = reader->sources;
     if (reader->sources) reader->sources->r_prev = dep;
     reader->sources = dep;
 }
