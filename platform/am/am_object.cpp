@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "platform/am/am_slots.h"
@@ -51,6 +53,9 @@ struct Am_Slot_Node {
     bool invalid = false;
     bool running = false;
     bool again = false;
+    // The index of the node's slot in its owner (slots are only ever
+    // appended, so it stays), or kNoIndex past the first 65535 slots.
+    std::uint16_t idx = 0;
     Am_Dep* dependents = nullptr;
     Am_Dep* sources = nullptr;
     Am_Slot_Node* last_reader = nullptr;
@@ -149,15 +154,15 @@ Am_Object Am_Value::AsObject() const {
 
 namespace {
 
+// Cells of a plain type (no destructor) from chunks that are never given back:
+// the engine lives to the end of the program.
 template <class T>
 class Pool {
+    static_assert(std::is_trivially_destructible<T>::value, "pool cells are never destroyed");
+
 public:
-    T* Get() {
-        T* t = GetRaw();
-        *t = T();
-        return t;
-    }
-    // A cell whose every field the caller sets.
+    T* Get() { return new (GetRaw()) T(); }
+    // Storage for a cell, which the caller constructs.
     T* GetRaw() {
         if (!free_) Refill();
         T* t = free_;
@@ -171,17 +176,14 @@ public:
     }
 
 private:
+    // Raw storage: a cell is constructed when it is handed out.
     __attribute__((noinline)) void Refill() {
-        chunks_.emplace_back(new T[256]);
-        T* chunk = chunks_.back().get();
-        for (int i = 0; i < 256; ++i) Put(&chunk[i]);
+        T* chunk = static_cast<T*>(::operator new(sizeof(T) * kChunk));
+        for (std::size_t i = kChunk; i-- > 0;) Put(&chunk[i]);
     }
 
-public:
-
-private:
+    static constexpr std::size_t kChunk = 256;
     T* free_ = nullptr;
-    std::vector<std::unique_ptr<T[]>> chunks_;
 };
 
 struct QueueItem {
@@ -331,14 +333,22 @@ AM_HOT int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
     return static_cast<int>(d->slots.size()) - 1;
 }
 
+constexpr std::uint16_t kNoIndex = 0xFFFF;
+
 AM_HOT Am_Slot_Node* EnsureNode(Am_Object_Data* d, int idx) {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     if (!s.node) {
         s.node = EH().nodes.Get();
         s.node->owner = d;
         s.node->key = s.key;
+        s.node->idx = idx < kNoIndex ? static_cast<std::uint16_t>(idx) : kNoIndex;
     }
     return s.node;
+}
+
+// The index of node's slot in its (live) owner.
+AM_HOT int NodeIdx(const Am_Slot_Node* node) {
+    return node->idx != kNoIndex ? node->idx : FindIdx(node->owner, node->key);
 }
 
 // The object and slot index that give the value of key for d: d's own entry
@@ -361,7 +371,7 @@ bool Effective(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx)
 
 // The object and slot index that give d the inherited value of key (d's own
 // entry left aside).
-bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
+AM_HOT bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
     for (Am_Object_Data* p = d->proto; p; p = p->proto) {
         int i = FindIdx(p, key);
         if (i < 0) continue;
@@ -504,17 +514,11 @@ AM_HOT void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
     if (src->last_reader == reader && src->last_serial == reader->serial) return;
     src->last_reader = reader;
     src->last_serial = reader->serial;
-    Am_Dep* dep = EH().deps.GetRaw();
-    dep->src = src;
-    dep->reader = reader;
-    dep->watcher = nullptr;
-    dep->pending = false;
-    dep->s_prev = nullptr;
-    dep->r_prev = nullptr;
-    dep->s_next = src->dependents;
+    // src, s_next, s_prev, reader, watcher, r_next, r_prev, pending
+    Am_Dep* dep = new (EH().deps.GetRaw())
+        Am_Dep{src, src->dependents, nullptr, reader, nullptr, reader->sources, nullptr, false};
     if (src->dependents) src->dependents->s_prev = dep;
     src->dependents = dep;
-    dep->r_next = reader->sources;
     if (reader->sources) reader->sources->r_prev = dep;
     reader->sources = dep;
 }
@@ -631,6 +635,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known
     }
     // Instances further down inherit what inst now gives: the same formula,
     // or (none) whatever its prototypes give.
+    if (!inst->first_inst) return;
     Am_Object keep(inst);
     const Am_Formula down = known.Valid() ? known : looked_up;
     for (Am_Object_Data* c = inst->first_inst; c; c = c->next_inst) PropagateOne(c, key, down);
@@ -767,7 +772,7 @@ Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
 
 // The value d inherits for key, read for a tracked read whose node (d's entry
 // for key, neither local nor computed) remembers where it lies.
-Am_Value ReadInherited(Am_Object_Data* d, Am_Slot_Node* node, Am_Slot_Key key) {
+AM_HOT Am_Value ReadInherited(Am_Object_Data* d, Am_Slot_Node* node, Am_Slot_Key key) {
     Engine& e = EH();
     if (node->src_shape != e.shape || node->src_key_shape != e.key_shape[key]) {
         Am_Object_Data* o = nullptr;
@@ -801,7 +806,7 @@ void Flush() {
         if (!d || d->destroyed) continue;   // its nodes are gone
         Am_Slot_Node* node = item.node;
         if (!node || !node->invalid) continue;
-        int idx = FindIdx(d, node->key);
+        const int idx = NodeIdx(node);
         if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].formula.Valid()) {
             node->invalid = false;
             continue;
@@ -1407,6 +1412,16 @@ __attribute__((noinline)) Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* 
     return TrackedValue(d, idx, node, key);
 }
 
+// The first tracked read of a key d has no slot for (an inherited or absent
+// value): the slot is appended without looking for it again.
+__attribute__((noinline)) Am_Value TrackedReadNew(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+    AppendSlot(d, key);
+    const int idx = static_cast<int>(d->slots.size()) - 1;
+    Am_Slot_Node* node = EnsureNode(d, idx);
+    AddEdge(node, reader);
+    return ReadInherited(d, node, key);
+}
+
 } // namespace
 
 Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
@@ -1417,7 +1432,7 @@ Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
     // The common case inline: the slot and its node exist, and the value is
     // the object's own or an inherited one whose place is known.
     const int idx = FindIdx(d, key);
-    if (idx < 0) return TrackedRead(d, reader, key);
+    if (idx < 0) return TrackedReadNew(d, reader, key);
     const Slot& s = d->slots[static_cast<std::size_t>(idx)];
     Am_Slot_Node* node = s.node;
     Engine& e = EH();

@@ -178,14 +178,22 @@ Am_Value SyncChoices(Am_Constraint_Context& cc, Am_Object& self) {
         key += '\x02';
     }
     key += std::to_string(n);
+    // The lists of a set's synchronised fields are all the same: the last one
+    // made is looked at first.
+    static std::string last_key;
+    static Am_Value_List last_items;
+    if (key == last_key) return last_items;
     static std::map<std::string, Am_Value_List> cache;
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    if (cache.size() > 4096) cache.clear();
-    Am_Value_List items = fixed.Copy();
-    for (int i = 1; i <= n; ++i) items.Add(FormatItem(format, i));
-    cache.emplace(key, items);
-    return items;
+    if (it == cache.end()) {
+        if (cache.size() > 4096) cache.clear();
+        Am_Value_List items = fixed.Copy();
+        for (int i = 1; i <= n; ++i) items.Add(FormatItem(format, i));
+        it = cache.emplace(key, items).first;
+    }
+    last_key = key;
+    last_items = it->second;
+    return it->second;
 }
 
 Am_Object MakeFieldProto(const char* name) {
@@ -346,7 +354,8 @@ bool CDbListInfo::Is(const Am_Object& field) { return field.Get_Ext_Kind() == KI
 
 CDbListInfo CDbListInfo::Make(const Am_Value_List& items, int initialIndex, const char* name) {
     Am_Edit_Scope scope;
-    Am_Object field = ListPrototype().Create(name ? name : "qelListObj");
+    // Without a name the field shares its prototype's ("qelListObj").
+    Am_Object field = ListPrototype().Create(name);
     if (initialIndex < 0) initialIndex = 0;
     field.Set(SLOT_CHOICE_LIST, items).Set(SLOT_LIST_INDEX, initialIndex);
     return CDbListInfo(field);
@@ -402,7 +411,7 @@ CDbRange MakeRange(const Am_Value& min, const Am_Value& max, const Am_Value& def
                    const Am_Method_Wrapper* indexToValue, const Am_Method_Wrapper* isValueInRange,
                    const Am_Method_Wrapper* dataType) {
     Am_Edit_Scope scope;
-    Am_Object r = RangePrototype().Create(name ? name : "qelRangeObj");
+    Am_Object r = RangePrototype().Create(name);   // unnamed: "qelRangeObj", shared
     r.Set(SLOT_RANGE_MIN, min).Set(SLOT_RANGE_MAX, max).Set(SLOT_RANGE_STEP, step);
     r.Set(SLOT_RANGE_DECIMALS, decimals).Set(SLOT_RANGE_WRAP, flag != 0);
     if (indexToValue) r.Set(SLOT_RANGE_INDEX_TO_VALUE, Am_Value(indexToValue));
@@ -572,7 +581,7 @@ bool CDbRecRefIndex::Is(const Am_Object& obj) { return obj.Get_Ext_Kind() == KIN
 
 CDbRecRefIndex CDbRecRefIndex::Make(const CDbRecSet& target, int index, const char* name) {
     Am_Edit_Scope scope;
-    Am_Object ref = RecRefPrototype().Create(name ? name : "qelRecRefObj");
+    Am_Object ref = RecRefPrototype().Create(name);   // unnamed: "qelRecRefObj", shared
     ref.Set(SLOT_REC_REF_RECSET, target.Valid() ? Am_Value(Am_Object(target)) : Am_Value());
     Am_Object rec = target.GetRecord(index);
     ref.Set(SLOT_REC_REF_TARGET, rec.Valid() ? Am_Value(rec) : Am_Value());
