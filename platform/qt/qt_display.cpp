@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QRegularExpression>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -1009,6 +1010,23 @@ void Display::SyncTree(View& v, win::Window& w)
     tree->SetSelectionOrder(order);
 }
 
+namespace {
+
+// The width that shows a column header whole: its longest line in the
+// header's font, the header's margins on both sides and the section border.
+// A column is never shown narrower, whatever width its table gave it.
+int HeaderTextWidth(const QHeaderView& header, const QString& text)
+{
+    const QFontMetrics metrics = header.fontMetrics();
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (widest == 0) return 0;
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    return widest + 2 * margin + 2;
+}
+
+} // namespace
+
 void Display::SyncGrid(View& v, win::Window& w, bool rebuild)
 {
     auto* grid = dynamic_cast<GridBox*>(v.widget.data());
@@ -1024,7 +1042,8 @@ void Display::SyncGrid(View& v, win::Window& w, bool rebuild)
             const win::GridColumn& col = g.columns[static_cast<size_t>(c)];
             headers << FromCp(col.header);
             grid->setColumnHidden(c, col.hidden);
-            if (grid->columnWidth(c) != col.width) grid->setColumnWidth(c, col.width);
+            const int width = std::max(col.width, HeaderTextWidth(*grid->horizontalHeader(), headers.back()));
+            if (grid->columnWidth(c) != width) grid->setColumnWidth(c, width);
         }
         grid->setHorizontalHeaderLabels(headers);
         QStringList rowHeaders;

@@ -1,5 +1,10 @@
 #include "platform/ui/ui_mask.h"
 
+#include "platform/win/window.h"
+#include "platform/win/winuser.h"
+
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CUiEditMask, CObject)
 IMPLEMENT_DYNAMIC(CUiMaskNum, CUiEditMask)
 IMPLEMENT_DYNAMIC(CUiMaskDecimal, CUiEditMask)
@@ -9,11 +14,29 @@ IMPLEMENT_DYNAMIC(CUiEdit, CEdit)
 namespace {
 bool IsDigit(UINT ch) { return ch >= '0' && ch <= '9'; }
 bool IsHexDigit(UINT ch) { return IsDigit(ch) || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f'); }
+
+// The selection [selStart, selEnd) of `text` in order and within it.
+void Selection(const std::string& text, int selStart, int selEnd, std::size_t& start, std::size_t& end)
+{
+    auto clamp = [&](int at) { return at < 0 ? std::size_t{0} : std::min(static_cast<std::size_t>(at), text.size()); };
+    start = clamp(std::min(selStart, selEnd));
+    end = clamp(std::max(selStart, selEnd));
+}
 } // namespace
 
 int CUiEditMask::AddChar(UINT ch, const CString&, CWnd*)
 {
     return ch ? static_cast<int>(ch) : 1;
+}
+
+int CUiEditMask::AddCharAt(UINT ch, const CString& text, int selStart, int selEnd, CWnd* wnd)
+{
+    std::string left = text.str();
+    std::size_t start, end;
+    Selection(left, selStart, selEnd, start, end);
+    if (ch == UI_CHAR_BACKSPACE && start == end && start > 0) --start;
+    left.erase(start, end - start);
+    return AddChar(ch, CString(left), wnd);
 }
 
 void CUiEditMask::CountChar(UINT ch)
@@ -34,28 +57,37 @@ int CUiMaskNum::AddChar(UINT ch, const CString&, CWnd*)
 
 CString CUiMaskNum::GetMessage() const { return "Введите число от 0 до 9"; }
 
-int CUiMaskDecimal::AddChar(UINT ch, const CString& text, CWnd*)
+int CUiMaskDecimal::AddChar(UINT ch, const CString& text, CWnd* wnd)
+{
+    const int end = text.GetLength();
+    return AddCharAt(ch, text, end, end, wnd);
+}
+
+int CUiMaskDecimal::AddCharAt(UINT ch, const CString& text, int selStart, int selEnd, CWnd*)
 {
     if (ch == UI_CHAR_BACKSPACE) {
         CountChar(ch);
         return 1;
     }
-    const std::string& t = text.str();
-    std::size_t point = t.find('.');
-    if (IsDigit(ch)) {
-        if (point != std::string::npos && static_cast<int>(t.size() - point - 1) >= m_nDecimals) return 0;
-        CountChar(ch);
-        return 1;
-    }
-    if (ch == '.' && m_nDecimals > 0 && point == std::string::npos) {
-        CountChar(ch);
-        return 1;
-    }
-    if (ch == '-' && m_bNegative && t.empty()) {
-        CountChar(ch);
-        return 1;
-    }
-    return 0;
+    std::string result = text.str();
+    std::size_t start, end;
+    Selection(result, selStart, selEnd, start, end);
+    result.replace(start, end - start, 1, static_cast<char>(ch));
+    if (!Fits(ch, result, start)) return 0;
+    CountChar(ch);
+    return 1;
+}
+
+bool CUiMaskDecimal::Fits(UINT ch, const std::string& result, std::size_t at) const
+{
+    const std::size_t point = result.find('.');
+    auto decimalsFit = [&] { return static_cast<int>(result.size() - point - 1) <= m_nDecimals; };
+    // A minus sign only leads.
+    if (result.find('-', 1) != std::string::npos) return false;
+    if (IsDigit(ch)) return point == std::string::npos || at < point || decimalsFit();
+    if (ch == '.') return m_nDecimals > 0 && point == at && result.find('.', at + 1) == std::string::npos && decimalsFit();
+    if (ch == '-') return m_bNegative && at == 0;
+    return false;
 }
 
 CString CUiMaskDecimal::GetFormatStr() const
@@ -98,12 +130,45 @@ CUiEdit* CUiEdit::FromDlgItem(CWnd* dialog, int id)
 BOOL CUiEdit::FilterChar(UINT ch)
 {
     if (!m_pMask) return TRUE;
-    CString text = GetWindowText();
-    return m_pMask->AddChar(ch, text, this) != 0 ? TRUE : FALSE;
+    int start = 0, end = 0;
+    GetSel(start, end);
+    return m_pMask->AddCharAt(ch, GetWindowText(), start, end, this) != 0 ? TRUE : FALSE;
+}
+
+BOOL CUiEdit::FilterPaste(const std::string& pasted)
+{
+    if (!m_pMask) return TRUE;
+    int start = 0, end = 0;
+    GetSel(start, end);
+    std::string text = GetWindowText().str();
+    std::size_t from, to;
+    Selection(text, start, end, from, to);
+    // Typed one by one where the selection was; nothing is taken unless all is.
+    const int countBefore = m_pMask->GetCharCount();
+    for (char c : pasted) {
+        const auto at = static_cast<int>(from);
+        if (m_pMask->AddCharAt(static_cast<unsigned char>(c), CString(text), at, static_cast<int>(to), this) == 0) {
+            m_pMask->SetCharCount(countBefore);
+            return FALSE;
+        }
+        text.replace(from, to - from, 1, c);
+        to = ++from;
+    }
+    return TRUE;
 }
 
 LRESULT CUiEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CHAR && m_pMask && !FilterChar(static_cast<UINT>(wParam & 0xFF))) return 0;
+    constexpr UINT kSelectAll = 0x01, kCopy = 0x03, kPaste = 0x16, kCut = 0x18;
+    if (message == WM_CHAR && m_pMask) {
+        const UINT ch = static_cast<UINT>(wParam & 0xFF);
+        if (ch == kPaste) message = WM_PASTE; // judged below, as any paste
+        else if (ch != kSelectAll && ch != kCopy && ch != kCut && !FilterChar(ch)) return 0;
+    }
+    if (message == WM_PASTE && m_pMask && (GetStyle() & ES_READONLY) == 0 && !FilterPaste(win::ClipboardText())) {
+        ::MessageBeep(MB_OK);
+        return 0;
+    }
+    if (message == WM_PASTE) return CEdit::WindowProc(WM_PASTE, 0, 0);
     return CEdit::WindowProc(message, wParam, lParam);
 }

@@ -2,7 +2,10 @@
 // control that asks its mask for every typed character.
 //
 // AddChar(code, text, window) answers non-zero to let the character through
-// (the text is the control's text before it); backspace is code 8. A
+// (the text is the control's text before it, the character going at its
+// end); backspace is code 8. An edit asks AddCharAt instead, with its
+// selection: the character replaces the selected text, so the mask judges
+// the text that would result, not the whole text before. A
 // counting mask keeps the number of characters it let through (one more per
 // accepted character, one less per backspace, never below 0); the count is
 // never used to refuse. GetFormatStr() and GetMessage() give the mask's
@@ -23,6 +26,12 @@ public:
 
     // The base lets every character through.
     virtual int AddChar(UINT ch, const CString& text, CWnd* wnd);
+    // A character typed over the selection [selStart, selEnd) of `text`
+    // (an empty selection is the caret). The base asks AddChar with the text
+    // that is left once the selection is gone (for a backspace on the caret,
+    // without the character before it): what a mask that limits the length
+    // needs. A mask that judges where the character goes overrides it.
+    virtual int AddCharAt(UINT ch, const CString& text, int selStart, int selEnd, CWnd* wnd);
     virtual CString GetFormatStr() const { return "%s"; }
     virtual CString GetMessage() const { return CString(); }
 
@@ -53,11 +62,14 @@ public:
     explicit CUiMaskDecimal(int decimals = 1, bool allowNegative = true)
         : m_nDecimals(decimals < 0 ? 0 : decimals), m_bNegative(allowNegative) {}
     int AddChar(UINT ch, const CString& text, CWnd* wnd) override;
+    int AddCharAt(UINT ch, const CString& text, int selStart, int selEnd, CWnd* wnd) override;
     CString GetFormatStr() const override;
     CString GetMessage() const override;
     int GetDecimals() const { return m_nDecimals; }
 
 private:
+    // Whether `result`, made by putting `ch` at `at`, keeps to the mask.
+    bool Fits(UINT ch, const std::string& result, std::size_t at) const;
     int m_nDecimals;
     bool m_bNegative;
 };
@@ -78,9 +90,12 @@ private:
     int m_nMaxChars;
 };
 
-// An edit control that filters typed characters through its mask. The edit
-// owns its mask; a new one replaces (and deletes) the old. Pasted text is not
-// filtered.
+// An edit control that filters typed characters through its mask, judged
+// over the selection they replace. Pasted text goes through the mask as if
+// typed at the selection, one character after another, and is refused whole
+// (with a beep) when the mask refuses any of it. Select all, copy and cut
+// (Ctrl+A, Ctrl+C, Ctrl+X) add nothing and are not asked about. The edit
+// owns its mask; a new one replaces (and deletes) the old.
 class CUiEdit : public CEdit {
     DECLARE_DYNAMIC(CUiEdit)
 public:
@@ -98,6 +113,8 @@ public:
 protected:
     // Whether the mask lets a typed character through (no mask: yes).
     BOOL FilterChar(UINT ch);
+    // Whether the mask takes `text` pasted over the selection (no mask: yes).
+    BOOL FilterPaste(const std::string& text);
 
 private:
     std::unique_ptr<CUiEditMask> m_pMask;

@@ -8,6 +8,7 @@
 #include "platform/win/input.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/services.h"
+#include "platform/win/window.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,36 @@ TEST_F(MaskTest, AMaskedEditKeepsItsTextWhenACharacterIsRefused)
     EXPECT_EQ(win::GetText(editWnd), "AЖ");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, kMaskCapitalsMessage);
+    edit->UnsubclassWindow();
+    delete edit;
+    DestroyWindow(parent);
+}
+
+// A full alias takes a character typed or pasted over its selection; at the
+// caret it still refuses.
+TEST_F(MaskTest, AFullAliasTakesWhatReplacesItsSelection)
+{
+    HWND parent = CreateWindowEx(0, WC_DIALOG, "", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr, nullptr, nullptr);
+    const std::string full(14, 'A');
+    HWND editWnd = CreateWindowEx(0, WC_EDIT, full.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 80, 12, parent,
+                                  reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(100)), nullptr, nullptr);
+    auto* edit = new CUiEdit;
+    ASSERT_TRUE(edit->SubclassWindow(editWnd));
+    edit->SetMask(new CMaskAlias);
+    SendMessage(editWnd, EM_SETSEL, 14, 14);
+    SendMessage(editWnd, WM_CHAR, 'B', 0);
+    EXPECT_EQ(win::GetText(editWnd), full);
+    SendMessage(editWnd, EM_SETSEL, 13, 14);
+    SendMessage(editWnd, WM_CHAR, 'B', 0);
+    EXPECT_EQ(win::GetText(editWnd), std::string(13, 'A') + "B");
+    win::ClipboardText() = "BASE 7";
+    SendMessage(editWnd, EM_SETSEL, 0, -1);
+    SendMessage(editWnd, WM_CHAR, kCtrlV, 0);
+    EXPECT_EQ(win::GetText(editWnd), "BASE 7");
+    win::ClipboardText() = std::string(15, 'C'); // longer than the alias
+    SendMessage(editWnd, EM_SETSEL, 0, -1);
+    SendMessage(editWnd, WM_CHAR, kCtrlV, 0);
+    EXPECT_EQ(win::GetText(editWnd), "BASE 7");
     edit->UnsubclassWindow();
     delete edit;
     DestroyWindow(parent);

@@ -204,4 +204,23 @@ TEST_F(DocConstraints, MobileLoadEndsWithTheLimitFlag)
     EXPECT_EQ(accConn.Get(SLOT_LIMIT_FLAG).AsInt(), 0);
 }
 
+// The single value holders are registered as non-record parts (the advanced
+// Zuv emergency part among them), and their non-record access reaches the
+// object in the database; every other part is a record set.
+TEST_F(DocConstraints, SingleValueHoldersAreNonRecordParts)
+{
+    const Am_Slot_Key objects[] = {4600, 4400, 4500, 4300, 4700, 4100, 6301, 6401, 7000, 7100, 7200, 7600, 7700};
+    CDbPathMap& paths = dbGetPathMap();
+    EXPECT_EQ(paths.GetCount(), 44u);
+    for (Am_Slot_Key key : objects) {
+        const CDbPath* path = paths.Find(key);
+        ASSERT_NE(path, nullptr) << key;
+        EXPECT_FALSE(path->isRecordSet) << key;
+    }
+    for (Am_Slot_Key key : {4200, 5401, 6501, 7501}) EXPECT_TRUE(paths.Find(key)->isRecordSet) << key;
+    CDbObjAccess emer(paths.Find(7700));
+    EXPECT_TRUE(emer.GetObject() == doc->GetDatabase().Get_Part(7700));
+    EXPECT_TRUE(CDbFieldAccess(7704, std::make_shared<CDbObjAccess>(emer)).GetField().Valid());
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/qt/qt_widgets.h"
 
 #include <QAbstractItemDelegate>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,7 +134,9 @@ TEST_F(ControlsTest, TheGridIsAnEditableTableWhoseEditsTheModelFilters)
     win::GridColumn fixed;
     fixed.header = "Номер";
     fixed.readOnly = true;
-    win::GridSetColumns(grid, {name, fixed});
+    win::GridColumn longHeader; // the default width, narrower than its header
+    longHeader.header = "Интервал повторения вызова";
+    win::GridSetColumns(grid, {name, fixed, longHeader});
     win::GridSetRowCount(grid, 2);
     win::GridSetCellText(grid, 0, 0, "Сайт 1");
     win::GridSetCellText(grid, 0, 1, "1");
@@ -141,10 +144,15 @@ TEST_F(ControlsTest, TheGridIsAnEditableTableWhoseEditsTheModelFilters)
     auto* table = WidgetOf<QTableWidget>(grid);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 2);
-    ASSERT_EQ(table->columnCount(), 2);
+    ASSERT_EQ(table->columnCount(), 3);
     EXPECT_EQ(table->item(0, 0)->text(), QString::fromUtf8(u8"Сайт 1"));
     EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QString::fromUtf8(u8"Имя"));
     EXPECT_EQ(table->columnWidth(0), 90);
+    // A header wider than its column widens the column on the screen.
+    const QFontMetrics headerFont = table->horizontalHeader()->fontMetrics();
+    EXPECT_GT(table->columnWidth(2), headerFont.horizontalAdvance(table->horizontalHeaderItem(2)->text()));
+    EXPECT_GT(table->columnWidth(2), win::GridColumn().width);
+    EXPECT_GE(table->columnWidth(1), headerFont.horizontalAdvance(QString::fromUtf8(u8"Номер")));
     EXPECT_FALSE(table->item(0, 1)->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(table->item(0, 0)->flags() & Qt::ItemIsEditable);
 
