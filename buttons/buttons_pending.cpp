@@ -6,27 +6,19 @@
 // them). This file goes when the feature is built.
 #include "buttons/buttons.h"
 
-void RegisterMenuSlotKeys(int, int) {}
 void RegisterOneTouchSlotKeys(int, int) {}
 
-Am_Object DefineMenuDb() { return Am_Object(); }
 Am_Object DefineOneTouchDb() { return Am_Object(); }
 
 void RegisterLtrBtnWinReps(CUiDoc&) {}
 void RegisterMenuWinReps(CUiDoc&) {}
 void RegisterOneTouchWinReps(CUiDoc&) {}
 
-CcgBlockLayout* BuildMenuBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferMenuBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 CcgBlockLayout* BuildOneTouchBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
     return nullptr;
 }
 int TransferOneTouchBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 
-void SetupMenuConstraints() {}
 void SetupOneTouchConstraints() {}
 void FixupOneTouchAfterLoad() {}

@@ -346,8 +346,8 @@ TEST_F(PendingBlocks, ARadioReadThenWrittenGetsThemBack)
     EXPECT_EQ(FirstDifference(sim->Image(), image), "same");
 }
 
-// The button blocks (2,2) and (2,3) are read field by field on every radio,
-// portable and mobile: neither is carried whole.
+// The button blocks (2,2), (2,3) and (2,4) are read field by field on every radio,
+// portable and mobile: none is carried whole.
 TEST(PendingButtonBlocks, AreCarriedForNoRadio)
 {
     for (int portable : {0, 1}) {
@@ -355,11 +355,11 @@ TEST(PendingButtonBlocks, AreCarriedForNoRadio)
         caps.portable = static_cast<std::uint8_t>(portable);
         ScopedCurrentModelCaps scope(caps);
         const std::vector<CcgBlockID> ids = GetPendingFeatureBlocks();
-        for (const CcgBlockID& id : {CcgBlockID(2, 2), CcgBlockID(2, 3)}) {
+        for (const CcgBlockID& id : {CcgBlockID(2, 2), CcgBlockID(2, 3), CcgBlockID(2, 4)}) {
             EXPECT_FALSE(IsPendingFeatureBlock(id)) << id.ToString();
             EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << id.ToString();
         }
-        EXPECT_TRUE(IsPendingFeatureBlock(CcgBlockID(2, 4)));
+        EXPECT_TRUE(IsPendingFeatureBlock(CcgBlockID(4, 6)));
     }
 }
 
