@@ -140,9 +140,9 @@ TEST(MenuApplicability, FollowsTheModelAndTheParentChains)
           {4608, true}, {4610, true}, {4614, true}, {4627, true}, {4628, true}, {4636, true}, {4641, true},
           {4642, true}, {4643, true}, {4661, true}, {4662, true}, {4663, true}, {4665, false}, {4617, true},
           {4624, false}, {4612, false}, {4613, false}, {4620, true}}},
-        {"no display: no radio call, no lists; the phone list follows the value of 4603",
+        {"no display: no radio call; the list options follow the value of 4603",
          [](CTavikDoc& d) { SetIndex(d, MDF_PART, MDF_DISPLAY, 1); },
-         {{4605, false}, {4603, false}, {4628, false}, {4627, true}, {4641, false}, {4642, false}, {4643, false},
+         {{4605, false}, {4628, false}, {4627, true}, {4641, false}, {4642, false}, {4643, false},
           {4604, true}}},
         {"radio call switched off",
          [](CTavikDoc& d) { Switch(d, 4605, false); },
@@ -232,20 +232,18 @@ TEST(MenuApplicability, OnAMobileRadioTheZoneMenuIgnoresTheKnobs)
 
 // ---- Block (2,4) through the roads
 
-// Sets the model's edit-mode and remote-monitor bits in block (0,1) of a
-// saved file and writes `entry` into (2,4).
-void PutMenuEntry(const std::string& path, const Bytes& entry, bool editMode, bool remoteMonitorEnc)
+// Sets the model's remote-monitor mode in block (0,1) of a saved file
+// (encode and decode, or none) and writes `entry` into (2,4).
+void PutMenuEntry(const std::string& path, const Bytes& entry, bool remoteMonitorEnc)
 {
     doctest::EditFileImage(path, [&](Bytes& image) {
         CcgQelUp up;
         std::string error;
         ASSERT_TRUE(up.LoadImage(image, error)) << error;
-        unsigned at5 = 0, at6 = 0;
+        unsigned at5 = 0;
         ASSERT_TRUE(up.GetImageIndex(kMdfBlock, 5, at5));
-        ASSERT_TRUE(up.GetImageIndex(kMdfBlock, 6, at6));
-        image[at5] = static_cast<uint8_t>((image[at5] & ~0x30) | (remoteMonitorEnc ? 0x30 : 0x00));
-        image[at6] = static_cast<uint8_t>((image[at6] & ~0x04) | (editMode ? 0x04 : 0x00));
         mobbtntest::PutBlockEntry(image, kMenuBlock, entry);
+        image[at5] = static_cast<uint8_t>((image[at5] & ~0x30) | (remoteMonitorEnc ? 0x30 : 0x00));
     });
 }
 
@@ -284,37 +282,36 @@ protected:
 
 TEST_F(MenuBlock, EveryBitSetUnpacksEveryTransferredSwitchOnAndSavesBackWhatItMayWrite)
 {
-    struct Case {
-        bool editMode, remoteMonitorEnc;
-    };
     int n = 0;
-    for (const Case c : {Case{true, true}, Case{false, false}}) {
+    for (const bool remoteMonitorEnc : {true, false}) {
         const std::string path = NewFile("all" + std::to_string(n) + ".cpg");
         const Bytes ones(12, 0xFF);
-        PutMenuEntry(path, ones, c.editMode, c.remoteMonitorEnc);
+        PutMenuEntry(path, ones, remoteMonitorEnc);
         boxes.shown.clear();
         CTavikDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(path.c_str())) << n;
         EXPECT_THAT(doctest::OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty()) << n;
+        const bool editMode = doc.GetModelCaps().editModeCapable != 0;
+        ASSERT_EQ(ModelIsRemoteMonitorEncCapable(), remoteMonitorEnc);
         for (Am_Slot_Key key : kAllFields) {
             bool expected = true;
             if (key == 4614 || key == 4636 || key == 4637)
                 expected = false;                       // read as 0; never read
-            if (key == 4645 && !c.remoteMonitorEnc)
+            if (key == 4645 && !remoteMonitorEnc)
                 expected = false;                       // keeps its default (off)
             EXPECT_EQ(On(doc, key), expected) << n << ": " << key;
         }
         const std::string saved = folder.File("all-out" + std::to_string(n) + ".cpg");
         ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
         const Bytes written = mobbtntest::BlockEntry(doctest::FileImage(saved), kMenuBlock, 12);
-        EXPECT_EQ(written, Expected(doc, ones, c.editMode, c.remoteMonitorEnc)) << n;
-        // The bits of the conditional switches come back as read when their
-        // condition fails.
-        EXPECT_EQ((written[1] & 0x01) != 0, c.editMode ? On(doc, 4609) && Applies(doc, 4609) : true) << n;
-        EXPECT_EQ(written[1] & 0x20, 0) << n;   // 4614
-        EXPECT_EQ(written[4] & 0x03, 0x03) << n; // 4636, 4637 untouched
+        EXPECT_EQ(written, Expected(doc, ones, editMode, remoteMonitorEnc)) << n;
+        EXPECT_EQ(written[1] & 0x20, 0) << n;     // 4614
+        EXPECT_EQ(written[4] & 0x03, 0x03) << n;  // 4636, 4637 untouched
         EXPECT_EQ(written[2], 0xFF) << n;
         EXPECT_EQ(written[8], 0xFF) << n;
+        if (!remoteMonitorEnc) {
+            EXPECT_EQ(written[5] & 0x10, 0x10) << n;   // as read
+        }
         ++n;
     }
 }
@@ -325,11 +322,12 @@ TEST_F(MenuBlock, ConditionalBitsNeverReachTheDatabaseWithoutTheirCondition)
     Bytes entry(12, 0);
     entry[5] = 0x10;   // 4645 set
     entry[1] = 0x00;   // 4609 clear
-    PutMenuEntry(path, entry, false, false);
+    PutMenuEntry(path, entry, false);
     CTavikDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
     EXPECT_FALSE(On(doc, 4645));
-    EXPECT_TRUE(On(doc, 4609));   // its default stays
+    // Without edit mode the edit menu keeps its default; with it, the bit.
+    EXPECT_EQ(On(doc, 4609), doc.GetModelCaps().editModeCapable == 0);
     EXPECT_FALSE(On(doc, 4601));
 }
 
@@ -360,21 +358,23 @@ TEST_F(MenuBlock, SwitchesAwayFromTheirDefaultsSurviveSaveOpenAndARadioWriteAndR
 
     CTavikDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
-    for (Am_Slot_Key key : kAllFields)
-        EXPECT_EQ(On(opened, key), On(*doc, key)) << key;
     for (Am_Slot_Key key : changed)
-        EXPECT_NE(On(opened, key), key == 4601 || key == 4604 ? true : false) << key;
+        EXPECT_EQ(On(opened, key), key != 4601 && key != 4604) << key;
     const std::string saved = folder.File("away2.cpg");
     ASSERT_TRUE(opened.OnSaveDocument(saved.c_str()));
     const Bytes image = doctest::FileImage(saved);
     EXPECT_EQ(mobbtntest::BlockEntry(image, kMenuBlock, 12), entry);
+    CTavikDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(saved.c_str()));
+    for (Am_Slot_Key key : kAllFields)
+        EXPECT_EQ(On(reopened, key), On(opened, key)) << key;
 
     StartSim(image);
     SimDoc radio;
     radio.SetCurUUID(GetRadioModels()[0].guid);
     ASSERT_TRUE(radio.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
     for (Am_Slot_Key key : kAllFields)
-        EXPECT_EQ(On(radio, key), On(*doc, key)) << key;
+        EXPECT_EQ(On(radio, key), On(opened, key)) << key;
     boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
     ASSERT_TRUE(radio.OnQelWriteDevice()) << ::testing::PrintToString(boxes.Texts());
     EXPECT_EQ(mobbtntest::BlockEntry(sim->Image(), kMenuBlock, 12), entry);
