@@ -129,11 +129,6 @@ TEST_F(OneTouch, TypeChoosesTheSetAndPacks)
     EXPECT_EQ(TextOf(*doc, 2), "Новый");
 }
 
-// A saved file with stored entries, opened into a document whose Zuv sets
-// are the stand-ins (made as the database is built, before the load).
-class StandInDoc : public CTavikDoc {
-};
-
 TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOneReport)
 {
     auto doc = OneTouchDocument(true);
@@ -207,6 +202,12 @@ TEST_F(OneTouch, FixupPlacesStoredNumbersAndResetsThoseNamingNothing)
         EXPECT_EQ(NumberOf(*doc, i + 1), cases[i].number) << i;
         EXPECT_EQ(TextOf(*doc, i + 1), cases[i].text) << i;
     }
+    // The number chosen after the load is what a save writes, not the
+    // stored one the temporary index still holds.
+    ChooseNumber(*doc, 2, 1);
+    const Bytes entries = SavedEntries(*doc, "fixed.cpg");
+    ASSERT_EQ(entries.size(), 24u);
+    EXPECT_EQ(Bytes(entries.begin(), entries.begin() + 9), (Bytes{2, 0, 5, 1, 0, 0, 0, 0, 0}));
     // From now on a type change moves the number.
     ChooseType(*doc, 1, 2);
     EXPECT_EQ(NumberOf(*doc, 1), 1);
