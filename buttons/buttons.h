@@ -77,6 +77,11 @@ void SetupCnvBtnAfterOpen();              // the conventional button choice list
 void SetupMobileBtnAfterOpen();           // the mobile button function lists and constraints
 void FixupOneTouchAfterLoad();            // every one-touch number reference from its stored type
 
+// Whether the model sends Zuv messages and statuses: the applicability of the
+// two Zuv menus and the predicate of the mobile "Статус" and "Сообщение"
+// button functions.
+bool IsZuvMsgStatusCapable();
+
 // ---- Button programming check, run by the pack of every button press
 // Button location codes: 3-16 the conventional presses, 17-30 the JX presses
 // (top short, top long, side 1-3 and front 1-3, short before long); 0 the

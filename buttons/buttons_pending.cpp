@@ -1,32 +1,9 @@
-// The parts of the buttons, menus and one-touch calls that are not built
-// yet: each entry point the document calls of them is here and does nothing.
-// A layout builder returns no layout (the block is not laid out), a transfer
-// has nothing to exchange and succeeds, a database builder returns no object
-// (its part stays absent), and the formulas are empty (installers skip
-// them). This file goes when the feature is built.
+// The windows of the buttons, menus and one-touch calls that are not built
+// yet: each registration of their representations is here and registers
+// nothing. This file goes when the windows are built.
 #include "buttons/buttons.h"
-
-void RegisterMenuSlotKeys(int, int) {}
-void RegisterOneTouchSlotKeys(int, int) {}
-
-Am_Object DefineMenuDb() { return Am_Object(); }
-Am_Object DefineOneTouchDb() { return Am_Object(); }
 
 void RegisterLtrBtnWinReps(CUiDoc&) {}
 void RegisterMenuWinReps(CUiDoc&) {}
 void RegisterOneTouchWinReps(CUiDoc&) {}
 
-CcgBlockLayout* BuildMenuBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferMenuBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-CcgBlockLayout* BuildOneTouchBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferOneTouchBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
-
-void SetupMenuConstraints() {}
-void SetupOneTouchConstraints() {}
-void FixupOneTouchAfterLoad() {}

@@ -194,6 +194,10 @@ extern const char kMobBtnEmerRecommendation[];
 // codeplug stored.
 extern const char kMobBtnLoadReportHead[];
 
+// Marks the document whose database is in use as modified (a load that had
+// to change what it read).
+void MarkServedDocumentModified();
+
 // ---- The fields of the two objects
 // One field: its key, the string id and text of its name (also its
 // codeplug field key) and its byte in the 30-byte block.

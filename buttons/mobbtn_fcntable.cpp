@@ -2,6 +2,7 @@
 // carry, with its text, code, rule and paired function, in the order of the
 // choice lists.
 #include "buttons/btn_lists.h"
+#include "buttons/buttons.h"
 #include "buttons/mobbtn.h"
 
 #include "identity/model_caps.h"
@@ -9,8 +10,6 @@
 #include "radiocfg/radiocfg.h"
 
 namespace {
-
-bool IsZuvMsgStatusOn() { return CurrentModelCaps().zuvMsgStatusCapable != 0; }
 
 // Rule kinds of the table.
 constexpr int kAny = 0;
@@ -185,8 +184,8 @@ void CBtnFcnTable::FillBtnFcnTable()
     AddFcn(32031, 31, 1, B, P, kAny, 0);
     AddFcn(32032, 32, 1, B, P, kAny, 0);
     AddFcn(32033, 33, 1, C, S, kEvery, 0, IsZuvRttCapable);
-    AddFcn(32034, 34, 1, B, P, kPMK, 0, IsZuvMsgStatusOn);
-    AddFcn(32035, 35, 1, B, P, kPMK, 0, IsZuvMsgStatusOn);
+    AddFcn(32034, 34, 1, B, P, kPMK, 0, IsZuvMsgStatusCapable);
+    AddFcn(32035, 35, 1, B, P, kPMK, 0, IsZuvMsgStatusCapable);
     for (int n = 0; n < 8; ++n)
         AddFcn(static_cast<UINT>(32036 + n), 36 + n, 1, B, P, kAny, 0, IsOneTouchCapable);
     AddFcn(32044, 44, 1, B, S, kAny, 32000, ModelIsMobileMenuHead);

@@ -116,6 +116,9 @@ void CollectCodes(Am_Slot_Key part, int mode, std::vector<Loaded>& loaded)
     }
 }
 
+
+} // namespace
+
 // The document whose database is in use gets its modified mark.
 void MarkServedDocumentModified()
 {
@@ -139,8 +142,6 @@ void MarkServedDocumentModified()
                 return;
     }
 }
-
-} // namespace
 
 TAVIK_PACK_FN(PackFctButton)
 {

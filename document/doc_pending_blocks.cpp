@@ -10,8 +10,6 @@ namespace {
 // together with its <folder>_pending.cpp file: from then on the feature's
 // own layout and transfer handle them.
 const CcgBlockID kPendingBlocks[] = {
-    // Buttons (buttons): menu, one touch.
-    {2, 4}, {4, 6},
     // Signalling (signalling): Zuv calls, messages, statuses.
     {4, 1}, {4, 4}, {4, 5},
     // Tones (tones): phone list numbers and aliases, phone system, call

@@ -97,19 +97,20 @@ inline bool Choose(CTavikDoc& doc, Am_Slot_Key key, const std::string& text)
     return true;
 }
 
-// The 30 data bytes of a button block of an image (empty when absent).
-inline Bytes BlockEntry(const Bytes& image, const CcgBlockID& id)
+// The last `size` data bytes of a block of an image (empty when absent): the
+// 30 of a button block by default.
+inline Bytes BlockEntry(const Bytes& image, const CcgBlockID& id, size_t size = 30)
 {
     CcgQelUp up;
     std::string error;
     EXPECT_TRUE(up.LoadImage(image, error)) << error;
     Bytes bytes;
-    if (!up.GetBlockBytes(id, bytes) || bytes.size() < 30)
+    if (!up.GetBlockBytes(id, bytes) || bytes.size() < size)
         return {};
-    return Bytes(bytes.end() - 30, bytes.end());
+    return Bytes(bytes.end() - static_cast<long>(size), bytes.end());
 }
 
-// Writes the 30 data bytes of a button block into an image and makes the
+// Writes the data bytes of a block into an image and makes the
 // read-write region's CRC right again.
 inline void PutBlockEntry(Bytes& image, const CcgBlockID& id, const Bytes& entry)
 {

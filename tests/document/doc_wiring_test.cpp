@@ -143,9 +143,11 @@ TEST_F(DocWiring, SaveRunsTheWholeCodeplugCheckAndTheCheckBeforeASave)
         EXPECT_FALSE(std::filesystem::exists(file));
     }
 
-    // The same knob function for both: saved, with the firmware version the
-    // check before a save gives a codeplug file.
+    // The same knob function for both, and the zone menu off as that knob
+    // function asks: saved, with the firmware version the check before a
+    // save gives a codeplug file.
     ltrButtons.Get_Part(4501).Set(SLOT_LIST_INDEX, 2);
+    root.Get_Part(4600).Get_Object(4606).Set(SLOT_VALUE, false);
     doctest::Part(*doc, kRadInfo).Get_Part(kFirmware).Set(SLOT_VALUE, Am_Value("R01.00.00"));
     {
         win::ScopedScriptedFileDialogs dialogs;

@@ -18,12 +18,11 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kZuvCall(4, 1), kBitEntries(4, 4), kZuvStatus(4, 5),
-    kOneTouch(4, 6);
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kZuvCall(4, 1), kBitEntries(4, 4), kZuvStatus(4, 5);
 // The pending blocks of the test image, in the order the read-write region
 // lays them out; the blocks of built features between them are those of the
 // new codeplug.
-const CcgBlockID kCarried[] = {kPhone, kZuvCall, kBitEntries, kZuvStatus, kOneTouch};
+const CcgBlockID kCarried[] = {kPhone, kZuvCall, kBitEntries, kZuvStatus};
 
 std::string Pattern(size_t n, unsigned seed)
 {
@@ -79,7 +78,6 @@ Bytes AddPendingBlocks(const Bytes& identity)
         {kZuvCall, new CcgOneDimBlockLayout(key(kZuvCall), OneField(4, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 20, "call")},
         {kBitEntries, new CcgOneDimBlockLayout(key(kBitEntries), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "bits")},
         {kZuvStatus, new CcgOneDimBlockLayout(key(kZuvStatus), OneField(8, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 6, "status")},
-        {kOneTouch, new CcgOneDimBlockLayout(key(kOneTouch), OneField(7, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 30, "touch")},
     };
     for (const CcgBlockID& id : kRegionOrder) {
         if (own.count(id))
@@ -118,7 +116,6 @@ Bytes AddPendingBlocks(const Bytes& identity)
     entries(kBitEntries, 5, 2, 7);
     entries(kZuvCall, 1, 20, 11);
     entries(kZuvStatus, 2, 6, 19);
-    entries(kOneTouch, 3, 30, 17);
 
     std::map<CcgBlockID, const CcgPackedBlock*> view;
     for (const auto& [id, b] : blocks)
@@ -273,7 +270,6 @@ TEST_F(PendingBlocks, OnlyAnUnknownBlockIsNotSupported)
         {CcgBlockID(3, 3), "Блок с ID ByteOffset 3, bitNum 3 не поддерживается\n"},
         {CcgBlockID(6, 7), "Блок с ID ByteOffset 6, bitNum 7 не поддерживается\n"},
         {kZuvCall, nullptr},
-        {kOneTouch, nullptr},
     };
     for (const auto& c : cases) {
         boxes.shown.clear();
@@ -346,8 +342,8 @@ TEST_F(PendingBlocks, ARadioReadThenWrittenGetsThemBack)
     EXPECT_EQ(FirstDifference(sim->Image(), image), "same");
 }
 
-// The button blocks (2,2) and (2,3) are read field by field on every radio,
-// portable and mobile: neither is carried whole.
+// The button blocks (2,2), (2,3), (2,4) and (4,6) are read field by field on every radio,
+// portable and mobile: none is carried whole.
 TEST(PendingButtonBlocks, AreCarriedForNoRadio)
 {
     for (int portable : {0, 1}) {
@@ -355,11 +351,10 @@ TEST(PendingButtonBlocks, AreCarriedForNoRadio)
         caps.portable = static_cast<std::uint8_t>(portable);
         ScopedCurrentModelCaps scope(caps);
         const std::vector<CcgBlockID> ids = GetPendingFeatureBlocks();
-        for (const CcgBlockID& id : {CcgBlockID(2, 2), CcgBlockID(2, 3)}) {
+        for (const CcgBlockID& id : {CcgBlockID(2, 2), CcgBlockID(2, 3), CcgBlockID(2, 4), CcgBlockID(4, 6)}) {
             EXPECT_FALSE(IsPendingFeatureBlock(id)) << id.ToString();
             EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << id.ToString();
         }
-        EXPECT_TRUE(IsPendingFeatureBlock(CcgBlockID(2, 4)));
     }
 }
 

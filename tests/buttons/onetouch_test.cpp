@@ -1,0 +1,233 @@
+// One-touch calls: the eight records, the type choosing the number's set
+// (in a new and in a loaded document), the text following the chosen message
+// or status, block (4,6) through the roads, and a stored type or number the
+// codeplug cannot name. The Zuv message and status sets are stand-ins made
+// here (record sets 7315 and 7330 with their text fields).
+#include "tests/buttons/mobbtn_fixture.h"
+
+#include "buttons/buttons.h"
+#include "buttons/onetouch.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+const CcgBlockID kOneTouchBlock(4, 6);
+
+// Stand-ins for the Zuv messages and statuses: `count` records whose text
+// is "<prefix> n".
+void AddTextSet(CTavikDoc& doc, Am_Slot_Key part, Am_Slot_Key textKey, int count, const std::string& prefix)
+{
+    doc.MakeContextCurrent();
+    Am_Object prototype = qelValueHolder.Create("stand-in");
+    prototype.Add_Part(textKey, qelStringObj.Create().Set(SLOT_VALUE, ""));
+    const CDbRecSet set = CDbRecSet::Make(count, 32, prototype);
+    for (int n = 1; n <= count; ++n)
+        set.GetRecord(n).Get_Object(textKey).Set(SLOT_VALUE, prefix + " " + std::to_string(n));
+    doc.GetDatabase().Add_Part(part, set);
+}
+
+void AddStandIns(CTavikDoc& doc)
+{
+    AddTextSet(doc, ZUVMSG_RECSET, ZUVMSG_TEXT, 4, "Сообщ.");
+    AddTextSet(doc, ZUVSTATUS_RECSET, ZUVSTATUS_TEXT, 6, "Статус");
+}
+
+std::unique_ptr<CTavikDoc> OneTouchDocument(bool standIns)
+{
+    doctest::RegisterStringsOnce();
+    auto doc = std::make_unique<CTavikDoc>();
+    doc->GetModelCaps().oneTouchCapable = 1;
+    doc->SetCurUUID(GetRadioModels()[0].guid);
+    EXPECT_TRUE(doc->OnNewDocument());
+    doctest::Part(*doc, MDF_PART).Get_Object(MDF_ONE_TOUCH).Set(SLOT_VALUE, true);
+    if (standIns)
+        AddStandIns(*doc);
+    return doc;
+}
+
+Am_Object Call(CTavikDoc& doc, int n, Am_Slot_Key field)
+{
+    return CDbRecSet(doctest::Part(doc, ONETOUCH_RECSET)).GetRecord(n).Get_Object(field);
+}
+int TypeOf(CTavikDoc& doc, int n) { return Call(doc, n, ONETOUCH_TYPE).Get(SLOT_LIST_INDEX).AsInt(); }
+int NumberOf(CTavikDoc& doc, int n) { return CDbRecRefIndex(Call(doc, n, ONETOUCH_NUMBER)).GetIndex(); }
+std::string TextOf(CTavikDoc& doc, int n) { return Call(doc, n, ONETOUCH_TEXT).Get(SLOT_VALUE).AsString(); }
+void ChooseType(CTavikDoc& doc, int n, int type) { Call(doc, n, ONETOUCH_TYPE).Set(SLOT_LIST_INDEX, type); }
+void ChooseNumber(CTavikDoc& doc, int n, int number)
+{
+    ASSERT_TRUE(CDbRecRefIndex(Call(doc, n, ONETOUCH_NUMBER)).SetIndex(number));
+}
+
+class OneTouch : public ::testing::Test {
+protected:
+    void SetUp() override { doctest::RegisterStringsOnce(); }
+
+    Bytes SavedEntries(CTavikDoc& doc, const std::string& name)
+    {
+        const std::string path = folder.File(name);
+        EXPECT_TRUE(doc.OnSaveDocument(path.c_str())) << ::testing::PrintToString(boxes.Texts());
+        return mobbtntest::BlockEntry(doctest::FileImage(path), kOneTouchBlock, 24);
+    }
+
+    win::ScopedRecordingMessageBoxes boxes;
+    doctest::TempFolder folder;
+};
+
+TEST_F(OneTouch, EightCallsStartUnassigned)
+{
+    auto doc = OneTouchDocument(true);
+    const CDbRecSet calls(doctest::Part(*doc, ONETOUCH_RECSET));
+    ASSERT_TRUE(calls.Valid());
+    EXPECT_EQ(calls.GetNumberOfRecords(), 8);
+    EXPECT_EQ(calls.GetMinRecords(), 8);
+    EXPECT_EQ(calls.GetMaxRecords(), 8);
+    EXPECT_EQ(Am_Get_Slot_Key_Name(ONETOUCH_NUMBER), "Настройка вызова одним нажатием-Номер вызова одним нажатием");
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_EQ(TypeOf(*doc, n), 1);
+        EXPECT_EQ(Call(*doc, n, ONETOUCH_TEXT).Get(SLOT_MAX_LENGTH).AsInt(), 14);
+    }
+}
+
+// The type moves the number to the first record of its set and packs as
+// type - 1, number - 1; a new document switches from the start.
+TEST_F(OneTouch, TypeChoosesTheSetAndPacks)
+{
+    auto doc = OneTouchDocument(true);
+    const struct {
+        int type, number;           // chosen (number 0: as the type left it)
+        int packedType, packedNumber;
+        const char* text;
+        bool numberApplies, textApplies;
+    } cases[] = {
+        {2, 0, 1, 0, "Сообщ. 1", true, true},
+        {2, 3, 1, 2, "Сообщ. 3", true, true},
+        {3, 0, 2, 0, "Статус 1", true, true},
+        {3, 6, 2, 5, "Статус 6", true, true},
+        {1, 0, 0, 0, "", false, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        ChooseType(*doc, 1, c.type);
+        if (c.number)
+            ChooseNumber(*doc, 1, c.number);
+        EXPECT_EQ(NumberOf(*doc, 1), c.number ? c.number : 1) << n;
+        EXPECT_EQ(TextOf(*doc, 1), c.text) << n;
+        EXPECT_EQ(Call(*doc, 1, ONETOUCH_NUMBER).Get(SLOT_APPLICABLE).AsBool(), c.numberApplies) << n;
+        EXPECT_EQ(Call(*doc, 1, ONETOUCH_TEXT).Get(SLOT_APPLICABLE).AsBool(), c.textApplies) << n;
+        const Bytes entries = SavedEntries(*doc, "t" + std::to_string(n) + ".cpg");
+        ASSERT_EQ(entries.size(), 24u);
+        EXPECT_EQ(entries[0], c.packedType) << n;
+        EXPECT_EQ(entries[1] * 256 + entries[2], c.packedNumber) << n;
+        ++n;
+    }
+    // The text follows the message's edits.
+    ChooseType(*doc, 2, 2);
+    ChooseNumber(*doc, 2, 3);
+    CDbRecSet(doctest::Part(*doc, ZUVMSG_RECSET)).GetRecord(3).Get_Object(ZUVMSG_TEXT).Set(SLOT_VALUE, "Новый");
+    EXPECT_EQ(TextOf(*doc, 2), "Новый");
+}
+
+TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOneReport)
+{
+    auto doc = OneTouchDocument(true);
+    ChooseType(*doc, 1, 2);
+    ChooseNumber(*doc, 1, 3);
+    ChooseType(*doc, 2, 3);
+    ChooseNumber(*doc, 2, 6);
+    const std::string path = folder.File("calls.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    Bytes entries = mobbtntest::BlockEntry(doctest::FileImage(path), kOneTouchBlock, 24);
+    ASSERT_EQ(entries.size(), 24u);
+    EXPECT_EQ(Bytes(entries.begin(), entries.begin() + 6), (Bytes{1, 0, 2, 2, 0, 5}));
+
+    // Without the Zuv sets in the database the stored numbers travel as read.
+    {
+        boxes.shown.clear();
+        CTavikDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+        EXPECT_THAT(doctest::OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
+        EXPECT_EQ(TypeOf(opened, 1), 2);
+        EXPECT_EQ(TypeOf(opened, 2), 3);
+        EXPECT_EQ(SavedEntries(opened, "calls2.cpg"), entries);
+    }
+
+    // Bad entries: type 7, and a message number past the records.
+    Bytes bad = entries;
+    bad[6] = 7;
+    bad[9] = 1;
+    bad[10] = 0;
+    bad[11] = 40;
+    doctest::EditFileImage(path, [&](Bytes& image) { mobbtntest::PutBlockEntry(image, kOneTouchBlock, bad); });
+    boxes.shown.clear();
+    CTavikDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    const std::vector<std::string> texts = doctest::OtherThanButtonCheck(boxes.Texts());
+    // Without the sets only the bad type can be judged.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kOneTouchLoadReportText)), 1);
+    EXPECT_EQ(TypeOf(opened, 3), 1);
+    EXPECT_EQ(TypeOf(opened, 1), 2);
+    EXPECT_EQ(TypeOf(opened, 4), 2);
+}
+
+TEST_F(OneTouch, FixupPlacesStoredNumbersAndResetsThoseNamingNothing)
+{
+    // A loaded document's fix-up with the stand-ins present: the number
+    // stored in the temporary index names the record.
+    auto doc = OneTouchDocument(true);
+    const CDbRecSet calls(doctest::Part(*doc, ONETOUCH_RECSET));
+    const struct {
+        int type, stored;
+        int type2, number;
+        const char* text;
+    } cases[] = {
+        {3, 5, 3, 6, "Статус 6"},   // type 2 number 5 in the codeplug: the sixth status
+        {2, 2, 2, 3, "Сообщ. 3"},
+        {2, 4, 1, 1, ""},           // past the four messages
+        {3, 6, 1, 1, ""},           // past the six statuses
+        {4, 0, 1, 1, ""},           // type 3 in the codeplug
+        {1, 0, 1, 1, ""},
+    };
+    calls.Set(ONETOUCH_SLOT_SWITCHING, false);   // as after an unpack
+    for (int i = 0; i < 6; ++i) {
+        Call(*doc, i + 1, ONETOUCH_TYPE).Set(SLOT_LIST_INDEX, cases[i].type);
+        Call(*doc, i + 1, ONETOUCH_TEMP_INDEX).Set(SLOT_VALUE, cases[i].stored);
+    }
+    boxes.shown.clear();
+    FixupOneTouchAfterLoad();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kOneTouchLoadReportText});
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(TypeOf(*doc, i + 1), cases[i].type2) << i;
+        EXPECT_EQ(NumberOf(*doc, i + 1), cases[i].number) << i;
+        EXPECT_EQ(TextOf(*doc, i + 1), cases[i].text) << i;
+    }
+    // The number chosen after the load is what a save writes, not the
+    // stored one the temporary index still holds.
+    ChooseNumber(*doc, 2, 1);
+    const Bytes entries = SavedEntries(*doc, "fixed.cpg");
+    ASSERT_EQ(entries.size(), 24u);
+    EXPECT_EQ(Bytes(entries.begin(), entries.begin() + 9), (Bytes{2, 0, 5, 1, 0, 0, 0, 0, 0}));
+    // From now on a type change moves the number.
+    ChooseType(*doc, 1, 2);
+    EXPECT_EQ(NumberOf(*doc, 1), 1);
+    EXPECT_EQ(TextOf(*doc, 1), "Сообщ. 1");
+}
+
+// Two documents: each has its own unassigned list and switching flag.
+TEST_F(OneTouch, EachDocumentKeepsItsOwnState)
+{
+    auto first = OneTouchDocument(true);
+    auto second = OneTouchDocument(true);
+    ChooseType(*first, 1, 3);
+    ChooseType(*first, 1, 1);
+    ChooseType(*second, 1, 2);
+    EXPECT_EQ(TextOf(*second, 1), "Сообщ. 1");
+    const CDbRecSet a(doctest::Part(*first, ONETOUCH_RECSET));
+    const CDbRecSet b(doctest::Part(*second, ONETOUCH_RECSET));
+    EXPECT_NE(a.Get(ONETOUCH_SLOT_UNASSIGNED_LIST).AsObject(), b.Get(ONETOUCH_SLOT_UNASSIGNED_LIST).AsObject());
+    EXPECT_EQ(CDbRecRefIndex(Call(*first, 1, ONETOUCH_NUMBER)).GetRecSet(),
+              CDbRecSet(a.Get(ONETOUCH_SLOT_UNASSIGNED_LIST).AsObject()));
+}
+
+} // namespace
