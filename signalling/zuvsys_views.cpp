@@ -83,6 +83,16 @@ void CZuvSysTblView::OnInitialUpdate()
     CudTblVw::OnInitialUpdate();
 }
 
+BOOL CZuvSysTblView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
+{
+    if (code == CN_COMMAND && (id == ID_UI_VIEW_SINGLE_RECORD || id == ID_FUNC_ZUVSYS)) {
+        if (!handlerInfo)
+            OnSingleRecord();
+        return TRUE;
+    }
+    return CudTblVw::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
 void CZuvSysTblView::OnSingleRecord()
 {
     SwitchToView(FindTemplate(RUNTIME_CLASS(CZuvSysRecView)), RUNTIME_CLASS(CZuvSysRecView));

@@ -145,6 +145,9 @@ public:
     void OnInitialUpdate() override;
     void OnDraw(CDC*) override {}
     CZuvSysTblDlg* GetDialog() const { return static_cast<CZuvSysTblDlg*>(m_pChildWnd); }
+    // "&Одиночная запись" and the window's own command come back to this
+    // view before the base table view takes them.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
 protected:
     DECLARE_MESSAGE_MAP()

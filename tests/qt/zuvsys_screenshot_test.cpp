@@ -157,14 +157,24 @@ TEST_F(ZuvSysScreenshotTest, TheZuvSystemsOfAMobileRadio)
     EXPECT_GT(ColourCount(image), 8);
     Save(image, QStringLiteral("zuv_system_sheet.png"));
 
-    // The table: one row per system; 33888 goes back to the sheet.
-    ::SendMessage(child->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
+    // The table: one row per system; 33888 on the table goes back to the sheet.
+    ::SendMessage(child->GetActiveView()->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
     win::PumpMessages();
     display_->Flush();
-    ASSERT_NE(DYNAMIC_DOWNCAST(CZuvSysTblView, child->GetActiveView()), nullptr);
-    Save(display_->Grab(child->m_hWnd), QStringLiteral("zuv_system_table.png"));
-    ::SendMessage(child->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_ZUVSYS, 0), 0);
+    child = Child(ID_FUNC_ZUVSYS);
+    ASSERT_NE(child, nullptr);
+    auto* table = DYNAMIC_DOWNCAST(CZuvSysTblView, child->GetActiveView());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetDialog()->GetNoOfColumns(), 37);
+    EXPECT_EQ(table->GetDialog()->GetNoOfRows(), 3);
+    ::ShowWindow(child->m_hWnd, SW_MAXIMIZE);
     win::PumpMessages();
+    display_->Flush();
+    Save(display_->Grab(child->m_hWnd), QStringLiteral("zuv_system_table.png"));
+    ::SendMessage(table->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_ZUVSYS, 0), 0);
+    win::PumpMessages();
+    child = Child(ID_FUNC_ZUVSYS);
+    ASSERT_NE(child, nullptr);
     EXPECT_NE(DYNAMIC_DOWNCAST(CZuvSysRecView, child->GetActiveView()), nullptr);
 }
 
