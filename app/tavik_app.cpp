@@ -26,6 +26,7 @@
 #include "platform/udc/udc_qel_doc.h"
 #include "report/report.h"
 #include "signalling/sigcfg_windows.h"
+#include "signalling/zuvsys_windows.h"
 #include "tones/dtmf_windows.h"
 #include "tones/pilvan_windows.h"
 
@@ -101,8 +102,8 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_BUILT(Record, MultiRecord, CPilvanCallTblView, 33889, true),
     TAVIK_BUILT(NonRecord, NonEditable, CRadInfoNRecView, 33885, false),
     TAVIK_BUILT(NonRecord, Editable, CSigCfgNRecView, 33887, false),
-    TAVIK_ROW(Record, SingleRecord, CZuvSysRecView, 33888, false),
-    TAVIK_ROW(Record, MultiRecord, CZuvSysTblView, 33888, true),
+    TAVIK_BUILT(Record, SingleRecord, CZuvSysRecView, 33888, false),
+    TAVIK_BUILT(Record, MultiRecord, CZuvSysTblView, 33888, true),
     TAVIK_BUILT(Record, SingleRecord, CLTRPerSRecVw, 35010, false),
     TAVIK_BUILT(Record, MultiRecord, CLTRPerTblVw, 35010, true),
     TAVIK_BUILT(Record, SingleRecord, CLTRUnivIDSRecVw, 35008, false),

@@ -12,6 +12,7 @@
 #include "identity/mdf_db.h"
 #include "ltr/ltr.h"
 #include "radiocfg/radiocfg.h"
+#include "signalling/sigcfg_db.h"
 #include "signalling/signalling.h"
 #include "tones/tones.h"
 #include "platform/win/msgbox.h"
@@ -67,7 +68,9 @@ bool CallCapabilityRule()
 
 bool Applies(const Am_Object& field) { return field.Get(SLOT_APPLICABLE).AsBool(); }
 
-bool StartsWithZuv(const Am_Object& field) { return field.Get(SLOT_VALUE).AsString().compare(0, 3, "Zuv") == 0; }
+// The personality lists name a Zuv system "ZUV-n" (older texts "Zuv-n"):
+// the prefix is compared without regard to case, as the revert list does.
+bool StartsWithZuv(const Am_Object& field) { return IsZuvSystemText(field.Get(SLOT_VALUE).AsString()); }
 
 struct ButtonFormulas {
     Am_Slot_Key shortPress;

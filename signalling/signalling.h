@@ -20,6 +20,12 @@ bool IsZuvSysRemMonAvailable();
 bool ModelIsLtrCapable();
 bool ModelIsZuvCnvCapable();
 
+// ---- Formulas the Pilvan and DTMF calls share with the Zuv calls
+// The alias choices beside a call's base personality (slot 906): one item
+// of 14 blanks, then the alias of each conventional personality that is not
+// receive only, in record order.
+extern Am_Formula makeRvtPerAlsList;
+
 // ---- Slot-key names (the two values of the database build are not read)
 void RegisterEmerSlotKeys(int a, int b);
 void RegisterSigCfgSlotKeys(int a, int b);

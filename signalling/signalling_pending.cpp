@@ -1,10 +1,9 @@
-// The Zuv system windows, the Zuv calls, messages and statuses are not built
-// yet: every entry point of theirs that the document calls is here and does
-// nothing. A
-// layout builder returns no layout (the block is not laid out), a transfer has nothing to exchange and
-// succeeds, a database builder returns no object (its part stays absent),
-// and the formulas are empty (installers skip them). This file goes when
-// the feature is built.
+// The Zuv calls, messages and statuses are not built yet: every entry point
+// of theirs that the document calls is here and does nothing. A layout
+// builder returns no layout (the block is not laid out), a transfer has
+// nothing to exchange and succeeds, a database builder returns no object
+// (its part stays absent), and the formulas are empty (installers skip
+// them). This file goes when the feature is built.
 #include "signalling/signalling.h"
 
 void RegisterZuvCallSlotKeys(int, int) {}
@@ -21,8 +20,6 @@ void RegisterZuvMsgWinReps(CUiDoc&) {}
 void RegisterZuvMsgTblWinReps(CUiDoc&) {}
 void RegisterZuvStatusWinReps(CUiDoc&) {}
 void RegisterZuvStatusTblWinReps(CUiDoc&) {}
-void RegisterZuvSysWinReps(CUiDoc&) {}
-void RegisterZuvSysTblWinReps(CUiDoc&) {}
 
 CcgBlockLayout* BuildZuvCallBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {

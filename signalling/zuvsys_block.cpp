@@ -165,6 +165,42 @@ void ReportStoredGroupIds()
         Tell(win::LoadString(9043) + ": недопустимое значение в радиостанции (" + systems + ").");
 }
 
+// A stored code past its list (or a value past its range) loads as it is:
+// the list shows no choice, the code survives a save and a write unchanged
+// until the user picks a value. The load names every such field once.
+// A code past its list is never one the radio means; a range value counts
+// only where the field applies (the radio keeps anything in the others).
+void ReportStoredCodesPastTheirLists()
+{
+    const CDbRecSet set(DbPart(ZUVSYS_RECSET));
+    std::string lines;
+    for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
+        const Am_Object record = set.GetRecord(r);
+        for (const Registration& reg : kRegistrations) {
+            if (!Holds(reg.when) || reg.slot == ZUVSYS_GROUP_ID)
+                continue;
+            const Am_Object field = record.Get_Object(reg.slot);
+            if (!field.Valid())
+                continue;
+            const Am_Value applies = field.Get(SLOT_APPLICABLE);
+            std::string what;
+            if (CDbListInfo::Is(field)) {
+                const CDbListInfo list(field);
+                if (list.GetIndex() > list.GetCount())
+                    what = "код " + std::to_string(list.GetIndex() - 1);
+            } else if (CDbRange::Is(field) && (!applies.Valid() || applies.AsBool())) {
+                const Am_Value value = field.Get(SLOT_VALUE);
+                if (CDbRange(field).IsValueInRange(value) == 0)
+                    what = value.AsString();
+            }
+            if (!what.empty())
+                lines += "\n" + SystemName(r) + ": " + win::LoadString(reg.cgKey) + " (" + what + ")";
+        }
+    }
+    if (!lines.empty())
+        Tell("Значения вне списка или диапазона в радиостанции сохранены без изменений:" + lines);
+}
+
 Am_Value_List One(const Am_Value& v)
 {
     Am_Value_List out;
@@ -227,7 +263,9 @@ int TransferZuvSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
             x->Add(r.cgKey, r.slot);
     }
     const int result = x.Run(ZUVSYS_RECSET, BLOCK_DIM_ONE);
-    if (x.IsUnpack() && result)
+    if (x.IsUnpack() && result) {
         ReportStoredGroupIds();
+        ReportStoredCodesPastTheirLists();
+    }
     return result;
 }

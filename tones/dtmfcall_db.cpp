@@ -1,6 +1,7 @@
 // DTMF calls: the slot-key names, the record set 6700, its formulas and
 // their installation, and the conversion of the base-personality text
 // before a pack.
+#include "signalling/signalling.h"
 #include "tones/callfamily.h"
 #include "tones/dtmf.h"
 #include "tones/dtmf_windows.h"
@@ -134,9 +135,7 @@ void SetupDtmfCallConstraints()
     Install(proto.Get_Part(DTMFCALL_BASE_PER), SLOT_CHOICE_LIST, makeDtmfRvtPerIndexList);
     Install(proto.Get_Part(DTMFCALL_BASE_PER), DTMFCALL_CUR_PER_SLOT, getDtmfCurPerIndex);
     SetFormulaOnRecSetField(calls, proto, DTMFCALL_BASE_PER, SLOT_APPLICABLE, bRadCallEncCapApplicable);
-    // The alias choices (906 of 6704, makeRvtPerAlsList) come with the Zuv
-    // calls, which own that formula; until then the alias list keeps its
-    // one blank item.
+    SetFormulaOnRecSetField(calls, proto, DTMFCALL_BASE_PER_ALIAS, SLOT_CHOICE_LIST, makeRvtPerAlsList);
     SetFormulaOnRecSetField(calls, proto, DTMFCALL_BASE_PER_ALIAS, SLOT_APPLICABLE, bRadCallEncCapApplicable);
     for (int r = 1; r <= calls.GetNumberOfRecords(); ++r) {
         const Am_Object call = calls.GetRecord(r);

@@ -1,6 +1,7 @@
 // Pilvan calls: the slot-key names, the record set 6201, the formulas
 // installed when it is defined and in the constraint phase, and the
 // conversion of the base-personality text before a pack.
+#include "signalling/signalling.h"
 #include "tones/callfamily.h"
 #include "tones/pilvan.h"
 #include "tones/pilvan_windows.h"
@@ -107,9 +108,7 @@ void SetupPilvanCallConstraints()
     Install(proto.Get_Part(PILVANCALL_BASE_PER), SLOT_CHOICE_LIST, makePilvanRvtPerIndexList);
     Install(proto.Get_Part(PILVANCALL_BASE_PER), PILVANCALL_CUR_PER_SLOT, getPilvanCurPerIndex);
     SetFormulaOnRecSetField(calls, proto, PILVANCALL_BASE_PER, SLOT_APPLICABLE, bCallEncCapApplicable);
-    // The alias choices (906 of 6211, makeRvtPerAlsList) come with the Zuv
-    // calls, which own that formula; until then the alias list keeps its
-    // one blank item.
+    SetFormulaOnRecSetField(calls, proto, PILVANCALL_BASE_PER_ALIAS, SLOT_CHOICE_LIST, makeRvtPerAlsList);
     SetFormulaOnRecSetField(calls, proto, PILVANCALL_BASE_PER_ALIAS, SLOT_APPLICABLE, bPilvanCallAlsApplicable);
     const int n = calls.GetNumberOfRecords();
     for (int r = 1; r <= n; ++r) {

@@ -144,7 +144,7 @@ TEST_F(TreeTest, OnlyTheBuiltWindowsAreShown)
     // The call heading holds for a Zuv radio and has built windows under it
     // (the Pilvan ones), which this radio does not show.
     EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Heading(9442, {9238}), Leaf(9413),
-                                          Heading(9580, {9581, 9583, 9582}), Heading(9181, {9155}),
+                                          Heading(9580, {9581, 9583, 9582}), Heading(9181, {9155, 9029}),
                                           Heading(9078, {}), Leaf(9538), Leaf(9496)}));
     // Launching the nodes opens the radio information and the signalling
     // configuration.
@@ -156,6 +156,13 @@ TEST_F(TreeTest, OnlyTheBuiltWindowsAreShown)
     ASSERT_NE(sigcfg, nullptr);
     EXPECT_TRUE(view->LaunchNode(sigcfg));
     EXPECT_NE(Window(33887), nullptr);
+    // The Zuv systems: a record-set node of part 6501 whose window is 33888.
+    HTREEITEM zuv = view->FindNodeByLabel(9029);
+    ASSERT_NE(zuv, nullptr);
+    EXPECT_TRUE(view->IsNodeOfPart(zuv, 6501));
+    auto* systems = view->GetNodeRecSetInfo(zuv);
+    ASSERT_NE(systems, nullptr);
+    EXPECT_EQ(systems->GetWindowId(), 33888u);
 }
 
 TEST_F(TreeTest, ARadioWithEverythingShowsEveryNodeInOrder)

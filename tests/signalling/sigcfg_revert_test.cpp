@@ -268,3 +268,35 @@ TEST_F(SigCfgRevert, EmergencyOffSwitchesTheEmergencyFieldsOff)
 }
 
 } // namespace
+
+// With no revert personality every personality must transmit on a Zuv
+// system and none may only receive; the lists name the systems "ZUV-n", so
+// the check must take them as Zuv systems (it once took none of them).
+TEST_F(SigCfgRevert, WithoutRevertPersonalityOnlyANonZuvTransmitterConflicts)
+{
+    struct Case {
+        const char* what;
+        int cnvNone;   // conventional personality that transmits on "Нет", 0 for none
+        int jxNone;    // JX personality that transmits on "Нет", 0 for none
+        bool rxOnly;   // conventional 2 only receives
+        bool conflict;
+    };
+    const Case cases[] = {
+        {"all on ZUV-1", 0, 0, false, false},
+        {"conventional 3 without Zuv", 3, 0, false, true},
+        {"JX 2 without Zuv", 0, 2, false, true},
+        {"conventional 2 receives only", 0, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        for (int n = 1; n <= 4; ++n)
+            SetTx(CnvPer(*doc, n), CNVPER_TX_HSS, n == c.cnvNone ? "Нет" : "ZUV-1");
+        for (int n = 1; n <= 2; ++n)
+            SetTx(JxPer(*doc, n), LTRPER_TX_SIG_SYS, n == c.jxNone ? "Нет" : "ZUV-1");
+        CnvPer(*doc, 2).Get_Object(CNVPER_RX_ONLY).Set(SLOT_VALUE, c.rxOnly);
+        ASSERT_TRUE(Choose(*doc, SIGCFG_EMER_RVT_PER, "Без базового")) << c.what;
+        EXPECT_EQ(doc->HasEmergencyRevertConflict(), c.conflict) << c.what;
+    }
+    // A revert personality of its own never conflicts.
+    ASSERT_TRUE(Choose(*doc, SIGCFG_EMER_RVT_PER, "Конвенциональн-1"));
+    EXPECT_FALSE(doc->HasEmergencyRevertConflict());
+}

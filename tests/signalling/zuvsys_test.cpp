@@ -193,3 +193,48 @@ TEST_F(ZuvSys, AStoredGroupIdBelowTheBaseLoadsInvalid)
 }
 
 } // namespace
+
+namespace {
+
+// Codes past their list or range load as they are, are named once, and go
+// back to the file byte for byte.
+TEST_F(ZuvSys, StoredCodesPastTheirListsLoadAsTheyAreAndAreReported)
+{
+    const std::string path = folder.File("codes.cpg");
+    MakeCodeplug(path, Model{}, [](CTavikDoc& doc) { CDbRecSet(Part(doc, ZUVSYS_RECSET)).AddRecordsAtEnd(1); });
+    Bytes edited;
+    doctest::EditFileImage(path, [&](Bytes& image) {
+        CcgQelUp up;
+        std::string error;
+        ASSERT_TRUE(up.LoadImage(image, error)) << error;
+        CcgImageBlockInfo info;
+        ASSERT_TRUE(up.GetBlockInfo(CcgBlockID(6, 3), info));
+        Bytes bytes;
+        ASSERT_TRUE(up.GetBlockBytes(CcgBlockID(6, 3), bytes));
+        uint8_t* second = image.data() + info.headerAddress + bytes.size() - 25;
+        second[1] |= 0xC0;    // call alert: code 3 of a three-item list
+        uint8_t* base = image.data() + 128;
+        cgPutBE32(base + 6, 0);
+        cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));
+        edited = Bytes(second, second + 25);
+    });
+    boxes.shown.clear();
+    auto doc = Open(path);
+    ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_THAT(boxes.shown[0].text, ::testing::HasSubstr("Система Zuv-2: Тип оповещения о вызове (код 3)"));
+    EXPECT_THAT(boxes.shown[0].text, ::testing::Not(::testing::HasSubstr("Система Zuv-1")));
+    const Am_Object access = Sys(*doc, 2).Get_Object(ZUVSYS_CA_TYPE);
+    EXPECT_EQ(CDbListInfo(access).GetIndex(), 4);
+    EXPECT_EQ(access.Get(SLOT_VALUE).AsString(), "");
+
+    const std::string again = folder.File("again.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(again.c_str()));
+    CcgQelUp up;
+    std::string error;
+    ASSERT_TRUE(up.LoadImage(doctest::FileImage(again), error)) << error;
+    Bytes bytes;
+    ASSERT_TRUE(up.GetBlockBytes(CcgBlockID(6, 3), bytes));
+    EXPECT_EQ(Bytes(bytes.end() - 25, bytes.end()), edited);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// The Zuv system window (window and command 33888): a single-record view
+// with a sheet of four to seven pages (basic, call alert / Rindo, DOS,
+// advanced; request-to-talk, message/status and remote monitor on the
+// models that have them) and a table view with one row per system (25 to
+// 37 columns). Both show the record set 6501.
+//
+// Its dialog templates are registered by RegisterZuvSysWindowResources, its
+// representations by RegisterZuvSysWinReps and RegisterZuvSysTblWinReps.
+#pragma once
+
+#include "platform/ud/ud_pages.h"
+#include "platform/ud/ud_table.h"
+#include "platform/ud/ud_views.h"
+
+#include <vector>
+
+constexpr UINT ID_FUNC_ZUVSYS = 33888;
+constexpr UINT IDD_ZUVSYS_BASIC = 9849;        // "Базов."
+constexpr UINT IDD_ZUVSYS_CALL = 2256;         // "Оповещ. о вызове / Rindo"
+constexpr UINT IDD_ZUVSYS_DOS = 2264;          // "DOS"
+constexpr UINT IDD_ZUVSYS_ADV = 2254;          // "Дополнит."
+constexpr UINT IDD_ZUVSYS_RTT = 2513;          // "ЗР"
+constexpr UINT IDD_ZUVSYS_MSG_STATUS = 3001;   // "Сообщение/Статус"
+constexpr UINT IDD_ZUVSYS_REM_MON = 2273;      // "Дистанционный мониторинг"
+
+// Input masks of a bound edit or a column.
+enum class ZuvSysMask { None, Num, Decimal1, HexNoF };
+
+// One bound control of a page, in binding order.
+struct ZuvSysControl {
+    UINT ctrlId;
+    Am_Slot_Key fieldKey;
+    bool range;           // bound as a range edit
+    const char* format;   // display format, or null
+    ZuvSysMask mask;
+};
+// The controls of a page (empty for an unknown page).
+const std::vector<ZuvSysControl>& GetZuvSysPageControls(UINT dialogId);
+// The dialog ids of the pages the present model shows, in tab order.
+std::vector<UINT> GetZuvSysPageIds();
+
+// One column of the table.
+struct ZuvSysColumn {
+    int column;
+    UINT nameId;
+    int type;
+    int flag;
+    Am_Slot_Key fieldKey;
+    ZuvSysMask mask;
+};
+// The columns of the present model, numbered without gaps.
+std::vector<ZuvSysColumn> GetZuvSysColumns();
+
+CUiEditMask* MakeZuvSysMask(ZuvSysMask mask);
+void RegisterZuvSysWindowResources();
+
+// A page of the sheet: binds its controls to the shown system.
+class CZuvSysPage : public CudRecPage {
+    DECLARE_DYNAMIC(CZuvSysPage)
+public:
+    explicit CZuvSysPage(UINT dialogId);
+    BOOL ConnectDB(int recNum, const CDbParentArray& parents) override;
+    void DoDataExchange(CDataExchange* dx) override;
+};
+
+class CZuvSysBasicPage : public CZuvSysPage {
+    DECLARE_DYNAMIC(CZuvSysBasicPage)
+public:
+    CZuvSysBasicPage() : CZuvSysPage(IDD_ZUVSYS_BASIC) {}
+};
+class CZuvSysCallPage : public CZuvSysPage {
+    DECLARE_DYNAMIC(CZuvSysCallPage)
+public:
+    CZuvSysCallPage() : CZuvSysPage(IDD_ZUVSYS_CALL) {}
+};
+class CZuvSysDosPage : public CZuvSysPage {
+    DECLARE_DYNAMIC(CZuvSysDosPage)
+public:
+    CZuvSysDosPage() : CZuvSysPage(IDD_ZUVSYS_DOS) {}
+};
+class CZuvSysAdvPage : public CZuvSysPage {
+    DECLARE_DYNAMIC(CZuvSysAdvPage)
+public:
+    CZuvSysAdvPage() : CZuvSysPage(IDD_ZUVSYS_ADV) {}
+};
+// Request-to-talk: binds nothing on a model without it.
+class CZuvSysRTTPage : public CZuvSysPage {
+    DECLARE_DYNAMIC(CZuvSysRTTPage)
+public:
+    CZuvSysRTTPage() : CZuvSysPage(IDD_ZUVSYS_RTT) {}
+    BOOL ConnectDB(int recNum, const CDbParentArray& parents) override;
+};
+// Message/status: binds nothing on a model without them.
+class CZuvSysMsgStatusPage : public CZuvSysPage {
+    DECLARE_DYNAMIC(CZuvSysMsgStatusPage)
+public:
+    CZuvSysMsgStatusPage() : CZuvSysPage(IDD_ZUVSYS_MSG_STATUS) {}
+    BOOL ConnectDB(int recNum, const CDbParentArray& parents) override;
+};
+class CZuvSysRemMonPage : public CZuvSysPage {
+    DECLARE_DYNAMIC(CZuvSysRemMonPage)
+public:
+    CZuvSysRemMonPage() : CZuvSysPage(IDD_ZUVSYS_REM_MON) {}
+};
+
+// The sheet, a child of its view: (window id, caption string, part key,
+// view, two flags of the record sheet).
+class CZuvSysPSheet : public CudRecPSheet {
+    DECLARE_DYNAMIC(CZuvSysPSheet)
+public:
+    CZuvSysPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int flag1, int flag2);
+    void PostNcDestroy() override;
+};
+
+// The table: one row per system, the columns of the model.
+class CZuvSysTblDlg : public CudRecTblDlg {
+    DECLARE_DYNAMIC(CZuvSysTblDlg)
+public:
+    CZuvSysTblDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, CWnd* parent);
+    BOOL ConnectDB(int row, const CDbParentArray& parents) override;
+    BOOL OnInitDialog() override;
+    void PostNcDestroy() override;
+
+private:
+    std::vector<ZuvSysColumn> m_columns;
+};
+
+class CZuvSysRecView : public CudSingleRecVw {
+    DECLARE_DYNCREATE(CZuvSysRecView)
+public:
+    void OnInitialUpdate() override;
+    void OnDraw(CDC*) override {}
+    CZuvSysPSheet* GetSheet() const { return static_cast<CZuvSysPSheet*>(m_pChildWnd); }
+
+protected:
+    // The frame does not switch to the table by itself: the view does, on
+    // "&Множественная запись".
+    DECLARE_MESSAGE_MAP()
+    void OnTable();
+};
+
+class CZuvSysTblView : public CudTblVw {
+    DECLARE_DYNCREATE(CZuvSysTblView)
+public:
+    void OnInitialUpdate() override;
+    void OnDraw(CDC*) override {}
+    CZuvSysTblDlg* GetDialog() const { return static_cast<CZuvSysTblDlg*>(m_pChildWnd); }
+    // "&Одиночная запись" and the window's own command come back to this
+    // view before the base table view takes them.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnSingleRecord();
+};
