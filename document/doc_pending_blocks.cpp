@@ -14,9 +14,6 @@ const CcgBlockID kPendingBlocks[] = {
     {2, 4}, {4, 6},
     // Signalling (signalling): Zuv calls, messages, statuses.
     {4, 1}, {4, 4}, {4, 5},
-    // Tones (tones): phone list numbers and aliases, phone system, call
-    // list, call stack.
-    {1, 5}, {1, 6}, {1, 7}, {4, 0}, {6, 6},
 };
 
 } // namespace
