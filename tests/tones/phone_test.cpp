@@ -272,6 +272,22 @@ TEST_F(Phone, PhoneListRoundTripsThroughItsBlocks)
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
 }
 
+TEST_F(Phone, CyrillicPhoneAliasesUseTheRadiosCodingInRussianMode)
+{
+    for (const bool russian : {true, false}) {
+        PilvanModel model;
+        model.russian = russian;
+        auto doc = Open([](CTavikDoc& d) {
+            PhoneEntry(d, 1, PHONELIST_ALIAS).Set(SLOT_VALUE, std::string("ИВАН"));
+        }, model);
+        ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+        const std::string stored = Text(Field(*doc, PHONELISTCP_RECSET, 2, PHONELISTCP_ALIAS));
+        EXPECT_EQ(stored, russian ? std::string("\x88\x82\x80\x8D") : std::string("ИВАН")) << russian;
+        auto again = Reopen(*doc);
+        EXPECT_EQ(Text(PhoneEntry(*again, 1, PHONELIST_ALIAS)), "ИВАН") << russian;
+    }
+}
+
 // The version row used to be one text for the whole program: the codeplug
 // opened last gave its row to every other one that was saved.
 TEST_F(Phone, EachCodeplugKeepsItsOwnVersionRow)
