@@ -12,9 +12,6 @@ namespace {
 const CcgBlockID kPendingBlocks[] = {
     // Signalling (signalling): Zuv calls, messages, statuses.
     {4, 1}, {4, 4}, {4, 5},
-    // Tones (tones): phone list numbers and aliases, phone system, call
-    // list, call stack.
-    {1, 5}, {1, 6}, {1, 7}, {4, 0}, {6, 6},
 };
 
 } // namespace

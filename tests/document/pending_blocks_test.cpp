@@ -18,11 +18,12 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kPhone(1, 5), kZuvCall(4, 1), kBitEntries(4, 4), kZuvStatus(4, 5);
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kZuvCall(4, 1), kBitEntries(4, 4), kZuvStatus(4, 5);
 // The pending blocks of the test image, in the order the read-write region
-// lays them out; the blocks of built features between them are those of the
-// new codeplug.
-const CcgBlockID kCarried[] = {kPhone, kZuvCall, kBitEntries, kZuvStatus};
+// lays them out (laid out here as rows of digits, entries of bits and single
+// entries of bytes); the blocks of built features between them are those of
+// the new codeplug.
+const CcgBlockID kCarried[] = {kZuvCall, kBitEntries, kZuvStatus};
 
 std::string Pattern(size_t n, unsigned seed)
 {
@@ -49,8 +50,7 @@ const CcgBlockID kRegionOrder[] = {
 // The image of a new codeplug (its identity and the blocks of the features
 // that are built), with the blocks of pending features added to its
 // read-write region as a radio would hold them: single entries, record
-// sets, rows of characters and of digits, entries of bits; bits that no
-// entry uses are not zero.
+// sets, entries of bits; bits that no entry uses are not zero.
 Bytes AddPendingBlocks(const Bytes& identity)
 {
     CcgQelUp source;
@@ -74,8 +74,7 @@ Bytes AddPendingBlocks(const Bytes& identity)
     auto* rw = new CcgRegionLayout(128, total - 1, CcgLayoutOptions(0), 0);
     auto key = [](const CcgBlockID& id) { return id.GetAbsoluteBitNum(); };
     std::map<CcgBlockID, CcgBlockLayout*> pending = {
-        {kPhone, new CcgTwoDimBlockLayout(key(kPhone), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "phone")},
-        {kZuvCall, new CcgOneDimBlockLayout(key(kZuvCall), OneField(4, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 20, "call")},
+        {kZuvCall, new CcgTwoDimBlockLayout(key(kZuvCall), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "rows")},
         {kBitEntries, new CcgOneDimBlockLayout(key(kBitEntries), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "bits")},
         {kZuvStatus, new CcgOneDimBlockLayout(key(kZuvStatus), OneField(8, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 6, "status")},
     };
@@ -101,6 +100,7 @@ Bytes AddPendingBlocks(const Bytes& identity)
             b.AddEntry(&raw);
         }
     };
+    // Rows of digits, one of them empty.
     auto rows = [&](const CcgBlockID& id, std::initializer_list<std::string> texts) {
         CcgPackedBlock& b = make(id);
         for (const std::string& text : texts) {
@@ -111,10 +111,9 @@ Bytes AddPendingBlocks(const Bytes& identity)
             }
         }
     };
-    rows(kPhone, {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
-                  std::string(16, static_cast<char>(0x90))});
+    rows(kZuvCall, {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
+                    std::string(16, static_cast<char>(0x90))});
     entries(kBitEntries, 5, 2, 7);
-    entries(kZuvCall, 1, 20, 11);
     entries(kZuvStatus, 2, 6, 19);
 
     std::map<CcgBlockID, const CcgPackedBlock*> view;

@@ -1,0 +1,357 @@
+// Phone systems: the slot-key names, the record set 5700 and the formulas
+// that keep the access types, the dial types and the base channel in step.
+#include "tones/phone.h"
+#include "tones/tones.h"
+
+#include "common/cap_formulas.h"
+#include "common/custom_range.h"
+#include "common/db_assembly.h"
+#include "common/doc_state.h"
+#include "common/formula_install.h"
+#include "identity/model_caps.h"
+#include "platform/ud/ud_xchg.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+constexpr Am_Slot_Key kMdfPart = 4300, kMdfErgoType = 4312;
+constexpr Am_Slot_Key kLtrPerPart = 5100;
+constexpr Am_Slot_Key kLtrGroupSet = 5133;
+constexpr Am_Slot_Key kLtrGroupAlias = 5134;
+constexpr UINT kWindow = 36002;
+constexpr UINT kPageBasic = 7001, kPageTiming = 7002, kPageBase = 9015;
+
+const char* const kAccessTypes[] = {"Авто без задержки", "Авто с задержкой", "Ручн."};
+const char* const kDialTypes[] = {"Буферный", "Ручной"};
+const char* const kToneRanges[] = {"Таймер", "Непрерывн."};
+const char* const kDeaccDelays[] = {"Выкл.", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5"};
+
+Am_Value_List Texts(std::initializer_list<const char*> items)
+{
+    Am_Value_List list;
+    for (const char* item : items)
+        list.Add(Am_Value(item), Am_TAIL, false);
+    return list;
+}
+
+template <std::size_t N>
+CDbListInfo TextList(const char* const (&items)[N], int index)
+{
+    Am_Value_List list;
+    for (const char* item : items)
+        list.Add(Am_Value(item), Am_TAIL, false);
+    return CDbListInfo::Make(list, index, nullptr);
+}
+
+Am_Object Bool(bool value) { return qelBoolObj.Create().Set(SLOT_VALUE, value); }
+Am_Object Int(int value) { return qelIntObj.Create().Set(SLOT_VALUE, value); }
+// Milliseconds in steps of 25: pauses and delays 0-4500, tones 25-6400.
+Am_Object Ms(int min, int def)
+{
+    return MakeStdRangeObj(Am_Value(min), Am_Value(min == 0 ? 4500 : 6400), Am_Value(def), Am_Value(25), 0, 1);
+}
+
+const std::pair<Am_Slot_Key, int> kKeyNames[] = {
+    {PHNSYS_ACC_DEACC_TYPE, 9503}, {PHNSYS_DIAL_TYPE, 9340},   {PHNSYS_EKTO_REQD, 9504},
+    {PHNSYS_EKTO_REMOVE, 9505},    {PHNSYS_DEACC_DELAY, 2747}, {PHNSYS_IGNORE_BUSY_LOCKOUT, 9502},
+    {PHNSYS_ACCESS_CODE, 9500},    {PHNSYS_DEACCESS_CODE, 9501}, {PHNSYS_TONE_RANGE, 9511},
+    {PHNSYS_PTT_SIDETONE, 9045},   {PHNSYS_SHORT_PTT_SIDETONE, 9105}, {PHNSYS_CANCEL_ACC_DEACC_TONE, 9512},
+    {PHNSYS_TX_PAUSE, 9513},       {PHNSYS_PAUSE_DUR, 9514},   {PHNSYS_DELAY, 9515},
+    {PHNSYS_TONE_DUR, 9516},       {PHNSYS_TONE_INTERVAL, 9517}, {PHNSYS_BASE_GRP_ALIAS, 2737},
+    {PHNSYS_BASE_PER, 2729},
+};
+
+bool Valid(Am_Constraint_Context& cc, const Am_Object& field)
+{
+    return field.Valid() && field.Get(cc, SLOT_VALID).AsBool();
+}
+
+std::string Text(const Am_Value& v) { return v.Exists() ? v.AsString() : std::string(); }
+
+#define PHN_FORMULA(name, ...)                                                                                    \
+    Am_Formula name([]([[maybe_unused]] Am_Constraint_Context& cc, Am_Object& self) -> Am_Value __VA_ARGS__, #name)
+
+} // namespace
+
+// ---- Base-personality texts
+
+int PhnBasePerJxNumber(const std::string& text)
+{
+    if (text.empty() || static_cast<unsigned char>(text[0]) != 0xD2 || text.size() < 12)
+        return 0;
+    return std::atoi(text.c_str() + 12);
+}
+
+bool PhnBasePerIsNone(const std::string& text)
+{
+    return !text.empty() && static_cast<unsigned char>(text[0]) == 0xC1;
+}
+
+// ---- Formulas
+
+PHN_FORMULA(bAccDeaccValid, {
+    for (char c : Text(self.Get(cc, SLOT_VALUE)))
+        if (!((c >= '0' && c <= '9') || c == '*' || c == '#'))
+            return false;
+    return true;
+});
+
+// A model whose control head is not decided yet (no ergotype) offers the
+// automatic types without asking the keypad, which would report the
+// unknown ergotype on every record.
+PHN_FORMULA(makePhnAccDeaccTypeList, {
+    const int ergo = DbPart(kMdfPart).Get_Object(kMdfErgoType).Get(cc, SLOT_LIST_INDEX).AsInt();
+    if (ergo >= 1 && ergo <= 5 && radioHasNumericKeypad(cc, self).AsBool())
+        return Texts({kAccessTypes[0], kAccessTypes[1], kAccessTypes[2]});
+    if (self.Get(SLOT_LIST_INDEX).AsInt() > 2)
+        CDbListInfo(self).RemoveSelection();
+    return Texts({kAccessTypes[0], kAccessTypes[1]});
+});
+
+PHN_FORMULA(makeLiveDialList, {
+    const int a = self.Get_Sibling(cc, PHNSYS_ACC_DEACC_TYPE).Get(cc, SLOT_LIST_INDEX).AsInt();
+    switch (a) {
+    case 1: {
+        const bool live = Text(self.Get(SLOT_VALUE)) == kDialTypes[1];
+        const Am_Value_List list = Texts({kDialTypes[0], kDialTypes[1]});
+        if (live)
+            self.Set(SLOT_LIST_INDEX, 2);
+        return list;
+    }
+    case 2:
+        self.Set(SLOT_LIST_INDEX, 1);
+        return Texts({kDialTypes[0]});
+    case 3:
+        self.Set(SLOT_LIST_INDEX, 1);
+        return Texts({kDialTypes[1]});
+    default:
+        return Am_Value_List();
+    }
+});
+
+PHN_FORMULA(phnGetLtrPerRecRefIndexFromRevPerListObj, {
+    int r = self.Get(SLOT_VALID).AsBool() ? self.Get(SLOT_LIST_INDEX).AsInt() : 0;
+    const Am_Object per = self.Get_Sibling(cc, PHNSYS_BASE_PER);
+    if (per.Valid() && per.Get(cc, SLOT_APPLICABLE).AsBool() && per.Get(cc, SLOT_VALID).AsBool()) {
+        per.Get(cc, SLOT_LIST_INDEX);
+        const std::string t = Text(per.Get(SLOT_VALUE));
+        if (!t.empty()) {
+            const int n = PhnBasePerJxNumber(t);
+            r = n > 0 ? n + 1 : 1;
+        }
+    }
+    CDbListInfo(self).SetIndex(r);
+    return r;
+});
+
+PHN_FORMULA(phnMakeRevPerList, {
+    Am_Value_List list = Texts({"Без базового"});
+    const Am_Object jx = self.Get_Sibling(PHNSYS_LTR_PER);
+    if (CurrentModelCaps().ltrCapable && jx.Valid()) {
+        const Am_Value choices = jx.Get(cc, SLOT_CHOICE_LIST);
+        if (choices.Exists())
+            AppendListWithoutFirst(list, choices.AsList());
+    }
+    int idx = 0;
+    const Am_Value value = self.Get(SLOT_VALUE);
+    if (self.Get(SLOT_VALID).AsBool() && value.IsString()) {
+        const std::string t = value.AsString();
+        if (PhnBasePerIsNone(t))
+            idx = 1;
+        else if (!t.empty() && static_cast<unsigned char>(t[0]) == 0xD2)
+            idx = GetSiblingValueListIndex(self, PHNSYS_LTR_PER, list, true, "Нет");
+    }
+    const CDbListInfo own(self);
+    if (idx == 0) {
+        own.RemoveSelection();
+        self.Set(SLOT_CHOICE_LIST, list);
+    } else {
+        own.SetIndex(1);
+        self.Set(SLOT_CHOICE_LIST, list);
+        own.SetIndex(idx);
+    }
+    return true;
+});
+
+PHN_FORMULA(phnRvtGrpApplicable, {
+    const Am_Object per = self.Get_Sibling(cc, PHNSYS_BASE_PER);
+    if (Valid(cc, per)) {
+        const std::string t = Text(per.Get(cc, SLOT_VALUE));
+        if (!t.empty())
+            return PhnBasePerJxNumber(t) > 0;
+    }
+    return self.Get(SLOT_APPLICABLE).AsBool();
+});
+
+// A JX number that names no existing personality counts as no base channel.
+PHN_FORMULA(phnMaintainRecSetInRvtGrpRecRef, {
+    const int c = self.Get(SLOT_LIST_INDEX).AsInt();
+    const CDbRecRefIndex ref(self);
+    if (ref.Valid())
+        ref.SetIndex(0);
+    const Am_Object per = self.Get_Sibling(cc, PHNSYS_BASE_PER);
+    const int n = Valid(cc, per) ? PhnBasePerJxNumber(Text(per.Get(cc, SLOT_VALUE))) : 0;
+    const CDbRecSet jx(DbPart(kLtrPerPart));
+    if (n > 0 && jx.Valid() && n <= jx.GetNumberOfRecords()) {
+        const CDbRecSet groups(jx.GetRecord(n).Get_Object(kLtrGroupSet));
+        udChangeRecSetForRecRefObj(self, groups, 1);
+        if (1 < c && c <= groups.GetNumberOfRecords() && ref.Valid())
+            ref.SetIndex(c);
+        self.Set(SLOT_APPLICABLE, true);
+    } else {
+        self.Set(SLOT_APPLICABLE, false);
+    }
+    return true;
+});
+
+PHN_FORMULA(getRevPerAlias, {
+    if (!radioHasDisplay(cc, self).AsBool())
+        return true;
+    self.Set(SLOT_VALUE, std::string());
+    const Am_Object per = self.Get_Sibling(cc, PHNSYS_BASE_PER);
+    const Am_Object grp = self.Get_Sibling(cc, PHNSYS_BASE_GRP);
+    if (!Valid(cc, per) || !Valid(cc, grp))
+        return true;
+    per.Get(cc, SLOT_LIST_INDEX);
+    const std::string t = Text(per.Get(cc, SLOT_VALUE));
+    if (PhnBasePerIsNone(t)) {
+        self.Set(SLOT_VALUE, std::string(" "));
+        return true;
+    }
+    const int n = PhnBasePerJxNumber(t);
+    if (n <= 0)
+        return true;
+    const int gi = grp.Get(cc, SLOT_LIST_INDEX).AsInt();
+    const CDbRecSet jx(DbPart(kLtrPerPart));
+    if (!jx.Valid() || n > jx.GetNumberOfRecords())
+        return true;
+    const CDbRecSet groups(jx.GetRecord(n).Get_Object(kLtrGroupSet));
+    if (gi >= 1 && gi <= groups.GetNumberOfRecords())
+        self.Set(SLOT_VALUE, Text(groups.GetRecord(gi).Get_Object(kLtrGroupAlias).Get(cc, SLOT_VALUE)));
+    return true;
+});
+
+// ---- Phases
+
+void RegisterPhnSysSlotKeys(int, int)
+{
+    RegisterPhoneStrings();
+    Am_Register_Slot_Key(PHNSYS_RECSET, MakeSlotKeyName(IDS_PHNSYS, 0));
+    for (const auto& [key, id] : kKeyNames)
+        Am_Register_Slot_Key(key, MakeSlotKeyName(IDS_PHNSYS, id));
+    Am_Register_Slot_Key(PHNSYS_LTR_PER, "Тел. сист.-Только перс. LTR");
+    Am_Register_Slot_Key(PHNSYS_BASE_PER_TYPE, "Тел. сист.-Тип перс. - только БП");
+    Am_Register_Slot_Key(PHNSYS_BASE_PER_INDEX, "Тел. сист.-Указатель перс. - только БП");
+    Am_Register_Slot_Key(PHNSYS_BASE_GRP, MakeSlotKeyName(IDS_PHNSYS, 2727));
+    Am_Register_Slot_Key(PHNSYS_BASE_GRP_INDEX, "Тел. сист.-Указатель группы тел. баз. канала - только БП");
+}
+
+Am_Object DefinePhnSysDb()
+{
+    RegisterPhoneStrings();
+    Am_Object sys = qelValueHolder.Create("Прототип тел. системы");
+    for (Am_Slot_Key key : {PHNSYS_ACCESS_CODE, PHNSYS_DEACCESS_CODE}) {
+        Am_Object code = qelStringObj.Create().Set(SLOT_VALUE, std::string());
+        code.Set(SLOT_MAX_LENGTH, 8);
+        sys.Add_Part(key, code);
+    }
+    sys.Add_Part(PHNSYS_DIAL_TYPE, TextList(kDialTypes, 1));
+    sys.Add_Part(PHNSYS_DEACC_DELAY, TextList(kDeaccDelays, 3));
+    sys.Add_Part(PHNSYS_IGNORE_BUSY_LOCKOUT, Bool(false));
+    sys.Add_Part(PHNSYS_EKTO_REQD, Bool(true));
+    sys.Add_Part(PHNSYS_EKTO_REMOVE, Bool(false));
+    sys.Add_Part(PHNSYS_ACC_DEACC_TYPE, TextList(kAccessTypes, 1));
+    sys.Add_Part(PHNSYS_PTT_SIDETONE, Bool(true));
+    sys.Add_Part(PHNSYS_SHORT_PTT_SIDETONE, Bool(false));
+    sys.Add_Part(PHNSYS_CANCEL_ACC_DEACC_TONE, Bool(true));
+    sys.Add_Part(PHNSYS_TONE_RANGE, TextList(kToneRanges, 1));
+    sys.Add_Part(PHNSYS_TX_PAUSE, Ms(0, 1000));
+    sys.Add_Part(PHNSYS_PAUSE_DUR, Ms(0, 100));
+    sys.Add_Part(PHNSYS_DELAY, Ms(0, 500));
+    sys.Add_Part(PHNSYS_TONE_DUR, Ms(25, 100));
+    sys.Add_Part(PHNSYS_TONE_INTERVAL, Ms(25, 50));
+    Am_Object alias = qelStringObj.Create().Set(SLOT_VALUE, std::string());
+    alias.Set(SLOT_EDITABLE, false);
+    alias.Set(SLOT_MAX_LENGTH, GetModelMaxAliasLen());
+    alias.Set(SLOT_RECSET_LEVEL, 1);
+    sys.Add_Part(PHNSYS_BASE_GRP_ALIAS, alias);
+    sys.Add_Part(PHNSYS_BASE_PER_TYPE, Int(0));
+    sys.Add_Part(PHNSYS_BASE_PER_INDEX, Int(0));
+    sys.Add_Part(PHNSYS_BASE_GRP_INDEX, Int(0));
+    const CDbListInfo basePer = CDbListInfo::Make(Texts({"Без базового"}), 1, nullptr);
+    basePer.Set(SLOT_RECSET_LEVEL, 1);
+    sys.Add_Part(PHNSYS_BASE_PER, basePer);
+
+    for (Am_Slot_Key key : {PHNSYS_ACCESS_CODE, PHNSYS_DEACCESS_CODE}) {
+        const Am_Object code = sys.Get_Part(key);
+        code.Set_Single_Constraint_Mode(SLOT_VALID, true);
+        code.Set(SLOT_VALID, bAccDeaccValid);
+        code.Set_Single_Constraint_Mode(SLOT_VALID, false);
+    }
+
+    const CDbRecSet systems = CDbRecSet::Make(1, 4, sys);
+    systems.Set(SLOT_RECSET_LEVEL, 1);
+    const std::pair<Am_Slot_Key, std::pair<UINT, UINT>> controls[] = {
+        {PHNSYS_ACCESS_CODE, {6028, kPageBasic}},   {PHNSYS_DEACCESS_CODE, {6029, kPageBasic}},
+        {PHNSYS_DIAL_TYPE, {6019, kPageBasic}},     {PHNSYS_IGNORE_BUSY_LOCKOUT, {6003, kPageBasic}},
+        {PHNSYS_EKTO_REQD, {6001, kPageBasic}},     {PHNSYS_EKTO_REMOVE, {6002, kPageBasic}},
+        {PHNSYS_ACC_DEACC_TYPE, {6004, kPageBasic}}, {PHNSYS_TONE_RANGE, {6020, kPageTiming}},
+        {PHNSYS_PTT_SIDETONE, {6006, kPageTiming}}, {PHNSYS_SHORT_PTT_SIDETONE, {6007, kPageTiming}},
+        {PHNSYS_CANCEL_ACC_DEACC_TONE, {6008, kPageTiming}}, {PHNSYS_TX_PAUSE, {6027, kPageTiming}},
+        {PHNSYS_PAUSE_DUR, {6009, kPageTiming}},    {PHNSYS_DELAY, {6017, kPageTiming}},
+        {PHNSYS_TONE_DUR, {6025, kPageTiming}},     {PHNSYS_TONE_INTERVAL, {6026, kPageTiming}},
+    };
+    for (const auto& [field, at] : controls)
+        udSetCtrlRepSlot(sys, field, kWindow, at.first, at.second);
+    if (CurrentModelCaps().ltrCapable) {
+        udSetCtrlRepSlot(sys, PHNSYS_BASE_PER, kWindow, 9640, kPageBase);
+        udSetCtrlRepSlot(sys, PHNSYS_BASE_GRP_ALIAS, kWindow, 9633, kPageBase);
+    }
+    return systems;
+}
+
+void SetupPhnSysConstraints()
+{
+    const CDbRecSet rs(DbPart(PHNSYS_RECSET));
+    if (!rs.Valid())
+        return;
+    AddListRecRefSyncInRecords(rs, "Транкинг JX-%d", "Нет", kLtrPerPart, PHNSYS_LTR_PER, true, 1, 1, false, 0);
+    SetSlotInProtoAndRecords(rs, PHNSYS_LTR_PER, SLOT_RECSET_LEVEL, Am_Value(1));
+    AddRecordToRecordRef(rs, kLtrGroupSet, PHNSYS_BASE_GRP, 1, true, kLtrPerPart);
+    SetSlotInProtoAndRecords(rs, PHNSYS_BASE_GRP, SLOT_RECSET_LEVEL, Am_Value(1));
+    if (CurrentModelCaps().ltrCapable)
+        udSetCtrlRepSlot(rs.GetPrototype(), PHNSYS_BASE_GRP, kWindow, 9646, kPageBase);
+}
+
+void FixupPhnSysFormulasAfterLoad()
+{
+    const CDbRecSet rs(DbPart(PHNSYS_RECSET));
+    if (!rs.Valid())
+        return;
+    const Am_Object proto = rs.GetPrototype();
+    const struct {
+        Am_Slot_Key field;
+        const Am_Formula* formula;
+    } lists[] = {{PHNSYS_ACC_DEACC_TYPE, &makePhnAccDeaccTypeList}, {PHNSYS_DIAL_TYPE, &makeLiveDialList}};
+    for (const auto& l : lists) {
+        const Am_Object field = proto.Get_Part(l.field);
+        field.Set(SLOT_CHOICE_LIST, *l.formula);
+        field.Set_Single_Constraint_Mode(SLOT_CHOICE_LIST, false);
+    }
+    const struct {
+        Am_Slot_Key field;
+        Am_Slot_Key slot;
+        const Am_Formula* formula;
+    } installs[] = {
+        {PHNSYS_BASE_GRP_ALIAS, SLOT_APPLICABLE, &displayApplicable},
+        {PHNSYS_BASE_GRP_ALIAS, SLOT_MAINTAIN, &getRevPerAlias},
+        {PHNSYS_BASE_PER, SLOT_MAINTAIN, &phnMakeRevPerList},
+        {PHNSYS_LTR_PER, SLOT_REC_REF_SOURCE, &phnGetLtrPerRecRefIndexFromRevPerListObj},
+        {PHNSYS_BASE_GRP, SLOT_APPLICABLE, &phnRvtGrpApplicable},
+        {PHNSYS_BASE_GRP, SLOT_MAINTAIN_REC_REF_RECSET, &phnMaintainRecSetInRvtGrpRecRef},
+    };
+    for (const auto& i : installs)
+        SetFormulaOnRecSetField(rs, proto, i.field, i.slot, *i.formula);
+}
