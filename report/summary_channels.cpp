@@ -117,7 +117,7 @@ std::string CPrintSummaryDlg::BuildLtrChannelInfo(int ltrPersonality)
 {
     const Am_Object per = RootRecord(kLtrPers, ltrPersonality);
     if (!per.Valid())
-        return std::string("-") + kCrLf + kCrLf;
+        return std::string("-") + kCrLf;
 
     const int site = Index(FieldOf(per, kSite));
     const Am_Object homeField = FieldOf(per, kHomeRepeater);

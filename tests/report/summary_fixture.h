@@ -39,14 +39,20 @@ inline Am_Object Holder(std::initializer_list<FieldDef> fields)
     return object;
 }
 
-// A record set of `count` records of the prototype under key of owner.
+// A record set of `count` records of the prototype under key of owner (the
+// records of a prototype's set are the least each instance holds).
 inline CDbRecSet AddSet(const Am_Object& owner, Am_Slot_Key key, const Am_Object& prototype, int count)
 {
-    CDbRecSet set = CDbRecSet::Make(0, 1000, prototype);
+    CDbRecSet set = CDbRecSet::Make(count, 1000, prototype);
     owner.Add_Part(key, set);
-    if (count > 0)
-        set.AddRecordsAtEnd(count);
     return set;
+}
+// Empties a record set.
+inline void Clear(const CDbRecSet& set)
+{
+    set.SetMinRecords(0);
+    if (set.GetNumberOfRecords() > 0)
+        set.DeleteRecords(1, set.GetNumberOfRecords());
 }
 
 inline Am_Object Rec(const CDbRecSet& set, int n) { return set.GetRecord(n); }
@@ -113,9 +119,10 @@ inline Am_Object Buttons(std::initializer_list<std::pair<Am_Slot_Key, Am_Slot_Ke
 
 // The database root in use for the test's lifetime, with the capabilities.
 class SummaryDb : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
+        scoped.reset();
         root = qelValueHolder.Create("root");
         SetDbRoot(root);
         caps.portable = 1;
@@ -139,7 +146,7 @@ protected:
     std::unique_ptr<ScopedCurrentModelCaps> scoped;
 };
 
-// The text as UTF-8 with LF line ends, after checking that every line end
+// The text (cp1251) with LF line ends, after checking that every line end
 // is CR LF and that there is no tab.
 inline std::string Readable(const std::string& text)
 {
@@ -150,11 +157,12 @@ inline std::string Readable(const std::string& text)
             EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "lone CR at " << i;
             continue;
         }
-        if (text[i] == '\n')
+        if (text[i] == '\n') {
             EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "lone LF at " << i;
+        }
         lf.push_back(text[i]);
     }
-    return win::Cp1251ToUtf8(lf);
+    return lf;
 }
 
 } // namespace reporttest
