@@ -69,7 +69,6 @@ constexpr DWORD_PTR kIgnoredHelpData = 0xFFFFFFFE;
 // Commands of features that are not built yet: they stay out of the menus,
 // the accelerators and the document toolbar until their features come.
 const UINT kCommandsNotBuilt[] = {
-    ID_PRINT_SUMMARY_CMD,      // the summary report
     ID_PER_ASGNMT_WIZARD_CMD,  // the personality-assignment wizard
 };
 

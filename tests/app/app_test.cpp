@@ -96,7 +96,8 @@ TEST_F(AppTest, TheMenusOfferOnlyWhatIsBuilt)
     EXPECT_TRUE(Contains(docCommands, 35008u));   // the universal-ID lists
     EXPECT_TRUE(Contains(docCommands, 33903u));   // the JX site export
     EXPECT_TRUE(Contains(docCommands, 33904u));   // and import
-    for (UINT id : {34000u, 35009u, 33911u, 33912u, 34006u})
+    EXPECT_TRUE(Contains(docCommands, 33912u));   // the summary report
+    for (UINT id : {34000u, 35009u, 33911u, 34006u})
         EXPECT_FALSE(Contains(docCommands, id)) << id;
     // No submenu is left empty and no separator stands first, last or twice.
     std::function<void(HMENU)> check = [&](HMENU menu) {

@@ -229,11 +229,14 @@ TEST_F(MainFrameTest, TheFrameHasTwoToolbarsAndTheDocumentToolbarDocksBesideTheS
 TEST_F(MainFrameTest, ADocumentToolbarWithNothingOfferedIsHidden)
 {
     ASSERT_TRUE(Start());
+    TavikSetCommandUnavailable(ID_PRINT_SUMMARY_CMD);
+    TavikSetCommandUnavailable(ID_PER_ASGNMT_WIZARD_CMD);
     CToolBar docBar;
     ASSERT_TRUE(CreateDocToolBar(docBar, Frame()));
     EXPECT_EQ(docBar.GetCount(), 0);
     EXPECT_FALSE(docBar.IsWindowVisible());
     docBar.DestroyWindow();
+    TavikSetCommandUnavailable(ID_PRINT_SUMMARY_CMD, false);
 }
 
 } // namespace
