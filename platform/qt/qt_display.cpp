@@ -737,6 +737,12 @@ void Display::Sync(HWND hwnd, unsigned changes)
     }
     if (changes & win::ChangeFont) {
         if (w->kind == win::Kind::Dialog && v->widget) v->widget->setFont(DialogFont(w->fontSize));
+        // The system's fixed-pitch font, for texts laid out in columns.
+        else if (v->widget && w->fontName == "Fixedsys") {
+            QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+            fixed.setPointSizeF(v->widget->font().pointSizeF());
+            v->widget->setFont(fixed);
+        }
     }
     if (changes & win::ChangeStyle) SyncStyle(*v, *w);
     if (changes & win::ChangeText) SyncText(*v, *w);
