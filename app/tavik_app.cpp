@@ -69,12 +69,6 @@ public:
 CPerAsgnmtZoneServices g_zoneServices;
 constexpr DWORD_PTR kIgnoredHelpData = 0xFFFFFFFE;
 
-// Commands of features that are not built yet: they stay out of the menus,
-// the accelerators and the document toolbar until their features come.
-const UINT kCommandsNotBuilt[] = {
-    ID_PRINT_SUMMARY_CMD,      // the summary report
-};
-
 #define TAVIK_ROW(kind, frame, view, windowId, table) \
     {TemplateKind::kind, FrameKind::frame, #view, nullptr, windowId, table}
 #define TAVIK_BUILT(kind, frame, view, windowId, table) \
@@ -270,7 +264,6 @@ BOOL CTavikApp::InitInstance()
     CUiMFrmWnd::SetTableConfiguration();
 
     TavikForgetWindowTemplates();
-    for (UINT id : kCommandsNotBuilt) TavikSetCommandUnavailable(id);
     CreateDocTemplates();
 
     // The menus hold what the templates made available; the templates take

@@ -159,6 +159,11 @@ bool ModelIsMainErgo() { return IsMainErgo(Caps()); }
 bool ModelIsPreferredErgo() { return Caps().ergoType == 2; }
 bool ModelHasNoControlHead() { return Caps().ergoType == 4; }
 bool ModelIsMainErgoLtr() { return IsMainErgoLtr(Caps()); }
+const char* ModelRegionPrefix(int regionId)
+{
+    return regionId >= 1 && regionId <= 5 ? kRegionPrefixes[regionId - 1] : "";
+}
+
 bool ModelIsLtrPopular() { return Caps().ltrCapable != 0 && Caps().ergoType == 1; }
 bool ModelIsFourChannel() { return Caps().maxCnvPers == 4; }
 bool ModelIsMobilePlainHead() { return IsMobile(Caps()) && Caps().ergoType == 0; }

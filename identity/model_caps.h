@@ -150,6 +150,9 @@ bool ModelIsPreferredErgo();
 bool ModelHasNoControlHead();
 bool ModelIsMainErgoLtr();
 bool ModelIsLtrPopular();
+// The two-letter model-number prefix of region codes 1 to 5 (docs/formats.md);
+// the empty text for every other code.
+const char* ModelRegionPrefix(int regionId);
 bool ModelIsFourChannel();
 bool ModelIsMobilePlainHead();
 bool ModelIsMobileMenuHead();

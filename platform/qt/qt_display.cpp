@@ -151,6 +151,21 @@ DisplayOptions DisplayOptions::FromEnvironment()
     return o;
 }
 
+namespace {
+
+// The face a window names to be shown in the system's fixed-pitch font,
+// for texts laid out in columns.
+const char kFixedPitchFontName[] = "Fixedsys";
+
+void UseFixedPitchFont(QWidget& widget)
+{
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(widget.font().pointSizeF());
+    widget.setFont(fixed);
+}
+
+} // namespace
+
 QFont Display::DialogFont(int pointSize)
 {
     if (pointSize <= 0) pointSize = 8;
@@ -551,7 +566,11 @@ void Display::CreateChild(View& v, win::Window& w, View& parent)
     switch (w.kind) {
     case win::Kind::Edit: {
         if (style & ES_MULTILINE) {
-            widget = new MultiEditBox(*this, v.hwnd, host);
+            auto* edit = new MultiEditBox(*this, v.hwnd, host);
+            // Scrolling sideways instead of breaking lines, as such an edit does.
+            if (style & ES_AUTOHSCROLL) edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+            if (w.fontName == kFixedPitchFontName) UseFixedPitchFont(*edit);
+            widget = edit;
         } else {
             auto* edit = new EditBox(*this, v.hwnd, false, host);
             if (style & ES_CENTER)
@@ -738,6 +757,9 @@ void Display::Sync(HWND hwnd, unsigned changes)
     }
     if (changes & win::ChangeFont) {
         if (w->kind == win::Kind::Dialog && v->widget) v->widget->setFont(DialogFont(w->fontSize));
+        // The system's fixed-pitch font, for texts laid out in columns.
+        else if (v->widget && w->fontName == kFixedPitchFontName)
+            UseFixedPitchFont(*v->widget);
     }
     if (changes & win::ChangeStyle) SyncStyle(*v, *w);
     if (changes & win::ChangeText) SyncText(*v, *w);

@@ -101,7 +101,8 @@ TEST_F(AppTest, TheMenusOfferOnlyWhatIsBuilt)
     EXPECT_TRUE(Contains(docCommands, 34000u));   // the conventional personalities
     EXPECT_TRUE(Contains(docCommands, 35009u));   // the zones
     EXPECT_TRUE(Contains(docCommands, 33911u));   // the personality-assignment wizard
-    for (UINT id : {33912u, 34006u})
+    EXPECT_TRUE(Contains(docCommands, 33912u));   // the summary report
+    for (UINT id : {34006u})
         EXPECT_FALSE(Contains(docCommands, id)) << id;
     // No submenu is left empty and no separator stands first, last or twice.
     std::function<void(HMENU)> check = [&](HMENU menu) {

@@ -229,21 +229,24 @@ TEST_F(MainFrameTest, TheFrameHasTwoToolbarsAndTheDocumentToolbarDocksBesideTheS
 TEST_F(MainFrameTest, ADocumentToolbarWithNothingOfferedIsHidden)
 {
     ASSERT_TRUE(Start());
-    // The wizard is offered: its button shows, with its own image.
+    // The summary and the wizard are offered: their buttons show.
     CToolBar docBar;
     ASSERT_TRUE(CreateDocToolBar(docBar, Frame()));
-    ASSERT_EQ(docBar.GetCount(), 1);
-    EXPECT_EQ(docBar.GetItemID(0), 33911u);
+    ASSERT_EQ(docBar.GetCount(), 2);
+    EXPECT_EQ(docBar.GetItemID(0), ID_PRINT_SUMMARY_CMD);
+    EXPECT_EQ(docBar.GetItemID(1), ID_PER_ASGNMT_WIZARD_CMD);
     EXPECT_TRUE(docBar.IsWindowVisible());
     docBar.DestroyWindow();
-    // Without it nothing is offered, and the bar is hidden.
-    TavikSetCommandUnavailable(33911);
+    // Without them nothing is offered, and the bar is hidden.
+    TavikSetCommandUnavailable(ID_PRINT_SUMMARY_CMD);
+    TavikSetCommandUnavailable(ID_PER_ASGNMT_WIZARD_CMD);
     CToolBar empty;
     ASSERT_TRUE(CreateDocToolBar(empty, Frame()));
     EXPECT_EQ(empty.GetCount(), 0);
     EXPECT_FALSE(empty.IsWindowVisible());
     empty.DestroyWindow();
-    TavikSetCommandUnavailable(33911, false);
+    TavikSetCommandUnavailable(ID_PRINT_SUMMARY_CMD, false);
+    TavikSetCommandUnavailable(ID_PER_ASGNMT_WIZARD_CMD, false);
 }
 
 } // namespace

@@ -156,13 +156,6 @@ TEST_F(DisplayTest, ScriptedRunsPressCancelAfterTheStepsTheyAreTold)
 
 // ---- Printing into a PDF file
 
-int PdfPages(const fs::path& pdf)
-{
-    QFile file(QString::fromStdString(pdf.string()));
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QString bytes = QString::fromLatin1(file.readAll());
-    return static_cast<int>(bytes.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-}
 
 TEST(PrintPdfTest, AKnownTextGivesThePagesTheFakesPaginationGives)
 {

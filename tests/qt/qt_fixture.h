@@ -10,12 +10,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QImage>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace qtd::test {
@@ -57,6 +60,15 @@ inline int ColourCount(const QImage& image)
             if (colours.size() > 64) return static_cast<int>(colours.size());
         }
     return static_cast<int>(colours.size());
+}
+
+// The number of pages of a PDF file (-1 when it cannot be read).
+inline int PdfPages(const std::filesystem::path& pdf)
+{
+    QFile file(QString::fromStdString(pdf.string()));
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QString bytes = QString::fromLatin1(file.readAll());
+    return static_cast<int>(bytes.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
 // A display over the window model for one test; windows left over are
