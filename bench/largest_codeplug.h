@@ -66,14 +66,21 @@ public:
         // The richest model, saved and opened again so that its capabilities
         // come from its own image.
         {
+            // Its capabilities are those of its model properties below before
+            // the database is built, so that every block is laid out as a
+            // version-6 mobile Main radio with a full display holds it (the
+            // 64-byte radio configuration, the 30-byte mobile buttons).
             CTavikDoc doc;
+            ModelCaps& caps = doc.GetModelCaps();
+            caps.origCpVer = 6;
+            caps.portable = 0;
+            caps.ergoType = 3;
+            caps.displayType = 2;
+            caps.ltrCapable = 1;
             doc.SetCurUUID(GetRadioModels()[3].guid);
             doc.OnNewDocument();
             doc.SetSaveAsVersionIndex(6);
-            // Laid out as version 6 (the 64-byte radio configuration among
-            // others), as a radio of that version holds it.
             doc.MakeContextCurrent();
-            SetModelOrigCpVer(6);
             Am_Object mdf = Part(doc, MDF_PART);
             auto index = [&](Am_Slot_Key key, int i) { mdf.Get_Object(key).Set(SLOT_LIST_INDEX, i); };
             auto value = [&](Am_Slot_Key key, const Am_Value& v) { mdf.Get_Object(key).Set(SLOT_VALUE, v); };
