@@ -9,24 +9,6 @@
 IMPLEMENT_DYNCREATE(CCnvPerSRecVw, CudSingleRecVw)
 IMPLEMENT_DYNCREATE(CCnvPerTblVw, CudTblVw)
 
-namespace {
-
-// The application's template whose view is of the class (null when none).
-CDocTemplate* TemplateOfView(CRuntimeClass* viewClass)
-{
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return nullptr;
-    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
-        CDocTemplate* docTemplate = app->GetNextDocTemplate(pos);
-        if (docTemplate && docTemplate->m_pViewClass == viewClass)
-            return docTemplate;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 // ---- Record view -----------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CCnvPerSRecVw, CudSingleRecVw)
@@ -41,7 +23,7 @@ void CCnvPerSRecVw::OnInitialUpdate()
 
 void CCnvPerSRecVw::OnTable()
 {
-    if (CDocTemplate* docTemplate = TemplateOfView(RUNTIME_CLASS(CCnvPerTblVw)))
+    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CCnvPerTblVw)))
         SwitchToView(docTemplate, RUNTIME_CLASS(CCnvPerTblVw));
 }
 
@@ -71,7 +53,7 @@ BOOL CCnvPerTblVw::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
 
 void CCnvPerTblVw::OnSingleRecord()
 {
-    if (CDocTemplate* docTemplate = TemplateOfView(RUNTIME_CLASS(CCnvPerSRecVw)))
+    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CCnvPerSRecVw)))
         SwitchToView(docTemplate, RUNTIME_CLASS(CCnvPerSRecVw));
 }
 

@@ -10,24 +10,6 @@ IMPLEMENT_DYNCREATE(CScanRecVw, CudSingleRecVw)
 IMPLEMENT_DYNCREATE(CScanTblVw, CudTblVw)
 IMPLEMENT_DYNAMIC(CScanTblDlg, CudRecTblDlg)
 
-namespace {
-
-// The application's template whose view is of the class (null when none).
-CDocTemplate* TemplateOfView(CRuntimeClass* viewClass)
-{
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return nullptr;
-    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
-        CDocTemplate* docTemplate = app->GetNextDocTemplate(pos);
-        if (docTemplate && docTemplate->m_pViewClass == viewClass)
-            return docTemplate;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 // ---- Record view -----------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CScanRecVw, CudSingleRecVw)
@@ -42,7 +24,7 @@ void CScanRecVw::OnInitialUpdate()
 
 void CScanRecVw::OnTable()
 {
-    if (CDocTemplate* docTemplate = TemplateOfView(RUNTIME_CLASS(CScanTblVw)))
+    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CScanTblVw)))
         SwitchToView(docTemplate, RUNTIME_CLASS(CScanTblVw));
 }
 
@@ -71,7 +53,7 @@ BOOL CScanTblVw::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
 
 void CScanTblVw::OnSingleRecord()
 {
-    if (CDocTemplate* docTemplate = TemplateOfView(RUNTIME_CLASS(CScanRecVw)))
+    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CScanRecVw)))
         SwitchToView(docTemplate, RUNTIME_CLASS(CScanRecVw));
 }
 

@@ -14,19 +14,6 @@ IMPLEMENT_DYNAMIC(CLTRPerTblDlg, CudRecTblDlg)
 
 namespace {
 
-CDocTemplate* TemplateOfView(CRuntimeClass* viewClass)
-{
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return nullptr;
-    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
-        CDocTemplate* docTemplate = app->GetNextDocTemplate(pos);
-        if (docTemplate && docTemplate->m_pViewClass == viewClass)
-            return docTemplate;
-    }
-    return nullptr;
-}
-
 // Whether the personalities have the field (the home data channel
 // references exist on mobile radios only).
 bool PersonalitiesHave(Am_Slot_Key key)
@@ -51,7 +38,7 @@ void CLTRPerSRecVw::OnInitialUpdate()
 
 void CLTRPerSRecVw::OnTable()
 {
-    if (CDocTemplate* docTemplate = TemplateOfView(RUNTIME_CLASS(CLTRPerTblVw)))
+    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CLTRPerTblVw)))
         SwitchToView(docTemplate, RUNTIME_CLASS(CLTRPerTblVw));
 }
 
@@ -80,7 +67,7 @@ BOOL CLTRPerTblVw::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
 
 void CLTRPerTblVw::OnSingleRecord()
 {
-    if (CDocTemplate* docTemplate = TemplateOfView(RUNTIME_CLASS(CLTRPerSRecVw)))
+    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CLTRPerSRecVw)))
         SwitchToView(docTemplate, RUNTIME_CLASS(CLTRPerSRecVw));
 }
 

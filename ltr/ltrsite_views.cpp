@@ -10,24 +10,6 @@ IMPLEMENT_DYNCREATE(CLTRSiteSRecVw, CudSingleRecVw)
 IMPLEMENT_DYNCREATE(CLTRSiteTblVw, CudTblVw)
 IMPLEMENT_DYNAMIC(CLTRSiteTblDlg, CudRecTblDlg)
 
-namespace {
-
-// The application's template whose view is of the class (null when none).
-CDocTemplate* LtrTemplateOfView(CRuntimeClass* viewClass)
-{
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return nullptr;
-    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
-        CDocTemplate* docTemplate = app->GetNextDocTemplate(pos);
-        if (docTemplate && docTemplate->m_pViewClass == viewClass)
-            return docTemplate;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 // ---- Record view -----------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CLTRSiteSRecVw, CudSingleRecVw)
@@ -42,7 +24,7 @@ void CLTRSiteSRecVw::OnInitialUpdate()
 
 void CLTRSiteSRecVw::OnTable()
 {
-    if (CDocTemplate* docTemplate = LtrTemplateOfView(RUNTIME_CLASS(CLTRSiteTblVw)))
+    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CLTRSiteTblVw)))
         SwitchToView(docTemplate, RUNTIME_CLASS(CLTRSiteTblVw));
 }
 
@@ -71,7 +53,7 @@ BOOL CLTRSiteTblVw::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
 
 void CLTRSiteTblVw::OnSingleRecord()
 {
-    if (CDocTemplate* docTemplate = LtrTemplateOfView(RUNTIME_CLASS(CLTRSiteSRecVw)))
+    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CLTRSiteSRecVw)))
         SwitchToView(docTemplate, RUNTIME_CLASS(CLTRSiteSRecVw));
 }
 

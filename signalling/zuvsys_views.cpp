@@ -10,23 +10,6 @@ IMPLEMENT_DYNAMIC(CZuvSysTblDlg, CudRecTblDlg)
 IMPLEMENT_DYNCREATE(CZuvSysRecView, CudSingleRecVw)
 IMPLEMENT_DYNCREATE(CZuvSysTblView, CudTblVw)
 
-namespace {
-
-CDocTemplate* FindTemplate(CRuntimeClass* viewClass)
-{
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return nullptr;
-    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
-        CDocTemplate* t = app->GetNextDocTemplate(pos);
-        if (t && t->m_pViewClass == viewClass)
-            return t;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 CZuvSysTblDlg::CZuvSysTblDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, CWnd* parent)
     : CudRecTblDlg(windowId, nameId, partKey, parent), m_columns(GetZuvSysColumns())
 {
@@ -63,7 +46,7 @@ END_MESSAGE_MAP()
 
 void CZuvSysRecView::OnTable()
 {
-    SwitchToView(FindTemplate(RUNTIME_CLASS(CZuvSysTblView)), RUNTIME_CLASS(CZuvSysTblView));
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CZuvSysTblView)), RUNTIME_CLASS(CZuvSysTblView));
 }
 
 void CZuvSysRecView::OnInitialUpdate()
@@ -95,5 +78,5 @@ BOOL CZuvSysTblView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO
 
 void CZuvSysTblView::OnSingleRecord()
 {
-    SwitchToView(FindTemplate(RUNTIME_CLASS(CZuvSysRecView)), RUNTIME_CLASS(CZuvSysRecView));
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CZuvSysRecView)), RUNTIME_CLASS(CZuvSysRecView));
 }

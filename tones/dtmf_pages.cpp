@@ -56,7 +56,7 @@ void CDtmfSysSRecVw::OnInitialUpdate()
 
 void CDtmfSysSRecVw::OnTable()
 {
-    SwitchToView(FindTonesTemplate(RUNTIME_CLASS(CDtmfSysTblVw)), RUNTIME_CLASS(CDtmfSysTblVw));
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CDtmfSysTblVw)), RUNTIME_CLASS(CDtmfSysTblVw));
 }
 
 BEGIN_MESSAGE_MAP(CDtmfSysTblVw, CudTblVw)
@@ -72,7 +72,7 @@ void CDtmfSysTblVw::OnInitialUpdate()
 
 void CDtmfSysTblVw::OnSingleRecord()
 {
-    SwitchToView(FindTonesTemplate(RUNTIME_CLASS(CDtmfSysSRecVw)), RUNTIME_CLASS(CDtmfSysSRecVw));
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CDtmfSysSRecVw)), RUNTIME_CLASS(CDtmfSysSRecVw));
 }
 
 // ---- Calls
@@ -130,7 +130,7 @@ void CDtmfCallRecVw::OnInitialUpdate()
 
 void CDtmfCallRecVw::OnTable()
 {
-    SwitchToView(FindTonesTemplate(RUNTIME_CLASS(CDtmfCallTblVw)), RUNTIME_CLASS(CDtmfCallTblVw));
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CDtmfCallTblVw)), RUNTIME_CLASS(CDtmfCallTblVw));
 }
 
 BEGIN_MESSAGE_MAP(CDtmfCallTblVw, CudTblVw)
@@ -146,5 +146,5 @@ void CDtmfCallTblVw::OnInitialUpdate()
 
 void CDtmfCallTblVw::OnSingleRecord()
 {
-    SwitchToView(FindTonesTemplate(RUNTIME_CLASS(CDtmfCallRecVw)), RUNTIME_CLASS(CDtmfCallRecVw));
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CDtmfCallRecVw)), RUNTIME_CLASS(CDtmfCallRecVw));
 }

@@ -58,7 +58,7 @@ void CPILVANSysSRecVw::OnInitialUpdate()
 
 void CPILVANSysSRecVw::OnTable()
 {
-    SwitchToView(FindTonesTemplate(RUNTIME_CLASS(CPILVANSysTblView)), RUNTIME_CLASS(CPILVANSysTblView));
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CPILVANSysTblView)), RUNTIME_CLASS(CPILVANSysTblView));
 }
 
 BEGIN_MESSAGE_MAP(CPILVANSysTblView, CudTblVw)
@@ -74,7 +74,7 @@ void CPILVANSysTblView::OnInitialUpdate()
 
 void CPILVANSysTblView::OnSingleRecord()
 {
-    SwitchToView(FindTonesTemplate(RUNTIME_CLASS(CPILVANSysSRecVw)), RUNTIME_CLASS(CPILVANSysSRecVw));
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CPILVANSysSRecVw)), RUNTIME_CLASS(CPILVANSysSRecVw));
 }
 
 // ---- Calls
@@ -115,7 +115,7 @@ void CPilvanCallRecView::OnInitialUpdate()
 
 void CPilvanCallRecView::OnTable()
 {
-    SwitchToView(FindTonesTemplate(RUNTIME_CLASS(CPilvanCallTblView)), RUNTIME_CLASS(CPilvanCallTblView));
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CPilvanCallTblView)), RUNTIME_CLASS(CPilvanCallTblView));
 }
 
 BEGIN_MESSAGE_MAP(CPilvanCallTblView, CudTblVw)
@@ -131,5 +131,5 @@ void CPilvanCallTblView::OnInitialUpdate()
 
 void CPilvanCallTblView::OnSingleRecord()
 {
-    SwitchToView(FindTonesTemplate(RUNTIME_CLASS(CPilvanCallRecView)), RUNTIME_CLASS(CPilvanCallRecView));
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CPilvanCallRecView)), RUNTIME_CLASS(CPilvanCallRecView));
 }

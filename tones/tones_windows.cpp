@@ -88,19 +88,6 @@ BOOL CTonesTblDlg::ConnectDB(int row, const CDbParentArray& parents)
     return TRUE;
 }
 
-CDocTemplate* FindTonesTemplate(CRuntimeClass* viewClass)
-{
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return nullptr;
-    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
-        CDocTemplate* t = app->GetNextDocTemplate(pos);
-        if (t && t->m_pViewClass == viewClass)
-            return t;
-    }
-    return nullptr;
-}
-
 
 void AddTonesEditSpinGroup(CUiWinRep* page, UINT nameId, UINT edit, UINT spin, UINT label)
 {

@@ -70,5 +70,3 @@ void AddTonesEditSpinGroup(CUiWinRep* page, UINT nameId, UINT edit, UINT spin, U
 void AddTonesCtrl(CUiWinRep* page, int type, UINT ctrl, UINT nameId, UINT label = 0);
 void RegisterTonesTable(UINT windowId, UINT nameId, const std::vector<TonesColumn>& columns);
 
-// The application's template that shows viewClass (null when none).
-CDocTemplate* FindTonesTemplate(CRuntimeClass* viewClass);

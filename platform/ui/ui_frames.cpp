@@ -200,6 +200,19 @@ void CUiHostVw::OnSize(UINT type, int cx, int cy)
     LayoutChild();
 }
 
+CDocTemplate* UiFindViewTemplate(CRuntimeClass* viewClass)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return nullptr;
+    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
+        CDocTemplate* docTemplate = app->GetNextDocTemplate(pos);
+        if (docTemplate && docTemplate->m_pViewClass == viewClass)
+            return docTemplate;
+    }
+    return nullptr;
+}
+
 BOOL CUiHostVw::SwitchToView(CDocTemplate* docTemplate, CRuntimeClass* viewClass)
 {
     CFrameWnd* frame = GetParentFrame();

@@ -178,3 +178,8 @@ protected:
 class CUiTblVw : public CUiHostVw {
     DECLARE_DYNAMIC(CUiTblVw)
 };
+
+// The application's document template whose view is of `viewClass` (null
+// when there is none): the template a record view and its table view switch
+// to.
+CDocTemplate* UiFindViewTemplate(CRuntimeClass* viewClass);

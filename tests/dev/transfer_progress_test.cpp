@@ -23,9 +23,9 @@ class ProgressTest : public devtest::SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        dev::SimImageSpec spec;
-        spec.totalSize = 1024;
-        sim->SetImage(devtest::PatternImage(spec));
+        dev::SimImageSpec shape;
+        shape.totalSize = 1024;
+        sim->SetImage(devtest::PatternImage(shape));
         sim->SetBaud(9600);
         options = devtest::TestOptions();
         options.baud = 9600;
@@ -139,9 +139,9 @@ class RoadProgressTest : public ProgressTest {
 protected:
     void SetUp() override {
         ProgressTest::SetUp();
-        dev::SimImageSpec spec;
-        spec.totalSize = 1024;
-        sim->SetImage(dev::BuildSimImage(spec));
+        dev::SimImageSpec shape;
+        shape.totalSize = 1024;
+        sim->SetImage(dev::BuildSimImage(shape));
         doc.image = sim->Image();
         for (std::size_t i = 130; i < doc.image.size(); ++i)
             doc.image[i] = static_cast<std::uint8_t>(i / 5);

@@ -46,9 +46,9 @@ protected:
     void SetUp() override
     {
         DisplayTest::SetUp();
-        dev::SimImageSpec spec;
-        spec.totalSize = 2048;
-        sim_ = std::make_unique<dev::RadioSim>(dev::BuildSimImage(spec));
+        dev::SimImageSpec shape;
+        shape.totalSize = 2048;
+        sim_ = std::make_unique<dev::RadioSim>(dev::BuildSimImage(shape));
         sim_->SetBaud(9600);
         std::string error;
         ASSERT_TRUE(sim_->Start(&error)) << error;
