@@ -28,6 +28,7 @@
 #include "signalling/sigcfg_windows.h"
 #include "signalling/zuvsys_windows.h"
 #include "tones/dtmf_windows.h"
+#include "tones/phone_windows.h"
 #include "tones/pilvan_windows.h"
 
 #include <string>
@@ -88,8 +89,8 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_BUILT(Record, MultiRecord, CCnvPerTblVw, 34000, true),
     TAVIK_BUILT(Record, SingleRecord, CPILVANSysSRecVw, 34005, false),
     TAVIK_BUILT(Record, MultiRecord, CPILVANSysTblView, 34005, true),
-    TAVIK_ROW(NonRecord, NonEditable, CCallListTblView, 33871, false),
-    TAVIK_ROW(NonRecord, Editable, CPhoneListTblView, 36003, false),
+    TAVIK_BUILT(NonRecord, NonEditable, CCallListTblView, 33871, false),
+    TAVIK_BUILT(NonRecord, Editable, CPhoneListTblView, 36003, false),
     TAVIK_ROW(Record, SingleRecord, CZuvCallRecView, 33882, false),
     TAVIK_ROW(Record, MultiRecord, CZuvCallTblView, 33882, true),
     TAVIK_BUILT(Record, SingleRecord, CPilvanCallRecView, 33889, false),
@@ -108,8 +109,8 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_BUILT(Record, SingleRecord, CDtmfCallRecVw, 33884, false),
     TAVIK_BUILT(Record, MultiRecord, CDtmfCallTblVw, 33884, true),
     TAVIK_BUILT(Record, SingleRecord, CPerAsgnmtSRecVw, 35009, false),
-    TAVIK_ROW(Record, SingleRecord, CPhnSysRecVw, 36002, false),
-    TAVIK_ROW(Record, MultiRecord, CPhnSysTblVw, 36002, true),
+    TAVIK_BUILT(Record, SingleRecord, CPhnSysRecVw, 36002, false),
+    TAVIK_BUILT(Record, MultiRecord, CPhnSysTblVw, 36002, true),
     TAVIK_BUILT(Record, SingleRecord, CScanRecVw, 36006, false),
     TAVIK_BUILT(Record, MultiRecord, CScanTblVw, 36006, true),
     TAVIK_ROW(Record, SingleRecord, CZuvMsgRecView, 33901, false),

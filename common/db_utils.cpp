@@ -48,6 +48,19 @@ CDbListInfo MakeListInfoFromStringIds(int defaultIndex, std::initializer_list<in
     return MakeListInfoFromIds(defaultIndex, ids);
 }
 
+Am_Value_List MakeTextValueList(const char* const* texts, std::size_t count)
+{
+    Am_Value_List list;
+    for (std::size_t i = 0; i < count; ++i)
+        list.Add(Am_Value(texts[i]), Am_TAIL, false);
+    return list;
+}
+
+CDbListInfo MakeTextListInfo(const char* const* texts, std::size_t count, int index)
+{
+    return CDbListInfo::Make(MakeTextValueList(texts, count), index, nullptr);
+}
+
 CDbListInfo MakeListInfoFromStringIds(int defaultIndex, ...)
 {
     std::vector<int> ids;

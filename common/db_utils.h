@@ -6,6 +6,7 @@
 
 #include "platform/db/db.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -19,6 +20,30 @@ void InsertSortedString(Am_Value_List& list, const std::string& text);
 // and becomes count otherwise.
 CDbListInfo MakeListInfoFromStringIds(int defaultIndex, ...);
 CDbListInfo MakeListInfoFromStringIds(int defaultIndex, std::initializer_list<int> stringIds);
+
+// The texts as a value list, in order.
+Am_Value_List MakeTextValueList(const char* const* texts, std::size_t count);
+inline Am_Value_List MakeTextValueList(std::initializer_list<const char*> texts)
+{
+    return MakeTextValueList(texts.begin(), texts.size());
+}
+template <std::size_t N>
+Am_Value_List MakeTextValueList(const char* const (&texts)[N])
+{
+    return MakeTextValueList(texts, N);
+}
+// A list field whose choices are the texts, in order, with the 1-based
+// choice `index` selected.
+CDbListInfo MakeTextListInfo(const char* const* texts, std::size_t count, int index);
+inline CDbListInfo MakeTextListInfo(std::initializer_list<const char*> texts, int index)
+{
+    return MakeTextListInfo(texts.begin(), texts.size(), index);
+}
+template <std::size_t N>
+CDbListInfo MakeTextListInfo(const char* const (&texts)[N], int index)
+{
+    return MakeTextListInfo(texts, N, index);
+}
 
 // One text per record of set: format applied to 1 .. number of records
 // ("Транкинг JX-%d").

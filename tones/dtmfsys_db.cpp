@@ -7,23 +7,15 @@
 #include "common/cap_formulas.h"
 #include "common/custom_range.h"
 #include "common/db_assembly.h"
+#include "common/db_utils.h"
 #include "common/doc_state.h"
 #include "platform/ud/ud_xchg.h"
 
-#include <initializer_list>
 
 namespace {
 
 constexpr Am_Slot_Key kCallListPart = 6001;
 constexpr int kCallListFull = 255;
-
-CDbListInfo TextList(std::initializer_list<const char*> items, int index)
-{
-    Am_Value_List list;
-    for (const char* item : items)
-        list.Add(Am_Value(item), Am_TAIL, false);
-    return CDbListInfo::Make(list, index, nullptr);
-}
 
 Am_Object Bool(bool value) { return qelBoolObj.Create().Set(SLOT_VALUE, value); }
 
@@ -70,18 +62,18 @@ Am_Object DefineDtmfSysDb()
     Am_Object sys = qelValueHolder.Create("Прототип системы DTMF");
     sys.Add_Part(DTMFSYS_PRIMARY_ID, Id("12345678"));
     sys.Add_Part(DTMFSYS_GROUP_ID, Id("11111111"));
-    sys.Add_Part(DTMFSYS_PTT_ID_TYPE, TextList({"Нет", "Только до", "Только после", "До и после"}, 1));
+    sys.Add_Part(DTMFSYS_PTT_ID_TYPE, MakeTextListInfo({"Нет", "Только до", "Только после", "До и после"}, 1));
     sys.Add_Part(DTMFSYS_PTT_SIDETONE, Bool(true));
     sys.Add_Part(DTMFSYS_SHORT_PTT_SIDETONE, Bool(false));
     sys.Add_Part(DTMFSYS_DISPLAY_DEC_ID, Bool(true));
     sys.Add_Part(DTMFSYS_CA_TYPE,
-                 TextList({"Нет", "Оповещение о вызове", "Оповещ. о вызове с голос. передачей"}, 1));
+                 MakeTextListInfo({"Нет", "Оповещение о вызове", "Оповещ. о вызове с голос. передачей"}, 1));
     sys.Add_Part(DTMFSYS_RINDO_DEC, Bool(false));
     sys.Add_Part(DTMFSYS_CA_LED, Bool(true));
     sys.Add_Part(DTMFSYS_CA_TONE_AUTO_RESET, Bool(false));
     sys.Add_Part(DTMFSYS_RINDO_LED, Bool(true));
     sys.Add_Part(DTMFSYS_AUTO_RESET_TMR_TYPE,
-                 TextList({"Нет", "Ручн.", "Без сброса по несущей", "Со сбросом по несущей"}, 4));
+                 MakeTextListInfo({"Нет", "Ручн.", "Без сброса по несущей", "Со сбросом по несущей"}, 4));
     sys.Add_Part(DTMFSYS_DELAY, MakeStdRangeObj(Am_Value(0), Am_Value(4500), Am_Value(500), Am_Value(25), 0, 1));
     sys.Add_Part(DTMFSYS_RESET_TIME, CDbRange::Make(Am_Value(0.2), Am_Value(33.0), Am_Value(2.5), Am_Value(0.1), 3, 1,
                                                     nullptr, 0));
@@ -91,7 +83,7 @@ Am_Object DefineDtmfSysDb()
                  MakeStdRangeObj(Am_Value(25), Am_Value(6400), Am_Value(50), Am_Value(25), 0, 1));
     sys.Add_Part(DTMFSYS_ACK_PRETIME,
                  MakeStdRangeObj(Am_Value(0), Am_Value(4500), Am_Value(500), Am_Value(25), 0, 1));
-    sys.Add_Part(DTMFSYS_ACK_TYPE, TextList({"Нет", "Цифра", "ID"}, 1));
+    sys.Add_Part(DTMFSYS_ACK_TYPE, MakeTextListInfo({"Нет", "Цифра", "ID"}, 1));
     sys.Add_Part(DTMFSYS_ACK_DIGIT, qelCharObj.Create().Set(SLOT_VALUE, Am_Value("0")).Set(SLOT_MAX_LENGTH, 1));
     sys.Add_Part(DTMFSYS_FIXED_RETRY_TIME,
                  CDbRange::Make(Am_Value(0.0), Am_Value(17.0), Am_Value(0.0), Am_Value(0.1), 1, 1, nullptr, 0));

@@ -1,18 +1,19 @@
 // Phone systems: the slot-key names, the record set 5700 and the formulas
 // that keep the access types, the dial types and the base channel in step.
 #include "tones/phone.h"
+#include "tones/phone_windows.h"
 #include "tones/tones.h"
 
 #include "common/cap_formulas.h"
 #include "common/custom_range.h"
 #include "common/db_assembly.h"
+#include "common/db_utils.h"
 #include "common/doc_state.h"
 #include "common/formula_install.h"
 #include "identity/model_caps.h"
 #include "platform/ud/ud_xchg.h"
 
 #include <cstdlib>
-#include <initializer_list>
 
 namespace {
 
@@ -20,30 +21,11 @@ constexpr Am_Slot_Key kMdfPart = 4300, kMdfErgoType = 4312;
 constexpr Am_Slot_Key kLtrPerPart = 5100;
 constexpr Am_Slot_Key kLtrGroupSet = 5133;
 constexpr Am_Slot_Key kLtrGroupAlias = 5134;
-constexpr UINT kWindow = 36002;
-constexpr UINT kPageBasic = 7001, kPageTiming = 7002, kPageBase = 9015;
 
 const char* const kAccessTypes[] = {"Авто без задержки", "Авто с задержкой", "Ручн."};
 const char* const kDialTypes[] = {"Буферный", "Ручной"};
 const char* const kToneRanges[] = {"Таймер", "Непрерывн."};
 const char* const kDeaccDelays[] = {"Выкл.", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5"};
-
-Am_Value_List Texts(std::initializer_list<const char*> items)
-{
-    Am_Value_List list;
-    for (const char* item : items)
-        list.Add(Am_Value(item), Am_TAIL, false);
-    return list;
-}
-
-template <std::size_t N>
-CDbListInfo TextList(const char* const (&items)[N], int index)
-{
-    Am_Value_List list;
-    for (const char* item : items)
-        list.Add(Am_Value(item), Am_TAIL, false);
-    return CDbListInfo::Make(list, index, nullptr);
-}
 
 Am_Object Bool(bool value) { return qelBoolObj.Create().Set(SLOT_VALUE, value); }
 Am_Object Int(int value) { return qelIntObj.Create().Set(SLOT_VALUE, value); }
@@ -104,10 +86,10 @@ PHN_FORMULA(bAccDeaccValid, {
 PHN_FORMULA(makePhnAccDeaccTypeList, {
     const int ergo = DbPart(kMdfPart).Get_Object(kMdfErgoType).Get(cc, SLOT_LIST_INDEX).AsInt();
     if (ergo >= 1 && ergo <= 5 && radioHasNumericKeypad(cc, self).AsBool())
-        return Texts({kAccessTypes[0], kAccessTypes[1], kAccessTypes[2]});
+        return MakeTextValueList({kAccessTypes[0], kAccessTypes[1], kAccessTypes[2]});
     if (self.Get(SLOT_LIST_INDEX).AsInt() > 2)
         CDbListInfo(self).RemoveSelection();
-    return Texts({kAccessTypes[0], kAccessTypes[1]});
+    return MakeTextValueList({kAccessTypes[0], kAccessTypes[1]});
 });
 
 PHN_FORMULA(makeLiveDialList, {
@@ -115,17 +97,17 @@ PHN_FORMULA(makeLiveDialList, {
     switch (a) {
     case 1: {
         const bool live = Text(self.Get(SLOT_VALUE)) == kDialTypes[1];
-        const Am_Value_List list = Texts({kDialTypes[0], kDialTypes[1]});
+        const Am_Value_List list = MakeTextValueList({kDialTypes[0], kDialTypes[1]});
         if (live)
             self.Set(SLOT_LIST_INDEX, 2);
         return list;
     }
     case 2:
         self.Set(SLOT_LIST_INDEX, 1);
-        return Texts({kDialTypes[0]});
+        return MakeTextValueList({kDialTypes[0]});
     case 3:
         self.Set(SLOT_LIST_INDEX, 1);
-        return Texts({kDialTypes[1]});
+        return MakeTextValueList({kDialTypes[1]});
     default:
         return Am_Value_List();
     }
@@ -147,7 +129,7 @@ PHN_FORMULA(phnGetLtrPerRecRefIndexFromRevPerListObj, {
 });
 
 PHN_FORMULA(phnMakeRevPerList, {
-    Am_Value_List list = Texts({"Без базового"});
+    Am_Value_List list = MakeTextValueList({"Без базового"});
     const Am_Object jx = self.Get_Sibling(PHNSYS_LTR_PER);
     if (CurrentModelCaps().ltrCapable && jx.Valid()) {
         const Am_Value choices = jx.Get(cc, SLOT_CHOICE_LIST);
@@ -257,16 +239,16 @@ Am_Object DefinePhnSysDb()
         code.Set(SLOT_MAX_LENGTH, 8);
         sys.Add_Part(key, code);
     }
-    sys.Add_Part(PHNSYS_DIAL_TYPE, TextList(kDialTypes, 1));
-    sys.Add_Part(PHNSYS_DEACC_DELAY, TextList(kDeaccDelays, 3));
+    sys.Add_Part(PHNSYS_DIAL_TYPE, MakeTextListInfo(kDialTypes, 1));
+    sys.Add_Part(PHNSYS_DEACC_DELAY, MakeTextListInfo(kDeaccDelays, 3));
     sys.Add_Part(PHNSYS_IGNORE_BUSY_LOCKOUT, Bool(false));
     sys.Add_Part(PHNSYS_EKTO_REQD, Bool(true));
     sys.Add_Part(PHNSYS_EKTO_REMOVE, Bool(false));
-    sys.Add_Part(PHNSYS_ACC_DEACC_TYPE, TextList(kAccessTypes, 1));
+    sys.Add_Part(PHNSYS_ACC_DEACC_TYPE, MakeTextListInfo(kAccessTypes, 1));
     sys.Add_Part(PHNSYS_PTT_SIDETONE, Bool(true));
     sys.Add_Part(PHNSYS_SHORT_PTT_SIDETONE, Bool(false));
     sys.Add_Part(PHNSYS_CANCEL_ACC_DEACC_TONE, Bool(true));
-    sys.Add_Part(PHNSYS_TONE_RANGE, TextList(kToneRanges, 1));
+    sys.Add_Part(PHNSYS_TONE_RANGE, MakeTextListInfo(kToneRanges, 1));
     sys.Add_Part(PHNSYS_TX_PAUSE, Ms(0, 1000));
     sys.Add_Part(PHNSYS_PAUSE_DUR, Ms(0, 100));
     sys.Add_Part(PHNSYS_DELAY, Ms(0, 500));
@@ -280,7 +262,7 @@ Am_Object DefinePhnSysDb()
     sys.Add_Part(PHNSYS_BASE_PER_TYPE, Int(0));
     sys.Add_Part(PHNSYS_BASE_PER_INDEX, Int(0));
     sys.Add_Part(PHNSYS_BASE_GRP_INDEX, Int(0));
-    const CDbListInfo basePer = CDbListInfo::Make(Texts({"Без базового"}), 1, nullptr);
+    const CDbListInfo basePer = CDbListInfo::Make(MakeTextValueList({"Без базового"}), 1, nullptr);
     basePer.Set(SLOT_RECSET_LEVEL, 1);
     sys.Add_Part(PHNSYS_BASE_PER, basePer);
 
@@ -294,20 +276,20 @@ Am_Object DefinePhnSysDb()
     const CDbRecSet systems = CDbRecSet::Make(1, 4, sys);
     systems.Set(SLOT_RECSET_LEVEL, 1);
     const std::pair<Am_Slot_Key, std::pair<UINT, UINT>> controls[] = {
-        {PHNSYS_ACCESS_CODE, {6028, kPageBasic}},   {PHNSYS_DEACCESS_CODE, {6029, kPageBasic}},
-        {PHNSYS_DIAL_TYPE, {6019, kPageBasic}},     {PHNSYS_IGNORE_BUSY_LOCKOUT, {6003, kPageBasic}},
-        {PHNSYS_EKTO_REQD, {6001, kPageBasic}},     {PHNSYS_EKTO_REMOVE, {6002, kPageBasic}},
-        {PHNSYS_ACC_DEACC_TYPE, {6004, kPageBasic}}, {PHNSYS_TONE_RANGE, {6020, kPageTiming}},
-        {PHNSYS_PTT_SIDETONE, {6006, kPageTiming}}, {PHNSYS_SHORT_PTT_SIDETONE, {6007, kPageTiming}},
-        {PHNSYS_CANCEL_ACC_DEACC_TONE, {6008, kPageTiming}}, {PHNSYS_TX_PAUSE, {6027, kPageTiming}},
-        {PHNSYS_PAUSE_DUR, {6009, kPageTiming}},    {PHNSYS_DELAY, {6017, kPageTiming}},
-        {PHNSYS_TONE_DUR, {6025, kPageTiming}},     {PHNSYS_TONE_INTERVAL, {6026, kPageTiming}},
+        {PHNSYS_ACCESS_CODE, {6028, IDD_PHNSYS_CONNECT}},   {PHNSYS_DEACCESS_CODE, {6029, IDD_PHNSYS_CONNECT}},
+        {PHNSYS_DIAL_TYPE, {6019, IDD_PHNSYS_CONNECT}},     {PHNSYS_IGNORE_BUSY_LOCKOUT, {6003, IDD_PHNSYS_CONNECT}},
+        {PHNSYS_EKTO_REQD, {6001, IDD_PHNSYS_CONNECT}},     {PHNSYS_EKTO_REMOVE, {6002, IDD_PHNSYS_CONNECT}},
+        {PHNSYS_ACC_DEACC_TYPE, {6004, IDD_PHNSYS_CONNECT}}, {PHNSYS_TONE_RANGE, {6020, IDD_PHNSYS_TONE}},
+        {PHNSYS_PTT_SIDETONE, {6006, IDD_PHNSYS_TONE}}, {PHNSYS_SHORT_PTT_SIDETONE, {6007, IDD_PHNSYS_TONE}},
+        {PHNSYS_CANCEL_ACC_DEACC_TONE, {6008, IDD_PHNSYS_TONE}}, {PHNSYS_TX_PAUSE, {6027, IDD_PHNSYS_TONE}},
+        {PHNSYS_PAUSE_DUR, {6009, IDD_PHNSYS_TONE}},    {PHNSYS_DELAY, {6017, IDD_PHNSYS_TONE}},
+        {PHNSYS_TONE_DUR, {6025, IDD_PHNSYS_TONE}},     {PHNSYS_TONE_INTERVAL, {6026, IDD_PHNSYS_TONE}},
     };
     for (const auto& [field, at] : controls)
-        udSetCtrlRepSlot(sys, field, kWindow, at.first, at.second);
+        udSetCtrlRepSlot(sys, field, ID_FUNC_PHNSYS, at.first, at.second);
     if (CurrentModelCaps().ltrCapable) {
-        udSetCtrlRepSlot(sys, PHNSYS_BASE_PER, kWindow, 9640, kPageBase);
-        udSetCtrlRepSlot(sys, PHNSYS_BASE_GRP_ALIAS, kWindow, 9633, kPageBase);
+        udSetCtrlRepSlot(sys, PHNSYS_BASE_PER, ID_FUNC_PHNSYS, 9640, IDD_PHNSYS_BASE);
+        udSetCtrlRepSlot(sys, PHNSYS_BASE_GRP_ALIAS, ID_FUNC_PHNSYS, 9633, IDD_PHNSYS_BASE);
     }
     return systems;
 }
@@ -322,7 +304,7 @@ void SetupPhnSysConstraints()
     AddRecordToRecordRef(rs, kLtrGroupSet, PHNSYS_BASE_GRP, 1, true, kLtrPerPart);
     SetSlotInProtoAndRecords(rs, PHNSYS_BASE_GRP, SLOT_RECSET_LEVEL, Am_Value(1));
     if (CurrentModelCaps().ltrCapable)
-        udSetCtrlRepSlot(rs.GetPrototype(), PHNSYS_BASE_GRP, kWindow, 9646, kPageBase);
+        udSetCtrlRepSlot(rs.GetPrototype(), PHNSYS_BASE_GRP, ID_FUNC_PHNSYS, 9646, IDD_PHNSYS_BASE);
 }
 
 void FixupPhnSysFormulasAfterLoad()

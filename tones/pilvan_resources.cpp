@@ -9,19 +9,11 @@ namespace {
 using namespace win::dlg;
 using win::IDC_STATIC;
 
-constexpr DWORD kPageStyle = WS_CHILD | WS_CAPTION | DS_SETFONT;
 constexpr DWORD kCodeCombo = CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
 
 win::DialogTemplate Page(UINT id, const char* caption, int cx, int cy, std::vector<win::DialogItem> items)
 {
-    win::DialogTemplate t;
-    t.id = id;
-    t.caption = caption;
-    t.cx = cx;
-    t.cy = cy;
-    t.style = kPageStyle;
-    t.items = std::move(items);
-    return t;
+    return MakeTonesPage(id, caption, cx, cy, std::move(items));
 }
 
 win::DialogItem Hidden(win::DialogItem item)

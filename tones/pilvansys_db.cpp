@@ -7,10 +7,10 @@
 #include "common/cap_formulas.h"
 #include "common/custom_range.h"
 #include "common/db_assembly.h"
+#include "common/db_utils.h"
 #include "common/doc_state.h"
 #include "platform/ud/ud_xchg.h"
 
-#include <initializer_list>
 
 namespace {
 
@@ -31,23 +31,6 @@ const std::pair<Am_Slot_Key, int> kKeyNames[] = {
     {PILVANSYS_TONE_C_FREQ, 9380},    {PILVANSYS_TONE_D_FREQ, 9381},        {PILVANSYS_TONE_A_CODE, 9374},
     {PILVANSYS_TONE_B_CODE, 9375},    {PILVANSYS_TONE_C_CODE, 9376},        {PILVANSYS_TONE_D_CODE, 9377},
 };
-
-CDbListInfo TextList(std::initializer_list<const char*> items, int index)
-{
-    Am_Value_List list;
-    for (const char* item : items)
-        list.Add(Am_Value(item), Am_TAIL, false);
-    return CDbListInfo::Make(list, index, nullptr);
-}
-
-template <std::size_t N>
-CDbListInfo TextList(const char* const (&items)[N], int index)
-{
-    Am_Value_List list;
-    for (const char* item : items)
-        list.Add(Am_Value(item), Am_TAIL, false);
-    return CDbListInfo::Make(list, index, nullptr);
-}
 
 Am_Object Bool(bool value) { return qelBoolObj.Create().Set(SLOT_VALUE, value); }
 
@@ -96,18 +79,18 @@ Am_Object DefinePilvanSysDb()
     Am_Object sys = qelValueHolder.Create("Система Pilvan");
     sys.Add_Part(PILVANSYS_PTT_SIDETONE, Bool(true));
     sys.Add_Part(PILVANSYS_SHORT_PTT_SIDETONE, Bool(false));
-    sys.Add_Part(PILVANSYS_CALL_FORMAT, TextList(kCallFormats, 1));
-    sys.Add_Part(PILVANSYS_ACK_TYPE, TextList({"Нет"}, 1));
+    sys.Add_Part(PILVANSYS_CALL_FORMAT, MakeTextListInfo(kCallFormats, 1));
+    sys.Add_Part(PILVANSYS_ACK_TYPE, MakeTextListInfo({"Нет"}, 1));
     sys.Add_Part(PILVANSYS_DELAY, MakeStdRangeObj(Am_Value(0), Am_Value(4500), Am_Value(500), Am_Value(25), 0, 1));
     sys.Add_Part(PILVANSYS_ACK_PRETIME,
                  MakeStdRangeObj(Am_Value(0), Am_Value(4500), Am_Value(500), Am_Value(25), 0, 1));
     sys.Add_Part(PILVANSYS_LONG_TONE_DUR, MakeStdRangeObj(Am_Value(3), Am_Value(33), Am_Value(9), Am_Value(3), 0, 1));
-    sys.Add_Part(PILVANSYS_CA_TYPE, TextList(kCallAlertTypes, 1));
+    sys.Add_Part(PILVANSYS_CA_TYPE, MakeTextListInfo(kCallAlertTypes, 1));
     sys.Add_Part(PILVANSYS_CA_LED, Bool(true));
     sys.Add_Part(PILVANSYS_CA_TONE_AUTO_RESET, Bool(false));
     sys.Add_Part(PILVANSYS_RINDO_DEC, Bool(false));
     sys.Add_Part(PILVANSYS_RINDO_LED, Bool(true));
-    sys.Add_Part(PILVANSYS_AUTO_RESET_TMR_TYPE, TextList(kAutoResetTypes, 4));
+    sys.Add_Part(PILVANSYS_AUTO_RESET_TMR_TYPE, MakeTextListInfo(kAutoResetTypes, 4));
     sys.Add_Part(PILVANSYS_TONE_A_FREQ, MakePilvanToneFreqField(358.6));
     sys.Add_Part(PILVANSYS_TONE_B_FREQ, MakePilvanToneFreqField(903.2));
     sys.Add_Part(PILVANSYS_TONE_C_FREQ, MakePilvanToneFreqField(288.5));

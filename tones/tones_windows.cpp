@@ -5,6 +5,7 @@
 #include "common/edit_masks.h"
 #include "platform/ui/ui_mask.h"
 #include "tones/dtmf_windows.h"
+#include "tones/phone_windows.h"
 #include "tones/pilvan_windows.h"
 
 IMPLEMENT_DYNAMIC(CTonesRecPage, CudRecPage)
@@ -18,6 +19,8 @@ CUiEditMask* MakeTonesMask(TonesMask mask)
     case TonesMask::Decimal1: return new CUiMaskDecimal(1);
     case TonesMask::DtmfDigits: return new CMaskDtmfDigits;
     case TonesMask::Alias: return new CMaskAlias;
+    case TonesMask::DialString: return new CMaskDialString;
+    case TonesMask::Text: return new CMaskText;
     }
     return nullptr;
 }
@@ -25,7 +28,7 @@ CUiEditMask* MakeTonesMask(TonesMask mask)
 const std::vector<TonesControl>& GetTonesPageControls(UINT dialogId)
 {
     static const std::vector<TonesControl> none;
-    for (const auto* controls : {&PilvanPageControls(), &DtmfPageControls()}) {
+    for (const auto* controls : {&PilvanPageControls(), &DtmfPageControls(), &PhonePageControls()}) {
         auto it = controls->find(dialogId);
         if (it != controls->end())
             return it->second;
@@ -76,16 +79,34 @@ void CTonesTblDlg::PostNcDestroy()
 
 BOOL CTonesTblDlg::ConnectDB(int row, const CDbParentArray& parents)
 {
-    PrepareColumnTable();
-    const CDbObjAccessPtr access = GetRowAccess(GetSetKey(), row, parents);
-    for (const TonesColumn& c : m_columns) {
+    ConnectTonesColumns(*this, row, parents, m_columns);
+    return TRUE;
+}
+
+void ConnectTonesColumns(CudRecTblDlg& table, int row, const CDbParentArray& parents,
+                         const std::vector<TonesColumn>& columns)
+{
+    table.PrepareColumnTable();
+    const CDbObjAccessPtr access = table.GetRowAccess(table.GetSetKey(), row, parents);
+    for (const TonesColumn& c : columns) {
         if (c.fieldKey == 0)
             continue;   // registered for its title only
-        ConnectColumn(c.column, row, c.fieldKey, access);
+        table.ConnectColumn(c.column, row, c.fieldKey, access);
         if (CUiEditMask* mask = MakeTonesMask(c.mask))
-            SetMask(c.column, mask);
+            table.SetMask(c.column, mask);
     }
-    return TRUE;
+}
+
+win::DialogTemplate MakeTonesPage(UINT id, const char* caption, int cx, int cy, std::vector<win::DialogItem> items)
+{
+    win::DialogTemplate t;
+    t.id = id;
+    t.caption = caption;
+    t.cx = cx;
+    t.cy = cy;
+    t.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
+    t.items = std::move(items);
+    return t;
 }
 
 

@@ -1,17 +1,19 @@
-// What the tone and DTMF windows share: the tables of their controls and
-// columns, the record page that binds a page's controls by its table, and
-// the table dialog that binds a row's columns by its table.
+// What the tone, DTMF and phone windows share: the tables of their controls
+// and columns, the record page that binds a page's controls by its table,
+// the table dialog that binds a row's columns by its table, and the dialog
+// template of a page.
 #pragma once
 
 #include "platform/ud/ud_pages.h"
 #include "platform/ud/ud_table.h"
 #include "platform/ud/ud_views.h"
 #include "platform/ui/ui_winrep.h"
+#include "platform/win/resources.h"
 
 #include <vector>
 
 // Input masks of a bound edit or column.
-enum class TonesMask { None, Num, Decimal1, DtmfDigits, Alias };
+enum class TonesMask { None, Num, Decimal1, DtmfDigits, Alias, DialString, Text };
 
 // One control of a page and the field it shows.
 struct TonesControl {
@@ -62,6 +64,15 @@ private:
 
 // A new mask of the kind (null for none).
 CUiEditMask* MakeTonesMask(TonesMask mask);
+
+// Connects the columns of one row of a table to the fields of the row's
+// record, each with its mask; a column of field 0 only has its title.
+void ConnectTonesColumns(CudRecTblDlg& table, int row, const CDbParentArray& parents,
+                         const std::vector<TonesColumn>& columns);
+
+// The dialog template of a property page (a child with a caption, which the
+// sheet shows as the page's tab).
+win::DialogTemplate MakeTonesPage(UINT id, const char* caption, int cx, int cy, std::vector<win::DialogItem> items);
 
 // Representations: a range edit with its spin in a group shown for one
 // field; a single control; the table representation hung on the window's

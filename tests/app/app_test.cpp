@@ -65,7 +65,8 @@ TEST_F(AppTest, StartUpMakesTheThirtyNineTemplatesInTheirOrder)
     EXPECT_TRUE(TavikIsWindowAvailable(34000));   // the conventional personalities
     EXPECT_TRUE(TavikIsWindowAvailable(35009));   // the zones
     EXPECT_TRUE(TavikIsCommandAvailable(33911));  // the personality-assignment wizard
-    EXPECT_FALSE(TavikIsWindowAvailable(33871));
+    EXPECT_TRUE(TavikIsWindowAvailable(33871));   // the call list
+    EXPECT_FALSE(TavikIsWindowAvailable(34003));
 }
 
 TEST_F(AppTest, SettingsLiveUnderTheApplicationKey)
@@ -155,8 +156,8 @@ TEST_F(AppTest, TheFunctionCommandOpensTheRadioInformationOnce)
     EXPECT_EQ(Window(33885), first);
     EXPECT_EQ(Frame()->GetMDIChildren().size(), 2u); // the tree and the radio information
     // A window that is not built opens nothing.
-    Command(33871);
-    EXPECT_EQ(Window(33871), nullptr);
+    Command(34003);
+    EXPECT_EQ(Window(34003), nullptr);
     // The radio configuration is built: its command opens it once.
     Command(34001);
     CUiMChWnd* radcfg = Window(34001);

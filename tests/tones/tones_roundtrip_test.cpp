@@ -1,10 +1,16 @@
 // Four Pilvan and four DTMF systems and thirty calls of each away from their
 // defaults survive a save and an open, and a write to the simulated radio
-// and a read back, field for field.
+// and a read back, field for field; so do four phone systems, a full phone
+// list and the call list of sixty calls.
 #include "tests/document/roads_fixture.h"
 #include "tests/tones/pilvan_fixture.h"
 
 #include "conventional/cnvper_db.h"
+#include "identity/model_caps.h"
+#include "identity/radinfo_db.h"
+#include "ltr/ltrper_db.h"
+#include "tones/calllist.h"
+#include "tones/phone.h"
 
 #include <gmock/gmock.h>
 
@@ -12,11 +18,15 @@ namespace {
 
 using namespace pilvantest;
 
-// Every field of every record of the Pilvan sets, as text.
-std::vector<std::string> Describe(CTavikDoc& doc)
+// Every field of every record of the sets, as text (the Pilvan and DTMF sets
+// unless others are named).
+std::vector<std::string> Describe(CTavikDoc& doc, std::initializer_list<Am_Slot_Key> sets = {PILVANSYS_RECSET,
+                                                                                          PILVANCALL_RECSET,
+                                                                                          DTMFSYS_RECSET,
+                                                                                          DTMFCALL_RECSET})
 {
     std::vector<std::string> out;
-    for (Am_Slot_Key setKey : {PILVANSYS_RECSET, PILVANCALL_RECSET, DTMFSYS_RECSET, DTMFCALL_RECSET}) {
+    for (Am_Slot_Key setKey : sets) {
         const CDbRecSet set = Set(doc, setKey);
         for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
             const Am_Object record = set.GetRecord(r);
@@ -207,6 +217,172 @@ TEST_F(PilvanRoundTrip, AWriteAndAReadKeepEveryField)
     EXPECT_EQ(Sys(read, 2, PILVANSYS_THRESHOLD).Get(SLOT_VALUE).AsInt(), 2007);
     EXPECT_EQ(Text(DCall(read, 30, DTMFCALL_CALL_ID)), "2110*");
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+}
+
+// ---- Phone systems, phone list, call list
+
+// Model property 4312: 4 is the Main control head (a phone list of 25).
+void MakePhoneModel(CTavikDoc& doc)
+{
+    Part(doc, MDF_PART).Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, 4);
+    Part(doc, MDF_PART).Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, true);
+    const CDbRecSet jx(Part(doc, LTRPER_RECSET));
+    while (jx.GetNumberOfRecords() < 3)
+        ASSERT_TRUE(jx.AddRecordsAtEnd(1));
+    const CDbRecSet groups(jx.GetRecord(2).Get_Object(LTRPER_GROUP_RECSET));
+    while (groups.GetNumberOfRecords() < 4)
+        ASSERT_TRUE(groups.AddRecordsAtEnd(1));
+}
+
+// A new Main-head JX codeplug of version 6, whose phone systems carry the
+// base channel, saved to path and opened again.
+std::unique_ptr<CTavikDoc> OpenPhoneDoc(const std::string& path, const PilvanModel& model)
+{
+    {
+        CTavikDoc doc;
+        ModelCaps& caps = doc.GetModelCaps();
+        caps.origCpVer = 6;
+        caps.ergoType = 4;
+        caps.ltrCapable = 1;
+        caps.displayType = 2;
+        doc.SetCurUUID(GetRadioModels()[0].guid);
+        EXPECT_TRUE(doc.OnNewDocument());
+        doc.SetSaveAsVersionIndex(6);
+        doc.MakeContextCurrent();
+        SetModel(doc, model);
+        MakePhoneModel(doc);
+        const Am_Object info = Part(doc, RADINFO_PART);
+        info.Get_Object(RADINFO_ORIG_MAIN_VER).Set(SLOT_VALUE, Am_Value("06"));
+        EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
+    }
+    auto doc = std::make_unique<CTavikDoc>();
+    EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
+    doc->MakeContextCurrent();
+    return doc;
+}
+
+// Of an opened codeplug (its formulas in place): four phone systems away
+// from their defaults, two on JX base channels; 25 phone entries; 30 Pilvan
+// and 30 DTMF calls, so 60 call-list entries; an odd version row.
+void FillPhone(CTavikDoc& doc)
+{
+    const CDbRecSet systems = Set(doc, PHNSYS_RECSET);
+    ASSERT_TRUE(systems.AddRecordsAtEnd(3));
+    for (int r = 1; r <= 4; ++r) {
+        const Am_Object s = systems.GetRecord(r);
+        s.Get_Object(PHNSYS_ACCESS_CODE).Set(SLOT_VALUE, std::string("*0#12345").substr(0, static_cast<std::size_t>(2 * r)));
+        s.Get_Object(PHNSYS_DEACCESS_CODE).Set(SLOT_VALUE, std::string(r == 4 ? "" : "#9"));
+        s.Get_Object(PHNSYS_ACC_DEACC_TYPE).Set(SLOT_LIST_INDEX, 1 + r % 3);
+        s.Get_Object(PHNSYS_DEACC_DELAY).Set(SLOT_LIST_INDEX, 2 * r);
+        s.Get_Object(PHNSYS_TONE_RANGE).Set(SLOT_LIST_INDEX, 1 + r % 2);
+        s.Get_Object(PHNSYS_IGNORE_BUSY_LOCKOUT).Set(SLOT_VALUE, r % 2 == 1);
+        s.Get_Object(PHNSYS_EKTO_REQD).Set(SLOT_VALUE, r != 2);
+        s.Get_Object(PHNSYS_EKTO_REMOVE).Set(SLOT_VALUE, r == 3);
+        s.Get_Object(PHNSYS_PTT_SIDETONE).Set(SLOT_VALUE, r % 2 == 0);
+        s.Get_Object(PHNSYS_SHORT_PTT_SIDETONE).Set(SLOT_VALUE, r == 1);
+        s.Get_Object(PHNSYS_CANCEL_ACC_DEACC_TONE).Set(SLOT_VALUE, r > 2);
+        s.Get_Object(PHNSYS_TX_PAUSE).Set(SLOT_VALUE, 4500 - 1000 * r);
+        s.Get_Object(PHNSYS_PAUSE_DUR).Set(SLOT_VALUE, 25 * r);
+        s.Get_Object(PHNSYS_DELAY).Set(SLOT_VALUE, r == 4 ? 4500 : 0);
+        s.Get_Object(PHNSYS_TONE_DUR).Set(SLOT_VALUE, r == 4 ? 6400 : 25 * r);
+        s.Get_Object(PHNSYS_TONE_INTERVAL).Set(SLOT_VALUE, 6400 - 100 * r);
+    }
+    CDbListInfo(systems.GetRecord(2).Get_Object(PHNSYS_BASE_PER)).SetIndex(3);   // JX-2
+    CDbRecRefIndex(systems.GetRecord(2).Get_Object(PHNSYS_BASE_GRP)).SetIndex(4);   // its group 4
+    CDbListInfo(systems.GetRecord(4).Get_Object(PHNSYS_BASE_PER)).SetIndex(4);   // JX-3
+    const CDbRecSet phones = Set(doc, PHONELIST_RECSET);
+    ASSERT_TRUE(phones.AddRecordsAtEnd(25 - phones.GetNumberOfRecords()));
+    for (int r = 1; r <= 25; ++r) {
+        std::string number = std::to_string(1000 * r + 7) + (r % 3 == 0 ? "-P" : "#") + (r % 4 == 0 ? "*0" : "");
+        phones.GetRecord(r).Get_Object(PHONELIST_NUMBER).Set(SLOT_VALUE, r == 25 ? std::string() : number);
+        phones.GetRecord(r).Get_Object(PHONELIST_ALIAS)
+            .Set(SLOT_VALUE, r % 2 ? "АБОНЕНТ " + std::to_string(r) : std::string(r == 2 ? "" : "OFFICE"));
+    }
+    Field(doc, PHONELISTCP_RECSET, 1, PHONELISTCP_NUMBER).Set(SLOT_VALUE, std::string("?1??5???????????"));
+
+    for (Am_Slot_Key calls : {PILVANCALL_RECSET, DTMFCALL_RECSET})
+        ASSERT_TRUE(Set(doc, calls).AddRecordsAtEnd(30 - Set(doc, calls).GetNumberOfRecords()));
+    ASSERT_EQ(Set(doc, CALLLIST_RECSET).GetNumberOfRecords(), 60);
+    Call(doc, 12, PILVANCALL_NAME).Set(SLOT_VALUE, std::string("БРИГАДА 12"));
+}
+
+const std::initializer_list<Am_Slot_Key> kPhoneSets = {PHNSYS_RECSET, PHONELIST_RECSET, PHONELISTCP_RECSET,
+                                                       CALLLIST_RECSET};
+
+class PhoneRoundTrip : public roadstest::SimRadioTest {
+protected:
+    void SetUp() override
+    {
+        RegisterStringsOnce();
+        source = folder.File("phone.cpg");
+        auto doc = OpenPhoneDoc(source, Model());
+        ASSERT_TRUE(ModelCpVerHasExtFields());
+        FillPhone(*doc);
+        ASSERT_TRUE(doc->OnSaveDocument(source.c_str()));
+        boxes.shown.clear();
+    }
+    static PilvanModel Model()
+    {
+        PilvanModel model;
+        model.russian = true;
+        return model;
+    }
+    win::ScopedRecordingMessageBoxes boxes;
+    TempFolder folder;
+    std::string source;
+};
+
+TEST_F(PhoneRoundTrip, SaveAndOpenKeepEveryField)
+{
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(source.c_str()));
+    EXPECT_EQ(Set(doc, PHNSYS_RECSET).GetNumberOfRecords(), 4);
+    EXPECT_EQ(Set(doc, PHONELIST_RECSET).GetNumberOfRecords(), 25);
+    EXPECT_EQ(Set(doc, CALLLIST_RECSET).GetNumberOfRecords(), 60);
+    EXPECT_EQ(Text(Field(doc, PHNSYS_RECSET, 2, PHNSYS_BASE_PER)), "Транкинг JX-2");
+    EXPECT_EQ(Index(Field(doc, PHNSYS_RECSET, 2, PHNSYS_BASE_GRP)), 4);
+    EXPECT_EQ(Text(Field(doc, PHNSYS_RECSET, 4, PHNSYS_BASE_PER)), "Транкинг JX-3");
+    EXPECT_EQ(Text(Field(doc, PHNSYS_RECSET, 3, PHNSYS_ACC_DEACC_TYPE)), "Авто без задержки");
+    EXPECT_EQ(Field(doc, PHNSYS_RECSET, 4, PHNSYS_TONE_DUR).Get(SLOT_VALUE).AsInt(), 6400);
+    EXPECT_EQ(Text(Field(doc, PHNSYS_RECSET, 3, PHNSYS_ACCESS_CODE)), "*0#123");
+    EXPECT_EQ(Text(Field(doc, PHONELIST_RECSET, 12, PHONELIST_NUMBER)), "12007-P*0");
+    EXPECT_EQ(Text(Field(doc, PHONELIST_RECSET, 13, PHONELIST_ALIAS)), "АБОНЕНТ 13");
+    EXPECT_EQ(Text(Field(doc, PHONELIST_RECSET, 2, PHONELIST_ALIAS)), " ");
+    EXPECT_EQ(Text(Field(doc, PHONELISTCP_RECSET, 1, PHONELISTCP_NUMBER)), "?1??5???????????");
+    const std::vector<Bytes> systems = Entries(source, CcgBlockID(1, 7));
+    ASSERT_EQ(systems.size(), 4u);
+    ASSERT_EQ(systems[1].size(), 24u);           // with the base channel
+    EXPECT_EQ(systems[1][20], (3 << 3) | 2);   // group 4, JX
+    EXPECT_EQ(systems[1][21], 1);              // personality 2
+    EXPECT_EQ(systems[0][20] & 7, 0);
+    EXPECT_EQ(systems[0][21], 255);            // none
+
+    const std::string saved = folder.File("saved.cpg");
+    ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
+    for (const CcgBlockID& id : {CcgBlockID(1, 7), CcgBlockID(1, 5), CcgBlockID(1, 6), CcgBlockID(4, 0)})
+        EXPECT_EQ(Entries(saved, id), Entries(source, id)) << id.GetByteOffset() << "," << id.GetBitNumber();
+    CTavikDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(saved.c_str()));
+    EXPECT_THAT(Differences(Describe(again, kPhoneSets), Describe(doc, kPhoneSets)), ::testing::IsEmpty());
+    EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
+}
+
+TEST_F(PhoneRoundTrip, AWriteAndAReadKeepEveryField)
+{
+    const std::string blank = folder.File("blank.cpg");
+    OpenPhoneDoc(blank, Model());
+    StartSim(FileImage(blank));
+    WritingDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(source.c_str()));
+    ASSERT_TRUE(doc.OnQelWriteDevice()) << ::testing::PrintToString(boxes.Texts());
+
+    CTavikDoc read;
+    read.SetCurUUID(GetRadioModels()[0].guid);
+    ASSERT_TRUE(read.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_THAT(Differences(Describe(read, kPhoneSets), Describe(doc, kPhoneSets)), ::testing::IsEmpty());
+    EXPECT_EQ(Text(Field(read, PHONELISTCP_RECSET, 1, PHONELISTCP_NUMBER)), "?1??5???????????");
+    EXPECT_EQ(Text(Field(read, CALLLIST_RECSET, 60, CALLLIST_TYPE)), "DTMF");
+    EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
 }
 
 } // namespace

@@ -86,6 +86,8 @@ protected:
             case TonesMask::Decimal1: EXPECT_NE(dynamic_cast<CUiMaskDecimal*>(mask), nullptr) << c.ctrlId; break;
             case TonesMask::DtmfDigits: EXPECT_NE(dynamic_cast<CMaskDtmfDigits*>(mask), nullptr) << c.ctrlId; break;
             case TonesMask::Alias: EXPECT_NE(dynamic_cast<CMaskAlias*>(mask), nullptr) << c.ctrlId; break;
+            case TonesMask::DialString: EXPECT_NE(dynamic_cast<CMaskDialString*>(mask), nullptr) << c.ctrlId; break;
+            case TonesMask::Text: EXPECT_NE(dynamic_cast<CMaskText*>(mask), nullptr) << c.ctrlId; break;
             }
         }
     }

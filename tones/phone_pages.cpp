@@ -1,0 +1,102 @@
+// The phone and call-list windows: the phone-system pages, sheet, table
+// dialog and views (36002), the phone-list table (36003) and the call-list
+// table (33871).
+#include "identity/model_caps.h"
+#include "tones/calllist.h"
+#include "tones/phone.h"
+#include "tones/phone_windows.h"
+
+IMPLEMENT_DYNAMIC(CPhnConnectPage, CTonesRecPage)
+IMPLEMENT_DYNAMIC(CPhnToneCfgPage, CTonesRecPage)
+IMPLEMENT_DYNAMIC(CPhoneRevertPage, CTonesRecPage)
+IMPLEMENT_DYNAMIC(CPhnSysPSheet, CudRecPSheet)
+IMPLEMENT_DYNAMIC(CPhnSysTblDlg, CTonesTblDlg)
+IMPLEMENT_DYNCREATE(CPhnSysRecVw, CudSingleRecVw)
+IMPLEMENT_DYNCREATE(CPhnSysTblVw, CudTblVw)
+IMPLEMENT_DYNAMIC(CPhoneListTblDlg, CTonesTblDlg)
+IMPLEMENT_DYNCREATE(CPhoneListTblView, CudNonRecVw)
+IMPLEMENT_DYNAMIC(CCallListTblDlg, CTonesTblDlg)
+IMPLEMENT_DYNCREATE(CCallListTblView, CudNonRecVw)
+
+// ---- Phone systems
+
+CPhnConnectPage::CPhnConnectPage() : CTonesRecPage(IDD_PHNSYS_CONNECT, PHNSYS_RECSET) {}
+CPhnToneCfgPage::CPhnToneCfgPage() : CTonesRecPage(IDD_PHNSYS_TONE, PHNSYS_RECSET) {}
+CPhoneRevertPage::CPhoneRevertPage() : CTonesRecPage(IDD_PHNSYS_BASE, PHNSYS_RECSET) {}
+
+CPhnSysPSheet::CPhnSysPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int flag1, int flag2)
+    : CudRecPSheet(windowId, captionId, partKey, parent, flag1, flag2)
+{
+    AddPage(new CPhnConnectPage);
+    AddPage(new CPhnToneCfgPage);
+    if (CurrentModelCaps().ltrCapable)
+        AddPage(new CPhoneRevertPage);
+    Create(parent, WS_CHILD | WS_VISIBLE | WS_THICKFRAME, 0);
+}
+
+void CPhnSysPSheet::PostNcDestroy()
+{
+    CUiPSheet::PostNcDestroy();
+    DeletePages();
+    delete this;
+}
+
+CPhnSysTblDlg::CPhnSysTblDlg(CWnd* parent)
+    : CTonesTblDlg(ID_FUNC_PHNSYS, IDS_PHNSYS_WINDOW, PHNSYS_RECSET, GetPhnSysColumns(), parent)
+{
+}
+
+BEGIN_MESSAGE_MAP(CPhnSysRecVw, CudSingleRecVw)
+    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
+END_MESSAGE_MAP()
+
+void CPhnSysRecVw::OnInitialUpdate()
+{
+    m_pChildWnd = new CPhnSysPSheet(ID_FUNC_PHNSYS, IDS_PHNSYS_WINDOW, PHNSYS_RECSET, this, 1, 0);
+    CudSingleRecVw::OnInitialUpdate();
+}
+
+void CPhnSysRecVw::OnTable()
+{
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CPhnSysTblVw)), RUNTIME_CLASS(CPhnSysTblVw));
+}
+
+BEGIN_MESSAGE_MAP(CPhnSysTblVw, CudTblVw)
+    ON_COMMAND(ID_UI_VIEW_SINGLE_RECORD, OnSingleRecord)
+    ON_COMMAND(ID_FUNC_PHNSYS, OnSingleRecord)
+END_MESSAGE_MAP()
+
+void CPhnSysTblVw::OnInitialUpdate()
+{
+    m_pChildWnd = new CPhnSysTblDlg(this);
+    CudTblVw::OnInitialUpdate();
+}
+
+void CPhnSysTblVw::OnSingleRecord()
+{
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CPhnSysRecVw)), RUNTIME_CLASS(CPhnSysRecVw));
+}
+
+// ---- Phone list and call list
+
+CPhoneListTblDlg::CPhoneListTblDlg(CWnd* parent)
+    : CTonesTblDlg(ID_FUNC_PHONELIST, IDS_PHONELIST, PHONELIST_RECSET, GetPhoneListColumns(), parent)
+{
+}
+
+void CPhoneListTblView::OnInitialUpdate()
+{
+    m_pChildWnd = new CPhoneListTblDlg(this);
+    CudNonRecVw::OnInitialUpdate();
+}
+
+CCallListTblDlg::CCallListTblDlg(CWnd* parent)
+    : CTonesTblDlg(ID_FUNC_CALLLIST, IDS_CALLLIST, CALLLIST_RECSET, GetCallListColumns(), parent)
+{
+}
+
+void CCallListTblView::OnInitialUpdate()
+{
+    m_pChildWnd = new CCallListTblDlg(this);
+    CudNonRecVw::OnInitialUpdate();
+}
