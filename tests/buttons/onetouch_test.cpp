@@ -4,6 +4,7 @@
 // codeplug cannot name. The Zuv message and status sets are stand-ins made
 // here (record sets 7315 and 7330 with their text fields).
 #include "tests/buttons/mobbtn_fixture.h"
+#include "tests/buttons/onetouch_fixture.h"
 
 #include "buttons/buttons.h"
 #include "buttons/onetouch.h"
@@ -12,53 +13,10 @@
 
 namespace {
 
+using namespace onetouchtest;
+
 using Bytes = std::vector<uint8_t>;
 const CcgBlockID kOneTouchBlock(4, 6);
-
-// Stand-ins for the Zuv messages and statuses: `count` records whose text
-// is "<prefix> n".
-void AddTextSet(CTavikDoc& doc, Am_Slot_Key part, Am_Slot_Key textKey, int count, const std::string& prefix)
-{
-    doc.MakeContextCurrent();
-    Am_Object prototype = qelValueHolder.Create("stand-in");
-    prototype.Add_Part(textKey, qelStringObj.Create().Set(SLOT_VALUE, ""));
-    const CDbRecSet set = CDbRecSet::Make(count, 32, prototype);
-    for (int n = 1; n <= count; ++n)
-        set.GetRecord(n).Get_Object(textKey).Set(SLOT_VALUE, prefix + " " + std::to_string(n));
-    doc.GetDatabase().Add_Part(part, set);
-}
-
-void AddStandIns(CTavikDoc& doc)
-{
-    AddTextSet(doc, ZUVMSG_RECSET, ZUVMSG_TEXT, 4, "Сообщ.");
-    AddTextSet(doc, ZUVSTATUS_RECSET, ZUVSTATUS_TEXT, 6, "Статус");
-}
-
-std::unique_ptr<CTavikDoc> OneTouchDocument(bool standIns)
-{
-    doctest::RegisterStringsOnce();
-    auto doc = std::make_unique<CTavikDoc>();
-    doc->GetModelCaps().oneTouchCapable = 1;
-    doc->SetCurUUID(GetRadioModels()[0].guid);
-    EXPECT_TRUE(doc->OnNewDocument());
-    doctest::Part(*doc, MDF_PART).Get_Object(MDF_ONE_TOUCH).Set(SLOT_VALUE, true);
-    if (standIns)
-        AddStandIns(*doc);
-    return doc;
-}
-
-Am_Object Call(CTavikDoc& doc, int n, Am_Slot_Key field)
-{
-    return CDbRecSet(doctest::Part(doc, ONETOUCH_RECSET)).GetRecord(n).Get_Object(field);
-}
-int TypeOf(CTavikDoc& doc, int n) { return Call(doc, n, ONETOUCH_TYPE).Get(SLOT_LIST_INDEX).AsInt(); }
-int NumberOf(CTavikDoc& doc, int n) { return CDbRecRefIndex(Call(doc, n, ONETOUCH_NUMBER)).GetIndex(); }
-std::string TextOf(CTavikDoc& doc, int n) { return Call(doc, n, ONETOUCH_TEXT).Get(SLOT_VALUE).AsString(); }
-void ChooseType(CTavikDoc& doc, int n, int type) { Call(doc, n, ONETOUCH_TYPE).Set(SLOT_LIST_INDEX, type); }
-void ChooseNumber(CTavikDoc& doc, int n, int number)
-{
-    ASSERT_TRUE(CDbRecRefIndex(Call(doc, n, ONETOUCH_NUMBER)).SetIndex(number));
-}
 
 class OneTouch : public ::testing::Test {
 protected:
