@@ -5,9 +5,11 @@
 // here (record sets 7315 and 7330 with their text fields).
 #include "tests/buttons/mobbtn_fixture.h"
 #include "tests/buttons/onetouch_fixture.h"
+#include "tests/document/roads_fixture.h"
 
 #include "buttons/buttons.h"
 #include "buttons/onetouch.h"
+#include "platform/dev/radio_sim.h"
 
 #include <gmock/gmock.h>
 
@@ -186,6 +188,58 @@ TEST_F(OneTouch, EachDocumentKeepsItsOwnState)
     EXPECT_NE(a.Get(ONETOUCH_SLOT_UNASSIGNED_LIST).AsObject(), b.Get(ONETOUCH_SLOT_UNASSIGNED_LIST).AsObject());
     EXPECT_EQ(CDbRecRefIndex(Call(*first, 1, ONETOUCH_NUMBER)).GetRecSet(),
               CDbRecSet(a.Get(ONETOUCH_SLOT_UNASSIGNED_LIST).AsObject()));
+}
+
+class SimDoc : public CTavikDoc {
+public:
+    int VerifyDeviceIdentity(int, int, std::string, int) override { return 0; }
+    int UpdateDbAfterDeviceRead(int, int) override { return 1; }
+};
+
+class OneTouchRoundTrip : public roadstest::SimRadioTest {
+protected:
+    void SetUp() override { doctest::RegisterStringsOnce(); }
+    win::ScopedRecordingMessageBoxes boxes;
+    doctest::TempFolder folder;
+};
+
+// Calls away from their defaults travel unchanged through a save and an
+// open, and through a read of the radio and a write back to it.
+TEST_F(OneTouchRoundTrip, CallsSurviveSaveOpenAndARadioReadAndWrite)
+{
+    auto doc = OneTouchDocument(true);
+    ChooseType(*doc, 1, 2);
+    ChooseNumber(*doc, 1, 3);
+    ChooseType(*doc, 2, 3);
+    ChooseNumber(*doc, 2, 6);
+    ChooseType(*doc, 8, 2);
+    const std::string path = folder.File("calls.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    const Bytes entry = mobbtntest::BlockEntry(doctest::FileImage(path), kOneTouchBlock, 24);
+    const Bytes expected = {1, 0, 2, 2, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+    ASSERT_EQ(entry, expected);
+
+    const auto sameCalls = [&](CTavikDoc& other, const char* what) {
+        for (int n = 1; n <= kOneTouchCalls; ++n)
+            EXPECT_EQ(TypeOf(other, n), TypeOf(*doc, n)) << what << " " << n;
+    };
+    CTavikDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    sameCalls(opened, "opened");
+    const std::string saved = folder.File("calls2.cpg");
+    ASSERT_TRUE(opened.OnSaveDocument(saved.c_str()));
+    const Bytes image = doctest::FileImage(saved);
+    EXPECT_EQ(mobbtntest::BlockEntry(image, kOneTouchBlock, 24), expected);
+
+    StartSim(image);
+    SimDoc radio;
+    radio.SetCurUUID(GetRadioModels()[0].guid);
+    ASSERT_TRUE(radio.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
+    sameCalls(radio, "read");
+    boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
+    ASSERT_TRUE(radio.OnQelWriteDevice()) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(mobbtntest::BlockEntry(sim->Image(), kOneTouchBlock, 24), expected);
+    EXPECT_THAT(doctest::OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
 }
 
 } // namespace
