@@ -127,6 +127,7 @@ TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOne
     // Without the sets only the bad type can be judged.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kOneTouchLoadReportText)), 1);
     EXPECT_EQ(TypeOf(opened, 3), 1);
+    EXPECT_FALSE(Call(opened, 3, ONETOUCH_TYPE).Get(SLOT_VALID).AsBool());
     EXPECT_EQ(TypeOf(opened, 1), 2);
     EXPECT_EQ(TypeOf(opened, 4), 2);
 }
@@ -161,7 +162,17 @@ TEST_F(OneTouch, FixupPlacesStoredNumbersAndResetsThoseNamingNothing)
         EXPECT_EQ(TypeOf(*doc, i + 1), cases[i].type2) << i;
         EXPECT_EQ(NumberOf(*doc, i + 1), cases[i].number) << i;
         EXPECT_EQ(TextOf(*doc, i + 1), cases[i].text) << i;
+        // The calls reset by the fix-up are marked invalid.
+        EXPECT_EQ(Call(*doc, i + 1, ONETOUCH_TYPE).Get(SLOT_VALID).AsBool(), i < 2 || i == 5) << i;
     }
+    EXPECT_TRUE(doc->HasInvalidField());
+    // Choosing a type makes the call valid again.
+    for (int n : {3, 4, 5}) {
+        ChooseType(*doc, n, 3);
+        ChooseType(*doc, n, 1);
+        EXPECT_TRUE(Call(*doc, n, ONETOUCH_TYPE).Get(SLOT_VALID).AsBool()) << n;
+    }
+    EXPECT_FALSE(doc->HasInvalidField());
     // The number chosen after the load is what a save writes, not the
     // stored one the temporary index still holds.
     ChooseNumber(*doc, 2, 1);
