@@ -5,6 +5,9 @@
 #include "app/app_resources.h"
 #include "app/main_frame.h"
 #include "buttons/cnvbtn_windows.h"
+#include "buttons/ltrbtn_windows.h"
+#include "buttons/menu_windows.h"
+#include "buttons/onetouch_windows.h"
 #include "common/freq_range.h"
 #include "conventional/cnvper_windows.h"
 #include "conventional/perasgnmt_fill.h"
@@ -79,10 +82,10 @@ constexpr DWORD_PTR kIgnoredHelpData = 0xFFFFFFFE;
 // is a window whose feature is not built yet.
 const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_BUILT(NonRecord, NonEditable, CTavikView, 32840, false),
-    TAVIK_ROW(NonRecord, Editable, CMenuNRecView, 34004, false),
-    TAVIK_ROW(NonRecord, Editable, COneTouchTblView, 33900, false),
+    TAVIK_BUILT(NonRecord, Editable, CMenuNRecView, 34004, false),
+    TAVIK_BUILT(NonRecord, Editable, COneTouchTblView, 33900, false),
     TAVIK_BUILT(NonRecord, Editable, CCnvBtnNRecView, 34002, false),
-    TAVIK_ROW(NonRecord, Editable, CLtrBtnNRecView, 34003, false),
+    TAVIK_BUILT(NonRecord, Editable, CLtrBtnNRecView, 34003, false),
     TAVIK_BUILT(NonRecord, Editable, CMdfNRecView, 34006, false),
     TAVIK_BUILT(NonRecord, Editable, CRadCfgNRecView, 34001, false),
     TAVIK_BUILT(Record, SingleRecord, CCnvPerSRecVw, 34000, false),

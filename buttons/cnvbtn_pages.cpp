@@ -1,6 +1,8 @@
 // The pages of the conventional button window: the binding every button page
-// shares, and the three pages of a portable radio.
+// shares (the JX button window's pages too), and the three pages of a
+// portable radio.
 #include "buttons/cnvbtn_windows.h"
+#include "buttons/ltrbtn_windows.h"
 
 #include "buttons/btn_lists.h"
 
@@ -31,6 +33,8 @@ const std::vector<BtnPageControl>& GetBtnPageControls(UINT dialogId)
     static const std::vector<BtnPageControl> none;
     if (const std::vector<BtnPageControl>* mobile = FindMobBtnPageControls(dialogId))
         return *mobile;
+    if (const std::vector<BtnPageControl>* ltr = FindLtrBtnPageControls(dialogId))
+        return *ltr;
     auto it = PortableControls().find(dialogId);
     return it == PortableControls().end() ? none : it->second;
 }

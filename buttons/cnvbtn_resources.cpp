@@ -3,77 +3,14 @@
 // conventional and JX buttons (with the infrared page, which no sheet shows).
 #include "buttons/cnvbtn_windows.h"
 
+#include "buttons/btn_dialogs.h"
 #include "platform/win/resources.h"
 
 namespace {
 
+using namespace btndlg;
 using namespace win::dlg;
 using win::IDC_STATIC;
-
-constexpr DWORD kPageStyle = WS_CHILD | WS_CAPTION | DS_CONTEXTHELP | DS_SETFONT;
-constexpr DWORD kDropList = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP;
-
-const char kShort[] = "Короткое нажатие:";
-const char kLong[] = "Длительное нажатие:";
-
-// Geometry of a button group: labels at the left, lists to their right.
-constexpr int kBoxX = 7;
-constexpr int kLabelX = 15;
-constexpr int kLabelW = 78;
-constexpr int kComboX = 96;
-constexpr int kComboW = 180;
-constexpr int kBoxW = kComboX + kComboW + 8 - kBoxX;
-constexpr int kBoxH = 46;
-constexpr int kBoxGap = 4;
-
-win::DialogTemplate Page(UINT id, const char* caption, int cx, int cy, std::vector<win::DialogItem> items)
-{
-    win::DialogTemplate t;
-    t.id = id;
-    t.caption = caption;
-    t.cx = cx;
-    t.cy = cy;
-    t.style = kPageStyle;
-    t.items = std::move(items);
-    return t;
-}
-
-// One row: its label and its list.
-void Row(std::vector<win::DialogItem>& items, const char* label, int labelId, int comboId, int y)
-{
-    items.push_back(Label(label, labelId, kLabelX, y + 2, kLabelW, 8));
-    items.push_back(Combo(comboId, kComboX, y, kComboW, 120, kDropList));
-}
-
-// One button: a group box holding its short-press row above its long-press
-// row (ids: label, list of each row; a button with one press has no second).
-struct Button {
-    const char* title;
-    int groupId;
-    const char* firstLabel;
-    int firstLabelId;
-    int firstCombo;
-    const char* secondLabel;
-    int secondLabelId;
-    int secondCombo;
-};
-
-std::vector<win::DialogItem> Buttons(int top, std::initializer_list<Button> buttons)
-{
-    std::vector<win::DialogItem> items;
-    int y = top;
-    for (const Button& b : buttons) {
-        items.push_back(GroupBox(b.title, b.groupId, kBoxX, y, kBoxW, kBoxH));
-        Row(items, b.firstLabel, b.firstLabelId, b.firstCombo, y + 12);
-        Row(items, b.secondLabel, b.secondLabelId, b.secondCombo, y + 28);
-        y += kBoxH + kBoxGap;
-    }
-    return items;
-}
-
-int Height(int top, int buttons) { return top + buttons * (kBoxH + kBoxGap) + 3; }
-
-constexpr int kPageW = kBoxX + kBoxW + 7;
 constexpr int S = IDC_STATIC;
 
 } // namespace
@@ -93,15 +30,8 @@ void RegisterCnvBtnWindowResources()
     });
 
     // ---- Portable radios
-    {
-        std::vector<win::DialogItem> items;
-        items.push_back(Label("Поворотная ручка:", 4300, kLabelX, 12, kLabelW, 8));
-        items.push_back(Combo(4301, kComboX, 10, kComboW, 120, kDropList));
-        for (win::DialogItem& item :
-             Buttons(30, {{"Верхняя кнопка", 4330, kShort, 4302, 4303, kLong, 4304, 4305}}))
-            items.push_back(std::move(item));
-        win::RegisterDialog(Page(IDD_CNVBTN_TOP, "Поворотн./верхняя кнопка", 292, 156, std::move(items)));
-    }
+    win::RegisterDialog(Page(IDD_CNVBTN_TOP, "Поворотн./верхняя кнопка", 292, 156,
+                             KnobAndTopButton(4300, 4301, 4330, 4302, 4303, 4304, 4305)));
     win::RegisterDialog(Page(IDD_CNVBTN_SIDE, "Боковые кнопки", 322, 157,
                              Buttons(7, {{"Боковая кнопка 1 (верхн.)", 4334, kShort, 4318, 4319, kLong, 4320, 4321},
                                          {"Боковая кнопка 2 (средн.)", 4335, kShort, 4322, 4323, kLong, 4324, 4325},

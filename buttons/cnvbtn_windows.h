@@ -14,6 +14,7 @@
 #include "platform/ud/ud_pages.h"
 #include "platform/ud/ud_views.h"
 
+#include <initializer_list>
 #include <vector>
 
 class CUiDoc;
@@ -43,6 +44,19 @@ struct BtnPageControl {
 const std::vector<BtnPageControl>& GetBtnPageControls(UINT dialogId);
 // The controls of a mobile page's dialog, or null.
 const std::vector<BtnPageControl>* FindMobBtnPageControls(UINT dialogId);
+
+// One combo-box representation of a button page: control, name string,
+// label.
+struct BtnComboRep {
+    UINT ctrlId;
+    UINT nameId;
+    UINT labelId;
+};
+class CUiPsRep;
+// Adds to `sheet` of window `windowId` the page representation of a dialog
+// with one combo-box representation per press, in the given order.
+void AddBtnComboPageRep(CUiPsRep* sheet, UINT windowId, UINT dialogId, UINT nameId,
+                        std::initializer_list<BtnComboRep> combos);
 
 void RegisterCnvBtnWindowResources();
 void RegisterCnvBtnWinReps(CUiDoc& doc);

@@ -9,18 +9,9 @@
 
 namespace {
 
-// One combo box: control, name string (the field's codeplug key), label.
-struct ComboRep {
-    UINT ctrlId;
-    UINT nameId;
-    UINT labelId;
-};
-
-void AddPage(CUiPsRep* sheet, UINT dialogId, UINT nameId, std::initializer_list<ComboRep> combos)
+void AddPage(CUiPsRep* sheet, UINT dialogId, UINT nameId, std::initializer_list<BtnComboRep> combos)
 {
-    auto* page = new CUiPageRep(ID_FUNC_CNVBTN, dialogId, nameId, sheet);
-    for (const ComboRep& c : combos)
-        page->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_COMBO, c.ctrlId, c.nameId, page, nullptr, c.labelId));
+    AddBtnComboPageRep(sheet, ID_FUNC_CNVBTN, dialogId, nameId, combos);
 }
 
 void AddPortablePages(CUiPsRep* sheet)
@@ -55,6 +46,14 @@ void AddMobilePages(CUiPsRep* sheet)
 }
 
 } // namespace
+
+void AddBtnComboPageRep(CUiPsRep* sheet, UINT windowId, UINT dialogId, UINT nameId,
+                        std::initializer_list<BtnComboRep> combos)
+{
+    auto* page = new CUiPageRep(windowId, dialogId, nameId, sheet);
+    for (const BtnComboRep& c : combos)
+        page->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_COMBO, c.ctrlId, c.nameId, page, nullptr, c.labelId));
+}
 
 void RegisterCnvBtnWinReps(CUiDoc&)
 {

@@ -2,7 +2,8 @@
 // first record of the type's set, and the text shows the chosen message or
 // status (and follows its edits). The after-load fix-up points every number
 // at its stored record; a type or number the codeplug cannot name loads as
-// "Не назначено" with one report.
+// "Не назначено", its type marked invalid until the technician chooses one,
+// with one report.
 #include "buttons/onetouch.h"
 
 #include "buttons/buttons.h"
@@ -54,8 +55,11 @@ Am_Value getOneTouchRecSetFn(Am_Constraint_Context& cc, Am_Object& self)
 {
     const int type = self.Get(cc, SLOT_LIST_INDEX).AsInt();
     const CDbRecSet calls = CallsOf(self);
-    if (Switching(calls))
+    if (Switching(calls)) {
         SwitchWithin(calls, type, 1, self.Get_Sibling(ONETOUCH_NUMBER));
+        // A call reset by the load is valid again once a type is chosen.
+        self.Set(SLOT_VALID, true);
+    }
     return true;
 }
 
@@ -149,6 +153,7 @@ void FixupOneTouchAfterLoad()
             ++unnamed;
             type.Set(SLOT_LIST_INDEX, 1);
             SwitchWithin(calls, 1, 1, number);
+            type.Set(SLOT_VALID, false);   // shown as invalid until a type is chosen
             continue;
         }
         if (target.Valid() || t == 1)

@@ -65,8 +65,10 @@ TEST_F(AppTest, StartUpMakesTheThirtyNineTemplatesInTheirOrder)
     EXPECT_TRUE(TavikIsWindowAvailable(34000));   // the conventional personalities
     EXPECT_TRUE(TavikIsWindowAvailable(35009));   // the zones
     EXPECT_TRUE(TavikIsCommandAvailable(33911));  // the personality-assignment wizard
+    EXPECT_TRUE(TavikIsWindowAvailable(34003));   // the JX buttons
+    EXPECT_TRUE(TavikIsWindowAvailable(34004));   // the menu items
+    EXPECT_TRUE(TavikIsWindowAvailable(33900));   // the one-touch calls
     EXPECT_TRUE(TavikIsWindowAvailable(33871));   // the call list
-    EXPECT_FALSE(TavikIsWindowAvailable(34003));
 }
 
 TEST_F(AppTest, SettingsLiveUnderTheApplicationKey)
@@ -103,6 +105,9 @@ TEST_F(AppTest, TheMenusOfferOnlyWhatIsBuilt)
     EXPECT_TRUE(Contains(docCommands, 35009u));   // the zones
     EXPECT_TRUE(Contains(docCommands, 33911u));   // the personality-assignment wizard
     EXPECT_TRUE(Contains(docCommands, 33912u));   // the summary report
+    EXPECT_TRUE(Contains(docCommands, 34003u));   // the JX buttons
+    EXPECT_TRUE(Contains(docCommands, 34004u));   // the menu items
+    EXPECT_TRUE(Contains(docCommands, 33900u));   // the one-touch calls
     for (UINT id : {34006u})
         EXPECT_FALSE(Contains(docCommands, id)) << id;
     // No submenu is left empty and no separator stands first, last or twice.

@@ -139,11 +139,11 @@ protected:
 TEST_F(TreeTest, OnlyTheBuiltWindowsAreShown)
 {
     Model m;
-    m.conventional = m.jx = m.display = m.zuv = true;
+    m.conventional = m.jx = m.display = m.zuv = m.oneTouch = true;
     Apply(m);
     // The call heading holds for a Zuv radio and has built windows under it
     // (the Pilvan ones), which this radio does not show.
-    EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Heading(9442, {9238}), Leaf(9413),
+    EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Heading(9442, {9238, 9239, 9688, 2700}), Leaf(9413),
                                           Heading(9580, {9581, 9583, 9582}), Heading(9181, {9155, 9029}),
                                           Heading(9078, {}), Heading(9507, {9572, 9519}), Leaf(9538),
                                           Leaf(9496)}));

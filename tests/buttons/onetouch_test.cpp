@@ -4,61 +4,21 @@
 // codeplug cannot name. The Zuv message and status sets are stand-ins made
 // here (record sets 7315 and 7330 with their text fields).
 #include "tests/buttons/mobbtn_fixture.h"
+#include "tests/buttons/onetouch_fixture.h"
+#include "tests/document/roads_fixture.h"
 
 #include "buttons/buttons.h"
 #include "buttons/onetouch.h"
+#include "platform/dev/radio_sim.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
+using namespace onetouchtest;
+
 using Bytes = std::vector<uint8_t>;
 const CcgBlockID kOneTouchBlock(4, 6);
-
-// Stand-ins for the Zuv messages and statuses: `count` records whose text
-// is "<prefix> n".
-void AddTextSet(CTavikDoc& doc, Am_Slot_Key part, Am_Slot_Key textKey, int count, const std::string& prefix)
-{
-    doc.MakeContextCurrent();
-    Am_Object prototype = qelValueHolder.Create("stand-in");
-    prototype.Add_Part(textKey, qelStringObj.Create().Set(SLOT_VALUE, ""));
-    const CDbRecSet set = CDbRecSet::Make(count, 32, prototype);
-    for (int n = 1; n <= count; ++n)
-        set.GetRecord(n).Get_Object(textKey).Set(SLOT_VALUE, prefix + " " + std::to_string(n));
-    doc.GetDatabase().Add_Part(part, set);
-}
-
-void AddStandIns(CTavikDoc& doc)
-{
-    AddTextSet(doc, ZUVMSG_RECSET, ZUVMSG_TEXT, 4, "Сообщ.");
-    AddTextSet(doc, ZUVSTATUS_RECSET, ZUVSTATUS_TEXT, 6, "Статус");
-}
-
-std::unique_ptr<CTavikDoc> OneTouchDocument(bool standIns)
-{
-    doctest::RegisterStringsOnce();
-    auto doc = std::make_unique<CTavikDoc>();
-    doc->GetModelCaps().oneTouchCapable = 1;
-    doc->SetCurUUID(GetRadioModels()[0].guid);
-    EXPECT_TRUE(doc->OnNewDocument());
-    doctest::Part(*doc, MDF_PART).Get_Object(MDF_ONE_TOUCH).Set(SLOT_VALUE, true);
-    if (standIns)
-        AddStandIns(*doc);
-    return doc;
-}
-
-Am_Object Call(CTavikDoc& doc, int n, Am_Slot_Key field)
-{
-    return CDbRecSet(doctest::Part(doc, ONETOUCH_RECSET)).GetRecord(n).Get_Object(field);
-}
-int TypeOf(CTavikDoc& doc, int n) { return Call(doc, n, ONETOUCH_TYPE).Get(SLOT_LIST_INDEX).AsInt(); }
-int NumberOf(CTavikDoc& doc, int n) { return CDbRecRefIndex(Call(doc, n, ONETOUCH_NUMBER)).GetIndex(); }
-std::string TextOf(CTavikDoc& doc, int n) { return Call(doc, n, ONETOUCH_TEXT).Get(SLOT_VALUE).AsString(); }
-void ChooseType(CTavikDoc& doc, int n, int type) { Call(doc, n, ONETOUCH_TYPE).Set(SLOT_LIST_INDEX, type); }
-void ChooseNumber(CTavikDoc& doc, int n, int number)
-{
-    ASSERT_TRUE(CDbRecRefIndex(Call(doc, n, ONETOUCH_NUMBER)).SetIndex(number));
-}
 
 class OneTouch : public ::testing::Test {
 protected:
@@ -167,6 +127,7 @@ TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOne
     // Without the sets only the bad type can be judged.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kOneTouchLoadReportText)), 1);
     EXPECT_EQ(TypeOf(opened, 3), 1);
+    EXPECT_FALSE(Call(opened, 3, ONETOUCH_TYPE).Get(SLOT_VALID).AsBool());
     EXPECT_EQ(TypeOf(opened, 1), 2);
     EXPECT_EQ(TypeOf(opened, 4), 2);
 }
@@ -201,7 +162,17 @@ TEST_F(OneTouch, FixupPlacesStoredNumbersAndResetsThoseNamingNothing)
         EXPECT_EQ(TypeOf(*doc, i + 1), cases[i].type2) << i;
         EXPECT_EQ(NumberOf(*doc, i + 1), cases[i].number) << i;
         EXPECT_EQ(TextOf(*doc, i + 1), cases[i].text) << i;
+        // The calls reset by the fix-up are marked invalid.
+        EXPECT_EQ(Call(*doc, i + 1, ONETOUCH_TYPE).Get(SLOT_VALID).AsBool(), i < 2 || i == 5) << i;
     }
+    EXPECT_TRUE(doc->HasInvalidField());
+    // Choosing a type makes the call valid again.
+    for (int n : {3, 4, 5}) {
+        ChooseType(*doc, n, 3);
+        ChooseType(*doc, n, 1);
+        EXPECT_TRUE(Call(*doc, n, ONETOUCH_TYPE).Get(SLOT_VALID).AsBool()) << n;
+    }
+    EXPECT_FALSE(doc->HasInvalidField());
     // The number chosen after the load is what a save writes, not the
     // stored one the temporary index still holds.
     ChooseNumber(*doc, 2, 1);
@@ -228,6 +199,58 @@ TEST_F(OneTouch, EachDocumentKeepsItsOwnState)
     EXPECT_NE(a.Get(ONETOUCH_SLOT_UNASSIGNED_LIST).AsObject(), b.Get(ONETOUCH_SLOT_UNASSIGNED_LIST).AsObject());
     EXPECT_EQ(CDbRecRefIndex(Call(*first, 1, ONETOUCH_NUMBER)).GetRecSet(),
               CDbRecSet(a.Get(ONETOUCH_SLOT_UNASSIGNED_LIST).AsObject()));
+}
+
+class SimDoc : public CTavikDoc {
+public:
+    int VerifyDeviceIdentity(int, int, std::string, int) override { return 0; }
+    int UpdateDbAfterDeviceRead(int, int) override { return 1; }
+};
+
+class OneTouchRoundTrip : public roadstest::SimRadioTest {
+protected:
+    void SetUp() override { doctest::RegisterStringsOnce(); }
+    win::ScopedRecordingMessageBoxes boxes;
+    doctest::TempFolder folder;
+};
+
+// Calls away from their defaults travel unchanged through a save and an
+// open, and through a read of the radio and a write back to it.
+TEST_F(OneTouchRoundTrip, CallsSurviveSaveOpenAndARadioReadAndWrite)
+{
+    auto doc = OneTouchDocument(true);
+    ChooseType(*doc, 1, 2);
+    ChooseNumber(*doc, 1, 3);
+    ChooseType(*doc, 2, 3);
+    ChooseNumber(*doc, 2, 6);
+    ChooseType(*doc, 8, 2);
+    const std::string path = folder.File("calls.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    const Bytes entry = mobbtntest::BlockEntry(doctest::FileImage(path), kOneTouchBlock, 24);
+    const Bytes expected = {1, 0, 2, 2, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+    ASSERT_EQ(entry, expected);
+
+    const auto sameCalls = [&](CTavikDoc& other, const char* what) {
+        for (int n = 1; n <= kOneTouchCalls; ++n)
+            EXPECT_EQ(TypeOf(other, n), TypeOf(*doc, n)) << what << " " << n;
+    };
+    CTavikDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    sameCalls(opened, "opened");
+    const std::string saved = folder.File("calls2.cpg");
+    ASSERT_TRUE(opened.OnSaveDocument(saved.c_str()));
+    const Bytes image = doctest::FileImage(saved);
+    EXPECT_EQ(mobbtntest::BlockEntry(image, kOneTouchBlock, 24), expected);
+
+    StartSim(image);
+    SimDoc radio;
+    radio.SetCurUUID(GetRadioModels()[0].guid);
+    ASSERT_TRUE(radio.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
+    sameCalls(radio, "read");
+    boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
+    ASSERT_TRUE(radio.OnQelWriteDevice()) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(mobbtntest::BlockEntry(sim->Image(), kOneTouchBlock, 24), expected);
+    EXPECT_THAT(doctest::OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+// One-touch test documents: a one-touch capable portable codeplug with
+// stand-ins for the Zuv messages and statuses (record sets 7315 and 7330
+// with their text fields), and the fields of its calls.
+#pragma once
+
+#include "tests/document/doc_fixture.h"
+
+#include "buttons/onetouch.h"
+#include "identity/mdf_db.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace onetouchtest {
+
+// Stand-ins for the Zuv messages and statuses: `count` records whose text
+// is "<prefix> n", in place of the database's own set when it has one.
+inline void AddTextSet(CTavikDoc& doc, Am_Slot_Key part, Am_Slot_Key textKey, int count, const std::string& prefix)
+{
+    doc.MakeContextCurrent();
+    Am_Object prototype = qelValueHolder.Create("stand-in");
+    prototype.Add_Part(textKey, qelStringObj.Create().Set(SLOT_VALUE, ""));
+    const CDbRecSet set = CDbRecSet::Make(count, 32, prototype);
+    for (int n = 1; n <= count; ++n)
+        set.GetRecord(n).Get_Object(textKey).Set(SLOT_VALUE, prefix + " " + std::to_string(n));
+    doc.GetDatabase().Add_Part(part, set);
+}
+
+inline void AddStandIns(CTavikDoc& doc)
+{
+    AddTextSet(doc, ZUVMSG_RECSET, ZUVMSG_TEXT, 4, "Сообщ.");
+    AddTextSet(doc, ZUVSTATUS_RECSET, ZUVSTATUS_TEXT, 6, "Статус");
+}
+
+inline std::unique_ptr<CTavikDoc> OneTouchDocument(bool standIns)
+{
+    doctest::RegisterStringsOnce();
+    auto doc = std::make_unique<CTavikDoc>();
+    doc->GetModelCaps().oneTouchCapable = 1;
+    doc->SetCurUUID(GetRadioModels()[0].guid);
+    EXPECT_TRUE(doc->OnNewDocument());
+    doctest::Part(*doc, MDF_PART).Get_Object(MDF_ONE_TOUCH).Set(SLOT_VALUE, true);
+    if (standIns)
+        AddStandIns(*doc);
+    return doc;
+}
+
+inline Am_Object Call(CTavikDoc& doc, int n, Am_Slot_Key field)
+{
+    return CDbRecSet(doctest::Part(doc, ONETOUCH_RECSET)).GetRecord(n).Get_Object(field);
+}
+inline int TypeOf(CTavikDoc& doc, int n) { return Call(doc, n, ONETOUCH_TYPE).Get(SLOT_LIST_INDEX).AsInt(); }
+inline int NumberOf(CTavikDoc& doc, int n) { return CDbRecRefIndex(Call(doc, n, ONETOUCH_NUMBER)).GetIndex(); }
+inline std::string TextOf(CTavikDoc& doc, int n) { return Call(doc, n, ONETOUCH_TEXT).Get(SLOT_VALUE).AsString(); }
+inline void ChooseType(CTavikDoc& doc, int n, int type) { Call(doc, n, ONETOUCH_TYPE).Set(SLOT_LIST_INDEX, type); }
+inline void ChooseNumber(CTavikDoc& doc, int n, int number)
+{
+    ASSERT_TRUE(CDbRecRefIndex(Call(doc, n, ONETOUCH_NUMBER)).SetIndex(number));
+}
+
+} // namespace onetouchtest
