@@ -1,6 +1,6 @@
 // One-touch test documents: a one-touch capable portable codeplug with
-// stand-ins for the Zuv messages and statuses (record sets 7315 and 7330
-// with their text fields), and the fields of its calls.
+// known Zuv messages and statuses (record sets 7315 and 7330 with their text
+// fields), and the fields of its calls.
 #pragma once
 
 #include "tests/document/doc_fixture.h"
@@ -15,17 +15,29 @@
 
 namespace onetouchtest {
 
-// Stand-ins for the Zuv messages and statuses: `count` records whose text
-// is "<prefix> n", in place of the database's own set when it has one.
+// The Zuv messages or statuses of a test: `count` records whose text is
+// "<prefix> n". A database that has the set gets that many records of its
+// own set (so that the rest of the document keeps working with it); one that
+// has none gets a stand-in set of text fields.
 inline void AddTextSet(CTavikDoc& doc, Am_Slot_Key part, Am_Slot_Key textKey, int count, const std::string& prefix)
 {
     doc.MakeContextCurrent();
-    Am_Object prototype = qelValueHolder.Create("stand-in");
-    prototype.Add_Part(textKey, qelStringObj.Create().Set(SLOT_VALUE, ""));
-    const CDbRecSet set = CDbRecSet::Make(count, 32, prototype);
+    CDbRecSet set;
+    if (CDbRecSet::Is(doc.GetDatabase().Get_Part(part))) {
+        set = CDbRecSet(doc.GetDatabase().Get_Part(part));
+        const int have = set.GetNumberOfRecords();
+        if (have < count)
+            ASSERT_TRUE(set.AddRecordsAtEnd(count - have));
+        else if (have > count)
+            ASSERT_TRUE(set.DeleteRecords(count + 1, have - count));
+    } else {
+        Am_Object prototype = qelValueHolder.Create("stand-in");
+        prototype.Add_Part(textKey, qelStringObj.Create().Set(SLOT_VALUE, ""));
+        set = CDbRecSet::Make(count, 32, prototype);
+        doc.GetDatabase().Add_Part(part, set);
+    }
     for (int n = 1; n <= count; ++n)
         set.GetRecord(n).Get_Object(textKey).Set(SLOT_VALUE, prefix + " " + std::to_string(n));
-    doc.GetDatabase().Add_Part(part, set);
 }
 
 inline void AddStandIns(CTavikDoc& doc)

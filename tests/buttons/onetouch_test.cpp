@@ -102,7 +102,8 @@ TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOne
     ASSERT_EQ(entries.size(), 24u);
     EXPECT_EQ(Bytes(entries.begin(), entries.begin() + 6), (Bytes{1, 0, 2, 2, 0, 5}));
 
-    // Without the Zuv sets in the database the stored numbers travel as read.
+    // The stored numbers come back: read against the Zuv sets of the
+    // opened codeplug, or, when the database has none, as they were read.
     {
         boxes.shown.clear();
         CTavikDoc opened;
@@ -124,12 +125,14 @@ TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOne
     CTavikDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
     const std::vector<std::string> texts = doctest::OtherThanButtonCheck(boxes.Texts());
-    // Without the sets only the bad type can be judged.
+    // One report for both. Without the message set in the database only the
+    // bad type can be judged, and the message number travels as read.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kOneTouchLoadReportText)), 1);
     EXPECT_EQ(TypeOf(opened, 3), 1);
     EXPECT_FALSE(Call(opened, 3, ONETOUCH_TYPE).Get(SLOT_VALID).AsBool());
     EXPECT_EQ(TypeOf(opened, 1), 2);
-    EXPECT_EQ(TypeOf(opened, 4), 2);
+    opened.MakeContextCurrent();
+    EXPECT_EQ(TypeOf(opened, 4), OneTouchTargetSet(2).Valid() ? 1 : 2);
 }
 
 TEST_F(OneTouch, FixupPlacesStoredNumbersAndResetsThoseNamingNothing)
