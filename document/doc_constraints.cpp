@@ -21,6 +21,7 @@
 
 const char* const kChineseBlockText = "Эта версия Gim не поддерживает КИТАЙСКИЙ блок параметров!";
 const char* const kCallListSigTypeText = "Ошибка в списке вызовов: Неправильный тип сигналинга";
+const char* const kCallListNoCallText = "Ошибка в списке вызовов: нет вызова для записей";
 
 namespace {
 
@@ -266,19 +267,35 @@ void CTavikDoc::CheckCallListSigTypes()
     if (callList.IsNull())
         return;
     const int n = callList.GetNumberOfRecords();
+    // Entries of an unknown type, and entries whose number names no call of
+    // their set, are kept as read and reported once each kind; they mirror
+    // no call.
+    bool unknownType = false;
+    std::string dangling;
     for (int r = 1; r <= n; ++r) {
         const Am_Object record = callList.GetRecord(r);
         const std::string type = record.Get_Object(6003).Get(SLOT_VALUE).AsString();
         const int pointer = record.Get_Object(6002).Get(SLOT_VALUE).AsInt();
-        if (type == "Zuv")
+        const CDbRecSet* calls = nullptr;
+        if (type == "Zuv") {
+            calls = &zuv;
             LinkCallListRecord(record, zuv, pointer, updateZuvCallContents);
-        else if (type == "Pilvan")
+        } else if (type == "Pilvan") {
+            calls = &pilvan;
             LinkCallListRecord(record, pilvan, pointer, updatePilvanCallContents);
-        else if (type == "DTMF")
+        } else if (type == "DTMF") {
+            calls = &dtmf;
             LinkCallListRecord(record, dtmf, pointer, updateDtmfCallContents);
-        else
-            win::MessageBox(kCallListSigTypeText, {}, MB_OK);
+        } else {
+            unknownType = true;
+        }
+        if (calls && calls->Valid() && (pointer < 1 || pointer > calls->GetNumberOfRecords()))
+            dangling += (dangling.empty() ? " " : ", ") + std::to_string(r);
     }
+    if (unknownType)
+        win::MessageBox(kCallListSigTypeText, {}, MB_OK);
+    if (!dangling.empty())
+        win::MessageBox(std::string(kCallListNoCallText) + dangling, {}, MB_OK);
     callList.SetMaxRecords(n);
     callList.SetMinRecords(n);
 }

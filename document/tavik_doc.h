@@ -316,3 +316,4 @@ constexpr UINT IDS_EMER_REVERT_SAVE_LTR = 38002;
 constexpr UINT IDS_KNOB_TALKGROUP = 38007;
 extern const char* const kChineseBlockText;   // "Эта версия Gim не поддерживает КИТАЙСКИЙ блок параметров!"
 extern const char* const kCallListSigTypeText; // "Ошибка в списке вызовов: Неправильный тип сигналинга"
+extern const char* const kCallListNoCallText;  // "Ошибка в списке вызовов: нет вызова для записей" and the entries

@@ -2,9 +2,12 @@
 // number code, the list sizes, block (1,7), (1,5), (1,6), (4,0) and (6,6)
 // through save and open, the call list following the calls, and what a
 // damaged file loads to.
+#include "tests/tones/phone_fixture.h"
 #include "tests/tones/pilvan_fixture.h"
 
 #include "common/doc_state.h"
+#include "identity/model_caps.h"
+#include "radiocfg/radiocfg.h"
 #include "tones/calllist.h"
 #include "tones/phone.h"
 #include "tones/tones.h"
@@ -51,6 +54,25 @@ Am_Object PhnSys(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, PHN
 Am_Object PhoneEntry(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, PHONELIST_RECSET, n, key); }
 Am_Object CallEntry(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, CALLLIST_RECSET, n, key); }
 int Value(const Am_Object& field) { return field.Get(SLOT_VALUE).AsInt(); }
+
+// The rows of a two-dimensional block of a saved file, each as its bytes.
+std::vector<Bytes> BlockRows(const std::string& file, const CcgBlockID& id)
+{
+    const Bytes image = FileImage(file);
+    CcgQelUp up;
+    std::string error;
+    EXPECT_TRUE(up.LoadImage(image, error)) << error;
+    CcgImageBlockInfo info;
+    if (!up.GetBlockInfo(id, info))
+        return {};
+    const unsigned rowBytes = info.entriesPerRow * info.entrySize / (info.unit == 1 ? 8 : 1);
+    std::vector<Bytes> rows;
+    for (unsigned r = 0; r < info.count; ++r) {
+        const auto first = image.begin() + info.dataAddress + r * rowBytes;
+        rows.emplace_back(first, first + rowBytes);
+    }
+    return rows;
+}
 
 std::vector<std::string> CallListRows(CTavikDoc& doc)
 {
@@ -240,6 +262,54 @@ TEST_F(Phone, AnUnreadableBasePersonalityPacksAsNoneAndUnknownCodesStay)
     EXPECT_EQ(Value(PhnSys(*doc, 2, PHNSYS_BASE_PER_INDEX)), 9);
 }
 
+// The longer entry and its base-channel fields follow one condition: a JX
+// radio of a version without the extended fields used to register fields
+// its 20-byte layout did not hold, and the unpack failed.
+TEST_F(Phone, TheBaseChannelTravelsOnlyWithTheLongerEntry)
+{
+    const struct {
+        bool version6;
+        std::size_t entry;
+    } cases[] = {{false, 20}, {true, 24}};
+    for (const auto& c : cases) {
+        path = folder.File(c.version6 ? "v6.cpg" : "v1.cpg");
+        auto doc = c.version6 ? OpenPhoneDoc(path, {})
+                              : OpenPilvanDoc(path, {}, [](CTavikDoc& d) { MakePhoneModel(d); });
+        ASSERT_TRUE(CurrentModelCaps().ltrCapable);
+        CDbListInfo(PhnSys(*doc, 1, PHNSYS_BASE_PER)).SetIndex(3);   // JX-2
+        boxes.shown.clear();
+        ASSERT_TRUE(doc->OnSaveDocument(path.c_str())) << c.version6;
+        const std::vector<Bytes> e = Entries(path, kPhnSysBlock);
+        ASSERT_EQ(e.size(), 1u);
+        EXPECT_EQ(e[0].size(), c.entry);
+        CTavikDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path.c_str())) << c.version6;
+        EXPECT_EQ(Text(PhnSys(opened, 1, PHNSYS_BASE_PER)), c.version6 ? "Транкинг JX-2" : "Без базового");
+        EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty()) << c.version6;
+    }
+}
+
+// A base channel on a JX personality that is then deleted: the group stops
+// applying and nothing reaches past the personalities.
+TEST_F(Phone, ABaseChannelWhosePersonalityGoesHasNoGroup)
+{
+    path = folder.File("gone.cpg");
+    auto doc = OpenPhoneDoc(path, {});
+    CDbListInfo(PhnSys(*doc, 1, PHNSYS_BASE_PER)).SetIndex(4);   // JX-3
+    EXPECT_TRUE(Applicable(PhnSys(*doc, 1, PHNSYS_BASE_GRP)));
+    const CDbRecSet jx = Set(*doc, LTRPER_RECSET);
+    ASSERT_TRUE(jx.DeleteRecords(3, 1));
+    EXPECT_FALSE(Applicable(PhnSys(*doc, 1, PHNSYS_BASE_GRP)));
+    EXPECT_THAT(Choices(PhnSys(*doc, 1, PHNSYS_BASE_PER)), ::testing::Not(::testing::Contains("Транкинг JX-3")));
+    boxes.shown.clear();
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    const std::vector<Bytes> e = Entries(path, kPhnSysBlock);
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0][20] & 7, 0);   // none, not the personality that is gone
+    EXPECT_EQ(e[0][21], 255);
+    EXPECT_LE(OtherThanButtonCheck(boxes.Texts()).size(), 1u) << ::testing::PrintToString(boxes.Texts());
+}
+
 // ---- Phone list
 
 TEST_F(Phone, PhoneListRoundTripsThroughItsBlocks)
@@ -252,10 +322,15 @@ TEST_F(Phone, PhoneListRoundTripsThroughItsBlocks)
         PhoneEntry(d, 2, PHONELIST_NUMBER).Set(SLOT_VALUE, std::string("P0#"));
     });
     ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
-    const std::vector<Bytes> numbers = Entries(path, kNumberBlock);
-    const std::vector<Bytes> aliases = Entries(path, kAliasBlock);
-    ASSERT_FALSE(numbers.empty());
-    ASSERT_FALSE(aliases.empty());
+    // The version row and three entries; the Main head's aliases are 16 bytes.
+    const Bytes f8(8, 0xFF);
+    EXPECT_THAT(BlockRows(path, kNumberBlock),
+                ::testing::ElementsAre(f8, Bytes{0x55, 0x5D, 0x12, 0x34, 0xFF, 0xFF, 0xFF, 0xFF},
+                                       Bytes{0xEA, 0xCF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, f8));
+    const std::vector<Bytes> aliases = BlockRows(path, kAliasBlock);
+    ASSERT_EQ(aliases.size(), 4u);
+    EXPECT_EQ(aliases[1], (Bytes{'O', 'F', 'F', 'I', 'C', 'E', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(aliases[2], (Bytes{' ', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     auto again = Reopen(*doc);
     const CDbRecSet list = Set(*again, PHONELIST_RECSET);
     ASSERT_EQ(list.GetNumberOfRecords(), 3);
@@ -406,7 +481,140 @@ TEST_F(Phone, CallListPacksTypeAndNumber)
     EXPECT_THAT(boxes.Texts(), ::testing::Contains("Неправильный тип сигналинга в БД"));
 }
 
+// ---- Damaged files: each loads to a defined state with one report
+
+// A phone number with fillers between its digits reads without them.
+TEST_F(Phone, ANumberWithAGapReadsWithoutItAndIsReportedOnce)
+{
+    auto doc = Open([](CTavikDoc& d) {
+        ASSERT_TRUE(Set(d, PHONELIST_RECSET).AddRecordsAtEnd(1));
+        PhoneEntry(d, 1, PHONELIST_NUMBER).Set(SLOT_VALUE, std::string("911"));
+        PhoneEntry(d, 2, PHONELIST_NUMBER).Set(SLOT_VALUE, std::string("12"));
+    });
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    // The rows of 16 four-bit codes: the version row, then "911?...", "12??...".
+    EditFileImage(path, [](std::vector<uint8_t>& image) {
+        CcgQelUp up;
+        std::string error;
+        ASSERT_TRUE(up.LoadImage(image, error)) << error;
+        CcgImageBlockInfo info;
+        ASSERT_TRUE(up.GetBlockInfo(kNumberBlock, info));
+        ASSERT_EQ(info.count, 3u);
+        uint8_t* row1 = image.data() + info.dataAddress + 8;
+        ASSERT_EQ(Bytes(row1, row1 + 4), (Bytes{0x91, 0x1F, 0xFF, 0xFF}));
+        const Bytes gapped[] = {{0x9F, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},    // "9?1?..."
+                                {0xF1, 0xF2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};   // "?1?2..."
+        for (int r = 0; r < 2; ++r)
+            std::copy(gapped[r].begin(), gapped[r].end(), row1 + 8 * r);
+        uint8_t* base = image.data() + 128;
+        cgPutBE32(base + 6, 0);
+        cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));
+    });
+    boxes.shown.clear();
+    CTavikDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(Text(PhoneEntry(opened, 1, PHONELIST_NUMBER)), "91");
+    EXPECT_EQ(Text(PhoneEntry(opened, 2, PHONELIST_NUMBER)), "12");
+    EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()),
+                ::testing::ElementsAre("Список телефонов: в номерах записей 1, 2 были пропуски; номера прочитаны без них."));
+}
+
+// A Popular head with keypad configuration 2 holds at most 9 entries; a file
+// with 12 loads the first 9.
+TEST_F(Phone, MorePhoneRowsThanTheHeadAllowsLoadTheAllowedOnes)
+{
+    auto doc = Open([](CTavikDoc& d) {
+        Part(d, MDF_PART).Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, 2);
+        Part(d, RADCFG_OBJ).Get_Object(RADCFG_MIC_KEYPAD_CFG).Set(SLOT_LIST_INDEX, 2);
+        const CDbRecSet list = Set(d, PHONELIST_RECSET);
+        ASSERT_TRUE(list.AddRecordsAtEnd(11));
+        for (int r = 1; r <= 12; ++r)
+            PhoneEntry(d, r, PHONELIST_NUMBER).Set(SLOT_VALUE, std::to_string(100 + r));
+    });
+    ASSERT_EQ(Set(*doc, PHONELIST_RECSET).GetNumberOfRecords(), 9);
+    EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()),
+                ::testing::ElementsAre("Список телефонов: записей больше, чем допускает модель; лишние записи (с 10 "
+                                       "по 12) не загружены."));
+    EXPECT_EQ(Text(PhoneEntry(*doc, 9, PHONELIST_NUMBER)), "109");
+    const CDbRecSet list = Set(*doc, PHONELIST_RECSET);
+    EXPECT_EQ(list.GetMaxRecords(), 9);
+    EXPECT_GE(list.GetNumberOfRecords(), list.GetMinRecords());
+}
+
+// Stored call-list entries of a type other than 1-3, or whose number names
+// no call: kept as read, one report per kind.
+TEST_F(Phone, BadCallListEntriesAreReportedOnceAndKept)
+{
+    const struct {
+        const char* what;
+        std::function<void(std::vector<Bytes>&)> edit;
+        const char* report;
+        std::vector<std::string> types;
+    } cases[] = {
+        {"types 0 and 15",
+         [](std::vector<Bytes>& e) {
+             e[0][0] = 0x00;
+             e[1][0] = 0x0F;
+         },
+         "Ошибка в списке вызовов: Неправильный тип сигналинга", {"Зарезервировано", "Зарезервировано"}},
+        {"calls past their sets",
+         [](std::vector<Bytes>& e) {
+             e[0][1] = 7;    // Pilvan call 8 of 1
+             e[1][1] = 200;  // DTMF call 201 of 1
+         },
+         "Ошибка в списке вызовов: нет вызова для записей 1, 2", {"Pilvan", "DTMF"}},
+    };
+    for (const auto& c : cases) {
+        auto doc = Open();
+        ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+        ASSERT_EQ(Entries(path, kCallListBlock).size(), 2u);
+        EditEntries(path, kCallListBlock, c.edit);
+        boxes.shown.clear();
+        CTavikDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path.c_str())) << c.what;
+        EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::ElementsAre(c.report)) << c.what;
+        const CDbRecSet list = Set(opened, CALLLIST_RECSET);
+        ASSERT_EQ(list.GetNumberOfRecords(), 2) << c.what;
+        for (int r = 1; r <= 2; ++r)
+            EXPECT_EQ(Text(CallEntry(opened, r, CALLLIST_TYPE)), c.types[static_cast<std::size_t>(r - 1)]) << c.what;
+        EXPECT_EQ(list.GetMaxRecords(), 2);
+        EXPECT_EQ(list.GetMinRecords(), 2);
+    }
+    // An entry that names no call goes back as it came.
+    boxes.shown.clear();
+    CTavikDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    const std::string saved = folder.File("saved.cpg");
+    ASSERT_TRUE(opened.OnSaveDocument(saved.c_str()));
+    EXPECT_EQ(Entries(saved, kCallListBlock), Entries(path, kCallListBlock));
+}
+
 // ---- Call stack
+
+// Stack entries the radio filled: a third-family codeplug reads them as
+// zeros and writes zeros back; another keeps the block's bytes as read.
+TEST_F(Phone, TheCallStackReadsAndWritesZerosOnTheThirdFamilyOnly)
+{
+    for (const bool third : {true, false}) {
+        auto doc = third ? OpenPhoneDoc(path = folder.File("stack6.cpg"), {}) : Open();
+        ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+        const Bytes filled{0xF9, 0x07, 0x00, 0x12, 0x34, 0x56, 0x78, 0x00, 0x00};
+        EditEntries(path, kCallStackBlock, [&](std::vector<Bytes>& entries) {
+            ASSERT_FALSE(entries.empty());
+            for (Bytes& e : entries)
+                e = filled;
+        });
+        CTavikDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+        const Am_Object first = Set(opened, CALLSTACK_RECSET).GetRecord(1);
+        for (Am_Slot_Key key : {CALLSTACK_CALL_TYPE, CALLSTACK_PER_PTR, CALLSTACK_ID, CALLSTACK_TIME_STAMP})
+            EXPECT_EQ(first.Get_Object(key).Get(SLOT_VALUE).AsInt(), 0) << third << " " << key;
+        const std::string saved = folder.File(third ? "stack6-saved.cpg" : "stack1-saved.cpg");
+        ASSERT_TRUE(opened.OnSaveDocument(saved.c_str()));
+        for (const Bytes& e : Entries(saved, kCallStackBlock))
+            EXPECT_EQ(e, third ? Bytes(9, 0) : filled) << third;
+    }
+}
 
 TEST_F(Phone, TheCallStackIsAlwaysZero)
 {

@@ -3,12 +3,11 @@
 // and a read back, field for field; so do four phone systems, a full phone
 // list and the call list of sixty calls.
 #include "tests/document/roads_fixture.h"
+#include "tests/tones/phone_fixture.h"
 #include "tests/tones/pilvan_fixture.h"
 
 #include "conventional/cnvper_db.h"
 #include "identity/model_caps.h"
-#include "identity/radinfo_db.h"
-#include "ltr/ltrper_db.h"
 #include "tones/calllist.h"
 #include "tones/phone.h"
 
@@ -220,46 +219,6 @@ TEST_F(PilvanRoundTrip, AWriteAndAReadKeepEveryField)
 }
 
 // ---- Phone systems, phone list, call list
-
-// Model property 4312: 4 is the Main control head (a phone list of 25).
-void MakePhoneModel(CTavikDoc& doc)
-{
-    Part(doc, MDF_PART).Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, 4);
-    Part(doc, MDF_PART).Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, true);
-    const CDbRecSet jx(Part(doc, LTRPER_RECSET));
-    while (jx.GetNumberOfRecords() < 3)
-        ASSERT_TRUE(jx.AddRecordsAtEnd(1));
-    const CDbRecSet groups(jx.GetRecord(2).Get_Object(LTRPER_GROUP_RECSET));
-    while (groups.GetNumberOfRecords() < 4)
-        ASSERT_TRUE(groups.AddRecordsAtEnd(1));
-}
-
-// A new Main-head JX codeplug of version 6, whose phone systems carry the
-// base channel, saved to path and opened again.
-std::unique_ptr<CTavikDoc> OpenPhoneDoc(const std::string& path, const PilvanModel& model)
-{
-    {
-        CTavikDoc doc;
-        ModelCaps& caps = doc.GetModelCaps();
-        caps.origCpVer = 6;
-        caps.ergoType = 4;
-        caps.ltrCapable = 1;
-        caps.displayType = 2;
-        doc.SetCurUUID(GetRadioModels()[0].guid);
-        EXPECT_TRUE(doc.OnNewDocument());
-        doc.SetSaveAsVersionIndex(6);
-        doc.MakeContextCurrent();
-        SetModel(doc, model);
-        MakePhoneModel(doc);
-        const Am_Object info = Part(doc, RADINFO_PART);
-        info.Get_Object(RADINFO_ORIG_MAIN_VER).Set(SLOT_VALUE, Am_Value("06"));
-        EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
-    }
-    auto doc = std::make_unique<CTavikDoc>();
-    EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
-    doc->MakeContextCurrent();
-    return doc;
-}
 
 // Of an opened codeplug (its formulas in place): four phone systems away
 // from their defaults, two on JX base channels; 25 phone entries; 30 Pilvan
