@@ -23,25 +23,6 @@ using namespace pilvantest;
 // Model property 4312: 4 is the Main control head.
 constexpr int kErgoMain = 4;
 
-std::vector<std::string> TabTitles(CPropertySheet* sheet)
-{
-    std::vector<std::string> titles;
-    CTabCtrl* tab = sheet->GetTabControl();
-    win::Window* w = tab ? win::WindowFromHandle(tab->m_hWnd) : nullptr;
-    if (w)
-        for (const win::TabItem& item : w->tab.items)
-            titles.push_back(item.text);
-    return titles;
-}
-
-HWND Control(CPropertySheet* sheet, UINT dialog, UINT id)
-{
-    for (int i = 0; i < sheet->GetPageCount(); ++i)
-        if (sheet->GetPage(i)->m_nIDTemplate == dialog)
-            return ::GetDlgItem(sheet->GetPage(i)->m_hWnd, static_cast<int>(id));
-    return nullptr;
-}
-
 std::vector<std::string> ComboItems(HWND combo)
 {
     std::vector<std::string> items;
