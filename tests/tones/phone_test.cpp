@@ -169,6 +169,24 @@ TEST_F(Phone, TheAccessTypeNarrowsTheDialType)
     EXPECT_EQ(Text(dial), "Ручной");
 }
 
+// A Main head has a numeric keypad with keypad configuration 1 only; without
+// it the manual access type goes, and a record that held it loses its
+// selection. Without JX trunking the base personality offers only none.
+TEST_F(Phone, WithoutANumericKeypadOnlyTheAutomaticAccessTypesRemain)
+{
+    auto doc = Open();
+    const Am_Object keypad = Part(*doc, RADCFG_OBJ).Get_Object(RADCFG_MIC_KEYPAD_CFG);
+    keypad.Set(SLOT_LIST_INDEX, 1);
+    const Am_Object access = PhnSys(*doc, 1, PHNSYS_ACC_DEACC_TYPE);
+    EXPECT_THAT(Choices(access), ::testing::ElementsAre("Авто без задержки", "Авто с задержкой", "Ручн."));
+    access.Set(SLOT_LIST_INDEX, 3);
+    keypad.Set(SLOT_LIST_INDEX, 2);
+    EXPECT_THAT(Choices(access), ::testing::ElementsAre("Авто без задержки", "Авто с задержкой"));
+    EXPECT_EQ(Index(access), 0);
+    EXPECT_THAT(Choices(PhnSys(*doc, 1, PHNSYS_BASE_PER)), ::testing::ElementsAre("Без базового"));
+    EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
+}
+
 TEST_F(Phone, PhoneSystemPacksToItsGoldenBytes)
 {
     auto doc = Open([](CTavikDoc& d) {

@@ -9,6 +9,7 @@
 #include "platform/ui/ui_winrep.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
+#include "ltr/ltrper_db.h"
 #include "tones/calllist.h"
 #include "tones/phone.h"
 #include "tones/phone_windows.h"
@@ -131,9 +132,13 @@ TEST_F(PhoneWindows, WithoutJxTheSheetHasTwoBoundPages)
 TEST_F(PhoneWindows, WithJxTheBaseChannelPageFollowsThePersonality)
 {
     Open(true, [](CTavikDoc& d) {
-        const CDbRecSet jx(Part(d, 5100));
+        const CDbRecSet jx(Part(d, LTRPER_RECSET));
         while (jx.GetNumberOfRecords() < 2)
             ASSERT_TRUE(jx.AddRecordsAtEnd(1));
+        const CDbRecSet groups(jx.GetRecord(2).Get_Object(LTRPER_GROUP_RECSET));
+        while (groups.GetNumberOfRecords() < 3)
+            ASSERT_TRUE(groups.AddRecordsAtEnd(1));
+        groups.GetRecord(2).Get_Object(LTRGRP_ALIAS).Set(SLOT_VALUE, std::string("BASE 2"));
     });
     auto* sheet = new CPhnSysPSheet(ID_FUNC_PHNSYS, IDS_PHNSYS_WINDOW, PHNSYS_RECSET, host, 1, 0);
     ASSERT_EQ(sheet->GetPageCount(), 3);
@@ -148,7 +153,18 @@ TEST_F(PhoneWindows, WithJxTheBaseChannelPageFollowsThePersonality)
     ASSERT_TRUE(win::input::ChooseItemText(per, "Транкинг JX-2"));
     EXPECT_EQ(Index(PhnSys(1, PHNSYS_LTR_PER)), 3);
     EXPECT_TRUE(PhnSys(1, PHNSYS_BASE_GRP).Get(SLOT_APPLICABLE).AsBool());
-    EXPECT_FALSE(ComboItems(group).empty());
+    EXPECT_THAT(ComboItems(group), ::testing::IsSupersetOf({"1", "2", "3"}));
+    // Group 2 of JX-2 shows its alias, and stays while it exists.
+    CDbRecRefIndex(PhnSys(1, PHNSYS_BASE_GRP)).SetIndex(2);
+    EXPECT_EQ(Text(PhnSys(1, PHNSYS_BASE_GRP_ALIAS)), "BASE 2");
+    EXPECT_EQ(win::GetText(Control(sheet, IDD_PHNSYS_BASE, 9633)), "BASE 2");
+    ASSERT_TRUE(CDbRecSet(CDbRecSet(Part(*doc, LTRPER_RECSET)).GetRecord(2).Get_Object(LTRPER_GROUP_RECSET))
+                    .DeleteRecords(3, 1));
+    EXPECT_EQ(Index(PhnSys(1, PHNSYS_BASE_GRP)), 2);
+    // Back to none: the JX-only list says "Нет", the group does not apply.
+    ASSERT_TRUE(win::input::ChooseItemText(per, "Без базового"));
+    EXPECT_EQ(Index(PhnSys(1, PHNSYS_LTR_PER)), 1);
+    EXPECT_FALSE(PhnSys(1, PHNSYS_BASE_GRP).Get(SLOT_APPLICABLE).AsBool());
     sheet->DestroyWindow();
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
 }
