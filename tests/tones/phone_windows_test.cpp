@@ -8,6 +8,8 @@
 #include "platform/ui/ui_mask.h"
 #include "platform/ui/ui_winrep.h"
 #include "platform/win/input.h"
+#include "platform/win/services.h"
+#include "platform/win/winmsg.h"
 #include "platform/win/winuser.h"
 #include "ltr/ltrper_db.h"
 #include "tones/calllist.h"
@@ -250,6 +252,22 @@ TEST_F(PhoneWindows, TheCallListOnlyShows)
     EXPECT_EQ(win::GridRowCount(grid), before + 1);
     table->DestroyWindow();
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+}
+
+TEST_F(PhoneWindows, TheListTablesAnswerHelpWithTheirTopics)
+{
+    Open(false);
+    win::ScopedRecordingHelp help;
+    auto* phones = new CPhoneListTblDlg(host);
+    auto* calls = new CCallListTblDlg(host);
+    EXPECT_EQ(::SendMessage(phones->m_hWnd, WM_TAVIK_HELPREQUEST, 0, 0), 1);
+    EXPECT_EQ(::SendMessage(calls->m_hWnd, WM_HELPHITTEST, 0, 0), -2);
+    ASSERT_EQ(help.requests.size(), 2u);
+    EXPECT_EQ(help.requests[0].command, static_cast<UINT>(HELP_CONTEXT));
+    EXPECT_EQ(help.requests[0].context, 0x209CAu);
+    EXPECT_EQ(help.requests[1].context, 140092u);
+    phones->DestroyWindow();
+    calls->DestroyWindow();
 }
 
 TEST_F(PhoneWindows, RepresentationsFollowTheModelAndTheirOrder)
