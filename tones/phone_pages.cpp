@@ -80,7 +80,8 @@ void CPhnSysTblVw::OnSingleRecord()
 // ---- Phone list and call list
 
 CPhoneListTblDlg::CPhoneListTblDlg(CWnd* parent)
-    : CTonesTblDlg(ID_FUNC_PHONELIST, IDS_PHONELIST, PHONELIST_RECSET, GetPhoneListColumns(), parent)
+    : CTonesTblDlg(ID_FUNC_PHONELIST, IDS_PHONELIST, PHONELIST_RECSET, GetPhoneListColumns(), parent,
+                   HELP_TOPIC_PHONELIST)
 {
 }
 
@@ -91,7 +92,8 @@ void CPhoneListTblView::OnInitialUpdate()
 }
 
 CCallListTblDlg::CCallListTblDlg(CWnd* parent)
-    : CTonesTblDlg(ID_FUNC_CALLLIST, IDS_CALLLIST, CALLLIST_RECSET, GetCallListColumns(), parent)
+    : CTonesTblDlg(ID_FUNC_CALLLIST, IDS_CALLLIST, CALLLIST_RECSET, GetCallListColumns(), parent,
+                   HELP_TOPIC_CALLLIST)
 {
 }
 

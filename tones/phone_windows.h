@@ -21,6 +21,10 @@ constexpr UINT IDS_PHONELIST = 9572;        // "Список телефонов"
 constexpr UINT ID_FUNC_CALLLIST = 33871;
 constexpr UINT IDS_CALLLIST_WINDOW = 9082;  // "Список вызовов", the representation's name
 constexpr UINT IDS_CALLLIST = 9104;         // "Список вызовов", the dialog's name
+// Help topics of the two tables: the phone-list dialog (2506) and the call
+// list (9020).
+constexpr UINT HELP_TOPIC_PHONELIST = 0x20000 + 2506;
+constexpr UINT HELP_TOPIC_CALLLIST = 0x20000 + 9020;
 
 // The controls of the phone-system pages, by dialog id.
 const std::map<UINT, std::vector<TonesControl>>& PhonePageControls();

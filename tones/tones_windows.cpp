@@ -4,6 +4,8 @@
 
 #include "common/edit_masks.h"
 #include "platform/ui/ui_mask.h"
+#include "platform/win/winmsg.h"
+#include "platform/mfc/mfc_app.h"
 #include "tones/dtmf_windows.h"
 #include "tones/phone_windows.h"
 #include "tones/pilvan_windows.h"
@@ -58,11 +60,32 @@ BOOL CTonesRecPage::ConnectDB(int recNum, const CDbParentArray& parents)
     return TRUE;
 }
 
+BEGIN_MESSAGE_MAP(CTonesTblDlg, CudRecTblDlg)
+    ON_MESSAGE(WM_TAVIK_HELPREQUEST, OnHelpRequest)
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+END_MESSAGE_MAP()
+
 CTonesTblDlg::CTonesTblDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, const std::vector<TonesColumn>& columns,
-                             CWnd* parent)
-    : CudRecTblDlg(windowId, nameId, partKey, parent), m_columns(columns)
+                             CWnd* parent, UINT helpTopic)
+    : CudRecTblDlg(windowId, nameId, partKey, parent), m_columns(columns), m_nHelpTopic(helpTopic)
 {
     Create(UI_TBL_TEMPLATE_ID, parent);
+}
+
+LRESULT CTonesTblDlg::OnHelpRequest(WPARAM, LPARAM)
+{
+    if (m_nHelpTopic == 0)
+        return 0;
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(m_nHelpTopic, HELP_CONTEXT);
+    else
+        ::WinHelp(nullptr, "", HELP_CONTEXT, m_nHelpTopic);
+    return 1;
+}
+
+LRESULT CTonesTblDlg::OnHelpHitTest(WPARAM wParam, LPARAM lParam)
+{
+    return OnHelpRequest(wParam, lParam) ? -2 : 0;
 }
 
 BOOL CTonesTblDlg::OnInitDialog()

@@ -48,18 +48,25 @@ private:
     Am_Slot_Key m_nPart;
 };
 
-// A table of either window.
+// A table of a tones window. With a help topic it answers the framework's
+// help request and the help hit-test with that topic (1 and -2).
 class CTonesTblDlg : public CudRecTblDlg {
     DECLARE_DYNAMIC(CTonesTblDlg)
 public:
     CTonesTblDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, const std::vector<TonesColumn>& columns,
-                  CWnd* parent);
+                  CWnd* parent, UINT helpTopic = 0);
     BOOL ConnectDB(int row, const CDbParentArray& parents) override;
     BOOL OnInitDialog() override;
     void PostNcDestroy() override;
 
+protected:
+    DECLARE_MESSAGE_MAP()
+    LRESULT OnHelpRequest(WPARAM, LPARAM);
+    LRESULT OnHelpHitTest(WPARAM, LPARAM);
+
 private:
     const std::vector<TonesColumn>& m_columns;
+    UINT m_nHelpTopic;
 };
 
 // A new mask of the kind (null for none).

@@ -55,25 +55,6 @@ Am_Object PhoneEntry(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc,
 Am_Object CallEntry(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, CALLLIST_RECSET, n, key); }
 int Value(const Am_Object& field) { return field.Get(SLOT_VALUE).AsInt(); }
 
-// The rows of a two-dimensional block of a saved file, each as its bytes.
-std::vector<Bytes> BlockRows(const std::string& file, const CcgBlockID& id)
-{
-    const Bytes image = FileImage(file);
-    CcgQelUp up;
-    std::string error;
-    EXPECT_TRUE(up.LoadImage(image, error)) << error;
-    CcgImageBlockInfo info;
-    if (!up.GetBlockInfo(id, info))
-        return {};
-    const unsigned rowBytes = info.entriesPerRow * info.entrySize / (info.unit == 1 ? 8 : 1);
-    std::vector<Bytes> rows;
-    for (unsigned r = 0; r < info.count; ++r) {
-        const auto first = image.begin() + info.dataAddress + r * rowBytes;
-        rows.emplace_back(first, first + rowBytes);
-    }
-    return rows;
-}
-
 std::vector<std::string> CallListRows(CTavikDoc& doc)
 {
     std::vector<std::string> rows;
@@ -186,6 +167,24 @@ TEST_F(Phone, TheAccessTypeNarrowsTheDialType)
     access.Set(SLOT_LIST_INDEX, 1);
     EXPECT_THAT(Choices(dial), ::testing::ElementsAre("Буферный", "Ручной"));
     EXPECT_EQ(Text(dial), "Ручной");
+}
+
+// A Main head has a numeric keypad with keypad configuration 1 only; without
+// it the manual access type goes, and a record that held it loses its
+// selection. Without JX trunking the base personality offers only none.
+TEST_F(Phone, WithoutANumericKeypadOnlyTheAutomaticAccessTypesRemain)
+{
+    auto doc = Open();
+    const Am_Object keypad = Part(*doc, RADCFG_OBJ).Get_Object(RADCFG_MIC_KEYPAD_CFG);
+    keypad.Set(SLOT_LIST_INDEX, 1);
+    const Am_Object access = PhnSys(*doc, 1, PHNSYS_ACC_DEACC_TYPE);
+    EXPECT_THAT(Choices(access), ::testing::ElementsAre("Авто без задержки", "Авто с задержкой", "Ручн."));
+    access.Set(SLOT_LIST_INDEX, 3);
+    keypad.Set(SLOT_LIST_INDEX, 2);
+    EXPECT_THAT(Choices(access), ::testing::ElementsAre("Авто без задержки", "Авто с задержкой"));
+    EXPECT_EQ(Index(access), 0);
+    EXPECT_THAT(Choices(PhnSys(*doc, 1, PHNSYS_BASE_PER)), ::testing::ElementsAre("Без базового"));
+    EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
 }
 
 TEST_F(Phone, PhoneSystemPacksToItsGoldenBytes)
@@ -324,10 +323,10 @@ TEST_F(Phone, PhoneListRoundTripsThroughItsBlocks)
     ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
     // The version row and three entries; the Main head's aliases are 16 bytes.
     const Bytes f8(8, 0xFF);
-    EXPECT_THAT(BlockRows(path, kNumberBlock),
+    EXPECT_THAT(Entries(path, kNumberBlock),
                 ::testing::ElementsAre(f8, Bytes{0x55, 0x5D, 0x12, 0x34, 0xFF, 0xFF, 0xFF, 0xFF},
                                        Bytes{0xEA, 0xCF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, f8));
-    const std::vector<Bytes> aliases = BlockRows(path, kAliasBlock);
+    const std::vector<Bytes> aliases = Entries(path, kAliasBlock);
     ASSERT_EQ(aliases.size(), 4u);
     EXPECT_EQ(aliases[1], (Bytes{'O', 'F', 'F', 'I', 'C', 'E', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(aliases[2], (Bytes{' ', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -493,22 +492,11 @@ TEST_F(Phone, ANumberWithAGapReadsWithoutItAndIsReportedOnce)
     });
     ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
     // The rows of 16 four-bit codes: the version row, then "911?...", "12??...".
-    EditFileImage(path, [](std::vector<uint8_t>& image) {
-        CcgQelUp up;
-        std::string error;
-        ASSERT_TRUE(up.LoadImage(image, error)) << error;
-        CcgImageBlockInfo info;
-        ASSERT_TRUE(up.GetBlockInfo(kNumberBlock, info));
-        ASSERT_EQ(info.count, 3u);
-        uint8_t* row1 = image.data() + info.dataAddress + 8;
-        ASSERT_EQ(Bytes(row1, row1 + 4), (Bytes{0x91, 0x1F, 0xFF, 0xFF}));
-        const Bytes gapped[] = {{0x9F, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},    // "9?1?..."
-                                {0xF1, 0xF2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};   // "?1?2..."
-        for (int r = 0; r < 2; ++r)
-            std::copy(gapped[r].begin(), gapped[r].end(), row1 + 8 * r);
-        uint8_t* base = image.data() + 128;
-        cgPutBE32(base + 6, 0);
-        cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));
+    EditEntries(path, kNumberBlock, [](std::vector<Bytes>& rows) {
+        ASSERT_EQ(rows.size(), 3u);
+        ASSERT_EQ(rows[1], (Bytes{0x91, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+        rows[1] = Bytes{0x9F, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};   // "9?1?..."
+        rows[2] = Bytes{0xF1, 0xF2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};   // "?1?2..."
     });
     boxes.shown.clear();
     CTavikDoc opened;

@@ -8,7 +8,10 @@
 #include "platform/ui/ui_mask.h"
 #include "platform/ui/ui_winrep.h"
 #include "platform/win/input.h"
+#include "platform/win/services.h"
+#include "platform/win/winmsg.h"
 #include "platform/win/winuser.h"
+#include "ltr/ltrper_db.h"
 #include "tones/calllist.h"
 #include "tones/phone.h"
 #include "tones/phone_windows.h"
@@ -22,25 +25,6 @@ using namespace pilvantest;
 
 // Model property 4312: 4 is the Main control head.
 constexpr int kErgoMain = 4;
-
-std::vector<std::string> TabTitles(CPropertySheet* sheet)
-{
-    std::vector<std::string> titles;
-    CTabCtrl* tab = sheet->GetTabControl();
-    win::Window* w = tab ? win::WindowFromHandle(tab->m_hWnd) : nullptr;
-    if (w)
-        for (const win::TabItem& item : w->tab.items)
-            titles.push_back(item.text);
-    return titles;
-}
-
-HWND Control(CPropertySheet* sheet, UINT dialog, UINT id)
-{
-    for (int i = 0; i < sheet->GetPageCount(); ++i)
-        if (sheet->GetPage(i)->m_nIDTemplate == dialog)
-            return ::GetDlgItem(sheet->GetPage(i)->m_hWnd, static_cast<int>(id));
-    return nullptr;
-}
 
 std::vector<std::string> ComboItems(HWND combo)
 {
@@ -150,9 +134,13 @@ TEST_F(PhoneWindows, WithoutJxTheSheetHasTwoBoundPages)
 TEST_F(PhoneWindows, WithJxTheBaseChannelPageFollowsThePersonality)
 {
     Open(true, [](CTavikDoc& d) {
-        const CDbRecSet jx(Part(d, 5100));
+        const CDbRecSet jx(Part(d, LTRPER_RECSET));
         while (jx.GetNumberOfRecords() < 2)
             ASSERT_TRUE(jx.AddRecordsAtEnd(1));
+        const CDbRecSet groups(jx.GetRecord(2).Get_Object(LTRPER_GROUP_RECSET));
+        while (groups.GetNumberOfRecords() < 3)
+            ASSERT_TRUE(groups.AddRecordsAtEnd(1));
+        groups.GetRecord(2).Get_Object(LTRGRP_ALIAS).Set(SLOT_VALUE, std::string("BASE 2"));
     });
     auto* sheet = new CPhnSysPSheet(ID_FUNC_PHNSYS, IDS_PHNSYS_WINDOW, PHNSYS_RECSET, host, 1, 0);
     ASSERT_EQ(sheet->GetPageCount(), 3);
@@ -167,7 +155,18 @@ TEST_F(PhoneWindows, WithJxTheBaseChannelPageFollowsThePersonality)
     ASSERT_TRUE(win::input::ChooseItemText(per, "Транкинг JX-2"));
     EXPECT_EQ(Index(PhnSys(1, PHNSYS_LTR_PER)), 3);
     EXPECT_TRUE(PhnSys(1, PHNSYS_BASE_GRP).Get(SLOT_APPLICABLE).AsBool());
-    EXPECT_FALSE(ComboItems(group).empty());
+    EXPECT_THAT(ComboItems(group), ::testing::IsSupersetOf({"1", "2", "3"}));
+    // Group 2 of JX-2 shows its alias, and stays while it exists.
+    CDbRecRefIndex(PhnSys(1, PHNSYS_BASE_GRP)).SetIndex(2);
+    EXPECT_EQ(Text(PhnSys(1, PHNSYS_BASE_GRP_ALIAS)), "BASE 2");
+    EXPECT_EQ(win::GetText(Control(sheet, IDD_PHNSYS_BASE, 9633)), "BASE 2");
+    ASSERT_TRUE(CDbRecSet(CDbRecSet(Part(*doc, LTRPER_RECSET)).GetRecord(2).Get_Object(LTRPER_GROUP_RECSET))
+                    .DeleteRecords(3, 1));
+    EXPECT_EQ(Index(PhnSys(1, PHNSYS_BASE_GRP)), 2);
+    // Back to none: the JX-only list says "Нет", the group does not apply.
+    ASSERT_TRUE(win::input::ChooseItemText(per, "Без базового"));
+    EXPECT_EQ(Index(PhnSys(1, PHNSYS_LTR_PER)), 1);
+    EXPECT_FALSE(PhnSys(1, PHNSYS_BASE_GRP).Get(SLOT_APPLICABLE).AsBool());
     sheet->DestroyWindow();
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
 }
@@ -253,6 +252,22 @@ TEST_F(PhoneWindows, TheCallListOnlyShows)
     EXPECT_EQ(win::GridRowCount(grid), before + 1);
     table->DestroyWindow();
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+}
+
+TEST_F(PhoneWindows, TheListTablesAnswerHelpWithTheirTopics)
+{
+    Open(false);
+    win::ScopedRecordingHelp help;
+    auto* phones = new CPhoneListTblDlg(host);
+    auto* calls = new CCallListTblDlg(host);
+    EXPECT_EQ(::SendMessage(phones->m_hWnd, WM_TAVIK_HELPREQUEST, 0, 0), 1);
+    EXPECT_EQ(::SendMessage(calls->m_hWnd, WM_HELPHITTEST, 0, 0), -2);
+    ASSERT_EQ(help.requests.size(), 2u);
+    EXPECT_EQ(help.requests[0].command, static_cast<UINT>(HELP_CONTEXT));
+    EXPECT_EQ(help.requests[0].context, 0x209CAu);
+    EXPECT_EQ(help.requests[1].context, 140092u);
+    phones->DestroyWindow();
+    calls->DestroyWindow();
 }
 
 TEST_F(PhoneWindows, RepresentationsFollowTheModelAndTheirOrder)

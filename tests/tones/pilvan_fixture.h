@@ -7,6 +7,8 @@
 
 #include "identity/mdf_db.h"
 #include "platform/cg/cg.h"
+#include "platform/mfc/mfc_dialog.h"
+#include "platform/win/window.h"
 #include "conventional/cnvper_db.h"
 #include "tones/callfamily.h"
 #include "tones/dtmf.h"
@@ -86,6 +88,25 @@ inline bool Valid(const Am_Object& field) { return field.Get(SLOT_VALID).AsBool(
 inline int Index(const Am_Object& field) { return field.Get(SLOT_LIST_INDEX).AsInt(); }
 inline std::string Text(const Am_Object& field) { return field.Get(SLOT_VALUE).AsString(); }
 inline double Hz(const Am_Object& field) { return field.Get(SLOT_VALUE).AsDouble(); }
+// The titles of a sheet's tabs, and a control of the page on a dialog.
+inline std::vector<std::string> TabTitles(CPropertySheet* sheet)
+{
+    std::vector<std::string> titles;
+    CTabCtrl* tab = sheet->GetTabControl();
+    win::Window* w = tab ? win::WindowFromHandle(tab->m_hWnd) : nullptr;
+    if (w)
+        for (const win::TabItem& item : w->tab.items)
+            titles.push_back(item.text);
+    return titles;
+}
+inline HWND Control(CPropertySheet* sheet, UINT dialog, UINT id)
+{
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (sheet->GetPage(i)->m_nIDTemplate == dialog)
+            return ::GetDlgItem(sheet->GetPage(i)->m_hWnd, static_cast<int>(id));
+    return nullptr;
+}
+
 inline std::vector<std::string> Choices(const Am_Object& field)
 {
     std::vector<std::string> out;
@@ -95,8 +116,18 @@ inline std::vector<std::string> Choices(const Am_Object& field)
     return out;
 }
 
-// The entries of a one-dimensional block of an image (none when the image
-// lacks the block).
+// The bytes of one entry of a one-dimensional block, or of one row of a
+// two-dimensional block (its elements counted in bits or in bytes).
+inline unsigned EntryBytes(const CcgImageBlockInfo& info)
+{
+    if (info.dim != 2)
+        return info.entrySize;
+    const unsigned size = info.entriesPerRow * info.entrySize;
+    return info.unit == 1 ? (size + 7) / 8 : size;
+}
+
+// The entries (or rows) of a block of an image (none when the image lacks
+// the block).
 inline std::vector<Bytes> ImageEntries(const Bytes& image, const CcgBlockID& id)
 {
     CcgQelUp up;
@@ -105,10 +136,11 @@ inline std::vector<Bytes> ImageEntries(const Bytes& image, const CcgBlockID& id)
     CcgImageBlockInfo info;
     if (!up.GetBlockInfo(id, info))
         return {};
+    const unsigned size = EntryBytes(info);
     std::vector<Bytes> entries;
     for (unsigned i = 0; i < info.count; ++i) {
-        const auto first = image.begin() + info.dataAddress + i * info.entrySize;
-        entries.emplace_back(first, first + info.entrySize);
+        const auto first = image.begin() + info.dataAddress + i * size;
+        entries.emplace_back(first, first + size);
     }
     return entries;
 }
@@ -131,7 +163,7 @@ inline void EditEntries(const std::string& path, const CcgBlockID& id,
         std::vector<Bytes> entries = ImageEntries(image, id);
         edit(entries);
         for (std::size_t i = 0; i < entries.size(); ++i)
-            std::copy(entries[i].begin(), entries[i].end(), image.begin() + info.dataAddress + i * info.entrySize);
+            std::copy(entries[i].begin(), entries[i].end(), image.begin() + info.dataAddress + i * EntryBytes(info));
         uint8_t* base = image.data() + 128;
         cgPutBE32(base + 6, 0);
         cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));

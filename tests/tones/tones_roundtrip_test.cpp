@@ -127,7 +127,16 @@ void FillAwayFromDefaults(CTavikDoc& doc)
     }
 }
 
-class PilvanRoundTrip : public roadstest::SimRadioTest {
+// A saved codeplug (source) that each test opens, or writes to the
+// simulated radio and reads back.
+class RoundTrip : public roadstest::SimRadioTest {
+protected:
+    win::ScopedRecordingMessageBoxes boxes;
+    TempFolder folder;
+    std::string source;
+};
+
+class PilvanRoundTrip : public RoundTrip {
 protected:
     void SetUp() override
     {
@@ -140,9 +149,6 @@ protected:
         ASSERT_TRUE(doc->OnSaveDocument(source.c_str()));
         boxes.shown.clear();
     }
-    win::ScopedRecordingMessageBoxes boxes;
-    TempFolder folder;
-    std::string source;
 };
 
 TEST_F(PilvanRoundTrip, SaveAndOpenKeepEveryField)
@@ -268,7 +274,7 @@ void FillPhone(CTavikDoc& doc)
 const std::initializer_list<Am_Slot_Key> kPhoneSets = {PHNSYS_RECSET, PHONELIST_RECSET, PHONELISTCP_RECSET,
                                                        CALLLIST_RECSET};
 
-class PhoneRoundTrip : public roadstest::SimRadioTest {
+class PhoneRoundTrip : public RoundTrip {
 protected:
     void SetUp() override
     {
@@ -286,9 +292,6 @@ protected:
         model.russian = true;
         return model;
     }
-    win::ScopedRecordingMessageBoxes boxes;
-    TempFolder folder;
-    std::string source;
 };
 
 TEST_F(PhoneRoundTrip, SaveAndOpenKeepEveryField)

@@ -43,23 +43,6 @@ protected:
         for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
             sheet->SetActivePage(i);
     }
-    static std::vector<std::string> TabTitles(CPropertySheet* sheet)
-    {
-        std::vector<std::string> titles;
-        CTabCtrl* tab = sheet->GetTabControl();
-        win::Window* w = tab ? win::WindowFromHandle(tab->m_hWnd) : nullptr;
-        if (w)
-            for (const win::TabItem& item : w->tab.items)
-                titles.push_back(item.text);
-        return titles;
-    }
-    static HWND Control(CPropertySheet* sheet, UINT dialog, UINT id)
-    {
-        for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (sheet->GetPage(i)->m_nIDTemplate == dialog)
-                return ::GetDlgItem(sheet->GetPage(i)->m_hWnd, static_cast<int>(id));
-        return nullptr;
-    }
     static CudCtrlBinding* BindingOf(HWND control)
     {
         CudBoundCtrl* bound = CudBoundCtrl::FromHandle(control);
