@@ -160,7 +160,7 @@ TEST_F(AppTest, TheFunctionCommandOpensTheRadioInformationOnce)
     Command(33885);
     EXPECT_EQ(Window(33885), first);
     EXPECT_EQ(Frame()->GetMDIChildren().size(), 2u); // the tree and the radio information
-    // A window that is not built opens nothing.
+    // A window the model does not offer (the default portable has no JX) opens nothing.
     Command(34003);
     EXPECT_EQ(Window(34003), nullptr);
     // The radio configuration is built: its command opens it once.
