@@ -26,7 +26,7 @@ const win::StringEntry kStrings[] = {
     {2410, "Базовый канал"},
 };
 
-constexpr DWORD kDialogStyle = WS_CHILD | DS_SETFONT;
+constexpr DWORD kDialogStyle = WS_CHILD | WS_VISIBLE | DS_SETFONT;
 constexpr int kLabelX = 10;
 constexpr int kFieldX = 118;
 constexpr int kGroupLabelX = 16;

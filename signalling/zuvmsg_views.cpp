@@ -54,10 +54,28 @@ LRESULT CZuvTwinTblDlg::OnShowHelpTopic(WPARAM, LPARAM) { return uihelp::OnShowH
 // The table is named after the window (the record dialog's template names no
 // string).
 
+BEGIN_MESSAGE_MAP(CZuvMsgRecView, CudSingleRecVw)
+    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
+END_MESSAGE_MAP()
+
+void CZuvMsgRecView::OnTable()
+{
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CZuvMsgTblView)), RUNTIME_CLASS(CZuvMsgTblView));
+}
+
 void CZuvMsgRecView::OnInitialUpdate()
 {
     m_pChildWnd = new CZuvMsgRecDlg(ID_FUNC_ZUVMSG, IDS_ZUVMSG, kZuvMsgKeys.set, 1, this);
     CudSingleRecVw::OnInitialUpdate();
+}
+
+BEGIN_MESSAGE_MAP(CZuvStatusRecView, CudSingleRecVw)
+    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
+END_MESSAGE_MAP()
+
+void CZuvStatusRecView::OnTable()
+{
+    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CZuvStatusTblView)), RUNTIME_CLASS(CZuvStatusTblView));
 }
 
 void CZuvStatusRecView::OnInitialUpdate()

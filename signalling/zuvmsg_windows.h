@@ -117,6 +117,12 @@ public:
     void OnInitialUpdate() override;
     void OnDraw(CDC*) override {}
     CZuvMsgRecDlg* GetDialog() const { return static_cast<CZuvMsgRecDlg*>(m_pChildWnd); }
+
+protected:
+    // The frame does not switch to the table by itself: the view does, on
+    // "&Множественная запись".
+    DECLARE_MESSAGE_MAP()
+    void OnTable();
 };
 
 class CZuvStatusRecView : public CudSingleRecVw {
@@ -125,6 +131,12 @@ public:
     void OnInitialUpdate() override;
     void OnDraw(CDC*) override {}
     CZuvStatusRecDlg* GetDialog() const { return static_cast<CZuvStatusRecDlg*>(m_pChildWnd); }
+
+protected:
+    // The frame does not switch to the table by itself: the view does, on
+    // "&Множественная запись".
+    DECLARE_MESSAGE_MAP()
+    void OnTable();
 };
 
 // "&Одиночная запись" and the window's own command switch back to the

@@ -131,7 +131,12 @@ TEST_F(OneTouch, TypeChoosesTheSetAndPacks)
 
 TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOneReport)
 {
-    auto doc = OneTouchDocument(true);
+    // A radio with four Zuv messages and six statuses of its own.
+    auto doc = OneTouchDocument(false);
+    doctest::Part(*doc, MDF_PART).Get_Object(MDF_ZUV_MSG_STATUS).Set(SLOT_VALUE, true);
+    doc->GetModelCaps().zuvMsgStatusCapable = 1;
+    ASSERT_TRUE(CDbRecSet(doctest::Part(*doc, ZUVMSG_RECSET)).AddRecordsAtEnd(3));
+    ASSERT_TRUE(CDbRecSet(doctest::Part(*doc, ZUVSTATUS_RECSET)).AddRecordsAtEnd(5));
     ChooseType(*doc, 1, 2);
     ChooseNumber(*doc, 1, 3);
     ChooseType(*doc, 2, 3);
@@ -142,7 +147,7 @@ TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOne
     ASSERT_EQ(entries.size(), 24u);
     EXPECT_EQ(Bytes(entries.begin(), entries.begin() + 6), (Bytes{1, 0, 2, 2, 0, 5}));
 
-    // Without the Zuv sets in the database the stored numbers travel as read.
+    // The stored numbers name records of the codeplug's own sets.
     {
         boxes.shown.clear();
         CTavikDoc opened;
@@ -164,11 +169,11 @@ TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOne
     CTavikDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
     const std::vector<std::string> texts = doctest::OtherThanButtonCheck(boxes.Texts());
-    // Without the sets only the bad type can be judged.
+    // The bad type and the message past the four are both unassigned, said once.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kOneTouchLoadReportText)), 1);
     EXPECT_EQ(TypeOf(opened, 3), 1);
     EXPECT_EQ(TypeOf(opened, 1), 2);
-    EXPECT_EQ(TypeOf(opened, 4), 2);
+    EXPECT_EQ(TypeOf(opened, 4), 1);
 }
 
 TEST_F(OneTouch, FixupPlacesStoredNumbersAndResetsThoseNamingNothing)

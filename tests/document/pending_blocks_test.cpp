@@ -83,7 +83,7 @@ Bytes AddPendingBlocks(const Bytes& identity)
     for (auto& [id, block] : own)
         blocks[id] = std::move(block);
     // Rows of digits, one of them empty.
-    auto rows = [&](const CcgBlockID& id, std::initializer_list<std::string> texts) {
+    auto rows = [&](const CcgBlockID& id, const std::vector<std::string>& texts) {
         CcgPackedBlock& b = make(id);
         for (const std::string& text : texts) {
             b.AddRow();
@@ -93,8 +93,11 @@ Bytes AddPendingBlocks(const Bytes& identity)
             }
         }
     };
-    rows(kZuvCall, {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
-                    std::string(16, static_cast<char>(0x90))});
+    // Enough full rows that the free share of the region shows them.
+    std::vector<std::string> digits = {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), ""};
+    for (int r = 0; r < 100; ++r)
+        digits.push_back(std::string(16, static_cast<char>(0x10 * (r % 10))));
+    rows(kZuvCall, digits);
 
     std::map<CcgBlockID, const CcgPackedBlock*> view;
     for (const auto& [id, b] : blocks)
