@@ -51,15 +51,29 @@ std::string RecordName(const ZuvMsgKeys& keys, int record)
     return win::LoadString(keys.nameId) + "-" + std::to_string(record);
 }
 
-// One message for the notes of a run, one line per record.
+// The notes of a run under their titles, one line per record.
+struct Notes {
+    std::string title;
+    std::vector<std::string> lines;
+};
+
+// One message for the notes of a run, naming the feature once.
+void Report(const ZuvMsgKeys& keys, const std::vector<Notes>& sections)
+{
+    std::string text;
+    for (const Notes& notes : sections) {
+        if (notes.lines.empty())
+            continue;
+        text += (text.empty() ? "" : "\n") + notes.title;
+        for (const std::string& line : notes.lines)
+            text += "\n" + line;
+    }
+    if (!text.empty())
+        win::MessageBox(win::LoadString(keys.nameId) + ": " + text, {}, MB_OK | MB_ICONWARNING);
+}
 void Report(const ZuvMsgKeys& keys, const std::string& title, const std::vector<std::string>& lines)
 {
-    if (lines.empty())
-        return;
-    std::string text = win::LoadString(keys.nameId) + ": " + title;
-    for (const std::string& line : lines)
-        text += "\n" + line;
-    win::MessageBox(text, {}, MB_OK | MB_ICONWARNING);
+    Report(keys, std::vector<Notes>{{title, lines}});
 }
 
 CcgBlockLayout* BuildLayout(const ZuvMsgKeys& keys, const CudcQelDoc& doc, const CcgBlockID& id, unsigned lastArg)
@@ -80,10 +94,10 @@ CcgBlockLayout* BuildLayout(const ZuvMsgKeys& keys, const CudcQelDoc& doc, const
     return block;
 }
 
-// After an unpack: the values the record sets hold as the radio had them
-// but cannot show (a tone past the list, a text with characters the model
-// does not allow), named once.
-void ReportStoredValues(const ZuvMsgKeys& keys)
+// After a load: the values the record set holds as the radio had them but
+// cannot show (a tone past the list, a text with characters the model does
+// not allow).
+Notes StoredValueNotes(const ZuvMsgKeys& keys)
 {
     const CDbRecSet set = ZuvMsgRecSet(keys);
     std::vector<std::string> lines;
@@ -100,7 +114,7 @@ void ReportStoredValues(const ZuvMsgKeys& keys)
             lines.push_back(RecordName(keys, r) + ": " + win::LoadString(kTextKey) + " \"" +
                             record.Get_Object(keys.text).Get(SLOT_VALUE).AsString() + "\"");
     }
-    Report(keys, "значения радиостанции сохранены без изменений, но недопустимы:", lines);
+    return {"значения радиостанции сохранены без изменений, но недопустимы:", lines};
 }
 
 int Transfer(const ZuvMsgKeys& keys, CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction,
@@ -130,7 +144,6 @@ int Transfer(const ZuvMsgKeys& keys, CudcQelDoc& doc, const CcgBlockID& id, CcgC
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
         if (const CDbRecSet set = ZuvMsgRecSet(keys); set.Valid())
             set.Set(SLOT_ZUV_UNPACKED, true);
-        ReportStoredValues(keys);
     }
     return result;
 }
@@ -233,8 +246,10 @@ int FixupZuvBasePerAfterLoad(const ZuvMsgKeys& keys)
                               std::to_string(index + 1));
         }
     }
-    Report(keys, "неизвестная базовая персональность, выбрано \"" + std::string(kPerRefNoBaseText) + "\":",
-           unknown);
+    // One message for the load: the personalities, then the kept values.
+    Report(keys, {{"неизвестная базовая персональность, выбрано \"" + std::string(kPerRefNoBaseText) + "\":",
+                   unknown},
+                  StoredValueNotes(keys)});
     return static_cast<int>(unknown.size());
 }
 

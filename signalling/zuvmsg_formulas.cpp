@@ -87,6 +87,8 @@ Am_Object PersonalityOfText(const std::string& text)
 }
 
 Am_Value NoIdentity() { return Am_Value(0); }
+// The personality was deleted and the record told so: it goes to none.
+Am_Value Released() { return Am_Value(-1); }
 
 std::string ChoiceText(const Am_Object& list, int index)
 {
@@ -146,6 +148,32 @@ Am_Value CurPerIndex(const ZuvMsgKeys& keys, Am_Constraint_Context& cc, Am_Objec
     return all.Valid() ? all.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
 }
 
+// True while the personality record still belongs to one of the sets.
+bool Exists(const Am_Object& personality)
+{
+    return NumberOf(CnvSet(), personality) > 0 || NumberOf(LtrSet(), personality) > 0;
+}
+
+// Every record whose personality was deleted goes to "Без базового"; one
+// message names them all.
+void ReleaseDeletedPersonalities(const ZuvMsgKeys& keys)
+{
+    const CDbRecSet set = ZuvMsgRecSet(keys);
+    std::string names;
+    for (int r = 1; set.Valid() && r <= set.GetNumberOfRecords(); ++r) {
+        const Am_Object per = set.GetRecord(r).Get_Object(keys.basePer);
+        const Am_Value identity = per.Get(SLOT_ZUV_BASE_PER_RECORD);
+        if (!identity.IsObject() || Exists(identity.AsObject()))
+            continue;
+        // Each record moves itself when its list is computed.
+        per.Set(SLOT_ZUV_BASE_PER_RECORD, Released());
+        names += "\n" + win::LoadString(keys.nameId) + "-" + std::to_string(r);
+    }
+    if (!names.empty())
+        win::MessageBox(win::LoadString(9089) + " удалена, выбрано \"" + kPerRefNoBaseText + "\":" + names, {},
+                        MB_OK | MB_ICONWARNING);
+}
+
 // The position that the record's base personality takes in the new list.
 int Reselect(const ZuvMsgKeys& keys, const Am_Object& self, const Am_Value_List& list)
 {
@@ -156,12 +184,10 @@ int Reselect(const ZuvMsgKeys& keys, const Am_Object& self, const Am_Value_List&
             return PositionIn(list, Format(kPerRefCnvFormat, k));
         if (const int j = NumberOf(LtrSet(), personality); j > 0)
             return PositionIn(list, Format(kPerRefJxFormat, j));
-        // The personality was deleted.
+        ReleaseDeletedPersonalities(keys);
+    }
+    if (self.Get(SLOT_ZUV_BASE_PER_RECORD) == Released()) {
         self.Set(SLOT_ZUV_BASE_PER_RECORD, NoIdentity());
-        const int record = self.Get_Owner().Get(SLOT_RECORD_NUMBER).AsInt();
-        win::MessageBox(win::LoadString(keys.nameId) + "-" + std::to_string(record) + ": " +
-                            win::LoadString(9089) + " удалена, выбрано \"" + kPerRefNoBaseText + "\".",
-                        {}, MB_OK | MB_ICONWARNING);
         return 1;
     }
     const int index = self.Get(SLOT_LIST_INDEX).AsInt();

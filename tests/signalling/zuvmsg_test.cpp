@@ -191,13 +191,18 @@ TEST_P(ZuvMsgTwin, EveryRecordKeepsItsOwnPersonality)
     ASSERT_TRUE(cnv.AddRecordsAtEnd(6 - cnv.GetNumberOfRecords()));
     ASSERT_TRUE(jx.AddRecordsAtEnd(2 - jx.GetNumberOfRecords()));
     ASSERT_TRUE(Set(*doc).AddRecordsAtEnd(4));
-    const std::string chosen[] = {Cnv(1), Cnv(3), Cnv(4), Cnv(6), Jx(2)};
+    const std::string chosen[] = {Cnv(2), Cnv(3), Cnv(4), Cnv(6), Jx(2)};
     for (int r = 1; r <= 5; ++r)
         ASSERT_TRUE(ChoosePer(*doc, r, chosen[r - 1])) << r;
-    ASSERT_TRUE(cnv.DeleteRecords(2, 2));    // the former 3 goes; 4 and 6 become 2 and 4
+    boxes.shown.clear();
+    ASSERT_TRUE(cnv.DeleteRecords(2, 2));    // 2 and 3 go; 4 and 6 become 2 and 4
+    // One message names both records that lost their personality.
+    ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_THAT(boxes.shown[0].text, HasSubstr(win::LoadString(K().nameId) + "-1\n"));
+    EXPECT_THAT(boxes.shown[0].text, HasSubstr(win::LoadString(K().nameId) + "-2"));
     ASSERT_TRUE(jx.InsertRecords(1, 2));     // JX 2 becomes 4
     ASSERT_TRUE(cnv.InsertRecords(1, 1));    // every conventional one moves up by one
-    const std::string expected[] = {Cnv(2), "Без базового", Cnv(3), Cnv(5), Jx(4)};
+    const std::string expected[] = {"Без базового", "Без базового", Cnv(3), Cnv(5), Jx(4)};
     for (int r = 1; r <= 5; ++r)
         EXPECT_EQ(PerText(*doc, r), expected[r - 1]) << r;
     // The hidden codes that the next save writes follow.
@@ -207,6 +212,7 @@ TEST_P(ZuvMsgTwin, EveryRecordKeepsItsOwnPersonality)
     EXPECT_EQ(Fld(*doc, 5, K().perIndex).Get(SLOT_VALUE).AsInt(), 3);
     EXPECT_EQ(Fld(*doc, 4, K().perIndex).Get(SLOT_VALUE).AsInt(), 4);
     EXPECT_EQ(Fld(*doc, 2, K().perIndex).Get(SLOT_VALUE).AsInt(), 255);
+    EXPECT_EQ(Fld(*doc, 1, K().perIndex).Get(SLOT_VALUE).AsInt(), 255);
 }
 
 // A receive-only personality cannot carry a message: a record that names it
@@ -484,6 +490,7 @@ TEST_P(ZuvMsgTwin, StoredCodesPastTheirListsLoadDefinedAndAreSaidOnce)
         first[3 * size + 3] = 0xE1;      // record 4: JX 2, group 15 of 1
         if (!status)
             first[0 * size + 4] = 9;     // record 1: a tone past "Оповещение 7"
+        first[1 * size + K().textByte] = 0x01;   // record 2: a character no text may hold
         uint8_t* base = image.data() + 128;
         cgPutBE32(base + 6, 0);
         cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));
@@ -495,7 +502,13 @@ TEST_P(ZuvMsgTwin, StoredCodesPastTheirListsLoadDefinedAndAreSaidOnce)
     for (const std::string& t : boxes.Texts())
         if (t.rfind(name + ":", 0) == 0)
             mine.push_back(t);
-    ASSERT_EQ(mine.size(), status ? 2u : 3u) << ::testing::PrintToString(boxes.Texts());
+    // The personalities and the kept values in one message, the groups in another.
+    ASSERT_EQ(mine.size(), 2u) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_THAT(mine[0], HasSubstr(name + "-2: " + win::LoadString(9103)));
+    if (!status) {
+        EXPECT_THAT(mine[0], HasSubstr(name + "-1: " + win::LoadString(9088) + " (код 9)"));
+    }
+    EXPECT_FALSE(Fld(*doc, 2, K().text).Get(SLOT_VALID).AsBool());
     for (int r = 1; r <= 3; ++r) {
         EXPECT_EQ(PerText(*doc, r), "Без базового") << r;
         EXPECT_FALSE(Fld(*doc, r, K().basePer).Get(SLOT_VALID).AsBool()) << r;
