@@ -97,6 +97,14 @@ TEST_P(ZuvMsgTwin, BothSetsExistOnEveryModelButAreNamedOnlyWithTheCapability)
         } else {
             EXPECT_FALSE(Rec(*doc, 1).Get_Object(kZuvMsgKeys.tone).Valid());
         }
+        // The block goes into a saved codeplug only with the capability.
+        const std::string path = folder.File("caps.cpg");
+        ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+        CcgQelUp up;
+        std::string error;
+        ASSERT_TRUE(up.LoadImage(doctest::FileImage(path), error)) << error;
+        Bytes bytes;
+        EXPECT_EQ(up.GetBlockBytes(BlockOf(GetParam()), bytes), capable);
     }
 }
 
