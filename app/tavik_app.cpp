@@ -29,6 +29,7 @@
 #include "platform/udc/udc_qel_doc.h"
 #include "report/report.h"
 #include "signalling/sigcfg_windows.h"
+#include "signalling/zuvmsg_windows.h"
 #include "signalling/zuvsys_windows.h"
 #include "tones/dtmf_windows.h"
 #include "tones/phone_windows.h"
@@ -116,10 +117,10 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_BUILT(Record, MultiRecord, CPhnSysTblVw, 36002, true),
     TAVIK_BUILT(Record, SingleRecord, CScanRecVw, 36006, false),
     TAVIK_BUILT(Record, MultiRecord, CScanTblVw, 36006, true),
-    TAVIK_ROW(Record, SingleRecord, CZuvMsgRecView, 33901, false),
-    TAVIK_ROW(Record, MultiRecord, CZuvMsgTblView, 33901, true),
-    TAVIK_ROW(Record, SingleRecord, CZuvStatusRecView, 33902, false),
-    TAVIK_ROW(Record, MultiRecord, CZuvStatusTblView, 33902, true),
+    TAVIK_BUILT(Record, SingleRecord, CZuvMsgRecView, 33901, false),
+    TAVIK_BUILT(Record, MultiRecord, CZuvMsgTblView, 33901, true),
+    TAVIK_BUILT(Record, SingleRecord, CZuvStatusRecView, 33902, false),
+    TAVIK_BUILT(Record, MultiRecord, CZuvStatusTblView, 33902, true),
 };
 
 #undef TAVIK_ROW

@@ -20,11 +20,19 @@ bool IsZuvSysRemMonAvailable();
 bool ModelIsLtrCapable();
 bool ModelIsZuvCnvCapable();
 
-// ---- Formulas the Pilvan and DTMF calls share with the Zuv calls
+// ---- Formulas the Zuv messages and statuses and the Pilvan and DTMF calls
+// share with the Zuv calls
 // The alias choices beside a call's base personality (slot 906): one item
 // of 14 blanks, then the alias of each conventional personality that is not
 // receive only, in record order.
 extern Am_Formula makeRvtPerAlsList;
+// The same list keeping the receive-only personalities; while the aliases
+// are converted for a transfer it returns the field's present choices.
+extern Am_Formula makeRvtPerAlsListAlt;
+// The Zuv system of a call, message or status applies: a Zuv model that
+// shows or decodes IDs or has radio calls, with radio-call encode, and at
+// least one Zuv system record.
+extern Am_Formula bZuvSysApplicable;
 
 // ---- Slot-key names (the two values of the database build are not read)
 void RegisterEmerSlotKeys(int a, int b);

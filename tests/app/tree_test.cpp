@@ -166,6 +166,33 @@ TEST_F(TreeTest, OnlyTheBuiltWindowsAreShown)
     EXPECT_EQ(systems->GetWindowId(), 33888u);
 }
 
+// The Zuv messages and statuses: record-set nodes of parts 7315 and 7330
+// under their heading, on a radio that has them.
+TEST_F(TreeTest, TheZuvMessagesAndStatusesAreRecordSetNodes)
+{
+    Model m;
+    m.conventional = m.jx = m.display = m.zuv = m.zuvMsgStatus = true;
+    Apply(m);
+    EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Heading(9442, {9238}), Leaf(9413),
+                                          Heading(9580, {9581, 9583, 9582}), Heading(9181, {9155, 9029}),
+                                          Heading(9078, {}), Heading(2261, {2259, 2260}), Leaf(9538),
+                                          Leaf(9496)}));
+    const struct {
+        UINT label;
+        Am_Slot_Key part;
+        UINT window;
+    } nodes[] = {{2259, 7315, 33901}, {2260, 7330, 33902}};
+    for (const auto& n : nodes) {
+        HTREEITEM node = view->FindNodeByLabel(n.label);
+        ASSERT_NE(node, nullptr) << n.label;
+        EXPECT_TRUE(view->IsNodeOfPart(node, n.part)) << n.label;
+        auto* info = view->GetNodeRecSetInfo(node);
+        ASSERT_NE(info, nullptr) << n.label;
+        EXPECT_EQ(info->GetWindowId(), n.window);
+        EXPECT_EQ(info->GetNameFieldKey(), n.part + 1u);
+    }
+}
+
 TEST_F(TreeTest, ARadioWithEverythingShowsEveryNodeInOrder)
 {
     BuildEveryWindow();

@@ -398,14 +398,14 @@ TEST_F(OneTouchTable, EightRowsOfTypeNumberAndTextThatFollowTheChoices)
     ASSERT_TRUE(win::input::EditGridCell(grid, 0, 0, "Сообщение"));
     EXPECT_EQ(TypeOf(*doc, 1), 2);
     EXPECT_EQ(NumberOf(*doc, 1), 1);
-    EXPECT_EQ(Cell(1, 3), "Сообщ. 1");
+    EXPECT_EQ(Cell(1, 3), "Msg 1");
     ChooseNumber(*doc, 1, 3);
-    EXPECT_EQ(Cell(1, 3), "Сообщ. 3");
+    EXPECT_EQ(Cell(1, 3), "Msg 3");
     ASSERT_TRUE(win::input::EditGridCell(grid, 1, 0, "Статус"));
-    EXPECT_EQ(Cell(2, 3), "Статус 1");
+    EXPECT_EQ(Cell(2, 3), "Status 1");
     // The text cannot be typed over.
     EXPECT_FALSE(win::input::EditGridCell(grid, 1, 2, "Другой"));
-    EXPECT_EQ(TextOf(*doc, 2), "Статус 1");
+    EXPECT_EQ(TextOf(*doc, 2), "Status 1");
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
 
     EXPECT_EQ(AskHelp(table->m_hWnd), 1);

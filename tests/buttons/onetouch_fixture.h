@@ -26,10 +26,11 @@ inline void AddTextSet(CTavikDoc& doc, Am_Slot_Key part, Am_Slot_Key textKey, in
     if (CDbRecSet::Is(doc.GetDatabase().Get_Part(part))) {
         set = CDbRecSet(doc.GetDatabase().Get_Part(part));
         const int have = set.GetNumberOfRecords();
-        if (have < count)
+        if (have < count) {
             ASSERT_TRUE(set.AddRecordsAtEnd(count - have));
-        else if (have > count)
+        } else if (have > count) {
             ASSERT_TRUE(set.DeleteRecords(count + 1, have - count));
+        }
     } else {
         Am_Object prototype = qelValueHolder.Create("stand-in");
         prototype.Add_Part(textKey, qelStringObj.Create().Set(SLOT_VALUE, ""));
@@ -42,8 +43,8 @@ inline void AddTextSet(CTavikDoc& doc, Am_Slot_Key part, Am_Slot_Key textKey, in
 
 inline void AddStandIns(CTavikDoc& doc)
 {
-    AddTextSet(doc, ZUVMSG_RECSET, ZUVMSG_TEXT, 4, "Сообщ.");
-    AddTextSet(doc, ZUVSTATUS_RECSET, ZUVSTATUS_TEXT, 6, "Статус");
+    AddTextSet(doc, ZUVMSG_RECSET, ZUVMSG_TEXT, 4, "Msg");
+    AddTextSet(doc, ZUVSTATUS_RECSET, ZUVSTATUS_TEXT, 6, "Status");
 }
 
 inline std::unique_ptr<CTavikDoc> OneTouchDocument(bool standIns)
@@ -51,9 +52,11 @@ inline std::unique_ptr<CTavikDoc> OneTouchDocument(bool standIns)
     doctest::RegisterStringsOnce();
     auto doc = std::make_unique<CTavikDoc>();
     doc->GetModelCaps().oneTouchCapable = 1;
+    doc->GetModelCaps().zuvMsgStatusCapable = 1;
     doc->SetCurUUID(GetRadioModels()[0].guid);
     EXPECT_TRUE(doc->OnNewDocument());
     doctest::Part(*doc, MDF_PART).Get_Object(MDF_ONE_TOUCH).Set(SLOT_VALUE, true);
+    doctest::Part(*doc, MDF_PART).Get_Object(MDF_ZUV_MSG_STATUS).Set(SLOT_VALUE, true);
     if (standIns)
         AddStandIns(*doc);
     return doc;

@@ -61,10 +61,10 @@ TEST_F(OneTouch, TypeChoosesTheSetAndPacks)
         const char* text;
         bool numberApplies, textApplies;
     } cases[] = {
-        {2, 0, 1, 0, "Сообщ. 1", true, true},
-        {2, 3, 1, 2, "Сообщ. 3", true, true},
-        {3, 0, 2, 0, "Статус 1", true, true},
-        {3, 6, 2, 5, "Статус 6", true, true},
+        {2, 0, 1, 0, "Msg 1", true, true},
+        {2, 3, 1, 2, "Msg 3", true, true},
+        {3, 0, 2, 0, "Status 1", true, true},
+        {3, 6, 2, 5, "Status 6", true, true},
         {1, 0, 0, 0, "", false, false},
     };
     int n = 0;
@@ -91,7 +91,12 @@ TEST_F(OneTouch, TypeChoosesTheSetAndPacks)
 
 TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOneReport)
 {
-    auto doc = OneTouchDocument(true);
+    // A radio with four Zuv messages and six statuses of its own.
+    auto doc = OneTouchDocument(false);
+    doctest::Part(*doc, MDF_PART).Get_Object(MDF_ZUV_MSG_STATUS).Set(SLOT_VALUE, true);
+    doc->GetModelCaps().zuvMsgStatusCapable = 1;
+    ASSERT_TRUE(CDbRecSet(doctest::Part(*doc, ZUVMSG_RECSET)).AddRecordsAtEnd(3));
+    ASSERT_TRUE(CDbRecSet(doctest::Part(*doc, ZUVSTATUS_RECSET)).AddRecordsAtEnd(5));
     ChooseType(*doc, 1, 2);
     ChooseNumber(*doc, 1, 3);
     ChooseType(*doc, 2, 3);
@@ -102,8 +107,7 @@ TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOne
     ASSERT_EQ(entries.size(), 24u);
     EXPECT_EQ(Bytes(entries.begin(), entries.begin() + 6), (Bytes{1, 0, 2, 2, 0, 5}));
 
-    // The stored numbers come back: read against the Zuv sets of the
-    // opened codeplug, or, when the database has none, as they were read.
+    // The stored numbers name records of the codeplug's own sets.
     {
         boxes.shown.clear();
         CTavikDoc opened;
@@ -125,14 +129,12 @@ TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOne
     CTavikDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
     const std::vector<std::string> texts = doctest::OtherThanButtonCheck(boxes.Texts());
-    // One report for both. Without the message set in the database only the
-    // bad type can be judged, and the message number travels as read.
+    // The bad type and the message past the four are both unassigned, said once.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kOneTouchLoadReportText)), 1);
     EXPECT_EQ(TypeOf(opened, 3), 1);
     EXPECT_FALSE(Call(opened, 3, ONETOUCH_TYPE).Get(SLOT_VALID).AsBool());
     EXPECT_EQ(TypeOf(opened, 1), 2);
-    opened.MakeContextCurrent();
-    EXPECT_EQ(TypeOf(opened, 4), OneTouchTargetSet(2).Valid() ? 1 : 2);
+    EXPECT_EQ(TypeOf(opened, 4), 1);
 }
 
 TEST_F(OneTouch, FixupPlacesStoredNumbersAndResetsThoseNamingNothing)
@@ -146,8 +148,8 @@ TEST_F(OneTouch, FixupPlacesStoredNumbersAndResetsThoseNamingNothing)
         int type2, number;
         const char* text;
     } cases[] = {
-        {3, 5, 3, 6, "Статус 6"},   // type 2 number 5 in the codeplug: the sixth status
-        {2, 2, 2, 3, "Сообщ. 3"},
+        {3, 5, 3, 6, "Status 6"},   // type 2 number 5 in the codeplug: the sixth status
+        {2, 2, 2, 3, "Msg 3"},
         {2, 4, 1, 1, ""},           // past the four messages
         {3, 6, 1, 1, ""},           // past the six statuses
         {4, 0, 1, 1, ""},           // type 3 in the codeplug
@@ -185,7 +187,7 @@ TEST_F(OneTouch, FixupPlacesStoredNumbersAndResetsThoseNamingNothing)
     // From now on a type change moves the number.
     ChooseType(*doc, 1, 2);
     EXPECT_EQ(NumberOf(*doc, 1), 1);
-    EXPECT_EQ(TextOf(*doc, 1), "Сообщ. 1");
+    EXPECT_EQ(TextOf(*doc, 1), "Msg 1");
 }
 
 // Two documents: each has its own unassigned list and switching flag.
@@ -196,7 +198,7 @@ TEST_F(OneTouch, EachDocumentKeepsItsOwnState)
     ChooseType(*first, 1, 3);
     ChooseType(*first, 1, 1);
     ChooseType(*second, 1, 2);
-    EXPECT_EQ(TextOf(*second, 1), "Сообщ. 1");
+    EXPECT_EQ(TextOf(*second, 1), "Msg 1");
     const CDbRecSet a(doctest::Part(*first, ONETOUCH_RECSET));
     const CDbRecSet b(doctest::Part(*second, ONETOUCH_RECSET));
     EXPECT_NE(a.Get(ONETOUCH_SLOT_UNASSIGNED_LIST).AsObject(), b.Get(ONETOUCH_SLOT_UNASSIGNED_LIST).AsObject());

@@ -18,20 +18,11 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kZuvCall(4, 1), kBitEntries(4, 4), kZuvStatus(4, 5);
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kZuvCall(4, 1);
 // The pending blocks of the test image, in the order the read-write region
-// lays them out (laid out here as rows of digits, entries of bits and single
-// entries of bytes); the blocks of built features between them are those of
-// the new codeplug.
-const CcgBlockID kCarried[] = {kZuvCall, kBitEntries, kZuvStatus};
-
-std::string Pattern(size_t n, unsigned seed)
-{
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i)
-        s[i] = static_cast<char>((seed + i * 37) & 0xFF);
-    return s;
-}
+// lays them out (laid out here as rows of digits); the blocks of built
+// features between them are those of the new codeplug.
+const CcgBlockID kCarried[] = {kZuvCall};
 
 CcgEntryLayout* OneField(unsigned key, unsigned bits)
 {
@@ -49,8 +40,8 @@ const CcgBlockID kRegionOrder[] = {
 
 // The image of a new codeplug (its identity and the blocks of the features
 // that are built), with the blocks of pending features added to its
-// read-write region as a radio would hold them: single entries, record
-// sets, entries of bits; bits that no entry uses are not zero.
+// read-write region as a radio would hold them: rows of digits, one of them
+// empty.
 Bytes AddPendingBlocks(const Bytes& identity)
 {
     CcgQelUp source;
@@ -75,8 +66,6 @@ Bytes AddPendingBlocks(const Bytes& identity)
     auto key = [](const CcgBlockID& id) { return id.GetAbsoluteBitNum(); };
     std::map<CcgBlockID, CcgBlockLayout*> pending = {
         {kZuvCall, new CcgTwoDimBlockLayout(key(kZuvCall), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "rows")},
-        {kBitEntries, new CcgOneDimBlockLayout(key(kBitEntries), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "bits")},
-        {kZuvStatus, new CcgOneDimBlockLayout(key(kZuvStatus), OneField(8, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 6, "status")},
     };
     for (const CcgBlockID& id : kRegionOrder) {
         if (own.count(id))
@@ -93,15 +82,8 @@ Bytes AddPendingBlocks(const Bytes& identity)
     };
     for (auto& [id, block] : own)
         blocks[id] = std::move(block);
-    auto entries = [&](const CcgBlockID& id, size_t count, size_t size, unsigned seed) {
-        CcgPackedBlock& b = make(id);
-        for (size_t i = 0; i < count; ++i) {
-            const std::string raw = Pattern(size, seed + static_cast<unsigned>(i));
-            b.AddEntry(&raw);
-        }
-    };
     // Rows of digits, one of them empty.
-    auto rows = [&](const CcgBlockID& id, std::initializer_list<std::string> texts) {
+    auto rows = [&](const CcgBlockID& id, const std::vector<std::string>& texts) {
         CcgPackedBlock& b = make(id);
         for (const std::string& text : texts) {
             b.AddRow();
@@ -111,10 +93,11 @@ Bytes AddPendingBlocks(const Bytes& identity)
             }
         }
     };
-    rows(kZuvCall, {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
-                    std::string(16, static_cast<char>(0x90))});
-    entries(kBitEntries, 5, 2, 7);
-    entries(kZuvStatus, 2, 6, 19);
+    // Enough full rows that the free share of the region shows them.
+    std::vector<std::string> digits = {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), ""};
+    for (int r = 0; r < 100; ++r)
+        digits.push_back(std::string(16, static_cast<char>(0x10 * (r % 10))));
+    rows(kZuvCall, digits);
 
     std::map<CcgBlockID, const CcgPackedBlock*> view;
     for (const auto& [id, b] : blocks)
@@ -123,12 +106,7 @@ Bytes AddPendingBlocks(const Bytes& identity)
     EXPECT_TRUE(cgBuildImage(layout, view, image, error)) << error;
     std::copy(identity.begin(), identity.begin() + 128, image.begin());
 
-    // Bits no entry uses: the four after the 60 of the entries of bits.
     CcgQelUp built;
-    EXPECT_TRUE(built.LoadImage(image, error)) << error;
-    CcgImageBlockInfo board;
-    EXPECT_TRUE(built.GetBlockInfo(kBitEntries, board));
-    image[board.dataAddress + 7] |= 0x0B;
     uint8_t* base = image.data() + 128;
     cgPutBE32(base + 6, 0);
     cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));
