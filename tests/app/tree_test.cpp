@@ -173,10 +173,10 @@ TEST_F(TreeTest, TheZuvMessagesAndStatusesAreRecordSetNodes)
     Model m;
     m.conventional = m.jx = m.display = m.zuv = m.zuvMsgStatus = true;
     Apply(m);
-    EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Heading(9442, {9238}), Leaf(9413),
+    EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Heading(9442, {9238, 9239, 9688}), Leaf(9413),
                                           Heading(9580, {9581, 9583, 9582}), Heading(9181, {9155, 9029}),
-                                          Heading(9078, {}), Heading(2261, {2259, 2260}), Leaf(9538),
-                                          Leaf(9496)}));
+                                          Heading(9078, {}), Heading(2261, {2259, 2260}),
+                                          Heading(9507, {9572, 9519}), Leaf(9538), Leaf(9496)}));
     const struct {
         UINT label;
         Am_Slot_Key part;
