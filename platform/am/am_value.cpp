@@ -199,8 +199,7 @@ Am_Value_List Am_Value::AsList() const {
 
 const Am_Method_Wrapper* Am_Value::AsMethod() const { return type_ == Am_METHOD ? u_.m : nullptr; }
 
-bool Am_Value::operator==(const Am_Value& other) const {
-    if (type_ != other.type_) return false;
+bool Am_Value::EqualSameTag(const Am_Value& other) const {
     switch (type_) {
     case Am_NONE: return true;
     case Am_BOOL: return u_.b == other.u_.b;

@@ -212,7 +212,12 @@ public:
 
     // Equal tag and equal content: texts byte by byte, lists item by item,
     // objects by identity, doubles by ==. An int and a long are not equal.
-    bool operator==(const Am_Value& other) const;
+    bool operator==(const Am_Value& other) const {
+        if (type_ != other.type_) return false;
+        if (type_ == Am_INT) return u_.i == other.u_.i;
+        if (type_ == Am_BOOL) return u_.b == other.u_.b;
+        return EqualSameTag(other);
+    }
     bool operator!=(const Am_Value& other) const { return !(*this == other); }
 
     // For the object system's own code.
@@ -222,6 +227,7 @@ private:
     // The conversions of the other tags (AsInt and AsBool inline the common ones).
     int AsIntOther() const;
     bool AsBoolOther() const;
+    bool EqualSameTag(const Am_Value& other) const;   // operator== of two values of one tag
     bool IsShared() const {
         constexpr unsigned shared = 1u << Am_STRING | 1u << Am_OBJECT | 1u << Am_VALUE_LIST | 1u << Am_FORMULA;
         return (shared >> type_) & 1u;
