@@ -118,8 +118,6 @@ struct Am_Object_Data : Am_Object_Head {
     Am_Object_Data* first_inst = nullptr;
     Am_Object_Data* next_inst = nullptr;
     Am_Object_Data* prev_inst = nullptr;
-    Am_Object_Data* owner = nullptr;   // weak; cleared when the owner goes
-    Am_Slot_Key key_in_owner = 0;
     Am_String name;   // shared with the prototype's until renamed
     std::shared_ptr<Am_Object_Ext> ext;
     std::uint32_t born_edit = 0;
@@ -137,6 +135,10 @@ struct Am_Object_Data : Am_Object_Head {
 };
 
 Am_Object_Data* Am_Object::Am_Data() const { return static_cast<Am_Object_Data*>(data_); }
+
+namespace {
+inline Am_Object_Data* OwnerOf(const Am_Object_Data* d) { return static_cast<Am_Object_Data*>(d->owner); }
+} // namespace
 
 Am_Object::Am_Object(Am_Object_Data* data) noexcept : data_(data) {
     if (data_) data_->Am_Ref();
@@ -454,7 +456,7 @@ void LogOwner(Am_Object_Data* part) {
     UndoEntry u;
     u.kind = UndoEntry::OWNER;
     u.obj = Am_Object(part);
-    u.value = Am_Value(Am_Object(part->owner));
+    u.value = Am_Value(Am_Object(OwnerOf(part)));
     u.key = part->key_in_owner;
     e.undo.push_back(std::move(u));
 }
@@ -757,7 +759,7 @@ Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
     int idx;
     if (!Effective(d, key, o, idx)) {
         if (key == SLOT_OWNER_RECSET && d->owner && d->key_in_owner == 0 && !d->owner->destroyed)
-            return Am_Value(Am_Object(d->owner));
+            return Am_Value(Am_Object(OwnerOf(d)));
         return Am_Value();
     }
     const Slot& s = o->slots[static_cast<std::size_t>(idx)];
@@ -1196,7 +1198,7 @@ void DestroyRec(Am_Object_Data* d) {
 }
 
 bool IsOwnerChainOf(Am_Object_Data* maybe_ancestor, Am_Object_Data* d) {
-    for (Am_Object_Data* o = d; o; o = o->owner)
+    for (Am_Object_Data* o = d; o; o = OwnerOf(o))
         if (o == maybe_ancestor) return true;
     return false;
 }
@@ -1523,7 +1525,7 @@ const Am_Object& Am_Object::Add_Part(Am_Slot_Key key, const Am_Object& part) con
     Am_Object keep(p);
     if (p->owner && !(p->owner == d && p->key_in_owner == key)) {
         if (p->key_in_owner != 0)
-            Am_Object(p->owner).Remove_Part(p->key_in_owner);
+            Am_Object(OwnerOf(p)).Remove_Part(p->key_in_owner);
         else
             SetOwner(p, nullptr, 0);
     }
@@ -1599,23 +1601,11 @@ Am_Object Am_Object::Get_Sibling(Am_Slot_Key key) const {
 
 Am_Object Am_Object::Get_Sibling(Am_Constraint_Context& cc, Am_Slot_Key key) const {
     Am_Object_Data* d = Live(Am_Data());
-    if (!d || !Live(d->owner)) return Am_Object();
+    if (!d || !Live(OwnerOf(d))) return Am_Object();
     // The owner is held by its part (d) for the length of the call.
-    return PartRead(d->owner, cc.Reader(), key);
+    return PartRead(OwnerOf(d), cc.Reader(), key);
 }
 
-Am_Object Am_Object::Get_Owner() const {
-    Am_Object_Data* d = Live(Am_Data());
-    if (!d || !Live(d->owner)) return Am_Object();
-    return Am_Object(d->owner);
-}
-
-Am_Object Am_Object::Get_Owner(Am_Constraint_Context&) const { return Get_Owner(); }
-
-Am_Slot_Key Am_Object::Get_Key() const {
-    Am_Object_Data* d = Live(Am_Data());
-    return (d && d->owner) ? d->key_in_owner : 0;
-}
 
 std::size_t Am_Object::Get_Part_Count() const {
     Am_Object_Data* d = Live(Am_Data());
@@ -1670,7 +1660,7 @@ void Am_Object::Destroy() const {
     EditGuard guard;
     Am_Object keep(d);
     if (d->owner && d->key_in_owner != 0) {
-        Am_Object owner(d->owner);
+        Am_Object owner(OwnerOf(d));
         if (owner.Get_Part(d->key_in_owner).Am_Data() == d) owner.Remove_Part(d->key_in_owner);
     }
     DestroyRec(d);

@@ -50,6 +50,11 @@ class Am_Slot_Watcher;
 // was destroyed (for the object system's own code; the rest is private to it).
 struct Am_Object_Head : Am_Ref_Counted {
     bool destroyed = false;
+    // The key this object hangs under in its owner (0 for a record in its set).
+    Am_Slot_Key key_in_owner = 0;
+    // The object that holds it: the owner of a part, the set of a record
+    // (weak: cleared when the owner goes).
+    Am_Object_Head* owner = nullptr;
 };
 
 // Kind-specific behaviour that the record database attaches to its objects
@@ -168,10 +173,17 @@ public:
     // The part under key of this object's owner.
     Am_Object Get_Sibling(Am_Slot_Key key) const;
     Am_Object Get_Sibling(Am_Constraint_Context& cc, Am_Slot_Key key) const;
-    Am_Object Get_Owner() const;
-    Am_Object Get_Owner(Am_Constraint_Context& cc) const;
+    Am_Object Get_Owner() const {
+        Am_Object owner;
+        if (Valid() && data_->owner && !data_->owner->destroyed) {
+            owner.data_ = data_->owner;
+            owner.data_->Am_Ref();
+        }
+        return owner;
+    }
+    Am_Object Get_Owner(Am_Constraint_Context&) const { return Get_Owner(); }
     // The key under which this object hangs from its owner (0 when none).
-    Am_Slot_Key Get_Key() const;
+    Am_Slot_Key Get_Key() const { return (Valid() && data_->owner) ? data_->key_in_owner : 0; }
     std::size_t Get_Part_Count() const;
     Am_Slot_Key Get_Part_Key(std::size_t index) const;    // 0-based, insertion order
     Am_Object Get_Nth_Part(std::size_t index) const;

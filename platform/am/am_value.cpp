@@ -48,18 +48,11 @@ long TruncDouble(double d) {
 
 } // namespace
 
+// Empty: the items of any value that is not a list.
+const std::vector<Am_Value> am_no_list_items;
+
 // ---------------------------------------------------------------- Am_String
 
-struct Am_Value_List::Data : Am_Ref_Counted {
-    std::vector<Am_Value> items;
-};
-
-struct Am_String::Data : Am_Ref_Counted {
-    explicit Data(std::string text) : s(std::move(text)) {}
-    std::string s;
-};
-
-Am_String::Am_String() : data_(nullptr) {}
 Am_String::Am_String(const char* text) : data_(nullptr) {
     if (text && *text) {
         data_ = new Data(text);
@@ -71,16 +64,7 @@ Am_String::Am_String(std::string&& text) : data_(new Data(std::move(text))) { da
 Am_String::Am_String(Data* data) : data_(data) {
     if (data_) data_->Am_Ref();
 }
-Am_String::Am_String(const Am_String& other) : data_(other.data_) {
-    if (data_) data_->Am_Ref();
-}
 Am_String::Am_String(Am_String&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
-Am_String& Am_String::operator=(const Am_String& other) {
-    if (other.data_) other.data_->Am_Ref();
-    if (data_) data_->Am_Unref();
-    data_ = other.data_;
-    return *this;
-}
 Am_String& Am_String::operator=(Am_String&& other) noexcept {
     if (this != &other) {
         if (data_) data_->Am_Unref();
@@ -88,9 +72,6 @@ Am_String& Am_String::operator=(Am_String&& other) noexcept {
         other.data_ = nullptr;
     }
     return *this;
-}
-Am_String::~Am_String() {
-    if (data_) data_->Am_Unref();
 }
 const std::string& Am_String::str() const { return data_ ? data_->s : EmptyText(); }
 
@@ -138,8 +119,7 @@ long Am_Value::AsLong() const {
     }
 }
 
-int Am_Value::AsInt() const {
-    if (type_ == Am_INT) return u_.i;
+int Am_Value::AsIntOther() const {
     if (type_ == Am_DOUBLE) {
         long l = TruncDouble(u_.d);
         if (l > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -161,7 +141,7 @@ double Am_Value::AsDouble() const {
     }
 }
 
-bool Am_Value::AsBool() const {
+bool Am_Value::AsBoolOther() const {
     switch (type_) {
     case Am_BOOL: return u_.b;
     case Am_INT: return u_.i != 0;
@@ -217,16 +197,9 @@ Am_Value_List Am_Value::AsList() const {
     return Am_Value_List();
 }
 
-const std::vector<Am_Value>& Am_Value::List_Items() const {
-    static const std::vector<Am_Value> none;
-    if (type_ == Am_VALUE_LIST && u_.p) return static_cast<const Am_Value_List::Data*>(u_.p)->items;
-    return none;
-}
-
 const Am_Method_Wrapper* Am_Value::AsMethod() const { return type_ == Am_METHOD ? u_.m : nullptr; }
 
-bool Am_Value::operator==(const Am_Value& other) const {
-    if (type_ != other.type_) return false;
+bool Am_Value::EqualSameTag(const Am_Value& other) const {
     switch (type_) {
     case Am_NONE: return true;
     case Am_BOOL: return u_.b == other.u_.b;

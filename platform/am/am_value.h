@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A slot or part key: a 16-bit field id.
@@ -61,7 +62,7 @@ private:
 // A cp1251 text value.
 class Am_String {
 public:
-    Am_String();
+    Am_String() : data_(nullptr) {}
     Am_String(const char* text);          // nullptr gives the empty text
     Am_String(const std::string& text);
     Am_String(std::string&& text);
@@ -86,6 +87,26 @@ private:
     explicit Am_String(Data* data);
     Data* data_;
 };
+
+// The shared text of an Am_String (here so that copies are inline: every
+// object shares its name with its prototype's).
+struct Am_String::Data : Am_Ref_Counted {
+    explicit Data(std::string text) : s(std::move(text)) {}
+    std::string s;
+};
+
+inline Am_String::Am_String(const Am_String& other) : data_(other.data_) {
+    if (data_) data_->Am_Ref();
+}
+inline Am_String& Am_String::operator=(const Am_String& other) {
+    if (other.data_) other.data_->Am_Ref();
+    if (data_) data_->Am_Unref();
+    data_ = other.data_;
+    return *this;
+}
+inline Am_String::~Am_String() {
+    if (data_) data_->Am_Unref();
+}
 
 // A tagged value. Construction from a C++ value picks the tag: bool -> Am_BOOL,
 // int (and smaller integers) -> Am_INT, long / long long -> Am_LONG, unsigned
@@ -158,12 +179,19 @@ public:
     // truncates toward zero; bool reads as 0 or 1; a char as its byte 0-255);
     // a text converts with the C locale (leading blanks skipped, no number
     // gives 0); anything else gives 0 / false.
-    int AsInt() const;
+    int AsInt() const {
+        if (type_ == Am_INT) return u_.i;
+        return AsIntOther();
+    }
     long AsLong() const;
     double AsDouble() const;
     // bool: numbers are true when not 0, texts when not empty, objects when
     // not null, lists when not empty.
-    bool AsBool() const;
+    bool AsBool() const {
+        if (type_ == Am_BOOL) return u_.b;
+        if (type_ == Am_INT) return u_.i != 0;
+        return AsBoolOther();
+    }
     char AsChar() const;
     // Text view: a text as it is; int and long in decimal; bool as "1"/"0";
     // a char as one byte; a double in the shortest "%.15g" form (C locale);
@@ -184,13 +212,22 @@ public:
 
     // Equal tag and equal content: texts byte by byte, lists item by item,
     // objects by identity, doubles by ==. An int and a long are not equal.
-    bool operator==(const Am_Value& other) const;
+    bool operator==(const Am_Value& other) const {
+        if (type_ != other.type_) return false;
+        if (type_ == Am_INT) return u_.i == other.u_.i;
+        if (type_ == Am_BOOL) return u_.b == other.u_.b;
+        return EqualSameTag(other);
+    }
     bool operator!=(const Am_Value& other) const { return !(*this == other); }
 
     // For the object system's own code.
     Am_Ref_Counted* Am_Payload() const { return IsShared() ? u_.p : nullptr; }
 
 private:
+    // The conversions of the other tags (AsInt and AsBool inline the common ones).
+    int AsIntOther() const;
+    bool AsBoolOther() const;
+    bool EqualSameTag(const Am_Value& other) const;   // operator== of two values of one tag
     bool IsShared() const {
         constexpr unsigned shared = 1u << Am_STRING | 1u << Am_OBJECT | 1u << Am_VALUE_LIST | 1u << Am_FORMULA;
         return (shared >> type_) & 1u;
@@ -296,3 +333,16 @@ private:
     Data* data_;
     long cursor_ = -1;   // -1 before the start; Length() past the end
 };
+
+// The shared items of a list (defined here so that List_Items is inline).
+struct Am_Value_List::Data : Am_Ref_Counted {
+    std::vector<Am_Value> items;
+};
+
+// The items List_Items gives for a value that is not a list.
+extern const std::vector<Am_Value> am_no_list_items;
+
+inline const std::vector<Am_Value>& Am_Value::List_Items() const {
+    if (type_ == Am_VALUE_LIST && u_.p) return static_cast<const Am_Value_List::Data*>(u_.p)->items;
+    return am_no_list_items;
+}

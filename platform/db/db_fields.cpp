@@ -29,7 +29,9 @@ struct Marker {
 };
 
 Am_Value ItemAt(const Am_Value_List& choices, int index) {
-    if (index < 1 || static_cast<std::size_t>(index) > choices.Length()) return Am_Value("");
+    // No selection: the empty text, one shared value (texts are copied on write).
+    static const Am_Value empty("");
+    if (index < 1 || static_cast<std::size_t>(index) > choices.Length()) return empty;
     return choices.Get_Nth(static_cast<std::size_t>(index - 1));
 }
 
@@ -166,32 +168,39 @@ Am_Value RecRefMaintain(Am_Constraint_Context& cc, Am_Object& self) {
 // same set with the same format and fixed items (they are values).
 Am_Value SyncChoices(Am_Constraint_Context& cc, Am_Object& self) {
     Am_Object ref = self.Get_Part(cc, SLOT_REC_REF_INDEX);
-    Am_Value_List fixed = self.Get(cc, SLOT_REC_REF_FIXED_ITEMS).AsList();
-    const std::string format = self.Get(cc, SLOT_REC_REF_FORMAT).Text();
+    const Am_Value fixedValue = self.Get(cc, SLOT_REC_REF_FIXED_ITEMS);
+    const Am_Value formatValue = self.Get(cc, SLOT_REC_REF_FORMAT);
+    const std::vector<Am_Value>& fixed = fixedValue.List_Items();
+    const std::string& format = formatValue.Text();
     CDbRecSet set(ref.Get_Object(cc, SLOT_REC_REF_RECSET));
     const int n = set.Valid() ? set.GetNumberOfRecords(cc) : 0;
 
+    // The lists of a set's synchronised fields are all the same: the last one
+    // made is looked at first, by its format, fixed items and count.
+    static std::string last_format;
+    static std::vector<Am_Value> last_fixed;
+    static int last_n = -1;
+    static Am_Value_List last_items;
+    if (n == last_n && format == last_format && fixed == last_fixed) return last_items;
+
     std::string key = format;
     key += '\x01';
-    for (const Am_Value& v : fixed.Items()) {
+    for (const Am_Value& v : fixed) {
         key += v.AsString();
         key += '\x02';
     }
     key += std::to_string(n);
-    // The lists of a set's synchronised fields are all the same: the last one
-    // made is looked at first.
-    static std::string last_key;
-    static Am_Value_List last_items;
-    if (key == last_key) return last_items;
     static std::map<std::string, Am_Value_List> cache;
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() > 4096) cache.clear();
-        Am_Value_List items = fixed.Copy();
+        Am_Value_List items = fixedValue.AsList().Copy();
         for (int i = 1; i <= n; ++i) items.Add(FormatItem(format, i));
         it = cache.emplace(key, items).first;
     }
-    last_key = key;
+    last_format = format;
+    last_fixed = fixed;
+    last_n = n;
     last_items = it->second;
     return it->second;
 }

@@ -110,7 +110,7 @@ int CDbRecSet::GetNumberOfRecords() const {
 }
 
 int CDbRecSet::GetNumberOfRecords(Am_Constraint_Context& cc) const {
-    return static_cast<int>(Get(cc, SLOT_RECORD_LIST).AsList().Length());
+    return static_cast<int>(Get(cc, SLOT_RECORD_LIST).List_Items().size());
 }
 
 Am_Object CDbRecSet::GetRecord(int n) const {
@@ -121,9 +121,10 @@ Am_Object CDbRecSet::GetRecord(int n) const {
 }
 
 Am_Object CDbRecSet::GetRecord(Am_Constraint_Context& cc, int n) const {
-    Am_Value v = Get(cc, SLOT_RECORD_LIST);
-    if (n < 1 || !v.IsList()) return Am_Object();
-    return v.AsList().Get_Nth(static_cast<std::size_t>(n - 1)).AsObject();
+    const Am_Value v = Get(cc, SLOT_RECORD_LIST);
+    const std::vector<Am_Value>& items = v.List_Items();
+    if (n < 1 || static_cast<std::size_t>(n) > items.size()) return Am_Object();
+    return items[static_cast<std::size_t>(n - 1)].AsObject();
 }
 
 int CDbRecSet::GetRecordNumber(const Am_Object& record) const {

@@ -29,7 +29,12 @@ void MakeSynced(const Am_Object& obj, Am_Slot_Key key, const CDbRecSet& refSet, 
     }
     const int stored = field.Get(SLOT_LIST_INDEX).AsInt();
     const int fixedCount = static_cast<int>(fixed.Length());
-    field.Set(SLOT_REC_REF_FIXED_ITEMS, fixed).Set(SLOT_REC_REF_FORMAT, format ? format : "%d");
+    // Every field of a set gets the same format: one shared text (texts are
+    // values, copied on write) rather than a new one per field.
+    static Am_Value lastFormat;
+    const char* text = format ? format : "%d";
+    if (!lastFormat.IsString() || lastFormat.Text() != text) lastFormat = Am_Value(text);
+    field.Set(SLOT_REC_REF_FIXED_ITEMS, fixed).Set(SLOT_REC_REF_FORMAT, lastFormat);
 
     CDbRecRefIndex ref(field.Get_Part(SLOT_REC_REF_INDEX));
     if (!ref.Valid() || !ref.Is_Slot_Local(SLOT_REC_REF_RECSET) || ref.GetRecSet() != refSet) {

@@ -65,6 +65,23 @@ TEST_F(Db, ChoicesAreTheFixedItemsThenOnePerRecord) {
     EXPECT_TRUE(ZoneList(3).GetRecRef() != ZoneList(1).GetRecRef());
 }
 
+// Lists of one set with the same format and count but other fixed items each
+// keep their own items, however their evaluations alternate.
+TEST_F(Db, ListsWithOtherFixedItemsKeepTheirOwn) {
+    ZoneList(2).Set(SLOT_REC_REF_FIXED_ITEMS, Fixed({"Никакой", "Все"}));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int records = pers.GetNumberOfRecords();
+        EXPECT_EQ(ZoneList(1).GetCount(), 1 + records);
+        EXPECT_EQ(ZoneList(1).GetChoices().Get_Nth(0), Am_Value("Нет"));
+        EXPECT_EQ(ZoneList(1).GetChoices().Get_Nth(1), Am_Value("Конвенциональн-1"));
+        EXPECT_EQ(ZoneList(2).GetCount(), 2 + records);
+        EXPECT_EQ(ZoneList(2).GetChoices().Get_Nth(1), Am_Value("Все"));
+        EXPECT_EQ(ZoneList(2).GetChoices().Get_Nth(2), Am_Value("Конвенциональн-1"));
+        pers.AddRecordsAtEnd(1);   // every list of the set is made again
+    }
+}
+
 // The selection stays on its record through every edit of the listed set.
 TEST_F(Db, SelectionFollowsItsRecord) {
     struct Step {
