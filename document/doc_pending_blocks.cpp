@@ -10,8 +10,8 @@ namespace {
 // together with its <folder>_pending.cpp file: from then on the feature's
 // own layout and transfer handle them.
 const CcgBlockID kPendingBlocks[] = {
-    // Signalling (signalling): Zuv calls, messages, statuses.
-    {4, 1}, {4, 4}, {4, 5},
+    // Signalling (signalling): Zuv messages, statuses.
+    {4, 4}, {4, 5},
 };
 
 } // namespace

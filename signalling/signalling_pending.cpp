@@ -6,11 +6,9 @@
 // them). This file goes when the feature is built.
 #include "signalling/signalling.h"
 
-void RegisterZuvCallSlotKeys(int, int) {}
 void RegisterZuvMsgSlotKeys(int, int) {}
 void RegisterZuvStatusSlotKeys(int, int) {}
 
-Am_Object DefineZuvCallDb() { return Am_Object(); }
 Am_Object DefineZuvMsgDb() { return Am_Object(); }
 Am_Object DefineZuvStatusDb() { return Am_Object(); }
 
@@ -21,11 +19,6 @@ void RegisterZuvMsgTblWinReps(CUiDoc&) {}
 void RegisterZuvStatusWinReps(CUiDoc&) {}
 void RegisterZuvStatusTblWinReps(CUiDoc&) {}
 
-CcgBlockLayout* BuildZuvCallBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
-{
-    return nullptr;
-}
-int TransferZuvCallBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 CcgBlockLayout* BuildZuvMsgBlockLayout(const CudcQelDoc&, const CcgBlockID&, int, int, unsigned)
 {
     return nullptr;
@@ -37,12 +30,9 @@ CcgBlockLayout* BuildZuvStatusBlockLayout(const CudcQelDoc&, const CcgBlockID&, 
 }
 int TransferZuvStatusBlock(CudcQelDoc&, const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) { return 1; }
 
-void SetupZuvCallConstraints() {}
 void SetupZuvMsgConstraints() {}
 void SetupZuvStatusConstraints() {}
-void FixupZuvCallAfterLoad() {}
 void FixupZuvMsgAfterLoad() {}
 void FixupZuvStatusAfterLoad() {}
-void FixupZuvCallRecRefAfterLoad() {}
 void FixupZuvMsgRecRefAfterLoad() {}
 void FixupZuvStatusRecRefAfterLoad() {}

@@ -18,12 +18,11 @@ namespace {
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
 
-const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kZuvCall(4, 1), kBitEntries(4, 4), kZuvStatus(4, 5);
+const CcgBlockID kTrack(1, 0), kRadCfg(1, 1), kRows(4, 4), kBitEntries(4, 5);
 // The pending blocks of the test image, in the order the read-write region
-// lays them out (laid out here as rows of digits, entries of bits and single
-// entries of bytes); the blocks of built features between them are those of
-// the new codeplug.
-const CcgBlockID kCarried[] = {kZuvCall, kBitEntries, kZuvStatus};
+// lays them out (laid out here as rows of digits and entries of bits); the
+// blocks of built features between them are those of the new codeplug.
+const CcgBlockID kCarried[] = {kRows, kBitEntries};
 
 std::string Pattern(size_t n, unsigned seed)
 {
@@ -74,9 +73,8 @@ Bytes AddPendingBlocks(const Bytes& identity)
     auto* rw = new CcgRegionLayout(128, total - 1, CcgLayoutOptions(0), 0);
     auto key = [](const CcgBlockID& id) { return id.GetAbsoluteBitNum(); };
     std::map<CcgBlockID, CcgBlockLayout*> pending = {
-        {kZuvCall, new CcgTwoDimBlockLayout(key(kZuvCall), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "rows")},
+        {kRows, new CcgTwoDimBlockLayout(key(kRows), OneField(2, 4), BLOCK_FMT_18, UNIT_TYPE_BITS, 1, 16, 4, "rows")},
         {kBitEntries, new CcgOneDimBlockLayout(key(kBitEntries), OneField(3, 12), BLOCK_FMT_6, UNIT_TYPE_BITS, 1, 12, "bits")},
-        {kZuvStatus, new CcgOneDimBlockLayout(key(kZuvStatus), OneField(8, 8), BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, 6, "status")},
     };
     for (const CcgBlockID& id : kRegionOrder) {
         if (own.count(id))
@@ -101,7 +99,7 @@ Bytes AddPendingBlocks(const Bytes& identity)
         }
     };
     // Rows of digits, one of them empty.
-    auto rows = [&](const CcgBlockID& id, std::initializer_list<std::string> texts) {
+    auto rows = [&](const CcgBlockID& id, const std::vector<std::string>& texts) {
         CcgPackedBlock& b = make(id);
         for (const std::string& text : texts) {
             b.AddRow();
@@ -111,10 +109,13 @@ Bytes AddPendingBlocks(const Bytes& identity)
             }
         }
     };
-    rows(kZuvCall, {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
-                    std::string(16, static_cast<char>(0x90))});
+    // Enough full rows after them that the free share of the region shows them.
+    std::vector<std::string> texts = {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00", 10), "",
+                                      std::string(16, static_cast<char>(0x90))};
+    for (int r = 0; r < 80; ++r)
+        texts.push_back(std::string(16, static_cast<char>((r % 10) << 4)));
+    rows(kRows, texts);
     entries(kBitEntries, 5, 2, 7);
-    entries(kZuvStatus, 2, 6, 19);
 
     std::map<CcgBlockID, const CcgPackedBlock*> view;
     for (const auto& [id, b] : blocks)
@@ -268,7 +269,7 @@ TEST_F(PendingBlocks, OnlyAnUnknownBlockIsNotSupported)
     } cases[] = {
         {CcgBlockID(3, 3), "Блок с ID ByteOffset 3, bitNum 3 не поддерживается\n"},
         {CcgBlockID(6, 7), "Блок с ID ByteOffset 6, bitNum 7 не поддерживается\n"},
-        {kZuvCall, nullptr},
+        {kRows, nullptr},
     };
     for (const auto& c : cases) {
         boxes.shown.clear();
