@@ -15,6 +15,7 @@
 #include "platform/win/resources.h"
 #include "signalling/zuvsys_db.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,8 @@ bool IndividualIdsPackable()
     return false;
 }
 
-// Loads of codes that name nothing: a system past the systems, a tone past
+// After a load (every block unpacked, the systems too), codes that name
+// nothing: a system past the systems, a tone past
 // "Оповещение 7", an ID type past "Общий вызов". Each is set to a defined
 // entry and named once per load.
 void FixStoredCodesPastTheirLists()
@@ -126,6 +128,20 @@ void FixStoredCodesPastTheirLists()
         Tell("Вызов Zuv: значения, которых нет в списках, заменены (системы - первая, тон - \"Станд.\", "
              "тип ID - \"Общий вызов\"):" +
              lines);
+}
+
+// The display text of a stored type and index: type 0 is conventional (index
+// 255 none), type 1 JX; any other type is unknown.
+std::string TextFromCodes(int type, int index)
+{
+    if (type == 0 && index == kPerRefNoneIndex)
+        return kPerRefNoBaseText;
+    char text[48];
+    if (type == 0 || type == 1) {
+        std::snprintf(text, sizeof text, type == 0 ? kPerRefCnvFormat : kPerRefJxFormat, index + 1);
+        return text;
+    }
+    return kPerRefUnknownText;
 }
 
 } // namespace
@@ -208,7 +224,7 @@ std::vector<int> PrepareZuvCallRecRefForPack()
 
 void FixupZuvCallAfterLoad()
 {
-    const PerRefUser& user = GetPerRefUser(PerRefFeature::ZuvCall);
+    FixStoredCodesPastTheirLists();
     const CDbRecSet calls = Calls();
     std::vector<int> unknown;
     Am_Edit_Scope scope;
@@ -219,7 +235,7 @@ void FixupZuvCallAfterLoad()
             continue;
         const int type = call.Get_Object(ZUVCALL_PER_TYPE).Get(SLOT_VALUE).AsInt();
         const int index = call.Get_Object(ZUVCALL_PER_INDEX).Get(SLOT_VALUE).AsInt();
-        const std::string text = PerRefTextFromCodes(user, type, index);
+        const std::string text = TextFromCodes(type, index);
         const int position = display.GetIndexForValue(Am_Value(Am_String(text)), false, true);
         if (position > 0) {
             display.SetIndex(position);
@@ -308,8 +324,5 @@ int TransferZuvCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
         x->Add(2783, ZUVCALL_REM_MON_TX_MULT, XF(UnpackIntInc, PackListToIndex), 0);
         x->Add(2781, ZUVCALL_REM_MON_TYPE, XF(UnpackIntInc, PackListToIndex), 0);
     }
-    const int result = x.Run(ZUVCALL_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
-    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id))
-        FixStoredCodesPastTheirLists();
-    return result;
+    return x.Run(ZUVCALL_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
 }
