@@ -26,6 +26,7 @@
 #include "platform/udc/udc_qel_doc.h"
 #include "report/report.h"
 #include "signalling/sigcfg_windows.h"
+#include "signalling/zuvcall_windows.h"
 #include "signalling/zuvsys_windows.h"
 #include "tones/dtmf_windows.h"
 #include "tones/pilvan_windows.h"
@@ -90,8 +91,8 @@ const TemplateRow kTemplateRows[kTemplateCount] = {
     TAVIK_BUILT(Record, MultiRecord, CPILVANSysTblView, 34005, true),
     TAVIK_ROW(NonRecord, NonEditable, CCallListTblView, 33871, false),
     TAVIK_ROW(NonRecord, Editable, CPhoneListTblView, 36003, false),
-    TAVIK_ROW(Record, SingleRecord, CZuvCallRecView, 33882, false),
-    TAVIK_ROW(Record, MultiRecord, CZuvCallTblView, 33882, true),
+    TAVIK_BUILT(Record, SingleRecord, CZuvCallRecView, 33882, false),
+    TAVIK_BUILT(Record, MultiRecord, CZuvCallTblView, 33882, true),
     TAVIK_BUILT(Record, SingleRecord, CPilvanCallRecView, 33889, false),
     TAVIK_BUILT(Record, MultiRecord, CPilvanCallTblView, 33889, true),
     TAVIK_BUILT(NonRecord, NonEditable, CRadInfoNRecView, 33885, false),

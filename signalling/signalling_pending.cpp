@@ -12,8 +12,6 @@ void RegisterZuvStatusSlotKeys(int, int) {}
 Am_Object DefineZuvMsgDb() { return Am_Object(); }
 Am_Object DefineZuvStatusDb() { return Am_Object(); }
 
-void RegisterZuvCallWinReps(CUiDoc&) {}
-void RegisterZuvCallTblWinReps(CUiDoc&) {}
 void RegisterZuvMsgWinReps(CUiDoc&) {}
 void RegisterZuvMsgTblWinReps(CUiDoc&) {}
 void RegisterZuvStatusWinReps(CUiDoc&) {}

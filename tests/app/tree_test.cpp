@@ -141,11 +141,11 @@ TEST_F(TreeTest, OnlyTheBuiltWindowsAreShown)
     Model m;
     m.conventional = m.jx = m.display = m.zuv = true;
     Apply(m);
-    // The call heading holds for a Zuv radio and has built windows under it
-    // (the Pilvan ones), which this radio does not show.
+    // The call heading holds for a Zuv radio: the Zuv calls under it, not
+    // the Pilvan ones, which this radio does not have.
     EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Heading(9442, {9238}), Leaf(9413),
                                           Heading(9580, {9581, 9583, 9582}), Heading(9181, {9155, 9029}),
-                                          Heading(9078, {}), Leaf(9538), Leaf(9496)}));
+                                          Heading(9078, {9079}), Leaf(9538), Leaf(9496)}));
     // Launching the nodes opens the radio information and the signalling
     // configuration.
     HTREEITEM info = view->FindNodeByLabel(9113);
@@ -163,6 +163,14 @@ TEST_F(TreeTest, OnlyTheBuiltWindowsAreShown)
     auto* systems = view->GetNodeRecSetInfo(zuv);
     ASSERT_NE(systems, nullptr);
     EXPECT_EQ(systems->GetWindowId(), 33888u);
+    // The Zuv calls: a record-set node of part 6101 (children named by 6102)
+    // whose window is 33882.
+    HTREEITEM calls = view->FindNodeByLabel(9079);
+    ASSERT_NE(calls, nullptr);
+    EXPECT_TRUE(view->IsNodeOfPart(calls, 6101));
+    auto* callSet = view->GetNodeRecSetInfo(calls);
+    ASSERT_NE(callSet, nullptr);
+    EXPECT_EQ(callSet->GetWindowId(), 33882u);
 }
 
 TEST_F(TreeTest, ARadioWithEverythingShowsEveryNodeInOrder)
