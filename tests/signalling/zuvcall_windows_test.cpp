@@ -145,10 +145,10 @@ TEST_F(ZuvCallWindows, PagesColumnsAndBindingWithAndWithoutRemoteMonitor)
         for (int row = 1; row <= 2; ++row)
             for (const ZuvCallColumn& col : expected)
                 EXPECT_EQ(dialog->GetCellField(row, col.column), CallField(*doc, row, col.fieldKey)) << col.column;
-        // The IDs in hex (grid columns count from 0): 0x1111, fleet 1, group 17.
-        EXPECT_EQ(win::GridGetCellText(grid, 1, 9), "1111");
-        EXPECT_EQ(win::GridGetCellText(grid, 1, 10), "1");
-        EXPECT_EQ(win::GridGetCellText(grid, 1, 11), "11");
+        // The IDs in hex (grid rows and columns count from 0): 0x1111, fleet 1, group 17.
+        EXPECT_EQ(win::GridGetCellText(grid, 0, 9), "1111");
+        EXPECT_EQ(win::GridGetCellText(grid, 0, 10), "1");
+        EXPECT_EQ(win::GridGetCellText(grid, 0, 11), "11");
         dialog->DestroyWindow();
         EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
     }
