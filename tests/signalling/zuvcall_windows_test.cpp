@@ -95,15 +95,17 @@ TEST_F(ZuvCallWindows, PagesColumnsAndBindingWithAndWithoutRemoteMonitor)
 {
     const struct {
         bool remoteMonitor;
+        bool ltr;
         std::vector<std::string> tabs;
         size_t columns;
     } cases[] = {
-        {false, {"Базов.", "ID"}, 12},
-        {true, {"Базов.", "ID", "Дистанционный мониторинг"}, 16},
+        {false, false, {"Базов.", "ID"}, 12},
+        {true, false, {"Базов.", "ID", "Дистанционный мониторинг"}, 16},
+        {false, true, {"Базов.", "ID"}, 12},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.remoteMonitor ? "remote monitor" : "none");
-        Make(c.remoteMonitor);
+        SCOPED_TRACE(std::string(c.remoteMonitor ? "remote monitor" : "none") + (c.ltr ? ", Zuv on LTR" : ""));
+        Make(c.remoteMonitor, c.ltr);
         auto* sheet = MakeSheet();
         EXPECT_EQ(TabTitles(sheet), c.tabs);
         const auto* rep = dynamic_cast<const CUiPsRep*>(QelGetWinIDMap().GetWinRep(ID_FUNC_ZUVCALL));
