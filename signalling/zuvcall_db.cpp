@@ -155,7 +155,9 @@ Am_Object DefineZuvCallDb()
     call.Add_Part(ZUVCALL_BASE_PER, List({kPerRefNoBaseText}, 1));
     call.Add_Part(ZUVCALL_PER_TYPE, qelIntObj.Create().Set(SLOT_VALUE, 0));
     call.Add_Part(ZUVCALL_GRP_INDEX, qelIntObj.Create().Set(SLOT_VALUE, 0));
-    call.Add_Part(ZUVCALL_PER_INDEX, qelIntObj.Create().Set(SLOT_VALUE, 0));
+    // "None" until a load or a pack sets it: a codeplug opened without block
+    // (4,1) must not give its calls the first conventional personality.
+    call.Add_Part(ZUVCALL_PER_INDEX, qelIntObj.Create().Set(SLOT_VALUE, kPerRefNoneIndex));
     call.Add_Part(ZUVCALL_ACK, qelBoolObj.Create().Set(SLOT_VALUE, true));
     call.Add_Part(ZUVCALL_STRIP_EKTO_NEMRA, qelBoolObj.Create().Set(SLOT_VALUE, false));
     call.Add_Part(ZUVCALL_TONE, MakeAlertToneListInfo(1));

@@ -252,6 +252,31 @@ TEST_F(ZuvCallBlock, AnIndividualIdAboveDfffRefusesTheSave)
     EXPECT_TRUE(doc->OnSaveDocument(path.c_str()));
 }
 
+// A codeplug whose radio makes no calls holds no block (4,1): its calls open
+// with no base personality, not the first personality, and nothing is said.
+TEST_F(ZuvCallBlock, WithoutTheBlockCallsOpenWithNoBasePersonality)
+{
+    Model model;
+    model.display = 1;
+    const std::string path = folder.File("noblock.cpg");
+    MakeCodeplug(path, model, [](CTavikDoc& doc) {
+        const Am_Object mdf = Part(doc, MDF_PART);
+        for (Am_Slot_Key key : {MDF_RADIO_CHECK, MDF_CALL_ALERT, MDF_CALL_ALERT_VOICE, MDF_RINDO, MDF_PTT_ID})
+            mdf.Get_Object(key).Set(SLOT_LIST_INDEX, 1);
+        doc.MakeContextCurrent();
+        AddCnvPersonalities(doc, 2);
+    });
+    CcgQelUp up;
+    std::string error;
+    ASSERT_TRUE(up.LoadImage(doctest::FileImage(path), error)) << error;
+    Bytes bytes;
+    ASSERT_FALSE(up.GetBlockBytes(kZuvCallBlock, bytes));
+    boxes.shown.clear();
+    auto doc = Open(path);
+    EXPECT_EQ(CallText(*doc, 1, ZUVCALL_BASE_PER), "Без базового");
+    EXPECT_THAT(Shown(), IsEmpty());
+}
+
 // Codes a radio may hold that name nothing load to a defined state, with one
 // message per kind for the whole load, never a record that is not there.
 TEST_F(ZuvCallBlock, BadCodesLoadToADefinedState)
