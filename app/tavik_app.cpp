@@ -29,6 +29,7 @@
 #include "platform/udc/udc_qel_doc.h"
 #include "report/report.h"
 #include "signalling/sigcfg_windows.h"
+#include "signalling/zuvcall_windows.h"
 #include "signalling/zuvmsg_windows.h"
 #include "signalling/zuvsys_windows.h"
 #include "tones/dtmf_windows.h"
@@ -74,57 +75,54 @@ public:
 CPerAsgnmtZoneServices g_zoneServices;
 constexpr DWORD_PTR kIgnoredHelpData = 0xFFFFFFFE;
 
-#define TAVIK_ROW(kind, frame, view, windowId, table) \
-    {TemplateKind::kind, FrameKind::frame, #view, nullptr, windowId, table}
-#define TAVIK_BUILT(kind, frame, view, windowId, table) \
+#define TAVIK_TEMPLATE(kind, frame, view, windowId, table) \
     {TemplateKind::kind, FrameKind::frame, #view, RUNTIME_CLASS(view), windowId, table}
 
-// The view class of each window comes with its feature; a row without one
-// is a window whose feature is not built yet.
+// The document template of each window: its kind, frame, view class (which
+// comes with its feature), window id and whether it is a table.
 const TemplateRow kTemplateRows[kTemplateCount] = {
-    TAVIK_BUILT(NonRecord, NonEditable, CTavikView, 32840, false),
-    TAVIK_BUILT(NonRecord, Editable, CMenuNRecView, 34004, false),
-    TAVIK_BUILT(NonRecord, Editable, COneTouchTblView, 33900, false),
-    TAVIK_BUILT(NonRecord, Editable, CCnvBtnNRecView, 34002, false),
-    TAVIK_BUILT(NonRecord, Editable, CLtrBtnNRecView, 34003, false),
-    TAVIK_BUILT(NonRecord, Editable, CMdfNRecView, 34006, false),
-    TAVIK_BUILT(NonRecord, Editable, CRadCfgNRecView, 34001, false),
-    TAVIK_BUILT(Record, SingleRecord, CCnvPerSRecVw, 34000, false),
-    TAVIK_BUILT(Record, MultiRecord, CCnvPerTblVw, 34000, true),
-    TAVIK_BUILT(Record, SingleRecord, CPILVANSysSRecVw, 34005, false),
-    TAVIK_BUILT(Record, MultiRecord, CPILVANSysTblView, 34005, true),
-    TAVIK_BUILT(NonRecord, NonEditable, CCallListTblView, 33871, false),
-    TAVIK_BUILT(NonRecord, Editable, CPhoneListTblView, 36003, false),
-    TAVIK_ROW(Record, SingleRecord, CZuvCallRecView, 33882, false),
-    TAVIK_ROW(Record, MultiRecord, CZuvCallTblView, 33882, true),
-    TAVIK_BUILT(Record, SingleRecord, CPilvanCallRecView, 33889, false),
-    TAVIK_BUILT(Record, MultiRecord, CPilvanCallTblView, 33889, true),
-    TAVIK_BUILT(NonRecord, NonEditable, CRadInfoNRecView, 33885, false),
-    TAVIK_BUILT(NonRecord, Editable, CSigCfgNRecView, 33887, false),
-    TAVIK_BUILT(Record, SingleRecord, CZuvSysRecView, 33888, false),
-    TAVIK_BUILT(Record, MultiRecord, CZuvSysTblView, 33888, true),
-    TAVIK_BUILT(Record, SingleRecord, CLTRPerSRecVw, 35010, false),
-    TAVIK_BUILT(Record, MultiRecord, CLTRPerTblVw, 35010, true),
-    TAVIK_BUILT(Record, SingleRecord, CLTRUnivIDSRecVw, 35008, false),
-    TAVIK_BUILT(Record, SingleRecord, CLTRSiteSRecVw, 35007, false),
-    TAVIK_BUILT(Record, MultiRecord, CLTRSiteTblVw, 35007, true),
-    TAVIK_BUILT(Record, SingleRecord, CDtmfSysSRecVw, 36007, false),
-    TAVIK_BUILT(Record, MultiRecord, CDtmfSysTblVw, 36007, true),
-    TAVIK_BUILT(Record, SingleRecord, CDtmfCallRecVw, 33884, false),
-    TAVIK_BUILT(Record, MultiRecord, CDtmfCallTblVw, 33884, true),
-    TAVIK_BUILT(Record, SingleRecord, CPerAsgnmtSRecVw, 35009, false),
-    TAVIK_BUILT(Record, SingleRecord, CPhnSysRecVw, 36002, false),
-    TAVIK_BUILT(Record, MultiRecord, CPhnSysTblVw, 36002, true),
-    TAVIK_BUILT(Record, SingleRecord, CScanRecVw, 36006, false),
-    TAVIK_BUILT(Record, MultiRecord, CScanTblVw, 36006, true),
-    TAVIK_BUILT(Record, SingleRecord, CZuvMsgRecView, 33901, false),
-    TAVIK_BUILT(Record, MultiRecord, CZuvMsgTblView, 33901, true),
-    TAVIK_BUILT(Record, SingleRecord, CZuvStatusRecView, 33902, false),
-    TAVIK_BUILT(Record, MultiRecord, CZuvStatusTblView, 33902, true),
+    TAVIK_TEMPLATE(NonRecord, NonEditable, CTavikView, 32840, false),
+    TAVIK_TEMPLATE(NonRecord, Editable, CMenuNRecView, 34004, false),
+    TAVIK_TEMPLATE(NonRecord, Editable, COneTouchTblView, 33900, false),
+    TAVIK_TEMPLATE(NonRecord, Editable, CCnvBtnNRecView, 34002, false),
+    TAVIK_TEMPLATE(NonRecord, Editable, CLtrBtnNRecView, 34003, false),
+    TAVIK_TEMPLATE(NonRecord, Editable, CMdfNRecView, 34006, false),
+    TAVIK_TEMPLATE(NonRecord, Editable, CRadCfgNRecView, 34001, false),
+    TAVIK_TEMPLATE(Record, SingleRecord, CCnvPerSRecVw, 34000, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CCnvPerTblVw, 34000, true),
+    TAVIK_TEMPLATE(Record, SingleRecord, CPILVANSysSRecVw, 34005, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CPILVANSysTblView, 34005, true),
+    TAVIK_TEMPLATE(NonRecord, NonEditable, CCallListTblView, 33871, false),
+    TAVIK_TEMPLATE(NonRecord, Editable, CPhoneListTblView, 36003, false),
+    TAVIK_TEMPLATE(Record, SingleRecord, CZuvCallRecView, 33882, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CZuvCallTblView, 33882, true),
+    TAVIK_TEMPLATE(Record, SingleRecord, CPilvanCallRecView, 33889, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CPilvanCallTblView, 33889, true),
+    TAVIK_TEMPLATE(NonRecord, NonEditable, CRadInfoNRecView, 33885, false),
+    TAVIK_TEMPLATE(NonRecord, Editable, CSigCfgNRecView, 33887, false),
+    TAVIK_TEMPLATE(Record, SingleRecord, CZuvSysRecView, 33888, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CZuvSysTblView, 33888, true),
+    TAVIK_TEMPLATE(Record, SingleRecord, CLTRPerSRecVw, 35010, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CLTRPerTblVw, 35010, true),
+    TAVIK_TEMPLATE(Record, SingleRecord, CLTRUnivIDSRecVw, 35008, false),
+    TAVIK_TEMPLATE(Record, SingleRecord, CLTRSiteSRecVw, 35007, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CLTRSiteTblVw, 35007, true),
+    TAVIK_TEMPLATE(Record, SingleRecord, CDtmfSysSRecVw, 36007, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CDtmfSysTblVw, 36007, true),
+    TAVIK_TEMPLATE(Record, SingleRecord, CDtmfCallRecVw, 33884, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CDtmfCallTblVw, 33884, true),
+    TAVIK_TEMPLATE(Record, SingleRecord, CPerAsgnmtSRecVw, 35009, false),
+    TAVIK_TEMPLATE(Record, SingleRecord, CPhnSysRecVw, 36002, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CPhnSysTblVw, 36002, true),
+    TAVIK_TEMPLATE(Record, SingleRecord, CScanRecVw, 36006, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CScanTblVw, 36006, true),
+    TAVIK_TEMPLATE(Record, SingleRecord, CZuvMsgRecView, 33901, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CZuvMsgTblView, 33901, true),
+    TAVIK_TEMPLATE(Record, SingleRecord, CZuvStatusRecView, 33902, false),
+    TAVIK_TEMPLATE(Record, MultiRecord, CZuvStatusTblView, 33902, true),
 };
 
-#undef TAVIK_ROW
-#undef TAVIK_BUILT
+#undef TAVIK_TEMPLATE
 
 CRuntimeClass* FrameClass(FrameKind kind)
 {

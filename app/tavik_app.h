@@ -5,8 +5,7 @@
 // box and the printable summary.
 //
 // Every feature window has its document template, all on resource 9844
-// with the codeplug document. A window whose feature is not built yet gets
-// its template without a view: it stays out of the menus and the tree.
+// with the codeplug document.
 //
 // Command 34006 (the model-properties window) has no menu item, accelerator,
 // toolbar button or tree node; it is carried out when it is sent as a

@@ -88,15 +88,10 @@ CcgRegionLayout* CTavikDoc::BuildRwRegionLayout(int version, int modelIndex, lon
         ShowOk("ABORT - Start address must be less than the end address");
     auto* region = new CcgRegionLayout(start, start + size - 1, CcgLayoutOptions(0), 0);
 
-    // The blocks of the mode, and at their places the blocks of features not
-    // built yet that the document carries (or that the image being opened
-    // holds), whatever the mode: they go back as they came.
-    const std::vector<CcgBlockID> listed = GetRwRegionBlocks(GetDocMode());
-    for (const CcgBlockID& id : kRwOrder) {
-        const bool inMode = std::find(listed.begin(), listed.end(), id) != listed.end();
-        if ((inMode || HasPendingBlockToCarry(id)) && !region->DoesBlockExist(id))
+    // The blocks of the mode, in the region's order.
+    for (const CcgBlockID& id : GetRwRegionBlocks(GetDocMode()))
+        if (!region->DoesBlockExist(id))
             region->AddBlockLayout(BuildBlockLayout(id, version, modelIndex, 0));
-    }
     return region;
 }
 
@@ -173,36 +168,8 @@ std::vector<CcgBlockID> CTavikDoc::GetRwRegionBlocks(int mode)
     return blocks;
 }
 
-bool CTavikDoc::HasPendingBlockToCarry(const CcgBlockID& id) const
-{
-    if (!IsPendingFeatureBlock(id))
-        return false;
-    if (m_layoutForImage) {
-        CcgImageBlockInfo info;
-        return GetBlockInfo(id, info) && info.headerAddress != 0;
-    }
-    return m_carried.Find(id) != nullptr;
-}
-
-CcgBlockLayout* CTavikDoc::BuildPendingBlockLayout(const CcgBlockID& id) const
-{
-    if (!m_layoutForImage) {
-        const CcgPackedBlock* carried = m_carried.Find(id);
-        return carried ? MakeCarriedBlockLayout(*carried, AppGetBlockName(id)) : nullptr;
-    }
-    std::vector<uint8_t> bytes;
-    if (!GetBlockBytes(id, bytes))
-        return nullptr;
-    const std::optional<CcgPackedBlock> block = CcgPackedBlock::FromImageBytes(std::move(bytes));
-    return block ? MakeCarriedBlockLayout(*block, AppGetBlockName(id)) : nullptr;
-}
-
 CcgBlockLayout* CTavikDoc::BuildBlockLayout(const CcgBlockID& id, int version, int modelIndex, unsigned lastArg)
 {
-    // A feature not built yet is no unsupported block: its block is carried
-    // when there is one, and otherwise simply not laid out.
-    if (IsPendingFeatureBlock(id))
-        return BuildPendingBlockLayout(id);
     CcgBlockLayout* layout = nullptr;
     if (const DocBlockRow* row = FindDocBlock(id)) {
         const BlockLayoutFn fn = (CurrentModelCaps().portable == 0 && row->mobileLayout) ? row->mobileLayout
@@ -231,12 +198,6 @@ CcgCpLayout* CTavikDoc::AppCreateLayoutForUnpack(unsigned char version, unsigned
         win::MessageBox(kChineseBlockText, {}, MB_OK);
         throw -5;
     }
-    // The blocks of features not built yet are laid out as this image holds them.
-    struct ForImage {
-        bool& flag;
-        explicit ForImage(bool& f) : flag(f) { flag = true; }
-        ~ForImage() { flag = false; }
-    } forImage(m_layoutForImage);
     return CreateCodeplugLayout(GetCurUUID(), static_cast<signed char>(version), modelIndex, configName);
 }
 

@@ -1,9 +1,7 @@
 // The block transfer dispatcher: the identity blocks first on the first
 // unpack of a freshly built database, the owning feature's transfer of every
-// block, the carry step of the blocks of features not built yet, and the
-// alias coding after the two alias blocks.
+// block, and the alias coding after the two alias blocks.
 #include "document/doc_blocks.h"
-#include "document/doc_pending_blocks.h"
 #include "document/tavik_doc.h"
 
 #include "common/xfer_text.h"
@@ -42,40 +40,11 @@ int CTavikDoc::TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int dire
         else
             result = row->transfer(*this, id, layout, direction, b, c, info);
     }
-    if (result && IsPendingFeatureBlock(id))
-        result = CarryPendingBlock(id, layout, direction);
     if (id == kZoneAliasBlock)
         ConvertAliasesAfterTransfer(5400, 5403, direction);
     else if (id == kCnvPerAliasBlock)
         ConvertAliasesAfterTransfer(4200, 4207, direction);
     return result;
-}
-
-int CTavikDoc::CarryPendingBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction)
-{
-    if (direction == UDC_UNPACK) {
-        // The open's own image: the block goes with the document as it stands.
-        const CcgCpLayout* from = layout ? layout : GetUnpackLayout();
-        m_carried.Take(*this, id, from ? from->GetVersion() : GetImageVersionByte());
-        return 1;
-    }
-    const CcgPackedBlock* block = m_carried.Find(id);
-    if (!block || !layout)
-        return 1; // nothing carried: a new codeplug, or an image without the block
-    if (direction == UDC_PACK) {
-        if (layout->GetVersion() != m_carried.GetVersion()) {
-            win::MessageBox("Блок «" + AppGetBlockName(id) + "» перенесён из блока параметров версии " +
-                                std::to_string(m_carried.GetVersion()) +
-                                " без изменений и не может быть сохранён в версии " +
-                                std::to_string(layout->GetVersion()) + ". Упаковка отменена.",
-                            {}, MB_OK | MB_ICONERROR);
-            return 0;
-        }
-        return AddToPackCpDb(id, block);
-    }
-    if (udcIsTrialPack(direction))
-        layout->GetCpSpaceMap()->SetBlockSize(id, block->GetSerializedSize());
-    return 1;
 }
 
 void CTavikDoc::ConvertAliasesAfterTransfer(Am_Slot_Key partKey, Am_Slot_Key aliasKey, int direction)

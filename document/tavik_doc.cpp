@@ -363,7 +363,6 @@ void CTavikDoc::DeleteContents()
         root.Destroy();
         SetDbRoot(Am_Object());
     }
-    m_carried.Clear();
     CudcDrQelDoc::DeleteContents();
 }
 

@@ -18,7 +18,6 @@
 
 #include "common/doc_state.h"
 #include "common/freq_range.h"
-#include "document/doc_pending_blocks.h"
 #include "document/doc_roads.h"
 #include "identity/model_caps.h"
 #include "identity/radinfo_block.h"
@@ -128,9 +127,7 @@ public:
     // the model properties and the data need (mode 1).
     std::vector<CcgBlockID> GetRwRegionBlocks(int mode);
     // The owning feature's layout of the block, or null (with the
-    // unsupported-block message). A block of a feature not built yet gets
-    // the layout of the block the document carries (or of the image being
-    // opened), and null without a message when there is none.
+    // unsupported-block message).
     CcgBlockLayout* BuildBlockLayout(const CcgBlockID& id, int version, int modelIndex, unsigned lastArg);
     CcgCpLayout* AppCreateLayoutForUnpack(unsigned char version, unsigned char modelIndex,
                                           const std::string& configName) override;
@@ -207,11 +204,6 @@ public:
     virtual int TransferIdentityBlocks(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
                                        CcgXchgInfo* info);
 
-    // ---- Blocks of features not built yet, carried through unchanged
-    // (document/doc_pending_blocks.h): taken from an opened or read image, put
-    // back by every pack, cleared with the contents.
-    const CDocCarriedBlocks& GetCarriedBlocks() const { return m_carried; }
-
     // ---- Constraints and post-load fix-ups
     void SetupDocConstraints();
     void FixupDocAfterLoad();
@@ -269,22 +261,12 @@ protected:
 
 private:
     bool CheckRotaryKnobBeforeSave();
-    // Whether the read-write region lays out a pending block: the image
-    // being opened holds it, or the document carries it.
-    bool HasPendingBlockToCarry(const CcgBlockID& id) const;
-    CcgBlockLayout* BuildPendingBlockLayout(const CcgBlockID& id) const;
-    // The carry step of a pending block's transfer: an unpack keeps the
-    // image's block, a pack adds the carried block to the image, a trial
-    // pack counts its size. Nonzero on success.
-    int CarryPendingBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction);
 
     ModelCaps m_caps;
     FrequencyBandLimits m_bandLimits;
     TavikDocState m_state;
     TavikDocFlags m_flags;
     bool m_databaseBuilt = false;   // set by CreateDatabase (an open tells a refused image by it)
-    CDocCarriedBlocks m_carried;
-    bool m_layoutForImage = false;  // a layout is being made for the image to open
     ProgrammingStamp m_stampBeforeWrite;
     CTavikDocRoads m_roads{*this};
     // The document's own toolbar (print the summary, the assignment wizard),

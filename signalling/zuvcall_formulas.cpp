@@ -1,10 +1,18 @@
-// Formulas of the Zuv calls that the Pilvan and DTMF calls use too.
+// Formulas of the Zuv calls: the kind of call and its IDs, the options, the
+// generated call name, and the alias lists and system test that the Zuv
+// messages and statuses and the Pilvan and DTMF calls use too. A field k
+// below is the field of the same record; reads that must recompute the
+// formula go through the constraint context.
 #include "signalling/signalling.h"
+#include "signalling/zuvcall_db.h"
 
 #include "common/cap_formulas.h"
 #include "common/doc_state.h"
+#include "identity/model_caps.h"
+#include "signalling/sigcfg_db.h"
 #include "signalling/zuvsys_db.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -42,7 +50,120 @@ Am_Value CnvPerAliases(Am_Constraint_Context& cc, bool transmitOnly)
     return Am_Value(list);
 }
 
+// A call can be made: PTT ID decode, radio-check encode or a call capability
+// (each evaluated, so that the formula follows all three).
+bool CallCapable(Am_Constraint_Context& cc, Am_Object& self)
+{
+    const bool pttId = bPttIdDecCapApplicable(cc, self).AsBool();
+    const bool radioCheck = bRadCheckEncCapApplicable(cc, self).AsBool();
+    const bool call = bCallCapApplicable(cc, self).AsBool();
+    return pttId || radioCheck || call;
+}
+
+int IdType(Am_Constraint_Context& cc, Am_Object& self)
+{
+    const Am_Object type = self.Get_Sibling(cc, ZUVCALL_ID_TYPE);
+    return type.Valid() ? type.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
+}
+
+bool IdValueWithin(Am_Constraint_Context& cc, Am_Object& self, long low, long high)
+{
+    const Am_Value v = self.Get(cc, SLOT_VALUE);
+    if (!v.Valid())
+        return false;
+    const long n = v.AsLong();
+    return n >= low && n <= high;
+}
+
 } // namespace
+
+Am_Formula bCallFormatApplicable([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    return CallCapable(cc, self);
+}, "bCallFormatApplicable");
+
+Am_Formula bIndivIdApplicable([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    const bool capable = CallCapable(cc, self);
+    return capable && IdType(cc, self) == ZUVCALL_INDIVIDUAL;
+}, "bIndivIdApplicable");
+
+Am_Formula bGrpIdApplicable([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    const bool capable = CallCapable(cc, self);
+    return capable && IdType(cc, self) == ZUVCALL_GROUP;
+}, "bGrpIdApplicable");
+
+Am_Formula bFleetIdApplicable([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    const bool capable = CallCapable(cc, self);
+    const int type = IdType(cc, self);
+    return capable && (type == ZUVCALL_GROUP || type == ZUVCALL_FLEET);
+}, "bFleetIdApplicable");
+
+Am_Formula bIndivIdValid([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    return IdValueWithin(cc, self, 1, kZuvCallIndivIdMax);
+}, "bIndivIdValid");
+
+Am_Formula bGroupIdValid([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    return IdValueWithin(cc, self, 0, 255);
+}, "bGroupIdValid");
+
+Am_Formula bFleetIdValid([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    return IdValueWithin(cc, self, 0, 15);
+}, "bFleetIdValid");
+
+// An acknowledgement is awaited only after an individual call of a radio
+// that encodes radio checks or call alerts.
+Am_Formula bAckExpectedApplicable([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    const bool check = bRadCheckEncCapApplicable(cc, self).AsBool();
+    const bool alert = bCallAlertEncCapApplicable(cc, self).AsBool();
+    const bool individual = bIndivIdApplicable(cc, self).AsBool();
+    return (check || alert) && individual;
+}, "bAckExpectedApplicable");
+
+Am_Formula bCallAlsApplicable([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    const bool display = bDispApplicable(cc, self).AsBool();
+    const bool capable = CallCapable(cc, self);
+    return display && capable;
+}, "bCallAlsApplicable");
+
+Am_Formula bStripEktoNemraApplicable([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    const bool encode = bRadCallEncCapApplicable(cc, self).AsBool();
+    return encode && CurrentModelCaps().zuvCnvCapable != 0;
+}, "bStripEktoNemraApplicable");
+
+// Remote-monitor encoding of the advanced emergency settings: its value,
+// applicability and validity all true.
+Am_Formula isRemMonEncEnabled([](Am_Constraint_Context& cc, Am_Object&) -> Am_Value {
+    const Am_Object emer = DbPart(EMER_OBJ);
+    const Am_Object enc = emer.Valid() ? emer.Get_Object(EMER_REM_MON_ENC) : Am_Object();
+    if (!enc.Valid())
+        return false;
+    const bool value = Flag(cc, enc, SLOT_VALUE);
+    const Am_Value applies = enc.Get(cc, SLOT_APPLICABLE);
+    const Am_Value valid = enc.Get(cc, SLOT_VALID);
+    const bool applicable = !applies.Valid() || applies.AsBool();
+    const bool checked = !valid.Valid() || valid.AsBool();
+    return value && applicable && checked;
+}, "isRemMonEncEnabled");
+
+// A new call is named "Zuv Call n" and renamed when the calls are
+// renumbered, until the user gives it a name of his own.
+Am_Formula getZUVCallAliasRecName([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    const Am_Value present =
+        self.Get(SLOT_VALUE).Valid() ? self.Get(SLOT_VALUE) : self.Get_Prototype().Get(SLOT_VALUE);
+    const Am_Object record = self.Get_Owner(cc);
+    if (!record.Valid() || !record.Get(SLOT_RECORD_NUMBER).Valid())
+        return present;
+    const CDbRecSet set(record.Get_Object(SLOT_OWNER_RECSET));
+    const Am_Object proto = set.Valid() ? set.GetPrototype() : Am_Object();
+    const std::string generic = proto.Valid() ? proto.Get_Object(ZUVCALL_NAME).Get(SLOT_VALUE).AsString() : "";
+    const std::string text = present.AsString();
+    const Am_Value last = self.Get(SLOT_AUTO_NAME);
+    if (text != generic && !(last.Valid() && text == last.AsString()))
+        return present;
+    char name[32];
+    std::snprintf(name, sizeof name, "Zuv Call %d", record.Get(cc, SLOT_RECORD_NUMBER).AsInt());
+    self.Set(SLOT_AUTO_NAME, Am_Value(std::string(name)));
+    return Am_Value(std::string(name));
+}, "getZUVCallAliasRecName");
 
 // The aliases beside the base-personality choices: one blank item, then the
 // alias of each conventional personality that can transmit (its receive-only

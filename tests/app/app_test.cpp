@@ -127,6 +127,10 @@ TEST_F(AppTest, TheMenusOfferOnlyWhatIsBuilt)
     const win::MenuItem* info = win::FindMenuCommand(app->GetTemplate(0)->m_hMenuShared, 33885);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->text, "&Информация о радиостанции\tCtrl+Alt+I");
+    // The Zuv calls, with their key Ctrl+Shift+M.
+    const win::MenuItem* zuvCalls = win::FindMenuCommand(app->GetTemplate(0)->m_hMenuShared, 33882);
+    ASSERT_NE(zuvCalls, nullptr);
+    EXPECT_EQ(zuvCalls->text, "Вызов &Zuv\tCtrl+Shift+M");
     // No key leads to a command that is not offered, and none to 34006.
     const std::vector<ACCEL>* keys = win::AcceleratorEntries(app->GetTemplate(0)->m_hAccelTable);
     ASSERT_NE(keys, nullptr);

@@ -141,11 +141,11 @@ TEST_F(TreeTest, OnlyTheBuiltWindowsAreShown)
     Model m;
     m.conventional = m.jx = m.display = m.zuv = m.oneTouch = true;
     Apply(m);
-    // The call heading holds for a Zuv radio and has built windows under it
-    // (the Pilvan ones), which this radio does not show.
+    // The call heading holds for a Zuv radio: the Zuv calls under it, not
+    // the Pilvan ones, which this radio does not have.
     EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Heading(9442, {9238, 9239, 9688, 2700}), Leaf(9413),
                                           Heading(9580, {9581, 9583, 9582}), Heading(9181, {9155, 9029}),
-                                          Heading(9078, {}), Heading(9507, {9572, 9519}), Leaf(9538),
+                                          Heading(9078, {9079}), Heading(9507, {9572, 9519}), Leaf(9538),
                                           Leaf(9496)}));
     // Launching the nodes opens the radio information and the signalling
     // configuration.
@@ -164,6 +164,14 @@ TEST_F(TreeTest, OnlyTheBuiltWindowsAreShown)
     auto* systems = view->GetNodeRecSetInfo(zuv);
     ASSERT_NE(systems, nullptr);
     EXPECT_EQ(systems->GetWindowId(), 33888u);
+    // The Zuv calls: a record-set node of part 6101 (children named by 6102)
+    // whose window is 33882.
+    HTREEITEM calls = view->FindNodeByLabel(9079);
+    ASSERT_NE(calls, nullptr);
+    EXPECT_TRUE(view->IsNodeOfPart(calls, 6101));
+    auto* callSet = view->GetNodeRecSetInfo(calls);
+    ASSERT_NE(callSet, nullptr);
+    EXPECT_EQ(callSet->GetWindowId(), 33882u);
 }
 
 // The Zuv messages and statuses: record-set nodes of parts 7315 and 7330
@@ -175,7 +183,7 @@ TEST_F(TreeTest, TheZuvMessagesAndStatusesAreRecordSetNodes)
     Apply(m);
     EXPECT_EQ(Shown(), (std::vector<Node>{Leaf(9113), Leaf(9420), Heading(9442, {9238, 9239, 9688}), Leaf(9413),
                                           Heading(9580, {9581, 9583, 9582}), Heading(9181, {9155, 9029}),
-                                          Heading(9078, {}), Heading(2261, {2259, 2260}),
+                                          Heading(9078, {9079}), Heading(2261, {2259, 2260}),
                                           Heading(9507, {9572, 9519}), Leaf(9538), Leaf(9496)}));
     const struct {
         UINT label;

@@ -8,7 +8,6 @@
 #include "buttons/btn_block.h"
 #include "buttons/btn_pairing.h"
 #include "buttons/buttons.h"
-#include "document/doc_pending_blocks.h"
 
 #include <gmock/gmock.h>
 
@@ -44,6 +43,19 @@ std::string Raw(std::initializer_list<int> bytes)
     return raw;
 }
 
+// A block layout of the packed block's shape without fields: it lets the
+// image keep the block as it stands.
+CcgBlockLayout* ShapeLayout(const CcgPackedBlock& block, const std::string& name)
+{
+    const unsigned key = block.GetBlockID().GetAbsoluteBitNum();
+    if (block.GetDim() == BLOCK_DIM_TWO)
+        return new CcgTwoDimBlockLayout(key, nullptr, block.GetBlockFmt(), block.GetUnitType(), 0,
+                                        static_cast<unsigned char>(block.GetEntriesPerRow()),
+                                        static_cast<unsigned short>(block.GetEntrySize()), name);
+    return new CcgOneDimBlockLayout(key, nullptr, block.GetBlockFmt(), block.GetUnitType(), 0, block.GetEntrySize(),
+                                    name);
+}
+
 // The image of a new codeplug with its read-write region holding the track
 // data, the radio configuration and the given one-entry blocks.
 Bytes ImageWith(const Bytes& identity, const std::map<CcgBlockID, std::string>& entries)
@@ -61,7 +73,7 @@ Bytes ImageWith(const Bytes& identity, const std::map<CcgBlockID, std::string>& 
         auto block = CcgPackedBlock::FromImageBytes(bytes);
         if (!block)
             return {};
-        rw->AddBlockLayout(MakeCarriedBlockLayout(*block, id.ToString()));
+        rw->AddBlockLayout(ShapeLayout(*block, id.ToString()));
         blocks[id] = std::make_unique<CcgPackedBlock>(*block);
     }
     for (const auto& [id, raw] : entries) {

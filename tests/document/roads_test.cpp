@@ -9,7 +9,6 @@
 #include <map>
 #include <sys/stat.h>
 
-#include "document/doc_pending_blocks.h"
 
 namespace {
 
@@ -195,7 +194,6 @@ TEST_F(RefusedImage, ABlockInAFormatItsLayoutDoesNotHaveIsDamaged)
     ASSERT_GT(image[128 + 3], 0);
     const unsigned header = Word(image, 128 + 66);   // the first block
     const CcgBlockID id = CcgBlockID::FromAbsoluteBitNum(image[header]);
-    ASSERT_FALSE(IsPendingFeatureBlock(id)) << id.ToString();
     const uint8_t own = image[header + 1];
     for (uint8_t format : {uint8_t(0), uint8_t(20), uint8_t(36), uint8_t(132), uint8_t(own == 4 ? 6 : 4)}) {
         boxes.shown.clear();

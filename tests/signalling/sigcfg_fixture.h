@@ -40,6 +40,8 @@ struct Model {
     bool zuvLtr = false;         // JX personalities with Zuv (and JX itself)
     bool msgStatus = false;      // Zuv messages and statuses
     int display = 2;             // display type list index (1 none)
+    bool zuvCnv = true;          // Zuv on conventional
+    bool remoteMonitorEnc = false;   // remote-monitor encode and decode
 };
 
 inline Am_Object Part(CTavikDoc& doc, Am_Slot_Key key) { return doctest::Part(doc, key); }
@@ -104,7 +106,8 @@ inline std::unique_ptr<SigDoc> MakeDoc(const Model& model)
     caps.zuvLtrCapable = model.zuvLtr ? 1 : 0;
     caps.ltrCapable = model.zuvLtr ? 1 : 0;
     caps.zuvMsgStatusCapable = model.msgStatus ? 1 : 0;
-    caps.zuvCnvCapable = 1;
+    caps.zuvCnvCapable = model.zuvCnv ? 1 : 0;
+    caps.remoteMonitorMode = model.remoteMonitorEnc ? 3 : 0;
     const ModelCaps wanted = caps;
     fresh.SetCurUUID(GetRadioModels()[static_cast<int>(model.family)].guid);
     EXPECT_TRUE(fresh.OnNewDocument());
@@ -115,6 +118,7 @@ inline std::unique_ptr<SigDoc> MakeDoc(const Model& model)
     caps.ltrCapable = wanted.ltrCapable;
     caps.zuvMsgStatusCapable = wanted.zuvMsgStatusCapable;
     caps.zuvCnvCapable = wanted.zuvCnvCapable;
+    caps.remoteMonitorMode = wanted.remoteMonitorMode;
     const Am_Object mdf = Part(fresh, MDF_PART);
     mdf.Get_Object(MDF_RADIO_FORM).Set(SLOT_LIST_INDEX, portable ? 2 : 1);
     mdf.Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, model.ergoType + 1);
@@ -129,7 +133,9 @@ inline std::unique_ptr<SigDoc> MakeDoc(const Model& model)
     mdf.Get_Object(MDF_EMERGENCY).Set(SLOT_LIST_INDEX, model.emergency ? 4 : 1);
     mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, model.zuvLtr);
     mdf.Get_Object(MDF_ZUV_LTR).Set(SLOT_VALUE, model.zuvLtr);
-    mdf.Get_Object(MDF_ZUV_CNV).Set(SLOT_VALUE, true);
+    mdf.Get_Object(MDF_ZUV_CNV).Set(SLOT_VALUE, model.zuvCnv);
+    if (model.remoteMonitorEnc)
+        mdf.Get_Object(MDF_REMOTE_MONITOR).Set(SLOT_LIST_INDEX, 4);
     mdf.Get_Object(MDF_ZUV_MSG_STATUS).Set(SLOT_VALUE, model.msgStatus);
     mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, model.display);
     return doc;

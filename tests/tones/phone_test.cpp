@@ -541,32 +541,35 @@ TEST_F(Phone, BadCallListEntriesAreReportedOnceAndKept)
     } cases[] = {
         {"types 0 and 15",
          [](std::vector<Bytes>& e) {
-             e[0][0] = 0x00;
-             e[1][0] = 0x0F;
+             e[1][0] = 0x00;
+             e[2][0] = 0x0F;
          },
          "Ошибка в списке вызовов: Неправильный тип сигналинга", {"Зарезервировано", "Зарезервировано"}},
         {"calls past their sets",
          [](std::vector<Bytes>& e) {
-             e[0][1] = 7;    // Pilvan call 8 of 1
-             e[1][1] = 200;  // DTMF call 201 of 1
+             e[1][1] = 7;    // Pilvan call 8 of 1
+             e[2][1] = 200;  // DTMF call 201 of 1
          },
-         "Ошибка в списке вызовов: нет вызова для записей 1, 2", {"Pilvan", "DTMF"}},
+         "Ошибка в списке вызовов: нет вызова для записей 2, 3", {"Pilvan", "DTMF"}},
     };
     for (const auto& c : cases) {
         auto doc = Open();
         ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
-        ASSERT_EQ(Entries(path, kCallListBlock).size(), 2u);
+        // A new codeplug holds one Zuv, one Pilvan and one DTMF call, listed
+        // in that order; the Pilvan and DTMF entries are spoilt.
+        ASSERT_EQ(Entries(path, kCallListBlock).size(), 3u);
         EditEntries(path, kCallListBlock, c.edit);
         boxes.shown.clear();
         CTavikDoc opened;
         ASSERT_TRUE(opened.OnOpenDocument(path.c_str())) << c.what;
         EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::ElementsAre(c.report)) << c.what;
         const CDbRecSet list = Set(opened, CALLLIST_RECSET);
-        ASSERT_EQ(list.GetNumberOfRecords(), 2) << c.what;
-        for (int r = 1; r <= 2; ++r)
-            EXPECT_EQ(Text(CallEntry(opened, r, CALLLIST_TYPE)), c.types[static_cast<std::size_t>(r - 1)]) << c.what;
-        EXPECT_EQ(list.GetMaxRecords(), 2);
-        EXPECT_EQ(list.GetMinRecords(), 2);
+        ASSERT_EQ(list.GetNumberOfRecords(), 3) << c.what;
+        EXPECT_EQ(Text(CallEntry(opened, 1, CALLLIST_TYPE)), "Zuv") << c.what;
+        for (int r = 2; r <= 3; ++r)
+            EXPECT_EQ(Text(CallEntry(opened, r, CALLLIST_TYPE)), c.types[static_cast<std::size_t>(r - 2)]) << c.what;
+        EXPECT_EQ(list.GetMaxRecords(), 3);
+        EXPECT_EQ(list.GetMinRecords(), 3);
     }
     // An entry that names no call goes back as it came.
     boxes.shown.clear();

@@ -8,6 +8,7 @@
 
 #include "conventional/cnvper_db.h"
 #include "identity/model_caps.h"
+#include "signalling/zuvcall_db.h"
 #include "tones/calllist.h"
 #include "tones/phone.h"
 
@@ -227,8 +228,8 @@ TEST_F(PilvanRoundTrip, AWriteAndAReadKeepEveryField)
 // ---- Phone systems, phone list, call list
 
 // Of an opened codeplug (its formulas in place): four phone systems away
-// from their defaults, two on JX base channels; 25 phone entries; 30 Pilvan
-// and 30 DTMF calls, so 60 call-list entries; an odd version row.
+// from their defaults, two on JX base channels; 25 phone entries; 30 Pilvan,
+// 30 DTMF and 30 Zuv calls, so 90 call-list entries; an odd version row.
 void FillPhone(CTavikDoc& doc)
 {
     const CDbRecSet systems = Set(doc, PHNSYS_RECSET);
@@ -265,9 +266,9 @@ void FillPhone(CTavikDoc& doc)
     }
     Field(doc, PHONELISTCP_RECSET, 1, PHONELISTCP_NUMBER).Set(SLOT_VALUE, std::string("?1??5???????????"));
 
-    for (Am_Slot_Key calls : {PILVANCALL_RECSET, DTMFCALL_RECSET})
+    for (Am_Slot_Key calls : {PILVANCALL_RECSET, DTMFCALL_RECSET, ZUVCALL_RECSET})
         ASSERT_TRUE(Set(doc, calls).AddRecordsAtEnd(30 - Set(doc, calls).GetNumberOfRecords()));
-    ASSERT_EQ(Set(doc, CALLLIST_RECSET).GetNumberOfRecords(), 60);
+    ASSERT_EQ(Set(doc, CALLLIST_RECSET).GetNumberOfRecords(), 90);
     Call(doc, 12, PILVANCALL_NAME).Set(SLOT_VALUE, std::string("БРИГАДА 12"));
 }
 
@@ -300,7 +301,7 @@ TEST_F(PhoneRoundTrip, SaveAndOpenKeepEveryField)
     ASSERT_TRUE(doc.OnOpenDocument(source.c_str()));
     EXPECT_EQ(Set(doc, PHNSYS_RECSET).GetNumberOfRecords(), 4);
     EXPECT_EQ(Set(doc, PHONELIST_RECSET).GetNumberOfRecords(), 25);
-    EXPECT_EQ(Set(doc, CALLLIST_RECSET).GetNumberOfRecords(), 60);
+    EXPECT_EQ(Set(doc, CALLLIST_RECSET).GetNumberOfRecords(), 90);
     EXPECT_EQ(Text(Field(doc, PHNSYS_RECSET, 2, PHNSYS_BASE_PER)), "Транкинг JX-2");
     EXPECT_EQ(Index(Field(doc, PHNSYS_RECSET, 2, PHNSYS_BASE_GRP)), 4);
     EXPECT_EQ(Text(Field(doc, PHNSYS_RECSET, 4, PHNSYS_BASE_PER)), "Транкинг JX-3");
@@ -343,7 +344,8 @@ TEST_F(PhoneRoundTrip, AWriteAndAReadKeepEveryField)
     ASSERT_TRUE(read.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
     EXPECT_THAT(Differences(Describe(read, kPhoneSets), Describe(doc, kPhoneSets)), ::testing::IsEmpty());
     EXPECT_EQ(Text(Field(read, PHONELISTCP_RECSET, 1, PHONELISTCP_NUMBER)), "?1??5???????????");
-    EXPECT_EQ(Text(Field(read, CALLLIST_RECSET, 60, CALLLIST_TYPE)), "DTMF");
+    for (int r : {1, 30, 60, 90})
+        EXPECT_EQ(Text(Field(read, CALLLIST_RECSET, r, CALLLIST_TYPE)), Text(Field(doc, CALLLIST_RECSET, r, CALLLIST_TYPE)));
     EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
 }
 

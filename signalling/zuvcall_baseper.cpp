@@ -1,0 +1,420 @@
+// The base personality of the Zuv calls: the formulas that keep the
+// displayed choice (6105), the alias beside it (6104), the JX group (6106) and
+// the lists that mirror the personality record sets (6118, 6120, 6107) in
+// step, and the two set-ups, chosen once by the model: with Zuv on LTR
+// conventional and JX personalities and a group; otherwise the conventional
+// personalities that transmit, and never a group.
+#include "signalling/signalling.h"
+#include "signalling/zuvcall_db.h"
+
+#include "common/cap_formulas.h"
+#include "common/db_assembly.h"
+#include "common/doc_state.h"
+#include "common/formula_install.h"
+#include "common/per_ref.h"
+#include "identity/model_caps.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr Am_Slot_Key kCnvPerSet = 4200;
+constexpr Am_Slot_Key kCnvPerRxOnly = 4201;
+constexpr Am_Slot_Key kCnvPerAlias = 4207;
+constexpr Am_Slot_Key kJxPerSet = 5100;
+constexpr Am_Slot_Key kJxGroupSet = 5133;
+constexpr Am_Slot_Key kJxGroupAlias = 5134;
+constexpr Am_Slot_Key kMdfPart = 4300;
+constexpr Am_Slot_Key kMdfJx = 4303;
+
+const char* const kCnvWord = "Конвенциональн";
+const char* const kCnvPrefix = "Конвенциональн-";
+const char* const kJxWord = "Транкинг JX";
+const char* const kJxPrefix = "Транкинг JX-";
+const char* const kNoneItem = "Нет";
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+// The number after a prefix (atoi of what follows it), 0 for a shorter text.
+int NumberAfter(const std::string& text, const char* prefix)
+{
+    const std::size_t length = std::strlen(prefix);
+    return text.size() < length ? 0 : std::atoi(text.c_str() + length);
+}
+
+bool SlotTrue(const Am_Value& v) { return !v.Valid() || v.AsBool(); }
+bool IsValid(Am_Constraint_Context& cc, const Am_Object& field)
+{
+    return field.Valid() && SlotTrue(field.Get(cc, SLOT_VALID));
+}
+bool Settled(Am_Constraint_Context& cc, const Am_Object& field)
+{
+    return IsValid(cc, field) && SlotTrue(field.Get(cc, SLOT_APPLICABLE));
+}
+std::string Text(Am_Constraint_Context& cc, const Am_Object& field)
+{
+    const Am_Value v = field.Get(cc, SLOT_VALUE);
+    return v.IsString() ? v.AsString() : std::string();
+}
+
+CDbRecSet CnvPersonalities() { return CDbRecSet(DbPart(kCnvPerSet)); }
+CDbRecSet JxPersonalities() { return CDbRecSet(DbPart(kJxPerSet)); }
+CDbRecSet ZuvCalls() { return CDbRecSet(DbPart(ZUVCALL_RECSET)); }
+bool JxCapable(Am_Constraint_Context& cc)
+{
+    const Am_Object mdf = DbPart(kMdfPart);
+    return mdf.Valid() && mdf.Get_Object(kMdfJx).Get(cc, SLOT_VALUE).AsBool();
+}
+
+// The groups of JX personality n, or null when there is no such personality.
+CDbRecSet JxGroups(Am_Constraint_Context& cc, int n)
+{
+    const CDbRecSet jx = JxPersonalities();
+    if (!jx.Valid() || n < 1 || n > jx.GetNumberOfRecords(cc))
+        return CDbRecSet();
+    return CDbRecSet(jx.GetRecord(cc, n).Get_Object(kJxGroupSet));
+}
+
+// The number of the JX personality a text names when it exists, else 0.
+int ExistingJx(Am_Constraint_Context& cc, const std::string& text)
+{
+    if (!StartsWith(text, kJxWord))
+        return 0;
+    const int n = NumberAfter(text, kJxPrefix);
+    const CDbRecSet jx = JxPersonalities();
+    return jx.Valid() && n >= 1 && n <= jx.GetNumberOfRecords(cc) ? n : 0;
+}
+
+// Every call that names a conventional personality now receive only loses
+// its base personality and alias.
+void DropReceiveOnlyChoices(Am_Constraint_Context& cc, bool tracked)
+{
+    const CDbRecSet personalities = CnvPersonalities();
+    const int n = personalities.Valid() ? personalities.GetNumberOfRecords(cc) : 0;
+    const CDbRecSet calls = ZuvCalls();
+    if (!calls.Valid())
+        return;
+    const int m = tracked ? calls.GetNumberOfRecords(cc) : calls.GetNumberOfRecords();
+    for (int k = 1; k <= m; ++k) {
+        const Am_Object call = calls.GetRecord(k);
+        const Am_Object display = call.Get_Object(ZUVCALL_BASE_PER);
+        if (!display.Valid() || display.Get(SLOT_LIST_INDEX).AsInt() <= 1)
+            continue;
+        const int p = NumberAfter(display.Get(SLOT_VALUE).AsString(), kCnvPrefix);
+        if (!StartsWith(display.Get(SLOT_VALUE).AsString(), kCnvWord) || p < 1 || p > n)
+            continue;
+        const Am_Object rxOnly = personalities.GetRecord(p).Get_Object(kCnvPerRxOnly);
+        if (!rxOnly.Get(cc, SLOT_VALUE).AsBool())
+            continue;
+        display.Set(SLOT_LIST_INDEX, 0);
+        if (const Am_Object alias = call.Get_Object(ZUVCALL_BASE_PER_ALIAS); alias.Valid())
+            alias.Set(SLOT_LIST_INDEX, 0);
+    }
+}
+
+// Selects index i of a list when it is one of its choices, else its first.
+void SelectOrFirst(const CDbListInfo& list, int i)
+{
+    if (!list.SetIndex(i))
+        list.SetIndex(1);
+}
+
+Am_Value PerRecRefIndex(Am_Constraint_Context& cc, Am_Object& self, const char* word, const char* prefix)
+{
+    int v = IsValid(cc, self) ? self.Get(SLOT_LIST_INDEX).AsInt() : 0;
+    const Am_Object display = self.Get_Sibling(cc, ZUVCALL_BASE_PER);
+    if (Settled(cc, display)) {
+        const std::string text = Text(cc, display);
+        if (!text.empty()) {
+            v = 1;
+            if (StartsWith(text, word))
+                v = NumberAfter(text, prefix) + 1;
+        }
+    }
+    const CDbListInfo list(self);
+    if (list.Valid() && v > 0)
+        SelectOrFirst(list, v);
+    return v;
+}
+
+Am_Value_List OneItem(const char* item)
+{
+    Am_Value_List list;
+    list.Add(Am_Value(item), Am_TAIL, false);
+    return list;
+}
+
+void Install(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula, bool replace = false)
+{
+    if (!field.Valid())
+        return;
+    if (replace)
+        field.Set_Single_Constraint_Mode(slot, true);
+    field.Set(slot, formula);
+    field.Set_Single_Constraint_Mode(slot, false);
+}
+
+} // namespace
+
+// ---- Models without Zuv on LTR
+
+// The base-personality choices: "Без базового", then the personalities that
+// transmit, as the unfiltered list names them; the entry the unfiltered list
+// selects is selected.
+Am_Formula makeZuvRvtPerIndexList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    DropReceiveOnlyChoices(cc, false);
+    const CDbRecSet personalities = CnvPersonalities();
+    const int n = personalities.Valid() ? personalities.GetNumberOfRecords(cc) : 0;
+    const Am_Object all = self.Get_Sibling(ZUVCALL_BASE_PER_ALL);
+    const int s = all.Valid() ? all.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
+    const Am_Value_List allItems = all.Valid() ? CDbListInfo(all).GetChoices() : Am_Value_List();
+    Am_Value_List list = OneItem(kPerRefNoBaseText);
+    int position = 1;
+    for (int i = 1; i <= n; ++i) {
+        const Am_Object rxOnly = personalities.GetRecord(cc, i).Get_Object(kCnvPerRxOnly);
+        const bool value = rxOnly.Get(cc, SLOT_VALUE).AsBool();
+        if (!Settled(cc, rxOnly) || value)
+            continue;
+        std::string item;
+        if (static_cast<std::size_t>(i) < allItems.Length())
+            item = allItems.Get_Nth(static_cast<std::size_t>(i)).AsString();
+        else
+            item = kCnvPrefix + std::to_string(i);
+        list.Add(Am_Value(item), Am_TAIL, false);
+        ++position;
+        if (s == i + 1)
+            self.Set(SLOT_LIST_INDEX, position);
+    }
+    return list;
+}, "makeZuvRvtPerIndexList");
+
+// The k-th base-personality choice selects the k-th alias and its entry in
+// the unfiltered list.
+Am_Formula getZuvCurRvtPerIndex([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    const Am_Object display = self.Get_Sibling(ZUVCALL_BASE_PER);
+    const int r = display.Valid() ? display.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
+    if (r <= 0)
+        return r;
+    if (const CDbListInfo alias(self.Get_Sibling(ZUVCALL_BASE_PER_ALIAS)); alias.Valid())
+        alias.SetIndex(r);
+    const CDbListInfo all(self);
+    if (r == 1) {
+        all.SetIndex(1);
+        return r;
+    }
+    const Am_Value_List choices = CDbListInfo(display).GetChoices();
+    if (static_cast<std::size_t>(r) <= choices.Length()) {
+        const int position = all.GetIndexForValue(choices.Get_Nth(static_cast<std::size_t>(r - 1)), false, true);
+        if (position > 0)
+            all.SetIndex(position);
+    }
+    return r;
+}, "getZuvCurRvtPerIndex");
+
+// A cleared unfiltered list (its personality deleted) clears the choice and
+// the alias; "Без базового" names no personality and stays.
+Am_Formula getZuvCurPerIndex([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    const Am_Object all = self.Get_Sibling(ZUVCALL_BASE_PER_ALL);
+    const int b = all.Valid() ? all.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
+    if (b == 0 && CDbListInfo(self).GetIndex() != 1) {
+        CDbListInfo(self).RemoveSelection();
+        if (const CDbListInfo alias(self.Get_Sibling(ZUVCALL_BASE_PER_ALIAS)); alias.Valid())
+            alias.RemoveSelection();
+    }
+    return b;
+}, "getZuvCurPerIndex");
+
+// ---- Models with Zuv on LTR
+
+// The mirrors select the personality the choice names ("Нет" for another kind).
+Am_Formula getCnvPerRecRefIndexFromPerListObj([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    return PerRecRefIndex(cc, self, kCnvWord, kCnvPrefix);
+}, "getCnvPerRecRefIndexFromPerListObj");
+
+Am_Formula getLtrPerRecRefIndexFromPerListObj([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    if (!JxCapable(cc))
+        return IsValid(cc, self) ? self.Get(SLOT_LIST_INDEX).AsInt() : 0;
+    return PerRecRefIndex(cc, self, kJxWord, kJxPrefix);
+}, "getLtrPerRecRefIndexFromPerListObj");
+
+// The choices: "Без базового", the conventional and then the JX
+// personalities, the present choice kept on its personality.
+Am_Formula makeRevPerList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    Am_Value_List list = OneItem(kPerRefNoBaseText);
+    if (CurrentModelCaps().zuvCnvCapable) {
+        const Am_Object cnv = self.Get_Sibling(ZUVCALL_CNV_PER_MIRROR);
+        if (cnv.Valid())
+            AppendListWithoutFirst(list, cnv.Get(cc, SLOT_CHOICE_LIST).AsList());
+    }
+    if (JxCapable(cc)) {
+        const Am_Object jx = self.Get_Sibling(ZUVCALL_LTR_PER_MIRROR);
+        if (jx.Valid())
+            AppendListWithoutFirst(list, jx.Get(cc, SLOT_CHOICE_LIST).AsList());
+    }
+    int d = 0;
+    const Am_Value value = self.Get(SLOT_VALUE);
+    if (SlotTrue(self.Get(SLOT_VALID)) && value.IsString()) {
+        const std::string text = value.AsString();
+        if (StartsWith(text, kPerRefNoBaseText))
+            d = 1;
+        else if (StartsWith(text, kCnvWord))
+            d = GetSiblingValueListIndex(self, ZUVCALL_CNV_PER_MIRROR, list, true, kNoneItem);
+        else if (StartsWith(text, kJxWord))
+            d = GetSiblingValueListIndex(self, ZUVCALL_LTR_PER_MIRROR, list, true, kNoneItem);
+    }
+    if (d > 0) {
+        self.Set(SLOT_LIST_INDEX, 1);
+        self.Set(SLOT_CHOICE_LIST, Am_Value(list));
+        self.Set(SLOT_LIST_INDEX, d);
+    } else {
+        CDbListInfo(self).RemoveSelection();
+        self.Set(SLOT_CHOICE_LIST, Am_Value(list));
+    }
+    return true;
+}, "makeRevPerList");
+
+// The alias of the base personality (or of the JX group), shown on radios
+// with a display; otherwise one empty text.
+Am_Formula getCallPerAlias([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    const bool shown = radioHasDisplay(cc, self).AsBool();
+    Am_Value_List list = OneItem("");
+    self.Set(SLOT_CHOICE_LIST, Am_Value(list));
+    self.Set(SLOT_LIST_INDEX, 1);
+    const Am_Object display = self.Get_Sibling(ZUVCALL_BASE_PER);
+    if (!shown || !IsValid(cc, display))
+        return true;
+    const std::string text = Text(cc, display);
+    Am_Value alias;
+    if (StartsWith(text, kCnvWord)) {
+        const int n = NumberAfter(text, kCnvPrefix);
+        const CDbRecSet cnv = CnvPersonalities();
+        if (cnv.Valid() && n >= 1 && n <= cnv.GetNumberOfRecords(cc))
+            alias = cnv.GetRecord(cc, n).Get_Object(kCnvPerAlias).Get(cc, SLOT_VALUE);
+    } else if (StartsWith(text, kJxWord)) {
+        const Am_Object group = self.Get_Sibling(ZUVCALL_BASE_GRP);
+        const int g = group.Valid() ? group.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
+        const CDbRecSet groups = JxGroups(cc, NumberAfter(text, kJxPrefix));
+        if (groups.Valid() && g >= 1 && g <= groups.GetNumberOfRecords(cc))
+            alias = groups.GetRecord(cc, g).Get_Object(kJxGroupAlias).Get(cc, SLOT_VALUE);
+    }
+    if (!alias.Valid())
+        return true;
+    list.Add(alias, Am_TAIL, false);
+    self.Set(SLOT_CHOICE_LIST, Am_Value(list));
+    self.Set(SLOT_LIST_INDEX, CDbListInfo(self).GetIndexForValue(alias, false, true));
+    return true;
+}, "getCallPerAlias");
+
+// The group applies to a JX base personality that exists.
+Am_Formula rvtGrpApplicable([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    const Am_Object display = self.Get_Sibling(ZUVCALL_BASE_PER);
+    if (IsValid(cc, display)) {
+        const std::string text = Text(cc, display);
+        if (!text.empty())
+            return ExistingJx(cc, text) > 0;
+    }
+    const Am_Value present = self.Get(SLOT_APPLICABLE);
+    return present.Valid() ? present.AsBool() : false;
+}, "rvtGrpApplicable");
+
+// Points the group reference into the groups of the chosen JX personality;
+// a group chosen before stays when it is the second or a later one and the
+// personality still has it. A text naming no existing JX personality (a
+// stored index past the personalities, or personalities deleted) leaves the
+// group not applicable and unselected.
+Am_Formula maintainRecSetInRvtGrpRecRef([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    const int old = self.Get(SLOT_LIST_INDEX).AsInt();
+    const CDbRecRefIndex ref(self);
+    const Am_Object display = self.Get_Sibling(ZUVCALL_BASE_PER);
+    const int n = IsValid(cc, display) ? ExistingJx(cc, Text(cc, display)) : 0;
+    const CDbRecSet groups = n > 0 ? JxGroups(cc, n) : CDbRecSet();
+    if (!groups.Valid()) {
+        if (ref.Valid())
+            ref.SetIndex(0);
+        self.Set(SLOT_APPLICABLE, false);
+        return true;
+    }
+    udChangeRecSetForRecRefObj(self, groups, groups.GetNumberOfRecords() >= 1 ? 1 : 0);
+    if (old >= 2 && old <= groups.GetNumberOfRecords(cc))
+        CDbRecRefIndex(self).SetIndex(old);
+    self.Set(SLOT_APPLICABLE, true);
+    return true;
+}, "maintainRecSetInRvtGrpRecRef");
+
+// A conventional personality that becomes receive only is taken from every
+// call that named it.
+Am_Formula bCheckForRxOnlyCnvPersCall([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    self.Get(cc, SLOT_LIST_INDEX);
+    const CDbRecSet calls = ZuvCalls();
+    if (calls.Valid())
+        calls.Get(cc, SLOT_RECORD_PROTOTYPE);
+    DropReceiveOnlyChoices(cc, true);
+    return true;
+}, "bCheckForRxOnlyCnvPersCall");
+
+// ---- Set-ups
+
+void SetupZuvCallLtrRecRefs()
+{
+    const CDbRecSet calls = ZuvCalls();
+    if (CurrentModelCaps().zuvCnvCapable) {
+        AddListRecRefSyncInRecords(calls, "Конвенциональн-%d", kNoneItem, kCnvPerSet, ZUVCALL_CNV_PER_MIRROR, true,
+                                   1, 1, false, 0);
+        SetSlotInProtoAndRecords(calls, ZUVCALL_CNV_PER_MIRROR, SLOT_RECSET_LEVEL, Am_Value(1));
+    }
+    AddListRecRefSyncInRecords(calls, "Транкинг JX-%d", kNoneItem, kJxPerSet, ZUVCALL_LTR_PER_MIRROR, true, 1, 1,
+                               false, 0);
+    SetSlotInProtoAndRecords(calls, ZUVCALL_LTR_PER_MIRROR, SLOT_RECSET_LEVEL, Am_Value(1));
+    AddRecordToRecordRef(calls, kJxGroupSet, ZUVCALL_BASE_GRP, 1, true, kJxPerSet);
+    SetSlotInProtoAndRecords(calls, ZUVCALL_BASE_GRP, SLOT_RECSET_LEVEL, Am_Value(1));
+}
+
+void SetupZuvCallLtrFormulas()
+{
+    const CDbRecSet calls = ZuvCalls();
+    const Am_Object proto = calls.GetPrototype();
+    SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_PER_ALIAS, SLOT_MAINTAIN, getCallPerAlias);
+    SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_PER, SLOT_MAINTAIN, makeRevPerList);
+    SetFormulaOnRecSetField(calls, proto, ZUVCALL_LTR_PER_MIRROR, SLOT_REC_REF_SOURCE,
+                            getLtrPerRecRefIndexFromPerListObj);
+    SetFormulaOnRecSetField(calls, proto, ZUVCALL_CNV_PER_MIRROR, SLOT_REC_REF_SOURCE,
+                            getCnvPerRecRefIndexFromPerListObj);
+    SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_GRP, SLOT_APPLICABLE, rvtGrpApplicable);
+    SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_GRP, SLOT_MAINTAIN_REC_REF_RECSET,
+                            maintainRecSetInRvtGrpRecRef);
+    SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_PER_ALIAS, SLOT_APPLICABLE, bRadCallEncCapOrDisplayApplicable);
+    SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_PER, SLOT_APPLICABLE, bRadCallEncCapApplicable);
+    SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_PER, SLOT_MAINTAIN_RANGE_VALUE, bCheckForRxOnlyCnvPersCall);
+}
+
+void SetupZuvCallBasePersConstraints()
+{
+    const CDbRecSet calls = ZuvCalls();
+    if (!calls.Valid())
+        return;
+    if (CurrentModelCaps().zuvLtrCapable) {
+        SetupZuvCallLtrRecRefs();
+        SetupZuvCallLtrFormulas();
+        return;
+    }
+    const Am_Object proto = calls.GetPrototype();
+    SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_GRP, SLOT_APPLICABLE, bAlwaysFalse);
+    SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_PER_ALIAS, SLOT_APPLICABLE, bRadCallEncCapApplicable);
+    Install(proto.Get_Object(ZUVCALL_BASE_PER_ALIAS), SLOT_CHOICE_LIST, makeRvtPerAlsList);
+    Install(proto.Get_Object(ZUVCALL_BASE_PER_ALL), ZUVCALL_CUR_RVT_PER_SLOT, getZuvCurRvtPerIndex);
+    Install(proto.Get_Object(ZUVCALL_BASE_PER), SLOT_APPLICABLE, bRadCallEncCapApplicable, true);
+    // The choices are computed on every model: one that cannot encode calls
+    // at set-up time may be given the capability in its model properties.
+    Install(proto.Get_Object(ZUVCALL_BASE_PER), SLOT_CHOICE_LIST, makeZuvRvtPerIndexList);
+    Install(proto.Get_Object(ZUVCALL_BASE_PER), ZUVCALL_CUR_PER_SLOT, getZuvCurPerIndex);
+    const int n = calls.GetNumberOfRecords();
+    for (int r = 1; r <= n; ++r) {
+        const Am_Object call = calls.GetRecord(r);
+        Install(call.Get_Object(ZUVCALL_BASE_PER), ZUVCALL_CUR_PER_SLOT, getZuvCurPerIndex);
+        Install(call.Get_Object(ZUVCALL_BASE_PER_ALL), ZUVCALL_CUR_RVT_PER_SLOT, getZuvCurRvtPerIndex);
+    }
+}

@@ -1,0 +1,125 @@
+// The Zuv call window (window and command 33882): a single-record view with
+// a sheet of two or three pages (basic, ID; remote monitor on the models that
+// encode it) and a table view with one row per call (12 or 16 columns).
+// Both show the record set 6101.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+constexpr UINT ID_FUNC_ZUVCALL = 33882;
+constexpr UINT IDD_ZUVCALL_BASIC = 2266;     // "Базов."
+constexpr UINT IDD_ZUVCALL_ID = 2281;        // "ID"
+constexpr UINT IDD_ZUVCALL_REM_MON = 2274;   // "Дистанционный мониторинг"
+
+#include "platform/db/db.h"
+#include "platform/ud/ud_pages.h"
+#include "platform/ud/ud_table.h"
+#include "platform/ud/ud_views.h"
+
+#include <vector>
+
+// Input masks of a bound edit or a column.
+enum class ZuvCallMask { None, Alias, Hex };
+
+// One bound control of a page, in binding order.
+struct ZuvCallControl {
+    UINT ctrlId;
+    Am_Slot_Key fieldKey;
+    const char* format;   // display format, or null
+    ZuvCallMask mask;
+};
+// The controls of a page (empty for an unknown page).
+const std::vector<ZuvCallControl>& GetZuvCallPageControls(UINT dialogId);
+// The dialog ids of the pages the present model shows, in tab order.
+std::vector<UINT> GetZuvCallPageIds();
+
+// One column of the table.
+struct ZuvCallColumn {
+    int column;
+    UINT nameId;
+    int type;
+    int flag;
+    Am_Slot_Key fieldKey;
+    ZuvCallMask mask;
+};
+// The columns of the present model: 12, or 16 with remote-monitor encoding.
+std::vector<ZuvCallColumn> GetZuvCallColumns();
+
+CUiEditMask* MakeZuvCallMask(ZuvCallMask mask);
+void RegisterZuvCallWindowResources();
+
+// A page of the sheet: binds its controls to the shown call.
+class CZuvCallPage : public CudRecPage {
+    DECLARE_DYNAMIC(CZuvCallPage)
+public:
+    explicit CZuvCallPage(UINT dialogId);
+    BOOL ConnectDB(int recNum, const CDbParentArray& parents) override;
+    void DoDataExchange(CDataExchange* dx) override;
+};
+
+class CZuvCallBasicPage : public CZuvCallPage {
+    DECLARE_DYNAMIC(CZuvCallBasicPage)
+public:
+    CZuvCallBasicPage() : CZuvCallPage(IDD_ZUVCALL_BASIC) {}
+};
+class CZuvCallIdPage : public CZuvCallPage {
+    DECLARE_DYNAMIC(CZuvCallIdPage)
+public:
+    CZuvCallIdPage() : CZuvCallPage(IDD_ZUVCALL_ID) {}
+};
+class CZuvCallRemMonPage : public CZuvCallPage {
+    DECLARE_DYNAMIC(CZuvCallRemMonPage)
+public:
+    CZuvCallRemMonPage() : CZuvCallPage(IDD_ZUVCALL_REM_MON) {}
+};
+
+// The sheet, a child of its view: (window id, caption string, part key,
+// view, two flags of the record sheet).
+class CZuvCallPSheet : public CudRecPSheet {
+    DECLARE_DYNAMIC(CZuvCallPSheet)
+public:
+    CZuvCallPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int flag1, int flag2);
+    void PostNcDestroy() override;
+};
+
+// The table: one row per call, the columns of the model.
+class CZuvCallTblDlg : public CudRecTblDlg {
+    DECLARE_DYNAMIC(CZuvCallTblDlg)
+public:
+    CZuvCallTblDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, CWnd* parent);
+    BOOL ConnectDB(int row, const CDbParentArray& parents) override;
+    BOOL OnInitDialog() override;
+    void PostNcDestroy() override;
+
+private:
+    std::vector<ZuvCallColumn> m_columns;
+};
+
+class CZuvCallRecView : public CudSingleRecVw {
+    DECLARE_DYNCREATE(CZuvCallRecView)
+public:
+    void OnInitialUpdate() override;
+    void OnDraw(CDC*) override {}
+    CZuvCallPSheet* GetSheet() const { return static_cast<CZuvCallPSheet*>(m_pChildWnd); }
+
+protected:
+    // The frame does not switch to the table by itself: the view does, on
+    // "&Множественная запись".
+    DECLARE_MESSAGE_MAP()
+    void OnTable();
+};
+
+class CZuvCallTblView : public CudTblVw {
+    DECLARE_DYNCREATE(CZuvCallTblView)
+public:
+    void OnInitialUpdate() override;
+    void OnDraw(CDC*) override {}
+    CZuvCallTblDlg* GetDialog() const { return static_cast<CZuvCallTblDlg*>(m_pChildWnd); }
+    // "&Одиночная запись" and the window's own command come back to this
+    // view before the base table view takes them.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnSingleRecord();
+};
