@@ -3,6 +3,9 @@
 #include "platform/cg/cg_bits.h"
 #include "platform/db/db_fields.h"
 #include "platform/udc/fh_file_handler.h"
+#include "radiocfg/radcfg_db.h"
+#include "radiocfg/radiocfg.h"
+#include "signalling/sigcfg_db.h"
 
 #include <algorithm>
 #include <functional>
@@ -146,6 +149,14 @@ bool Move(const Am_Object& field)
 
 } // namespace
 
+bool Compared(Am_Slot_Key key)
+{
+    // The emergency revert's type and index are codeplug fields the
+    // formulas bring in step with the selection (6462) when the codeplug is
+    // packed; an opened codeplug holds -1 in them until then.
+    return key != SIGCFG_EMER_RVT_PER_TYPE && key != SIGCFG_EMER_RVT_PER_INDEX;
+}
+
 std::unique_ptr<CTavikDoc> NewPresetDocument(const Preset& p)
 {
     auto doc = std::make_unique<CTavikDoc>();
@@ -197,10 +208,26 @@ std::unique_ptr<CTavikDoc> NewPresetDocument(const Preset& p)
     info.Get_Object(RADINFO_ORIG_MAIN_VER)
         .Set(SLOT_VALUE, Am_Value((p.version < 10 ? "0" : "") + std::to_string(p.version)));
     info.Get_Object(RADINFO_CP_SIZE).Set(SLOT_VALUE, 16384L);
+    // The keypad list follows the ergotype; where it keeps no choice the
+    // technician picks the first item.
+    const CDbListInfo keypad(PartOf(*doc, RADCFG_OBJ).Get_Object(RADCFG_MIC_KEYPAD_CFG));
+    if (keypad.GetIndex() == 0)
+        keypad.SetIndex(1);
     return doc;
 }
 
-void FillRecordSets(CTavikDoc& doc, int share)
+std::map<Am_Slot_Key, int> RecordCounts(CTavikDoc& doc)
+{
+    std::map<Am_Slot_Key, int> counts;
+    doc.MakeContextCurrent();
+    const Am_Object root = doc.GetDatabase();
+    for (Am_Slot_Key key : root.Get_Part_Keys())
+        if (CDbRecSet::Is(root.Get_Part(key)))
+            counts[key] = CDbRecSet(root.Get_Part(key)).GetNumberOfRecords();
+    return counts;
+}
+
+void FillRecordSets(CTavikDoc& doc, int share, const std::set<Am_Slot_Key>& outside)
 {
     std::function<void(const CDbRecSet&)> fill = [&](const CDbRecSet& set) {
         if (set.IsNull())
@@ -219,7 +246,7 @@ void FillRecordSets(CTavikDoc& doc, int share)
     const Am_Object root = doc.GetDatabase();
     for (Am_Slot_Key key : root.Get_Part_Keys()) {
         const Am_Object part = root.Get_Part(key);
-        if (CDbRecSet::Is(part))
+        if (CDbRecSet::Is(part) && !outside.count(key))
             fill(CDbRecSet(part));
     }
 }
@@ -231,6 +258,13 @@ int MoveFieldsAwayFromDefaults(CTavikDoc& doc)
     VisitFeatureFields(doc, [&](const Am_Object& field, const std::string& path) {
         if (Applies(field) && !IsValid(field))
             invalidBefore.insert(path);
+    });
+    // Lists of added records start with nothing selected: the technician
+    // picks the first item.
+    VisitFeatureFields(doc, [&](const Am_Object& field, const std::string&) {
+        if (Applies(field) && CDbListInfo::Is(field) && CDbListInfo(field).GetIndex() == 0 &&
+            CDbListInfo(field).GetCount() > 0)
+            CDbListInfo(field).SetIndex(1);
     });
     std::vector<Saved> moved;
     VisitFeatureFields(doc, [&](const Am_Object& field, const std::string&) {
@@ -284,7 +318,7 @@ std::vector<std::string> Describe(CTavikDoc& doc)
             out.push_back(std::to_string(key) + " records " + std::to_string(CDbRecSet(part).GetNumberOfRecords()));
     }
     auto line = [&](const Am_Object& field, const std::string& path) {
-        if (!Applies(field))
+        if (!Applies(field) || !Compared(field.Get_Key()))
             return;
         std::string text = path + " " + field.Get(SLOT_VALUE).AsString();
         if (CDbListInfo::Is(field))
@@ -314,10 +348,11 @@ std::vector<std::string> Differences(const std::vector<std::string>& a, const st
     std::multiset<std::string> inA(a.begin(), a.end()), inB(b.begin(), b.end());
     std::vector<std::string> out;
     for (const std::string& x : a)
-        if (out.size() < limit && !inB.count(x))
+        if (out.size() < limit / 2 && !inB.count(x))
             out.push_back("- " + x);
+    const std::size_t half = out.size();
     for (const std::string& y : b)
-        if (out.size() < limit && !inA.count(y))
+        if (out.size() < half + limit / 2 && !inA.count(y))
             out.push_back("+ " + y);
     return out;
 }
@@ -395,12 +430,36 @@ int MakePresetFile(const Preset& p, const std::string& path, const std::string& 
         }
     }
     for (int share = 100; share > 0; share -= 10) {
+        // The sets of features the model has no block for are not saved:
+        // found by a first save, they keep their count.
+        std::set<Am_Slot_Key> outside;
+        {
+            CTavikDoc doc;
+            if (!doc.OnOpenDocument(scratch.c_str())) {
+                why = "the new codeplug could not be opened";
+                return 0;
+            }
+            const auto before = RecordCounts(doc);
+            FillRecordSets(doc, share, {});
+            const auto filled = RecordCounts(doc);
+            if (!doc.OnSaveDocument(path.c_str()))
+                continue;
+            CTavikDoc opened;
+            if (!opened.OnOpenDocument(path.c_str())) {
+                why = "the filled codeplug could not be opened";
+                return 0;
+            }
+            for (const auto& [key, count] : RecordCounts(opened))
+                if (filled.count(key) && before.count(key) && filled.at(key) > before.at(key) &&
+                    count == before.at(key))
+                    outside.insert(key);
+        }
         CTavikDoc doc;
         if (!doc.OnOpenDocument(scratch.c_str())) {
             why = "the new codeplug could not be opened";
             return 0;
         }
-        FillRecordSets(doc, share);
+        FillRecordSets(doc, share, outside);
         MoveFieldsAwayFromDefaults(doc);
         if (doc.OnSaveDocument(path.c_str())) {
             if (described)

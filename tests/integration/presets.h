@@ -19,8 +19,10 @@
 #include "platform/cg/cg_cp_layout.h"
 #include "platform/cg/cg_unpacked.h"
 #include "platform/db/db.h"
+#include "platform/win/services.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,13 +131,39 @@ private:
     IRadioPasswordPrompt* previous_;
 };
 
+// Every save and write stamps the date and time of the latest programming:
+// one fixed date for the whole test, so that two saves a minute apart give
+// the same bytes. Ticks go on, for the link's time-outs.
+class FixedDate : public win::ClockService {
+public:
+    FixedDate() : previous_(&win::Clock())
+    {
+        date_.wYear = 2026;
+        date_.wMonth = 12;
+        date_.wDay = 14;
+        date_.wHour = 10;
+        date_.wMinute = 30;
+        win::SetClockService(this);
+    }
+    ~FixedDate() override { win::SetClockService(previous_ == this ? nullptr : previous_); }
+    FixedDate(const FixedDate&) = delete;
+    FixedDate& operator=(const FixedDate&) = delete;
+    SYSTEMTIME LocalTime() override { return date_; }
+    DWORD TickCount() override { return previous_->TickCount(); }
+
+private:
+    win::ClockService* previous_;
+    SYSTEMTIME date_{};
+};
+
 // A new codeplug of the preset: the capabilities said before the database
 // is built, the model properties and the version its image will carry.
 std::unique_ptr<CTavikDoc> NewPresetDocument(const Preset& p);
 
 // Every record set of the database, child sets included, filled to `share`
-// per cent of the records each may hold.
-void FillRecordSets(CTavikDoc& doc, int share);
+// per cent of the records each may hold, but the sets under the keys of
+// `outside`.
+void FillRecordSets(CTavikDoc& doc, int share, const std::set<Am_Slot_Key>& outside);
 
 // Moves every field that applies and can be moved away from its value: a
 // list to another choice, a range to its other end, a flag to the other
@@ -145,6 +173,8 @@ void FillRecordSets(CTavikDoc& doc, int share);
 // left alone. Answers the number of fields moved.
 int MoveFieldsAwayFromDefaults(CTavikDoc& doc);
 
+// Whether Describe compares the field under the key.
+bool Compared(Am_Slot_Key key);
 // Every field of the database that applies, as "path value #index" lines.
 std::vector<std::string> Describe(CTavikDoc& doc);
 // The lines where two descriptions differ (at most `limit`).
