@@ -9,6 +9,8 @@
 
 #include "document/doc_commands.h"
 #include "document/doc_roads.h"
+#include "conventional/cnvper_db.h"
+#include "ltr/ltrper_db.h"
 #include "platform/dev/radio_sim.h"
 
 #include <gmock/gmock.h>
@@ -73,6 +75,17 @@ TEST_P(PresetRoundTrip, SaveOpenAndOpenSaveKeepTheDatabaseAndTheBytes)
     CTavikDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str())) << ::testing::PrintToString(boxes.Texts());
     ExpectCapabilities(p, opened);
+    // The database is built with the opened codeplug's own capabilities: a
+    // model of more than 16 conventional personalities (or 15 JX ones) is
+    // not cut to the defaults, and its records came back at the count saved.
+    if (p.cnv) {
+        const CDbRecSet personalities(doctest::Part(opened, CNVPER_RECSET));
+        EXPECT_EQ(personalities.GetMaxRecords(), p.cnvPers);
+        EXPECT_EQ(personalities.GetNumberOfRecords(), std::max(1, p.cnvPers * share / 100));
+    }
+    if (p.ltrPers > 0) {
+        EXPECT_EQ(CDbRecSet(doctest::Part(opened, LTRPER_RECSET)).GetMaxRecords(), p.ltrPers);
+    }
     // The codeplug as opened, saved and opened again: the same database.
     // (The database as filled is not compared: records added by the
     // database alone have derived fields, the HSS texts and the TA state,
