@@ -12,6 +12,7 @@
 #include "document/obd_import.h"
 #include "document/tavik_view.h"
 #include "document/write_checks.h"
+#include "identity/radinfo_db.h"
 #include "identity/mdf_db.h"
 #include "identity/radinfo_block.h"
 #include "radiocfg/radiocfg.h"
@@ -178,6 +179,7 @@ BOOL CTavikDoc::OnOpenDocument(const char* pathName)
         return FALSE;
     }
     FixupDocAfterLoad();
+    NoteLatestVersionOfUnprogrammedImage();
     if (GetCallingFileType() == kFileTypeRadio) {
         UpdateFirmwareVersion(GetDatabase(), true);
         CheckRadioFeatureMarker();
@@ -185,6 +187,21 @@ BOOL CTavikDoc::OnOpenDocument(const char* pathName)
         UpdateFirmwareVersion(GetDatabase(), false);
     }
     return SetupDocAfterOpen(UDC_UNPACK);
+}
+
+void CTavikDoc::NoteLatestVersionOfUnprogrammedImage()
+{
+    // A radio never programmed holds no tracking block: its latest
+    // programming is its original one, not the new codeplug's "01.00",
+    // which a write would take for a newer codeplug than the radio's.
+    CcgImageBlockInfo info;
+    if (GetBlockInfo(CcgBlockID(1, 0), info))
+        return;
+    const Am_Object radinfo = GetDatabase().Get_Part(RADINFO_PART);
+    if (!radinfo.Valid())
+        return;
+    radinfo.Get_Object(RADINFO_LATEST_MAIN_VER).Set(SLOT_VALUE, radinfo.Get_Object(RADINFO_ORIG_MAIN_VER).Get(SLOT_VALUE));
+    radinfo.Get_Object(RADINFO_LATEST_ADD_VER).Set(SLOT_VALUE, radinfo.Get_Object(RADINFO_ORIG_ADD_VER).Get(SLOT_VALUE));
 }
 
 BOOL CTavikDoc::OpenFromImage(std::vector<uint8_t> image, int fileType)

@@ -73,6 +73,9 @@ public:
     // An image refused before its database is built leaves the document's
     // capabilities, region sizes and flags as they were.
     BOOL OpenFromImage(std::vector<uint8_t> image, int fileType) override;
+    // After an open of an image without the tracking block (a radio never
+    // programmed): the latest version is the original one.
+    void NoteLatestVersionOfUnprogrammedImage();
     // After every new (mode 6) or open (mode 2): the document flags from the
     // model properties, then the formulas that need the whole database.
     BOOL SetupDocAfterOpen(int mode);

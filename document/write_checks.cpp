@@ -77,6 +77,13 @@ int Decimal(std::uint8_t bcd) { return (bcd >> 4) * 10 + (bcd & 0x0F); }
 
 int Family(int version) { return ((version % 3) + 3) % 3; }
 
+// No tracking block and no radio configuration: a radio never programmed.
+bool IsNeverProgrammed(const CcgQelUp& image)
+{
+    CcgImageBlockInfo info;
+    return !image.GetBlockInfo(kVersionBlock, info) && !image.GetBlockInfo(kRadCfgBlock, info);
+}
+
 // The rule of the long (0,1) entry applied to a version.
 bool HasLongMdfEntry(int version)
 {
@@ -430,7 +437,12 @@ int CWriteChecks::CheckBeforeDeviceWrite(int, int m, int k, int, CcgQelUp* radio
     // version compare.
     int lastMain = origVersion;
     bool haveLast = false;
-    if (radioImage) {
+    // A radio never programmed (its read-write region erased, as the
+    // factory leaves it before the first write) holds neither the tracking
+    // block nor the radio configuration: there is nothing of them to read,
+    // no password protects it and no keypad set-up is there to compare.
+    const bool neverProgrammed = radioImage && IsNeverProgrammed(*radioImage);
+    if (radioImage && !neverProgrammed) {
         haveLast = ReadRadioLastVersion(*radioImage, lastMain, m_radioAddVersion);
         if (!haveLast)
             lastMain = origVersion;  // a radio never written keeps its original version
@@ -473,7 +485,8 @@ int CWriteChecks::CheckBeforeDeviceWrite(int, int m, int k, int, CcgQelUp* radio
         if (!ReadImageIdentity(*radioImage, radioEntry, m_radioEntryLen))
             return 0;
         ReadRadioBlock00Identity(*radioImage);
-        ReadRadioKeypadCfg(*radioImage, m_radioKeypad);
+        if (!neverProgrammed)
+            ReadRadioKeypadCfg(*radioImage, m_radioKeypad);
     }
 
     // 8
@@ -491,10 +504,10 @@ int CWriteChecks::CheckBeforeDeviceWrite(int, int m, int k, int, CcgQelUp* radio
         return 0;
 
     // 10
-    const bool docKeypad = DocSupportsKeypad();
+    const bool docKeypad = DocSupportsKeypad() && !neverProgrammed;
     if (docKeypad && m_radioKeypad == 0 && Ask(IDS_WRITE_KEYPAD_MISSING, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return 0;
-    if (!docKeypad && m_radioKeypad != 0 && Ask(IDS_WRITE_KEYPAD_UNUSED, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+    if (!docKeypad && !neverProgrammed && m_radioKeypad != 0 && Ask(IDS_WRITE_KEYPAD_UNUSED, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return 0;
 
     // 12, before anything is adapted: a refusal leaves the document as it was.

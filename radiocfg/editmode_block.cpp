@@ -64,9 +64,33 @@ CcgBlockLayout* BuildEditModeBlockLayout(const CudcQelDoc& doc, const CcgBlockID
     return BuildRowsBlockLayout(doc, id, 0, 10, kLayout, std::size(kLayout), lastArg);
 }
 
+// A write to the radio refuses edit-mode limits that are invalid while they
+// apply (the lower one not below the upper one); a file keeps them, as the
+// user's work in progress.
+bool EditModeLimitsWritable(const CudcQelDoc& doc, int direction)
+{
+    if (direction != UDC_PACK || doc.GetQelCallingAppInfo().direction != UDC_PACK)
+        return true;
+    const Am_Object part = DbPart(EDITMODE_OBJ);
+    for (Am_Slot_Key key : {EDITMODE_LOWER, EDITMODE_UPPER}) {
+        const Am_Object field = part.Valid() ? part.Get_Object(key) : Am_Object();
+        if (!field.Valid())
+            continue;
+        const Am_Value applicable = field.Get(SLOT_APPLICABLE);
+        const Am_Value valid = field.Get(SLOT_VALID);
+        if ((!applicable.Valid() || applicable.AsBool()) && valid.Valid() && !valid.AsBool()) {
+            win::MessageBox(kEditModeFreqPackFailText, {}, MB_OK);
+            return false;
+        }
+    }
+    return true;
+}
+
 int TransferEditModeBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
                           CcgXchgInfo*)
 {
+    if (!EditModeLimitsWritable(doc, direction))
+        return 0;
     CBlockTransfer x(doc, id, layout, direction);
     AddXchgRows(x, kXchg, std::size(kXchg));
     return x.Run(EDITMODE_OBJ);

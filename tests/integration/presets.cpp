@@ -1,0 +1,474 @@
+#include "tests/integration/presets.h"
+
+#include "platform/cg/cg_bits.h"
+#include "platform/db/db_fields.h"
+#include "platform/udc/fh_file_handler.h"
+#include "radiocfg/radcfg_db.h"
+#include "radiocfg/radiocfg.h"
+#include "signalling/sigcfg_db.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace integ {
+
+namespace {
+
+Am_Object PartOf(CTavikDoc& doc, Am_Slot_Key key)
+{
+    doc.MakeContextCurrent();
+    return doc.GetDatabase().Get_Part(key);
+}
+
+bool Applies(const Am_Object& field)
+{
+    const Am_Value v = field.Get(SLOT_APPLICABLE);
+    return !v.Exists() || v.AsBool();
+}
+
+bool IsValid(const Am_Object& field)
+{
+    const Am_Value v = field.Get(SLOT_VALID);
+    return !v.Exists() || v.AsBool();
+}
+
+bool Editable(const Am_Object& field)
+{
+    const Am_Value v = field.Get(SLOT_EDITABLE);
+    return !v.Exists() || v.AsBool();
+}
+
+// Calls `visit` for every field of the object (a field: a part with a
+// value), in records of record sets too; `path` names where it is.
+void VisitFields(const Am_Object& object, const std::string& path,
+                 const std::function<void(const Am_Object&, const std::string&)>& visit)
+{
+    for (Am_Slot_Key key : object.Get_Part_Keys()) {
+        const Am_Object part = object.Get_Part(key);
+        if (!part.Valid())
+            continue;
+        const std::string where = path + "/" + std::to_string(key);
+        if (CDbRecSet::Is(part)) {
+            const CDbRecSet set(part);
+            for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
+                VisitFields(set.GetRecord(r), where + "#" + std::to_string(r), visit);
+        } else if (part.Has_Slot(SLOT_VALUE) || CDbListInfo::Is(part) || CDbRange::Is(part)) {
+            visit(part, where);
+        } else {
+            VisitFields(part, where, visit);
+        }
+    }
+}
+
+bool IsIdentityPart(Am_Slot_Key key) { return key == MDF_PART || key == RADINFO_PART; }
+
+// The fields of every part but the identity parts.
+void VisitFeatureFields(CTavikDoc& doc, const std::function<void(const Am_Object&, const std::string&)>& visit)
+{
+    doc.MakeContextCurrent();
+    const Am_Object root = doc.GetDatabase();
+    for (Am_Slot_Key key : root.Get_Part_Keys()) {
+        if (IsIdentityPart(key))
+            continue;
+        const Am_Object part = root.Get_Part(key);
+        if (!part.Valid())
+            continue;
+        if (CDbRecSet::Is(part)) {
+            const CDbRecSet set(part);
+            for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
+                VisitFields(set.GetRecord(r), std::to_string(key) + "#" + std::to_string(r), visit);
+        } else if (part.Has_Slot(SLOT_VALUE) && part.Get_Part_Count() == 0) {
+            visit(part, std::to_string(key));
+        } else {
+            VisitFields(part, std::to_string(key), visit);
+        }
+    }
+}
+
+struct Saved {
+    Am_Object field;
+    Am_Value value;
+    int index;
+    bool list;
+};
+
+Saved Keep(const Am_Object& field)
+{
+    const bool list = CDbListInfo::Is(field);
+    return {field, field.Get(SLOT_VALUE), list ? CDbListInfo(field).GetIndex() : 0, list};
+}
+
+void Restore(const Saved& s)
+{
+    if (s.list)
+        s.field.Set(SLOT_LIST_INDEX, s.index);
+    else
+        s.field.Set(SLOT_VALUE, s.value);
+}
+
+// One move of the field away from its value; false when there is none.
+bool Move(const Am_Object& field)
+{
+    if (CDbListInfo::Is(field)) {
+        const CDbListInfo list(field);
+        if (list.GetRecRef().Valid())
+            return false;  // references follow the records they name
+        const int n = list.GetCount();
+        const int i = list.GetIndex();
+        if (n < 2)
+            return false;
+        return list.SetIndex(i == n ? 1 : n);
+    }
+    if (CDbRange::Is(field)) {
+        const CDbRange range(field);
+        if (range.IsHybrid())
+            return false;
+        const Am_Value value = range.GetValue();
+        const Am_Value max = range.GetMax();
+        const Am_Value min = range.GetMin();
+        const Am_Value target = value.AsString() == max.AsString() ? min : max;
+        return range.SetValue(target) && range.GetCurIndex() != 0;
+    }
+    const Am_Value value = field.Get(SLOT_VALUE);
+    if (value.type() == Am_BOOL) {
+        field.Set(SLOT_VALUE, Am_Value(!value.AsBool()));
+        return true;
+    }
+    if (value.type() == Am_STRING) {
+        const Am_Value max = field.Get(SLOT_MAX_LENGTH);
+        const int length = max.Exists() ? std::min(max.AsInt(), 5) : 0;
+        if (length <= 0)
+            return false;
+        field.Set(SLOT_VALUE, Am_Value(std::string(static_cast<std::size_t>(length), '7')));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool Compared(Am_Slot_Key key)
+{
+    // The emergency revert's type and index are codeplug fields the
+    // formulas bring in step with the selection (6462) when the codeplug is
+    // packed; an opened codeplug holds -1 in them until then.
+    return key != SIGCFG_EMER_RVT_PER_TYPE && key != SIGCFG_EMER_RVT_PER_INDEX;
+}
+
+std::unique_ptr<CTavikDoc> NewPresetDocument(const Preset& p)
+{
+    auto doc = std::make_unique<CTavikDoc>();
+    ModelCaps& caps = doc->GetModelCaps();
+    caps.origCpVer = static_cast<std::uint8_t>(p.version);
+    caps.portable = p.Portable() ? 1 : 0;
+    caps.ergoType = p.ergo;
+    caps.displayType = p.display;
+    caps.ltrCapable = p.ltrPers > 0;
+    caps.maxLtrPers = p.ltrPers;
+    caps.maxCnvPers = p.cnvPers;
+    caps.zuvCnvCapable = p.zuvCnv;
+    caps.zuvLtrCapable = p.zuvLtr;
+    caps.zuvMsgStatusCapable = p.msgStatus;
+    caps.zuvRttCapable = p.rtt;
+    caps.pilvanCapable = p.pilvan;
+    caps.dtmfCapable = p.dtmf;
+    caps.editModeCapable = p.editMode;
+    caps.oneTouchCapable = p.oneTouch;
+    caps.remoteMonitorMode = p.remoteMonitorEncode ? 3 : 0;
+    caps.russianSupport = p.russian && HasLongModelEntry(p.version);
+    doc->SetCurUUID(GetRadioModels()[p.family].guid);
+    EXPECT_TRUE(doc->OnNewDocument()) << PresetName(p);
+    doc->SetSaveAsVersionIndex(static_cast<unsigned char>(p.version));
+    const Am_Object mdf = PartOf(*doc, MDF_PART);
+    auto index = [&](Am_Slot_Key key, int i) { mdf.Get_Object(key).Set(SLOT_LIST_INDEX, i); };
+    auto value = [&](Am_Slot_Key key, const Am_Value& v) { mdf.Get_Object(key).Set(SLOT_VALUE, v); };
+    index(MDF_RADIO_FORM, p.Portable() ? 2 : 1);
+    index(MDF_ERGOTYPE, p.ergo + 1);
+    index(MDF_DISPLAY, p.display + 1);
+    index(MDF_REMOTE_MONITOR, p.remoteMonitorEncode ? 4 : 2);
+    for (Am_Slot_Key key : {MDF_CALL_ALERT, MDF_RINDO, MDF_RADIO_CHECK, MDF_PTT_ID, MDF_EMERGENCY, MDF_RPTR_ACCESS})
+        index(key, 4);
+    value(MDF_CNV_CAPABLE, p.cnv);
+    value(MDF_LTR_CAPABLE, p.ltrPers > 0);
+    value(MDF_ZUV_CNV, p.zuvCnv);
+    value(MDF_ZUV_LTR, p.zuvLtr);
+    value(MDF_ZUV_MSG_STATUS, p.msgStatus);
+    value(MDF_ZUV_RTT, p.rtt);
+    value(MDF_PILVAN, p.pilvan);
+    value(MDF_DTMF, p.dtmf);
+    value(MDF_EDIT_MODE, p.editMode);
+    value(MDF_ONE_TOUCH, p.oneTouch);
+    value(MDF_RUSSIAN, p.russian);
+    value(MDF_MAX_ZONES, 99);
+    value(MDF_MAX_LTR_PERS, p.ltrPers > 0 ? p.ltrPers : 15);
+    value(MDF_MAX_CNV_PERS, p.cnvPers);
+    const Am_Object info = PartOf(*doc, RADINFO_PART);
+    info.Get_Object(RADINFO_ORIG_MAIN_VER)
+        .Set(SLOT_VALUE, Am_Value((p.version < 10 ? "0" : "") + std::to_string(p.version)));
+    info.Get_Object(RADINFO_CP_SIZE).Set(SLOT_VALUE, 16384L);
+    // The keypad list follows the ergotype; where it keeps no choice the
+    // technician picks the first item.
+    const CDbListInfo keypad(PartOf(*doc, RADCFG_OBJ).Get_Object(RADCFG_MIC_KEYPAD_CFG));
+    if (keypad.GetIndex() == 0)
+        keypad.SetIndex(1);
+    return doc;
+}
+
+std::map<Am_Slot_Key, int> RecordCounts(CTavikDoc& doc)
+{
+    std::map<Am_Slot_Key, int> counts;
+    doc.MakeContextCurrent();
+    const Am_Object root = doc.GetDatabase();
+    for (Am_Slot_Key key : root.Get_Part_Keys())
+        if (CDbRecSet::Is(root.Get_Part(key)))
+            counts[key] = CDbRecSet(root.Get_Part(key)).GetNumberOfRecords();
+    return counts;
+}
+
+void FillRecordSets(CTavikDoc& doc, int share, const std::set<Am_Slot_Key>& outside)
+{
+    std::function<void(const CDbRecSet&)> fill = [&](const CDbRecSet& set) {
+        if (set.IsNull())
+            return;
+        const int room = set.GetMaxRecords() * share / 100 - set.GetNumberOfRecords();
+        if (room > 0)
+            set.AddRecordsAtEnd(room);
+        for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
+            const Am_Object record = set.GetRecord(r);
+            for (Am_Slot_Key key : record.Get_Part_Keys())
+                if (CDbRecSet::Is(record.Get_Part(key)))
+                    fill(CDbRecSet(record.Get_Part(key)));
+        }
+    };
+    doc.MakeContextCurrent();
+    const Am_Object root = doc.GetDatabase();
+    for (Am_Slot_Key key : root.Get_Part_Keys()) {
+        const Am_Object part = root.Get_Part(key);
+        if (CDbRecSet::Is(part) && !outside.count(key))
+            fill(CDbRecSet(part));
+    }
+}
+
+int MoveFieldsAwayFromDefaults(CTavikDoc& doc)
+{
+    // Fields already invalid in the codeplug as opened are not ours to mend.
+    std::set<std::string> invalidBefore;
+    VisitFeatureFields(doc, [&](const Am_Object& field, const std::string& path) {
+        if (Applies(field) && !IsValid(field))
+            invalidBefore.insert(path);
+    });
+    // Lists of added records start with nothing selected: the technician
+    // picks the first item.
+    VisitFeatureFields(doc, [&](const Am_Object& field, const std::string&) {
+        if (Applies(field) && CDbListInfo::Is(field) && CDbListInfo(field).GetIndex() == 0 &&
+            CDbListInfo(field).GetCount() > 0)
+            CDbListInfo(field).SetIndex(1);
+    });
+    std::vector<Saved> moved;
+    VisitFeatureFields(doc, [&](const Am_Object& field, const std::string&) {
+        if (!Applies(field) || !Editable(field) || !IsValid(field))
+            return;
+        Saved before = Keep(field);
+        if (!Move(field))
+            return;
+        if (!IsValid(field))
+            Restore(before);
+        else
+            moved.push_back(std::move(before));
+    });
+    // A move may have left another field invalid (a formula across
+    // fields): the moves whose field is invalid are taken back, then, while
+    // any field is still invalid, the moves last first.
+    auto anyInvalid = [&] {
+        bool any = false;
+        VisitFeatureFields(doc, [&](const Am_Object& field, const std::string& path) {
+            if (!any && Applies(field) && !IsValid(field) && !invalidBefore.count(path))
+                any = true;
+        });
+        return any;
+    };
+    // Nor may the moves leave the emergency revert without a base where
+    // some personality has no Zuv (the write refuses that).
+    auto refused = [&] { return anyInvalid() || doc.HasEmergencyRevertConflict(); };
+    if (refused()) {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            if (!IsValid(it->field))
+                Restore(*it);
+        if (refused()) {
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+                Restore(*it);
+            moved.clear();
+        }
+    }
+    return static_cast<int>(moved.size());
+}
+
+std::vector<std::string> Describe(CTavikDoc& doc)
+{
+    std::vector<std::string> out;
+    doc.MakeContextCurrent();
+    const Am_Object root = doc.GetDatabase();
+    for (Am_Slot_Key key : root.Get_Part_Keys()) {
+        const Am_Object part = root.Get_Part(key);
+        if (!part.Valid())
+            continue;
+        if (CDbRecSet::Is(part))
+            out.push_back(std::to_string(key) + " records " + std::to_string(CDbRecSet(part).GetNumberOfRecords()));
+    }
+    auto line = [&](const Am_Object& field, const std::string& path) {
+        if (!Applies(field) || !Compared(field.Get_Key()))
+            return;
+        std::string text = path + " " + field.Get(SLOT_VALUE).AsString();
+        if (CDbListInfo::Is(field))
+            text += " #" + std::to_string(CDbListInfo(field).GetIndex());
+        out.push_back(text);
+    };
+    for (Am_Slot_Key key : root.Get_Part_Keys()) {
+        const Am_Object part = root.Get_Part(key);
+        if (!part.Valid())
+            continue;
+        if (CDbRecSet::Is(part)) {
+            const CDbRecSet set(part);
+            for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
+                VisitFields(set.GetRecord(r), std::to_string(key) + "#" + std::to_string(r), line);
+        } else {
+            VisitFields(part, std::to_string(key), line);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Differences(const std::vector<std::string>& a, const std::vector<std::string>& b,
+                                     std::size_t limit)
+{
+    // Lines of one side the other lacks, in order: "- line" in a only,
+    // "+ line" in b only.
+    std::multiset<std::string> inA(a.begin(), a.end()), inB(b.begin(), b.end());
+    std::vector<std::string> out;
+    for (const std::string& x : a)
+        if (out.size() < limit / 2 && !inB.count(x))
+            out.push_back("- " + x);
+    const std::size_t half = out.size();
+    for (const std::string& y : b)
+        if (out.size() < half + limit / 2 && !inA.count(y))
+            out.push_back("+ " + y);
+    return out;
+}
+
+std::string FirstDifference(const Bytes& a, const Bytes& b)
+{
+    if (a == b)
+        return "same";
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at " +
+           std::to_string(i);
+}
+
+void SealReadWriteRegion(Bytes& image)
+{
+    uint8_t* base = image.data() + 128;
+    cgPutBE32(base + 6, 0);
+    cgPutBE32(base + 6, cgCrc32(base, cgGetBE16(base + 4)));
+}
+
+int SetUncoveredBits(CTavikDoc& doc, Bytes& image)
+{
+    CcgQelUp up;
+    std::string error;
+    EXPECT_TRUE(up.LoadImage(image, error)) << error;
+    doc.MakeContextCurrent();
+    std::unique_ptr<CcgCpLayout> layout(doc.CreateCodeplugLayout(
+        doc.GetCurUUID(), static_cast<signed char>(doc.GetSaveAsVersionIndex()), doc.GetModelIndexByte(), "integ"));
+    if (!layout)
+        return 0;
+    int set = 0;
+    for (const CcgBlockLayout* block : layout->GetAllBlocks()) {
+        CcgImageBlockInfo info;
+        if (block->GetDim() != BLOCK_DIM_ONE || !up.GetBlockInfo(block->GetBlockID(), info) ||
+            info.headerAddress == 0)
+            continue;
+        const CcgEntryLayout* entry = block->GetEntryLayout();
+        const unsigned bits = block->GetEntrySizeInBits();
+        if (!entry || bits == 0 || info.entryBits != bits)
+            continue;
+        std::vector<bool> covered(bits, false);
+        for (size_t f = 0; f < entry->GetCount(); ++f) {
+            const CcgFieldLayout* field = entry->GetFieldAt(f);
+            for (size_t b = field->GetStartBit(); b < field->GetEndBit() && b < bits; ++b)
+                covered[b] = true;
+        }
+        for (unsigned e = 0; e < info.count; ++e)
+            for (unsigned b = 0; b < bits; ++b) {
+                if (covered[b])
+                    continue;
+                const size_t at = static_cast<size_t>(info.dataAddress) * 8 + static_cast<size_t>(e) * bits + b;
+                if (at / 8 >= image.size())
+                    continue;
+                const uint8_t mask = static_cast<uint8_t>(0x80u >> (at % 8));
+                if (!(image[at / 8] & mask)) {
+                    image[at / 8] |= mask;
+                    ++set;
+                }
+            }
+    }
+    SealReadWriteRegion(image);
+    return set;
+}
+
+int MakePresetFile(const Preset& p, const std::string& path, const std::string& scratch, std::string& why,
+                   std::vector<std::string>* described)
+{
+    {
+        auto doc = NewPresetDocument(p);
+        if (!doc->OnSaveDocument(scratch.c_str())) {
+            why = "the new codeplug could not be saved";
+            return 0;
+        }
+    }
+    for (int share = 100; share > 0; share -= 10) {
+        // The sets of features the model has no block for are not saved:
+        // found by a first save, they keep their count.
+        std::set<Am_Slot_Key> outside;
+        {
+            CTavikDoc doc;
+            if (!doc.OnOpenDocument(scratch.c_str())) {
+                why = "the new codeplug could not be opened";
+                return 0;
+            }
+            const auto before = RecordCounts(doc);
+            FillRecordSets(doc, share, {});
+            const auto filled = RecordCounts(doc);
+            if (!doc.OnSaveDocument(path.c_str()))
+                continue;
+            CTavikDoc opened;
+            if (!opened.OnOpenDocument(path.c_str())) {
+                why = "the filled codeplug could not be opened";
+                return 0;
+            }
+            for (const auto& [key, count] : RecordCounts(opened))
+                if (filled.count(key) && before.count(key) && filled.at(key) > before.at(key) &&
+                    count == before.at(key))
+                    outside.insert(key);
+        }
+        CTavikDoc doc;
+        if (!doc.OnOpenDocument(scratch.c_str())) {
+            why = "the new codeplug could not be opened";
+            return 0;
+        }
+        FillRecordSets(doc, share, outside);
+        MoveFieldsAwayFromDefaults(doc);
+        if (doc.OnSaveDocument(path.c_str())) {
+            if (described)
+                *described = Describe(doc);
+            return share;
+        }
+    }
+    why = "no share of the record sets could be saved";
+    return 0;
+}
+
+} // namespace integ
