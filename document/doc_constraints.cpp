@@ -15,6 +15,7 @@
 #include "signalling/sigcfg_db.h"
 #include "signalling/signalling.h"
 #include "tones/tones.h"
+#include "tones/calllist.h"
 #include "platform/win/msgbox.h"
 
 #include <initializer_list>
@@ -204,6 +205,7 @@ void CTavikDoc::SetupDocConstraints()
 void CTavikDoc::FixupDocAfterLoad()
 {
     CheckCallListSigTypes();
+    LimitCallRecMaxCounts();
 
     if (!ModelHasNoControlHead() && (MdfIndex(MDF_ERGOTYPE) >= 3 || RadCfgIndex(4109) > 1))
         FixupPhoneListAfterLoad();
@@ -320,6 +322,7 @@ void CTavikDoc::BuildCallListFromCalls()
     for (int i = 1; i <= d; ++i)
         AddCallListRecForDtmfCall(dtmf, i);
     callList.SetMinRecords(z + p + d);
+    LimitCallRecMaxCounts();
 }
 
 // ---------------------------------------------------------------------------

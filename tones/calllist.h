@@ -34,3 +34,7 @@ extern Am_Formula updateCallListForDtmfCall;
 void FreezeCallRecMaxCounts();
 // The maxima back to 255 (Zuv), 30 (Pilvan) and 30 (DTMF).
 void RestoreCallRecMaxCounts();
+// Every call set's maximum := its count plus the entries the list can still
+// take, at most its own maximum: an append of many calls at once can then
+// never push the list past the 255 entries the radio holds.
+void LimitCallRecMaxCounts();

@@ -8,6 +8,7 @@
 #include "common/doc_state.h"
 #include "platform/win/msgbox.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -109,8 +110,7 @@ Am_Value UpdateList(const CallKind& kind, Am_Constraint_Context& cc, Am_Object& 
         const int now = list.GetNumberOfRecords();
         list.SetMinRecords(now);
         list.SetMaxRecords(now);
-        if (now >= kMaxEntries)
-            FreezeCallRecMaxCounts();
+        LimitCallRecMaxCounts();
         break;
     }
     case 2: {
@@ -118,8 +118,7 @@ Am_Value UpdateList(const CallKind& kind, Am_Constraint_Context& cc, Am_Object& 
         const int now = list.GetNumberOfRecords();
         list.SetMinRecords(now);
         list.SetMaxRecords(now);
-        if (now < kMaxEntries)
-            RestoreCallRecMaxCounts();
+        LimitCallRecMaxCounts();
         break;
     }
     default:
@@ -155,6 +154,19 @@ void RestoreCallRecMaxCounts()
         const CDbRecSet calls(DbPart(kind.setKey));
         if (calls.Valid())
             calls.SetMaxRecords(kind.maxCalls);
+    }
+}
+
+void LimitCallRecMaxCounts()
+{
+    const CDbRecSet list = CallList();
+    if (!list.Valid())
+        return;
+    const int room = std::max(0, kMaxEntries - list.GetNumberOfRecords());
+    for (const CallKind& kind : kKinds) {
+        const CDbRecSet calls(DbPart(kind.setKey));
+        if (calls.Valid())
+            calls.SetMaxRecords(std::min(kind.maxCalls, calls.GetNumberOfRecords() + room));
     }
 }
 

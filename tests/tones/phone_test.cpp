@@ -8,6 +8,7 @@
 #include "common/doc_state.h"
 #include "identity/model_caps.h"
 #include "radiocfg/radiocfg.h"
+#include "signalling/zuvcall_db.h"
 #include "tones/calllist.h"
 #include "tones/phone.h"
 #include "tones/tones.h"
@@ -452,8 +453,36 @@ TEST_F(Phone, AFullCallListRefusesNewCalls)
     EXPECT_FALSE(dtmf.CanAdd(1));
     ASSERT_TRUE(pilvan.DeleteRecords(pilvan.GetNumberOfRecords(), 1));
     EXPECT_EQ(list.GetNumberOfRecords(), 254);
-    EXPECT_EQ(pilvan.GetMaxRecords(), 30);
-    EXPECT_EQ(dtmf.GetMaxRecords(), 30);
+    // Room for one entry again: either set may take one call, not two.
+    EXPECT_TRUE(pilvan.CanAdd(1));
+    EXPECT_TRUE(dtmf.CanAdd(1));
+    EXPECT_FALSE(pilvan.CanAdd(2));
+}
+
+// Many calls appended at once (a table's paste, a script) never push the
+// list past the 255 entries the radio holds: the append that would is
+// refused whole, one that fits goes through, and the saved codeplug opens.
+TEST_F(Phone, AnAppendOfManyCallsNeverOverfillsTheList)
+{
+    auto doc = Open();
+    const CDbRecSet zuv = Set(*doc, ZUVCALL_RECSET);
+    const CDbRecSet pilvan = Set(*doc, PILVANCALL_RECSET);
+    const CDbRecSet list = Set(*doc, CALLLIST_RECSET);
+    const int before = list.GetNumberOfRecords();
+    ASSERT_EQ(before, 3);   // one Zuv, one Pilvan, one DTMF call
+    EXPECT_FALSE(zuv.AddRecordsAtEnd(254));
+    EXPECT_EQ(zuv.GetNumberOfRecords(), 1);
+    EXPECT_EQ(list.GetNumberOfRecords(), before);
+    ASSERT_TRUE(zuv.AddRecordsAtEnd(240));
+    EXPECT_EQ(list.GetNumberOfRecords(), 243);
+    EXPECT_FALSE(pilvan.AddRecordsAtEnd(13));
+    ASSERT_TRUE(pilvan.AddRecordsAtEnd(12));
+    EXPECT_EQ(list.GetNumberOfRecords(), 255);
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    CTavikDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str())) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(Set(opened, CALLLIST_RECSET).GetNumberOfRecords(), 255);
+    EXPECT_FALSE(Set(opened, DTMFCALL_RECSET).CanAdd(1));
 }
 
 TEST_F(Phone, CallListPacksTypeAndNumber)
