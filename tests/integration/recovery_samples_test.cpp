@@ -17,6 +17,7 @@
 #include "document/tavik_doc.h"
 #include "identity/mdf_db.h"
 #include "identity/radinfo_db.h"
+#include "platform/cg/cg_unpacked.h"
 #include "platform/udc/fh_file_handler.h"
 #include "platform/win/codepage.h"
 #include "platform/win/msgbox.h"
@@ -126,8 +127,29 @@ TEST_F(RecoverySamples, TheToolMakesTheShippedSamplesAgain)
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const ShippedSample& s : kSamples) {
         SCOPED_TRACE(s.file);
-        // The image as a whole: the file's own header carries the time it was written.
-        EXPECT_EQ(ImageOf(out.path() / s.file), ImageOf(SourceDir() / "samples" / s.file));
+        const Bytes made = ImageOf(out.path() / s.file);
+        const Bytes shipped = ImageOf(SourceDir() / "samples" / s.file);
+        ASSERT_EQ(made.size(), shipped.size());
+        ASSERT_GE(made.size(), 128u);
+        EXPECT_TRUE(std::equal(made.begin(), made.begin() + 128, shipped.begin()));
+        // Every block the same, except the tracking block's time of making
+        // (and so the region's checksum).
+        CcgQelUp madeImage, shippedImage;
+        std::string error;
+        ASSERT_TRUE(madeImage.LoadImage(made, error)) << error;
+        ASSERT_TRUE(shippedImage.LoadImage(shipped, error)) << error;
+        int blocks = 0;
+        for (unsigned bit = 0; bit < 56; ++bit) {
+            const CcgBlockID id = CcgBlockID::FromAbsoluteBitNum(bit);
+            Bytes a, b;
+            const bool inMade = madeImage.GetBlockBytes(id, a);
+            EXPECT_EQ(inMade, shippedImage.GetBlockBytes(id, b)) << bit;
+            if (!inMade || id == CcgBlockID(1, 0))
+                continue;
+            ++blocks;
+            EXPECT_EQ(a, b) << bit;
+        }
+        EXPECT_GT(blocks, 10);
     }
 }
 
