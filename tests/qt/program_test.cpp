@@ -7,6 +7,7 @@
 #include "platform/qt/qt_program.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QTimer>
@@ -87,12 +88,15 @@ QString BuiltProgram()
 #endif
 }
 
-ProgramRun RunBuiltProgram(const QStringList& args, const QString& configHome)
+// With `windowDump`, the program writes where its windows and controls are
+// to that file.
+ProgramRun RunBuiltProgram(const QStringList& args, const QString& configHome, const QString& windowDump = QString())
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    if (!windowDump.isEmpty()) env.insert(QStringLiteral("TAVIK_WINDOW_DUMP"), windowDump);
     // Qt's own one-time allocations are not this test's business.
     env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     process.setProcessEnvironment(env);
@@ -162,6 +166,39 @@ TEST(ProgramTest, APortOnTheCommandLineEndsWithStatusOneWhenTheReadLeftNoDocumen
         EXPECT_TRUE(QFileInfo::exists(shot)) << c.name;
         sim.Stop();
     }
+}
+
+// A mobile radio read from the command line: the program ends with status 0
+// and its main frame shows the codeplug's tree with the feature nodes.
+TEST(ProgramTest, AMobileRadioReadFromTheCommandLineShowsItsFeatureTree)
+{
+    if (!QFileInfo::exists(BuiltProgram())) GTEST_SKIP() << "the program is not built";
+    dev::SimImageSpec spec;
+    spec.portable = false;
+    dev::RadioSim sim(dev::BuildSimImage(spec));
+    std::string error;
+    ASSERT_TRUE(sim.Start(&error)) << error;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString shot = dir.path() + QStringLiteral("/tavik.png");
+    const QString dump = dir.path() + QStringLiteral("/windows.txt");
+    const ProgramRun run = RunBuiltProgram(
+        {QStringLiteral("--screenshot"), shot, QStringLiteral("--port"), QString::fromStdString(sim.DevicePath())},
+        dir.path(), dump);
+    sim.Stop();
+    EXPECT_EQ(run.status, 0) << run.errors;
+    QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(ColourCount(image), 4);
+    QFile file(dump);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << dump.toStdString();
+    const QString windows = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(windows.contains(QStringLiteral("Tree id="))) << windows.toStdString();
+    for (const char* node : {u8"Информация о радиостанции", u8"Конфигурация радиостанции",
+                             u8"Конвенциональная персональность", u8"Сигналинг", u8"Вызов", u8"Телефон",
+                             u8"Список сканирования", u8"Распределение персональностей по зонам"})
+        EXPECT_TRUE(windows.contains(QStringLiteral("- \"") + QString::fromUtf8(node) + QLatin1Char('"')))
+            << node << "\n" << windows.toStdString();
 }
 
 } // namespace
