@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/largest_codeplug.h"
+#include "tests/integration/presets.h"
 #include "document/roads_fixture.h"
 #include "radiocfg/radcfg_db.h"
 #include "platform/dev/radio_writer.h"
@@ -59,6 +60,9 @@ const Fault kFaults[] = {
 
 class BadRadio : public ::testing::Test {
 protected:
+    // Saves and writes stamp the time: one fixed date, so that a test that
+    // runs past a minute's end compares like with like.
+    integ::FixedDate date_;
     void SetUp() override
     {
         bench::Fixture& f = bench::TheFixture();
