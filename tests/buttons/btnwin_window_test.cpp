@@ -15,12 +15,15 @@
 #include "platform/win/input.h"
 #include "platform/win/services.h"
 #include "platform/win/winuser.h"
+#include "tests/ui/sheet_probes.h"
 
 #include <gmock/gmock.h>
 
 #include <functional>
 
 namespace {
+
+using uitest::BindingOf;
 
 using namespace mobbtntest;
 
@@ -98,11 +101,6 @@ protected:
             if (sheet->GetPage(i)->m_nIDTemplate == dialogId)
                 return ::GetDlgItem(sheet->GetPage(i)->m_hWnd, static_cast<int>(id));
         return nullptr;
-    }
-    static CudCtrlBinding* BindingOf(HWND control)
-    {
-        CudBoundCtrl* bound = CudBoundCtrl::FromHandle(control);
-        return bound ? &bound->Binding() : nullptr;
     }
     Am_Object MenuField(Am_Slot_Key key) const { return doctest::Part(*doc, MENU_OBJ).Get_Object(key); }
     LRESULT AskHelp(HWND window)

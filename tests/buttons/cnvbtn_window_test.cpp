@@ -12,10 +12,13 @@
 #include "platform/win/input.h"
 #include "platform/win/services.h"
 #include "platform/win/winuser.h"
+#include "tests/ui/sheet_probes.h"
 
 #include <gmock/gmock.h>
 
 namespace {
+
+using uitest::BindingOf;
 
 using namespace mobbtntest;
 
@@ -69,11 +72,6 @@ protected:
     {
         CPropertyPage* page = PageOf(dialogId);
         return page ? ::GetDlgItem(page->m_hWnd, static_cast<int>(id)) : nullptr;
-    }
-    static CudCtrlBinding* BindingOf(HWND control)
-    {
-        CudBoundCtrl* bound = CudBoundCtrl::FromHandle(control);
-        return bound ? &bound->Binding() : nullptr;
     }
 
     std::unique_ptr<CTavikDoc> doc;

@@ -15,12 +15,15 @@
 #include "platform/win/services.h"
 #include "platform/win/window.h"
 #include "platform/win/winuser.h"
+#include "tests/ui/sheet_probes.h"
 
 #include <gmock/gmock.h>
 
 #include <numeric>
 
 namespace {
+
+using uitest::BindingOf;
 
 using namespace perasgnmt_test;
 
@@ -61,11 +64,6 @@ protected:
         sheet->SetActivePage(1);
         sheet->SetActivePage(0);
         return sheet;
-    }
-    static CudCtrlBinding* BindingOf(HWND control)
-    {
-        CudBoundCtrl* bound = CudBoundCtrl::FromHandle(control);
-        return bound ? &bound->Binding() : nullptr;
     }
     // Keeps the first n conventional personalities.
     void KeepCnvPersonalities(int n)

@@ -18,6 +18,7 @@
 #include "identity/radinfo_block.h"
 #include "identity/radinfo_db.h"
 #include "platform/udc/udc_qel_doc.h"
+#include "tests/document/image_entries.h"
 #include "platform/win/msgbox.h"
 
 #include <gtest/gtest.h>
@@ -279,33 +280,9 @@ inline bool Choose(const Am_Object& record, Am_Slot_Key key, const std::string& 
     return i > 0 && list.SetIndex(i);
 }
 
-// The raw bytes of a block of an image: its entries, row by row (a
-// one-dimensional block: one row).
-using Rows = std::vector<std::vector<std::string>>;
-inline Rows Entries(ScanDoc& doc, const Bytes& image, const CcgBlockID& id)
-{
-    std::unique_ptr<CcgCpLayout> layout(doc.CreateCodeplugLayout(GUID(), 1, 0, "test"));
-    CcgQelUp up;
-    std::string error;
-    EXPECT_TRUE(up.LoadImage(image, error)) << error;
-    EXPECT_TRUE(up.UnpackImage(*layout, error)) << error;
-    Rows rows;
-    const CcgUpStdBlock* block = up.GetUnpackedBlock(id);
-    if (!block)
-        return rows;
-    if (block->GetDim() == BLOCK_DIM_TWO) {
-        for (size_t r = 0; r < block->GetNumRows(); ++r) {
-            rows.emplace_back();
-            for (size_t j = 0; j < block->GetRowEntryCount(r); ++j)
-                rows.back().push_back(block->GetRowEntry(r, j)->GetRawBytes());
-        }
-    } else {
-        rows.emplace_back();
-        for (size_t i = 0; i < block->GetNumEntries(); ++i)
-            rows.back().push_back(block->GetEntry(i)->GetRawBytes());
-    }
-    return rows;
-}
+// The raw entries of a block of an image, row by row.
+using imagetest::Rows;
+using imagetest::Entries;
 
 // The image with the entries of one block changed by `edit` (row and entry
 // from 1), or with its rows replaced.

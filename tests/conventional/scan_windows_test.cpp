@@ -11,8 +11,12 @@
 #include "platform/win/resources.h"
 #include "platform/win/services.h"
 #include "platform/win/winuser.h"
+#include "tests/ui/sheet_probes.h"
 
 namespace {
+
+using uitest::TabTitles;
+using uitest::BindingOf;
 
 using namespace scantest;
 
@@ -44,21 +48,6 @@ protected:
         for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
             sheet->SetActivePage(i);
         return sheet;
-    }
-    static CudCtrlBinding* BindingOf(HWND control)
-    {
-        CudBoundCtrl* bound = CudBoundCtrl::FromHandle(control);
-        return bound ? &bound->Binding() : nullptr;
-    }
-    static std::vector<std::string> TabTitles(CPropertySheet* sheet)
-    {
-        std::vector<std::string> titles;
-        CTabCtrl* tab = sheet->GetTabControl();
-        win::Window* w = tab ? win::WindowFromHandle(tab->m_hWnd) : nullptr;
-        if (w)
-            for (const win::TabItem& item : w->tab.items)
-                titles.push_back(item.text);
-        return titles;
     }
 
     CWnd* host = nullptr;

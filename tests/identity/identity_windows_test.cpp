@@ -11,6 +11,7 @@
 #include "platform/win/resources.h"
 #include "platform/win/services.h"
 #include "platform/win/winuser.h"
+#include "tests/ui/sheet_probes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@
 using identity_test::IdentityDoc;
 
 namespace {
+
+using uitest::TabTitles;
+using uitest::BindingOf;
 
 class IdentityWindowsTest : public ::testing::Test {
 protected:
@@ -45,20 +49,6 @@ protected:
     static void VisitPages(CPropertySheet* sheet)
     {
         for (int i = sheet->GetPageCount() - 1; i >= 0; --i) sheet->SetActivePage(i);
-    }
-    static std::vector<std::string> TabTitles(CPropertySheet* sheet)
-    {
-        std::vector<std::string> titles;
-        CTabCtrl* tab = sheet->GetTabControl();
-        win::Window* w = tab ? win::WindowFromHandle(tab->m_hWnd) : nullptr;
-        if (w)
-            for (const win::TabItem& item : w->tab.items) titles.push_back(item.text);
-        return titles;
-    }
-    static CudCtrlBinding* BindingOf(HWND control)
-    {
-        CudBoundCtrl* bound = CudBoundCtrl::FromHandle(control);
-        return bound ? &bound->Binding() : nullptr;
     }
 
     std::unique_ptr<IdentityDoc> doc;

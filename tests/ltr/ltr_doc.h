@@ -22,6 +22,7 @@
 #include "ltr/ltrsite.h"
 #include "ltr/ltrunivid.h"
 #include "platform/udc/udc_qel_doc.h"
+#include "tests/document/image_entries.h"
 #include "platform/ui/ui_mainfrm.h"
 #include "platform/win/msgbox.h"
 
@@ -317,34 +318,9 @@ public:
 };
 
 using Bytes = std::vector<uint8_t>;
-using Rows = std::vector<std::vector<std::string>>;   // raw entries, row by row
-
-// The raw entries of a block of an image, as the document's layout splits
-// it (a one-dimensional block: one row).
-inline Rows Entries(LtrDoc& doc, const Bytes& image, const CcgBlockID& id)
-{
-    std::unique_ptr<CcgCpLayout> layout(doc.CreateCodeplugLayout(GUID(), 1, 0, "test"));
-    CcgQelUp up;
-    std::string error;
-    EXPECT_TRUE(up.LoadImage(image, error)) << error;
-    EXPECT_TRUE(up.UnpackImage(*layout, error)) << error;
-    Rows rows;
-    const CcgUpStdBlock* block = up.GetUnpackedBlock(id);
-    if (!block)
-        return rows;
-    if (block->GetDim() == BLOCK_DIM_TWO) {
-        for (size_t r = 0; r < block->GetNumRows(); ++r) {
-            rows.emplace_back();
-            for (size_t j = 0; j < block->GetRowEntryCount(r); ++j)
-                rows.back().push_back(block->GetRowEntry(r, j)->GetRawBytes());
-        }
-    } else {
-        rows.emplace_back();
-        for (size_t i = 0; i < block->GetNumEntries(); ++i)
-            rows.back().push_back(block->GetEntry(i)->GetRawBytes());
-    }
-    return rows;
-}
+// The raw entries of a block of an image, row by row.
+using imagetest::Rows;
+using imagetest::Entries;
 
 // The image with the raw entries of one block changed by `edit` (row and
 // entry numbers from 1), built again as the layout library places blocks.

@@ -12,10 +12,13 @@
 #include "platform/win/resources.h"
 #include "platform/win/services.h"
 #include "platform/win/winuser.h"
+#include "tests/ui/sheet_probes.h"
 
 #include <gmock/gmock.h>
 
 namespace {
+
+using uitest::TabTitles;
 
 using namespace ltrtest;
 
@@ -52,16 +55,6 @@ protected:
         for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
             sheet->SetActivePage(i);
         return sheet;
-    }
-    static std::vector<std::string> TabTitles(CPropertySheet* sheet)
-    {
-        std::vector<std::string> titles;
-        CTabCtrl* tab = sheet->GetTabControl();
-        win::Window* w = tab ? win::WindowFromHandle(tab->m_hWnd) : nullptr;
-        if (w)
-            for (const win::TabItem& item : w->tab.items)
-                titles.push_back(item.text);
-        return titles;
     }
     static CLtrChildGridDlg* Grid(CPropertySheet* sheet, int page)
     {

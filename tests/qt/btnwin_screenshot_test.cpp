@@ -4,7 +4,7 @@
 // radio): the menu's six tabs, the eight one-touch rows and the three JX
 // tabs. The pictures go under the build folder's "screenshots" (or
 // TAVIK_SCREENSHOT_DIR).
-#include "qt_fixture.h"
+#include "app_window_fixture.h"
 
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
@@ -74,27 +74,12 @@ bool MakeFile(const std::string& path)
     return doc.OnSaveDocument(path.c_str());
 }
 
-class ButtonWindowsScreenshot : public ::testing::Test {
+class ButtonWindowsScreenshot : public AppWindowTest {
 protected:
     void SetUp() override
     {
-        App();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
-        CUiMFrmWnd::ResetOptions();
-        DisplayOptions options;
-        options.autoAnswer = true;
-        display_ = std::make_unique<Display>(options);
-        app_ = std::make_unique<CTavikApp>();
-        static char name[] = "tavik";
-        char* argv[] = {name, nullptr};
-        app_->SetCommandLine(1, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        win::PumpMessages();
-        frame_ = app_->GetMainFrame();
-        ASSERT_NE(frame_, nullptr);
+        StartApp();
+        if (HasFatalFailure()) return;
         file_ = std::filesystem::temp_directory_path() / ("tavik-btnwin-" + std::to_string(::getpid()) + ".cpg");
         const std::string path = win::Utf8ToCp1251(file_.u8string());
         ASSERT_TRUE(MakeFile(path));
@@ -103,25 +88,9 @@ protected:
     }
     void TearDown() override
     {
-        if (app_) {
-            app_->ExitInstance();
-            app_.reset();
-        }
-        win::PumpMessages();
-        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
-        win::PumpMessages();
-        display_.reset();
-        registry_.reset();
-        win::ClearResources();
-        CUiMFrmWnd::ResetOptions();
+        AppWindowTest::TearDown();
         std::error_code ec;
         std::filesystem::remove(file_, ec);
-    }
-    CUiMChWnd* Child(UINT windowId) const
-    {
-        for (CMDIChildWnd* child : frame_->GetMDIChildren())
-            if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == windowId) return f;
-        return nullptr;
     }
     // Opens a window from the Function menu, maximised.
     CUiMChWnd* Open(UINT windowId)
@@ -146,13 +115,10 @@ protected:
         for (int i = 0; i < bar->count(); ++i)
             EXPECT_EQ(bar->tabText(i).remove(QLatin1Char('&')), QString::fromUtf8(tabs[i]));
     }
+    // Labels and check boxes show their whole text.
     static void ExpectTextsWhole(QWidget* root)
     {
-        for (QLabel* label : root->findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 1)
-                << label->text().toStdString();
-        }
+        ExpectLabelsWhole(root);
         for (QCheckBox* box : root->findChildren<QCheckBox*>()) {
             if (!box->isVisible()) continue;
             EXPECT_LE(box->sizeHint().width(), box->width() + 2) << box->text().toStdString();
@@ -174,17 +140,7 @@ protected:
             Save(image, i == 0 ? name : others.arg(i + 1));
         }
     }
-    void Save(const QImage& image, const QString& name) const
-    {
-        const QString folder = ScreenshotFolder();
-        QDir().mkpath(folder);
-        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name)) << name.toStdString();
-    }
 
-    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<CTavikApp> app_;
-    CMainFrame* frame_ = nullptr;
     std::filesystem::path file_;
 };
 

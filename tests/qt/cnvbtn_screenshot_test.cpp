@@ -3,7 +3,7 @@
 // file, and a new portable codeplug (knob and top button, side and front
 // buttons). The pictures go under the build folder's "screenshots" (or
 // TAVIK_SCREENSHOT_DIR).
-#include "qt_fixture.h"
+#include "app_window_fixture.h"
 
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
@@ -33,16 +33,6 @@
 
 namespace qtd::test {
 namespace {
-
-QString Folder()
-{
-    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return QString::fromLocal8Bit(dir);
-#ifdef TAVIK_BINARY_DIR_PATH
-    return QString::fromLocal8Bit(TAVIK_BINARY_DIR_PATH) + QStringLiteral("/screenshots");
-#else
-    return QDir::tempPath();
-#endif
-}
 
 void Choose(const Am_Object& field, const char* text)
 {
@@ -85,50 +75,18 @@ bool MakeMobileMainFile(const std::string& path)
     return doc.OnSaveDocument(path.c_str());
 }
 
-class CnvBtnScreenshot : public ::testing::Test {
+class CnvBtnScreenshot : public AppWindowTest {
 protected:
-    void SetUp() override
-    {
-        App();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
-        CUiMFrmWnd::ResetOptions();
-        DisplayOptions options;
-        options.autoAnswer = true;
-        display_ = std::make_unique<Display>(options);
-        app_ = std::make_unique<CTavikApp>();
-        static char name[] = "tavik";
-        char* argv[] = {name, nullptr};
-        app_->SetCommandLine(1, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        win::PumpMessages();
-        frame_ = app_->GetMainFrame();
-        ASSERT_NE(frame_, nullptr);
-    }
+    // Each test opens its own codeplug file.
+    void SetUp() override { StartApp(); }
     void TearDown() override
     {
-        if (app_) {
-            app_->ExitInstance();
-            app_.reset();
-        }
-        win::PumpMessages();
-        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
-        win::PumpMessages();
-        display_.reset();
-        registry_.reset();
-        win::ClearResources();
-        CUiMFrmWnd::ResetOptions();
+        AppWindowTest::TearDown();
         std::error_code ec;
         std::filesystem::remove(file_, ec);
     }
-    CUiMChWnd* Child() const
-    {
-        for (CMDIChildWnd* child : frame_->GetMDIChildren())
-            if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == ID_FUNC_CNVBTN) return f;
-        return nullptr;
-    }
+    using AppWindowTest::Child;
+    CUiMChWnd* Child() const { return Child(ID_FUNC_CNVBTN); }
     // Opens the window from the Function menu and checks its tabs and lists.
     CCnvBtnNRecView* OpenWindow(const std::vector<const char*>& tabs)
     {
@@ -159,26 +117,16 @@ protected:
             display_->Flush();
             QWidget* page = display_->WidgetFor(sheet->GetPage(i)->m_hWnd);
             ASSERT_NE(page, nullptr);
-            for (QLabel* label : page->findChildren<QLabel*>()) {
-                if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
-                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 1)
-                    << label->text().toStdString();
-            }
+            ExpectLabelsWhole(page);
             for (QComboBox* combo : page->findChildren<QComboBox*>())
                 EXPECT_GT(combo->count(), 1);
             const QImage image = display_->Grab(Child()->m_hWnd);
             ASSERT_FALSE(image.isNull());
             EXPECT_GT(ColourCount(image), 8);
-            QDir().mkpath(Folder());
-            const QString name = i == 0 ? first : others.arg(i + 1);
-            EXPECT_TRUE(image.save(Folder() + QLatin1Char('/') + name)) << name.toStdString();
+            Save(image, i == 0 ? first : others.arg(i + 1));
         }
     }
 
-    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<CTavikApp> app_;
-    CMainFrame* frame_ = nullptr;
     std::filesystem::path file_;
 };
 

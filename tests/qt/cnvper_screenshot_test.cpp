@@ -3,7 +3,7 @@
 // sheet on the channels of a JX zone, and page 2 of the personality-
 // assignment wizard with three conventional zones. The pictures go under
 // the build folder's "screenshots" (or TAVIK_SCREENSHOT_DIR).
-#include "qt_fixture.h"
+#include "app_window_fixture.h"
 
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
@@ -32,41 +32,15 @@
 namespace qtd::test {
 namespace {
 
-QString Folder()
-{
-    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return QString::fromLocal8Bit(dir);
-#ifdef TAVIK_BINARY_DIR_PATH
-    return QString::fromLocal8Bit(TAVIK_BINARY_DIR_PATH) + QStringLiteral("/screenshots");
-#else
-    return QDir::tempPath();
-#endif
-}
-
 // A JX radio with a display, its personalities and zones as a technician
 // would have them.
-class PersonalityScreenshot : public ::testing::Test {
+class PersonalityScreenshot : public AppWindowTest {
 protected:
     void SetUp() override
     {
-        App();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
-        CUiMFrmWnd::ResetOptions();
-        DisplayOptions options;
-        options.autoAnswer = true;
-        display_ = std::make_unique<Display>(options);
-        app_ = std::make_unique<CTavikApp>();
-        static char name[] = "tavik";
-        char* argv[] = {name, nullptr};
-        app_->SetCommandLine(1, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        win::PumpMessages();
-        frame_ = app_->GetMainFrame();
-        ASSERT_NE(frame_, nullptr);
-        app_->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
-        win::PumpMessages();
+        StartApp();
+        if (HasFatalFailure()) return;
+        NewCodeplug();
 
         CMDIChildWnd* active = frame_->MDIGetActive();
         ASSERT_NE(active, nullptr);
@@ -84,59 +58,16 @@ protected:
         for (int n = 1; n <= 4; ++n)
             personalities.GetRecord(n).Get_Object(CNVPER_ALIAS).Set(SLOT_VALUE, Am_Value(aliases[n - 1]));
     }
-    void TearDown() override
-    {
-        if (app_) {
-            app_->ExitInstance();
-            app_.reset();
-        }
-        win::PumpMessages();
-        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
-        win::PumpMessages();
-        display_.reset();
-        registry_.reset();
-        win::ClearResources();
-        CUiMFrmWnd::ResetOptions();
-    }
-    CUiMChWnd* Child(UINT windowId) const
-    {
-        for (CMDIChildWnd* child : frame_->GetMDIChildren())
-            if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == windowId) return f;
-        return nullptr;
-    }
-    void Resize(UINT windowId, int cx, int cy)
-    {
-        for (QWidget* w = display_->WidgetFor(Child(windowId)->m_hWnd); w; w = w->parentWidget()) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-                sub->resize(cx, cy);
-                break;
-            }
-        }
-        QCoreApplication::processEvents();
-        win::PumpMessages();
-        display_->Flush();
-    }
+    // A picture with something on it, saved.
     void Save(const QImage& image, const QString& name) const
     {
         ASSERT_FALSE(image.isNull()) << name.toStdString();
         EXPECT_GT(ColourCount(image), 8) << name.toStdString();
-        QDir().mkpath(Folder());
-        EXPECT_TRUE(image.save(Folder() + QLatin1Char('/') + name)) << name.toStdString();
+        AppWindowTest::Save(image, name);
     }
     // Every visible label shows its whole text.
-    void ExpectWholeLabels(HWND page) const
-    {
-        for (QLabel* label : display_->WidgetFor(page)->findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 1)
-                << label->text().toStdString();
-        }
-    }
+    void ExpectWholeLabels(HWND page) const { ExpectLabelsWhole(display_->WidgetFor(page)); }
 
-    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<CTavikApp> app_;
-    CMainFrame* frame_ = nullptr;
     CTavikDoc* doc_ = nullptr;
 };
 

@@ -2,7 +2,7 @@
 // codeplug with two sites, the site sheet on its repeaters page, the table of
 // both sites and the universal-ID sheet. The pictures go under the build
 // folder's "screenshots" (or TAVIK_SCREENSHOT_DIR).
-#include "qt_fixture.h"
+#include "app_window_fixture.h"
 
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
@@ -28,39 +28,13 @@
 namespace qtd::test {
 namespace {
 
-QString Folder()
-{
-    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return QString::fromLocal8Bit(dir);
-#ifdef TAVIK_BINARY_DIR_PATH
-    return QString::fromLocal8Bit(TAVIK_BINARY_DIR_PATH) + QStringLiteral("/screenshots");
-#else
-    return QDir::tempPath();
-#endif
-}
-
-class LtrSiteWindowsScreenshot : public ::testing::Test {
+class LtrSiteWindowsScreenshot : public AppWindowTest {
 protected:
     void SetUp() override
     {
-        App();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
-        CUiMFrmWnd::ResetOptions();
-        DisplayOptions options;
-        options.autoAnswer = true;
-        display_ = std::make_unique<Display>(options);
-        app_ = std::make_unique<CTavikApp>();
-        static char name[] = "tavik";
-        char* argv[] = {name, nullptr};
-        app_->SetCommandLine(1, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        win::PumpMessages();
-        frame_ = app_->GetMainFrame();
-        ASSERT_NE(frame_, nullptr);
-        app_->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
-        win::PumpMessages();
+        StartApp();
+        if (HasFatalFailure()) return;
+        NewCodeplug();
 
         // A JX radio with two sites, a few repeaters assigned, and two
         // universal-ID lists.
@@ -86,55 +60,7 @@ protected:
         ids.GetRecord(1).Get_Object(LTRUNIVID_ALIAS).Set(SLOT_VALUE, std::string("ДИСПЕТЧЕР"));
         ids.GetRecord(2).Get_Object(LTRUNIVID_TX_INHIBIT).Set(SLOT_VALUE, true);
     }
-    void TearDown() override
-    {
-        if (app_) {
-            app_->ExitInstance();
-            app_.reset();
-        }
-        win::PumpMessages();
-        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
-        win::PumpMessages();
-        display_.reset();
-        registry_.reset();
-        win::ClearResources();
-        CUiMFrmWnd::ResetOptions();
-    }
-    CUiMChWnd* Child(UINT windowId) const
-    {
-        for (CMDIChildWnd* child : frame_->GetMDIChildren())
-            if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == windowId) return f;
-        return nullptr;
-    }
-    void Open(UINT windowId)
-    {
-        ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(windowId, 0), 0);
-        win::PumpMessages();
-        display_->Flush();
-    }
-    // The MDI child of the window widened by the user.
-    void Resize(UINT windowId, int cx, int cy)
-    {
-        for (QWidget* w = display_->WidgetFor(Child(windowId)->m_hWnd); w; w = w->parentWidget()) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-                sub->resize(cx, cy);
-                break;
-            }
-        }
-        QCoreApplication::processEvents();
-        win::PumpMessages();
-        display_->Flush();
-    }
-    void Save(const QImage& image, const QString& name) const
-    {
-        QDir().mkpath(Folder());
-        EXPECT_TRUE(image.save(Folder() + QLatin1Char('/') + name)) << name.toStdString();
-    }
-
-    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<CTavikApp> app_;
-    CMainFrame* frame_ = nullptr;
+    void Open(UINT windowId) { Command(windowId); }
 };
 
 TEST_F(LtrSiteWindowsScreenshot, TheSiteSheetTheSiteTableAndTheUniversalIdSheet)

@@ -2,7 +2,7 @@
 // personalities, the sheet on its site page and on its group-ID grid (three
 // groups), and the table of both personalities. The pictures go under the
 // build folder's "screenshots" (or TAVIK_SCREENSHOT_DIR).
-#include "qt_fixture.h"
+#include "app_window_fixture.h"
 
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
@@ -29,37 +29,12 @@
 namespace qtd::test {
 namespace {
 
-QString Folder()
-{
-    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return QString::fromLocal8Bit(dir);
-#ifdef TAVIK_BINARY_DIR_PATH
-    return QString::fromLocal8Bit(TAVIK_BINARY_DIR_PATH) + QStringLiteral("/screenshots");
-#else
-    return QDir::tempPath();
-#endif
-}
-
-class LtrPerScreenshot : public ::testing::Test {
+class LtrPerScreenshot : public AppWindowTest {
 protected:
     void SetUp() override
     {
-        App();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
-        CUiMFrmWnd::ResetOptions();
-        DisplayOptions options;
-        options.autoAnswer = true;
-        display_ = std::make_unique<Display>(options);
-        app_ = std::make_unique<CTavikApp>();
-        static char name[] = "tavik";
-        char* argv[] = {name, nullptr};
-        app_->SetCommandLine(1, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        win::PumpMessages();
-        frame_ = app_->GetMainFrame();
-        ASSERT_NE(frame_, nullptr);
+        StartApp();
+        if (HasFatalFailure()) return;
         // A JX radio with a display, as a codeplug file opened.
         ASSERT_TRUE(folder_.isValid());
         const std::string path = win::Utf8ToCp1251(folder_.filePath(QStringLiteral("jx.cpg")).toStdString());
@@ -96,41 +71,12 @@ protected:
             group.Get_Object(LTRGRP_TX_ID).Set(SLOT_LIST_INDEX, 10 + g);
         }
 
-        ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_LTRPER, 0), 0);
-        win::PumpMessages();
-        display_->Flush();
+        Command(ID_FUNC_LTRPER);
     }
-    void TearDown() override
-    {
-        if (app_) {
-            app_->ExitInstance();
-            app_.reset();
-        }
-        win::PumpMessages();
-        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
-        win::PumpMessages();
-        display_.reset();
-        registry_.reset();
-        win::ClearResources();
-        CUiMFrmWnd::ResetOptions();
-    }
-    CUiMChWnd* Child() const
-    {
-        for (CMDIChildWnd* child : frame_->GetMDIChildren())
-            if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == ID_FUNC_LTRPER) return f;
-        return nullptr;
-    }
-    void Save(const QImage& image, const QString& name) const
-    {
-        QDir().mkpath(Folder());
-        EXPECT_TRUE(image.save(Folder() + QLatin1Char('/') + name)) << name.toStdString();
-    }
+    using AppWindowTest::Child;
+    CUiMChWnd* Child() const { return Child(ID_FUNC_LTRPER); }
 
     QTemporaryDir folder_;
-    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<CTavikApp> app_;
-    CMainFrame* frame_ = nullptr;
 };
 
 TEST_F(LtrPerScreenshot, TheSitePageTheGroupGridAndTheTable)
@@ -170,15 +116,7 @@ TEST_F(LtrPerScreenshot, TheSitePageTheGroupGridAndTheTable)
     ::MoveWindow(frame_->m_hWnd, 0, 0, 1280, 800, TRUE);
     win::PumpMessages();
     display_->Flush();
-    for (QWidget* w = display_->WidgetFor(Child()->m_hWnd); w; w = w->parentWidget()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-            sub->resize(1180, 300);
-            break;
-        }
-    }
-    QCoreApplication::processEvents();
-    win::PumpMessages();
-    display_->Flush();
+    Resize(ID_FUNC_LTRPER, 1180, 300);
     auto* tableGrid = display_->WidgetFor(table->GetTable()->m_hWnd)->findChild<QTableWidget*>();
     ASSERT_NE(tableGrid, nullptr);
     EXPECT_EQ(tableGrid->rowCount(), 2);

@@ -4,7 +4,7 @@
 // opening writes the summary file beside a registered application; with an
 // invalid field the command refuses. The picture goes under the
 // build folder's "screenshots" (or TAVIK_SCREENSHOT_DIR).
-#include "qt_fixture.h"
+#include "app_window_fixture.h"
 
 #include "app/app_ids.h"
 #include "app/ext_app_bar.h"
@@ -72,31 +72,17 @@ bool MakeRichestFile(const std::string& path)
     return doc.OnSaveDocument(path.c_str());
 }
 
-class ReportScreenshot : public ::testing::Test {
+class ReportScreenshot : public AppWindowTest {
 protected:
     void SetUp() override
     {
-        App();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         std::random_device rd;
         folder_ = fs::temp_directory_path() / ("tavik-report-" + std::to_string(rd()));
         fs::create_directories(folder_ / "app");
-        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
-        CUiMFrmWnd::ResetOptions();
         DisplayOptions options;
-        options.autoAnswer = true;
         options.printAnswer = (folder_ / "summary.pdf").string();
-        display_ = std::make_unique<Display>(options);
-        app_ = std::make_unique<CTavikApp>();
-        static char name[] = "tavik";
-        char* argv[] = {name, nullptr};
-        app_->SetCommandLine(1, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        win::PumpMessages();
-        frame_ = app_->GetMainFrame();
-        ASSERT_NE(frame_, nullptr);
+        StartApp(options);
+        if (HasFatalFailure()) return;
         // A registered external application, whose folder gets the summary.
         std::ofstream(folder_ / "app" / "app.exe") << "#!/bin/sh\n";
         fs::permissions(folder_ / "app" / "app.exe", fs::perms::owner_all);
@@ -110,17 +96,7 @@ protected:
     }
     void TearDown() override
     {
-        if (app_) {
-            app_->ExitInstance();
-            app_.reset();
-        }
-        win::PumpMessages();
-        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
-        win::PumpMessages();
-        display_.reset();
-        registry_.reset();
-        win::ClearResources();
-        CUiMFrmWnd::ResetOptions();
+        AppWindowTest::TearDown();
         std::error_code ec;
         fs::remove_all(folder_, ec);
     }
@@ -157,10 +133,6 @@ protected:
     }
 
     fs::path folder_;
-    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<CTavikApp> app_;
-    CMainFrame* frame_ = nullptr;
 };
 
 TEST_F(ReportScreenshot, TheSummaryIsShownPrintedSavedAndWrittenBesideTheApplication)

@@ -2,7 +2,7 @@
 // lists, the sheet on its members page and the table of both lists. The
 // pictures go under the build folder's "screenshots" (or
 // TAVIK_SCREENSHOT_DIR).
-#include "qt_fixture.h"
+#include "app_window_fixture.h"
 
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
@@ -27,45 +27,19 @@
 namespace qtd::test {
 namespace {
 
-QString Folder()
-{
-    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return QString::fromLocal8Bit(dir);
-#ifdef TAVIK_BINARY_DIR_PATH
-    return QString::fromLocal8Bit(TAVIK_BINARY_DIR_PATH) + QStringLiteral("/screenshots");
-#else
-    return QDir::tempPath();
-#endif
-}
-
 void Choose(const Am_Object& record, Am_Slot_Key key, const char* text)
 {
     const CDbListInfo list(record.Get_Object(key));
     list.SetIndex(list.GetIndexForValue(Am_Value(text)));
 }
 
-class ScanListScreenshot : public ::testing::Test {
+class ScanListScreenshot : public AppWindowTest {
 protected:
     void SetUp() override
     {
-        App();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
-        CUiMFrmWnd::ResetOptions();
-        DisplayOptions options;
-        options.autoAnswer = true;
-        display_ = std::make_unique<Display>(options);
-        app_ = std::make_unique<CTavikApp>();
-        static char name[] = "tavik";
-        char* argv[] = {name, nullptr};
-        app_->SetCommandLine(1, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        win::PumpMessages();
-        frame_ = app_->GetMainFrame();
-        ASSERT_NE(frame_, nullptr);
-        app_->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
-        win::PumpMessages();
+        StartApp();
+        if (HasFatalFailure()) return;
+        NewCodeplug();
 
         // A JX radio with a display and two scan lists.
         CMDIChildWnd* active = frame_->MDIGetActive();
@@ -88,40 +62,10 @@ protected:
         Choose(lists.GetRecord(1), SCAN_TX_PER, "Конвенциональн-1");
         Choose(lists.GetRecord(2), SCAN_TX_PER, "Последняя активная");
 
-        ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_SCAN, 0), 0);
-        win::PumpMessages();
-        display_->Flush();
+        Command(ID_FUNC_SCAN);
     }
-    void TearDown() override
-    {
-        if (app_) {
-            app_->ExitInstance();
-            app_.reset();
-        }
-        win::PumpMessages();
-        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
-        win::PumpMessages();
-        display_.reset();
-        registry_.reset();
-        win::ClearResources();
-        CUiMFrmWnd::ResetOptions();
-    }
-    CUiMChWnd* Child() const
-    {
-        for (CMDIChildWnd* child : frame_->GetMDIChildren())
-            if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == ID_FUNC_SCAN) return f;
-        return nullptr;
-    }
-    void Save(const QImage& image, const QString& name) const
-    {
-        QDir().mkpath(Folder());
-        EXPECT_TRUE(image.save(Folder() + QLatin1Char('/') + name)) << name.toStdString();
-    }
-
-    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<CTavikApp> app_;
-    CMainFrame* frame_ = nullptr;
+    using AppWindowTest::Child;
+    CUiMChWnd* Child() const { return Child(ID_FUNC_SCAN); }
 };
 
 TEST_F(ScanListScreenshot, TheMembersPageAndTheTable)
@@ -167,15 +111,7 @@ TEST_F(ScanListScreenshot, TheMembersPageAndTheTable)
     ::MoveWindow(frame_->m_hWnd, 0, 0, 1280, 800, TRUE);
     win::PumpMessages();
     display_->Flush();
-    for (QWidget* w = display_->WidgetFor(Child()->m_hWnd); w; w = w->parentWidget()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-            sub->resize(1180, 300);
-            break;
-        }
-    }
-    QCoreApplication::processEvents();
-    win::PumpMessages();
-    display_->Flush();
+    Resize(ID_FUNC_SCAN, 1180, 300);
 
     auto* tableGrid = display_->WidgetFor(table->GetTable()->m_hWnd)->findChild<QTableWidget*>();
     ASSERT_NE(tableGrid, nullptr);

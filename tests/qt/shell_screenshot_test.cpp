@@ -2,7 +2,7 @@
 // codeplug open (its tree and the radio information), and the
 // radio-information window. Both pictures are saved under the build
 // folder's "screenshots" (or TAVIK_SCREENSHOT_DIR) for people to look at.
-#include "qt_fixture.h"
+#include "app_window_fixture.h"
 
 #include "app/about.h"
 #include "app/app_ids.h"
@@ -48,86 +48,17 @@ namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-class ShellScreenshotTest : public ::testing::Test {
+class ShellScreenshotTest : public AppWindowTest {
 protected:
-    void SetUp() override
+    // One option-board programmer registered: the external-application bar shows.
+    void BeforeStart() override
     {
-        App();
-        // Timers an earlier test of this program left behind (one that
-        // closes every main window, say) fire now, not on our windows.
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
-        CUiMFrmWnd::ResetOptions();
-        // One option-board programmer registered: the external-application bar shows.
         const std::string key = "HKLM\\SOFTWARE\\Orvanta\\Telvyn\\ExternalApps\\Programmer";
         ASSERT_TRUE(win::registry::SetString(key, "ExternalAppName", "sh"));
         ASSERT_TRUE(win::registry::SetString(key, "ExternalAppPath", "/bin/sh"));
-        DisplayOptions options;
-        options.autoAnswer = true;
-        display_ = std::make_unique<Display>(options);
-        app_ = std::make_unique<CTavikApp>();
-        static char name[] = "tavik";
-        char* argv[] = {name, nullptr};
-        app_->SetCommandLine(1, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        win::PumpMessages();
-        frame_ = app_->GetMainFrame();
-        ASSERT_NE(frame_, nullptr);
-        // A new codeplug, as the File menu makes it.
-        app_->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
-        win::PumpMessages();
-        display_->Flush();
     }
     // Opens the radio information from the Function menu.
-    void OpenRadioInformation()
-    {
-        ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_RADINFO, 0), 0);
-        win::PumpMessages();
-        display_->Flush();
-    }
-    void TearDown() override
-    {
-        if (app_) {
-            app_->ExitInstance();
-            app_.reset();
-        }
-        win::PumpMessages();
-        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
-        win::PumpMessages();
-        display_.reset();
-        registry_.reset();
-        win::ClearResources();
-        CUiMFrmWnd::ResetOptions();
-    }
-
-    CUiMChWnd* Child(UINT windowId) const
-    {
-        for (CMDIChildWnd* child : frame_->GetMDIChildren())
-            if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == windowId) return f;
-        return nullptr;
-    }
-    void Save(const QImage& image, const QString& name) const
-    {
-        const QString folder = ScreenshotFolder();
-        QDir().mkpath(folder);
-        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name)) << (folder + QLatin1Char('/') + name).toStdString();
-    }
-    // Every label under a widget shows its whole text.
-    static void ExpectLabelsWhole(QWidget* root)
-    {
-        for (QLabel* label : root->findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 1)
-                << label->text().toStdString();
-        }
-    }
-
-    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<CTavikApp> app_;
-    CMainFrame* frame_ = nullptr;
+    void OpenRadioInformation() { Command(ID_FUNC_RADINFO); }
 };
 
 TEST_F(ShellScreenshotTest, TheMainFrameWithACodeplugOpen)

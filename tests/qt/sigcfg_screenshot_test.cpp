@@ -1,7 +1,7 @@
 // The signalling-configuration window of a mobile radio with every page, as
 // the screen shows it; the pictures go to the build folder's "screenshots"
 // (or TAVIK_SCREENSHOT_DIR) as signalling_configuration*.png.
-#include "qt_fixture.h"
+#include "app_window_fixture.h"
 
 #include "app/app_ids.h"
 #include "app/main_frame.h"
@@ -29,71 +29,7 @@ namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-class SigCfgScreenshotTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        App();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
-        CUiMFrmWnd::ResetOptions();
-        DisplayOptions options;
-        options.autoAnswer = true;
-        display_ = std::make_unique<Display>(options);
-        app_ = std::make_unique<CTavikApp>();
-        static char name[] = "tavik";
-        char* argv[] = {name, nullptr};
-        app_->SetCommandLine(1, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        win::PumpMessages();
-        frame_ = app_->GetMainFrame();
-        ASSERT_NE(frame_, nullptr);
-        app_->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
-        win::PumpMessages();
-        display_->Flush();
-    }
-    void TearDown() override
-    {
-        if (app_) {
-            app_->ExitInstance();
-            app_.reset();
-        }
-        win::PumpMessages();
-        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
-        win::PumpMessages();
-        display_.reset();
-        registry_.reset();
-        win::ClearResources();
-        CUiMFrmWnd::ResetOptions();
-    }
-    CUiMChWnd* Child(UINT windowId) const
-    {
-        for (CMDIChildWnd* child : frame_->GetMDIChildren())
-            if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == windowId) return f;
-        return nullptr;
-    }
-    void Save(const QImage& image, const QString& name) const
-    {
-        const QString folder = ScreenshotFolder();
-        QDir().mkpath(folder);
-        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name)) << (folder + QLatin1Char('/') + name).toStdString();
-    }
-    static void ExpectLabelsWhole(QWidget* root)
-    {
-        for (QLabel* label : root->findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 1)
-                << label->text().toStdString();
-        }
-    }
-
-    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<CTavikApp> app_;
-    CMainFrame* frame_ = nullptr;
-};
+class SigCfgScreenshotTest : public AppWindowTest {};
 
 TEST_F(SigCfgScreenshotTest, TheSignallingConfigurationOfAMobileRadio)
 {

@@ -2,7 +2,7 @@
 // codeplug of a model with them opened in the program, the windows opened
 // from the Function menu. The pictures go to the build folder's
 // "screenshots".
-#include "qt_fixture.h"
+#include "app_window_fixture.h"
 
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
@@ -36,27 +36,12 @@ namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-class TonesScreenshotTest : public ::testing::Test {
+class TonesScreenshotTest : public AppWindowTest {
 protected:
     void SetUp() override
     {
-        App();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
-        CUiMFrmWnd::ResetOptions();
-        DisplayOptions options;
-        options.autoAnswer = true;
-        display_ = std::make_unique<Display>(options);
-        app_ = std::make_unique<CTavikApp>();
-        static char name[] = "tavik";
-        char* argv[] = {name, nullptr};
-        app_->SetCommandLine(1, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        win::PumpMessages();
-        frame_ = app_->GetMainFrame();
-        ASSERT_NE(frame_, nullptr);
+        StartApp();
+        if (HasFatalFailure()) return;
         // A Pilvan codeplug with a second call, opened as the File menu opens it.
         path_ = folder_.File("pilvan.cpg");
         pilvantest::OpenPilvanDoc(path_, Model(), [this](CTavikDoc& doc) {
@@ -70,28 +55,10 @@ protected:
     // What a test's codeplug holds besides the Pilvan and DTMF defaults.
     virtual pilvantest::PilvanModel Model() const { return {}; }
     virtual void Edit(CTavikDoc&) {}
-    void TearDown() override
-    {
-        if (app_) {
-            app_->ExitInstance();
-            app_.reset();
-        }
-        win::PumpMessages();
-        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
-        win::PumpMessages();
-        display_.reset();
-        registry_.reset();
-        win::ClearResources();
-        CUiMFrmWnd::ResetOptions();
-    }
     CUiMChWnd* Open(UINT windowId)
     {
-        ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(windowId, 0), 0);
-        win::PumpMessages();
-        display_->Flush();
-        for (CMDIChildWnd* child : frame_->GetMDIChildren())
-            if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == windowId) return f;
-        return nullptr;
+        Command(windowId);
+        return Child(windowId);
     }
     QStringList FunctionMenu() const
     {
@@ -112,20 +79,6 @@ protected:
                 collect(action->menu(), QString());
         return items;
     }
-    void Save(const QImage& image, const QString& name) const
-    {
-        const QString folder = ScreenshotFolder();
-        QDir().mkpath(folder);
-        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name)) << (folder + QLatin1Char('/') + name).toStdString();
-    }
-    static void ExpectLabelsWhole(QWidget* root)
-    {
-        for (QLabel* label : root->findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 1)
-                << label->text().toStdString();
-        }
-    }
     // Shows every page, checks its labels, and saves a picture of each.
     void ShootPages(CUiMChWnd* child, CPropertySheet* sheet, const QString& name)
     {
@@ -142,10 +95,6 @@ protected:
 
     pilvantest::TempFolder folder_;
     std::string path_;
-    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<CTavikApp> app_;
-    CMainFrame* frame_ = nullptr;
 };
 
 TEST_F(TonesScreenshotTest, TheFunctionMenuOffersBothWindows)
@@ -333,15 +282,7 @@ TEST_F(PhoneScreenshotTest, ThePhoneSystemWindow)
     ::MoveWindow(frame_->m_hWnd, 0, 0, 1280, 800, TRUE);
     win::PumpMessages();
     display_->Flush();
-    for (QWidget* w = display_->WidgetFor(child->m_hWnd); w; w = w->parentWidget()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-            sub->resize(1180, 240);
-            break;
-        }
-    }
-    QCoreApplication::processEvents();
-    win::PumpMessages();
-    display_->Flush();
+    Resize(ID_FUNC_PHNSYS, 1180, 240);
     QWidget* frame = display_->WidgetFor(child->m_hWnd);
     ASSERT_NE(frame->findChild<QTableWidget*>(), nullptr);
     EXPECT_EQ(frame->findChild<QTableWidget*>()->columnCount(), 19);

@@ -2,7 +2,7 @@
 // window, and written back: blocks (6,2) and (4,7) go back as the radio had
 // them but for that nibble.
 #include "tests/signalling/sigcfg_fixture.h"
-#include "tests/document/roads_fixture.h"
+#include "tests/signalling/sig_radio_fixture.h"
 
 #include "platform/ud/ud.h"
 #include "platform/win/input.h"
@@ -15,21 +15,13 @@ namespace {
 
 using namespace sigtest;
 
-class SigCfgRadio : public roadstest::SimRadioTest {
+class SigCfgRadio : public SigRadioTest {
 protected:
     void SetUp() override
     {
-        doctest::RegisterStringsOnce();
+        SigRadioTest::SetUp();
         RegisterSigCfgWindowResources();
     }
-    win::ScopedRecordingMessageBoxes boxes;
-    doctest::TempFolder folder;
-};
-
-class SimWriteDoc : public SigDoc {
-public:
-    int VerifyDeviceIdentity(int, int, std::string, int) override { return 0; }
-    int UpdateDbAfterDeviceRead(int, int) override { return 1; }
 };
 
 TEST_F(SigCfgRadio, AReadRadioWrittenBackChangesOnlyTheEditedNibble)

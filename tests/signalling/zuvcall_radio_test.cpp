@@ -3,7 +3,7 @@
 // base personality: read, one call's group ID changed in the table, written
 // back; only that entry of the block changes.
 #include "tests/signalling/zuvcall_fixture.h"
-#include "tests/document/roads_fixture.h"
+#include "tests/signalling/sig_radio_fixture.h"
 
 #include "platform/ud/ud.h"
 #include "platform/win/input.h"
@@ -16,18 +16,7 @@ namespace {
 
 using namespace zuvtest;
 
-class ZuvCallRadio : public roadstest::SimRadioTest {
-protected:
-    void SetUp() override { doctest::RegisterStringsOnce(); }
-    win::ScopedRecordingMessageBoxes boxes;
-    doctest::TempFolder folder;
-};
-
-class SimWriteDoc : public SigDoc {
-public:
-    int VerifyDeviceIdentity(int, int, std::string, int) override { return 0; }
-    int UpdateDbAfterDeviceRead(int, int) override { return 1; }
-};
+class ZuvCallRadio : public SigRadioTest {};
 
 TEST_F(ZuvCallRadio, AReadRadioWrittenBackChangesOnlyTheEditedCall)
 {

@@ -3,7 +3,7 @@
 // conventional personality and none. It is read, one message text is edited
 // in the table and it is written back: only that text changes.
 #include "tests/signalling/sigcfg_fixture.h"
-#include "tests/document/roads_fixture.h"
+#include "tests/signalling/sig_radio_fixture.h"
 
 #include "platform/ud/ud.h"
 #include "platform/win/input.h"
@@ -17,18 +17,7 @@ namespace {
 
 using namespace sigtest;
 
-class ZuvMsgRadio : public roadstest::SimRadioTest {
-protected:
-    void SetUp() override { doctest::RegisterStringsOnce(); }
-    win::ScopedRecordingMessageBoxes boxes;
-    doctest::TempFolder folder;
-};
-
-class SimWriteDoc : public SigDoc {
-public:
-    int VerifyDeviceIdentity(int, int, std::string, int) override { return 0; }
-    int UpdateDbAfterDeviceRead(int, int) override { return 1; }
-};
+class ZuvMsgRadio : public SigRadioTest {};
 
 Bytes BlockBytes(const Bytes& image, const CcgBlockID& id)
 {

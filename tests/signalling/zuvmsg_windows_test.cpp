@@ -12,10 +12,13 @@
 #include "platform/win/winuser.h"
 #include "signalling/signalling.h"
 #include "signalling/zuvmsg_windows.h"
+#include "tests/ui/sheet_probes.h"
 
 #include <gmock/gmock.h>
 
 namespace {
+
+using uitest::BindingOf;
 
 using namespace sigtest;
 
@@ -65,11 +68,6 @@ protected:
         if (GetParam())
             return new CZuvStatusTblDlg(K().window, K().nameId, K().set, host);
         return new CZuvMsgTblDlg(K().window, K().nameId, K().set, host);
-    }
-    static CudCtrlBinding* BindingOf(HWND control)
-    {
-        CudBoundCtrl* bound = CudBoundCtrl::FromHandle(control);
-        return bound ? &bound->Binding() : nullptr;
     }
 
     std::unique_ptr<SigDoc> doc;

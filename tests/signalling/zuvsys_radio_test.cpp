@@ -2,7 +2,7 @@
 // monitor, three Zuv systems in block (6,3): read, one DOS duration changed
 // in the table, written back; only that byte of the block changes.
 #include "tests/signalling/sigcfg_fixture.h"
-#include "tests/document/roads_fixture.h"
+#include "tests/signalling/sig_radio_fixture.h"
 
 #include "platform/ud/ud.h"
 #include "platform/win/input.h"
@@ -17,18 +17,7 @@ namespace {
 
 using namespace sigtest;
 
-class ZuvSysRadio : public roadstest::SimRadioTest {
-protected:
-    void SetUp() override { doctest::RegisterStringsOnce(); }
-    win::ScopedRecordingMessageBoxes boxes;
-    doctest::TempFolder folder;
-};
-
-class SimWriteDoc : public SigDoc {
-public:
-    int VerifyDeviceIdentity(int, int, std::string, int) override { return 0; }
-    int UpdateDbAfterDeviceRead(int, int) override { return 1; }
-};
+class ZuvSysRadio : public SigRadioTest {};
 
 Bytes ZuvSysBlock(const Bytes& image)
 {

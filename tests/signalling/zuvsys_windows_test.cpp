@@ -12,10 +12,15 @@
 #include "signalling/signalling.h"
 #include "signalling/zuvsys_db.h"
 #include "signalling/zuvsys_windows.h"
+#include "tests/ui/sheet_probes.h"
 
 #include <gmock/gmock.h>
 
 namespace {
+
+using uitest::TabTitles;
+using uitest::PageOf;
+using uitest::BindingOf;
 
 using namespace sigtest;
 using ::testing::ElementsAre;
@@ -82,28 +87,6 @@ protected:
         for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
             sheet->SetActivePage(i);
         return sheet;
-    }
-    static std::vector<std::string> TabTitles(CPropertySheet* sheet)
-    {
-        std::vector<std::string> titles;
-        CTabCtrl* tab = sheet->GetTabControl();
-        win::Window* w = tab ? win::WindowFromHandle(tab->m_hWnd) : nullptr;
-        if (w)
-            for (const win::TabItem& item : w->tab.items)
-                titles.push_back(item.text);
-        return titles;
-    }
-    static CPropertyPage* PageOf(CPropertySheet* sheet, UINT dialogId)
-    {
-        for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (sheet->GetPage(i)->m_nIDTemplate == dialogId)
-                return sheet->GetPage(i);
-        return nullptr;
-    }
-    static CudCtrlBinding* BindingOf(HWND control)
-    {
-        CudBoundCtrl* bound = CudBoundCtrl::FromHandle(control);
-        return bound ? &bound->Binding() : nullptr;
     }
     Am_Object Sys(int n) { return CDbRecSet(Part(*doc, ZUVSYS_RECSET)).GetRecord(n); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/document/doc_fixture.h"
+#include "tests/ui/sheet_probes.h"
 
 #include "identity/mdf_db.h"
 #include "platform/cg/cg.h"
@@ -89,16 +90,7 @@ inline int Index(const Am_Object& field) { return field.Get(SLOT_LIST_INDEX).AsI
 inline std::string Text(const Am_Object& field) { return field.Get(SLOT_VALUE).AsString(); }
 inline double Hz(const Am_Object& field) { return field.Get(SLOT_VALUE).AsDouble(); }
 // The titles of a sheet's tabs, and a control of the page on a dialog.
-inline std::vector<std::string> TabTitles(CPropertySheet* sheet)
-{
-    std::vector<std::string> titles;
-    CTabCtrl* tab = sheet->GetTabControl();
-    win::Window* w = tab ? win::WindowFromHandle(tab->m_hWnd) : nullptr;
-    if (w)
-        for (const win::TabItem& item : w->tab.items)
-            titles.push_back(item.text);
-    return titles;
-}
+using uitest::TabTitles;
 inline HWND Control(CPropertySheet* sheet, UINT dialog, UINT id)
 {
     for (int i = 0; i < sheet->GetPageCount(); ++i)

@@ -12,10 +12,13 @@
 #include "tones/dtmf_windows.h"
 #include "tones/pilvan_windows.h"
 #include "tones/tones.h"
+#include "tests/ui/sheet_probes.h"
 
 #include <gmock/gmock.h>
 
 namespace {
+
+using uitest::BindingOf;
 
 using namespace pilvantest;
 
@@ -42,11 +45,6 @@ protected:
     {
         for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
             sheet->SetActivePage(i);
-    }
-    static CudCtrlBinding* BindingOf(HWND control)
-    {
-        CudBoundCtrl* bound = CudBoundCtrl::FromHandle(control);
-        return bound ? &bound->Binding() : nullptr;
     }
     // Every control of a page or dialog is bound to its field, with its
     // format and mask.
