@@ -3,6 +3,7 @@
 // call-list helpers, the feature-presence predicates, the emergency-revert
 // conflict test and the formulas of the portable buttons.
 #include "document/tavik_doc.h"
+#include "document/doc_call_trace.h"
 
 #include "buttons/buttons.h"
 #include "common/cap_formulas.h"
@@ -145,57 +146,58 @@ void LinkCallListRecord(const Am_Object& record, const CDbRecSet& calls, int poi
 
 void SetupCrossFeatureConstraints()
 {
-    SetupSigCfgConstraints();
-    SetupZuvSysConstraints();
-    SetupZuvCallConstraints();
-    SetupPilvanCallConstraints();
-    SetupDtmfSysConstraints();
-    SetupDtmfCallConstraints();
-    SetupRadCfgZoneRecRefSyncs();
-    SetupZuvMsgConstraints();
-    SetupZuvStatusConstraints();
+    TAVIK_DOC_CALL(SetupSigCfgConstraints)();
+    TAVIK_DOC_CALL(SetupZuvSysConstraints)();
+    TAVIK_DOC_CALL(SetupZuvCallConstraints)();
+    TAVIK_DOC_CALL(SetupPilvanCallConstraints)();
+    TAVIK_DOC_CALL(SetupDtmfSysConstraints)();
+    TAVIK_DOC_CALL(SetupDtmfCallConstraints)();
+    TAVIK_DOC_CALL(SetupRadCfgZoneRecRefSyncs)();
+    TAVIK_DOC_CALL(SetupZuvMsgConstraints)();
+    TAVIK_DOC_CALL(SetupZuvStatusConstraints)();
     const ModelCaps& caps = CurrentModelCaps();
     if (caps.oneTouchCapable)
-        SetupOneTouchConstraints();
+        TAVIK_DOC_CALL(SetupOneTouchConstraints)();
     if (caps.portable == 0) {
-        SetupCnvPerRecRefIndex();
+        TAVIK_DOC_CALL(SetupCnvPerRecRefIndex)();
         if (caps.ltrCapable)
-            SetupLTRPerDataRevertConstraints();
+            TAVIK_DOC_CALL(SetupLTRPerDataRevertConstraints)();
     }
 }
 
 void CTavikDoc::SetupDocConstraints()
 {
+    NoteDocCall("SetupDocConstraints");
     const ModelCaps& caps = CurrentModelCaps();
-    SetupCnvPerRecRefSyncs();
-    SetupCnvPerConstraints();
-    SetupRadCfgConstraints();
-    SetupDynRadConstraints();
-    SetupLTRSiteRanges();
-    SetupLTRSiteConstraints();
-    SetupLTRUnivIDConstraints();
+    TAVIK_DOC_CALL(SetupCnvPerRecRefSyncs)();
+    TAVIK_DOC_CALL(SetupCnvPerConstraints)();
+    TAVIK_DOC_CALL(SetupRadCfgConstraints)();
+    TAVIK_DOC_CALL(SetupDynRadConstraints)();
+    TAVIK_DOC_CALL(SetupLTRSiteRanges)();
+    TAVIK_DOC_CALL(SetupLTRSiteConstraints)();
+    TAVIK_DOC_CALL(SetupLTRUnivIDConstraints)();
     if (caps.ltrCapable) {
-        SetupLTRPerRecRefSyncs();
-        SetupLTRPerConstraints();
+        TAVIK_DOC_CALL(SetupLTRPerRecRefSyncs)();
+        TAVIK_DOC_CALL(SetupLTRPerConstraints)();
     }
-    SetupPerAsgnmtRecRefSyncs();
-    SetupPerAsgnmtConstraints();
-    SetupScanRecRefSyncs();
-    SetupScanConstraints();
-    SetupPhnSysConstraints();
-    SetupMenuConstraints();
-    SetupCrossFeatureConstraints();
+    TAVIK_DOC_CALL(SetupPerAsgnmtRecRefSyncs)();
+    TAVIK_DOC_CALL(SetupPerAsgnmtConstraints)();
+    TAVIK_DOC_CALL(SetupScanRecRefSyncs)();
+    TAVIK_DOC_CALL(SetupScanConstraints)();
+    TAVIK_DOC_CALL(SetupPhnSysConstraints)();
+    TAVIK_DOC_CALL(SetupMenuConstraints)();
+    TAVIK_DOC_CALL(SetupCrossFeatureConstraints)();
     if (caps.portable == 0)
-        SetupAccConnConstraints();
-    SetupEditModeConstraints();
+        TAVIK_DOC_CALL(SetupAccConnConstraints)();
+    TAVIK_DOC_CALL(SetupEditModeConstraints)();
     if (caps.editModeCapable)
-        SetupEditModeFreqConstraints();
-    SetupEmerConstraints();
+        TAVIK_DOC_CALL(SetupEditModeFreqConstraints)();
+    TAVIK_DOC_CALL(SetupEmerConstraints)();
     if (caps.borvikCapable) {
-        SetupLTRPerBorvikZuvConstraints();
-        SetupLTRPerBorvikPhoneConstraints();
-        SetupLTRPerBorvikScanConstraints();
-        SetupLTRPerBorvikDummyConstraints();
+        TAVIK_DOC_CALL(SetupLTRPerBorvikZuvConstraints)();
+        TAVIK_DOC_CALL(SetupLTRPerBorvikPhoneConstraints)();
+        TAVIK_DOC_CALL(SetupLTRPerBorvikScanConstraints)();
+        TAVIK_DOC_CALL(SetupLTRPerBorvikDummyConstraints)();
     }
 }
 
@@ -204,64 +206,66 @@ void CTavikDoc::SetupDocConstraints()
 
 void CTavikDoc::FixupDocAfterLoad()
 {
+    NoteDocCall("FixupDocAfterLoad");
     CheckCallListSigTypes();
     LimitCallRecMaxCounts();
 
     if (!ModelHasNoControlHead() && (MdfIndex(MDF_ERGOTYPE) >= 3 || RadCfgIndex(4109) > 1))
-        FixupPhoneListAfterLoad();
+        TAVIK_DOC_CALL(FixupPhoneListAfterLoad)();
 
     const bool jx = MdfValue(MDF_LTR_CAPABLE).AsBool();
     if (jx) {
-        CopyFlatAliasesToChildRecs(5100, 5133, 5134, 5155, 5156);
-        CopyFlatAliasesToChildRecs(5200, 5201, 5202, 5211, 5212);
-        FixupHssSysListsAfterLoad(5100, 5118, 5119, 5120, 5121, 4303);
-        FixupLTRPerRefsAfterLoad();
+        TAVIK_DOC_CALL(CopyFlatAliasesToChildRecs)(5100, 5133, 5134, 5155, 5156);
+        TAVIK_DOC_CALL(CopyFlatAliasesToChildRecs)(5200, 5201, 5202, 5211, 5212);
+        TAVIK_DOC_CALL(FixupHssSysListsAfterLoad)(5100, 5118, 5119, 5120, 5121, 4303);
+        TAVIK_DOC_CALL(FixupLTRPerRefsAfterLoad)();
     }
-    FixupHssSysListsAfterLoad(4200, 4227, 4228, 4229, 4230, 4302);
+    TAVIK_DOC_CALL(FixupHssSysListsAfterLoad)(4200, 4227, 4228, 4229, 4230, 4302);
 
-    FixupPerAsgnmtZoneAfterLoad();
-    FixupPerAsgnmtAfterLoad();
-    FixupScanAfterLoad();
-    FixupScanMemAfterLoad();
-    FixupZuvCallAfterLoad();
-    FixupZuvMsgAfterLoad();
-    FixupZuvStatusAfterLoad();
-    FixupSigCfgAfterLoad();
+    TAVIK_DOC_CALL(FixupPerAsgnmtZoneAfterLoad)();
+    TAVIK_DOC_CALL(FixupPerAsgnmtAfterLoad)();
+    TAVIK_DOC_CALL(FixupScanAfterLoad)();
+    TAVIK_DOC_CALL(FixupScanMemAfterLoad)();
+    TAVIK_DOC_CALL(FixupZuvCallAfterLoad)();
+    TAVIK_DOC_CALL(FixupZuvMsgAfterLoad)();
+    TAVIK_DOC_CALL(FixupZuvStatusAfterLoad)();
+    TAVIK_DOC_CALL(FixupSigCfgAfterLoad)();
 
     if (IsMobile())
-        FixupAccConnAfterLoad();
+        TAVIK_DOC_CALL(FixupAccConnAfterLoad)();
     if (CurrentModelCaps().pilvanCapable && IncludePilvanCallBlock())
-        SetCnvPerListIndexFromNumber(6201, 6204, 6216);
+        TAVIK_DOC_CALL(SetCnvPerListIndexFromNumber)(6201, 6204, 6216);
     if (ModelIsDtmfCapable() && IncludeDtmfCallBlock())
-        SetCnvPerListIndexFromNumber(6700, 6705, 6718);
+        TAVIK_DOC_CALL(SetCnvPerListIndexFromNumber)(6700, 6705, 6718);
 
-    FixupPhnSysFormulasAfterLoad();
-    FixupPhnSysAfterLoad();
+    TAVIK_DOC_CALL(FixupPhnSysFormulasAfterLoad)();
+    TAVIK_DOC_CALL(FixupPhnSysAfterLoad)();
 
     if (jx) {
-        FixupPerAsgnmtRecRefAfterLoad();
-        FixupScanRecRefAfterLoad();
-        FixupScanMemRecRefAfterLoad();
-        FixupZuvCallRecRefAfterLoad();
-        FixupPhnSysRecRefAfterLoad();
-        FixupZuvMsgRecRefAfterLoad();
-        FixupZuvStatusRecRefAfterLoad();
-        FixupSigCfgRecRefAfterLoad();
+        TAVIK_DOC_CALL(FixupPerAsgnmtRecRefAfterLoad)();
+        TAVIK_DOC_CALL(FixupScanRecRefAfterLoad)();
+        TAVIK_DOC_CALL(FixupScanMemRecRefAfterLoad)();
+        TAVIK_DOC_CALL(FixupZuvCallRecRefAfterLoad)();
+        TAVIK_DOC_CALL(FixupPhnSysRecRefAfterLoad)();
+        TAVIK_DOC_CALL(FixupZuvMsgRecRefAfterLoad)();
+        TAVIK_DOC_CALL(FixupZuvStatusRecRefAfterLoad)();
+        TAVIK_DOC_CALL(FixupSigCfgRecRefAfterLoad)();
     }
     if (IsMobile()) {
-        FixupCnvPerAfterLoad();
+        TAVIK_DOC_CALL(FixupCnvPerAfterLoad)();
         if (jx)
-            FixupLTRPerAfterLoad();
+            TAVIK_DOC_CALL(FixupLTRPerAfterLoad)();
     }
     if (CurrentModelCaps().oneTouchCapable)
-        FixupOneTouchAfterLoad();
-    FixupPhoneListCountAfterLoad();
+        TAVIK_DOC_CALL(FixupOneTouchAfterLoad)();
+    TAVIK_DOC_CALL(FixupPhoneListCountAfterLoad)();
     if (IsMobile())
         DbPart(kAccConnPart).Set(SLOT_LIMIT_FLAG, 2);
 }
 
 void CTavikDoc::CheckCallListSigTypes()
 {
+    NoteDocCall("CheckCallListSigTypes");
     const CDbRecSet zuv = CallSet(kZuvCallPart);
     const CDbRecSet pilvan = CallSet(kPilvanCallPart);
     const CDbRecSet dtmf = CallSet(kDtmfCallPart);
@@ -304,6 +308,7 @@ void CTavikDoc::CheckCallListSigTypes()
 
 void CTavikDoc::BuildCallListFromCalls()
 {
+    NoteDocCall("BuildCallListFromCalls");
     const CDbRecSet zuv = CallSet(kZuvCallPart);
     const CDbRecSet pilvan = CallSet(kPilvanCallPart);
     const CDbRecSet dtmf = CallSet(kDtmfCallPart);

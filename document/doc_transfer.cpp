@@ -2,6 +2,7 @@
 // unpack of a freshly built database, the owning feature's transfer of every
 // block, and the alias coding after the two alias blocks.
 #include "document/doc_blocks.h"
+#include "document/doc_call_trace.h"
 #include "document/tavik_doc.h"
 
 #include "common/xfer_text.h"
@@ -71,7 +72,8 @@ int CTavikDoc::TransferIdentityBlocks(const CcgBlockID&, CcgCpLayout* layout, in
 {
     // Stops at the first identity block that fails: a failed block is not
     // followed by constraints over a half-filled database.
-    int result = TransferMdfBlock(*this, CcgBlockID(0, 1), layout, direction, b, c, info);
+    NoteDocCall("TransferIdentityBlocks");
+    int result = TAVIK_DOC_CALL(TransferMdfBlock)(*this, CcgBlockID(0, 1), layout, direction, b, c, info);
     if (result)
         result = TransferRadInfoBlock(CcgBlockID(0, 0), layout, direction, b, c, info);
     if (result)

@@ -1,4 +1,5 @@
 #include "document/doc_winreps.h"
+#include "document/doc_call_trace.h"
 
 #include "buttons/buttons.h"
 #include "conventional/conventional.h"
@@ -79,7 +80,10 @@ void RunWinRepRegistrations(CUiDoc& doc, const WinRepRegistration* rows, std::si
 {
     for (std::size_t i = 0; i < count; ++i) {
         const WinRepRegistration& row = rows[i];
-        if (row.registerFn && WinRepConditionHolds(row.condition)) row.registerFn(doc);
+        if (row.registerFn && WinRepConditionHolds(row.condition)) {
+            NoteDocCall(row.name);
+            row.registerFn(doc);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // save, the set-up after every new or open, the clearing of its contents,
 // and the version and model operations.
 #include "document/tavik_doc.h"
+#include "document/doc_call_trace.h"
 
 #include "buttons/buttons.h"
 #include "common/formula_install.h"
@@ -244,8 +245,8 @@ BOOL CTavikDoc::OnSaveDocument(const char* pathName)
     SetCallingFileType(1);
     if (!WriteWithChecks(m_roads.Commands(), kWriteCheckForSave))
         return FALSE;
-    PreparePhoneListForPack();
-    PrepareVoiceStorForPack();
+    TAVIK_DOC_CALL(PreparePhoneListForPack)();
+    TAVIK_DOC_CALL(PrepareVoiceStorForPack)();
     return CudcDrQelDoc::OnSaveDocument(pathName);
 }
 
@@ -272,6 +273,7 @@ bool CTavikDoc::CheckRotaryKnobBeforeSave()
 
 BOOL CTavikDoc::SetupDocAfterOpen(int)
 {
+    NoteDocCall("SetupDocAfterOpen");
     MakeContextCurrent();
     RestoreOptions();
     if (!m_docToolBar.m_hWnd)
@@ -282,11 +284,13 @@ BOOL CTavikDoc::SetupDocAfterOpen(int)
     SetFormulaOnChildRecSetField(scans, scans.GetPrototype(), 5820, 5829, SLOT_VALUE, updateSysAllGrpScan);
 
     if (CurrentModelCaps().portable == 1) {
+        NoteDocCall("SetupCnvBtnFormulas");
         SetupCnvBtnFormulas();
+        NoteDocCall("SetupLtrBtnFormulas");
         SetupLtrBtnFormulas();
-        SetupCnvBtnAfterOpen();
+        TAVIK_DOC_CALL(SetupCnvBtnAfterOpen)();
     } else {
-        SetupMobileBtnAfterOpen();
+        TAVIK_DOC_CALL(SetupMobileBtnAfterOpen)();
     }
 
     const CDbRecSet personalities(DbPart(kCnvPerPart));
@@ -295,13 +299,13 @@ BOOL CTavikDoc::SetupDocAfterOpen(int)
     SetFormulaOnRecSetField(personalities, personalities.GetPrototype(), 4223, SLOT_APPLICABLE,
                             cnvPerTxPwrLvlApplicable);
 
-    SetupSigCfgAfterOpen();
+    TAVIK_DOC_CALL(SetupSigCfgAfterOpen)();
     if (m_flags.callList)
-        SetupCallListAfterOpen();
+        TAVIK_DOC_CALL(SetupCallListAfterOpen)();
     if (m_flags.pilvan)
-        SetupPilvanSysAfterOpen();
+        TAVIK_DOC_CALL(SetupPilvanSysAfterOpen)();
     if (ModelHasHomeChan())
-        SetupRadCfgAfterOpen();
+        TAVIK_DOC_CALL(SetupRadCfgAfterOpen)();
     return AskCodeplugPassword() ? TRUE : FALSE;
 }
 

@@ -1,4 +1,5 @@
 #include "document/write_checks.h"
+#include "document/doc_call_trace.h"
 
 #include <cmath>
 #include <cstdio>
@@ -225,8 +226,16 @@ void WipeSecret(std::string& secret)
 void SetRadioPasswordPrompt(IRadioPasswordPrompt* prompt) { Prompt() = prompt; }
 IRadioPasswordPrompt* GetRadioPasswordPrompt() { return Prompt(); }
 
-void CWriteCheckHost::PreparePhoneListForPack() { ::PreparePhoneListForPack(); }
-void CWriteCheckHost::PrepareVoiceStorForPack() { ::PrepareVoiceStorForPack(); }
+void CWriteCheckHost::PreparePhoneListForPack()
+{
+    NoteDocCall("PreparePhoneListForPack");
+    ::PreparePhoneListForPack();
+}
+void CWriteCheckHost::PrepareVoiceStorForPack()
+{
+    NoteDocCall("PrepareVoiceStorForPack");
+    ::PrepareVoiceStorForPack();
+}
 void CWriteCheckHost::WriteSummaryTextFiles() { ::WriteSummaryTextFiles(); }
 
 bool CWriteCheckHost::AskRadioPassword(const std::string& expectedPassword)
