@@ -213,12 +213,21 @@ TAVIK_PACK_FN(packIndexMinusOne)
 
 TAVIK_PACK_FN(PackListToIndex)
 {
-    return PackFromIndex(xform, first, [](int index, bool applicable) {
-        const int code = index - 1;
-        if (!applicable && (code < 0 || code > 255))
-            return 0;
-        return code;
-    });
+    const Am_Object field = PackField(xform, first);
+    if (!field.Valid())
+        return Am_Value_List();
+    const bool applicable = IsFieldApplicable(field);
+    const int code = ListIndexOf(field) - 1;
+    if (applicable && code < 0) {
+        // Nothing chosen in a list that applies: there is no code to store,
+        // and a -1 would reach the codeplug as the list's last bits set. The
+        // pack refuses (its caller names the field).
+        win::Log("pack library: list " + std::to_string(field.Get_Key()) + " applies with nothing selected");
+        return Am_Value_List();
+    }
+    if (!applicable && (code < 0 || code > 255))
+        return One(Am_Value(0));
+    return One(Am_Value(code));
 }
 
 TAVIK_PACK_FN(PackZeroForListInfoIfNonapplicable)

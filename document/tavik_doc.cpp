@@ -422,6 +422,7 @@ int CTavikDoc::CheckBeforeDeviceWrite(int a, int m, int k, int d, CcgQelUp* radi
 int CTavikDoc::UpdateDbAfterDeviceRead(int a, int b)
 {
     MakeContextCurrent();
+    m_fieldsBeforeWrite = CFieldSnapshot();
     return m_roads.WriteChecks().UpdateDbAfterDeviceRead(a, b);
 }
 
@@ -429,12 +430,18 @@ void CTavikDoc::NoteBeforeWritePack()
 {
     MakeContextCurrent();
     m_stampBeforeWrite = SaveProgrammingStamp();
+    m_fieldsBeforeWrite.Take(GetDatabase());
+    m_modifiedBeforeWrite = IsModified();
 }
 
 void CTavikDoc::TakeBackWritePack()
 {
     MakeContextCurrent();
+    // The pack brought derived fields in step and stamped the programming
+    // date: a write that failed gives the document back as it was.
+    m_fieldsBeforeWrite.GiveBack();
     RestoreProgrammingStamp(m_stampBeforeWrite);
+    SetModifiedFlag(m_modifiedBeforeWrite);
 }
 
 int CTavikDoc::VerifyDeviceIdentity(int a, int b, std::string text, int flag)

@@ -19,6 +19,7 @@
 #include "common/doc_state.h"
 #include "common/freq_range.h"
 #include "document/doc_roads.h"
+#include "document/field_snapshot.h"
 #include "identity/model_caps.h"
 #include "identity/radinfo_block.h"
 #include "platform/dev/udc_dr_qel_doc.h"
@@ -271,6 +272,10 @@ private:
     TavikDocFlags m_flags;
     bool m_databaseBuilt = false;   // set by CreateDatabase (an open tells a refused image by it)
     ProgrammingStamp m_stampBeforeWrite;
+    // Every field as it was before the write's pack, given back when the
+    // image does not reach the radio whole.
+    CFieldSnapshot m_fieldsBeforeWrite;
+    BOOL m_modifiedBeforeWrite = FALSE;
     CTavikDocRoads m_roads{*this};
     // The document's own toolbar (print the summary, the assignment wizard),
     // made by the set-up after every new or open and gone with the document.

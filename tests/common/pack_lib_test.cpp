@@ -127,7 +127,6 @@ TEST(PackLib, ListIndexPacks)
         int expected;
     };
     const Case cases[] = {
-        {"PackListToIndex", PackListToIndex, 0, true, -1},
         {"PackListToIndex", PackListToIndex, 0, false, 0},
         {"PackListToIndex", PackListToIndex, 3, false, 2},
         {"PackListToIndex", PackListToIndex, 300, false, 0},
@@ -149,6 +148,12 @@ TEST(PackLib, ListIndexPacks)
         EXPECT_EQ(Single(c.fn(&t, rec, Am_Object(), nullptr, 1)), Am_Value(c.expected))
             << c.name << " index " << c.index << (c.applicable ? "" : " not applicable");
     }
+    // A list that applies with nothing selected has no code: no value, and
+    // the pack that asked for one is cancelled.
+    Am_Object rec = MakeRecord();
+    rec.Get_Object(DB_LIST).Set(SLOT_LIST_INDEX, Am_Value(0)).Set(SLOT_APPLICABLE, Am_Value(true));
+    const cgDbXchgTransform t = Xform(CG_BYTE, DB_LIST);
+    EXPECT_EQ(PackListToIndex(&t, rec, Am_Object(), nullptr, 1).Length(), 0);
 }
 
 TEST(PackLib, ChildRecordPackReadsTheSecondObject)

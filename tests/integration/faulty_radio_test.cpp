@@ -37,6 +37,8 @@ TEST_F(FaultyRadio, MidTransferFaultsLeaveTheOpenCodeplug)
         {"truncated read", false, [](dev::RadioSim& s) { s.AddFault(dev::SimFault::Truncate, 12, 100000); }},
         {"delayed read", false, [](dev::RadioSim& s) { s.AddFault(dev::SimFault::Delay, 12, 100000, 3000); }},
         {"garbled write", true, [](dev::RadioSim& s) { s.AddFault(dev::SimFault::Garble, 20, 100000); }},
+        {"vanished write", true, [](dev::RadioSim& s) { s.VanishAfterWriteBlocks(3, false); }},
+        {"unplugged write", true, [](dev::RadioSim& s) { s.VanishAfterWriteBlocks(3, true); }},
     };
     for (const auto& c : cases) {
         CTavikDoc doc;
