@@ -3,24 +3,17 @@
 // once from the Function menu of the running program on the screen:
 // integration_<window id>.png in the build folder's "screenshots" (or
 // TAVIK_SCREENSHOT_DIR). The commands the model does not offer stay closed.
-#include "qt_fixture.h"
+#include "app_window_fixture.h"
 
-#include "app/app_ids.h"
-#include "app/main_frame.h"
-#include "app/tavik_app.h"
 #include "document/cmd_enable.h"
 #include "document/doc_versions.h"
 #include "document/tavik_doc.h"
 #include "identity/mdf_db.h"
 #include "identity/model_caps.h"
 #include "identity/radinfo_db.h"
-#include "platform/ui/ui_frames.h"
-#include "platform/ui/ui_mainfrm.h"
 #include "platform/win/codepage.h"
-#include "platform/win/registry.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace qtd::test {
@@ -36,53 +29,10 @@ const UINT kWindows[] = {
     ID_FEAT_UNIV_ID,     ID_FEAT_LTR_PERS,    ID_FEAT_SCAN,        ID_FEAT_PER_ASGNMT,
 };
 
-class IntegrationScreenshotTest : public ::testing::Test {
+// The program started without a codeplug: the test opens its own file.
+class IntegrationScreenshotTest : public AppWindowTest {
 protected:
-    void SetUp() override
-    {
-        App();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        registry_ = std::make_unique<win::ScopedTemporaryRegistry>();
-        CUiMFrmWnd::ResetOptions();
-        DisplayOptions options;
-        options.autoAnswer = true;
-        display_ = std::make_unique<Display>(options);
-        app_ = std::make_unique<CTavikApp>();
-        static char name[] = "tavik";
-        char* argv[] = {name, nullptr};
-        app_->SetCommandLine(1, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        win::PumpMessages();
-        frame_ = app_->GetMainFrame();
-        ASSERT_NE(frame_, nullptr);
-    }
-    void TearDown() override
-    {
-        if (app_) {
-            app_->ExitInstance();
-            app_.reset();
-        }
-        win::PumpMessages();
-        for (HWND top : win::TopLevelWindows()) DestroyWindow(top);
-        win::PumpMessages();
-        display_.reset();
-        registry_.reset();
-        win::ClearResources();
-        CUiMFrmWnd::ResetOptions();
-    }
-    CUiMChWnd* Child(UINT windowId) const
-    {
-        for (CMDIChildWnd* child : frame_->GetMDIChildren())
-            if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == windowId) return f;
-        return nullptr;
-    }
-
-    std::unique_ptr<win::ScopedTemporaryRegistry> registry_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<CTavikApp> app_;
-    CMainFrame* frame_ = nullptr;
+    void SetUp() override { StartApp(); }
 };
 
 // A new codeplug of the richest model, laid out for its capabilities and
