@@ -30,8 +30,8 @@ struct Bench {
     dev::Bytes image;
 
     explicit Bench(int baud) {
-        dev::SimImageSpec imageSpec;  // 8128 bytes
-        image = dev::BuildSimImage(imageSpec);
+        dev::SimImageShape imageShape;  // 8128 bytes
+        image = dev::BuildSimImage(imageShape);
         for (std::size_t i = 128; i < image.size(); ++i)
             image[i] = static_cast<std::uint8_t>(i * 7 + 3);
         sim = std::make_unique<dev::RadioSim>(image);

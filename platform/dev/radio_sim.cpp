@@ -67,64 +67,64 @@ std::uint16_t WordAt(const Bytes& b, std::size_t at) { return static_cast<std::u
 
 } // namespace
 
-Bytes BuildSimImage(const SimImageSpec& imageSpec, std::string* error) {
+Bytes BuildSimImage(const SimImageShape& imageShape, std::string* error) {
     auto fail = [error](const char* why) {
         if (error)
             *error = why;
         return Bytes{};
     };
     static const int kVersions[] = {1, 2, 3, 4, 5, 6, 11};
-    if (std::find(std::begin(kVersions), std::end(kVersions), imageSpec.version) == std::end(kVersions))
+    if (std::find(std::begin(kVersions), std::end(kVersions), imageShape.version) == std::end(kVersions))
         return fail("version must be 1 to 6 or 11");
-    if (imageSpec.band < 0 || imageSpec.band > 6)
+    if (imageShape.band < 0 || imageShape.band > 6)
         return fail("band must be 0 to 6");
-    if (imageSpec.totalSize < 1024 || imageSpec.totalSize > 0x10000 - kCodeplugBase)
+    if (imageShape.totalSize < 1024 || imageShape.totalSize > 0x10000 - kCodeplugBase)
         return fail("size must be 1024 to 64896 bytes");
-    if (imageSpec.region < 0 || imageSpec.region > 255)
+    if (imageShape.region < 0 || imageShape.region > 255)
         return fail("region must be 0 to 255");
 
-    Bytes image(static_cast<std::size_t>(imageSpec.totalSize), 0xFF);
+    Bytes image(static_cast<std::size_t>(imageShape.totalSize), 0xFF);
     std::fill(image.begin(), image.begin() + kRoRegionSize, 0x00);
 
     // Radio-information block at 0.
-    PutText(image, 0, 10, imageSpec.serial);
-    PutText(image, 12, 16, imageSpec.model);
-    image[30] = Bcd(imageSpec.version);
+    PutText(image, 0, 10, imageShape.serial);
+    PutText(image, 12, 16, imageShape.model);
+    image[30] = Bcd(imageShape.version);
     image[31] = 0x00;
     image[32] = 0;                         // programmed at the factory
     image[33] = 0x20; image[34] = 0x24;    // first programmed 2024-03-15 10:30
     image[35] = 0x03; image[36] = 0x15; image[37] = 0x10; image[38] = 0x30;
-    image[39] = static_cast<std::uint8_t>(imageSpec.band);
-    const BandPlan& band = kBands[imageSpec.band];
+    image[39] = static_cast<std::uint8_t>(imageShape.band);
+    const BandPlan& band = kBands[imageShape.band];
     PutWord(image, 40, band.baseRaw);
     PutWord(image, 42, band.lowerRaw);
     PutWord(image, 44, band.upperRaw);
     PutText(image, 46, 16, "PMUE3012A");
-    PutWord(image, 62, static_cast<unsigned>(imageSpec.totalSize));
-    PutText(image, 64, 10, imageSpec.chassis);
+    PutWord(image, 62, static_cast<unsigned>(imageShape.totalSize));
+    PutText(image, 64, 10, imageShape.chassis);
     image[74] = 25;                          // 1 W
-    image[75] = imageSpec.portable ? 71 : 168;    // 8 W or 45 W
-    image[81] = static_cast<std::uint8_t>(imageSpec.region);
+    image[75] = imageShape.portable ? 71 : 168;    // 8 W or 45 W
+    image[81] = static_cast<std::uint8_t>(imageShape.region);
 
     // Model-properties entry at 91.
     const std::size_t mdf = 91;
     image[mdf + 0] = 16;                                  // zones/channels
     image[mdf + 1] = 0x1D;                                // conventional, Zuv conventional, Pilvan, DTMF
     image[mdf + 2] = 0x11;                                // ergotype 1, one-line display
-    image[mdf + 3] = imageSpec.portable ? 0x20 : 0x00;         // radio form; language set 0
+    image[mdf + 3] = imageShape.portable ? 0x20 : 0x00;         // radio form; language set 0
     image[mdf + 4] = 0x00;
     image[mdf + 5] = 0x08;                                // PTT ID encode
     image[mdf + 6] = 15 << 3;                             // JX personalities
     image[mdf + 7] = 16;                                  // conventional personalities
     image[mdf + 8] = 0x00;
-    if (HasLongModelEntry(imageSpec.version))
+    if (HasLongModelEntry(imageShape.version))
         std::fill(image.begin() + mdf + 9, image.begin() + mdf + 14, 0x00);
 
     // The read-only region ends with the image's size and a checksum byte
     // that brings the region's byte sum to zero (the image format of the
     // layout library); the erased read-write region holds no blocks.
     const std::size_t trailer = kRoRegionSize - cgfmt::kRoTrailerSize;
-    PutWord(image, trailer, static_cast<unsigned>(imageSpec.totalSize));
+    PutWord(image, trailer, static_cast<unsigned>(imageShape.totalSize));
     unsigned sum = 0;
     for (std::size_t i = 0; i + 1 < kRoRegionSize; ++i)
         sum += image[i];

@@ -19,7 +19,7 @@
 namespace dev {
 
 // What the image built from flags says of the radio.
-struct SimImageSpec {
+struct SimImageShape {
     std::string model = "H25KDF9PW5AN";  // model number, bytes 12-27 of the radio-information block
     int version = 6;                     // parameter-block version: 1 .. 6 or 11
     int band = 2;                        // band code 0 .. 6 (0 low band, 1 VHF, 2 UHF, 3 800, 4 900, 5 220, 6 700)
@@ -31,9 +31,9 @@ struct SimImageSpec {
 };
 
 // The image of a radio as it leaves the factory: the read-only region filled
-// from `imageSpec`, the read-write region erased (0xFF). Empty, with the reason in
-// `error`, when the imageSpec cannot be built.
-Bytes BuildSimImage(const SimImageSpec& imageSpec, std::string* error = nullptr);
+// from `imageShape`, the read-write region erased (0xFF). Empty, with the reason in
+// `error`, when that shape cannot be built.
+Bytes BuildSimImage(const SimImageShape& imageShape, std::string* error = nullptr);
 // A band code from its number or name ("low", "vhf", "uhf", "800", "900",
 // "220", "700").
 bool BandFromName(const std::string& text, int& code);

@@ -24,13 +24,13 @@ namespace ex = dev::exchange;
 namespace {
 
 TEST(SimImage, FlagsGoWhereTheRadioKeepsThem) {
-    dev::SimImageSpec imageSpec;
-    imageSpec.version = 11;
-    imageSpec.band = 1;
-    imageSpec.portable = false;
-    imageSpec.totalSize = 4096;
-    imageSpec.serial = "SER0000042";
-    const Bytes image = dev::BuildSimImage(imageSpec);
+    dev::SimImageShape imageShape;
+    imageShape.version = 11;
+    imageShape.band = 1;
+    imageShape.portable = false;
+    imageShape.totalSize = 4096;
+    imageShape.serial = "SER0000042";
+    const Bytes image = dev::BuildSimImage(imageShape);
     ASSERT_EQ(image.size(), 4096u);
     EXPECT_EQ(image[30], 0x11);               // version in BCD
     EXPECT_EQ(image[39], 1);                  // band code
@@ -51,15 +51,15 @@ TEST(SimImage, FlagsGoWhereTheRadioKeepsThem) {
 
 TEST(SimImage, ImpossibleSpecsAreRefusedWithAReason) {
     const auto refused = [](auto change) {
-        dev::SimImageSpec imageSpec;
-        change(imageSpec);
+        dev::SimImageShape imageShape;
+        change(imageShape);
         std::string error;
-        return dev::BuildSimImage(imageSpec, &error).empty() && !error.empty();
+        return dev::BuildSimImage(imageShape, &error).empty() && !error.empty();
     };
-    EXPECT_TRUE(refused([](dev::SimImageSpec& s) { s.version = 7; }));
-    EXPECT_TRUE(refused([](dev::SimImageSpec& s) { s.band = 9; }));
-    EXPECT_TRUE(refused([](dev::SimImageSpec& s) { s.totalSize = 100; }));
-    EXPECT_TRUE(refused([](dev::SimImageSpec& s) { s.totalSize = 70000; }));
+    EXPECT_TRUE(refused([](dev::SimImageShape& s) { s.version = 7; }));
+    EXPECT_TRUE(refused([](dev::SimImageShape& s) { s.band = 9; }));
+    EXPECT_TRUE(refused([](dev::SimImageShape& s) { s.totalSize = 100; }));
+    EXPECT_TRUE(refused([](dev::SimImageShape& s) { s.totalSize = 70000; }));
     int code = -1;
     EXPECT_TRUE(dev::BandFromName("UHF", code));
     EXPECT_EQ(code, 2);
@@ -178,9 +178,9 @@ TEST(RadiosimTool, PrintsItsTerminalAndAnswersThere) {
 }
 
 TEST(RadiosimTool, HoldsTheImageOfACodeplugFile) {
-    dev::SimImageSpec imageSpec;
-    imageSpec.serial = "CPGFILE001";
-    const Bytes original = dev::BuildSimImage(imageSpec);
+    dev::SimImageShape imageShape;
+    imageShape.serial = "CPGFILE001";
+    const Bytes original = dev::BuildSimImage(imageShape);
     const std::string format = "03.00";
     Bytes data(format.size() + original.size());
     std::copy(format.begin(), format.end(), data.begin());

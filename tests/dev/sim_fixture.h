@@ -13,8 +13,8 @@ namespace devtest {
 
 // An image whose read-write region holds a pattern, so that every byte read
 // or written can be told from its neighbours.
-inline dev::Bytes PatternImage(const dev::SimImageSpec& imageSpec = {}, int seed = 7) {
-    dev::Bytes image = dev::BuildSimImage(imageSpec);
+inline dev::Bytes PatternImage(const dev::SimImageShape& imageShape = {}, int seed = 7) {
+    dev::Bytes image = dev::BuildSimImage(imageShape);
     for (std::size_t i = 128; i < image.size(); ++i)
         image[i] = static_cast<std::uint8_t>((i * static_cast<std::size_t>(seed) + 3) & 0xFF);
     return image;

@@ -23,7 +23,7 @@ class ProgressTest : public devtest::SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        dev::SimImageSpec shape;
+        dev::SimImageShape shape;
         shape.totalSize = 1024;
         sim->SetImage(devtest::PatternImage(shape));
         sim->SetBaud(9600);
@@ -139,7 +139,7 @@ class RoadProgressTest : public ProgressTest {
 protected:
     void SetUp() override {
         ProgressTest::SetUp();
-        dev::SimImageSpec shape;
+        dev::SimImageShape shape;
         shape.totalSize = 1024;
         sim->SetImage(dev::BuildSimImage(shape));
         doc.image = sim->Image();

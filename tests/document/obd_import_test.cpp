@@ -250,15 +250,15 @@ TEST(ObdImport, TheEntryWidthComesFromTheOptionBoardBlockOfAnImage)
 
 class DebugBlast : public roadstest::SimRadioTest {};
 
-Bytes RadioImage(const dev::SimImageSpec& imageSpec) {
-    Bytes image = dev::BuildSimImage(imageSpec);
+Bytes RadioImage(const dev::SimImageShape& imageShape) {
+    Bytes image = dev::BuildSimImage(imageShape);
     return image;
 }
 
 TEST_F(DebugBlast, AsksFirstAndWritesTheFileToTheUsersPortOnlyAfterOk)
 {
-    dev::SimImageSpec imageSpec;
-    StartSim(RadioImage(imageSpec));
+    dev::SimImageShape imageShape;
+    StartSim(RadioImage(imageShape));
     roadstest::TempDir dir;
     // A readable image: the identity blocks of a radio of the same size.
     identity_test::IdentityBytes bytes;
@@ -278,7 +278,7 @@ TEST_F(DebugBlast, AsksFirstAndWritesTheFileToTheUsersPortOnlyAfterOk)
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_NE(boxes.shown[0].text.find(sim->DevicePath()), std::string::npos);
         EXPECT_EQ(boxes.shown[0].type & MB_DEFMASK, MB_DEFBUTTON2);
-        EXPECT_EQ(sim->Image(), RadioImage(imageSpec));  // nothing written
+        EXPECT_EQ(sim->Image(), RadioImage(imageShape));  // nothing written
     }
     {
         win::ScopedRecordingMessageBoxes boxes;

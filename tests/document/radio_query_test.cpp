@@ -178,12 +178,12 @@ class RadioQuerySim : public roadstest::SimRadioTest {};
 
 TEST_F(RadioQuerySim, TheSimulatedRadioAnswersEveryQuery)
 {
-    dev::SimImageSpec imageSpec;
-    imageSpec.model = "LAH25KDF9PW5";
-    imageSpec.serial = "492TKD0042";
-    imageSpec.chassis = "CH12345678";
-    imageSpec.version = 11;
-    StartSim(dev::BuildSimImage(imageSpec));
+    dev::SimImageShape imageShape;
+    imageShape.model = "LAH25KDF9PW5";
+    imageShape.serial = "492TKD0042";
+    imageShape.chassis = "CH12345678";
+    imageShape.version = 11;
+    StartSim(dev::BuildSimImage(imageShape));
     sim->SetFirmwareVersion("R04.00.01");
     sim->SetFeatureMarker(true);
     sim->SetDamaged(true);

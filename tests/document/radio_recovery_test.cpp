@@ -359,11 +359,11 @@ class RecoverySim : public roadstest::SimRadioTest {
 protected:
     // A damaged radio of `model` (8128 bytes of codeplug memory).
     void StartDamaged(const std::string& model, int version = 6) {
-        dev::SimImageSpec imageSpec;
-        imageSpec.model = model;
-        imageSpec.chassis = "CH00000001";
-        imageSpec.version = version;
-        StartSim(dev::BuildSimImage(imageSpec));
+        dev::SimImageShape imageShape;
+        imageShape.model = model;
+        imageShape.chassis = "CH00000001";
+        imageShape.version = version;
+        StartSim(dev::BuildSimImage(imageShape));
         sim->SetDamaged(true);
     }
     Bytes RwOf(const Bytes& image, std::size_t size) const {

@@ -157,7 +157,7 @@ struct TestHost : CWriteCheckHost {
 };
 
 // ---- The receiving radio's image.
-struct RadioSpec {
+struct RadioState {
     Bytes entry;             // its model-properties entry (14 bytes)
     int origVersion = 0x06;  // BCD
     int mainVersion = 0x06;  // BCD, (1,0) byte 0; -1: no (1,0)
@@ -172,7 +172,7 @@ struct RadioSpec {
     bool withRadCfg = true;
 };
 
-identity_test::IdentityBytes RadioBytes(const RadioSpec& s)
+identity_test::IdentityBytes RadioBytes(const RadioState& s)
 {
     identity_test::IdentityBytes b;
     for (std::size_t i = 0; i < s.serial.size() && i < 10; ++i)
@@ -230,7 +230,7 @@ protected:
     WriteDb db;
     TestHost host{db};
     CWriteChecks checks{host};
-    RadioSpec radio;
+    RadioState radio;
     std::unique_ptr<CcgQelUp> image;
     std::uint8_t o1 = 0, o2 = 0;
 };
@@ -707,7 +707,7 @@ protected:
     void Start()
     {
         StartSim(identity_test::IdentityImage(RadioBytes(radio)));
-        RadioSpec packed = radio;
+        RadioState packed = radio;
         packed.keypad = radio.keypad;
         auto bytes = RadioBytes(packed);
         bytes.rwBlocks[CcgBlockID(2, 5)] = std::string(30, '\x5C');
@@ -721,7 +721,7 @@ protected:
     std::unique_ptr<ScopedCurrentModelCaps> capsScope;
     std::unique_ptr<ScopedCurrentDocState> stateScope;
     WriteDb db;
-    RadioSpec radio;
+    RadioState radio;
     std::unique_ptr<WriteDoc> doc;
     Bytes written;
 

@@ -157,12 +157,12 @@ TEST_F(RecoverySamples, ADamagedRadioIsRestoredWithItsSampleAndReadsAfterwards)
 {
     for (const ShippedSample& s : kSamples) {
         SCOPED_TRACE(s.model);
-        dev::SimImageSpec spec;
-        spec.model = s.model;
-        spec.portable = !s.mobile;
-        spec.chassis = "CH00000001";
-        spec.version = 6;
-        dev::RadioSim radioSim(dev::BuildSimImage(spec));
+        dev::SimImageShape shape;
+        shape.model = s.model;
+        shape.portable = !s.mobile;
+        shape.chassis = "CH00000001";
+        shape.version = 6;
+        dev::RadioSim radioSim(dev::BuildSimImage(shape));
         dev::RadioSim* sim = &radioSim;
         std::string error;
         ASSERT_TRUE(sim->Start(&error)) << error;

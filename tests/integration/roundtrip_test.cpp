@@ -159,12 +159,12 @@ TEST_P(PresetRoundTrip, AWriteToTheRadioReadsBackTheSameImageAndDatabase)
 TEST_P(PresetRoundTrip, DISABLED_AnImageTheSimulatorBuildsReadsSavesAndReopensUnchanged)
 {
     const Preset& p = GetParam();
-    dev::SimImageSpec spec;
-    spec.version = p.version;
-    spec.portable = p.Portable();
-    spec.totalSize = 16384;
+    dev::SimImageShape shape;
+    shape.version = p.version;
+    shape.portable = p.Portable();
+    shape.totalSize = 16384;
     std::string error;
-    const Bytes built = dev::BuildSimImage(spec, &error);
+    const Bytes built = dev::BuildSimImage(shape, &error);
     ASSERT_FALSE(built.empty()) << error;
     StartSim(built);
 

@@ -29,10 +29,10 @@ protected:
 TEST_F(StraightBack, TheDefaultSimulatedRadioShowsNoBox)
 {
     for (const bool portable : {true, false}) {
-        dev::SimImageSpec spec;
-        spec.portable = portable;
+        dev::SimImageShape shape;
+        shape.portable = portable;
         std::string error;
-        const Bytes image = dev::BuildSimImage(spec, &error);
+        const Bytes image = dev::BuildSimImage(shape, &error);
         ASSERT_FALSE(image.empty()) << error;
         if (sim)
             sim->SetImage(image);

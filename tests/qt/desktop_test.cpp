@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         DisplayTest::SetUp();
-        dev::SimImageSpec shape;
+        dev::SimImageShape shape;
         shape.totalSize = 2048;
         sim_ = std::make_unique<dev::RadioSim>(dev::BuildSimImage(shape));
         sim_->SetBaud(9600);

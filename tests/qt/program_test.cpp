@@ -173,9 +173,9 @@ TEST(ProgramTest, APortOnTheCommandLineEndsWithStatusOneWhenTheReadLeftNoDocumen
 TEST(ProgramTest, AMobileRadioReadFromTheCommandLineShowsItsFeatureTree)
 {
     if (!QFileInfo::exists(BuiltProgram())) GTEST_SKIP() << "the program is not built";
-    dev::SimImageSpec spec;
-    spec.portable = false;
-    dev::RadioSim sim(dev::BuildSimImage(spec));
+    dev::SimImageShape shape;
+    shape.portable = false;
+    dev::RadioSim sim(dev::BuildSimImage(shape));
     std::string error;
     ASSERT_TRUE(sim.Start(&error)) << error;
     QTemporaryDir dir;

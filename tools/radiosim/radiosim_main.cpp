@@ -94,7 +94,7 @@ bool ToInt(const char* text, int& value) {
 } // namespace
 
 int main(int argc, char** argv) {
-    dev::SimImageSpec imageSpec;
+    dev::SimImageShape imageShape;
     std::string imagePath, cpgPath, savePath, firmware;
     int baud = 0, skip = 0, drop = 0, garble = 0, truncate = 0, delay = 0, delayCount = -1, vanish = -1,
         maxBlock = 0;
@@ -121,20 +121,20 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
-        } else if (a == "--model") text(imageSpec.model);
-        else if (a == "--version") number(imageSpec.version);
+        } else if (a == "--model") text(imageShape.model);
+        else if (a == "--version") number(imageShape.version);
         else if (a == "--band") {
             std::string name;
             text(name);
-            if (!dev::BandFromName(name, imageSpec.band)) {
+            if (!dev::BandFromName(name, imageShape.band)) {
                 std::cerr << "radiosim: unknown band " << name << "\n";
                 return 2;
             }
-        } else if (a == "--serial") text(imageSpec.serial);
-        else if (a == "--chassis") text(imageSpec.chassis);
-        else if (a == "--mobile") imageSpec.portable = false;
-        else if (a == "--size") number(imageSpec.totalSize);
-        else if (a == "--region") number(imageSpec.region);
+        } else if (a == "--serial") text(imageShape.serial);
+        else if (a == "--chassis") text(imageShape.chassis);
+        else if (a == "--mobile") imageShape.portable = false;
+        else if (a == "--size") number(imageShape.totalSize);
+        else if (a == "--region") number(imageShape.region);
         else if (a == "--image") text(imagePath);
         else if (a == "--cpg") text(cpgPath);
         else if (a == "--save") text(savePath);
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else {
-        image = dev::BuildSimImage(imageSpec, &error);
+        image = dev::BuildSimImage(imageShape, &error);
         if (image.empty()) {
             std::cerr << "radiosim: " << error << "\n";
             return 2;
