@@ -109,6 +109,8 @@ using SlotArray = std::vector<Slot, SlotAllocator<Slot>>;
 
 } // namespace
 
+struct Am_Template;
+
 struct Am_Object_Data : Am_Object_Head {
     SlotArray slots;
     // Key -> slot index + 1 (0 = empty), open addressing; kept only for
@@ -124,6 +126,15 @@ struct Am_Object_Data : Am_Object_Head {
     // Some slot has held a formula (never cleared): objects without one are
     // skipped when an instance looks for the formulas of its prototypes.
     bool had_formula = false;
+    // Tracked part reads (Get_Part, Get_Sibling) depend on this one node of
+    // the object rather than on a node per part slot: a formula that reads
+    // five siblings makes one edge. The mask tells which keys (modulo 32)
+    // have been read so; a change of a part under another key notifies no one.
+    std::uint32_t part_read_mask = 0;
+    Am_Slot_Node* parts_node = nullptr;
+    // What an instance of this object starts with (kept once it has been
+    // instantiated, rebuilt when the layout may have changed).
+    std::shared_ptr<Am_Template> tmpl;
 
     Am_Object_Data();
     ~Am_Object_Data() override;
@@ -217,6 +228,10 @@ struct Engine {
     // changes), and when an object is destroyed or an edit undone (shape
     // changes).
     std::uint32_t shape = 1;
+    // Changes whenever the slots an instance starts with may have changed
+    // somewhere: a part, a formula or a local setting of an object that has
+    // instances or a template, a destroy, an undone edit.
+    std::uint32_t layout = 1;
     std::vector<std::uint32_t> key_shape = std::vector<std::uint32_t>(65536, 1);
     std::vector<QueueItem> queue;
     std::size_t qhead = 0;
@@ -246,8 +261,15 @@ AM_HOT Engine& E() {
 // the engine): the hot paths skip the check.
 AM_HOT Engine& EH() { return *g_engine; }
 
-inline void ShapeChanged() { ++EH().shape; }
-inline void ShapeChanged(Am_Slot_Key key) { ++EH().key_shape[key]; }
+inline void ShapeChanged() {
+    ++EH().shape;
+    ++EH().layout;
+}
+inline void ShapeChanged(const Am_Object_Data* d, Am_Slot_Key key) {
+    Engine& e = EH();
+    ++e.key_shape[key];
+    if (d->first_inst || d->tmpl) ++e.layout;
+}
 
 void EndOutermostEdit();
 
@@ -583,6 +605,12 @@ void Changed(Am_Object_Data* d, Am_Slot_Key key, Am_Slot_Node* node) {
     }
 }
 
+// After the part under key of d changed (added, replaced, removed, or the slot
+// became an ordinary value): the formulas that read d's parts by key recompute.
+inline void PartsChanged(Am_Object_Data* d, Am_Slot_Key key) {
+    if (d->parts_node && (d->part_read_mask >> (key & 31) & 1u)) NotifyDependents(d->parts_node);
+}
+
 // Makes inst (and its instances) follow the setting of key its prototype now
 // gives it. known: the formula inst inherits for key when the caller knows it (no
 // formula: look it up).
@@ -595,7 +623,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known
         const Am_Formula& inherited = known.Valid() ? known : (looked_up = InheritedFormula(inst, key));
         if (inherited.Valid()) {
             if (s.formula != inherited) {
-                ShapeChanged(key);
+                ShapeChanged(inst, key);
                 LogSlotAt(inst, idx);
                 Slot& t = inst->slots[static_cast<std::size_t>(idx)];
                 t.formula = inherited;
@@ -607,7 +635,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known
             }
         } else {
             if (s.formula.Valid()) {
-                ShapeChanged(key);
+                ShapeChanged(inst, key);
                 LogSlotAt(inst, idx);
                 Slot& t = inst->slots[static_cast<std::size_t>(idx)];
                 t.formula = Am_Formula();
@@ -622,7 +650,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known
     } else {
         const Am_Formula& inherited = known.Valid() ? known : (looked_up = InheritedFormula(inst, key));
         if (inherited.Valid()) {
-            ShapeChanged(key);
+            ShapeChanged(inst, key);
             // The slot is new: its undo entry removes it.
             Engine& e = EH();
             if (e.depth > 0 && inst->born_edit != e.edit_serial) LogEntry(inst, key, nullptr);
@@ -997,6 +1025,91 @@ void UnlinkInstance(Am_Object_Data* inst) {
     inst->prev_inst = inst->next_inst = nullptr;
 }
 
+// ---- instance templates
+
+// Room for at least n slots: as many as fit the block the allocator gives
+// for n anyway (an instance usually gains a slot or two after it is made).
+inline std::size_t SlotCapacity(std::size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    return n;
+#else
+    const std::size_t bytes = n * sizeof(Slot);
+    if (bytes > (std::size_t{64} << 7)) return n;
+    std::size_t block = 64;
+    while (block < bytes) block <<= 1;
+    return block / sizeof(Slot);
+#endif
+}
+
+// What Create gives an instance of an object: its parts (instantiated in
+// turn) and the formulas its prototype chain computes for it, in this order,
+// with the hash index of those slots ready to copy.
+struct TemplateEntry {
+    Am_Slot_Key key;
+    Am_Object part;       // a part to instantiate, or null
+    Am_Formula formula;   // else the formula the instance evaluates
+};
+
+} // namespace
+
+struct Am_Template {
+    std::uint32_t layout = 0;
+    bool formulas = false;
+    bool parts = false;
+    std::vector<TemplateEntry> entries;
+    std::vector<std::uint16_t> index;
+};
+
+namespace {
+
+const std::shared_ptr<Am_Template>& TemplateOf(Am_Object_Data* d) {
+    Engine& e = EH();
+    if (d->tmpl && d->tmpl->layout == e.layout) return d->tmpl;
+    auto t = std::make_shared<Am_Template>();
+    t->layout = e.layout;
+    // Parts, in order.
+    for (const Slot& s : d->slots) {
+        if (!(s.flags & F_PART)) continue;
+        Am_Object_Data* part = s.value.AsObject().Am_Data();
+        if (!part || part->destroyed) continue;
+        t->entries.push_back(TemplateEntry{s.key, Am_Object(part), Am_Formula()});
+        t->parts = true;
+    }
+    // Formulas of the prototype chain, evaluated for the instance: a formula
+    // slot of a prototype counts unless a nearer prototype sets that key
+    // itself (a value or a formula; parts are not inherited and hide nothing).
+    for (Am_Object_Data* p = d; p; p = p->proto) {
+        if (!p->had_formula) continue;
+        for (const Slot& s : p->slots) {
+            if (!s.formula.Valid() || (s.flags & F_PART)) continue;
+            bool shadowed = false;
+            for (Am_Object_Data* q = d; q != p && !shadowed; q = q->proto) {
+                const int j = FindIdx(q, s.key);
+                if (j < 0) continue;
+                const Slot& r = q->slots[static_cast<std::size_t>(j)];
+                shadowed = !(r.flags & F_PART) && ((r.flags & F_LOCAL) || r.formula.Valid());
+            }
+            if (shadowed) continue;
+            t->entries.push_back(TemplateEntry{s.key, Am_Object(), s.formula});
+            t->formulas = true;
+        }
+    }
+    const std::size_t n = t->entries.size();
+    if (n + 2 >= kIndexFrom && n < 0xFFFF) {
+        std::size_t size = 32;
+        while (size < 4 * (n + 2)) size <<= 1;
+        t->index.assign(size, 0);
+        const std::size_t mask = size - 1;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t h = HashKey(t->entries[i].key, mask);
+            while (t->index[h] != 0) h = (h + 1) & mask;
+            t->index[h] = static_cast<std::uint16_t>(i + 1);
+        }
+    }
+    d->tmpl = std::move(t);
+    return d->tmpl;
+}
+
 Am_Object CreateData(Am_Object_Data* d, const char* name) {
     Engine& e = EH();
     Am_Object_Data* n = new Am_Object_Data;
@@ -1008,50 +1121,33 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
     n->ext = d->ext;
     LinkInstance(d, n);
     Am_Object keep(n);
-    {
-        std::size_t want = 0;
-        for (const Slot& s : d->slots)
-            if ((s.flags & F_PART) || s.formula.Valid()) ++want;
-        n->slots.reserve(want + 2);
-        if (want + 2 >= kIndexFrom) {
-            std::size_t size = 32;
-            while (size < 4 * (want + 2)) size <<= 1;
-            n->index.assign(size, 0);
-        }
-    }
-    // Parts, in order.
-    for (std::size_t i = 0; i < d->slots.size(); ++i) {
-        const Slot& s = d->slots[i];
-        if (!(s.flags & F_PART)) continue;
-        Am_Object_Data* part = s.value.AsObject().Am_Data();
-        if (!part || part->destroyed) continue;
-        Am_Object child = CreateData(part, nullptr);
-        Slot& t = AppendSlot(n, s.key);
-        t.flags = F_LOCAL | F_PART;
-        t.value = Am_Value(child);
-        child.Am_Data()->owner = n;
-        child.Am_Data()->key_in_owner = s.key;
-    }
-    // Formulas of the prototype chain, evaluated for the instance: a formula
-    // slot of a prototype counts unless a nearer prototype sets that key
-    // itself (a value or a formula; parts are not inherited and hide nothing).
-    for (Am_Object_Data* p = d; p; p = p->proto) {
-        if (!p->had_formula) continue;
-        for (std::size_t i = 0; i < p->slots.size(); ++i) {
-            const Slot& s = p->slots[i];
-            if (!s.formula.Valid() || (s.flags & F_PART)) continue;
-            bool shadowed = false;
-            for (Am_Object_Data* q = d; q != p && !shadowed; q = q->proto) {
-                const int j = FindIdx(q, s.key);
-                if (j < 0) continue;
-                const Slot& r = q->slots[static_cast<std::size_t>(j)];
-                shadowed = !(r.flags & F_PART) && ((r.flags & F_LOCAL) || r.formula.Valid());
-            }
-            if (shadowed) continue;
-            Slot& t = AppendSlot(n, s.key);
-            t.formula = s.formula;
-            n->had_formula = true;
-            Invalidate(EnsureNode(n, static_cast<int>(n->slots.size()) - 1));
+    Am_Template* t = TemplateOf(d).get();
+    // Held for the length of the call when parts are made: the creation of a
+    // part may change the layout and so replace d's template.
+    std::shared_ptr<Am_Template> hold;
+    if (t->parts) hold = d->tmpl;
+    const std::size_t count = t->entries.size();
+    n->slots.reserve(SlotCapacity(count + 2));
+    n->slots.resize(count);
+    if (!t->index.empty()) n->index = t->index;
+    n->had_formula = t->formulas;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TemplateEntry& entry = t->entries[i];
+        Slot& s = n->slots[i];
+        s.key = entry.key;
+        s.logged = e.edit_serial;   // created now: nothing to restore before this
+        Am_Object_Data* part = entry.part.Am_Data();
+        if (part) {
+            if (part->destroyed) continue;   // gone while an earlier part was made
+            s.flags = F_LOCAL | F_PART;
+            Am_Object child = CreateData(part, nullptr);
+            Am_Object_Data* c = child.Am_Data();
+            c->owner = n;
+            c->key_in_owner = entry.key;
+            n->slots[i].value = Am_Value(child);
+        } else {
+            s.formula = entry.formula;
+            Invalidate(EnsureNode(n, static_cast<int>(i)));
         }
     }
     if (n->ext) {
@@ -1133,6 +1229,10 @@ Am_Object_Data::~Am_Object_Data() {
             s.node = nullptr;
         }
     }
+    if (parts_node) {
+        FreeNode(parts_node);
+        parts_node = nullptr;
+    }
     Am_Object_Data* proto_ = proto;
     UnlinkInstance(this);
     proto = nullptr;
@@ -1186,9 +1286,15 @@ void DestroyRec(Am_Object_Data* d) {
                 s.node = nullptr;
             }
         }
+        if (x->parts_node) {
+            NotifyDependents(x->parts_node);
+            FreeNode(x->parts_node);
+            x->parts_node = nullptr;
+        }
         x->index.clear();
         x->index.shrink_to_fit();
         x->ext.reset();
+        x->tmpl.reset();
     }
     // The slots go last: they hold the parts.
     for (auto it = dying.rbegin(); it != dying.rend(); ++it) {
@@ -1213,21 +1319,34 @@ AM_HOT Am_Object PartAt(const Slot& s) {
     return part ? Am_Object(part) : Am_Object();
 }
 
-// A tracked part read that makes the slot or its node first.
+// The node the tracked part reads of d depend on, made on the first one.
+__attribute__((noinline)) Am_Slot_Node* MakePartsNode(Am_Object_Data* d) {
+    Am_Slot_Node* node = EH().nodes.Get();
+    node->owner = d;
+    node->key = 0;
+    node->idx = kNoIndex;
+    d->parts_node = node;
+    return node;
+}
+
+// A tracked part read that makes the node or refills the pool of edges first.
 __attribute__((noinline)) Am_Object PartReadMaking(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
-    const int idx = EnsureIdx(d, key);
-    AddEdge(EnsureNode(d, idx), reader);
-    return PartAt(d->slots[static_cast<std::size_t>(idx)]);
+    Am_Slot_Node* node = d->parts_node ? d->parts_node : MakePartsNode(d);
+    d->part_read_mask |= 1u << (key & 31);
+    AddEdge(node, reader);
+    const int idx = FindIdx(d, key);
+    return idx < 0 ? Am_Object() : PartAt(d->slots[static_cast<std::size_t>(idx)]);
 }
 
 AM_HOT Am_Object PartRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+    if (reader) {
+        Am_Slot_Node* node = d->parts_node;
+        if (!node || !EH().deps.Has_Free()) return PartReadMaking(d, reader, key);
+        d->part_read_mask |= 1u << (key & 31);
+        AddEdge(node, reader);
+    }
     const int idx = FindIdx(d, key);
-    if (!reader) return idx < 0 ? Am_Object() : PartAt(d->slots[static_cast<std::size_t>(idx)]);
-    if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].node || !EH().deps.Has_Free())
-        return PartReadMaking(d, reader, key);
-    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
-    AddEdge(s.node, reader);
-    return PartAt(s);
+    return idx < 0 ? Am_Object() : PartAt(d->slots[static_cast<std::size_t>(idx)]);
 }
 
 } // namespace
@@ -1299,7 +1418,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
         }
     }
     EditGuard guard;
-    ShapeChanged(key);
+    ShapeChanged(d, key);
     LogSlot(d, key);
     int idx = EnsureIdx(d, key);
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
@@ -1307,6 +1426,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
         Am_Object_Data* part = s.value.AsObject().Am_Data();
         if (part && part->owner == d) SetOwner(part, nullptr, 0);
         s.flags &= static_cast<std::uint16_t>(~F_PART);
+        PartsChanged(d, key);
     }
     Slot& t = d->slots[static_cast<std::size_t>(idx)];
     t.flags |= F_LOCAL;
@@ -1326,20 +1446,32 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
     Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     EditGuard guard;
-    Am_Value old = CachedValue(d, key);
-    LogSlot(d, key);
-    int idx = EnsureIdx(d, key);
+    // The slot is looked up once: its own value is the cached one when the
+    // object sets it or computes it.
+    int idx = FindIdx(d, key);
+    Am_Value old;
+    if (idx >= 0) {
+        const Slot& own = d->slots[static_cast<std::size_t>(idx)];
+        old = ((own.flags & F_LOCAL) || own.formula.Valid()) ? own.value : CachedValue(d, key);
+        LogSlotAt(d, idx);
+    } else {
+        old = CachedValue(d, key);
+        LogSlot(d, key);
+        AppendSlot(d, key);
+        idx = static_cast<int>(d->slots.size()) - 1;
+    }
     // The mode decides for writes from outside; a formula writing its own
     // slot while it runs never removes itself.
     const Slot& cur = d->slots[static_cast<std::size_t>(idx)];
     bool keep_formula = cur.formula.Valid() && (!ModeOn(d, key) || (cur.node && cur.node->running));
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     bool setting_changed = false;
-    if ((s.flags & F_PART) || !(s.flags & F_LOCAL) || (s.formula.Valid() && !keep_formula)) ShapeChanged(key);
+    if ((s.flags & F_PART) || !(s.flags & F_LOCAL) || (s.formula.Valid() && !keep_formula)) ShapeChanged(d, key);
     if (s.flags & F_PART) {
         Am_Object_Data* part = s.value.AsObject().Am_Data();
         if (part && part->owner == d) SetOwner(part, nullptr, 0);
         s.flags &= static_cast<std::uint16_t>(~F_PART);
+        PartsChanged(d, key);
     }
     Slot& t = d->slots[static_cast<std::size_t>(idx)];
     if (t.formula.Valid() && !keep_formula) {
@@ -1465,8 +1597,14 @@ const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on)
     if (!d) return *this;
     // The mode changes no value and runs no formula: outside an edit there is
     // nothing to flush or undo.
-    LogSlot(d, key);
-    int idx = EnsureIdx(d, key);
+    int idx = FindIdx(d, key);
+    if (idx >= 0) {
+        LogSlotAt(d, idx);
+    } else {
+        LogSlot(d, key);
+        AppendSlot(d, key);
+        idx = static_cast<int>(d->slots.size()) - 1;
+    }
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     s.flags |= F_MODE_LOCAL;
     if (on)
@@ -1487,7 +1625,7 @@ const Am_Object& Am_Object::Remove_Constraint(Am_Slot_Key key) const {
     int idx = FindIdx(d, key);
     if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].formula.Valid()) return *this;
     EditGuard guard;
-    ShapeChanged(key);
+    ShapeChanged(d, key);
     LogSlot(d, key);
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     s.formula = Am_Formula();
@@ -1540,7 +1678,7 @@ const Am_Object& Am_Object::Add_Part(Am_Slot_Key key, const Am_Object& part) con
         }
     }
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
-    ShapeChanged(key);
+    ShapeChanged(d, key);
     if (s.formula.Valid()) {
         s.formula = Am_Formula();
         if (s.node) {
@@ -1551,6 +1689,7 @@ const Am_Object& Am_Object::Add_Part(Am_Slot_Key key, const Am_Object& part) con
     s.flags = static_cast<std::uint16_t>((s.flags & (F_MODE_OFF | F_MODE_LOCAL)) | F_LOCAL | F_PART);
     s.value = Am_Value(part);
     SetOwner(p, d, key);
+    PartsChanged(d, key);
     Changed(d, key, d->slots[static_cast<std::size_t>(idx)].node);
     return *this;
 }
@@ -1565,10 +1704,11 @@ bool Am_Object::Remove_Part(Am_Slot_Key key) const {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     Am_Object part = s.value.AsObject();
     if (part.Am_Data() && part.Am_Data()->owner == d) SetOwner(part.Am_Data(), nullptr, 0);
-    ShapeChanged(key);
+    ShapeChanged(d, key);
     Slot& t = d->slots[static_cast<std::size_t>(idx)];
     t.flags = static_cast<std::uint16_t>(t.flags & (F_MODE_OFF | F_MODE_LOCAL));
     t.value = Am_Value();
+    PartsChanged(d, key);
     Changed(d, key, t.node);
     return true;
 }
@@ -1792,10 +1932,10 @@ int g_init_count = 0;
 constexpr int kSlotClasses = 8;
 void* g_slot_free[kSlotClasses];
 
-int SlotClass(std::size_t bytes) {
-    int c = 0;
-    while (c < kSlotClasses && (std::size_t{64} << c) < bytes) ++c;
-    return c;
+inline int SlotClass(std::size_t bytes) {
+    if (bytes <= 64) return 0;
+    // The smallest c with 64 << c >= bytes.
+    return 64 - __builtin_clzll((bytes - 1) >> 6);
 }
 
 void* SlotBlockGet(std::size_t bytes) {

@@ -608,3 +608,101 @@ TEST(AmDestroy, OnlyReadersOutsideTheDestroyedSubtreeRecompute) {
 }
 
 } // namespace
+
+namespace {
+
+// Tracked part reads: the reader recomputes whenever the part under the key it
+// read changes, whichever way; a part under another key does not make it run
+// (keys that share their low bits with it, 34 and 66, may, with the same value).
+TEST(AmParts, TrackedPartReadsFollowEveryChangeOfThatPart) {
+    static int runs = 0;
+    static Am_Formula readB([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+        ++runs;
+        Am_Object b = self.Get_Sibling(cc, B);
+        return b.Valid() ? b.Get(cc, SLOT_VALUE).AsInt() : -1;
+    }, "readB");
+    auto part = [](int v) { return qelIntObj.Create().Set(SLOT_VALUE, v); };
+    struct Case {
+        const char* name;
+        std::function<void(const Am_Object& rec)> change;
+        int value;    // the reader's value after the change
+        int reruns;   // the reader ran again: 1 yes, 0 no, -1 either
+    } cases[] = {
+        {"a part added under the key", [&](const Am_Object& rec) { rec.Add_Part(B, part(7)); }, 7, 1},
+        {"the part replaced", [&](const Am_Object& rec) { rec.Add_Part(B, part(3)).Add_Part(B, part(8)); }, 8, 1},
+        {"the part removed", [&](const Am_Object& rec) { rec.Add_Part(B, part(3)).Remove_Part(B); }, -1, 1},
+        {"the part destroyed", [&](const Am_Object& rec) { rec.Add_Part(B, part(3)).Get_Part(B).Destroy(); }, -1, 1},
+        {"the key given a plain value", [&](const Am_Object& rec) { rec.Add_Part(B, part(3)).Set(B, 4); }, -1, 1},
+        {"the part moved to another owner",
+         [&](const Am_Object& rec) {
+             rec.Add_Part(B, part(3));
+             qelValueHolder.Create("other").Add_Part(1, rec.Get_Part(B));
+         },
+         -1, 1},
+        {"a part under another key", [&](const Am_Object& rec) { rec.Add_Part(C, part(1)).Remove_Part(C); }, -1, 0},
+        {"parts under keys sharing the low bits", [&](const Am_Object& rec) { rec.Add_Part(34, part(2)).Add_Part(66, part(3)); }, -1,
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Am_Object rec = qelValueHolder.Create("rec");
+        rec.Add_Part(A, qelIntObj.Create());
+        rec.Get_Part(A).Set(SLOT_VALUE, readB);
+        ASSERT_EQ(rec.Get_Part(A).Get(SLOT_VALUE).AsInt(), -1);
+        runs = 0;
+        c.change(rec);
+        EXPECT_EQ(rec.Get_Part(A).Get(SLOT_VALUE).AsInt(), c.value);
+        if (c.reruns >= 0) {
+            EXPECT_EQ(runs > 0, c.reruns == 1);
+        }
+        rec.Destroy();
+    }
+}
+
+// What Create gives an instance follows the prototype's present layout: a
+// part or formula added to a prototype (or to a part of it, or to a prototype
+// further up) after instances were made reaches every later instance, and a
+// prototype's formula and values still reach the earlier instances that have
+// no value of their own.
+TEST(AmPrototypes, LaterInstancesFollowThePrototypesPresentLayout) {
+    static Am_Formula tenF([](Am_Constraint_Context&, Am_Object&) -> Am_Value { return 10; }, "ten");
+    static Am_Formula twentyF([](Am_Constraint_Context&, Am_Object&) -> Am_Value { return 20; }, "twenty");
+    Am_Object base = qelValueHolder.Create("base");
+    Am_Object proto = base.Create("proto");
+    proto.Add_Part(A, qelIntObj.Create());
+    Am_Object first = proto.Create("first");
+
+    proto.Add_Part(B, qelIntObj.Create());
+    proto.Get_Part(A).Set(SLOT_VALUE, tenF);
+    base.Set(C, twentyF);
+    Am_Object second = proto.Create("second");
+    EXPECT_EQ(second.Get_Part_Keys(), (std::vector<Am_Slot_Key>{A, B}));
+    EXPECT_EQ(second.Get_Part(A).Get(SLOT_VALUE).AsInt(), 10);
+    EXPECT_TRUE(second.Get_Part(A).Get_Constraint(SLOT_VALUE).Valid());
+    EXPECT_EQ(second.Get(C).AsInt(), 20);
+    // The earlier instance: no new part, the formulas all the same.
+    EXPECT_TRUE(first.Get_Part(B).IsNull());
+    EXPECT_EQ(first.Get_Part(A).Get(SLOT_VALUE).AsInt(), 10);
+    EXPECT_EQ(first.Get(C).AsInt(), 20);
+
+    // A value on the prototype hides the formula further up, for both; a
+    // replaced part and a removed one show in the next instance only.
+    proto.Set(C, 5);
+    proto.Add_Part(A, qelBoolObj.Create());
+    proto.Remove_Part(B);
+    Am_Object third = proto.Create("third");
+    EXPECT_EQ(third.Get(C).AsInt(), 5);
+    EXPECT_FALSE(third.Get_Constraint(C).Valid());
+    EXPECT_EQ(first.Get(C).AsInt(), 5);
+    EXPECT_EQ(second.Get(C).AsInt(), 5);
+    EXPECT_EQ(third.Get_Part_Keys(), (std::vector<Am_Slot_Key>{A}));
+    EXPECT_TRUE(third.Get_Part(A).Is_Instance_Of(qelBoolObj));
+    EXPECT_TRUE(second.Get_Part(A).Is_Instance_Of(qelIntObj));
+
+    // A part of the prototype destroyed is not given to the next instance.
+    proto.Get_Part(A).Destroy();
+    EXPECT_TRUE(proto.Create("fourth").Get_Part_Keys().empty());
+    for (Am_Object o : {first, second, third, proto, base}) o.Destroy();
+}
+
+} // namespace
