@@ -70,12 +70,15 @@ void SetFormulaOnChildRecSetField(const CDbRecSet& parentSet, const Am_Object& p
 Am_Value_List AppendListWithoutFirst(Am_Value_List& destination, const Am_Value_List& source)
 {
     if (source.Length() > 1) {
-        Am_Value_List rest = source.Copy();
-        rest.Delete_First();
-        for (const Am_Value& item : rest.Items())
-            destination.Add(item);
+        // Held apart so that appending a list to itself walks stable items.
+        const Am_Value_List items = source;
+        for (auto it = items.Items().begin() + 1; it != items.Items().end(); ++it)
+            destination.Add(*it);
     }
-    return destination.Copy();
+    // Copies share their items until one changes: no need to duplicate them.
+    Am_Value_List result = destination;
+    result.Start();
+    return result;
 }
 
 int GetSiblingValueListIndex(const Am_Object& field, Am_Slot_Key siblingKey, const Am_Value_List& list,
