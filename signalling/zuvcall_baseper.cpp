@@ -244,17 +244,19 @@ Am_Formula getLtrPerRecRefIndexFromPerListObj([](Am_Constraint_Context& cc, Am_O
 // The choices: "Без базового", the conventional and then the JX
 // personalities, the present choice kept on its personality.
 Am_Formula makeRevPerList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
-    Am_Value_List list = OneItem(kPerRefNoBaseText);
+    Am_Value_List cnvChoices;
     if (CurrentModelCaps().zuvCnvCapable) {
         const Am_Object cnv = self.Get_Sibling(ZUVCALL_CNV_PER_MIRROR);
         if (cnv.Valid())
-            AppendListWithoutFirst(list, cnv.Get(cc, SLOT_CHOICE_LIST).AsList());
+            cnvChoices = cnv.Get(cc, SLOT_CHOICE_LIST).AsList();
     }
+    Am_Value_List jxChoices;
     if (JxCapable(cc)) {
         const Am_Object jx = self.Get_Sibling(ZUVCALL_LTR_PER_MIRROR);
         if (jx.Valid())
-            AppendListWithoutFirst(list, jx.Get(cc, SLOT_CHOICE_LIST).AsList());
+            jxChoices = jx.Get(cc, SLOT_CHOICE_LIST).AsList();
     }
+    const Am_Value_List list = JoinListsWithoutFirst({kPerRefNoBaseText}, {&cnvChoices, &jxChoices});
     int d = 0;
     const Am_Value value = self.Get(SLOT_VALUE);
     if (SlotTrue(self.Get(SLOT_VALID)) && value.IsString()) {
