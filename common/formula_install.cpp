@@ -164,6 +164,29 @@ Am_Value_List JoinListsWithoutFirst(std::initializer_list<const char*> heads,
     return result;
 }
 
+Am_Value_List FixedTextList(std::initializer_list<const char*> texts)
+{
+    struct Made {
+        std::vector<std::string> texts;
+        Am_Value_List list;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made& m : made)
+        if (SameHeads(m.texts, texts)) {
+            Am_Value_List list = m.list;
+            list.Start();
+            return list;
+        }
+    Made m;
+    for (const char* text : texts) {
+        m.texts.emplace_back(text ? text : "");
+        m.list.Add(Am_Value(text));
+    }
+    made.push_back(m);
+    m.list.Start();
+    return m.list;
+}
+
 int GetSiblingValueListIndex(const Am_Object& field, Am_Slot_Key siblingKey, const Am_Value_List& list,
                              bool noneFirst, const std::string& noneText)
 {

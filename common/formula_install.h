@@ -50,6 +50,10 @@ Am_Value_List AppendListWithoutFirst(Am_Value_List& destination, const Am_Value_
 Am_Value_List JoinListsWithoutFirst(std::initializer_list<const char*> heads,
                                     std::initializer_list<const Am_Value_List*> sources);
 
+// A list of fixed texts (the choices a formula offers record after record):
+// every call with the same texts gets the same shared list, made once.
+Am_Value_List FixedTextList(std::initializer_list<const char*> texts);
+
 // The 1-based position of the value of the sibling field (read without
 // dependency) in list: 1 for the none text when noneFirst is set, 0 for a
 // missing or invalid sibling or a value that is not in the list.
