@@ -107,6 +107,12 @@ public:
 
 private:
     std::vector<CBtnFcn> m_list;
+    // The text of every function of m_list, read once when it is added (as
+    // the names of m_byName are); and the last list given out with the
+    // functions it holds, which slots that accept the same functions share.
+    std::vector<Am_Value> m_names;
+    mutable std::vector<bool> m_lastApplicable;
+    mutable Am_Value_List m_lastList;
     std::unordered_map<std::string, CBtnFcn> m_byName;
     std::unordered_map<int, CBtnFcn> m_byCode;
 };

@@ -139,6 +139,7 @@ void CBtnFcnTable::AddFcn(UINT textId, int code, int form, int mode, int press, 
     rule.predicatesOff = predicatesOff;
     const CBtnFcn fcn(textId, code, rule, pairedId);
     m_list.push_back(fcn);
+    m_names.emplace_back(fcn.GetName());
     m_byName.insert_or_assign(fcn.GetName(), fcn);
     m_byCode.insert_or_assign(code, fcn);
 }
@@ -148,6 +149,9 @@ void CBtnFcnTable::FillBtnFcnTable()
     RegisterBtnStrings();
     RegisterMobBtnFcnStrings();
     m_list.clear();
+    m_names.clear();
+    m_lastApplicable.clear();
+    m_lastList = Am_Value_List();
     constexpr int B = kMobBtnModeBoth, C = kMobBtnModeCnv, L = kMobBtnModeLtr;
     constexpr int S = kMobBtnPressShort, G = kMobBtnPressLong, P = kMobBtnPressBoth;
     AddFcn(32000, 0, 2, B, P, kAny, 0);
@@ -219,10 +223,21 @@ void CBtnFcnTable::FillBtnFcnTable()
 
 Am_Value_List CBtnFcnTable::GetApplicableFcnList(int form, int mode, int press, int kind, Am_Slot_Key slot) const
 {
-    Am_Value_List list;
-    for (const CBtnFcn& fcn : m_list)
-        if (fcn.IsApplicable(form, mode, press, kind, slot))
-            list.Add(Am_Value(fcn.GetName()));
+    // Every rule is asked (its predicates may have side effects), then the
+    // list is the last one when the same functions apply.
+    std::vector<bool> applicable(m_list.size());
+    for (std::size_t i = 0; i < m_list.size(); ++i)
+        applicable[i] = m_list[i].IsApplicable(form, mode, press, kind, slot);
+    if (applicable != m_lastApplicable) {
+        Am_Value_List list;
+        for (std::size_t i = 0; i < m_list.size(); ++i)
+            if (applicable[i])
+                list.Add(m_names[i]);
+        m_lastApplicable = std::move(applicable);
+        m_lastList = list;
+    }
+    Am_Value_List list = m_lastList;
+    list.Start();
     return list;
 }
 

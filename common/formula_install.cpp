@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -70,12 +71,120 @@ void SetFormulaOnChildRecSetField(const CDbRecSet& parentSet, const Am_Object& p
 Am_Value_List AppendListWithoutFirst(Am_Value_List& destination, const Am_Value_List& source)
 {
     if (source.Length() > 1) {
-        Am_Value_List rest = source.Copy();
-        rest.Delete_First();
-        for (const Am_Value& item : rest.Items())
-            destination.Add(item);
+        // Held apart so that appending a list to itself walks stable items.
+        const Am_Value_List items = source;
+        for (auto it = items.Items().begin() + 1; it != items.Items().end(); ++it)
+            destination.Add(*it);
     }
-    return destination.Copy();
+    // Copies share their items until one changes: no need to duplicate them.
+    Am_Value_List result = destination;
+    result.Start();
+    return result;
+}
+
+namespace {
+
+// One list JoinListsWithoutFirst built, with what it was built from. The
+// sources are held, so their items stay alive and an equal pointer means the
+// same unchanged items.
+struct JoinedList {
+    std::vector<std::string> heads;
+    std::vector<Am_Value_List> sources;
+    Am_Value_List result;
+};
+
+bool SameHeads(const std::vector<std::string>& kept, std::initializer_list<const char*> heads)
+{
+    if (kept.size() != heads.size())
+        return false;
+    auto k = kept.begin();
+    for (const char* head : heads) {
+        if (*k != (head ? head : ""))
+            return false;
+        ++k;
+    }
+    return true;
+}
+
+bool SameSources(const std::vector<Am_Value_List>& kept, std::initializer_list<const Am_Value_List*> sources)
+{
+    if (kept.size() != sources.size())
+        return false;
+    auto k = kept.begin();
+    for (const Am_Value_List* source : sources) {
+        if (!k->Same_Items(source ? *source : Am_Value_List()))
+            return false;
+        ++k;
+    }
+    return true;
+}
+
+bool AllTexts(const Am_Value_List& list)
+{
+    return std::all_of(list.Items().begin(), list.Items().end(), [](const Am_Value& v) { return v.IsString(); });
+}
+
+} // namespace
+
+Am_Value_List JoinListsWithoutFirst(std::initializer_list<const char*> heads,
+                                    std::initializer_list<const Am_Value_List*> sources)
+{
+    // A few recent lists: the formulas of one set run record after record.
+    constexpr std::size_t kKept = 8;
+    thread_local std::vector<JoinedList> kept;
+    thread_local std::size_t next = 0;
+    for (const JoinedList& joined : kept)
+        if (SameHeads(joined.heads, heads) && SameSources(joined.sources, sources)) {
+            Am_Value_List result = joined.result;
+            result.Start();
+            return result;
+        }
+
+    Am_Value_List result;
+    for (const char* head : heads)
+        result.Add(Am_Value(head));
+    for (const Am_Value_List* source : sources)
+        if (source)
+            AppendListWithoutFirst(result, *source);
+    JoinedList joined{{}, {}, result};
+    for (const char* head : heads)
+        joined.heads.emplace_back(head ? head : "");
+    for (const Am_Value_List* source : sources) {
+        if (source && !AllTexts(*source))
+            return result;
+        joined.sources.push_back(source ? *source : Am_Value_List());
+    }
+    if (kept.size() < kKept) {
+        kept.push_back(std::move(joined));
+    } else {
+        kept[next] = std::move(joined);
+        next = (next + 1) % kKept;
+    }
+    result.Start();
+    return result;
+}
+
+Am_Value_List FixedTextList(std::initializer_list<const char*> texts)
+{
+    struct Made {
+        std::vector<std::string> texts;
+        Am_Value_List list;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made& m : made)
+        if (SameHeads(m.texts, texts)) {
+            Am_Value_List list = m.list;
+            list.Start();
+            return list;
+        }
+    Made m;
+    for (const char* text : texts) {
+        m.texts.emplace_back(text ? text : "");
+        m.list.Add(Am_Value(text));
+    }
+    made.push_back(m);
+    m.list.Start();
+    return m.list;
 }
 
 int GetSiblingValueListIndex(const Am_Object& field, Am_Slot_Key siblingKey, const Am_Value_List& list,

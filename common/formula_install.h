@@ -13,6 +13,7 @@
 
 #include "platform/db/db.h"
 
+#include <initializer_list>
 #include <string>
 
 // True for the 27 fields whose applicability (801) formulas replace what
@@ -39,6 +40,19 @@ void SetFormulaOnChildRecSetField(const CDbRecSet& parentSet, const Am_Object& p
 // Appends the items of source after its first one to destination, when the
 // source holds more than one item; returns a copy of destination.
 Am_Value_List AppendListWithoutFirst(Am_Value_List& destination, const Am_Value_List& source);
+
+// The heads, then the items after the first of each source list (a null
+// source adds nothing). The selection lists of every record of a set are
+// built from the same companion lists: a call whose heads and sources share
+// their items with a recent call gets that call's list back, built once and
+// shared (lists copy on change, so a caller that edits its list edits its
+// own). Only lists of texts are kept for reuse.
+Am_Value_List JoinListsWithoutFirst(std::initializer_list<const char*> heads,
+                                    std::initializer_list<const Am_Value_List*> sources);
+
+// A list of fixed texts (the choices a formula offers record after record):
+// every call with the same texts gets the same shared list, made once.
+Am_Value_List FixedTextList(std::initializer_list<const char*> texts);
 
 // The 1-based position of the value of the sibling field (read without
 // dependency) in list: 1 for the none text when noneFirst is set, 0 for a

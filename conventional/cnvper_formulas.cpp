@@ -5,6 +5,7 @@
 #include "conventional/cnvper_formulas.h"
 
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "common/freq_range.h"
 #include "conventional/cnvper_db.h"
 #include "identity/model_caps.h"
@@ -72,13 +73,7 @@ Am_Value Present(const Am_Object& self, Am_Slot_Key slot)
 bool OwnApplicable(const Am_Object& self) { return Present(self, SLOT_APPLICABLE).AsBool(); }
 bool RxOnly(Am_Constraint_Context& cc, const Am_Object& self) { return Flag(cc, Sib(self, CNVPER_RX_ONLY)); }
 
-Am_Value_List Texts(std::initializer_list<const char*> texts)
-{
-    Am_Value_List list;
-    for (const char* t : texts)
-        list.Add(Am_Value(Am_String(t)), Am_TAIL, true);
-    return list;
-}
+Am_Value_List Texts(std::initializer_list<const char*> texts) { return FixedTextList(texts); }
 
 // Sets the field's own list index while its choices are computed.
 Am_Value ListWithIndex(const Am_Object& self, const Am_Value_List& list, int index)

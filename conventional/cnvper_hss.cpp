@@ -89,14 +89,6 @@ Am_Value_List Values(std::initializer_list<Am_Value> values)
     return list;
 }
 
-Am_Value_List Texts(std::initializer_list<const char*> texts)
-{
-    Am_Value_List list;
-    for (const char* t : texts)
-        list.Add(Am_Value(Am_String(t)), Am_TAIL, true);
-    return list;
-}
-
 // The receive or transmit list of a conventional personality.
 struct HssSide {
     Am_Slot_Key zuv;
@@ -110,11 +102,11 @@ const HssSide kTxSide = {CNVPER_TX_ZUV_REF, CNVPER_TX_DTMF_REF, CNVPER_TX_PILVAN
 
 Am_Value MakeHssList(Am_Constraint_Context& cc, Am_Object& self, const HssSide& side)
 {
-    Am_Value_List list = Texts({kNone});
     bool dtmfOffered = false;
+    Am_Value_List choices;
     const Am_Object dtmf = self.Get_Sibling(side.dtmf);
     if (dtmf.Valid()) {
-        const Am_Value_List choices = dtmf.Get(cc, SLOT_CHOICE_LIST).AsList();
+        choices = dtmf.Get(cc, SLOT_CHOICE_LIST).AsList();
         dtmfOffered = true;
         if (side.dtmfNeedsDecoder) {
             const Am_Object function = self.Get_Sibling(CNVPER_OPTNBOARD_FN);
@@ -124,14 +116,16 @@ Am_Value MakeHssList(Am_Constraint_Context& cc, Am_Object& self, const HssSide& 
                 CnvPerRootPart(self, kRadCfgPart).Get_Object(kRadCfgObType).Get(cc, SLOT_VALUE).AsString();
             dtmfOffered = applicable && on && type == "Простой декодер";
         }
-        if (dtmfOffered)
-            AppendListWithoutFirst(list, choices);
     }
-    for (Am_Slot_Key key : {side.zuv, side.pilvan}) {
-        const Am_Object ref = self.Get_Sibling(key);
-        if (ref.Valid())
-            AppendListWithoutFirst(list, ref.Get(cc, SLOT_CHOICE_LIST).AsList());
-    }
+    if (!dtmfOffered)
+        choices = Am_Value_List();
+    Am_Value_List zuvChoices;
+    Am_Value_List pilvanChoices;
+    if (const Am_Object zuv = self.Get_Sibling(side.zuv); zuv.Valid())
+        zuvChoices = zuv.Get(cc, SLOT_CHOICE_LIST).AsList();
+    if (const Am_Object pilvan = self.Get_Sibling(side.pilvan); pilvan.Valid())
+        pilvanChoices = pilvan.Get(cc, SLOT_CHOICE_LIST).AsList();
+    const Am_Value_List list = JoinListsWithoutFirst({kNone}, {&choices, &zuvChoices, &pilvanChoices});
     int index = 0;
     if (self.Get(SLOT_VALID).AsBool()) {
         switch (KindByFirstChar(self.Get(SLOT_VALUE).AsString())) {

@@ -96,9 +96,7 @@ CDbRecSet GroupsOf(Am_Constraint_Context& cc, const Am_Object& self, int n)
 
 Am_Value_List WithoutFirst(const Am_Value_List& list)
 {
-    Am_Value_List out;
-    AppendListWithoutFirst(out, list);
-    return out;
+    return JoinListsWithoutFirst({}, {&list});
 }
 
 int PositionOf(const Am_Value_List& list, const std::string& text)
@@ -317,14 +315,12 @@ int EntryForText(const Am_Object& self, const Am_Value_List& list, bool jxByText
 
 Am_Value MakeSingleZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
 {
-    Am_Value_List list;
     const Am_Object jx = self.Get_Sibling(PERASGNMT_CHAN_LTR_PER);
     const Am_Object cnv = self.Get_Sibling(PERASGNMT_CHAN_CNV_PER);
     const bool ltr = RootPart(self, kMdfPart).Get_Object(kMdfLtrCapable).Get(cc, SLOT_VALUE).AsBool();
-    if (ltr && jx.Valid())
-        AppendListWithoutFirst(list, jx.Get(cc, SLOT_CHOICE_LIST).AsList());
-    if (cnv.Valid())
-        AppendListWithoutFirst(list, cnv.Get(cc, SLOT_CHOICE_LIST).AsList());
+    const Am_Value_List jxChoices = ltr && jx.Valid() ? jx.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
+    const Am_Value_List cnvChoices = cnv.Valid() ? cnv.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
+    const Am_Value_List list = JoinListsWithoutFirst({}, {&jxChoices, &cnvChoices});
     const int entry = self.Get(SLOT_VALID).AsBool() ? EntryForText(self, list, true) : 0;
     SetChoices(self, list, entry);
     return true;

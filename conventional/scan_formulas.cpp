@@ -117,17 +117,16 @@ Am_Value scanGrpApplicableFn(Am_Constraint_Context& cc, Am_Object& self)
 // among them (0: none).
 void MakePersonalityList(Am_Constraint_Context& cc, Am_Object& self, bool member)
 {
-    Am_Value_List list;
-    list.Add(Am_Value(member ? kScanUnassignedText : kScanSelectedText));
-    list.Add(Am_Value(member ? kScanSelectedText : kScanLastActiveText));
     const Am_Slot_Key cnvKey = member ? SCAN_MEM_CNV_PER : SCAN_TX_CNV_PER;
     const Am_Slot_Key ltrKey = member ? SCAN_MEM_LTR_PER : SCAN_TX_LTR_PER;
     const Am_Object cnv = self.Get_Sibling(cnvKey);
-    if (cnv.Valid())
-        AppendListWithoutFirst(list, cnv.Get(cc, SLOT_CHOICE_LIST).AsList());
+    const Am_Value_List cnvChoices = cnv.Valid() ? cnv.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
     const Am_Object ltr = self.Get_Sibling(ltrKey);
-    if (LtrCapable(cc, self) && ltr.Valid())
-        AppendListWithoutFirst(list, ltr.Get(cc, SLOT_CHOICE_LIST).AsList());
+    const Am_Value_List ltrChoices =
+        LtrCapable(cc, self) && ltr.Valid() ? ltr.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
+    const Am_Value_List list = JoinListsWithoutFirst(
+        {member ? kScanUnassignedText : kScanSelectedText, member ? kScanSelectedText : kScanLastActiveText},
+        {&cnvChoices, &ltrChoices});
 
     int d = 0;
     const Am_Value value = self.Get(SLOT_VALUE);

@@ -2,6 +2,7 @@
 #include "ltr/ltrper_pack.h"
 
 #include "common/cap_formulas.h"
+#include "common/formula_install.h"
 #include "common/doc_state.h"
 #include "identity/model_caps.h"
 #include "ltr/ltrper_db.h"
@@ -206,13 +207,7 @@ Am_Value ltrPerTxPwrLvlApplicableFn(Am_Constraint_Context& cc, Am_Object& self)
     return Am_Value(false);
 }
 
-Am_Value_List Texts(std::initializer_list<const char*> texts)
-{
-    Am_Value_List list;
-    for (const char* t : texts)
-        list.Add(Am_Value(Am_String(t)), Am_TAIL, true);
-    return list;
-}
+Am_Value_List Texts(std::initializer_list<const char*> texts) { return FixedTextList(texts); }
 
 Am_Value makeLtrPerTxPwrLvlListFn(Am_Constraint_Context& cc, Am_Object& self)
 {

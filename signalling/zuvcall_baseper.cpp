@@ -89,31 +89,34 @@ int ExistingJx(Am_Constraint_Context& cc, const std::string& text)
     return jx.Valid() && n >= 1 && n <= jx.GetNumberOfRecords(cc) ? n : 0;
 }
 
-// Every call that names a conventional personality now receive only loses
-// its base personality and alias.
-void DropReceiveOnlyChoices(Am_Constraint_Context& cc, bool tracked)
+// A call that names a conventional personality now receive only loses its
+// base personality and alias. Every call has the formula that calls this on
+// its own base personality (self), so each call looks after itself only; the
+// prototype's field, in no call, changes nothing.
+void DropReceiveOnlyChoice(Am_Constraint_Context& cc, const Am_Object& self, bool tracked)
 {
     const CDbRecSet personalities = CnvPersonalities();
     const int n = personalities.Valid() ? personalities.GetNumberOfRecords(cc) : 0;
     const CDbRecSet calls = ZuvCalls();
     if (!calls.Valid())
         return;
-    const int m = tracked ? calls.GetNumberOfRecords(cc) : calls.GetNumberOfRecords();
-    for (int k = 1; k <= m; ++k) {
-        const Am_Object call = calls.GetRecord(k);
-        const Am_Object display = call.Get_Object(ZUVCALL_BASE_PER);
-        if (!display.Valid() || display.Get(SLOT_LIST_INDEX).AsInt() <= 1)
-            continue;
-        const int p = NumberAfter(display.Get(SLOT_VALUE).AsString(), kCnvPrefix);
-        if (!StartsWith(display.Get(SLOT_VALUE).AsString(), kCnvWord) || p < 1 || p > n)
-            continue;
-        const Am_Object rxOnly = personalities.GetRecord(p).Get_Object(kCnvPerRxOnly);
-        if (!rxOnly.Get(cc, SLOT_VALUE).AsBool())
-            continue;
-        display.Set(SLOT_LIST_INDEX, 0);
-        if (const Am_Object alias = call.Get_Object(ZUVCALL_BASE_PER_ALIAS); alias.Valid())
-            alias.Set(SLOT_LIST_INDEX, 0);
-    }
+    if (tracked)
+        calls.GetNumberOfRecords(cc);
+    const Am_Object call = self.Get_Owner();
+    if (calls.GetRecordNumber(call) == 0)
+        return;
+    const Am_Object display = call.Get_Object(ZUVCALL_BASE_PER);
+    if (!display.Valid() || display.Get(SLOT_LIST_INDEX).AsInt() <= 1)
+        return;
+    const int p = NumberAfter(display.Get(SLOT_VALUE).AsString(), kCnvPrefix);
+    if (!StartsWith(display.Get(SLOT_VALUE).AsString(), kCnvWord) || p < 1 || p > n)
+        return;
+    const Am_Object rxOnly = personalities.GetRecord(p).Get_Object(kCnvPerRxOnly);
+    if (!rxOnly.Get(cc, SLOT_VALUE).AsBool())
+        return;
+    display.Set(SLOT_LIST_INDEX, 0);
+    if (const Am_Object alias = call.Get_Object(ZUVCALL_BASE_PER_ALIAS); alias.Valid())
+        alias.Set(SLOT_LIST_INDEX, 0);
 }
 
 // Selects index i of a list when it is one of its choices, else its first.
@@ -166,7 +169,7 @@ void Install(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula
 // transmit, as the unfiltered list names them; the entry the unfiltered list
 // selects is selected.
 Am_Formula makeZuvRvtPerIndexList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
-    DropReceiveOnlyChoices(cc, false);
+    DropReceiveOnlyChoice(cc, self, false);
     const CDbRecSet personalities = CnvPersonalities();
     const int n = personalities.Valid() ? personalities.GetNumberOfRecords(cc) : 0;
     const Am_Object all = self.Get_Sibling(ZUVCALL_BASE_PER_ALL);
@@ -244,17 +247,19 @@ Am_Formula getLtrPerRecRefIndexFromPerListObj([](Am_Constraint_Context& cc, Am_O
 // The choices: "Без базового", the conventional and then the JX
 // personalities, the present choice kept on its personality.
 Am_Formula makeRevPerList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
-    Am_Value_List list = OneItem(kPerRefNoBaseText);
+    Am_Value_List cnvChoices;
     if (CurrentModelCaps().zuvCnvCapable) {
         const Am_Object cnv = self.Get_Sibling(ZUVCALL_CNV_PER_MIRROR);
         if (cnv.Valid())
-            AppendListWithoutFirst(list, cnv.Get(cc, SLOT_CHOICE_LIST).AsList());
+            cnvChoices = cnv.Get(cc, SLOT_CHOICE_LIST).AsList();
     }
+    Am_Value_List jxChoices;
     if (JxCapable(cc)) {
         const Am_Object jx = self.Get_Sibling(ZUVCALL_LTR_PER_MIRROR);
         if (jx.Valid())
-            AppendListWithoutFirst(list, jx.Get(cc, SLOT_CHOICE_LIST).AsList());
+            jxChoices = jx.Get(cc, SLOT_CHOICE_LIST).AsList();
     }
+    const Am_Value_List list = JoinListsWithoutFirst({kPerRefNoBaseText}, {&cnvChoices, &jxChoices});
     int d = 0;
     const Am_Value value = self.Get(SLOT_VALUE);
     if (SlotTrue(self.Get(SLOT_VALID)) && value.IsString()) {
@@ -352,7 +357,7 @@ Am_Formula bCheckForRxOnlyCnvPersCall([](Am_Constraint_Context& cc, Am_Object& s
     const CDbRecSet calls = ZuvCalls();
     if (calls.Valid())
         calls.Get(cc, SLOT_RECORD_PROTOTYPE);
-    DropReceiveOnlyChoices(cc, true);
+    DropReceiveOnlyChoice(cc, self, true);
     return true;
 }, "bCheckForRxOnlyCnvPersCall");
 

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -196,6 +197,42 @@ int Reselect(const ZuvMsgKeys& keys, const Am_Object& self, const Am_Value_List&
     return PositionIn(list, self.Get(SLOT_VALUE).AsString());
 }
 
+// "Без базового", the conventional personalities offered (by number) and
+// nJx JX personalities. Every record of the messages and statuses offers the
+// same personalities: the last few lists made are shared, not made again.
+Am_Value_List PersonalityChoices(const std::vector<bool>& offered, int nJx)
+{
+    struct Made {
+        std::vector<bool> offered;
+        int nJx;
+        Am_Value_List list;
+    };
+    constexpr std::size_t kKept = 4;
+    thread_local std::vector<Made> made;
+    thread_local std::size_t next = 0;
+    for (const Made& m : made)
+        if (m.nJx == nJx && m.offered == offered) {
+            Am_Value_List list = m.list;
+            list.Start();
+            return list;
+        }
+    Am_Value_List list;
+    list.Add(Am_Value(std::string(kPerRefNoBaseText)), Am_TAIL, false);
+    for (std::size_t k = 0; k < offered.size(); ++k)
+        if (offered[k])
+            list.Add(Am_Value(Format(kPerRefCnvFormat, static_cast<int>(k) + 1)), Am_TAIL, false);
+    for (int j = 1; j <= nJx; ++j)
+        list.Add(Am_Value(Format(kPerRefJxFormat, j)), Am_TAIL, false);
+    if (made.size() < kKept) {
+        made.push_back({offered, nJx, list});
+    } else {
+        made[next] = {offered, nJx, list};
+        next = (next + 1) % kKept;
+    }
+    list.Start();
+    return list;
+}
+
 // ---- createZuvMsgRvtPerIndexList (self: the base personality)
 Am_Value RvtPerIndexList(const ZuvMsgKeys& keys, Am_Constraint_Context& cc, Am_Object& self)
 {
@@ -203,13 +240,10 @@ Am_Value RvtPerIndexList(const ZuvMsgKeys& keys, Am_Constraint_Context& cc, Am_O
     const int nJx = Count(cc, jx);
     const CDbRecSet cnv = CnvSet();
     const int nConv = Count(cc, cnv);
-    Am_Value_List list;
-    list.Add(Am_Value(std::string(kPerRefNoBaseText)), Am_TAIL, false);
+    std::vector<bool> offered(static_cast<std::size_t>(nConv > 0 ? nConv : 0));
     for (int k = 1; k <= nConv; ++k)
-        if (Offered(cc, cnv.GetRecord(cc, k)))
-            list.Add(Am_Value(Format(kPerRefCnvFormat, k)), Am_TAIL, false);
-    for (int j = 1; j <= nJx; ++j)
-        list.Add(Am_Value(Format(kPerRefJxFormat, j)), Am_TAIL, false);
+        offered[static_cast<std::size_t>(k - 1)] = Offered(cc, cnv.GetRecord(cc, k));
+    const Am_Value_List list = PersonalityChoices(offered, nJx);
     const int position = IsPrototypeField(self) ? 1 : Reselect(keys, self, list);
     if (self.Get(SLOT_LIST_INDEX).AsInt() != position)
         self.Set(SLOT_LIST_INDEX, position);

@@ -63,15 +63,15 @@ Am_Value_List MakeRvtPerIndexList(const CallFamilyKeys& keys, Am_Constraint_Cont
         const bool valid = rxOnly.Get(cc, SLOT_VALID).AsBool();
         if (!applicable || !valid || value)
             continue;
-        std::string item;
-        if (static_cast<std::size_t>(i) < allItems.Length())
-            item = allItems.Get_Nth(static_cast<std::size_t>(i)).AsString();
-        else {
+        if (static_cast<std::size_t>(i) < allItems.Length()) {
+            // A text item is shared as it is, not copied.
+            const Am_Value& item = allItems.Items()[static_cast<std::size_t>(i)];
+            list.Add(item.IsString() ? item : Am_Value(item.AsString()), Am_TAIL, false);
+        } else {
             char text[48];
             std::snprintf(text, sizeof text, kPerRefCnvFormat, i);
-            item = text;
+            list.Add(Am_Value(text), Am_TAIL, false);
         }
-        list.Add(Am_Value(item), Am_TAIL, false);
         ++r;
         if (s == i + 1)
             self.Set(SLOT_LIST_INDEX, r);

@@ -146,6 +146,33 @@ TEST_F(ZuvCallDb, ConventionalBasePersonalityKeepsItsListsInStep)
     EXPECT_EQ(CallIndex(*doc, 2, ZUVCALL_BASE_PER_ALIAS), 0);
 }
 
+// Each call looks after its own base personality: when a personality
+// becomes receive only, every call that named it loses it, on both set-ups,
+// and the calls on other personalities keep theirs.
+TEST_F(ZuvCallDb, EveryCallOnAPersonalityThatBecomesReceiveOnlyLosesIt)
+{
+    for (bool ltr : {false, true}) {
+        SCOPED_TRACE(ltr ? "Zuv on LTR" : "Zuv on conventional");
+        Model model;
+        model.zuvLtr = ltr;
+        auto doc = MakeCallDoc(model);
+        AddCnvPersonalities(*doc, 3);
+        Grow(*doc, ZUVCALL_RECSET, 4);
+        const char* const named[] = {"Конвенциональн-2", "Конвенциональн-3", "Конвенциональн-2", "Без базового"};
+        for (int n = 1; n <= 4; ++n)
+            ASSERT_TRUE(ChooseFor(*doc, n, ZUVCALL_BASE_PER, named[n - 1])) << n;
+
+        CnvPer(*doc, 2).Get_Object(CNVPER_RX_ONLY).Set(SLOT_VALUE, true);
+        for (int n : {1, 3}) {
+            EXPECT_EQ(CallIndex(*doc, n, ZUVCALL_BASE_PER), 0) << n;
+            EXPECT_NE(CallText(*doc, n, ZUVCALL_BASE_PER_ALIAS), "КАНАЛ 2") << n;
+        }
+        EXPECT_EQ(CallText(*doc, 2, ZUVCALL_BASE_PER), "Конвенциональн-3");
+        EXPECT_EQ(CallText(*doc, 2, ZUVCALL_BASE_PER_ALIAS), "КАНАЛ 3");
+        EXPECT_EQ(CallText(*doc, 4, ZUVCALL_BASE_PER), "Без базового");
+    }
+}
+
 // With Zuv on LTR: a JX base personality makes the group apply with that
 // personality's groups; a chosen group stays only from the second one on and
 // within the count; a conventional personality or none clears it.
