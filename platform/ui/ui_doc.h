@@ -71,6 +71,14 @@ public:
     // Marks a field (a field object of the database) invalid or valid again.
     void SetFieldInvalid(const Am_Object& field, bool invalid);
     void ClearInvalidFields() { m_invalidFields.clear(); }
+    // Exchanges the fields marked invalid and the window representations
+    // with those kept elsewhere (an open keeps the old ones aside until it
+    // has gone through).
+    void SwapUiContents(std::vector<Am_Object>& invalidMarks, CUiWinIDMap& winIds) noexcept
+    {
+        m_invalidFields.swap(invalidMarks);
+        m_winIdMap.Swap(winIds);
+    }
 
     // The root of the document's database (none in the framework document).
     virtual Am_Object GetDatabaseRoot() const { return Am_Object(); }
