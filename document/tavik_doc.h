@@ -331,6 +331,11 @@ Am_Object BuildDbRoot(int a, int b);
 // The cross-feature step of the constraint phase: the signalling, call,
 // message, status, one-touch and revert set-ups in their fixed order.
 void SetupCrossFeatureConstraints();
+// Marks every list and reference field whose stored value is its chosen
+// entry (SLOT_CHOICE_REQUIRED) in the database in use: applying with
+// nothing selected, such a field is invalid. Last step of the constraint
+// phase, once every reference field exists.
+void MarkListsThatRequireAChoice();
 
 // The texts the document shows and the block names; with them the texts of
 // the identity blocks and of the version table. Called once at start-up.

@@ -175,6 +175,36 @@ TEST_P(ZuvMsgWindows, ATableBeforeItsRecordDialogIsRefused)
     EXPECT_EQ(QelGetWinIDMap().GetTableRep(K().window), nullptr);
 }
 
+// The Zuv system of a record is what its block stores: applying with no
+// system chosen, the record's system shows invalid in the dialog and counts
+// among the document's invalid fields until one is chosen again.
+TEST_P(ZuvMsgWindows, ASystemWithNothingChosenShowsInvalid)
+{
+    CZuvTwinRecDlg* dialog = MakeDialog();
+    const Am_Object system = Fld(1, K().sysPtr);
+    // As on a model whose radio calls encode (the fixture's do not).
+    system.Set(SLOT_APPLICABLE, true);
+    UINT ctrlId = 0;
+    for (const ZuvMsgControl& c : GetZuvMsgControls(K()))
+        if (c.fieldKey == K().sysPtr)
+            ctrlId = c.ctrlId;
+    const HWND control = ::GetDlgItem(dialog->m_hWnd, static_cast<int>(ctrlId));
+    ASSERT_NE(control, nullptr);
+    const int chosen = system.Get(SLOT_LIST_INDEX).AsInt();
+    ASSERT_GT(chosen, 0);
+    EXPECT_EQ(::GetProp(control, UD_PROP_INVALID), nullptr);
+    EXPECT_THAT(doc->GetInvalidFields(), ::testing::Not(::testing::Contains(system)));
+
+    system.Set(SLOT_LIST_INDEX, 0);
+    EXPECT_NE(::GetProp(control, UD_PROP_INVALID), nullptr);
+    EXPECT_THAT(doc->GetInvalidFields(), ::testing::Contains(system));
+
+    system.Set(SLOT_LIST_INDEX, chosen);
+    EXPECT_EQ(::GetProp(control, UD_PROP_INVALID), nullptr);
+    EXPECT_THAT(doc->GetInvalidFields(), ::testing::Not(::testing::Contains(system)));
+    dialog->DestroyWindow();
+}
+
 // Without Zuv on JX the records have no base group: its control and label
 // are hidden and left unbound (no refused connection is logged), and every
 // other control is bound as usual.
