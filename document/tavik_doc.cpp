@@ -24,6 +24,8 @@
 #include "platform/win/resources.h"
 #include "platform/win/winuser.h"
 
+#include <utility>
+
 IMPLEMENT_DYNCREATE(CTavikDoc, CudcDrQelDoc)
 
 BEGIN_MESSAGE_MAP(CTavikDoc, CudcDrQelDoc)
@@ -165,6 +167,13 @@ BOOL CTavikDoc::OnOpenDocument(const char* pathName)
     MakeContextCurrent();
     if (!OfferRecoveryBeforeOpen(pathName ? pathName : ""))
         return FALSE;
+    // The codeplug held so far stays aside until the new one is in.
+    CTavikDocContents aside;
+    const bool outer = !m_openUnderWay;
+    if (outer) {
+        SetContentsAside(aside);
+        m_openUnderWay = true;
+    }
     OpenInProgress() = 1;
     ForceOptionsForRead();
     BOOL opened = FALSE;
@@ -174,20 +183,28 @@ BOOL CTavikDoc::OnOpenDocument(const char* pathName)
         opened = FALSE;
     }
     MakeContextCurrent();
-    if (!opened) {
+    if (opened) {
+        FixupDocAfterLoad();
+        NoteLatestVersionOfUnprogrammedImage();
+        if (GetCallingFileType() == kFileTypeRadio) {
+            UpdateFirmwareVersion(GetDatabase(), true);
+            CheckRadioFeatureMarker();
+        } else {
+            UpdateFirmwareVersion(GetDatabase(), false);
+        }
+        opened = SetupDocAfterOpen(UDC_UNPACK);
+    } else {
         // No set-up follows to give the user's options back.
         RestoreOptions();
-        return FALSE;
     }
-    FixupDocAfterLoad();
-    NoteLatestVersionOfUnprogrammedImage();
-    if (GetCallingFileType() == kFileTypeRadio) {
-        UpdateFirmwareVersion(GetDatabase(), true);
-        CheckRadioFeatureMarker();
-    } else {
-        UpdateFirmwareVersion(GetDatabase(), false);
+    if (outer) {
+        m_openUnderWay = false;
+        if (opened)
+            DropContentsAside(aside);
+        else
+            TakeBackContents(aside);
     }
-    return SetupDocAfterOpen(UDC_UNPACK);
+    return opened;
 }
 
 void CTavikDoc::NoteLatestVersionOfUnprogrammedImage()
@@ -208,6 +225,12 @@ void CTavikDoc::NoteLatestVersionOfUnprogrammedImage()
 BOOL CTavikDoc::OpenFromImage(std::vector<uint8_t> image, int fileType)
 {
     MakeContextCurrent();
+    CTavikDocContents aside;
+    const bool outer = !m_openUnderWay;
+    if (outer) {
+        SetContentsAside(aside);
+        m_openUnderWay = true;
+    }
     // What identifying the image changes before it is accepted.
     const ModelCaps caps = m_caps;
     const TavikDocState state = m_state;
@@ -222,7 +245,99 @@ BOOL CTavikDoc::OpenFromImage(std::vector<uint8_t> image, int fileType)
         SetQelCallingAppInfo(calling.direction, calling.fileType);
         SetDocMode(mode);
     }
+    if (outer) {
+        m_openUnderWay = false;
+        if (opened)
+            DropContentsAside(aside);
+        else
+            TakeBackContents(aside);
+    }
     return opened;
+}
+
+void CTavikDoc::SwapContents(CTavikDocContents& other)
+{
+    std::swap(GetDbContext(), other.db);
+    SwapUiContents(other.invalidMarks, other.winIds);
+    SwapImage(other.image);
+    std::swap(m_caps, other.caps);
+    std::swap(m_bandLimits, other.bandLimits);
+    std::swap(m_state, other.state);
+    std::swap(m_flags, other.flags);
+    std::swap(m_databaseBuilt, other.databaseBuilt);
+    const CudcCallingAppInfo calling = GetQelCallingAppInfo();
+    SetQelCallingAppInfo(other.calling.direction, other.calling.fileType);
+    other.calling = calling;
+    const int mode = GetDocMode();
+    SetDocMode(other.docMode);
+    other.docMode = mode;
+    const GUID model = GetCurUUID();
+    SetCurUUID(other.model);
+    other.model = model;
+    std::string text = GetCustomerInfo();
+    SetCustomerInfo(other.customerInfo);
+    other.customerInfo = std::move(text);
+    std::string serial = GetFileSerialNumber();
+    std::string number = GetFileModelNumber();
+    SetFileIdentity(other.serialNumber, other.modelNumber);
+    other.serialNumber = std::move(serial);
+    other.modelNumber = std::move(number);
+    text = GetConfigName();
+    SetConfigName(other.configName);
+    other.configName = std::move(text);
+    const unsigned char saveAs = GetSaveAsVersionIndex();
+    SetSaveAsVersionIndex(other.saveAsVersion);
+    other.saveAsVersion = saveAs;
+    const BOOL modified = IsModified();
+    SetModifiedFlag(other.modified);
+    other.modified = modified;
+    MakeContextCurrent();
+}
+
+void CTavikDoc::SetContentsAside(CTavikDocContents& aside)
+{
+    aside.held = GetDatabase().Valid();
+    if (!aside.held)
+        return;
+    SwapContents(aside);
+    // The open goes on from the document's state as it was; only the
+    // database, the marks, the windows and the image start empty.
+    m_caps = aside.caps;
+    m_bandLimits = aside.bandLimits;
+    m_state = aside.state;
+    m_flags = aside.flags;
+    m_databaseBuilt = aside.databaseBuilt;
+    SetQelCallingAppInfo(aside.calling.direction, aside.calling.fileType);
+    SetDocMode(aside.docMode);
+    SetCurUUID(aside.model);
+    SetCustomerInfo(aside.customerInfo);
+    SetFileIdentity(aside.serialNumber, aside.modelNumber);
+    SetConfigName(aside.configName);
+    SetSaveAsVersionIndex(aside.saveAsVersion);
+    SetImageVersionByte(aside.image.GetImageVersionByte());
+    SetModelIndexByte(aside.image.GetModelIndexByte());
+    SetModifiedFlag(aside.modified);
+    MakeContextCurrent();
+}
+
+void CTavikDoc::TakeBackContents(CTavikDocContents& aside)
+{
+    if (!aside.held)
+        return;
+    DeleteContents();
+    SwapContents(aside);
+    aside.held = false;
+}
+
+void CTavikDoc::DropContentsAside(CTavikDocContents& aside)
+{
+    if (!aside.held)
+        return;
+    // The old codeplug is cleared as the document clears its own.
+    SwapContents(aside);
+    DeleteContents();
+    SwapContents(aside);
+    aside.held = false;
 }
 
 BOOL CTavikDoc::OnSaveDocument(const char* pathName)
@@ -248,6 +363,17 @@ BOOL CTavikDoc::OnSaveDocument(const char* pathName)
     TAVIK_DOC_CALL(PreparePhoneListForPack)();
     TAVIK_DOC_CALL(PrepareVoiceStorForPack)();
     return CudcDrQelDoc::OnSaveDocument(pathName);
+}
+
+BOOL CTavikDoc::PackCodeplug(std::vector<uint8_t>& image)
+{
+    const int version = GetSaveAsVersionIndex();
+    if (&FindVersionRow(version) == &GetCodeplugVersionTable()[0]) {
+        image.clear();
+        win::MessageBox(DocString(IDS_UNSUPPORTED_CP_VERSION), {}, MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    return CudcDrQelDoc::PackCodeplug(image);
 }
 
 bool CTavikDoc::CheckRotaryKnobBeforeSave()

@@ -44,6 +44,31 @@ struct TavikDocFlags {
     std::uint8_t phone = 0;
 };
 
+// The codeplug a document holds, kept aside while an open or read replaces
+// it: its database with paths and slot names, invalid marks and window
+// representations, unpacked image, and the document's own state.
+struct CTavikDocContents {
+    bool held = false;
+    CDbDocumentContext db;
+    std::vector<Am_Object> invalidMarks;
+    CUiWinIDMap winIds;
+    CcgQelUpCp image;
+    ModelCaps caps;
+    FrequencyBandLimits bandLimits;
+    TavikDocState state;
+    TavikDocFlags flags;
+    bool databaseBuilt = false;
+    CudcCallingAppInfo calling;
+    int docMode = 0;
+    GUID model{};
+    std::string customerInfo;
+    std::string serialNumber;
+    std::string modelNumber;
+    std::string configName;
+    unsigned char saveAsVersion = 0;
+    BOOL modified = FALSE;
+};
+
 class CTavikDoc : public CudcDrQelDoc {
     DECLARE_DYNCREATE(CTavikDoc)
 public:
@@ -65,14 +90,20 @@ public:
     // Opens a codeplug file, or reads the radio for a "tmpQelDevice" path
     // (after the recovery offer to a radio that reports a damaged codeplug).
     // The read options are forced while the image is read and put back by
-    // the set-up after it, or at once when the open fails.
+    // the set-up after it, or at once when the open fails. All or nothing:
+    // the codeplug the document held stays untouched until the new one has
+    // gone through, and comes back whole when the open fails.
     BOOL OnOpenDocument(const char* pathName) override;
     // Refused (nothing written) on Cancel of the knob question and when the
     // check before a save fails.
     BOOL OnSaveDocument(const char* pathName) override;
+    // The pack of a save and of a write: refused with the unsupported-version
+    // message, nothing packed, when the save-as version is not one of the
+    // version table's.
+    BOOL PackCodeplug(std::vector<uint8_t>& image) override;
     void DeleteContents() override;
-    // An image refused before its database is built leaves the document's
-    // capabilities, region sizes and flags as they were.
+    // An image refused, or an unpack that fails, leaves the document as it
+    // was: its codeplug, capabilities, region sizes and flags.
     BOOL OpenFromImage(std::vector<uint8_t> image, int fileType) override;
     // After an open of an image without the tracking block (a radio never
     // programmed): the latest version is the original one.
@@ -265,12 +296,21 @@ protected:
 
 private:
     bool CheckRotaryKnobBeforeSave();
+    // An open's keeping of the codeplug it replaces: SetContentsAside moves
+    // it out (the document is left with no database and the same state);
+    // TakeBackContents drops whatever the open built and puts it back;
+    // DropContentsAside destroys it once the open has gone through.
+    void SetContentsAside(CTavikDocContents& aside);
+    void TakeBackContents(CTavikDocContents& aside);
+    void DropContentsAside(CTavikDocContents& aside);
+    void SwapContents(CTavikDocContents& other);
 
     ModelCaps m_caps;
     FrequencyBandLimits m_bandLimits;
     TavikDocState m_state;
     TavikDocFlags m_flags;
     bool m_databaseBuilt = false;   // set by CreateDatabase (an open tells a refused image by it)
+    bool m_openUnderWay = false;    // an open road keeps the old codeplug aside
     ProgrammingStamp m_stampBeforeWrite;
     // Every field as it was before the write's pack, given back when the
     // image does not reach the radio whole.
@@ -291,6 +331,11 @@ Am_Object BuildDbRoot(int a, int b);
 // The cross-feature step of the constraint phase: the signalling, call,
 // message, status, one-touch and revert set-ups in their fixed order.
 void SetupCrossFeatureConstraints();
+// Marks every list and reference field whose stored value is its chosen
+// entry (SLOT_CHOICE_REQUIRED) in the database in use: applying with
+// nothing selected, such a field is invalid. Last step of the constraint
+// phase, once every reference field exists.
+void MarkListsThatRequireAChoice();
 
 // The texts the document shows and the block names; with them the texts of
 // the identity blocks and of the version table. Called once at start-up.

@@ -3,6 +3,7 @@
 // the record the view shows, in the order of the control table.
 #include "signalling/zuvmsg_windows.h"
 
+#include "common/doc_state.h"
 #include "common/edit_masks.h"
 #include "platform/ui/ui_mask.h"
 #include "platform/ui/ui_winrep.h"
@@ -61,7 +62,18 @@ void CZuvTwinRecDlg::PostNcDestroy()
 BOOL CZuvTwinRecDlg::ConnectDB(int recNum, const CDbParentArray& parents)
 {
     const CDbObjAccessPtr access = GetRecordAccess(m_keys.set, recNum, parents);
+    const CDbRecSet set(DbPart(m_keys.set));
     for (const ZuvMsgControl& c : GetZuvMsgControls(m_keys)) {
+        // A field the model does not have (the base group without Zuv on
+        // JX): its control and label are not shown, and nothing is bound.
+        if (set.Valid() && !set.GetPrototype().Get_Object(c.fieldKey).Valid()) {
+            for (UINT id : {c.ctrlId, c.labelId})
+                if (HWND control = id ? ::GetDlgItem(m_hWnd, static_cast<int>(id)) : nullptr) {
+                    ::ShowWindow(control, SW_HIDE);
+                    ::EnableWindow(control, FALSE);
+                }
+            continue;
+        }
         ConnectCtrl(static_cast<int>(c.ctrlId), c.fieldKey, access);
         // The text takes what an alias may hold.
         if (c.fieldKey == m_keys.text)

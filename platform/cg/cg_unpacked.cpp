@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -111,6 +112,17 @@ void CcgQelUp::ClearImage()
     m_rwBlocks.clear();
     m_unpacked.clear();
     m_imported.clear();
+}
+
+void CcgQelUp::SwapImage(CcgQelUp& other) noexcept
+{
+    std::swap(m_image, other.m_image);
+    std::swap(m_loaded, other.m_loaded);
+    std::swap(m_tcb, other.m_tcb);
+    std::swap(m_vectors, other.m_vectors);
+    m_rwBlocks.swap(other.m_rwBlocks);
+    m_unpacked.swap(other.m_unpacked);
+    m_imported.swap(other.m_imported);
 }
 
 std::string CcgQelUp::AppGetBlockName(const CcgBlockID&) const { return {}; }
@@ -490,6 +502,14 @@ bool CcgQelUpCp::PrepareUnpack(std::vector<uint8_t> image, const std::string& co
         return refuse(why);
     SetUnpackLayout(layout.release());
     return true;
+}
+
+void CcgQelUpCp::SwapImage(CcgQelUpCp& other) noexcept
+{
+    CcgQelUp::SwapImage(other);
+    m_unpackLayout.swap(other.m_unpackLayout);
+    std::swap(m_versionByte, other.m_versionByte);
+    std::swap(m_modelByte, other.m_modelByte);
 }
 
 bool CcgQelUpCp::UnpackBlocks(int b, int c, const std::map<CcgBlockID, CcgXchgInfo*>* infos)

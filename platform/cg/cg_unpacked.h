@@ -217,6 +217,8 @@ public:
 
     // Forgets the image and the unpacked blocks.
     void ClearImage();
+    // Exchanges the image and its unpacked blocks with another's.
+    void SwapImage(CcgQelUp& other) noexcept;
 
 private:
     bool ParseRoRegion(std::string& error);
@@ -277,6 +279,9 @@ public:
     // AppUnpackBlock, read-only region first, in layout order; stops at the
     // first failure. `infos` gives a block its import information.
     bool UnpackBlocks(int b, int c, const std::map<CcgBlockID, CcgXchgInfo*>* infos = nullptr);
+
+    // Exchanges the image, its layout, version and model with another's.
+    void SwapImage(CcgQelUpCp& other) noexcept;
 
 private:
     std::unique_ptr<CcgCpLayout> m_unpackLayout;

@@ -170,17 +170,28 @@ int RunProgram(int argc, char** argv)
 
     bool shotTaken = false;
     bool shotSaved = false;
+    // The picture of the main frame, and the window dump of the same moment.
+    auto takeShot = [&]() {
+        shotTaken = true;
+        if (HWND main = MainWindowOf(*app)) {
+            const QString path = QFile::decodeName(QByteArray::fromStdString(screenshot));
+            shotSaved = display->SaveScreenshot(main, path);
+            if (!shotSaved) Complain("could not save the screenshot to " + screenshot);
+        } else {
+            Complain("no main window to take a screenshot of");
+        }
+        WriteWindowDumpNow(windowDump);
+    };
     if (wantShot) {
+        // The picture is taken at the main loop's first wait for input: the
+        // loop has run every message before it, the command line's open or
+        // the read of the radio that the start-up posted among them, so the
+        // work is over and the main frame shows what it left. A wait inside
+        // a dialog comes while that work is still under way and asks what no
+        // one answers in a scripted run: the dialog is declined (the run
+        // stops there) and the picture is taken when the main loop ends.
         display->SetWaitHook([&]() {
-            if (shotTaken) return false;
-            shotTaken = true;
-            if (HWND main = MainWindowOf(*app)) {
-                const QString path = QFile::decodeName(QByteArray::fromStdString(screenshot));
-                shotSaved = display->SaveScreenshot(main, path);
-                if (!shotSaved) Complain("could not save the screenshot to " + screenshot);
-            } else {
-                Complain("no main window to take a screenshot of");
-            }
+            if (!shotTaken && win::ModalDepth() == 0) takeShot();
             return false;
         });
     }
@@ -190,7 +201,11 @@ int RunProgram(int argc, char** argv)
     // after the picture, inside a dialog that was waiting for input.
     int documentsAtEnd = -1;
     std::unique_ptr<EndOfRunWatch> endWatch;
-    if (wantShot) endWatch = std::make_unique<EndOfRunWatch>(*display, [&] { documentsAtEnd = OpenDocuments(*app); });
+    if (wantShot)
+        endWatch = std::make_unique<EndOfRunWatch>(*display, [&] {
+            documentsAtEnd = OpenDocuments(*app);
+            if (!shotTaken) takeShot();
+        });
 
     int status = 0;
     const BOOL started = app->InitInstance();
@@ -203,6 +218,7 @@ int RunProgram(int argc, char** argv)
                 win::PumpMessages();
                 shotSaved = display->SaveScreenshot(main, QFile::decodeName(QByteArray::fromStdString(screenshot)));
             }
+            WriteWindowDumpNow(windowDump);
             shotTaken = true;
         }
         if (HWND main = MainWindowOf(*app)) DestroyWindow(main);

@@ -144,6 +144,11 @@ WindowDump StartWindowDump(Display& display, const QString& path)
     return writer;
 }
 
+void WriteWindowDumpNow(const WindowDump& dump)
+{
+    if (dump) dump->Write();
+}
+
 WindowDump StartWindowDumpFromEnvironment(Display& display)
 {
     const QByteArray path = qgetenv("TAVIK_WINDOW_DUMP");

@@ -37,6 +37,9 @@ using WindowDump = std::unique_ptr<WindowDumpWriter, WindowDumpWriterDeleter>;
 WindowDump StartWindowDump(Display& display, const QString& path);
 // Starts when TAVIK_WINDOW_DUMP names a file; otherwise nothing.
 WindowDump StartWindowDumpFromEnvironment(Display& display);
+// Writes what is shown now, without waiting for the next look (nothing
+// when no dump is kept).
+void WriteWindowDumpNow(const WindowDump& dump);
 // What would be written now.
 QString DescribeScreen(Display& display);
 

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/mfc_app.h"
 #include "platform/mfc/mfc_frame.h"
+#include "platform/ui/ui_doc.h"
 #include "platform/ui/ui_winrep.h"
 #include "platform/win/clocale.h"
 #include "platform/win/resources.h"
@@ -243,7 +244,11 @@ bool SlotTrue(const Am_Object& field, Am_Slot_Key key)
 } // namespace
 
 bool udIsApplicable(const Am_Object& field) { return SlotTrue(field, SLOT_APPLICABLE); }
-bool udIsValid(const Am_Object& field) { return SlotTrue(field, SLOT_VALID); }
+bool udIsValid(const Am_Object& field)
+{
+    // A choice the field requires and lacks shows it invalid while it applies.
+    return SlotTrue(field, SLOT_VALID) && !(SlotTrue(field, SLOT_APPLICABLE) && uiIsFieldInvalid(field));
+}
 bool udIsEditable(const Am_Object& field) { return SlotTrue(field, SLOT_EDITABLE); }
 
 int udFieldMaxLength(const Am_Object& field)

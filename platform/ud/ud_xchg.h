@@ -139,6 +139,8 @@ void udSetCtrlRepSlot(const Am_Object& object, Am_Slot_Key fieldKey, UINT window
 enum class UdFieldKind { Missing, Bool, Int, Long, Double, Text, List, Range, RecRef };
 UdFieldKind udGetFieldKind(const Am_Object& field);
 // Field state: applicable (801), valid (800), editable (802); absent = true.
+// Valid is false too for a field that applies and lacks the choice it
+// requires (SLOT_CHOICE_REQUIRED).
 bool udIsApplicable(const Am_Object& field);
 bool udIsValid(const Am_Object& field);
 bool udIsEditable(const Am_Object& field);

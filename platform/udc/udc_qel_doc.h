@@ -131,6 +131,8 @@ public:
         m_serial = serial;
         m_modelNumber = model;
     }
+    const std::string& GetFileSerialNumber() const { return m_serial; }
+    const std::string& GetFileModelNumber() const { return m_modelNumber; }
     const std::string& GetConfigName() const { return m_configName; }
     void SetConfigName(const std::string& name) { m_configName = name; }
 

@@ -30,15 +30,17 @@ CUiDoc::~CUiDoc()
     if (&QelGetWinIDMap() == &m_winIdMap) uiSetCurrentWinIDMap(nullptr);
 }
 
-namespace {
-
-bool IsInvalidField(const Am_Object& obj)
+bool uiIsFieldInvalid(const Am_Object& field)
 {
-    Am_Value valid = obj.Get(SLOT_VALID);
-    if (!valid.Valid() || valid.AsBool()) return false;
-    Am_Value applicable = obj.Get(SLOT_APPLICABLE);
-    return !(applicable.Valid() && !applicable.AsBool());
+    const Am_Value applicable = field.Get(SLOT_APPLICABLE);
+    if (applicable.Valid() && !applicable.AsBool()) return false;
+    const Am_Value valid = field.Get(SLOT_VALID);
+    if (valid.Valid() && !valid.AsBool()) return true;
+    const Am_Value required = field.Get(SLOT_CHOICE_REQUIRED);
+    return required.Valid() && required.AsBool() && field.Get(SLOT_LIST_INDEX).AsInt() == 0;
 }
+
+namespace {
 
 void CollectInvalid(const Am_Object& obj, std::vector<Am_Object>& out, int depth)
 {
@@ -53,7 +55,7 @@ void CollectInvalid(const Am_Object& obj, std::vector<Am_Object>& out, int depth
             for (int r = 1; r <= count; ++r) CollectInvalid(set.GetRecord(r), out, depth + 1);
             continue;
         }
-        if (IsInvalidField(part)) out.push_back(part);
+        if (uiIsFieldInvalid(part)) out.push_back(part);
         CollectInvalid(part, out, depth + 1);
     }
 }

@@ -54,6 +54,15 @@ protected:
     CString m_strCustomerInfo;
 };
 
+// Set true on a list or reference field whose stored value is the entry
+// chosen (on a record prototype's field it holds for the records made from
+// it): while such a field applies, nothing selected makes it invalid.
+constexpr Am_Slot_Key SLOT_CHOICE_REQUIRED = 945;
+
+// Whether a field is invalid: its valid slot (800) false, or a choice it
+// requires missing (index 0), while it applies (801 not false).
+bool uiIsFieldInvalid(const Am_Object& field);
+
 class CUiDoc : public CDocument {
     DECLARE_DYNAMIC(CUiDoc)
 public:
@@ -61,9 +70,8 @@ public:
     ~CUiDoc() override;
 
     // True while some field of the document is invalid: a field of the
-    // database (records included, record prototypes not) whose valid slot
-    // (800) is false while its applicable slot (801) is not false, or a field
-    // marked with SetFieldInvalid.
+    // database (records included, record prototypes not) that
+    // uiIsFieldInvalid finds invalid, or a field marked with SetFieldInvalid.
     virtual BOOL HasInvalidField();
     // The invalid fields, in database order (the marked ones last).
     std::vector<Am_Object> GetInvalidFields();
@@ -71,6 +79,14 @@ public:
     // Marks a field (a field object of the database) invalid or valid again.
     void SetFieldInvalid(const Am_Object& field, bool invalid);
     void ClearInvalidFields() { m_invalidFields.clear(); }
+    // Exchanges the fields marked invalid and the window representations
+    // with those kept elsewhere (an open keeps the old ones aside until it
+    // has gone through).
+    void SwapUiContents(std::vector<Am_Object>& invalidMarks, CUiWinIDMap& winIds) noexcept
+    {
+        m_invalidFields.swap(invalidMarks);
+        m_winIdMap.Swap(winIds);
+    }
 
     // The root of the document's database (none in the framework document).
     virtual Am_Object GetDatabaseRoot() const { return Am_Object(); }

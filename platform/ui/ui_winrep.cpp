@@ -128,6 +128,13 @@ CUiTblColumnCtrlRep::CUiTblColumnCtrlRep(int column, UINT nameId, int columnType
 
 CUiWinIDMap::~CUiWinIDMap() { RemoveAll(); }
 
+void CUiWinIDMap::Swap(CUiWinIDMap& other) noexcept
+{
+    m_entries.swap(other.m_entries);
+    m_order.swap(other.m_order);
+    m_ties.swap(other.m_ties);
+}
+
 BOOL CUiWinIDMap::Add(CUiWinRep* rep)
 {
     if (!rep) return FALSE;

@@ -254,6 +254,8 @@ public:
     // Window ids in registration order.
     const std::vector<UINT>& GetWindowIds() const { return m_order; }
     void RemoveAll();
+    // Exchanges every representation and tie with another map.
+    void Swap(CUiWinIDMap& other) noexcept;
 
     // Ties of fields to controls (udSetCtrlRepSlot): the field `fieldKey` of
     // `object` (an object, a record or a record prototype) is shown by `slot`.

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sys/stat.h>
 
@@ -232,6 +234,116 @@ TEST_F(RefusedImage, DamagedFileLeavesTheDocumentAlone)
     EXPECT_FALSE(doc.OnOpenDocument(bad.c_str()));
     EXPECT_EQ(boxes.shown.size(), 1u);
     ExpectUnchanged();
+}
+
+// A document whose unpack of one block fails, as it fails when an unpack
+// function gives no value for a field of the block.
+class FailingUnpackDoc : public CTavikDoc {
+public:
+    int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                      CcgXchgInfo* info) override
+    {
+        if (armed && id == failing && udcIsUnpackDirection(direction)) {
+            win::MessageBox("Распаковка блока отменена.", {}, MB_OK | MB_ICONERROR);
+            return 0;
+        }
+        return CTavikDoc::TransferBlock(id, layout, direction, b, c, info);
+    }
+    bool armed = false;
+    CcgBlockID failing;
+};
+
+// An open or read that fails after its database was built, into a document
+// that holds a codeplug with work in progress: the document keeps that
+// codeplug exactly as it was (database, marks, modified flag, capabilities,
+// sizes, what a save would write), and the failure is said.
+TEST_F(DocRoads, AFailedUnpackLeavesTheCodeplugTheDocumentHeldAsItWas)
+{
+    const std::string held = folder.File("held.cpg");
+    const std::string other = folder.File("other.cpg");
+    MakeCodeplugFile(held);
+    MakeCodeplugFile(other);
+    EditFileImage(other, [](std::vector<uint8_t>& image) { PutWord(image, 62, 12000); });
+    const std::vector<uint8_t> otherImage = FileImage(other);
+    const unsigned blocks = otherImage[128 + 3];
+    ASSERT_GT(blocks, 1u);
+    FailingUnpackDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(held.c_str()));
+    // The last block of the other image: everything before it is unpacked.
+    doc.failing = CcgBlockID::FromAbsoluteBitNum(otherImage[Word(otherImage, 128 + 66 + 2 * (blocks - 1))]);
+    const Am_Object serial = Part(doc, RADINFO_PART).Get_Object(RADINFO_SERIAL);
+    serial.Set(SLOT_VALUE, Am_Value("KEEP000001"));
+    doc.SetFieldInvalid(serial, true);
+    doc.SetModifiedFlag(TRUE);
+    const Am_Object root = doc.GetDatabase();
+    const std::map<Am_Slot_Key, std::string> identity = Identity(doc);
+    const ModelCaps caps = doc.GetModelCaps();
+    const TavikDocState state = doc.GetDocState();
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(doc.PackCodeplug(saved));
+    doc.armed = true;
+
+    // Twice: the codeplug put back is whole, and a second failure keeps it too.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        boxes.shown.clear();
+        EXPECT_FALSE(doc.OnOpenDocument(other.c_str()));
+        EXPECT_THAT(boxes.Texts(), Contains(std::string("Распаковка блока отменена.")));
+        EXPECT_EQ(doc.GetDatabase(), root);
+        EXPECT_EQ(Identity(doc), identity);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_THAT(doc.GetInvalidFields(), Contains(serial));
+        EXPECT_EQ(doc.GetModelCaps().portable, caps.portable);
+        EXPECT_EQ(doc.GetModelCaps().origCpVer, caps.origCpVer);
+        EXPECT_EQ(doc.GetDocState().codeplugTotalSize, state.codeplugTotalSize);
+        EXPECT_EQ(doc.GetDocState().rwRegionSize, state.rwRegionSize);
+        doc.MakeContextCurrent();
+        EXPECT_EQ(CurrentModelCaps().portable, 1);
+        std::vector<uint8_t> again;
+        ASSERT_TRUE(doc.PackCodeplug(again));
+        EXPECT_EQ(again, saved);
+    }
+    // Disarmed, the same open goes through and replaces the codeplug.
+    doc.armed = false;
+    boxes.shown.clear();
+    ASSERT_TRUE(doc.OnOpenDocument(other.c_str()));
+    EXPECT_NE(doc.GetDatabase(), root);
+    EXPECT_FALSE(root.Valid());
+    EXPECT_EQ(doc.GetDocState().codeplugTotalSize, 12000);
+    EXPECT_NE(FieldValue(doc, RADINFO_PART, RADINFO_SERIAL).AsString(), "KEEP000001");
+    EXPECT_FALSE(doc.IsModified());
+}
+
+// A save-as version the version table does not hold (set through the
+// document; the save dialog offers only the table's) is refused with the
+// unsupported-version message; the file keeps its bytes and no other file
+// appears. A version of the table saves.
+TEST_F(DocRoads, ASaveAsVersionOutsideTheVersionTableIsRefusedAndKeepsTheFile)
+{
+    const std::string path = folder.File("kept.cpg");
+    MakeCodeplugFile(path);
+    auto bytes = [&] {
+        std::ifstream in(folder.Path() / "kept.cpg", std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    const unsigned char own = doc.GetSaveAsVersionIndex();
+    const std::vector<char> before = bytes();
+    for (int version : {0, 7, 10, 12, 255}) {
+        SCOPED_TRACE(version);
+        boxes.shown.clear();
+        doc.SetSaveAsVersionIndex(static_cast<unsigned char>(version));
+        EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
+        EXPECT_EQ(OtherThanButtonCheck(boxes.Texts()),
+                  std::vector<std::string>{"Версия блока параметров не поддерживается программой Gim"});
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+    doc.SetSaveAsVersionIndex(own);
+    EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
 }
 
 // A codeplug path that names a pipe or a folder is refused at once with

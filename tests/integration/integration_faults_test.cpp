@@ -1,6 +1,7 @@
-// Faults across features: a list that applies with nothing selected is never
-// packed as "-1" into a codeplug: the save and the write refuse with the
-// system's message, leaving the file, the radio and the document as they were.
+// Faults across features: a list that applies with nothing selected is
+// invalid at once, and never packed as "-1" into a codeplug: the save and the
+// write refuse with the system's message, leaving the file, the radio and the
+// document as they were.
 #include "tests/integration/presets.h"
 #include "tests/document/roads_fixture.h"
 
@@ -36,7 +37,11 @@ TEST_F(IntegrationFaults, AnApplicableListWithNothingSelectedIsInvalidAndNeverWr
     const Am_Object field = doctest::Part(doc, SIGCFG_OBJ).Get_Object(SIGCFG_EMER_TYPE);
     ASSERT_TRUE(field.Valid());
     ASSERT_TRUE(field.Get(SLOT_APPLICABLE).AsBool());
+    EXPECT_THAT(doc.GetInvalidFields(), ::testing::Not(::testing::Contains(field)));
     field.Set(SLOT_LIST_INDEX, 0);
+    // Shown and counted invalid before anything is saved or written.
+    EXPECT_TRUE(doc.HasInvalidField());
+    EXPECT_THAT(doc.GetInvalidFields(), ::testing::Contains(field));
     boxes.shown.clear();
 
     const std::string other = folder.File("other.cpg");

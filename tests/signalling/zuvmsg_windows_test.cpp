@@ -32,7 +32,7 @@ protected:
                                    nullptr));
         Model m;
         m.msgStatus = true;
-        m.zuvLtr = true;
+        m.zuvLtr = WithZuvOnJx();
         doc = MakeDoc(m);
         AfxMakeDocumentCurrent(doc.get());
         doc->GetModelCaps().russianSupport = 1;
@@ -54,6 +54,7 @@ protected:
         AfxMakeDocumentCurrent(nullptr);
         doc.reset();
     }
+    virtual bool WithZuvOnJx() const { return true; }
     const ZuvMsgKeys& K() const { return GetParam() ? kZuvStatusKeys : kZuvMsgKeys; }
     CDbRecSet Set() const { return CDbRecSet(Part(*doc, K().set)); }
     Am_Object Fld(int record, Am_Slot_Key key) const { return Set().GetRecord(record).Get_Object(key); }
@@ -173,6 +174,74 @@ TEST_P(ZuvMsgWindows, ATableBeforeItsRecordDialogIsRefused)
                 ::testing::ElementsAre("Main Dialog should be registered before Alternate View Registration"));
     EXPECT_EQ(QelGetWinIDMap().GetTableRep(K().window), nullptr);
 }
+
+// The Zuv system of a record is what its block stores: applying with no
+// system chosen, the record's system shows invalid in the dialog and counts
+// among the document's invalid fields until one is chosen again.
+TEST_P(ZuvMsgWindows, ASystemWithNothingChosenShowsInvalid)
+{
+    CZuvTwinRecDlg* dialog = MakeDialog();
+    const Am_Object system = Fld(1, K().sysPtr);
+    // As on a model whose radio calls encode (the fixture's do not).
+    system.Set(SLOT_APPLICABLE, true);
+    UINT ctrlId = 0;
+    for (const ZuvMsgControl& c : GetZuvMsgControls(K()))
+        if (c.fieldKey == K().sysPtr)
+            ctrlId = c.ctrlId;
+    const HWND control = ::GetDlgItem(dialog->m_hWnd, static_cast<int>(ctrlId));
+    ASSERT_NE(control, nullptr);
+    const int chosen = system.Get(SLOT_LIST_INDEX).AsInt();
+    ASSERT_GT(chosen, 0);
+    EXPECT_EQ(::GetProp(control, UD_PROP_INVALID), nullptr);
+    EXPECT_THAT(doc->GetInvalidFields(), ::testing::Not(::testing::Contains(system)));
+
+    system.Set(SLOT_LIST_INDEX, 0);
+    EXPECT_NE(::GetProp(control, UD_PROP_INVALID), nullptr);
+    EXPECT_THAT(doc->GetInvalidFields(), ::testing::Contains(system));
+
+    system.Set(SLOT_LIST_INDEX, chosen);
+    EXPECT_EQ(::GetProp(control, UD_PROP_INVALID), nullptr);
+    EXPECT_THAT(doc->GetInvalidFields(), ::testing::Not(::testing::Contains(system)));
+    dialog->DestroyWindow();
+}
+
+// Without Zuv on JX the records have no base group: its control and label
+// are hidden and left unbound (no refused connection is logged), and every
+// other control is bound as usual.
+class ZuvMsgWindowsWithoutJx : public ZuvMsgWindows {
+protected:
+    bool WithZuvOnJx() const override { return false; }
+    static bool Shown(HWND control) { return (::GetWindowLong(control, GWL_STYLE) & WS_VISIBLE) != 0; }
+};
+
+TEST_P(ZuvMsgWindowsWithoutJx, TheGroupControlIsHiddenAndNotBound)
+{
+    std::vector<std::string> log;
+    const win::LogSink previous = win::SetLogSink([&](const std::string& line) { log.push_back(line); });
+    CZuvTwinRecDlg* dialog = MakeDialog();
+    win::SetLogSink(previous);
+    const std::vector<ZuvMsgControl>& controls = GetZuvMsgControls(K());
+    for (const ZuvMsgControl& c : controls) {
+        SCOPED_TRACE(testing::Message() << "control " << c.ctrlId);
+        const HWND control = ::GetDlgItem(dialog->m_hWnd, static_cast<int>(c.ctrlId));
+        ASSERT_NE(control, nullptr);
+        CudCtrlBinding* binding = BindingOf(control);
+        const bool group = c.fieldKey == (GetParam() ? 7342 : 7328);
+        EXPECT_EQ(Shown(control), !group);
+        if (group) {
+            EXPECT_FALSE(binding && binding->IsConnected());
+            EXPECT_FALSE(Shown(::GetDlgItem(dialog->m_hWnd, static_cast<int>(c.labelId))));
+        } else {
+            ASSERT_TRUE(binding && binding->IsConnected());
+            EXPECT_EQ(binding->GetConnectInfo()->GetField(), Fld(1, c.fieldKey));
+        }
+    }
+    EXPECT_THAT(log, ::testing::IsEmpty());
+    dialog->DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(ZuvMsgAndStatus, ZuvMsgWindowsWithoutJx, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Status" : "Message"; });
 
 INSTANTIATE_TEST_SUITE_P(ZuvMsgAndStatus, ZuvMsgWindows, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {

@@ -185,6 +185,37 @@ TEST_F(NonRecPageTest, RefusedValuesAreNotStoredAndTheUserIsTold)
     EXPECT_EQ(Text(page, 11), "Альфа");
 }
 
+// A list whose stored value is its chosen entry requires a choice: while it
+// applies, nothing selected shows it invalid and makes the document hold an
+// invalid field. A list that does not require one may stand empty, and one
+// that does not apply is not asked for a choice.
+TEST_F(NonRecPageTest, AListThatRequiresAChoiceIsInvalidWithNothingSelected)
+{
+    const Am_Object list = doc->Field(F_LIST);
+    auto shownInvalid = [&] { return ::GetProp(Item(page, 13), UD_PROP_INVALID) != nullptr; };
+    CDbListInfo(list).RemoveSelection();
+    EXPECT_FALSE(shownInvalid());
+    EXPECT_FALSE(doc->HasInvalidField());
+
+    list.Set(SLOT_CHOICE_REQUIRED, true);
+    CDbListInfo(list).SetIndex(2);
+    EXPECT_FALSE(shownInvalid());
+    CDbListInfo(list).RemoveSelection();
+    EXPECT_TRUE(shownInvalid());
+    EXPECT_TRUE(doc->HasInvalidField());
+    EXPECT_EQ(doc->GetInvalidFields(), std::vector<Am_Object>{list});
+
+    list.Set(SLOT_APPLICABLE, false);
+    EXPECT_FALSE(shownInvalid());
+    EXPECT_FALSE(doc->HasInvalidField());
+    list.Set(SLOT_APPLICABLE, true);
+    EXPECT_TRUE(shownInvalid());
+    win::input::ChooseItem(Item(page, 13), 1);
+    EXPECT_EQ(CDbListInfo(list).GetIndex(), 2);
+    EXPECT_FALSE(shownInvalid());
+    EXPECT_FALSE(doc->HasInvalidField());
+}
+
 TEST_F(NonRecPageTest, ControlOfAMissingFieldRefusesAndStaysDisabled)
 {
     ASSERT_EQ(page->taken.size(), 10u);
