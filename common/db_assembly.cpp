@@ -108,6 +108,21 @@ void SetSlotInChildProtoAndRecords(const CDbRecSet& set, Am_Slot_Key childKey, A
     }
 }
 
+void SelectFixedItemWhereNone(const CDbRecSet& set, Am_Slot_Key fieldKey)
+{
+    if (set.IsNull())
+        return;
+    auto select = [fieldKey](const Am_Object& record) {
+        const Am_Object field = record.Get_Object(fieldKey);
+        if (field.Valid() && CDbListInfo::Is(field) && field.Get(SLOT_LIST_INDEX).AsInt() == 0)
+            CDbListInfo(field).SetIndex(1);
+    };
+    select(set.GetPrototype());
+    const int n = set.GetNumberOfRecords();
+    for (int r = 1; r <= n; ++r)
+        select(set.GetRecord(r));
+}
+
 CDbListInfo MakeAlertToneListInfo(int initialIndex)
 {
     Am_Value_List items;

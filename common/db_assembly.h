@@ -42,6 +42,12 @@ void SetSlotInProtoAndRecords(const CDbRecSet& set, Am_Slot_Key fieldKey, Am_Slo
 void SetSlotInChildProtoAndRecords(const CDbRecSet& set, Am_Slot_Key childKey, Am_Slot_Key fieldKey,
                                    Am_Slot_Key slotKey, const Am_Value& value);
 
+// A list the synchronisation has just made starts with nothing selected:
+// where the set's prototype or a record has none, its fixed first item
+// ("Выкл.", "Нет") is selected, as the codeplug stores and reads back a
+// pointer to nothing.
+void SelectFixedItemWhereNone(const CDbRecSet& set, Am_Slot_Key fieldKey);
+
 // The alert-tone list: "Станд.", "Оповещение 1" .. "Оповещение 7".
 CDbListInfo MakeAlertToneListInfo(int initialIndex);
 

@@ -96,12 +96,36 @@ CcgBlockLayout* BuildCnvPerBlockLayout(const CudcQelDoc& doc, const CcgBlockID& 
     return block;
 }
 
+namespace {
+
+void BringCodeplugFormsInStep()
+{
+    PrepareHssSysFieldsForPack(CNVPER_RECSET, CNVPER_RX_HSS, CNVPER_RX_HSS_TEXT, CNVPER_TX_HSS, CNVPER_TX_HSS_TEXT);
+    const CDbRecSet set(DbPart(CNVPER_RECSET));
+    if (!set.Valid())
+        return;
+    for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
+        const Am_Object record = set.GetRecord(r);
+        const Am_Object state = record.Get_Object(CNVPER_TA_STATE);
+        const int stored = CnvPerStoredTalkaroundState(record);
+        if (state.Valid() && state.Get(SLOT_VALUE).AsInt() != stored)
+            state.Set(SLOT_VALUE, stored);
+    }
+}
+
+} // namespace
+
 int TransferCnvPerBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
                         CcgXchgInfo* info)
 {
-    // The signalling systems and the data-revert channel are taken from the
-    // display fields by the pack functions themselves, so every kind of pack
-    // writes the present choices and the database is not touched.
+    // The signalling systems, the talkaround state and the data-revert
+    // channel are taken from the display fields by the pack functions
+    // themselves, so every kind of pack writes the present choices. A save or
+    // a write also brings the codeplug forms the database keeps (the
+    // signalling-system texts and the talkaround state) in step with what is
+    // stored, so that the codeplug reopens as it was saved.
+    if (direction == UDC_PACK)
+        BringCodeplugFormsInStep();
     const bool mobile = CurrentModelCaps().portable == 0;
     CBlockTransfer x(doc, id, layout, direction);
     x->Add(2742, CNVPER_OPTNBOARD_FN, XF(unpackToBool, packZeroForNonApplBool));

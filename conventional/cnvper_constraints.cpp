@@ -122,8 +122,10 @@ void SetupCnvPerRecRefSyncs()
     const Am_Object prototype = set.GetPrototype();
     SetupCnvPerFreqRanges(set);
     SyncOrFixed(set, "Сканирование-%d", "Выкл.", kScanPart, CNVPER_SCAN_LIST);
+    SelectFixedItemWhereNone(set, CNVPER_SCAN_LIST);
     udSetCtrlRepSlot(prototype, CNVPER_SCAN_LIST, CNVPER_WINDOW, 4414, kPageScan);
     SyncOrFixed(set, "Тел-%d", "Выкл.", kPhonePart, CNVPER_PHONE_SYS);
+    SelectFixedItemWhereNone(set, CNVPER_PHONE_SYS);
     udSetCtrlRepSlot(prototype, CNVPER_PHONE_SYS, CNVPER_WINDOW, 4028, kPagePhone);
 
     const Am_Object mdf = DbPart(kMdfPart);

@@ -101,6 +101,10 @@ std::string CnvPerFieldTitle(Am_Slot_Key key);
 // Registers the texts of the feature's string ids (field titles).
 void RegisterCnvPerStrings();
 
+// The talkaround state a pack stores for the record (field 4271): 1 when it
+// is not receive-only and talkaround does not apply, else 0.
+int CnvPerStoredTalkaroundState(const Am_Object& record);
+
 // Registers the control ties of the record set's fields to window 34000.
 void SetCnvPerCtrlRepSlots(const Am_Object& recSet);
 bool ModelIsEditModeCapable();

@@ -198,10 +198,12 @@ TAVIK_PACK_FN(packTalkaroundEn)
     return One(Am_Value(Applies(field) && field.Get(SLOT_VALUE).AsBool() ? 1 : 0));
 }
 
-TAVIK_PACK_FN(packTalkaroundState)
+int CnvPerStoredTalkaroundState(const Am_Object& record)
 {
-    return One(Am_Value(!RxOnly(first) && !Applies(Field(first, CNVPER_TALKAROUND)) ? 1 : 0));
+    return !RxOnly(record) && !Applies(Field(record, CNVPER_TALKAROUND)) ? 1 : 0;
 }
+
+TAVIK_PACK_FN(packTalkaroundState) { return One(Am_Value(CnvPerStoredTalkaroundState(first))); }
 
 TAVIK_PACK_FN(packRevBurstToc)
 {

@@ -416,6 +416,8 @@ void PrepareScanMemRecRefForPack()
         }
         const Am_Object group = member.Get_Object(SCAN_MEM_GROUP);
         const int index = group.Get(SLOT_LIST_INDEX).AsInt();
-        SetInt(member, SCAN_MEM_GROUP_CP, group.Get(SLOT_APPLICABLE).AsBool() && index > 0 ? index - 1 : 0);
+        // The stored group plus 1: no group, and all groups, are stored as
+        // group 0 and read back as 1.
+        SetInt(member, SCAN_MEM_GROUP_CP, group.Get(SLOT_APPLICABLE).AsBool() && index > 1 ? index - 1 : 1);
     }
 }

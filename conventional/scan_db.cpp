@@ -181,7 +181,8 @@ Am_Object DefineScanDb()
     member.Add_Part(SCAN_MEM_ALL_GROUPS, Bool(false));
     member.Add_Part(SCAN_MEM_PER_TYPE_CP, Int(0));
     member.Add_Part(SCAN_MEM_PER_INDEX_CP, Int(0));
-    member.Add_Part(SCAN_MEM_GROUP_CP, Int(0));
+    // The stored group plus 1 (a stored 0 reads back as 1).
+    member.Add_Part(SCAN_MEM_GROUP_CP, Int(1));
     member.Add_Part(SCAN_MEM_PER, OneTextList(kScanUnassignedText, 2));
     const CDbRecSet members = CDbRecSet::Make(kScanMembersPerList, kScanMembersPerList, member);
     members.Set(SLOT_RECSET_LEVEL, 2);

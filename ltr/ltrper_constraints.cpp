@@ -63,10 +63,13 @@ void SetupLTRPerRecRefSyncs()
         return;
     const Am_Object prototype = set.GetPrototype();
     FollowOrFixed(set, "%d", "Нет", kUnivIdPart, LTRPER_UNIVID_LIST);
+    SelectFixedItemWhereNone(set, LTRPER_UNIVID_LIST);
     udSetCtrlRepSlot(prototype, LTRPER_UNIVID_LIST, kWindow, 4495, kUnivIdPage);
     FollowOrFixed(set, "Сканирование-%d", "Выкл.", kScanPart, LTRPER_SCAN_LIST);
+    SelectFixedItemWhereNone(set, LTRPER_SCAN_LIST);
     udSetCtrlRepSlot(prototype, LTRPER_SCAN_LIST, kWindow, 4038, kScanPage);
     FollowOrFixed(set, "Тел-%d", "Выкл.", kPhonePart, LTRPER_PHONE_SYS);
+    SelectFixedItemWhereNone(set, LTRPER_PHONE_SYS);
     udSetCtrlRepSlot(prototype, LTRPER_PHONE_SYS, kWindow, 4499, kPhonePage);
     FollowOrFixed(set, "ZUV-%d", "Нет", kZuvSysPart, LTRPER_RX_SIG_SYS);
     FollowOrFixed(set, "ZUV-%d", "Нет", kZuvSysPart, LTRPER_TX_SIG_SYS);

@@ -69,21 +69,23 @@ Am_Value_List Items(std::initializer_list<const char*> texts)
 Am_Object MakeField(Am_Slot_Key key)
 {
     switch (key) {
+    // The run-time state starts as every read sets it (a write stores it
+    // fixed: the option-board enable on, the last zone and channel 0).
     case DYNRAD_SCAN_STATE:
     case DYNRAD_MONITOR_STATE:
     case DYNRAD_LOCK_STATE:
-    case DYNRAD_OPTNBOARD_ENABLE:
     case DYNRAD_FIXED_ALERT_VOLUME:
     case DYNRAD_PASSWORD_ENABLE:
     case DYNRAD_CLOCK_STATUS: return qelBoolObj.Create().Set(SLOT_VALUE, false);
+    case DYNRAD_OPTNBOARD_ENABLE:
     case DYNRAD_RTC_ENABLE:
     case DYNRAD_ESCALATING_ALERT:
     case DYNRAD_KEYPRESS_TONE: return qelBoolObj.Create().Set(SLOT_VALUE, true);
     case DYNRAD_LOCK_ZONE:
-    case DYNRAD_LOCK_CHANNEL: return qelIntObj.Create().Set(SLOT_VALUE, 0);
-    case DYNRAD_RTC_FORMAT:
+    case DYNRAD_LOCK_CHANNEL:
     case DYNRAD_LAST_ZONE:
-    case DYNRAD_LAST_CHANNEL: return qelIntObj.Create().Set(SLOT_VALUE, 1);
+    case DYNRAD_LAST_CHANNEL: return qelIntObj.Create().Set(SLOT_VALUE, 0);
+    case DYNRAD_RTC_FORMAT: return qelIntObj.Create().Set(SLOT_VALUE, 1);
     case DYNRAD_DISABLE_ALERTS:
         return CDbListInfo::Make(Items({"Нет", "Подсветка/СД", "Звук", "Подсветка/СД/Звук"}), 1);
     case DYNRAD_LANGUAGE: {

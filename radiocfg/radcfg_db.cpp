@@ -180,9 +180,12 @@ struct IntDef {
     Am_Slot_Key key;
     int value;
 };
+// The blink rate (4183) is kept in steps of 25 (the codeplug holds the rate
+// divided by 25): its default is 0, the value every codeplug made here has
+// always held there (the 10 it once had could not be stored and read back 0).
 const IntDef kInts[] = {
     {4139, 0},   {4174, 30}, {4175, 40}, {4176, 5},  {4177, 40}, {4178, 128},
-    {4179, 67},  {4180, 160}, {4181, 16}, {4182, 80}, {4183, 10}, {4184, 1}, {4185, 0},
+    {4179, 67},  {4180, 160}, {4181, 16}, {4182, 80}, {4183, 0}, {4184, 1}, {4185, 0},
 };
 
 // Standard ranges.

@@ -5,6 +5,7 @@
 #include "common/custom_range.h"
 #include "common/db_assembly.h"
 #include "common/doc_state.h"
+#include "common/per_ref.h"
 #include "identity/model_caps.h"
 #include "platform/ud/ud_xchg.h"
 #include "platform/win/resources.h"
@@ -277,7 +278,10 @@ Am_Object DefineSigCfgDb()
     o.Add_Part(SIGCFG_EMER_RVT_PER, CDbListInfo::Make(Items({"Без базового"}), 1));
     o.Add_Part(SIGCFG_EMER_RVT_PER_UNPACKED, Int(1));
     o.Add_Part(SIGCFG_EMER_RVT_PER_TYPE, Int(0));
-    o.Add_Part(SIGCFG_EMER_RVT_PER_INDEX, Int(0));
+    // No revert personality ("Без базового", stored 255) until one is
+    // chosen: the first conventional personality, which index 0 would name,
+    // transmits on no Zuv system in a new codeplug and could never be one.
+    o.Add_Part(SIGCFG_EMER_RVT_PER_INDEX, Int(kPerRefNoneIndex));
     o.Add_Part(SIGCFG_EMER_RVT_GRP_INDEX, Int(0));
     o.Add_Part(SIGCFG_EMER_RVT_GRP, CDbListInfo::Make(Items({"Нет"}), 1));
     o.Add_Part(SIGCFG_ZUV_MSG_ENC, Bool(false));

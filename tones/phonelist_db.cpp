@@ -188,7 +188,10 @@ Am_Object DefinePhoneListDb()
 Am_Object DefinePhoneListCpDb()
 {
     Am_Object row = qelValueHolder.Create("Версия БП списка телефонов");
-    row.Add_Part(PHONELISTCP_NUMBER, TextField(static_cast<int>(kCodeLength)));
+    // A row holds the code the codeplug stores for no number: a model whose
+    // codeplug has the alias rows but no number rows reads its rows back so.
+    row.Add_Part(PHONELISTCP_NUMBER,
+                 TextField(static_cast<int>(kCodeLength)).Set(SLOT_VALUE, std::string(kEmptyCode)));
     row.Add_Part(PHONELISTCP_ALIAS, TextField(GetModelMaxAliasLen()));
     return CDbRecSet::Make(1, 26, row);
 }

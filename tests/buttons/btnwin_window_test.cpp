@@ -211,7 +211,7 @@ TEST_F(ButtonWindows, OneControlIdOnTwoMenuPagesBindsEachPagesOwnSwitch)
     EXPECT_FALSE(::IsWindowEnabled(Control(4532, 4405)));
     EXPECT_FALSE(MenuField(4641).Get(SLOT_APPLICABLE).AsBool());
     // The hidden switches keep their values.
-    EXPECT_TRUE(MenuField(4614).Get(SLOT_VALUE).AsBool());
+    EXPECT_FALSE(MenuField(4614).Get(SLOT_VALUE).AsBool());
     EXPECT_FALSE(MenuField(4636).Get(SLOT_VALUE).AsBool());
 }
 

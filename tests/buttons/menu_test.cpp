@@ -103,7 +103,9 @@ TEST(MenuObject, FortyNineSwitchesWithTheirDefaultsAndNames)
     EXPECT_EQ(Am_Get_Slot_Key_Name(MENU_OBJ), "Пункты меню");
     for (Am_Slot_Key key : kAllFields) {
         ASSERT_TRUE(Menu(*doc, key).Valid()) << key;
-        EXPECT_EQ(On(*doc, key), key <= 4614) << key;
+        // The switches up to 4613 start on; the direct-channel menu 4614,
+        // which every codeplug stores off, starts off as it reads back.
+        EXPECT_EQ(On(*doc, key), key < 4614) << key;
     }
     EXPECT_EQ(Am_Get_Slot_Key_Name(4613), MakeSlotKeyName(9688, 2688));
     EXPECT_EQ(Am_Get_Slot_Key_Name(4613), "Пункты меню-Меню Статус Zuv ");

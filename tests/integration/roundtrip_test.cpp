@@ -146,17 +146,11 @@ TEST_P(PresetRoundTrip, AWriteToTheRadioReadsBackTheSameImageAndDatabase)
     EXPECT_THAT(Differences(noFirmware(Describe(read)), noFirmware(before)), ::testing::IsEmpty());
 }
 
-// Disabled, it fails today: the simulator's image holds an erased read-write
-// region, so a read unpacks no feature block and the database keeps the
-// defaults it is built with, which a new codeplug saved and opened again
-// does not keep either: the blink rate's default 10 is no multiple of the
-// 25 ms the codeplug stores (it comes back 0); the option-board enable, the
-// last zone and channel, the direct channel, the personalities' HSS texts,
-// TA state and scan list come back as the after-load fix-ups make them; the
-// emergency revert personality holds nothing selected. The pack and the
-// saved bytes agree (a second save gives the same file); the database does
-// not.
-TEST_P(PresetRoundTrip, DISABLED_AnImageTheSimulatorBuildsReadsSavesAndReopensUnchanged)
+// A radio that was never programmed: its read-write region is erased, so a
+// read unpacks no feature block and the database keeps the values it is
+// built with. Those are values the codeplug stores and reads back as they
+// are, so the codeplug saved and opened again holds the same database.
+TEST_P(PresetRoundTrip, AnImageTheSimulatorBuildsReadsSavesAndReopensUnchanged)
 {
     const Preset& p = GetParam();
     dev::SimImageShape shape;

@@ -49,8 +49,10 @@ TEST_F(SigCfgDb, ANewCodeplugHoldsTheDefaults)
     const Am_Object fresh = DefineSigCfgDb();
     EXPECT_EQ(fresh.Get_Object(SIGCFG_EMER_RVT_GRP).Get(SLOT_VALUE), Am_Value("Нет"));
     EXPECT_EQ(fresh.Get_Object(SIGCFG_EMER_RVT_PER).Get(SLOT_VALUE), Am_Value("Без базового"));
-    for (Am_Slot_Key key : {SIGCFG_EMER_RVT_PER_TYPE, SIGCFG_EMER_RVT_PER_INDEX, SIGCFG_EMER_RVT_GRP_INDEX})
+    for (Am_Slot_Key key : {SIGCFG_EMER_RVT_PER_TYPE, SIGCFG_EMER_RVT_GRP_INDEX})
         EXPECT_EQ(fresh.Get_Object(key).Get(SLOT_VALUE), Am_Value(0)) << key;
+    // No revert personality is stored as index 255, as "Без базового" packs.
+    EXPECT_EQ(fresh.Get_Object(SIGCFG_EMER_RVT_PER_INDEX).Get(SLOT_VALUE), Am_Value(255));
     fresh.Destroy();
     EXPECT_EQ(Value(*doc, EMER_PTT_ID).AsLong(), 0x1111);
 }
