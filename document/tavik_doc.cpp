@@ -169,11 +169,7 @@ BOOL CTavikDoc::OnOpenDocument(const char* pathName)
         return FALSE;
     // The codeplug held so far stays aside until the new one is in.
     CTavikDocContents aside;
-    const bool outer = !m_openUnderWay;
-    if (outer) {
-        SetContentsAside(aside);
-        m_openUnderWay = true;
-    }
+    const bool outer = BeginOpen(aside);
     OpenInProgress() = 1;
     ForceOptionsForRead();
     BOOL opened = FALSE;
@@ -197,13 +193,7 @@ BOOL CTavikDoc::OnOpenDocument(const char* pathName)
         // No set-up follows to give the user's options back.
         RestoreOptions();
     }
-    if (outer) {
-        m_openUnderWay = false;
-        if (opened)
-            DropContentsAside(aside);
-        else
-            TakeBackContents(aside);
-    }
+    EndOpen(aside, outer, opened);
     return opened;
 }
 
@@ -226,11 +216,7 @@ BOOL CTavikDoc::OpenFromImage(std::vector<uint8_t> image, int fileType)
 {
     MakeContextCurrent();
     CTavikDocContents aside;
-    const bool outer = !m_openUnderWay;
-    if (outer) {
-        SetContentsAside(aside);
-        m_openUnderWay = true;
-    }
+    const bool outer = BeginOpen(aside);
     // What identifying the image changes before it is accepted.
     const ModelCaps caps = m_caps;
     const TavikDocState state = m_state;
@@ -245,14 +231,28 @@ BOOL CTavikDoc::OpenFromImage(std::vector<uint8_t> image, int fileType)
         SetQelCallingAppInfo(calling.direction, calling.fileType);
         SetDocMode(mode);
     }
-    if (outer) {
-        m_openUnderWay = false;
-        if (opened)
-            DropContentsAside(aside);
-        else
-            TakeBackContents(aside);
-    }
+    EndOpen(aside, outer, opened);
     return opened;
+}
+
+bool CTavikDoc::BeginOpen(CTavikDocContents& aside)
+{
+    if (m_openUnderWay)
+        return false;
+    SetContentsAside(aside);
+    m_openUnderWay = true;
+    return true;
+}
+
+void CTavikDoc::EndOpen(CTavikDocContents& aside, bool outer, bool opened)
+{
+    if (!outer)
+        return;
+    m_openUnderWay = false;
+    if (opened)
+        DropContentsAside(aside);
+    else
+        TakeBackContents(aside);
 }
 
 void CTavikDoc::SwapContents(CTavikDocContents& other)

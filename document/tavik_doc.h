@@ -296,6 +296,11 @@ protected:
 
 private:
     bool CheckRotaryKnobBeforeSave();
+    // The start and the end of an open road: the outermost (answered true)
+    // keeps the codeplug aside, and at its end drops it when the open went
+    // through or puts it back.
+    bool BeginOpen(CTavikDocContents& aside);
+    void EndOpen(CTavikDocContents& aside, bool outer, bool opened);
     // An open's keeping of the codeplug it replaces: SetContentsAside moves
     // it out (the document is left with no database and the same state);
     // TakeBackContents drops whatever the open built and puts it back;

@@ -169,7 +169,8 @@ TEST(ProgramTest, APortOnTheCommandLineEndsWithStatusOneWhenTheReadLeftNoDocumen
 }
 
 // A mobile radio read from the command line: the program ends with status 0
-// and its main frame shows the codeplug's tree with the feature nodes.
+// and its main frame shows the codeplug's tree with the feature nodes; the
+// picture and the window dump wait for the read to end.
 TEST(ProgramTest, AMobileRadioReadFromTheCommandLineShowsItsFeatureTree)
 {
     if (!QFileInfo::exists(BuiltProgram())) GTEST_SKIP() << "the program is not built";
@@ -194,6 +195,10 @@ TEST(ProgramTest, AMobileRadioReadFromTheCommandLineShowsItsFeatureTree)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << dump.toStdString();
     const QString windows = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(windows.contains(QStringLiteral("Tree id="))) << windows.toStdString();
+    // The dump is of the moment of the picture: the read is over, its
+    // progress dialog gone.
+    EXPECT_FALSE(windows.contains(QStringLiteral("button \"") + QString::fromUtf8(u8"Отмена") + QLatin1Char('"')))
+        << windows.toStdString();
     for (const char* node : {u8"Информация о радиостанции", u8"Конфигурация радиостанции",
                              u8"Конвенциональная персональность", u8"Сигналинг", u8"Вызов", u8"Телефон",
                              u8"Список сканирования", u8"Распределение персональностей по зонам"})

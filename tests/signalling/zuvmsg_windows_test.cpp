@@ -202,6 +202,13 @@ TEST_P(ZuvMsgWindows, ASystemWithNothingChosenShowsInvalid)
     system.Set(SLOT_LIST_INDEX, chosen);
     EXPECT_EQ(::GetProp(control, UD_PROP_INVALID), nullptr);
     EXPECT_THAT(doc->GetInvalidFields(), ::testing::Not(::testing::Contains(system)));
+
+    // A record added later requires its system as well.
+    ASSERT_TRUE(Set().AddRecordsAtEnd(1));
+    const Am_Object later = Fld(Set().GetNumberOfRecords(), K().sysPtr);
+    later.Set(SLOT_APPLICABLE, true);
+    later.Set(SLOT_LIST_INDEX, 0);
+    EXPECT_THAT(doc->GetInvalidFields(), ::testing::Contains(later));
     dialog->DestroyWindow();
 }
 
