@@ -48,20 +48,39 @@ CcgUpEntry::CcgUpEntry(const CcgEntryLayout* layout, std::string raw, unsigned r
 {
     const size_t bits = m_raw.size() * 8;
     const auto* data = reinterpret_cast<const uint8_t*>(m_raw.data());
-    m_fields.resize(layout->GetCount());
-    for (size_t i = 0; i < layout->GetCount(); ++i) {
+    const size_t count = layout->GetCount();
+    // A field the entry does not hold (past its bytes) stays absent.
+    auto held = [&](const CcgFieldLayout* f) { return f->GetEndBit() <= bits; };
+    size_t nums = 0, chars = 0, strs = 0;
+    for (size_t i = 0; i < count; ++i) {
         const CcgFieldLayout* f = layout->GetFieldAt(i);
-        if (f->GetEndBit() > bits)
-            continue; // a field the entry does not hold stays absent
+        if (!held(f))
+            continue;
+        switch (f->GetKind()) {
+        case CcgFieldLayout::kNumeric: ++nums; break;
+        case CcgFieldLayout::kString: ++strs; break;
+        case CcgFieldLayout::kChar: ++chars; break;
+        }
+    }
+    // Reserved to the exact counts: no array grows below, so the pointers
+    // into them stay valid.
+    m_nums.reserve(nums);
+    m_chars.reserve(chars);
+    m_strs.reserve(strs);
+    m_fields.assign(count, nullptr);
+    for (size_t i = 0; i < count; ++i) {
+        const CcgFieldLayout* f = layout->GetFieldAt(i);
+        if (!held(f))
+            continue;
         switch (f->GetKind()) {
         case CcgFieldLayout::kNumeric:
-            m_fields[i] = std::make_unique<CcgNumField>(f, static_cast<const CcgNumFieldLayout*>(f)->Read(data));
+            m_fields[i] = &m_nums.emplace_back(f, static_cast<const CcgNumFieldLayout*>(f)->Read(data));
             break;
         case CcgFieldLayout::kString:
-            m_fields[i] = std::make_unique<CcgStrField>(f, static_cast<const CcgStrFieldLayout*>(f)->Read(data));
+            m_fields[i] = &m_strs.emplace_back(f, static_cast<const CcgStrFieldLayout*>(f)->Read(data));
             break;
         case CcgFieldLayout::kChar:
-            m_fields[i] = std::make_unique<CcgCharField>(f, static_cast<const CcgCharFieldLayout*>(f)->Read(data));
+            m_fields[i] = &m_chars.emplace_back(f, static_cast<const CcgCharFieldLayout*>(f)->Read(data));
             break;
         }
     }
@@ -70,7 +89,7 @@ CcgUpEntry::CcgUpEntry(const CcgEntryLayout* layout, std::string raw, unsigned r
 const CcgUpField* CcgUpEntry::GetField(unsigned key) const
 {
     const int i = m_layout->IndexOf(key);
-    return i < 0 ? nullptr : m_fields[static_cast<size_t>(i)].get();
+    return i < 0 ? nullptr : m_fields[static_cast<size_t>(i)];
 }
 
 bool CcgUpEntry::Lookup(unsigned key, const CcgUpField*& field) const

@@ -91,7 +91,7 @@ public:
     bool Lookup(unsigned key, const CcgUpField*& field) const;
 
     size_t GetCount() const { return m_fields.size(); }
-    const CcgUpField* GetFieldAt(size_t i) const { return m_fields[i].get(); }
+    const CcgUpField* GetFieldAt(size_t i) const { return m_fields[i]; }
     unsigned GetKeyAt(size_t i) const { return m_layout->GetKeyAt(i); }
 
     // The entry's bytes as the image held them (bits outside every field too).
@@ -103,7 +103,12 @@ public:
 
 private:
     const CcgEntryLayout* m_layout;
-    std::vector<std::unique_ptr<CcgUpField>> m_fields; // in the layout's order
+    // The fields live in one array per kind, each sized once (so the fields
+    // keep their places), rather than in one allocation per field.
+    std::vector<CcgNumField> m_nums;
+    std::vector<CcgCharField> m_chars;
+    std::vector<CcgStrField> m_strs;
+    std::vector<const CcgUpField*> m_fields; // in the layout's order; null when absent
     std::string m_raw;
     unsigned m_row;
     unsigned m_number;
