@@ -677,7 +677,23 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known
 void PropagateToInstances(Am_Object_Data* d, Am_Slot_Key key) {
     if (!d->first_inst) return;
     const Am_Formula given = InheritedFormula(d->first_inst, key);
-    for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) PropagateOne(c, key, given);
+    Engine& e = EH();
+    for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) {
+        // The common case of a formula installed on a prototype: an instance
+        // without instances of its own and without a slot for the key gets
+        // the slot, computing the formula.
+        if (given.Valid() && !c->first_inst && FindIdx(c, key) < 0) {
+            ShapeChanged(c, key);
+            // The slot is new: its undo entry removes it.
+            if (e.depth > 0 && c->born_edit != e.edit_serial) LogEntry(c, key, nullptr);
+            Slot& s = AppendSlot(c, key);
+            s.formula = given;
+            c->had_formula = true;
+            Invalidate(EnsureNode(c, static_cast<int>(c->slots.size()) - 1));
+            continue;
+        }
+        PropagateOne(c, key, given);
+    }
 }
 
 // ---- evaluation
@@ -776,11 +792,16 @@ void EvaluateForRead(Am_Object_Data* d, int idx) {
 
 Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
     {
-        // The object's own plain value: no walk up the prototypes.
+        // The object's own value, or its own formula's valid result: no walk
+        // up the prototypes.
         const int i = FindIdx(d, key);
         if (i >= 0) {
             const Slot& s = d->slots[static_cast<std::size_t>(i)];
-            if ((s.flags & F_LOCAL) && !s.formula.Valid()) return s.value;
+            if (s.formula.Valid()) {
+                if (!s.node || !s.node->invalid || s.node->running) return s.value;
+            } else if (s.flags & F_LOCAL) {
+                return s.value;
+            }
         }
     }
     Am_Object_Data* o;
