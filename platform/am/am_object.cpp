@@ -1055,9 +1055,10 @@ inline std::size_t SlotCapacity(std::size_t n) {
     return n;
 #else
     const std::size_t bytes = n * sizeof(Slot);
+    if (bytes <= 64) return 64 / sizeof(Slot);
     if (bytes > (std::size_t{64} << 7)) return n;
-    std::size_t block = 64;
-    while (block < bytes) block <<= 1;
+    // The block of the smallest class that holds bytes.
+    const std::size_t block = std::size_t{64} << (64 - __builtin_clzll((bytes - 1) >> 6));
     return block / sizeof(Slot);
 #endif
 }
