@@ -595,14 +595,17 @@ void FreeNode(Am_Slot_Node* node) {
     EH().nodes.Put(node);
 }
 
+// Tells the extension of d that the value of key changed.
+__attribute__((noinline)) void ExtChanged(Am_Object_Data* d, Am_Slot_Key key) {
+    std::shared_ptr<Am_Object_Ext> ext = d->ext;
+    Am_Object self(d);
+    ext->Slot_Changed(self, key);
+}
+
 // After the effective value of (d, key) changed.
-void Changed(Am_Object_Data* d, Am_Slot_Key key, Am_Slot_Node* node) {
-    if (node) NotifyDependents(node);
-    if (d->ext && !d->destroyed) {
-        std::shared_ptr<Am_Object_Ext> ext = d->ext;
-        Am_Object self(d);
-        ext->Slot_Changed(self, key);
-    }
+AM_HOT void Changed(Am_Object_Data* d, Am_Slot_Key key, Am_Slot_Node* node) {
+    if (node && node->dependents) NotifyDependents(node);
+    if (d->ext && !d->destroyed) ExtChanged(d, key);
 }
 
 // After the part under key of d changed (added, replaced, removed, or the slot
