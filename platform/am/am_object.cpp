@@ -729,7 +729,7 @@ void Evaluate(Am_Object_Data* d, int idx) {
     Am_Object self(d);
     node->invalid = false;
     node->again = false;
-    DetachSources(node);
+    if (node->sources) DetachSources(node);
     node->serial = ++e.serial;
     if (node->epoch != e.epoch) {
         node->epoch = e.epoch;
@@ -753,7 +753,10 @@ void Evaluate(Am_Object_Data* d, int idx) {
         Am_Constraint_Context cc(node);
         try {
             const Am_Formula::Data* fd = formula.Am_Data();
-            if (fd->fn) result = fd->fn(cc, self);
+            if (fd->plain)
+                result = fd->plain(cc, self);
+            else if (fd->fn)
+                result = fd->fn(cc, self);
         } catch (const std::exception& ex) {
             RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
                           d->name.str() + "\"): " + ex.what());
