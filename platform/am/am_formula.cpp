@@ -8,8 +8,8 @@ Am_Constraint_Context& Am_Constraint_Context::Untracked() {
     return none;
 }
 
-Am_Formula::Am_Formula(Am_Formula_Function fn, const char* name, int)
-    : data_(new Data(std::move(fn), name ? name : "")) {
+Am_Formula::Am_Formula(Am_Formula_Function fn, const char* name, Plain plain)
+    : data_(new Data(std::move(fn), name ? name : "", plain)) {
     data_->Am_Ref();
 }
 Am_Formula::Am_Formula(Data* data) : data_(data) {

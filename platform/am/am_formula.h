@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/am/am_value.h"
 
@@ -50,7 +51,7 @@ public:
     // fn: a function Am_Value(Am_Constraint_Context&, Am_Object& self), a
     // function pointer or a lambda; name: the formula's name (for the log).
     template <class F>
-    Am_Formula(F fn, const char* name) : Am_Formula(Am_Formula_Function(std::move(fn)), name, 0) {}
+    Am_Formula(F fn, const char* name) : Am_Formula(Am_Formula_Function(fn), name, PlainOf(fn)) {}
     Am_Formula(const Am_Formula& other);
     Am_Formula(Am_Formula&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
     Am_Formula& operator=(const Am_Formula& other);
@@ -73,14 +74,26 @@ public:
     Data* Am_Data() const { return data_; }
     explicit Am_Formula(Data* data);
 
+    // A formula made of a plain function (or a lambda without captures) is
+    // called through its pointer, without the std::function.
+    using Plain = Am_Value (*)(Am_Constraint_Context&, Am_Object&);
+
 private:
-    Am_Formula(Am_Formula_Function fn, const char* name, int);
+    template <class F>
+    static Plain PlainOf(const F& fn) {
+        if constexpr (std::is_convertible<F, Plain>::value)
+            return static_cast<Plain>(fn);
+        else
+            return nullptr;
+    }
+    Am_Formula(Am_Formula_Function fn, const char* name, Plain plain);
     Data* data_;
 };
 
 struct Am_Formula::Data : Am_Ref_Counted {
-    Data(Am_Formula_Function f, std::string n) : fn(std::move(f)), name(std::move(n)) {}
+    Data(Am_Formula_Function f, std::string n, Plain p) : fn(std::move(f)), plain(p), name(std::move(n)) {}
     Am_Formula_Function fn;
+    Plain plain;   // the same function when it is a plain one, else null
     std::string name;
 };
 

@@ -595,14 +595,17 @@ void FreeNode(Am_Slot_Node* node) {
     EH().nodes.Put(node);
 }
 
+// Tells the extension of d that the value of key changed.
+__attribute__((noinline)) void ExtChanged(Am_Object_Data* d, Am_Slot_Key key) {
+    std::shared_ptr<Am_Object_Ext> ext = d->ext;
+    Am_Object self(d);
+    ext->Slot_Changed(self, key);
+}
+
 // After the effective value of (d, key) changed.
-void Changed(Am_Object_Data* d, Am_Slot_Key key, Am_Slot_Node* node) {
-    if (node) NotifyDependents(node);
-    if (d->ext && !d->destroyed) {
-        std::shared_ptr<Am_Object_Ext> ext = d->ext;
-        Am_Object self(d);
-        ext->Slot_Changed(self, key);
-    }
+AM_HOT void Changed(Am_Object_Data* d, Am_Slot_Key key, Am_Slot_Node* node) {
+    if (node && node->dependents) NotifyDependents(node);
+    if (d->ext && !d->destroyed) ExtChanged(d, key);
 }
 
 // After the part under key of d changed (added, replaced, removed, or the slot
@@ -677,7 +680,23 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known
 void PropagateToInstances(Am_Object_Data* d, Am_Slot_Key key) {
     if (!d->first_inst) return;
     const Am_Formula given = InheritedFormula(d->first_inst, key);
-    for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) PropagateOne(c, key, given);
+    Engine& e = EH();
+    for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) {
+        // The common case of a formula installed on a prototype: an instance
+        // without instances of its own and without a slot for the key gets
+        // the slot, computing the formula.
+        if (given.Valid() && !c->first_inst && FindIdx(c, key) < 0) {
+            ShapeChanged(c, key);
+            // The slot is new: its undo entry removes it.
+            if (e.depth > 0 && c->born_edit != e.edit_serial) LogEntry(c, key, nullptr);
+            Slot& s = AppendSlot(c, key);
+            s.formula = given;
+            c->had_formula = true;
+            Invalidate(EnsureNode(c, static_cast<int>(c->slots.size()) - 1));
+            continue;
+        }
+        PropagateOne(c, key, given);
+    }
 }
 
 // ---- evaluation
@@ -710,7 +729,7 @@ void Evaluate(Am_Object_Data* d, int idx) {
     Am_Object self(d);
     node->invalid = false;
     node->again = false;
-    DetachSources(node);
+    if (node->sources) DetachSources(node);
     node->serial = ++e.serial;
     if (node->epoch != e.epoch) {
         node->epoch = e.epoch;
@@ -734,7 +753,10 @@ void Evaluate(Am_Object_Data* d, int idx) {
         Am_Constraint_Context cc(node);
         try {
             const Am_Formula::Data* fd = formula.Am_Data();
-            if (fd->fn) result = fd->fn(cc, self);
+            if (fd->plain)
+                result = fd->plain(cc, self);
+            else if (fd->fn)
+                result = fd->fn(cc, self);
         } catch (const std::exception& ex) {
             RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
                           d->name.str() + "\"): " + ex.what());
@@ -776,11 +798,16 @@ void EvaluateForRead(Am_Object_Data* d, int idx) {
 
 Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
     {
-        // The object's own plain value: no walk up the prototypes.
+        // The object's own value, or its own formula's valid result: no walk
+        // up the prototypes.
         const int i = FindIdx(d, key);
         if (i >= 0) {
             const Slot& s = d->slots[static_cast<std::size_t>(i)];
-            if ((s.flags & F_LOCAL) && !s.formula.Valid()) return s.value;
+            if (s.formula.Valid()) {
+                if (!s.node || !s.node->invalid || s.node->running) return s.value;
+            } else if (s.flags & F_LOCAL) {
+                return s.value;
+            }
         }
     }
     Am_Object_Data* o;
@@ -1034,9 +1061,10 @@ inline std::size_t SlotCapacity(std::size_t n) {
     return n;
 #else
     const std::size_t bytes = n * sizeof(Slot);
+    if (bytes <= 64) return 64 / sizeof(Slot);
     if (bytes > (std::size_t{64} << 7)) return n;
-    std::size_t block = 64;
-    while (block < bytes) block <<= 1;
+    // The block of the smallest class that holds bytes.
+    const std::size_t block = std::size_t{64} << (64 - __builtin_clzll((bytes - 1) >> 6));
     return block / sizeof(Slot);
 #endif
 }
