@@ -7,20 +7,22 @@
 //
 // Open: file read and check, identification, layout, unpack of every block
 // the image holds with the identity blocks first, the constraint phase, the
-// post-load fix-ups and the set-up after open. Save: the before-pack steps,
-// the pack of every block, the image and the file written through a
-// temporary file. The features that are not built yet add nothing; their
-// parts and blocks join the figure as they come.
+// post-load fix-ups and the set-up after open, into a document made for it.
+// Save: the before-pack steps, the pack of every block, the image and the
+// file written through a temporary file. Close: the opened document and its
+// database destroyed.
 //
 //   bench_open_save                                    # timings
 //   valgrind --tool=callgrind --toggle-collect='*OpenOnce*'
 //       bench_open_save --benchmark_filter=Open    # instructions, all iterations
-//   (and '*SaveOnce*' with --benchmark_filter=Save); divide by the iterations
+//   (and '*SaveOnce*' with --benchmark_filter=Save, '*CloseOnce*' with
+//   --benchmark_filter=Close); divide by the iterations
 #include "largest_codeplug.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -28,11 +30,19 @@ namespace {
 using bench::Fixture;
 using bench::TheFixture;
 
-// One open of the big codeplug into a new document.
-__attribute__((noinline)) bool OpenOnce(const std::string& path)
+// One open of the big codeplug into a new document: the document is made
+// (its empty database built) and the file opened into it. Closing it is the
+// close, measured on its own.
+__attribute__((noinline)) bool OpenOnce(std::unique_ptr<CTavikDoc>& doc, const std::string& path)
 {
-    CTavikDoc doc;
-    return doc.OnOpenDocument(path.c_str()) != FALSE;
+    doc = std::make_unique<CTavikDoc>();
+    return doc->OnOpenDocument(path.c_str()) != FALSE;
+}
+
+// Closing the opened codeplug: the document and its database destroyed.
+__attribute__((noinline)) void CloseOnce(std::unique_ptr<CTavikDoc>& doc)
+{
+    doc.reset();
 }
 
 __attribute__((noinline)) bool SaveOnce(CTavikDoc& doc, const std::string& path)
@@ -49,10 +59,14 @@ void BM_OpenCodeplug(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (!OpenOnce(f.Big())) {
+        std::unique_ptr<CTavikDoc> doc;
+        if (!OpenOnce(doc, f.Big())) {
             state.SkipWithError("open failed");
             break;
         }
+        state.PauseTiming();
+        CloseOnce(doc);
+        state.ResumeTiming();
     }
     state.counters["share"] = f.Share();
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(std::filesystem::u8path(
@@ -77,6 +91,23 @@ void BM_SaveCodeplug(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveCodeplug)->Unit(benchmark::kMillisecond);
+
+void BM_CloseCodeplug(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CTavikDoc> doc;
+        const bool opened = f.Ok() && OpenOnce(doc, f.Big());
+        state.ResumeTiming();
+        if (!opened) {
+            state.SkipWithError("the codeplug could not be opened");
+            break;
+        }
+        CloseOnce(doc);
+    }
+}
+BENCHMARK(BM_CloseCodeplug)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,8 +4,8 @@
 #   scripts/bench.sh [benchmark arguments]   the Google Benchmark figures
 #   scripts/bench.sh --instructions          instruction counts under callgrind
 #       (valgrind): building the field database, destroying it, one field
-#       edit, one open and one save of the richest codeplug. Times wander on a
-#       loaded machine; these counts repeat.
+#       edit, one open, one save and one close of the richest codeplug. Times
+#       wander on a loaded machine; these counts repeat.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -42,8 +42,8 @@ for op in build destroy edit; do
   per_op "field database: $op" "$(collected "$out/fd.$op.log")" 10
 done
 
-# Open and save: one iteration each, only the open (save) itself collected.
-for op in Open Save; do
+# Open, save and close: one iteration each, only the operation itself collected.
+for op in Open Save Close; do
   valgrind --tool=callgrind --toggle-collect="*${op}Once*" --callgrind-out-file="$out/os.$op" \
     "$bench/bench_open_save" --benchmark_filter="${op}Codeplug" --benchmark_min_time=0 \
     >"$out/os.$op.log" 2>&1
