@@ -267,7 +267,11 @@ inline void ShapeChanged() {
 }
 inline void ShapeChanged(const Am_Object_Data* d, Am_Slot_Key key) {
     Engine& e = EH();
-    ++e.key_shape[key];
+    // Only an instance's node remembers where its inherited value lies, and
+    // the place lies strictly above it: a change of an object without
+    // instances moves no one's (a prototype never changes, and an instance
+    // made later looks its places up afresh).
+    if (d->first_inst) ++e.key_shape[key];
     if (d->first_inst || d->tmpl) ++e.layout;
 }
 
