@@ -466,6 +466,14 @@ AM_HOT void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
     LogEntry(d, key, s);
 }
 
+// The same for a slot d does not have yet (the caller looked): its entry
+// removes it again.
+inline void LogNewSlot(Am_Object_Data* d, Am_Slot_Key key) {
+    Engine& e = EH();
+    if (e.depth == 0 || d->born_edit == e.edit_serial) return;
+    LogEntry(d, key, nullptr);
+}
+
 // The same for a slot whose index the caller knows.
 AM_HOT void LogSlotAt(Am_Object_Data* d, int idx) {
     Engine& e = EH();
@@ -1488,7 +1496,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
         LogSlotAt(d, idx);
     } else {
         old = CachedValue(d, key);
-        LogSlot(d, key);
+        LogNewSlot(d, key);
         AppendSlot(d, key);
         idx = static_cast<int>(d->slots.size()) - 1;
     }
@@ -1633,7 +1641,7 @@ const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on)
     if (idx >= 0) {
         LogSlotAt(d, idx);
     } else {
-        LogSlot(d, key);
+        LogNewSlot(d, key);
         AppendSlot(d, key);
         idx = static_cast<int>(d->slots.size()) - 1;
     }
