@@ -267,7 +267,11 @@ inline void ShapeChanged() {
 }
 inline void ShapeChanged(const Am_Object_Data* d, Am_Slot_Key key) {
     Engine& e = EH();
-    ++e.key_shape[key];
+    // Only an instance's node remembers where its inherited value lies, and
+    // the place lies strictly above it: a change of an object without
+    // instances moves no one's (a prototype never changes, and an instance
+    // made later looks its places up afresh).
+    if (d->first_inst) ++e.key_shape[key];
     if (d->first_inst || d->tmpl) ++e.layout;
 }
 
@@ -460,6 +464,14 @@ AM_HOT void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
         s->logged = e.edit_serial;
     }
     LogEntry(d, key, s);
+}
+
+// The same for a slot d does not have yet (the caller looked): its entry
+// removes it again.
+inline void LogNewSlot(Am_Object_Data* d, Am_Slot_Key key) {
+    Engine& e = EH();
+    if (e.depth == 0 || d->born_edit == e.edit_serial) return;
+    LogEntry(d, key, nullptr);
 }
 
 // The same for a slot whose index the caller knows.
@@ -1484,7 +1496,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
         LogSlotAt(d, idx);
     } else {
         old = CachedValue(d, key);
-        LogSlot(d, key);
+        LogNewSlot(d, key);
         AppendSlot(d, key);
         idx = static_cast<int>(d->slots.size()) - 1;
     }
@@ -1629,7 +1641,7 @@ const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on)
     if (idx >= 0) {
         LogSlotAt(d, idx);
     } else {
-        LogSlot(d, key);
+        LogNewSlot(d, key);
         AppendSlot(d, key);
         idx = static_cast<int>(d->slots.size()) - 1;
     }

@@ -20,6 +20,9 @@ namespace {
 const Am_Object_Data* g_list_sets_908 = nullptr;
 const Am_Object_Data* g_list_keeps_908 = nullptr;
 const Am_Object_Data* g_ref_sets_907 = nullptr;
+// 907 of a reference written by its synchronised list, which already shows
+// that record: the reference's hook leaves the list alone.
+const Am_Object_Data* g_list_sets_ref = nullptr;
 
 struct Marker {
     const Am_Object_Data*& slot;
@@ -35,7 +38,7 @@ Am_Value ItemAt(const Am_Value_List& choices, int index) {
     return choices.Get_Nth(static_cast<std::size_t>(index - 1));
 }
 
-int FixedCount(const Am_Object& list) { return static_cast<int>(list.Get(SLOT_REC_REF_FIXED_ITEMS).AsList().Length()); }
+int FixedCount(const Am_Object& list) { return static_cast<int>(list.Peek(SLOT_REC_REF_FIXED_ITEMS).List_Items().size()); }
 
 // The synchronised list that holds ref as its part 933, or null.
 Am_Object SyncedListOf(const Am_Object& ref) {
@@ -63,14 +66,23 @@ public:
             CDbRecRefIndex ref(self.Get_Part(SLOT_REC_REF_INDEX));
             if (!ref.Valid()) return;
             const int fixed = FixedCount(self);
+            // The reference then names the record the list shows (fixed +
+            // its index), or none when a fixed item or nothing is selected:
+            // the list needs no word back from it.
             if (key == SLOT_LIST_INDEX) {
                 // The selection names a record: the reference follows it.
                 int want = index > fixed ? index - fixed : 0;
-                if (ref.Get(SLOT_LIST_INDEX).AsInt() != want) ref.Set(SLOT_LIST_INDEX, want);
+                if (ref.Get(SLOT_LIST_INDEX).AsInt() != want) {
+                    Marker mark(g_list_sets_ref, ref.Am_Data());
+                    ref.Set(SLOT_LIST_INDEX, want);
+                }
             } else if (index > fixed && !ref.Get_Object(SLOT_REC_REF_TARGET).Valid()) {
                 // A stored index whose record did not exist yet: now it may.
                 int want = index - fixed;
-                if (ref.Get(SLOT_LIST_INDEX).AsInt() != want) ref.Set(SLOT_LIST_INDEX, want);
+                if (ref.Get(SLOT_LIST_INDEX).AsInt() != want) {
+                    Marker mark(g_list_sets_ref, ref.Am_Data());
+                    ref.Set(SLOT_LIST_INDEX, want);
+                }
             }
         } else if (key == SLOT_VALUE) {
             if (g_list_sets_908 == self.Am_Data()) return;
@@ -125,6 +137,7 @@ public:
             if (self.Get(SLOT_REC_REF_TARGET) != want) self.Set(SLOT_REC_REF_TARGET, want);
         }
         // A synchronised list shows the same record.
+        if (g_list_sets_ref == self.Am_Data()) return;
         Am_Object list = SyncedListOf(self);
         if (!list.Valid()) return;
         const int fixed = FixedCount(list);
@@ -365,8 +378,11 @@ CDbListInfo CDbListInfo::Make(const Am_Value_List& items, int initialIndex, cons
     Am_Edit_Scope scope;
     // Without a name the field shares its prototype's ("qelListObj").
     Am_Object field = ListPrototype().Create(name);
-    if (initialIndex < 0) initialIndex = 0;
-    field.Set(SLOT_CHOICE_LIST, items).Set(SLOT_LIST_INDEX, initialIndex);
+    // The prototype has no choices and no selection: a field made without
+    // them inherits both (writing the equal values would change nothing but
+    // cost two undo entries and two slots).
+    if (items.Length() > 0) field.Set(SLOT_CHOICE_LIST, items);
+    if (initialIndex > 0) field.Set(SLOT_LIST_INDEX, initialIndex);
     return CDbListInfo(field);
 }
 
@@ -592,9 +608,12 @@ CDbRecRefIndex CDbRecRefIndex::Make(const CDbRecSet& target, int index, const ch
     Am_Edit_Scope scope;
     Am_Object ref = RecRefPrototype().Create(name);   // unnamed: "qelRecRefObj", shared
     ref.Set(SLOT_REC_REF_RECSET, target.Valid() ? Am_Value(Am_Object(target)) : Am_Value());
-    Am_Object rec = target.GetRecord(index);
-    ref.Set(SLOT_REC_REF_TARGET, rec.Valid() ? Am_Value(rec) : Am_Value());
-    ref.Set(SLOT_LIST_INDEX, rec.Valid() ? index : 0);
+    // Pointing at no record is what the prototype gives (no target, index
+    // 0): only a record found is written.
+    if (Am_Object rec = target.GetRecord(index); rec.Valid()) {
+        ref.Set(SLOT_REC_REF_TARGET, Am_Value(rec));
+        ref.Set(SLOT_LIST_INDEX, index);
+    }
     return CDbRecRefIndex(ref);
 }
 

@@ -450,6 +450,44 @@ TEST(AmPrototypes, TrackedInheritedReadsFollowTheChain) {
     base.Destroy();
 }
 
+// An object without instances that gains and loses a value of its own, and
+// its prototype changing meanwhile: its own formula reading the key (tracked)
+// sees each, and so does an instance made after the changes.
+TEST(AmPrototypes, AnObjectWithoutInstancesFollowsItsOwnSettings) {
+    Am_Object base = qelIntObj.Create("base");
+    Am_Object lone = base.Create("lone");
+    Am_Object part = qelIntObj.Create("part");
+    base.Set(SLOT_VALUE, 1);
+    lone.Set(SLOT_VALID, Am_Formula([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+                             return self.Get(cc, SLOT_VALUE).AsInt() * 10;
+                         },
+                         "tenTimes"));
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int valid;
+    } steps[] = {
+        {"inherited from the prototype", [] {}, 10},
+        {"a value of its own", [&] { lone.Set(SLOT_VALUE, 2); }, 20},
+        {"the prototype changes under it", [&] { base.Set(SLOT_VALUE, 3); }, 20},
+        {"a part in its place", [&] { lone.Add_Part(SLOT_VALUE, part); }, 0},
+        {"the part removed: the prototype's value again", [&] { lone.Remove_Part(SLOT_VALUE); }, 30},
+        {"the prototype changes again", [&] { base.Set(SLOT_VALUE, 4); }, 40},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(lone.Get(SLOT_VALID).AsInt(), step.valid);
+    }
+    lone.Set(SLOT_VALUE, 5);
+    Am_Object later = lone.Create("later");
+    EXPECT_EQ(later.Get(SLOT_VALID).AsInt(), 50);
+    later.Destroy();
+    lone.Destroy();
+    part.Destroy();
+    base.Destroy();
+}
+
 // A record that installs the prototype's formula again owns it from then on:
 // a later formula on the prototype no longer reaches it, outside an edit or
 // inside one; an edit that fails gives the formula back to the prototype.
