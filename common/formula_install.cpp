@@ -87,10 +87,9 @@ namespace {
 // One list JoinListsWithoutFirst built, with what it was built from. The
 // sources are held, so their items stay alive and an equal pointer means the
 // same unchanged items.
-struct JoinedList {
+struct JoinedFrom {
     std::vector<std::string> heads;
     std::vector<Am_Value_List> sources;
-    Am_Value_List result;
 };
 
 bool SameHeads(const std::vector<std::string>& kept, std::initializer_list<const char*> heads)
@@ -129,37 +128,26 @@ bool AllTexts(const Am_Value_List& list)
 Am_Value_List JoinListsWithoutFirst(std::initializer_list<const char*> heads,
                                     std::initializer_list<const Am_Value_List*> sources)
 {
-    // A few recent lists: the formulas of one set run record after record.
-    constexpr std::size_t kKept = 8;
-    thread_local std::vector<JoinedList> kept;
-    thread_local std::size_t next = 0;
-    for (const JoinedList& joined : kept)
-        if (SameHeads(joined.heads, heads) && SameSources(joined.sources, sources)) {
-            Am_Value_List result = joined.result;
-            result.Start();
-            return result;
-        }
-
+    thread_local RecentLists<JoinedFrom, 8> kept;
     Am_Value_List result;
+    if (kept.Find([&](const JoinedFrom& from) { return SameHeads(from.heads, heads) && SameSources(from.sources, sources); },
+                  result))
+        return result;
+
     for (const char* head : heads)
         result.Add(Am_Value(head));
     for (const Am_Value_List* source : sources)
         if (source)
             AppendListWithoutFirst(result, *source);
-    JoinedList joined{{}, {}, result};
+    JoinedFrom from;
     for (const char* head : heads)
-        joined.heads.emplace_back(head ? head : "");
+        from.heads.emplace_back(head ? head : "");
     for (const Am_Value_List* source : sources) {
         if (source && !AllTexts(*source))
             return result;
-        joined.sources.push_back(source ? *source : Am_Value_List());
+        from.sources.push_back(source ? *source : Am_Value_List());
     }
-    if (kept.size() < kKept) {
-        kept.push_back(std::move(joined));
-    } else {
-        kept[next] = std::move(joined);
-        next = (next + 1) % kKept;
-    }
+    kept.Keep(std::move(from), result);
     result.Start();
     return result;
 }

@@ -15,6 +15,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 // True for the 27 fields whose applicability (801) formulas replace what
 // the slot held.
@@ -40,6 +42,45 @@ void SetFormulaOnChildRecSetField(const CDbRecSet& parentSet, const Am_Object& p
 // Appends the items of source after its first one to destination, when the
 // source holds more than one item; returns a copy of destination.
 Am_Value_List AppendListWithoutFirst(Am_Value_List& destination, const Am_Value_List& source);
+
+// The last few choice lists a formula made, each under the key it was made
+// from (the formulas of one set run record after record with the same
+// inputs): Find gives a shared copy of a kept list whose key matches, Keep
+// keeps a new one in place of the oldest once N are kept. Lists copy on
+// change, so a caller that edits its list edits its own.
+template <class Key, std::size_t N>
+class RecentLists {
+public:
+    template <class Same>
+    bool Find(Same same, Am_Value_List& list) const
+    {
+        for (const Entry& e : kept_)
+            if (same(e.key)) {
+                list = e.list;
+                list.Start();
+                return true;
+            }
+        return false;
+    }
+
+    void Keep(Key key, const Am_Value_List& list)
+    {
+        if (kept_.size() < N) {
+            kept_.push_back({std::move(key), list});
+            return;
+        }
+        kept_[next_] = {std::move(key), list};
+        next_ = (next_ + 1) % N;
+    }
+
+private:
+    struct Entry {
+        Key key;
+        Am_Value_List list;
+    };
+    std::vector<Entry> kept_;
+    std::size_t next_ = 0;
+};
 
 // The heads, then the items after the first of each source list (a null
 // source adds nothing). The selection lists of every record of a set are

@@ -12,6 +12,7 @@
 #include "signalling/zuvmsg.h"
 
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "common/per_ref.h"
 #include "identity/model_caps.h"
 #include "platform/win/msgbox.h"
@@ -202,33 +203,21 @@ int Reselect(const ZuvMsgKeys& keys, const Am_Object& self, const Am_Value_List&
 // same personalities: the last few lists made are shared, not made again.
 Am_Value_List PersonalityChoices(const std::vector<bool>& offered, int nJx)
 {
-    struct Made {
+    struct MadeFrom {
         std::vector<bool> offered;
         int nJx;
-        Am_Value_List list;
     };
-    constexpr std::size_t kKept = 4;
-    thread_local std::vector<Made> made;
-    thread_local std::size_t next = 0;
-    for (const Made& m : made)
-        if (m.nJx == nJx && m.offered == offered) {
-            Am_Value_List list = m.list;
-            list.Start();
-            return list;
-        }
+    thread_local RecentLists<MadeFrom, 4> made;
     Am_Value_List list;
+    if (made.Find([&](const MadeFrom& from) { return from.nJx == nJx && from.offered == offered; }, list))
+        return list;
     list.Add(Am_Value(std::string(kPerRefNoBaseText)), Am_TAIL, false);
     for (std::size_t k = 0; k < offered.size(); ++k)
         if (offered[k])
             list.Add(Am_Value(Format(kPerRefCnvFormat, static_cast<int>(k) + 1)), Am_TAIL, false);
     for (int j = 1; j <= nJx; ++j)
         list.Add(Am_Value(Format(kPerRefJxFormat, j)), Am_TAIL, false);
-    if (made.size() < kKept) {
-        made.push_back({offered, nJx, list});
-    } else {
-        made[next] = {offered, nJx, list};
-        next = (next + 1) % kKept;
-    }
+    made.Keep({offered, nJx}, list);
     list.Start();
     return list;
 }
