@@ -217,6 +217,19 @@ struct UndoEntry {
     Am_Formula formula;
 };
 
+// Where the value a prototype d gives its instances for a key lies (o null:
+// nowhere), as InheritedFrom found it while the shape counters read shape and
+// key_shape.
+struct InheritPlace {
+    const Am_Object_Data* d = nullptr;
+    Am_Object_Data* o = nullptr;
+    int idx = -1;
+    std::uint32_t shape = 0;
+    std::uint32_t key_shape = 0;
+    Am_Slot_Key key = 0;
+};
+constexpr std::size_t kInheritPlaces = 4096;
+
 struct Engine {
     int depth = 0;
     int eval_depth = 0;
@@ -246,6 +259,7 @@ struct Engine {
     Pool<Am_Dep> deps;
     Pool<Am_Slot_Node> nodes;
     Am_Engine_Stats stats;
+    std::vector<InheritPlace> inherit_places = std::vector<InheritPlace>(kInheritPlaces);
 };
 
 Engine* g_engine = nullptr;
@@ -382,25 +396,24 @@ AM_HOT int NodeIdx(const Am_Slot_Node* node) {
 // The object and slot index that give the value of key for d: d's own entry
 // when it sets the slot or evaluates a formula for it, else the nearest
 // prototype's. Parts are not inherited.
+bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx);
+
 bool Effective(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
-    for (Am_Object_Data* p = d; p; p = p->proto) {
-        int i = FindIdx(p, key);
-        if (i < 0) continue;
-        const Slot& s = p->slots[static_cast<std::size_t>(i)];
-        if (p != d && (s.flags & F_PART)) return false;
+    const int i = FindIdx(d, key);
+    if (i >= 0) {
+        const Slot& s = d->slots[static_cast<std::size_t>(i)];
         if ((s.flags & F_LOCAL) || s.formula.Valid()) {
-            o = p;
+            o = d;
             idx = i;
             return true;
         }
     }
-    return false;
+    return InheritedFrom(d, key, o, idx);
 }
 
-// The object and slot index that give d the inherited value of key (d's own
-// entry left aside).
-AM_HOT bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
-    for (Am_Object_Data* p = d->proto; p; p = p->proto) {
+// The walk of InheritedFrom, from d's prototype up.
+bool InheritedFromWalk(Am_Object_Data* proto, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
+    for (Am_Object_Data* p = proto; p; p = p->proto) {
         int i = FindIdx(p, key);
         if (i < 0) continue;
         const Slot& s = p->slots[static_cast<std::size_t>(i)];
@@ -412,6 +425,39 @@ AM_HOT bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o
         }
     }
     return false;
+}
+
+// The object and slot index that give d the inherited value of key (d's own
+// entry left aside). What a prototype gives its instances is remembered in a
+// small direct-mapped table, valid while nothing moved a place of that key
+// (the shape counters): the instances of one prototype share one walk up the
+// prototypes.
+bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
+    Am_Object_Data* proto = d->proto;
+    if (!proto) return false;
+    Engine& e = EH();
+    const std::uintptr_t h = (reinterpret_cast<std::uintptr_t>(proto) >> 4) ^ (key * 40503u);
+    InheritPlace& c = e.inherit_places[h & (kInheritPlaces - 1)];
+    const std::uint32_t key_shape = e.key_shape[key];
+    if (c.d == proto && c.key == key && c.shape == e.shape && c.key_shape == key_shape) {
+        if (!c.o) return false;
+        o = c.o;
+        idx = c.idx;
+        return true;
+    }
+    Am_Object_Data* found = nullptr;
+    int found_idx = -1;
+    const bool any = InheritedFromWalk(proto, key, found, found_idx);
+    c.d = proto;
+    c.key = key;
+    c.shape = e.shape;
+    c.key_shape = key_shape;
+    c.o = any ? found : nullptr;
+    c.idx = found_idx;
+    if (!any) return false;
+    o = found;
+    idx = found_idx;
+    return true;
 }
 
 // The formula d's prototype chain gives key (for d's inherited entry).
@@ -1251,6 +1297,9 @@ void Am_Object_Data::operator delete(void* p) noexcept {
 Am_Object_Data::~Am_Object_Data() {
     Engine& e = EH();
     --e.stats.objects;
+    // The address may come back as another object: places remembered for
+    // this one must not answer for it.
+    ++e.shape;
     // Objects held here lose this object as their owner.
     for (Slot& s : slots) {
         if (s.value.IsObject()) {

@@ -442,12 +442,30 @@ TEST(AmPrototypes, TrackedInheritedReadsFollowTheChain) {
         SCOPED_TRACE(step.name);
         step.change();
         EXPECT_EQ(sum.Get(SLOT_VALUE).AsInt(), step.sum);
+        // Plain reads find the same places.
+        int plain = 0;
+        for (const Am_Object& leaf : leaves) plain += leaf.Get(SLOT_VALUE).AsInt();
+        EXPECT_EQ(plain, step.sum);
     }
     sum.Destroy();
     spare.Destroy();
     for (Am_Object& leaf : leaves) leaf.Destroy();
     mid.Destroy();
     base.Destroy();
+}
+
+// Prototypes released and made again (objects may come back at the same
+// addresses): each new instance reads what its own prototype gives.
+TEST(AmPrototypes, APrototypeMadeAfterAnotherWasReleasedGivesItsOwnValues) {
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        Am_Object base = qelIntObj.Create("base");
+        base.Set(SLOT_VALUE, round);
+        Am_Object proto = round == 2 ? qelIntObj.Create("proto") : base.Create("proto");
+        Am_Object inst = proto.Create("inst");
+        EXPECT_EQ(inst.Get(SLOT_VALUE).AsInt(), round == 2 ? 0 : round);
+        EXPECT_EQ(inst.Get(SLOT_VALUE).AsInt(), proto.Get(SLOT_VALUE).AsInt());
+    }
 }
 
 // An object without instances that gains and loses a value of its own, and
