@@ -31,11 +31,13 @@ struct Marker {
     ~Marker() { slot = old; }
 };
 
-Am_Value ItemAt(const Am_Value_List& choices, int index) {
+// The item at index of the choices, or the empty text.
+Am_Value ItemAt(const Am_Value& choices, int index) {
     // No selection: the empty text, one shared value (texts are copied on write).
     static const Am_Value empty("");
-    if (index < 1 || static_cast<std::size_t>(index) > choices.Length()) return empty;
-    return choices.Get_Nth(static_cast<std::size_t>(index - 1));
+    const std::vector<Am_Value>& items = choices.List_Items();
+    if (index < 1 || static_cast<std::size_t>(index) > items.size()) return empty;
+    return items[static_cast<std::size_t>(index - 1)];
 }
 
 int FixedCount(const Am_Object& list) { return static_cast<int>(list.Peek(SLOT_REC_REF_FIXED_ITEMS).List_Items().size()); }
@@ -54,15 +56,16 @@ public:
 
     void Slot_Changed(const Am_Object& self, Am_Slot_Key key) override {
         if (key == SLOT_CHOICE_LIST || key == SLOT_LIST_INDEX) {
-            const int index = self.Get(SLOT_LIST_INDEX).AsInt();
-            Am_Value_List choices = self.Get(SLOT_CHOICE_LIST).AsList();
+            const int index = self.Peek(SLOT_LIST_INDEX).AsInt();
             if (g_list_keeps_908 != self.Am_Data()) {
-                Am_Value want = ItemAt(choices, index);
-                if (self.Get(SLOT_VALUE) != want) {
+                Am_Value want = ItemAt(self.Peek(SLOT_CHOICE_LIST), index);
+                if (self.Peek(SLOT_VALUE) != want) {
                     Marker m(g_list_sets_908, self.Am_Data());
                     self.Set(SLOT_VALUE, want);
                 }
             }
+            // New choices under no selection leave the reference alone.
+            if (key == SLOT_CHOICE_LIST && index <= 0) return;
             CDbRecRefIndex ref(self.Get_Part(SLOT_REC_REF_INDEX));
             if (!ref.Valid()) return;
             const int fixed = FixedCount(self);
@@ -72,7 +75,7 @@ public:
             if (key == SLOT_LIST_INDEX) {
                 // The selection names a record: the reference follows it.
                 int want = index > fixed ? index - fixed : 0;
-                if (ref.Get(SLOT_LIST_INDEX).AsInt() != want) {
+                if (ref.Peek(SLOT_LIST_INDEX).AsInt() != want) {
                     Marker mark(g_list_sets_ref, ref.Am_Data());
                     ref.Set(SLOT_LIST_INDEX, want);
                 }
@@ -128,20 +131,20 @@ public:
 
     void Slot_Changed(const Am_Object& self, Am_Slot_Key key) override {
         if (key != SLOT_LIST_INDEX) return;
-        const int index = self.Get(SLOT_LIST_INDEX).AsInt();
+        const int index = self.Peek(SLOT_LIST_INDEX).AsInt();
         if (g_ref_sets_907 != self.Am_Data()) {
             // Written from outside: point at that record of the set.
             CDbRecSet set(self.Get_Object(SLOT_REC_REF_RECSET));
             Am_Object rec = set.GetRecord(index);
             Am_Value want = rec.Valid() ? Am_Value(rec) : Am_Value();
-            if (self.Get(SLOT_REC_REF_TARGET) != want) self.Set(SLOT_REC_REF_TARGET, want);
+            if (self.Peek(SLOT_REC_REF_TARGET) != want) self.Set(SLOT_REC_REF_TARGET, want);
         }
         // A synchronised list shows the same record.
         if (g_list_sets_ref == self.Am_Data()) return;
         Am_Object list = SyncedListOf(self);
         if (!list.Valid()) return;
         const int fixed = FixedCount(list);
-        const int current = list.Get(SLOT_LIST_INDEX).AsInt();
+        const int current = list.Peek(SLOT_LIST_INDEX).AsInt();
         int want;
         if (index > 0)
             want = fixed + index;
@@ -154,26 +157,29 @@ public:
 // Keeps a reference's 907 on its record: the record's number while it is a
 // live record of the set, 0 once it is deleted. A reference whose index names
 // a record that does not exist yet waits for it (it follows the set's records).
+// Its own value is of no use to anyone: it stays 0, so that its runs notify
+// nobody.
 Am_Value RecRefMaintain(Am_Constraint_Context& cc, Am_Object& self) {
-    CDbRecSet set(self.Get_Object(cc, SLOT_REC_REF_RECSET));
     Am_Object target = self.Get_Object(cc, SLOT_REC_REF_TARGET);
-    int index;
     if (!target.Valid()) {
-        index = self.Get(cc, SLOT_LIST_INDEX).AsInt();
-        if (index > 0 && set.Valid()) {
-            Am_Object rec = set.GetRecord(cc, index);
+        // Waiting for record index of the set (none: nothing to wait for).
+        const int index = self.Get(cc, SLOT_LIST_INDEX).AsInt();
+        if (index > 0) {
+            CDbRecSet set(self.Get_Object(cc, SLOT_REC_REF_RECSET));
+            Am_Object rec = set.Valid() ? set.GetRecord(cc, index) : Am_Object();
             if (rec.Valid()) self.Set(SLOT_REC_REF_TARGET, rec);
         }
-        return index;
+        return 0;
     }
+    CDbRecSet set(self.Get_Object(cc, SLOT_REC_REF_RECSET));
     const bool deleted = target.Get(cc, SLOT_RECORD_DELETED).AsBool();
-    index = 0;
+    int index = 0;
     if (!deleted && set.Valid() && target.Get_Owner() == set) index = target.Get(cc, SLOT_RECORD_NUMBER).AsInt();
-    if (self.Get(SLOT_LIST_INDEX).AsInt() != index) {
+    if (self.Peek(SLOT_LIST_INDEX).AsInt() != index) {
         Marker m(g_ref_sets_907, self.Am_Data());
         self.Set(SLOT_LIST_INDEX, index);
     }
-    return index;
+    return 0;
 }
 
 // Choices of a synchronised list: the fixed items, then one item per record
@@ -402,7 +408,7 @@ int CDbListInfo::GetIndex(bool) const { return Get(SLOT_LIST_INDEX).AsInt(); }
 int CDbListInfo::GetIndex(Am_Constraint_Context& cc) const { return Get(cc, SLOT_LIST_INDEX).AsInt(); }
 
 bool CDbListInfo::SetIndex(int i) const {
-    if (!Valid() || i < 1 || i > GetCount()) return false;
+    if (!Valid() || i < 1 || static_cast<std::size_t>(i) > Peek(SLOT_CHOICE_LIST).List_Items().size()) return false;
     Set(SLOT_LIST_INDEX, i);
     return true;
 }
