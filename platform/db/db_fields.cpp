@@ -23,6 +23,9 @@ const Am_Object_Data* g_ref_sets_907 = nullptr;
 // 907 of a reference written by its synchronised list, which already shows
 // that record: the reference's hook leaves the list alone.
 const Am_Object_Data* g_list_sets_ref = nullptr;
+// 907 of a synchronised list written by its reference: the list's hook
+// leaves the reference alone.
+const Am_Object_Data* g_ref_sets_list = nullptr;
 
 struct Marker {
     const Am_Object_Data*& slot;
@@ -40,7 +43,7 @@ Am_Value ItemAt(const Am_Value& choices, int index) {
     return items[static_cast<std::size_t>(index - 1)];
 }
 
-int FixedCount(const Am_Object& list) { return static_cast<int>(list.Peek(SLOT_REC_REF_FIXED_ITEMS).List_Items().size()); }
+int FixedCount(const Am_Object& list) { return static_cast<int>(list.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size()); }
 
 // The synchronised list that holds ref as its part 933, or null.
 Am_Object SyncedListOf(const Am_Object& ref) {
@@ -56,18 +59,24 @@ public:
 
     void Slot_Changed(const Am_Object& self, Am_Slot_Key key) override {
         if (key == SLOT_CHOICE_LIST || key == SLOT_LIST_INDEX) {
-            const int index = self.Peek(SLOT_LIST_INDEX).AsInt();
+            const int index = self.Get(SLOT_LIST_INDEX).AsInt();
             if (g_list_keeps_908 != self.Am_Data()) {
-                Am_Value want = ItemAt(self.Peek(SLOT_CHOICE_LIST), index);
-                if (self.Peek(SLOT_VALUE) != want) {
+                Am_Value want = ItemAt(self.Get(SLOT_CHOICE_LIST), index);
+                // A new index nearly always shows another item; a write of
+                // the same item changes nothing.
+                if (key == SLOT_LIST_INDEX || self.Get(SLOT_VALUE) != want) {
                     Marker m(g_list_sets_908, self.Am_Data());
                     self.Set(SLOT_VALUE, want);
                 }
             }
-            // New choices under no selection leave the reference alone.
+            // New choices under no selection leave the reference alone, and
+            // so does an index the reference itself gave.
             if (key == SLOT_CHOICE_LIST && index <= 0) return;
+            if (g_ref_sets_list == self.Am_Data()) return;
             CDbRecRefIndex ref(self.Get_Part(SLOT_REC_REF_INDEX));
             if (!ref.Valid()) return;
+            // New choices under a reference on its record change nothing.
+            if (key == SLOT_CHOICE_LIST && ref.Get_Object(SLOT_REC_REF_TARGET).Valid()) return;
             const int fixed = FixedCount(self);
             // The reference then names the record the list shows (fixed +
             // its index), or none when a fixed item or nothing is selected:
@@ -75,11 +84,11 @@ public:
             if (key == SLOT_LIST_INDEX) {
                 // The selection names a record: the reference follows it.
                 int want = index > fixed ? index - fixed : 0;
-                if (ref.Peek(SLOT_LIST_INDEX).AsInt() != want) {
+                if (ref.Get(SLOT_LIST_INDEX).AsInt() != want) {
                     Marker mark(g_list_sets_ref, ref.Am_Data());
                     ref.Set(SLOT_LIST_INDEX, want);
                 }
-            } else if (index > fixed && !ref.Get_Object(SLOT_REC_REF_TARGET).Valid()) {
+            } else if (index > fixed) {
                 // A stored index whose record did not exist yet: now it may.
                 int want = index - fixed;
                 if (ref.Get(SLOT_LIST_INDEX).AsInt() != want) {
@@ -102,16 +111,28 @@ public:
     }
 };
 
+Am_Value StdMaxIndex(const Am_Value& min, const Am_Value& max, const Am_Value& step);
+
+// stdGrid: the ranges made without an entry-count formula, whose 921 the
+// extension keeps on the standard grid (min, min + step, ... max) after every
+// change of 913, 914 or 917, of their own or inherited, unless a formula has
+// been installed on 921 since. Instances read their prototype's count until
+// their own limits change.
 class RangeExtImpl : public Am_Object_Ext {
 public:
+    explicit RangeExtImpl(bool stdGrid) : std_grid_(stdGrid) {}
     int Kind() const override { return KIND_RANGE; }
 
     void Slot_Changed(const Am_Object& self, Am_Slot_Key key) override {
         switch (key) {
-        case SLOT_VALUE:
         case SLOT_RANGE_MAX:
         case SLOT_RANGE_MIN:
         case SLOT_RANGE_STEP:
+            if (std_grid_ && !self.Get_Constraint(SLOT_RANGE_MAX_INDEX).Valid())
+                self.Set(SLOT_RANGE_MAX_INDEX,
+                         StdMaxIndex(self.Get(SLOT_RANGE_MIN), self.Get(SLOT_RANGE_MAX), self.Get(SLOT_RANGE_STEP)));
+            [[fallthrough]];
+        case SLOT_VALUE:
         case SLOT_RANGE_DECIMALS:
         case SLOT_RANGE_IS_VALUE_IN_RANGE: {
             CDbRange range(self);
@@ -123,6 +144,9 @@ public:
             break;
         }
     }
+
+private:
+    const bool std_grid_;
 };
 
 class RecRefExtImpl : public Am_Object_Ext {
@@ -131,26 +155,29 @@ public:
 
     void Slot_Changed(const Am_Object& self, Am_Slot_Key key) override {
         if (key != SLOT_LIST_INDEX) return;
-        const int index = self.Peek(SLOT_LIST_INDEX).AsInt();
+        const int index = self.Get(SLOT_LIST_INDEX).AsInt();
         if (g_ref_sets_907 != self.Am_Data()) {
             // Written from outside: point at that record of the set.
             CDbRecSet set(self.Get_Object(SLOT_REC_REF_RECSET));
             Am_Object rec = set.GetRecord(index);
             Am_Value want = rec.Valid() ? Am_Value(rec) : Am_Value();
-            if (self.Peek(SLOT_REC_REF_TARGET) != want) self.Set(SLOT_REC_REF_TARGET, want);
+            self.Set(SLOT_REC_REF_TARGET, want);   // an equal record changes nothing
         }
         // A synchronised list shows the same record.
         if (g_list_sets_ref == self.Am_Data()) return;
         Am_Object list = SyncedListOf(self);
         if (!list.Valid()) return;
         const int fixed = FixedCount(list);
-        const int current = list.Peek(SLOT_LIST_INDEX).AsInt();
+        const int current = list.Get(SLOT_LIST_INDEX).AsInt();
         int want;
         if (index > 0)
             want = fixed + index;
         else
             want = (current >= 1 && current <= fixed) ? current : 0;   // a fixed item stays selected
-        if (current != want) list.Set(SLOT_LIST_INDEX, want);
+        if (current != want) {
+            Marker mark(g_ref_sets_list, list.Am_Data());
+            list.Set(SLOT_LIST_INDEX, want);
+        }
     }
 };
 
@@ -175,7 +202,7 @@ Am_Value RecRefMaintain(Am_Constraint_Context& cc, Am_Object& self) {
     const bool deleted = target.Get(cc, SLOT_RECORD_DELETED).AsBool();
     int index = 0;
     if (!deleted && set.Valid() && target.Get_Owner() == set) index = target.Get(cc, SLOT_RECORD_NUMBER).AsInt();
-    if (self.Peek(SLOT_LIST_INDEX).AsInt() != index) {
+    if (self.Get(SLOT_LIST_INDEX).AsInt() != index) {
         Marker m(g_ref_sets_907, self.Am_Data());
         self.Set(SLOT_LIST_INDEX, index);
     }
@@ -229,11 +256,8 @@ Am_Object MakeFieldProto(const char* name) {
     return p;
 }
 
-// Standard grid of plain ranges.
-Am_Value StdRangeMaxIndex(Am_Constraint_Context& cc, Am_Object& self) {
-    Am_Value min = self.Get(cc, SLOT_RANGE_MIN);
-    Am_Value max = self.Get(cc, SLOT_RANGE_MAX);
-    Am_Value step = self.Get(cc, SLOT_RANGE_STEP);
+// Number of entries of the standard grid of plain ranges.
+Am_Value StdMaxIndex(const Am_Value& min, const Am_Value& max, const Am_Value& step) {
     if (min.IsDouble() || max.IsDouble() || step.IsDouble()) {
         double s = step.AsDouble();
         if (s <= 0) return 1;
@@ -320,7 +344,11 @@ std::shared_ptr<Am_Object_Ext> ListExt() {
     return ext;
 }
 std::shared_ptr<Am_Object_Ext> RangeExt() {
-    static std::shared_ptr<Am_Object_Ext> ext = std::make_shared<RangeExtImpl>();
+    static std::shared_ptr<Am_Object_Ext> ext = std::make_shared<RangeExtImpl>(false);
+    return ext;
+}
+std::shared_ptr<Am_Object_Ext> StdGridRangeExt() {
+    static std::shared_ptr<Am_Object_Ext> ext = std::make_shared<RangeExtImpl>(true);
     return ext;
 }
 std::shared_ptr<Am_Object_Ext> RecRefExt() {
@@ -408,7 +436,7 @@ int CDbListInfo::GetIndex(bool) const { return Get(SLOT_LIST_INDEX).AsInt(); }
 int CDbListInfo::GetIndex(Am_Constraint_Context& cc) const { return Get(cc, SLOT_LIST_INDEX).AsInt(); }
 
 bool CDbListInfo::SetIndex(int i) const {
-    if (!Valid() || i < 1 || static_cast<std::size_t>(i) > Peek(SLOT_CHOICE_LIST).List_Items().size()) return false;
+    if (!Valid() || i < 1 || i > GetCount()) return false;
     Set(SLOT_LIST_INDEX, i);
     return true;
 }
@@ -443,13 +471,15 @@ CDbRange MakeRange(const Am_Value& min, const Am_Value& max, const Am_Value& def
                    const Am_Method_Wrapper* dataType) {
     Am_Edit_Scope scope;
     Am_Object r = RangePrototype().Create(name);   // unnamed: "qelRangeObj", shared
+    const bool stdGrid = !(maxIndex && maxIndex->Valid());
+    if (stdGrid) r.Set_Ext(StdGridRangeExt());
     r.Set(SLOT_RANGE_MIN, min).Set(SLOT_RANGE_MAX, max).Set(SLOT_RANGE_STEP, step);
     r.Set(SLOT_RANGE_DECIMALS, decimals).Set(SLOT_RANGE_WRAP, flag != 0);
     if (indexToValue) r.Set(SLOT_RANGE_INDEX_TO_VALUE, Am_Value(indexToValue));
     if (isValueInRange) r.Set(SLOT_RANGE_IS_VALUE_IN_RANGE, Am_Value(isValueInRange));
     if (dataType) r.Set(SLOT_RANGE_DATA_TYPE, Am_Value(dataType));
-    static const Am_Formula stdMaxIndex(StdRangeMaxIndex, "dbStdRangeMaxIndex");
-    r.Set(SLOT_RANGE_MAX_INDEX, maxIndex && maxIndex->Valid() ? *maxIndex : stdMaxIndex);
+    // The standard grid's count was kept by the writes of the limits.
+    if (!stdGrid) r.Set(SLOT_RANGE_MAX_INDEX, *maxIndex);
     r.Set(SLOT_VALUE, def);
     return CDbRange(r);
 }

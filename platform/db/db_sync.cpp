@@ -18,13 +18,16 @@ void CheckArguments(const char* helper, int a, int b, bool c) {
 
 // True when model, the field just synchronised on a record prototype, can
 // stand for a new field of a record: a list synchronised with refSet that
-// selects nothing (an instance of it then reads like a field made afresh).
+// selects and shows nothing (an instance of it then reads like a field made
+// afresh).
 bool CanInstantiate(const Am_Object& model, const CDbRecSet& refSet) {
-    if (!CDbListInfo::Is(model) || model.Peek(SLOT_LIST_INDEX).AsInt() != 0) return false;
+    static const Am_Value empty("");
+    if (!CDbListInfo::Is(model) || model.Get(SLOT_LIST_INDEX).AsInt() != 0 || model.Get(SLOT_VALUE) != empty)
+        return false;
     if (model.Get_Constraint(SLOT_CHOICE_LIST) != SyncChoicesFormula()) return false;
     CDbRecRefIndex ref(model.Get_Part(SLOT_REC_REF_INDEX));
     return ref.Valid() && ref.Is_Slot_Local(SLOT_REC_REF_RECSET) && ref.GetRecSet() == refSet &&
-           ref.Peek(SLOT_LIST_INDEX).AsInt() == 0 && !ref.Get_Object(SLOT_REC_REF_TARGET).Valid();
+           ref.Get(SLOT_LIST_INDEX).AsInt() == 0 && !ref.Get_Object(SLOT_REC_REF_TARGET).Valid();
 }
 
 // Makes the field key of obj a list synchronised with refSet. model, when
