@@ -23,6 +23,9 @@ const Am_Object_Data* g_ref_sets_907 = nullptr;
 // 907 of a reference written by its synchronised list, which already shows
 // that record: the reference's hook leaves the list alone.
 const Am_Object_Data* g_list_sets_ref = nullptr;
+// 907 of a synchronised list written by its reference: the list's hook
+// leaves the reference alone.
+const Am_Object_Data* g_ref_sets_list = nullptr;
 
 struct Marker {
     const Am_Object_Data*& slot;
@@ -31,14 +34,16 @@ struct Marker {
     ~Marker() { slot = old; }
 };
 
-Am_Value ItemAt(const Am_Value_List& choices, int index) {
+// The item at index of the choices, or the empty text.
+Am_Value ItemAt(const Am_Value& choices, int index) {
     // No selection: the empty text, one shared value (texts are copied on write).
     static const Am_Value empty("");
-    if (index < 1 || static_cast<std::size_t>(index) > choices.Length()) return empty;
-    return choices.Get_Nth(static_cast<std::size_t>(index - 1));
+    const std::vector<Am_Value>& items = choices.List_Items();
+    if (index < 1 || static_cast<std::size_t>(index) > items.size()) return empty;
+    return items[static_cast<std::size_t>(index - 1)];
 }
 
-int FixedCount(const Am_Object& list) { return static_cast<int>(list.Peek(SLOT_REC_REF_FIXED_ITEMS).List_Items().size()); }
+int FixedCount(const Am_Object& list) { return static_cast<int>(list.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size()); }
 
 // The synchronised list that holds ref as its part 933, or null.
 Am_Object SyncedListOf(const Am_Object& ref) {
@@ -55,16 +60,23 @@ public:
     void Slot_Changed(const Am_Object& self, Am_Slot_Key key) override {
         if (key == SLOT_CHOICE_LIST || key == SLOT_LIST_INDEX) {
             const int index = self.Get(SLOT_LIST_INDEX).AsInt();
-            Am_Value_List choices = self.Get(SLOT_CHOICE_LIST).AsList();
             if (g_list_keeps_908 != self.Am_Data()) {
-                Am_Value want = ItemAt(choices, index);
-                if (self.Get(SLOT_VALUE) != want) {
+                Am_Value want = ItemAt(self.Get(SLOT_CHOICE_LIST), index);
+                // A new index nearly always shows another item; a write of
+                // the same item changes nothing.
+                if (key == SLOT_LIST_INDEX || self.Get(SLOT_VALUE) != want) {
                     Marker m(g_list_sets_908, self.Am_Data());
                     self.Set(SLOT_VALUE, want);
                 }
             }
+            // New choices under no selection leave the reference alone, and
+            // so does an index the reference itself gave.
+            if (key == SLOT_CHOICE_LIST && index <= 0) return;
+            if (g_ref_sets_list == self.Am_Data()) return;
             CDbRecRefIndex ref(self.Get_Part(SLOT_REC_REF_INDEX));
             if (!ref.Valid()) return;
+            // New choices under a reference on its record change nothing.
+            if (key == SLOT_CHOICE_LIST && ref.Get_Object(SLOT_REC_REF_TARGET).Valid()) return;
             const int fixed = FixedCount(self);
             // The reference then names the record the list shows (fixed +
             // its index), or none when a fixed item or nothing is selected:
@@ -76,7 +88,7 @@ public:
                     Marker mark(g_list_sets_ref, ref.Am_Data());
                     ref.Set(SLOT_LIST_INDEX, want);
                 }
-            } else if (index > fixed && !ref.Get_Object(SLOT_REC_REF_TARGET).Valid()) {
+            } else if (index > fixed) {
                 // A stored index whose record did not exist yet: now it may.
                 int want = index - fixed;
                 if (ref.Get(SLOT_LIST_INDEX).AsInt() != want) {
@@ -99,16 +111,28 @@ public:
     }
 };
 
+Am_Value StdMaxIndex(const Am_Value& min, const Am_Value& max, const Am_Value& step);
+
+// stdGrid: the ranges made without an entry-count formula, whose 921 the
+// extension keeps on the standard grid (min, min + step, ... max) after every
+// change of 913, 914 or 917, of their own or inherited, unless a formula has
+// been installed on 921 since. Instances read their prototype's count until
+// their own limits change.
 class RangeExtImpl : public Am_Object_Ext {
 public:
+    explicit RangeExtImpl(bool stdGrid) : std_grid_(stdGrid) {}
     int Kind() const override { return KIND_RANGE; }
 
     void Slot_Changed(const Am_Object& self, Am_Slot_Key key) override {
         switch (key) {
-        case SLOT_VALUE:
         case SLOT_RANGE_MAX:
         case SLOT_RANGE_MIN:
         case SLOT_RANGE_STEP:
+            if (std_grid_ && !self.Get_Constraint(SLOT_RANGE_MAX_INDEX).Valid())
+                self.Set(SLOT_RANGE_MAX_INDEX,
+                         StdMaxIndex(self.Get(SLOT_RANGE_MIN), self.Get(SLOT_RANGE_MAX), self.Get(SLOT_RANGE_STEP)));
+            [[fallthrough]];
+        case SLOT_VALUE:
         case SLOT_RANGE_DECIMALS:
         case SLOT_RANGE_IS_VALUE_IN_RANGE: {
             CDbRange range(self);
@@ -120,6 +144,9 @@ public:
             break;
         }
     }
+
+private:
+    const bool std_grid_;
 };
 
 class RecRefExtImpl : public Am_Object_Ext {
@@ -134,7 +161,7 @@ public:
             CDbRecSet set(self.Get_Object(SLOT_REC_REF_RECSET));
             Am_Object rec = set.GetRecord(index);
             Am_Value want = rec.Valid() ? Am_Value(rec) : Am_Value();
-            if (self.Get(SLOT_REC_REF_TARGET) != want) self.Set(SLOT_REC_REF_TARGET, want);
+            self.Set(SLOT_REC_REF_TARGET, want);   // an equal record changes nothing
         }
         // A synchronised list shows the same record.
         if (g_list_sets_ref == self.Am_Data()) return;
@@ -147,33 +174,39 @@ public:
             want = fixed + index;
         else
             want = (current >= 1 && current <= fixed) ? current : 0;   // a fixed item stays selected
-        if (current != want) list.Set(SLOT_LIST_INDEX, want);
+        if (current != want) {
+            Marker mark(g_ref_sets_list, list.Am_Data());
+            list.Set(SLOT_LIST_INDEX, want);
+        }
     }
 };
 
 // Keeps a reference's 907 on its record: the record's number while it is a
 // live record of the set, 0 once it is deleted. A reference whose index names
 // a record that does not exist yet waits for it (it follows the set's records).
+// Its own value is of no use to anyone: it stays 0, so that its runs notify
+// nobody.
 Am_Value RecRefMaintain(Am_Constraint_Context& cc, Am_Object& self) {
-    CDbRecSet set(self.Get_Object(cc, SLOT_REC_REF_RECSET));
     Am_Object target = self.Get_Object(cc, SLOT_REC_REF_TARGET);
-    int index;
     if (!target.Valid()) {
-        index = self.Get(cc, SLOT_LIST_INDEX).AsInt();
-        if (index > 0 && set.Valid()) {
-            Am_Object rec = set.GetRecord(cc, index);
+        // Waiting for record index of the set (none: nothing to wait for).
+        const int index = self.Get(cc, SLOT_LIST_INDEX).AsInt();
+        if (index > 0) {
+            CDbRecSet set(self.Get_Object(cc, SLOT_REC_REF_RECSET));
+            Am_Object rec = set.Valid() ? set.GetRecord(cc, index) : Am_Object();
             if (rec.Valid()) self.Set(SLOT_REC_REF_TARGET, rec);
         }
-        return index;
+        return 0;
     }
+    CDbRecSet set(self.Get_Object(cc, SLOT_REC_REF_RECSET));
     const bool deleted = target.Get(cc, SLOT_RECORD_DELETED).AsBool();
-    index = 0;
+    int index = 0;
     if (!deleted && set.Valid() && target.Get_Owner() == set) index = target.Get(cc, SLOT_RECORD_NUMBER).AsInt();
     if (self.Get(SLOT_LIST_INDEX).AsInt() != index) {
         Marker m(g_ref_sets_907, self.Am_Data());
         self.Set(SLOT_LIST_INDEX, index);
     }
-    return index;
+    return 0;
 }
 
 // Choices of a synchronised list: the fixed items, then one item per record
@@ -223,11 +256,8 @@ Am_Object MakeFieldProto(const char* name) {
     return p;
 }
 
-// Standard grid of plain ranges.
-Am_Value StdRangeMaxIndex(Am_Constraint_Context& cc, Am_Object& self) {
-    Am_Value min = self.Get(cc, SLOT_RANGE_MIN);
-    Am_Value max = self.Get(cc, SLOT_RANGE_MAX);
-    Am_Value step = self.Get(cc, SLOT_RANGE_STEP);
+// Number of entries of the standard grid of plain ranges.
+Am_Value StdMaxIndex(const Am_Value& min, const Am_Value& max, const Am_Value& step) {
     if (min.IsDouble() || max.IsDouble() || step.IsDouble()) {
         double s = step.AsDouble();
         if (s <= 0) return 1;
@@ -314,7 +344,11 @@ std::shared_ptr<Am_Object_Ext> ListExt() {
     return ext;
 }
 std::shared_ptr<Am_Object_Ext> RangeExt() {
-    static std::shared_ptr<Am_Object_Ext> ext = std::make_shared<RangeExtImpl>();
+    static std::shared_ptr<Am_Object_Ext> ext = std::make_shared<RangeExtImpl>(false);
+    return ext;
+}
+std::shared_ptr<Am_Object_Ext> StdGridRangeExt() {
+    static std::shared_ptr<Am_Object_Ext> ext = std::make_shared<RangeExtImpl>(true);
     return ext;
 }
 std::shared_ptr<Am_Object_Ext> RecRefExt() {
@@ -437,13 +471,15 @@ CDbRange MakeRange(const Am_Value& min, const Am_Value& max, const Am_Value& def
                    const Am_Method_Wrapper* dataType) {
     Am_Edit_Scope scope;
     Am_Object r = RangePrototype().Create(name);   // unnamed: "qelRangeObj", shared
+    const bool stdGrid = !(maxIndex && maxIndex->Valid());
+    if (stdGrid) r.Set_Ext(StdGridRangeExt());
     r.Set(SLOT_RANGE_MIN, min).Set(SLOT_RANGE_MAX, max).Set(SLOT_RANGE_STEP, step);
     r.Set(SLOT_RANGE_DECIMALS, decimals).Set(SLOT_RANGE_WRAP, flag != 0);
     if (indexToValue) r.Set(SLOT_RANGE_INDEX_TO_VALUE, Am_Value(indexToValue));
     if (isValueInRange) r.Set(SLOT_RANGE_IS_VALUE_IN_RANGE, Am_Value(isValueInRange));
     if (dataType) r.Set(SLOT_RANGE_DATA_TYPE, Am_Value(dataType));
-    static const Am_Formula stdMaxIndex(StdRangeMaxIndex, "dbStdRangeMaxIndex");
-    r.Set(SLOT_RANGE_MAX_INDEX, maxIndex && maxIndex->Valid() ? *maxIndex : stdMaxIndex);
+    // The standard grid's count was kept by the writes of the limits.
+    if (!stdGrid) r.Set(SLOT_RANGE_MAX_INDEX, *maxIndex);
     r.Set(SLOT_VALUE, def);
     return CDbRange(r);
 }

@@ -23,6 +23,7 @@ const Am_Object& RecRefPrototype();
 std::shared_ptr<Am_Object_Ext> RecSetExt();
 std::shared_ptr<Am_Object_Ext> ListExt();
 std::shared_ptr<Am_Object_Ext> RangeExt();
+std::shared_ptr<Am_Object_Ext> StdGridRangeExt();   // ranges on the standard grid
 std::shared_ptr<Am_Object_Ext> RecRefExt();
 
 // The choices formula of synchronised lists and the maintain formula of references.

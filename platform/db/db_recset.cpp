@@ -105,19 +105,8 @@ CDbRecSet CDbRecSet::Make(int minRecords, int maxRecords, const Am_Object& proto
     return CDbRecSet(set);
 }
 
-int CDbRecSet::GetNumberOfRecords() const {
-    return static_cast<int>(Peek(SLOT_RECORD_LIST).List_Items().size());
-}
-
 int CDbRecSet::GetNumberOfRecords(Am_Constraint_Context& cc) const {
     return static_cast<int>(Get(cc, SLOT_RECORD_LIST).List_Items().size());
-}
-
-Am_Object CDbRecSet::GetRecord(int n) const {
-    if (n < 1) return Am_Object();
-    const std::vector<Am_Value>& items = Peek(SLOT_RECORD_LIST).List_Items();
-    return static_cast<std::size_t>(n) <= items.size() ? items[static_cast<std::size_t>(n - 1)].AsObject()
-                                                        : Am_Object();
 }
 
 Am_Object CDbRecSet::GetRecord(Am_Constraint_Context& cc, int n) const {

@@ -29,10 +29,15 @@ public:
     static CDbRecSet Make(int minRecords, int maxRecords, const Am_Object& prototype,
                           const char* name = nullptr);
 
-    int GetNumberOfRecords() const;
+    // The plain reads are inline: record loops call them once a record.
+    int GetNumberOfRecords() const { return static_cast<int>(Peek(SLOT_RECORD_LIST).List_Items().size()); }
     int GetNumberOfRecords(Am_Constraint_Context& cc) const;      // tracked (903)
     // Record n (1-based) or the null object.
-    Am_Object GetRecord(int n) const;
+    Am_Object GetRecord(int n) const {
+        const std::vector<Am_Value>& items = Peek(SLOT_RECORD_LIST).List_Items();
+        return n >= 1 && static_cast<std::size_t>(n) <= items.size() ? items[static_cast<std::size_t>(n - 1)].AsObject()
+                                                                      : Am_Object();
+    }
     Am_Object GetRecord(Am_Constraint_Context& cc, int n) const;  // tracked (903)
     // 1-based number of a record of this set, 0 when it is not one.
     int GetRecordNumber(const Am_Object& record) const;

@@ -16,11 +16,36 @@ void CheckArguments(const char* helper, int a, int b, bool c) {
                  (c ? "true" : "false") + " вместо 1, 1, true");
 }
 
-// Makes the field key of obj a list synchronised with refSet.
+// True when model, the field just synchronised on a record prototype, can
+// stand for a new field of a record: a list synchronised with refSet that
+// selects and shows nothing (an instance of it then reads like a field made
+// afresh).
+bool CanInstantiate(const Am_Object& model, const CDbRecSet& refSet) {
+    static const Am_Value empty("");
+    if (!CDbListInfo::Is(model) || model.Get(SLOT_LIST_INDEX).AsInt() != 0 || model.Get(SLOT_VALUE) != empty)
+        return false;
+    if (model.Get_Constraint(SLOT_CHOICE_LIST) != SyncChoicesFormula()) return false;
+    CDbRecRefIndex ref(model.Get_Part(SLOT_REC_REF_INDEX));
+    return ref.Valid() && ref.Is_Slot_Local(SLOT_REC_REF_RECSET) && ref.GetRecSet() == refSet &&
+           ref.Get(SLOT_LIST_INDEX).AsInt() == 0 && !ref.Get_Object(SLOT_REC_REF_TARGET).Valid();
+}
+
+// Makes the field key of obj a list synchronised with refSet. model, when
+// valid, is the synchronised field of the prototype obj was made from: a
+// record without the field gets an instance of it (its items, format and
+// choices formula read the prototype's) with a reference of its own.
 void MakeSynced(const Am_Object& obj, Am_Slot_Key key, const CDbRecSet& refSet, const char* format,
-                const Am_Value_List& fixed, const char* name) {
+                const Am_Value_List& fixed, const char* name, const Am_Object& model = Am_Object()) {
     if (!obj.Valid() || !refSet.Valid()) return;
     Am_Object field = obj.Get_Part(key);
+    if (!field.Valid() && model.Valid()) {
+        field = model.Create(name);
+        obj.Add_Part(key, field);
+        // The reference names its set itself, like one made on its own: a
+        // later re-pointing of the prototype's reference leaves it alone.
+        field.Get_Part(SLOT_REC_REF_INDEX).Set(SLOT_REC_REF_RECSET, Am_Object(refSet));
+        return;
+    }
     if (!field.Valid()) {
         field = CDbListInfo::Make(Am_Value_List(), 0, name);
         obj.Add_Part(key, field);
@@ -53,6 +78,13 @@ void MakeSynced(const Am_Object& obj, Am_Slot_Key key, const CDbRecSet& refSet, 
     }
 }
 
+// The synchronised field of proto that records without the field may be
+// given instances of, or null.
+Am_Object ModelField(const Am_Object& proto, Am_Slot_Key key, const CDbRecSet& refSet) {
+    Am_Object field = proto.Get_Part(key);
+    return CanInstantiate(field, refSet) ? field : Am_Object();
+}
+
 } // namespace
 
 void dbQelSetUpListRecRefSyncInRecords(const CDbRecSet& holder, const CDbRecSet& refSet, Am_Slot_Key fieldKey,
@@ -61,9 +93,11 @@ void dbQelSetUpListRecRefSyncInRecords(const CDbRecSet& holder, const CDbRecSet&
     CheckArguments("dbQelSetUpListRecRefSyncInRecords", a, b, c);
     if (!holder.Valid() || !refSet.Valid()) return;
     Am_Edit_Scope scope;
-    MakeSynced(holder.GetPrototype(), fieldKey, refSet, format, fixedItems, name);
+    const Am_Object proto = holder.GetPrototype();
+    MakeSynced(proto, fieldKey, refSet, format, fixedItems, name);
+    const Am_Object model = ModelField(proto, fieldKey, refSet);
     const int n = holder.GetNumberOfRecords();
-    for (int i = 1; i <= n; ++i) MakeSynced(holder.GetRecord(i), fieldKey, refSet, format, fixedItems, name);
+    for (int i = 1; i <= n; ++i) MakeSynced(holder.GetRecord(i), fieldKey, refSet, format, fixedItems, name, model);
 }
 
 void dbQelSetUpListRecRefSyncInChildRecords(const CDbRecSet& holder, Am_Slot_Key childKey, const CDbRecSet& refSet,
@@ -74,9 +108,11 @@ void dbQelSetUpListRecRefSyncInChildRecords(const CDbRecSet& holder, Am_Slot_Key
     Am_Edit_Scope scope;
     auto syncChildSet = [&](const CDbRecSet& child) {
         if (!child.Valid()) return;
-        MakeSynced(child.GetPrototype(), fieldKey, refSet, format, fixedItems, name);
+        const Am_Object proto = child.GetPrototype();
+        MakeSynced(proto, fieldKey, refSet, format, fixedItems, name);
+        const Am_Object model = ModelField(proto, fieldKey, refSet);
         const int m = child.GetNumberOfRecords();
-        for (int j = 1; j <= m; ++j) MakeSynced(child.GetRecord(j), fieldKey, refSet, format, fixedItems, name);
+        for (int j = 1; j <= m; ++j) MakeSynced(child.GetRecord(j), fieldKey, refSet, format, fixedItems, name, model);
     };
     syncChildSet(CDbRecSet(holder.GetPrototype().Get_Part(childKey)));
     const int n = holder.GetNumberOfRecords();

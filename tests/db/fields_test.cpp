@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/db/db.h"
 #include "platform/win/codepage.h"
+#include "platform/win/msgbox.h"
 
 static void PrintTo(const Am_Value& v, std::ostream* os) {
     *os << "tag " << int(v.type()) << " '" << win::Cp1251ToUtf8(v.AsString()) << "'";
@@ -308,6 +310,61 @@ TEST(Range, GridFormulaPullsValuesBack) {
     r.SetValue(107);
     EXPECT_EQ(r.GetValue(), Am_Value(100));
     r.Destroy();
+}
+
+// The number of entries of a plain range in records: each record counts from
+// the limits it reads, the prototype's until it sets its own, and an undone
+// edit takes the count back with the limits.
+TEST(Range, StandardGridCountInEveryRecord) {
+    Am_Object proto = qelValueHolder.Create("Запись");
+    proto.Add_Part(1, CDbRange::Make(Am_Value(0), Am_Value(100), Am_Value(50), Am_Value(5), 0, 0, nullptr, 0));
+    CDbRecSet set = CDbRecSet::Make(2, 4, proto, "записи");
+    CDbRange protoRange(proto.Get_Part(1));
+    auto range = [&](int i) { return CDbRange(set.GetRecord(i).Get_Part(1)); };
+    EXPECT_EQ(range(1).GetMaxIndex(), 21);
+
+    protoRange.Set(SLOT_RANGE_MAX, 50);
+    EXPECT_EQ(range(1).GetMaxIndex(), 11);
+    EXPECT_EQ(range(2).GetMaxIndex(), 11);
+    range(2).Set(SLOT_RANGE_STEP, 10);
+    EXPECT_EQ(range(2).GetMaxIndex(), 6);
+    EXPECT_EQ(range(1).GetMaxIndex(), 11);
+    EXPECT_EQ(protoRange.GetMaxIndex(), 11);
+    protoRange.Set(SLOT_RANGE_MAX, 100);
+    EXPECT_EQ(range(1).GetMaxIndex(), 21);
+    EXPECT_EQ(range(2).GetMaxIndex(), 11);   // its own step, the prototype's max
+    ASSERT_TRUE(set.AddRecordsAtEnd(1));
+    EXPECT_EQ(range(3).GetMaxIndex(), 21);
+
+    // A count formula installed on a record stays in charge of its count.
+    range(1).Set(SLOT_RANGE_MAX_INDEX, Am_Formula([](Am_Constraint_Context&, Am_Object&) -> Am_Value { return 7; },
+                                                  "sevenEntries"));
+    range(1).Set(SLOT_RANGE_MAX, 30);
+    EXPECT_EQ(range(1).GetMaxIndex(), 7);
+
+    // A throwing formula undoes the limit and the count with it.
+    Am_Object trigger = qelIntObj.Create();
+    CDbRange third = range(3);
+    trigger.Set(SLOT_MAINTAIN, Am_Formula(
+                                   [third](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+                                       if (self.Get(cc, SLOT_VALUE).AsInt() > 0) {
+                                           third.Set(SLOT_RANGE_MAX, 200);
+                                           throw std::runtime_error("отказ");
+                                       }
+                                       return true;
+                                   },
+                                   "widenThenFail"));
+    win::LogSink old = win::SetLogSink([](const std::string&) {});
+    trigger.Set(SLOT_VALUE, 1);
+    win::SetLogSink(old);
+    EXPECT_TRUE(Am_Last_Edit_Failed());
+    EXPECT_EQ(third.GetMax(), Am_Value(100));
+    EXPECT_EQ(third.GetMaxIndex(), 21);
+    protoRange.Set(SLOT_RANGE_MAX, 60);   // and it still follows the prototype
+    EXPECT_EQ(third.GetMaxIndex(), 13);
+    trigger.Destroy();
+    set.Destroy();
+    proto.Destroy();
 }
 
 } // namespace

@@ -182,6 +182,42 @@ TEST_F(Db, ChangingTheReferencedSet) {
     EXPECT_EQ(l.GetCount(), 3);
 }
 
+// The records' lists select and reference on their own, whatever the
+// prototype's list does, and a prototype that selects a record gives records
+// made without the field a list with no selection.
+TEST_F(Db, RecordListsStandApartFromThePrototype) {
+    CDbListInfo protoList(zones.GetPrototype().Get_Part(ZONE_PERS));
+    ASSERT_TRUE(ZoneList(1).SetIndex(3));
+    EXPECT_EQ(ZoneList(2).GetIndex(), 0);
+    EXPECT_EQ(protoList.GetIndex(), 0);
+    CDbRecSet otherChannels(zones.GetRecord(2).Get_Part(CHANNELS));
+    ASSERT_TRUE(udChangeRecSetForRecRefObj(protoList, otherChannels, 1));
+    EXPECT_EQ(protoList.GetCount(), 3);
+    for (int zone : {1, 2}) {
+        SCOPED_TRACE(zone);
+        EXPECT_TRUE(ZoneList(zone).GetRecRef().GetRecSet() == pers);
+        EXPECT_EQ(ZoneList(zone).GetCount(), 5);
+    }
+    EXPECT_EQ(ZoneList(1).GetIndex(), 3);
+    pers.InsertRecords(1, 1);
+    EXPECT_EQ(ZoneList(1).GetIndex(), 4);
+    EXPECT_EQ(ZoneList(1).GetValue(), Am_Value("Конвенциональн-3"));
+
+    constexpr Am_Slot_Key PRESET = 5410;
+    zones.GetPrototype().Add_Part(PRESET, CDbListInfo::Make(Fixed({"Нет", "Конвенциональн-1", "Конвенциональн-2"}), 3));
+    dbQelSetUpListRecRefSyncInRecords(zones, pers, PRESET, "Конвенциональн-%d", Fixed({"Нет"}), 1, 1, true);
+    EXPECT_EQ(CDbListInfo(zones.GetPrototype().Get_Part(PRESET)).GetIndex(), 3);
+    for (int zone : {1, 2}) {
+        SCOPED_TRACE(zone);
+        CDbListInfo l(zones.GetRecord(zone).Get_Part(PRESET));
+        ASSERT_TRUE(l.Valid());
+        EXPECT_EQ(l.GetCount(), 6);
+        EXPECT_EQ(l.GetIndex(), 0);
+        EXPECT_EQ(l.GetValue(), Am_Value(""));
+        EXPECT_FALSE(l.GetRecRef().GetRecord().Valid());
+    }
+}
+
 TEST_F(Db, ReferenceFromRecordToAnotherRecord) {
     dbQelSetUpReferenceFromRecordToAnotherRecord(zones, pers, ZONE_REF, 2);
     CDbRecRefIndex ref(zones.GetRecord(1).Get_Part(ZONE_REF));
