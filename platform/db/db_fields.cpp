@@ -82,12 +82,10 @@ public:
             // its index), or none when a fixed item or nothing is selected:
             // the list needs no word back from it.
             if (key == SLOT_LIST_INDEX) {
-                // The selection names a record: the reference follows it.
-                int want = index > fixed ? index - fixed : 0;
-                if (ref.Get(SLOT_LIST_INDEX).AsInt() != want) {
-                    Marker mark(g_list_sets_ref, ref.Am_Data());
-                    ref.Set(SLOT_LIST_INDEX, want);
-                }
+                // The selection names a record: the reference follows it (a
+                // write of the number it has changes nothing).
+                Marker mark(g_list_sets_ref, ref.Am_Data());
+                ref.Set(SLOT_LIST_INDEX, index > fixed ? index - fixed : 0);
             } else if (index > fixed) {
                 // A stored index whose record did not exist yet: now it may.
                 int want = index - fixed;
