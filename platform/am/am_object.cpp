@@ -348,24 +348,51 @@ void IndexSlot(Am_Object_Data* d, std::size_t i) {
     d->index[h] = static_cast<std::uint16_t>(i + 1);
 }
 
+inline std::size_t SlotCapacity(std::size_t n);
+
+// Makes room for more slots: the block of the next size class (an object
+// gains its slots one by one while a database is built), room for a few at
+// the first.
+__attribute__((noinline)) void GrowSlots(Am_Object_Data* d) {
+    const std::size_t n = d->slots.size();
+    d->slots.reserve(std::max(SlotCapacity(n + 2), 2 * n));
+}
+
+// Enters the last of d's n slots in its hash index, made or enlarged first
+// when needed.
+__attribute__((noinline)) void IndexLastSlot(Am_Object_Data* d, std::size_t n) {
+    if (n >= 0xFFFF) return;
+    if (d->index.size() < 2 * n) {
+        std::size_t size = 32;
+        while (size < 4 * n) size <<= 1;
+        d->index.assign(size, 0);
+        for (std::size_t i = 0; i < n; ++i) IndexSlot(d, i);
+    } else {
+        IndexSlot(d, n - 1);
+    }
+}
+
 // Appends a slot for key (not present) and returns it.
-Slot& AppendSlot(Am_Object_Data* d, Am_Slot_Key key) {
-    d->slots.emplace_back();
-    Slot& s = d->slots.back();
+Slot& AppendSlot(Am_Object_Data* d, Am_Slot_Key key);
+
+// AppendSlot of an object that needs more room or keeps a hash index.
+__attribute__((noinline)) Slot& AppendSlotGrowing(Am_Object_Data* d, Am_Slot_Key key) {
+    if (d->slots.size() == d->slots.capacity()) GrowSlots(d);
+    Slot& s = d->slots.emplace_back();
     s.key = key;
     s.logged = EH().edit_serial;   // created now: nothing to restore before this
     const std::size_t n = d->slots.size();
-    if ((n >= kIndexFrom || !d->index.empty()) && n < 0xFFFF) {
-        if (d->index.size() < 2 * n) {
-            std::size_t size = 32;
-            while (size < 4 * n) size <<= 1;
-            d->index.assign(size, 0);
-            for (std::size_t i = 0; i < n; ++i) IndexSlot(d, i);
-        } else {
-            IndexSlot(d, n - 1);
-        }
-    }
+    if (n >= kIndexFrom || !d->index.empty()) IndexLastSlot(d, n);
     return d->slots.back();
+}
+
+Slot& AppendSlot(Am_Object_Data* d, Am_Slot_Key key) {
+    const std::size_t n = d->slots.size();
+    if (n == d->slots.capacity() || n + 1 >= kIndexFrom || !d->index.empty()) return AppendSlotGrowing(d, key);
+    Slot& s = d->slots.emplace_back();
+    s.key = key;
+    s.logged = EH().edit_serial;   // created now: nothing to restore before this
+    return s;
 }
 
 AM_HOT int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
@@ -1144,13 +1171,16 @@ struct Am_Template {
     bool parts = false;
     std::vector<TemplateEntry> entries;
     std::vector<std::uint16_t> index;
+    // The slot room an instance starts with: the entries and a slot or two
+    // more (an instance usually gains a few after it is made).
+    std::size_t capacity = 0;
 };
 
 namespace {
 
-const std::shared_ptr<Am_Template>& TemplateOf(Am_Object_Data* d) {
+// Makes d's template afresh.
+__attribute__((noinline)) const std::shared_ptr<Am_Template>& BuildTemplate(Am_Object_Data* d) {
     Engine& e = EH();
-    if (d->tmpl && d->tmpl->layout == e.layout) return d->tmpl;
     auto t = std::make_shared<Am_Template>();
     t->layout = e.layout;
     // Parts, in order.
@@ -1181,6 +1211,7 @@ const std::shared_ptr<Am_Template>& TemplateOf(Am_Object_Data* d) {
         }
     }
     const std::size_t n = t->entries.size();
+    t->capacity = SlotCapacity(n + 2);
     if (n + 2 >= kIndexFrom && n < 0xFFFF) {
         std::size_t size = 32;
         while (size < 4 * (n + 2)) size <<= 1;
@@ -1196,44 +1227,69 @@ const std::shared_ptr<Am_Template>& TemplateOf(Am_Object_Data* d) {
     return d->tmpl;
 }
 
+// d's template, made again when the layout may have changed since.
+AM_HOT const std::shared_ptr<Am_Template>& TemplateOf(Am_Object_Data* d) {
+    if (d->tmpl && d->tmpl->layout == EH().layout) return d->tmpl;
+    return BuildTemplate(d);
+}
+
+// A new instance of d, linked to it, with the slot room d's template t
+// gives; nothing of the template is made yet.
+__attribute__((flatten)) inline Am_Object_Data* NewInstance(Am_Object_Data* d, const Am_Template* t, const Engine& e) {
+    Am_Object_Data* n = new Am_Object_Data;
+    // Taken while the compiler still sees the array empty.
+    n->slots.reserve(t->capacity);
+    n->name = d->name;
+    n->born_edit = e.edit_serial;
+    if (d->ext) n->ext = d->ext;
+    LinkInstance(d, n);
+    return n;
+}
+
 Am_Object CreateData(Am_Object_Data* d, const char* name) {
     Engine& e = EH();
-    Am_Object_Data* n = new Am_Object_Data;
-    if (name)
-        n->name = Am_String(name);
-    else
-        n->name = d->name;
-    n->born_edit = e.edit_serial;
-    n->ext = d->ext;
-    LinkInstance(d, n);
-    Am_Object keep(n);
     Am_Template* t = TemplateOf(d).get();
-    // Held for the length of the call when parts are made: the creation of a
-    // part may change the layout and so replace d's template.
-    std::shared_ptr<Am_Template> hold;
-    if (t->parts) hold = d->tmpl;
     const std::size_t count = t->entries.size();
-    n->slots.reserve(SlotCapacity(count + 2));
-    n->slots.resize(count);
-    if (!t->index.empty()) n->index = t->index;
-    n->had_formula = t->formulas;
-    for (std::size_t i = 0; i < count; ++i) {
-        const TemplateEntry& entry = t->entries[i];
-        Slot& s = n->slots[i];
-        s.key = entry.key;
-        s.logged = e.edit_serial;   // created now: nothing to restore before this
-        Am_Object_Data* part = entry.part.Am_Data();
-        if (part) {
-            if (part->destroyed) continue;   // gone while an earlier part was made
-            s.flags = F_LOCAL | F_PART;
-            Am_Object child = CreateData(part, nullptr);
-            Am_Object_Data* c = child.Am_Data();
-            c->owner = n;
-            c->key_in_owner = entry.key;
-            n->slots[i].value = Am_Value(child);
-        } else {
-            s.formula = entry.formula;
-            Invalidate(EnsureNode(n, static_cast<int>(i)));
+    Am_Object_Data* n = NewInstance(d, t, e);
+    Am_Object keep(n);
+    if (name) n->name = Am_String(name);
+    if (count != 0) {
+        // Held for the length of the call when parts are made: the creation
+        // of a part may change the layout and so replace d's template.
+        std::shared_ptr<Am_Template> hold;
+        if (t->parts) hold = d->tmpl;
+        n->slots.resize(count);
+        if (!t->index.empty()) n->index = t->index;
+        n->had_formula = t->formulas;
+        const std::uint32_t serial = e.edit_serial;
+        for (std::size_t i = 0; i < count; ++i) {
+            const TemplateEntry& entry = t->entries[i];
+            Slot& s = n->slots[i];
+            s.key = entry.key;
+            s.logged = serial;   // created now: nothing to restore before this
+            Am_Object_Data* part = entry.part.Am_Data();
+            if (part) {
+                if (part->destroyed) continue;   // gone while an earlier part was made
+                s.flags = F_LOCAL | F_PART;
+                const Am_Template* pt = TemplateOf(part).get();
+                if (pt->entries.empty() && !part->ext) {
+                    // A plain field: nothing more to make, and no code runs.
+                    Am_Object_Data* c = NewInstance(part, pt, e);
+                    c->owner = n;
+                    c->key_in_owner = entry.key;
+                    s.value = Am_Value(Am_Object(c));
+                    continue;
+                }
+                Am_Object child = CreateData(part, nullptr);
+                Am_Object_Data* c = child.Am_Data();
+                c->owner = n;
+                c->key_in_owner = entry.key;
+                // (The making of a part may have added slots to n.)
+                n->slots[i].value = Am_Value(child);
+            } else {
+                s.formula = entry.formula;
+                Invalidate(EnsureNode(n, static_cast<int>(i)));
+            }
         }
     }
     if (n->ext) {
@@ -1256,41 +1312,36 @@ void* Am_Object_Data::operator new(std::size_t size) { return ::operator new(siz
 void Am_Object_Data::operator delete(void* p) noexcept { ::operator delete(p); }
 #else
 namespace {
-struct ObjectPool {
-    void* free = nullptr;
-    std::vector<std::unique_ptr<unsigned char[]>> chunks;
-};
-ObjectPool& Objects() {
-    static ObjectPool* pool = new ObjectPool;   // never freed: static objects may outlive any destructor
-    return *pool;
-}
+// Free blocks of objects, linked through their first word; the chunks they
+// come from are kept to the end of the program (static objects may outlive
+// any destructor).
+void* g_object_free = nullptr;
 constexpr std::size_t kObjectBlock = (sizeof(Am_Object_Data) + alignof(std::max_align_t) - 1) /
                                      alignof(std::max_align_t) * alignof(std::max_align_t);
+
+__attribute__((noinline)) void ObjectPoolRefill() {
+    constexpr std::size_t n = 512;
+    unsigned char* chunk = static_cast<unsigned char*>(::operator new(n * kObjectBlock));
+    for (std::size_t i = n; i-- > 0;) {
+        void* block = chunk + i * kObjectBlock;
+        *static_cast<void**>(block) = g_object_free;
+        g_object_free = block;
+    }
+}
 } // namespace
 
 void* Am_Object_Data::operator new(std::size_t size) {
     if (size != sizeof(Am_Object_Data)) return ::operator new(size);
-    ObjectPool& pool = Objects();
-    if (!pool.free) {
-        constexpr std::size_t n = 512;
-        pool.chunks.emplace_back(new unsigned char[n * kObjectBlock]);
-        unsigned char* chunk = pool.chunks.back().get();
-        for (std::size_t i = n; i-- > 0;) {
-            void* block = chunk + i * kObjectBlock;
-            *static_cast<void**>(block) = pool.free;
-            pool.free = block;
-        }
-    }
-    void* block = pool.free;
-    pool.free = *static_cast<void**>(block);
+    if (!g_object_free) ObjectPoolRefill();
+    void* block = g_object_free;
+    g_object_free = *static_cast<void**>(block);
     return block;
 }
 
 void Am_Object_Data::operator delete(void* p) noexcept {
     if (!p) return;
-    ObjectPool& pool = Objects();
-    *static_cast<void**>(p) = pool.free;
-    pool.free = p;
+    *static_cast<void**>(p) = g_object_free;
+    g_object_free = p;
 }
 #endif
 
@@ -1354,6 +1405,20 @@ void MarkDestroyed(Am_Object_Data* d, std::vector<Am_Object>& dying) {
     }
 }
 
+// Frees the node of a slot of an object being destroyed (every object of the
+// subtree already marked) with its edges; the readers outside the subtree
+// recompute. Watchers hear nothing of a slot that goes.
+void ReleaseDyingNode(Am_Slot_Node* node) {
+    DetachSources(node);
+    while (Am_Dep* dep = node->dependents) {
+        node->dependents = dep->s_next;
+        if (dep->reader && !dep->reader->owner->destroyed) Invalidate(dep->reader);
+        UnlinkFromReader(dep);
+        FreeDep(dep);
+    }
+    EH().nodes.Put(node);
+}
+
 // Destroys a whole subtree in two passes: everything is marked first, so that
 // the formulas inside it that read each other are not queued while it goes;
 // then the readers outside hear of it and the slots are emptied.
@@ -1361,23 +1426,22 @@ void DestroyRec(Am_Object_Data* d) {
     if (d->destroyed) return;
     ShapeChanged();
     std::vector<Am_Object> dying;
+    dying.reserve(64);
     MarkDestroyed(d, dying);
     for (Am_Object& o : dying) {
         Am_Object_Data* x = o.Am_Data();
         for (Slot& s : x->slots) {
-            if (s.flags & F_PART) {
-                Am_Object_Data* part = s.value.AsObject().Am_Data();
+            if ((s.flags & F_PART) && s.value.IsObject()) {
+                Am_Object_Data* part = static_cast<Am_Object_Data*>(s.value.Am_Payload());
                 if (part && part->owner == x) part->owner = nullptr;
             }
             if (s.node) {
-                NotifyDependents(s.node);
-                FreeNode(s.node);
+                ReleaseDyingNode(s.node);
                 s.node = nullptr;
             }
         }
         if (x->parts_node) {
-            NotifyDependents(x->parts_node);
-            FreeNode(x->parts_node);
+            ReleaseDyingNode(x->parts_node);
             x->parts_node = nullptr;
         }
         x->index.clear();
@@ -1756,8 +1820,15 @@ const Am_Object& Am_Object::Add_Part(Am_Slot_Key key, const Am_Object& part) con
         else
             SetOwner(p, nullptr, 0);
     }
-    LogSlot(d, key);
-    int idx = EnsureIdx(d, key);
+    // The slot is looked up once.
+    int idx = FindIdx(d, key);
+    if (idx >= 0) {
+        LogSlotAt(d, idx);
+    } else {
+        LogNewSlot(d, key);
+        AppendSlot(d, key);
+        idx = static_cast<int>(d->slots.size()) - 1;
+    }
     {
         Slot& s = d->slots[static_cast<std::size_t>(idx)];
         if ((s.flags & F_PART) && s.value.AsObject().Am_Data() == p) return *this;
@@ -2027,20 +2098,22 @@ inline int SlotClass(std::size_t bytes) {
     return 64 - __builtin_clzll((bytes - 1) >> 6);
 }
 
-void* SlotBlockGet(std::size_t bytes) {
+// A chunk of blocks of class c; chunks are kept to the end of the program.
+__attribute__((noinline)) void SlotBlockRefill(int c) {
+    const std::size_t block = std::size_t{64} << c;
+    const std::size_t n = std::max<std::size_t>(4, 32768 / block);
+    unsigned char* chunk = static_cast<unsigned char*>(::operator new(n * block));
+    for (std::size_t i = n; i-- > 0;) {
+        void* b = chunk + i * block;
+        *static_cast<void**>(b) = g_slot_free[c];
+        g_slot_free[c] = b;
+    }
+}
+
+inline void* SlotBlockGet(std::size_t bytes) {
     const int c = SlotClass(bytes);
     if (c >= kSlotClasses) return ::operator new(bytes);
-    if (!g_slot_free[c]) {
-        // A chunk of blocks of this class; chunks are kept to the end of the program.
-        const std::size_t block = std::size_t{64} << c;
-        const std::size_t n = std::max<std::size_t>(4, 32768 / block);
-        unsigned char* chunk = static_cast<unsigned char*>(::operator new(n * block));
-        for (std::size_t i = n; i-- > 0;) {
-            void* b = chunk + i * block;
-            *static_cast<void**>(b) = g_slot_free[c];
-            g_slot_free[c] = b;
-        }
-    }
+    if (!g_slot_free[c]) SlotBlockRefill(c);
     void* b = g_slot_free[c];
     g_slot_free[c] = *static_cast<void**>(b);
     return b;

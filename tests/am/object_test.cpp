@@ -115,6 +115,32 @@ TEST_F(Fixture, DestroyEmptiesTheObjectAndItsParts) {
     rec.Destroy();   // twice: nothing
 }
 
+// Slots and parts added one by one, far past what an object is first given
+// room for (and past its hash index threshold), all read back; an instance of
+// such an object starts with every part and then grows as well.
+TEST(AmSlots, ObjectsGrowToAnyNumberOfSlotsAndParts) {
+    constexpr int kParts = 300, kSlots = 300;
+    Am_Object big = qelValueHolder.Create("большой");
+    for (int k = 1; k <= kParts; ++k) big.Add_Part(static_cast<Am_Slot_Key>(k), qelIntObj.Create());
+    for (int k = 1; k <= kSlots; ++k) big.Set(static_cast<Am_Slot_Key>(1000 + k), k);
+    Am_Object inst = big.Create("экземпляр");
+    for (int k = 1; k <= kSlots; ++k) inst.Set(static_cast<Am_Slot_Key>(2000 + k), -k);
+    for (int k = 1; k <= kParts; ++k) {
+        const Am_Slot_Key key = static_cast<Am_Slot_Key>(k);
+        ASSERT_TRUE(inst.Get_Part(key).Is_Instance_Of(big.Get_Part(key))) << k;
+        ASSERT_TRUE(inst.Get_Part(key).Get_Owner() == inst) << k;
+    }
+    EXPECT_EQ(inst.Get_Part_Count(), static_cast<std::size_t>(kParts));
+    for (int k = 1; k <= kSlots; ++k) {
+        ASSERT_EQ(big.Get(static_cast<Am_Slot_Key>(1000 + k)).AsInt(), k) << k;
+        ASSERT_EQ(inst.Get(static_cast<Am_Slot_Key>(1000 + k)).AsInt(), k) << k;   // inherited
+        ASSERT_EQ(inst.Get(static_cast<Am_Slot_Key>(2000 + k)).AsInt(), -k) << k;
+        ASSERT_FALSE(big.Get(static_cast<Am_Slot_Key>(2000 + k)).Valid()) << k;
+    }
+    inst.Destroy();
+    big.Destroy();
+}
+
 TEST(AmSlotKeyNames, RegisterReplaceAndSwitchTables) {
     Am_Slot_Key_Names doc;
     Am_Set_Current_Slot_Key_Names(&doc);
