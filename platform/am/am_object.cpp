@@ -207,6 +207,11 @@ struct QueueItem {
 // One undo step: a slot's former state, a part's former owner (value holds
 // the owner), or an action of an extension (key indexes Engine::undo_fns).
 struct UndoEntry {
+    UndoEntry() = default;
+    // The former state of a slot of d.
+    UndoEntry(Am_Object_Data* d, const Slot& s)
+        : existed(true), key(s.key), flags(s.flags), obj(d), value(s.value), formula(s.formula) {}
+
     enum Kind : std::uint8_t { SLOT, OWNER, FN } kind = SLOT;
     bool existed = false;
     Am_Slot_Key key = 0;
@@ -230,6 +235,18 @@ struct InheritPlace {
 };
 constexpr std::size_t kInheritPlaces = 4096;
 
+// The undo step of a slot the object did not have before the edit: undoing
+// empties it again. Kept apart from the other steps, small. One step with
+// instances set stands for the slots a formula installed on obj gave its
+// instances (a record prototype has hundreds): undoing empties every slot for
+// key that an instance of obj made in the edit.
+struct NewSlotEntry {
+    NewSlotEntry(Am_Object_Data* d, Am_Slot_Key k, bool i = false) : obj(d), key(k), instances(i) {}
+    Am_Object obj;
+    Am_Slot_Key key;
+    bool instances;
+};
+
 struct Engine {
     int depth = 0;
     int eval_depth = 0;
@@ -250,6 +267,7 @@ struct Engine {
     std::size_t qhead = 0;
     std::vector<UndoEntry> undo;
     std::vector<std::function<void()>> undo_fns;
+    std::vector<NewSlotEntry> undo_new;
     std::vector<Am_Dep*> pending;
     bool failed = false;
     std::string failure;
@@ -260,6 +278,13 @@ struct Engine {
     Pool<Am_Slot_Node> nodes;
     Am_Engine_Stats stats;
     std::vector<InheritPlace> inherit_places = std::vector<InheritPlace>(kInheritPlaces);
+
+    // The undo log starts with room for a usual edit: an edit does not
+    // allocate for its first steps.
+    Engine() {
+        undo.reserve(256);
+        undo_new.reserve(256);
+    }
 };
 
 Engine* g_engine = nullptr;
@@ -510,19 +535,7 @@ bool ModeOn(Am_Object_Data* d, Am_Slot_Key key) {
 
 // ---- undo log
 
-void LogEntry(Am_Object_Data* d, Am_Slot_Key key, Slot* s) {
-    Engine& e = EH();
-    UndoEntry& u = e.undo.emplace_back();
-    u.kind = UndoEntry::SLOT;
-    u.obj = Am_Object(d);
-    u.key = key;
-    if (s) {
-        u.existed = true;
-        u.flags = s->flags;
-        u.value = s->value;
-        u.formula = s->formula;
-    }
-}
+void LogEntry(Am_Object_Data* d, const Slot& s) { EH().undo.emplace_back(d, s); }
 
 // Logs the former state of (d, key) once per edit, unless d was made in this
 // edit (an undo drops it whole) or no edit is open.
@@ -530,21 +543,23 @@ AM_HOT void LogSlot(Am_Object_Data* d, Am_Slot_Key key) {
     Engine& e = EH();
     if (e.depth == 0 || d->born_edit == e.edit_serial) return;
     int idx = FindIdx(d, key);
-    Slot* s = nullptr;
-    if (idx >= 0) {
-        s = &d->slots[static_cast<std::size_t>(idx)];
-        if (s->logged == e.edit_serial) return;
-        s->logged = e.edit_serial;
+    if (idx < 0) {
+        e.undo_new.emplace_back(d, key);
+        return;
     }
-    LogEntry(d, key, s);
+    Slot* s = &d->slots[static_cast<std::size_t>(idx)];
+    if (s->logged == e.edit_serial) return;
+    s->logged = e.edit_serial;
+    LogEntry(d, *s);
 }
 
 // The same for a slot d does not have yet (the caller looked): its entry
-// removes it again.
-inline void LogNewSlot(Am_Object_Data* d, Am_Slot_Key key) {
+// empties it again. Such a slot has no other entry in the edit (it is made
+// logged), so its entry needs no place among the others.
+AM_HOT void LogNewSlot(Am_Object_Data* d, Am_Slot_Key key) {
     Engine& e = EH();
     if (e.depth == 0 || d->born_edit == e.edit_serial) return;
-    LogEntry(d, key, nullptr);
+    e.undo_new.emplace_back(d, key);
 }
 
 // The same for a slot whose index the caller knows.
@@ -554,7 +569,7 @@ AM_HOT void LogSlotAt(Am_Object_Data* d, int idx) {
     Slot* s = &d->slots[static_cast<std::size_t>(idx)];
     if (s->logged == e.edit_serial) return;
     s->logged = e.edit_serial;
-    LogEntry(d, s->key, s);
+    LogEntry(d, *s);
 }
 
 void LogOwner(Am_Object_Data* part) {
@@ -702,7 +717,7 @@ inline void PartsChanged(Am_Object_Data* d, Am_Slot_Key key) {
 // Makes inst (and its instances) follow the setting of key its prototype now
 // gives it. known: the formula inst inherits for key when the caller knows it (no
 // formula: look it up).
-void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known) {
+__attribute__((noinline)) void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known) {
     Am_Formula looked_up;
     int idx = FindIdx(inst, key);
     if (idx >= 0) {
@@ -739,9 +754,7 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known
         const Am_Formula& inherited = known.Valid() ? known : (looked_up = InheritedFormula(inst, key));
         if (inherited.Valid()) {
             ShapeChanged(inst, key);
-            // The slot is new: its undo entry removes it.
-            Engine& e = EH();
-            if (e.depth > 0 && inst->born_edit != e.edit_serial) LogEntry(inst, key, nullptr);
+            LogNewSlot(inst, key);
             AppendSlot(inst, key);
             const int i = static_cast<int>(inst->slots.size()) - 1;
             inst->slots[static_cast<std::size_t>(i)].formula = inherited;
@@ -759,29 +772,49 @@ void PropagateOne(Am_Object_Data* inst, Am_Slot_Key key, const Am_Formula& known
     for (Am_Object_Data* c = inst->first_inst; c; c = c->next_inst) PropagateOne(c, key, down);
 }
 
+// Gives the instances of d the formula d now gives them for key. The common
+// case of a formula installed on a prototype, an instance without instances
+// of its own and without a slot for the key, gets the slot computing the
+// formula here, all inline: an install on a record prototype reaches every
+// record this way.
+__attribute__((flatten)) void GiveFormula(Am_Object_Data* d, Am_Slot_Key key, const Am_Formula& formula) {
+    Engine& e = EH();
+    // One undo step stands for the slots made here (instances made in this
+    // edit are dropped whole by an undo anyway).
+    bool logged = e.depth == 0 || d->born_edit == e.edit_serial;
+    for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) {
+        if (c->first_inst || FindIdx(c, key) >= 0) {
+            PropagateOne(c, key, formula);
+            continue;
+        }
+        if (c->destroyed) continue;   // its slots are gone for good
+        if (!logged) {
+            e.undo_new.emplace_back(d, key, true);
+            logged = true;
+        }
+        ShapeChanged(c, key);
+        Slot& s = AppendSlot(c, key);
+        s.formula = formula;
+        c->had_formula = true;
+        // A new node is neither running, nor queued, nor evaluated in this
+        // edit yet: it goes to the queue directly.
+        Am_Slot_Node* node = EnsureNode(c, static_cast<int>(c->slots.size()) - 1);
+        node->invalid = true;
+        e.queue.push_back(QueueItem{Am_Object(c), node});
+    }
+}
+
 // Makes the instances of d follow the setting of key that d now gives them.
 // While the setting is a formula no other code runs on the way, so the
 // formula is looked up once.
 void PropagateToInstances(Am_Object_Data* d, Am_Slot_Key key) {
     if (!d->first_inst) return;
     const Am_Formula given = InheritedFormula(d->first_inst, key);
-    Engine& e = EH();
-    for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) {
-        // The common case of a formula installed on a prototype: an instance
-        // without instances of its own and without a slot for the key gets
-        // the slot, computing the formula.
-        if (given.Valid() && !c->first_inst && FindIdx(c, key) < 0) {
-            ShapeChanged(c, key);
-            // The slot is new: its undo entry removes it.
-            if (e.depth > 0 && c->born_edit != e.edit_serial) LogEntry(c, key, nullptr);
-            Slot& s = AppendSlot(c, key);
-            s.formula = given;
-            c->had_formula = true;
-            Invalidate(EnsureNode(c, static_cast<int>(c->slots.size()) - 1));
-            continue;
-        }
-        PropagateOne(c, key, given);
+    if (given.Valid()) {
+        GiveFormula(d, key, given);
+        return;
     }
+    for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) PropagateOne(c, key, given);
 }
 
 // ---- evaluation
@@ -990,6 +1023,40 @@ void Rollback() {
     fns.swap(e.undo_fns);
     std::vector<Am_Object> formulas;   // restored formula slots, to re-evaluate
     std::vector<Am_Slot_Key> formula_keys;
+    // Slots made in the edit are emptied first. A slot an instance made in
+    // the edit carries the edit's serial, as does a slot logged in it, which
+    // the steps below then restore.
+    auto empty = [](Am_Object_Data* d, int idx) {
+        Slot& s = d->slots[static_cast<std::size_t>(idx)];
+        s.flags = 0;
+        s.value = Am_Value();
+        s.formula = Am_Formula();
+        if (s.node) {
+            s.node->invalid = false;
+            DetachSources(s.node);
+            PendWatchers(s.node);
+        }
+    };
+    std::vector<NewSlotEntry> made;
+    made.swap(e.undo_new);
+    for (std::size_t i = made.size(); i-- > 0;) {
+        Am_Object_Data* d = made[i].obj.Am_Data();
+        const Am_Slot_Key key = made[i].key;
+        if (!d) continue;
+        if (made[i].instances) {
+            // The prototype may have been destroyed since: its instances
+            // were not.
+            for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) {
+                if (c->destroyed || c->born_edit == e.edit_serial) continue;
+                const int idx = FindIdx(c, key);
+                if (idx >= 0 && c->slots[static_cast<std::size_t>(idx)].logged == e.edit_serial) empty(c, idx);
+            }
+        } else if (!d->destroyed) {
+            const int idx = FindIdx(d, key);
+            if (idx >= 0) empty(d, idx);
+        }
+    }
+    made.clear();
     for (std::size_t i = log.size(); i-- > 0;) {
         UndoEntry& u = log[i];
         Am_Object_Data* d = u.obj.Am_Data();
@@ -1054,6 +1121,7 @@ void Rollback() {
     }
     e.undo.clear();
     e.undo_fns.clear();
+    e.undo_new.clear();
 }
 
 void DeliverWatchers() {
@@ -1104,6 +1172,7 @@ void EndOutermostEdit() {
         win::Log("Изменение отменено: " + e.failure);
     }
     e.undo.clear();
+    e.undo_new.clear();
     if (!e.undo_fns.empty()) e.undo_fns.clear();
     if (!e.queue.empty()) ClearQueue();
     e.last_failed = e.failed;
@@ -1539,37 +1608,11 @@ bool Am_Object::Is_Instance_Of(const Am_Object& prototype) const {
     return false;
 }
 
-const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) const {
-    Am_Object_Data* d = Live(Am_Data());
-    if (!d) return *this;
-    if (!formula.Valid()) return Remove_Constraint(key);
-    {
-        // The formula the slot already computes, with its value as computed:
-        // installing it again (the per-record install loops) evaluates
-        // nothing, since it would compute the same value; only the slot
-        // becomes the object's own.
-        int cur = FindIdx(d, key);
-        if (cur >= 0) {
-            Slot& c = d->slots[static_cast<std::size_t>(cur)];
-            if (c.formula == formula && c.node && !c.node->invalid && !c.node->running &&
-                !(c.flags & (F_VALUE_SET | F_PART))) {
-                Engine& e = EH();
-                if (e.depth == 0) {
-                    // An edit of its own that changes no value and runs no
-                    // formula: nothing to flush, nothing that could undo it.
-                    StartOutermostEdit(e);
-                    c.flags |= F_LOCAL;
-                    e.depth = 0;
-                    return *this;
-                }
-                if (!(c.flags & F_LOCAL)) {
-                    LogSlotAt(d, cur);
-                    d->slots[static_cast<std::size_t>(cur)].flags |= F_LOCAL;
-                }
-                return *this;
-            }
-        }
-    }
+namespace {
+
+// Installs formula on (d, key): the slot becomes d's own, computing it, and
+// d's instances follow.
+__attribute__((noinline)) void InstallFormula(Am_Object_Data* d, Am_Slot_Key key, const Am_Formula& formula) {
     EditGuard guard;
     ShapeChanged(d, key);
     LogSlot(d, key);
@@ -1591,6 +1634,43 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
     node->invalid = false;
     Invalidate(node);
     PropagateToInstances(d, key);
+}
+
+} // namespace
+
+const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) const {
+    Am_Object_Data* d = Live(Am_Data());
+    if (!d) return *this;
+    if (!formula.Valid()) return Remove_Constraint(key);
+    // The formula the slot already computes, with its value as computed:
+    // installing it again (the per-record install loops) evaluates nothing,
+    // since it would compute the same value; only the slot becomes the
+    // object's own.
+    const int cur = FindIdx(d, key);
+    if (cur >= 0) {
+        Slot& c = d->slots[static_cast<std::size_t>(cur)];
+        if (c.formula == formula && c.node && !c.node->invalid && !c.node->running &&
+            !(c.flags & (F_VALUE_SET | F_PART))) {
+            Engine& e = EH();
+            if (e.depth == 0) {
+                // An edit of its own that changes no value, runs no formula
+                // and logs nothing: nothing to flush or undo, so it needs no
+                // serial of its own; it still counts and clears the last
+                // failure.
+                ++e.stats.edits;
+                e.last_failed = false;
+                if (!e.last_failure.empty()) e.last_failure.clear();
+                c.flags |= F_LOCAL;
+                return *this;
+            }
+            if (!(c.flags & F_LOCAL)) {
+                LogSlotAt(d, cur);
+                d->slots[static_cast<std::size_t>(cur)].flags |= F_LOCAL;
+            }
+            return *this;
+        }
+    }
+    InstallFormula(d, key, formula);
     return *this;
 }
 
@@ -1745,25 +1825,35 @@ bool Am_Object::Is_Slot_Local(Am_Slot_Key key) const {
     return idx >= 0 && (d->slots[static_cast<std::size_t>(idx)].flags & F_LOCAL);
 }
 
+namespace {
+inline std::uint16_t WithMode(std::uint16_t flags, bool on) {
+    return static_cast<std::uint16_t>((flags & ~F_MODE_OFF) | F_MODE_LOCAL | (on ? 0 : F_MODE_OFF));
+}
+
+// The mode set on a slot d does not have yet.
+__attribute__((noinline)) void SetModeOfNewSlot(Am_Object_Data* d, Am_Slot_Key key, bool on) {
+    LogNewSlot(d, key);
+    Slot& s = AppendSlot(d, key);
+    s.flags = WithMode(s.flags, on);
+}
+} // namespace
+
 const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on) const {
     Am_Object_Data* d = Live(Am_Data());
     if (!d) return *this;
     // The mode changes no value and runs no formula: outside an edit there is
-    // nothing to flush or undo.
-    int idx = FindIdx(d, key);
-    if (idx >= 0) {
-        LogSlotAt(d, idx);
-    } else {
-        LogNewSlot(d, key);
-        AppendSlot(d, key);
-        idx = static_cast<int>(d->slots.size()) - 1;
+    // nothing to flush or undo. A slot that has the mode set as asked already
+    // is left alone (and not logged).
+    const int idx = FindIdx(d, key);
+    if (idx < 0) {
+        SetModeOfNewSlot(d, key, on);
+        return *this;
     }
-    Slot& s = d->slots[static_cast<std::size_t>(idx)];
-    s.flags |= F_MODE_LOCAL;
-    if (on)
-        s.flags &= static_cast<std::uint16_t>(~F_MODE_OFF);
-    else
-        s.flags |= F_MODE_OFF;
+    const std::uint16_t flags = WithMode(d->slots[static_cast<std::size_t>(idx)].flags, on);
+    if (flags != d->slots[static_cast<std::size_t>(idx)].flags) {
+        LogSlotAt(d, idx);
+        d->slots[static_cast<std::size_t>(idx)].flags = flags;
+    }
     return *this;
 }
 

@@ -633,6 +633,100 @@ TEST(AmUndo, ObjectsMadeInAnEarlierEditAreUndoneInALaterOne) {
     rec.Destroy();
 }
 
+// Slots an edit gives objects that did not have them (a prototype's formula
+// reaching its instances, a value, a mode or a formula set on an instance)
+// are taken back when the edit fails: the instances read the prototype
+// again, live, and the formulas that read them follow.
+TEST(AmUndo, SlotsMadeByAFailedEditAreTakenBack) {
+    static Am_Formula fortyF([](Am_Constraint_Context&, Am_Object&) -> Am_Value { return 40; }, "forty");
+    const Am_Formula failing([](Am_Constraint_Context&, Am_Object&) -> Am_Value { throw std::runtime_error("сбой"); },
+                             "failing");
+    struct Case {
+        const char* name;
+        std::function<void(const Am_Object& proto, const Am_Object& plain)> change;
+    } cases[] = {
+        {"a formula on the prototype",
+         [](const Am_Object& proto, const Am_Object&) { proto.Set(SLOT_VALUE, fortyF).Set_Single_Constraint_Mode(SLOT_VALUE, false); }},
+        {"a value of an instance", [](const Am_Object&, const Am_Object& plain) { plain.Set(SLOT_VALUE, 9); }},
+        {"the mode of an instance",
+         [](const Am_Object&, const Am_Object& plain) { plain.Set_Single_Constraint_Mode(SLOT_VALUE, false); }},
+        {"a formula on an instance", [](const Am_Object&, const Am_Object& plain) { plain.Set(SLOT_VALUE, fortyF); }},
+        {"a formula on the prototype, then a value of an instance",
+         [](const Am_Object& proto, const Am_Object& plain) {
+             proto.Set(SLOT_VALUE, fortyF).Set_Single_Constraint_Mode(SLOT_VALUE, false);
+             plain.Set(SLOT_VALUE, 9);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Am_Object proto = qelIntObj.Create("proto");
+        proto.Set(SLOT_VALUE, 3);
+        // plain has no slot for the value; read has one (a formula reads it);
+        // mid has an instance of its own, read too; own sets the value itself.
+        Am_Object plain = proto.Create("plain"), read = proto.Create("read"), mid = proto.Create("mid"),
+                  own = proto.Create("own");
+        Am_Object leaf = mid.Create("leaf");
+        own.Set(SLOT_VALUE, 7);
+        const std::vector<Am_Object> inherit = {plain, read, mid, leaf};
+        Am_Object sum = qelIntObj.Create("sum"), spare = qelIntObj.Create("spare");
+        sum.Set(SLOT_VALUE, Am_Formula(
+                                [read, leaf](Am_Constraint_Context& cc, Am_Object&) -> Am_Value {
+                                    return read.Get(cc, SLOT_VALUE).AsInt() + leaf.Get(cc, SLOT_VALUE).AsInt();
+                                },
+                                "readPlusLeaf"));
+        ASSERT_EQ(sum.Get(SLOT_VALUE).AsInt(), 6);
+
+        win::LogSink old = win::SetLogSink([](const std::string&) {});
+        {
+            Am_Edit_Scope scope;
+            c.change(proto, plain);
+            spare.Set(SLOT_VALUE, failing);
+        }
+        win::SetLogSink(old);
+        EXPECT_TRUE(Am_Last_Edit_Failed());
+        EXPECT_FALSE(proto.Get_Constraint(SLOT_VALUE).Valid());
+        for (const Am_Object& o : inherit) {
+            SCOPED_TRACE(o.Get_Name());
+            EXPECT_EQ(o.Get(SLOT_VALUE).AsInt(), 3);
+            EXPECT_FALSE(o.Is_Slot_Local(SLOT_VALUE));
+            EXPECT_FALSE(o.Get_Constraint(SLOT_VALUE).Valid());
+            EXPECT_TRUE(o.Get_Single_Constraint_Mode(SLOT_VALUE));
+        }
+        EXPECT_EQ(own.Get(SLOT_VALUE).AsInt(), 7);
+        EXPECT_EQ(sum.Get(SLOT_VALUE).AsInt(), 6);
+
+        // The prototype's value reaches them all again, and the reader follows.
+        proto.Set(SLOT_VALUE, 5);
+        for (const Am_Object& o : inherit) EXPECT_EQ(o.Get(SLOT_VALUE).AsInt(), 5);
+        EXPECT_EQ(own.Get(SLOT_VALUE).AsInt(), 7);
+        EXPECT_EQ(sum.Get(SLOT_VALUE).AsInt(), 10);
+        // And so does a formula installed afterwards.
+        proto.Set(SLOT_VALUE, fortyF);
+        for (const Am_Object& o : inherit) EXPECT_EQ(o.Get(SLOT_VALUE).AsInt(), 40);
+        EXPECT_EQ(sum.Get(SLOT_VALUE).AsInt(), 80);
+        for (Am_Object o : {sum, spare, leaf, plain, read, mid, own, proto}) o.Destroy();
+    }
+
+    // The prototype destroyed after the install in the same failed edit: the
+    // destroy stays, the slots its formula gave the instances go.
+    Am_Object proto = qelIntObj.Create("proto");
+    Am_Object plain = proto.Create("plain"), spare = qelIntObj.Create("spare");
+    win::LogSink old = win::SetLogSink([](const std::string&) {});
+    {
+        Am_Edit_Scope scope;
+        proto.Set(SLOT_VALUE, fortyF);
+        proto.Destroy();
+        spare.Set(SLOT_VALUE, failing);
+    }
+    win::SetLogSink(old);
+    EXPECT_TRUE(Am_Last_Edit_Failed());
+    EXPECT_TRUE(proto.IsNull());
+    EXPECT_FALSE(plain.Get_Constraint(SLOT_VALUE).Valid());
+    EXPECT_EQ(plain.Get(SLOT_VALUE).AsInt(), 0);   // the field prototype's further up
+    plain.Destroy();
+    spare.Destroy();
+}
+
 // Destroying a subtree recomputes the formulas outside it that read into it,
 // once, and runs none of the formulas inside it.
 TEST(AmDestroy, OnlyReadersOutsideTheDestroyedSubtreeRecompute) {
