@@ -781,17 +781,14 @@ __attribute__((flatten)) void GiveFormula(Am_Object_Data* d, Am_Slot_Key key, co
     Engine& e = EH();
     // One undo step stands for the slots made here (instances made in this
     // edit are dropped whole by an undo anyway).
-    bool logged = e.depth == 0 || d->born_edit == e.edit_serial;
+    if (e.depth > 0 && d->born_edit != e.edit_serial) e.undo_new.emplace_back(d, key, true);
     for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) {
-        if (c->first_inst || FindIdx(c, key) >= 0) {
+        // (A field just made has no slots at all.)
+        if (c->first_inst || (!c->slots.empty() && FindIdx(c, key) >= 0)) {
             PropagateOne(c, key, formula);
             continue;
         }
         if (c->destroyed) continue;   // its slots are gone for good
-        if (!logged) {
-            e.undo_new.emplace_back(d, key, true);
-            logged = true;
-        }
         ShapeChanged(c, key);
         Slot& s = AppendSlot(c, key);
         s.formula = formula;
@@ -804,17 +801,22 @@ __attribute__((flatten)) void GiveFormula(Am_Object_Data* d, Am_Slot_Key key, co
     }
 }
 
-// Makes the instances of d follow the setting of key that d now gives them.
-// While the setting is a formula no other code runs on the way, so the
-// formula is looked up once.
-void PropagateToInstances(Am_Object_Data* d, Am_Slot_Key key) {
-    if (!d->first_inst) return;
+// Makes the instances of d (it has some) follow the setting of key that d now
+// gives them. While the setting is a formula no other code runs on the way,
+// so the formula is looked up once.
+__attribute__((noinline)) void PropagateToSome(Am_Object_Data* d, Am_Slot_Key key) {
     const Am_Formula given = InheritedFormula(d->first_inst, key);
     if (given.Valid()) {
         GiveFormula(d, key, given);
         return;
     }
     for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) PropagateOne(c, key, given);
+}
+
+// Makes the instances of d follow the setting of key that d now gives them
+// (most objects written have none).
+AM_HOT void PropagateToInstances(Am_Object_Data* d, Am_Slot_Key key) {
+    if (d->first_inst) PropagateToSome(d, key);
 }
 
 // ---- evaluation
@@ -1049,7 +1051,10 @@ void Rollback() {
             for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) {
                 if (c->destroyed || c->born_edit == e.edit_serial) continue;
                 const int idx = FindIdx(c, key);
-                if (idx >= 0 && c->slots[static_cast<std::size_t>(idx)].logged == e.edit_serial) empty(c, idx);
+                if (idx < 0) continue;
+                const Slot& s = c->slots[static_cast<std::size_t>(idx)];
+                // (A slot that only a tracked read or a watch made holds nothing.)
+                if (s.logged == e.edit_serial && (s.flags || s.formula.Valid() || s.value.Valid())) empty(c, idx);
             }
         } else if (!d->destroyed) {
             const int idx = FindIdx(d, key);
@@ -1610,9 +1615,18 @@ bool Am_Object::Is_Instance_Of(const Am_Object& prototype) const {
 
 namespace {
 
-// Installs formula on (d, key): the slot becomes d's own, computing it, and
-// d's instances follow.
-__attribute__((noinline)) void InstallFormula(Am_Object_Data* d, Am_Slot_Key key, const Am_Formula& formula) {
+// The flags of a slot of d (self's) changed inside an edit.
+__attribute__((noinline)) const Am_Object& SetFlagsLogged(const Am_Object& self, Am_Object_Data* d, int idx,
+                                                         std::uint16_t flags) {
+    LogSlotAt(d, idx);
+    d->slots[static_cast<std::size_t>(idx)].flags = flags;
+    return self;
+}
+
+// Installs formula on (d, key) of self: the slot becomes d's own, computing
+// it, and d's instances follow.
+__attribute__((noinline)) const Am_Object& InstallFormula(const Am_Object& self, Am_Object_Data* d, Am_Slot_Key key,
+                                                         const Am_Formula& formula) {
     EditGuard guard;
     ShapeChanged(d, key);
     LogSlot(d, key);
@@ -1634,6 +1648,7 @@ __attribute__((noinline)) void InstallFormula(Am_Object_Data* d, Am_Slot_Key key
     node->invalid = false;
     Invalidate(node);
     PropagateToInstances(d, key);
+    return self;
 }
 
 } // namespace
@@ -1663,15 +1678,11 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
                 c.flags |= F_LOCAL;
                 return *this;
             }
-            if (!(c.flags & F_LOCAL)) {
-                LogSlotAt(d, cur);
-                d->slots[static_cast<std::size_t>(cur)].flags |= F_LOCAL;
-            }
-            return *this;
+            if (c.flags & F_LOCAL) return *this;
+            return SetFlagsLogged(*this, d, cur, static_cast<std::uint16_t>(c.flags | F_LOCAL));
         }
     }
-    InstallFormula(d, key, formula);
-    return *this;
+    return InstallFormula(*this, d, key, formula);
 }
 
 const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
@@ -1830,12 +1841,15 @@ inline std::uint16_t WithMode(std::uint16_t flags, bool on) {
     return static_cast<std::uint16_t>((flags & ~F_MODE_OFF) | F_MODE_LOCAL | (on ? 0 : F_MODE_OFF));
 }
 
-// The mode set on a slot d does not have yet.
-__attribute__((noinline)) void SetModeOfNewSlot(Am_Object_Data* d, Am_Slot_Key key, bool on) {
+// The mode set on a slot d (self's) does not have yet.
+__attribute__((noinline)) const Am_Object& SetModeOfNewSlot(const Am_Object& self, Am_Object_Data* d, Am_Slot_Key key,
+                                                           bool on) {
     LogNewSlot(d, key);
     Slot& s = AppendSlot(d, key);
     s.flags = WithMode(s.flags, on);
+    return self;
 }
+
 } // namespace
 
 const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on) const {
@@ -1845,15 +1859,12 @@ const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on)
     // nothing to flush or undo. A slot that has the mode set as asked already
     // is left alone (and not logged).
     const int idx = FindIdx(d, key);
-    if (idx < 0) {
-        SetModeOfNewSlot(d, key, on);
-        return *this;
-    }
-    const std::uint16_t flags = WithMode(d->slots[static_cast<std::size_t>(idx)].flags, on);
-    if (flags != d->slots[static_cast<std::size_t>(idx)].flags) {
-        LogSlotAt(d, idx);
-        d->slots[static_cast<std::size_t>(idx)].flags = flags;
-    }
+    if (idx < 0) return SetModeOfNewSlot(*this, d, key, on);
+    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    const std::uint16_t flags = WithMode(s.flags, on);
+    if (flags == s.flags) return *this;
+    if (EH().depth != 0) return SetFlagsLogged(*this, d, idx, flags);
+    s.flags = flags;
     return *this;
 }
 

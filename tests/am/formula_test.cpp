@@ -646,7 +646,9 @@ TEST(AmUndo, SlotsMadeByAFailedEditAreTakenBack) {
         std::function<void(const Am_Object& proto, const Am_Object& plain)> change;
     } cases[] = {
         {"a formula on the prototype",
-         [](const Am_Object& proto, const Am_Object&) { proto.Set(SLOT_VALUE, fortyF).Set_Single_Constraint_Mode(SLOT_VALUE, false); }},
+         [](const Am_Object& proto, const Am_Object&) {
+             proto.Set(SLOT_VALUE, fortyF).Set_Single_Constraint_Mode(SLOT_VALUE, false);
+         }},
         {"a value of an instance", [](const Am_Object&, const Am_Object& plain) { plain.Set(SLOT_VALUE, 9); }},
         {"the mode of an instance",
          [](const Am_Object&, const Am_Object& plain) { plain.Set_Single_Constraint_Mode(SLOT_VALUE, false); }},
