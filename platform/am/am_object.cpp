@@ -89,7 +89,7 @@ using SlotAllocator = std::allocator<T>;
 #else
 // Slot arrays come from free lists by capacity (powers of two): objects are
 // made and grown by the ten thousand while a database is built.
-void* SlotBlockGet(std::size_t bytes);
+inline void* SlotBlockGet(std::size_t bytes);
 void SlotBlockPut(void* p, std::size_t bytes) noexcept;
 
 template <class T>
