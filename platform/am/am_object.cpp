@@ -123,6 +123,9 @@ struct Am_Object_Data : Am_Object_Head {
     Am_String name;   // shared with the prototype's until renamed
     std::shared_ptr<Am_Object_Ext> ext;
     std::uint32_t born_edit = 0;
+    // Tells this object from an earlier one at the same address (see
+    // InheritPlace).
+    std::uint32_t uid = 0;
     // Some slot has held a formula (never cleared): objects without one are
     // skipped when an instance looks for the formulas of its prototypes.
     bool had_formula = false;
@@ -227,6 +230,7 @@ struct UndoEntry {
 // key_shape.
 struct InheritPlace {
     const Am_Object_Data* d = nullptr;
+    std::uint32_t uid = 0;   // d's: an object made later at the same address has another
     Am_Object_Data* o = nullptr;
     int idx = -1;
     std::uint32_t shape = 0;
@@ -277,6 +281,7 @@ struct Engine {
     Pool<Am_Dep> deps;
     Pool<Am_Slot_Node> nodes;
     Am_Engine_Stats stats;
+    std::uint32_t last_uid = 0;
     std::vector<InheritPlace> inherit_places = std::vector<InheritPlace>(kInheritPlaces);
 
     // The undo log starts with room for a usual edit: an edit does not
@@ -491,7 +496,7 @@ bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& 
     const std::uintptr_t h = (reinterpret_cast<std::uintptr_t>(proto) >> 4) ^ (key * 40503u);
     InheritPlace& c = e.inherit_places[h & (kInheritPlaces - 1)];
     const std::uint32_t key_shape = e.key_shape[key];
-    if (c.d == proto && c.key == key && c.shape == e.shape && c.key_shape == key_shape) {
+    if (c.d == proto && c.uid == proto->uid && c.key == key && c.shape == e.shape && c.key_shape == key_shape) {
         if (!c.o) return false;
         o = c.o;
         idx = c.idx;
@@ -501,6 +506,7 @@ bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& 
     int found_idx = -1;
     const bool any = InheritedFromWalk(proto, key, found, found_idx);
     c.d = proto;
+    c.uid = proto->uid;
     c.key = key;
     c.shape = e.shape;
     c.key_shape = key_shape;
@@ -1377,7 +1383,17 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
 
 // ---------------------------------------------------------------- data
 
-Am_Object_Data::Am_Object_Data() { ++EH().stats.objects; }
+Am_Object_Data::Am_Object_Data() {
+    Engine& e = EH();
+    ++e.stats.objects;
+    if (++e.last_uid == 0) {
+        // The numbers start again: no remembered place may answer for a
+        // number given before.
+        ++e.shape;
+        e.last_uid = 1;
+    }
+    uid = e.last_uid;
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer every object is its own allocation, so that a use
@@ -1422,9 +1438,6 @@ void Am_Object_Data::operator delete(void* p) noexcept {
 Am_Object_Data::~Am_Object_Data() {
     Engine& e = EH();
     --e.stats.objects;
-    // The address may come back as another object: places remembered for
-    // this one must not answer for it.
-    ++e.shape;
     // Objects held here lose this object as their owner.
     for (Slot& s : slots) {
         if (s.value.IsObject()) {
