@@ -432,6 +432,23 @@ AM_HOT int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
     return static_cast<int>(d->slots.size()) - 1;
 }
 
+// Appends a slot that only a read or a watch asks for. It holds nothing yet,
+// and nothing in the open edit has logged it: a write later in the edit must
+// still log it, or an undo would leave that write behind.
+Slot& AppendReadSlot(Am_Object_Data* d, Am_Slot_Key key) {
+    Slot& s = AppendSlot(d, key);
+    s.logged = 0;
+    return s;
+}
+
+// EnsureIdx for a read or a watch.
+AM_HOT int EnsureReadIdx(Am_Object_Data* d, Am_Slot_Key key) {
+    int idx = FindIdx(d, key);
+    if (idx >= 0) return idx;
+    AppendReadSlot(d, key);
+    return static_cast<int>(d->slots.size()) - 1;
+}
+
 constexpr std::uint16_t kNoIndex = 0xFFFF;
 
 AM_HOT Am_Slot_Node* EnsureNode(Am_Object_Data* d, int idx) {
@@ -1797,7 +1814,7 @@ __attribute__((noinline)) Am_Value TrackedValue(Am_Object_Data* d, int idx, Am_S
 
 // A tracked read that makes the slot or its node first.
 __attribute__((noinline)) Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
-    int idx = EnsureIdx(d, key);
+    int idx = EnsureReadIdx(d, key);
     Am_Slot_Node* node = EnsureNode(d, idx);
     AddEdge(node, reader);
     return TrackedValue(d, idx, node, key);
@@ -1806,7 +1823,7 @@ __attribute__((noinline)) Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* 
 // The first tracked read of a key d has no slot for (an inherited or absent
 // value): the slot is appended without looking for it again.
 __attribute__((noinline)) Am_Value TrackedReadNew(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
-    AppendSlot(d, key);
+    AppendReadSlot(d, key);
     const int idx = static_cast<int>(d->slots.size()) - 1;
     Am_Slot_Node* node = EnsureNode(d, idx);
     AddEdge(node, reader);
@@ -2083,7 +2100,7 @@ void Am_Object::Destroy() const {
 void Am_Object::Watch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
     Am_Object_Data* d = Live(Am_Data());
     if (!d || !watcher) return;
-    int idx = EnsureIdx(d, key);
+    int idx = EnsureReadIdx(d, key);
     Am_Slot_Node* node = EnsureNode(d, idx);
     for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next)
         if (dep->watcher == watcher) return;

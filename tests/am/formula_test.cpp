@@ -729,6 +729,52 @@ TEST(AmUndo, SlotsMadeByAFailedEditAreTakenBack) {
     spare.Destroy();
 }
 
+// A slot an edit first only reads or watches, then writes, is taken back
+// with the rest when the edit fails: the read that made it must not count
+// as the write's undo entry.
+TEST(AmUndo, SlotsFirstReadThenWrittenInAFailedEditAreTakenBack) {
+    const Am_Formula failing([](Am_Constraint_Context&, Am_Object&) -> Am_Value { throw std::runtime_error("сбой"); },
+                             "failing");
+    struct Case {
+        const char* name;
+        std::function<void(const Am_Object& inst, const Am_Object& reader, Am_Slot_Watcher* watcher)> first;
+    } cases[] = {
+        {"a formula reads it",
+         [](const Am_Object& inst, const Am_Object& reader, Am_Slot_Watcher*) {
+             reader.Set(SLOT_VALUE, Am_Formula(
+                                        [inst](Am_Constraint_Context& cc, Am_Object&) -> Am_Value {
+                                            return inst.Get(cc, SLOT_VALUE).AsInt() + 1;
+                                        },
+                                        "instPlusOne"));
+         }},
+        {"a watcher watches it",
+         [](const Am_Object& inst, const Am_Object&, Am_Slot_Watcher* watcher) { inst.Watch(SLOT_VALUE, watcher); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Am_Object proto = qelIntObj.Create("proto");
+        proto.Set(SLOT_VALUE, 3);
+        Am_Object inst = proto.Create("inst"), reader = qelIntObj.Create("reader"), spare = qelIntObj.Create("spare");
+        Recorder watcher;
+        win::LogSink old = win::SetLogSink([](const std::string&) {});
+        {
+            Am_Edit_Scope scope;
+            c.first(inst, reader, &watcher);
+            inst.Set(SLOT_VALUE, 9);
+            spare.Set(SLOT_VALUE, failing);
+        }
+        win::SetLogSink(old);
+        EXPECT_TRUE(Am_Last_Edit_Failed());
+        EXPECT_EQ(inst.Get(SLOT_VALUE).AsInt(), 3);
+        EXPECT_FALSE(inst.Is_Slot_Local(SLOT_VALUE));
+        // It inherits again: the prototype's next value reaches it.
+        proto.Set(SLOT_VALUE, 5);
+        EXPECT_EQ(inst.Get(SLOT_VALUE).AsInt(), 5);
+        watcher.Unwatch_All();
+        for (Am_Object o : {spare, reader, inst, proto}) o.Destroy();
+    }
+}
+
 // Destroying a subtree recomputes the formulas outside it that read into it,
 // once, and runs none of the formulas inside it.
 TEST(AmDestroy, OnlyReadersOutsideTheDestroyedSubtreeRecompute) {
