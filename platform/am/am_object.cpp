@@ -812,14 +812,20 @@ __attribute__((flatten)) void GiveFormula(Am_Object_Data* d, Am_Slot_Key key, co
             continue;
         }
         if (c->destroyed) continue;   // its slots are gone for good
-        ShapeChanged(c, key);
+        // (c has no instances: only its template may change.)
+        if (c->tmpl) ++e.layout;
+        const std::size_t idx = c->slots.size();
         Slot& s = AppendSlot(c, key);
         s.formula = formula;
         c->had_formula = true;
         // A new node is neither running, nor queued, nor evaluated in this
         // edit yet: it goes to the queue directly.
-        Am_Slot_Node* node = EnsureNode(c, static_cast<int>(c->slots.size()) - 1);
+        Am_Slot_Node* node = new (e.nodes.GetRaw()) Am_Slot_Node();
+        node->owner = c;
+        node->key = key;
+        node->idx = idx < kNoIndex ? static_cast<std::uint16_t>(idx) : kNoIndex;
         node->invalid = true;
+        s.node = node;
         e.queue.push_back(QueueItem{Am_Object(c), node});
     }
 }
