@@ -1006,8 +1006,10 @@ Am_Value CachedValue(Am_Object_Data* d, Am_Slot_Key key) {
 
 void Flush() {
     Engine& e = EH();
+    // The queue keeps its objects to the end of the drain, so an item is read
+    // in place (formulas run meanwhile may append and move the items).
     while (e.qhead < e.queue.size()) {
-        QueueItem item = std::move(e.queue[e.qhead++]);
+        const QueueItem& item = e.queue[e.qhead++];
         Am_Object_Data* d = item.obj.Am_Data();
         if (!d || d->destroyed) continue;   // its nodes are gone
         Am_Slot_Node* node = item.node;
