@@ -886,26 +886,26 @@ void Evaluate(Am_Object_Data* d, int idx) {
     }
     ++node->evals;
     ++e.stats.evaluations;
-    Am_Value result;
-    {
+    // The result is made in place by the formula (no value moved into it).
+    const Am_Value result = [&]() -> Am_Value {
         struct Running {
             Am_Slot_Node* n;
-            explicit Running(Am_Slot_Node* node) : n(node) {
+            Engine& en;
+            Running(Am_Slot_Node* node, Engine& engine) : n(node), en(engine) {
                 n->running = true;
-                ++EH().eval_depth;
+                ++en.eval_depth;
             }
             ~Running() {
                 n->running = false;
-                --EH().eval_depth;
+                --en.eval_depth;
             }
-        } running(node);
+        } running(node, e);
         Am_Constraint_Context cc(node);
         try {
             const Am_Formula::Data* fd = formula.Am_Data();
-            if (fd->plain)
-                result = fd->plain(cc, self);
-            else if (fd->fn)
-                result = fd->fn(cc, self);
+            if (fd->plain) return fd->plain(cc, self);
+            if (fd->fn) return fd->fn(cc, self);
+            return Am_Value();
         } catch (const std::exception& ex) {
             RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
                           d->name.str() + "\"): " + ex.what());
@@ -915,7 +915,7 @@ void Evaluate(Am_Object_Data* d, int idx) {
                           d->name.str() + "\"): исключение");
             throw;
         }
-    }
+    }();
     if (d->destroyed) return;
     // Slots are only ever appended: the formula's slot keeps its index.
     const int j = idx;
