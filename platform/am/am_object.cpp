@@ -140,6 +140,9 @@ struct Am_Object_Data : Am_Object_Head {
     std::shared_ptr<Am_Template> tmpl;
 
     Am_Object_Data();
+    // An instance of proto (not linked yet): its name and its edit are set
+    // as it is made.
+    Am_Object_Data(const Am_Object_Data& proto, std::uint32_t edit);
     ~Am_Object_Data() override;
 
     // Objects come from a pool of their own: a database holds tens of
@@ -1341,11 +1344,9 @@ AM_HOT const std::shared_ptr<Am_Template>& TemplateOf(Am_Object_Data* d) {
 // A new instance of d, linked to it, with the slot room d's template t
 // gives; nothing of the template is made yet.
 __attribute__((flatten)) inline Am_Object_Data* NewInstance(Am_Object_Data* d, const Am_Template* t, const Engine& e) {
-    Am_Object_Data* n = new Am_Object_Data;
+    Am_Object_Data* n = new Am_Object_Data(*d, e.edit_serial);
     // Taken while the compiler still sees the array empty.
     n->slots.reserve(t->capacity);
-    n->name = d->name;
-    n->born_edit = e.edit_serial;
     if (d->ext) n->ext = d->ext;
     LinkInstance(d, n);
     return n;
@@ -1408,8 +1409,9 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
 
 // ---------------------------------------------------------------- data
 
-Am_Object_Data::Am_Object_Data() {
-    Engine& e = EH();
+namespace {
+// The number of an object being made.
+AM_HOT std::uint32_t NewUid(Engine& e) {
     ++e.stats.objects;
     if (++e.last_uid == 0) {
         // The numbers start again: no remembered place may answer for a
@@ -1417,8 +1419,14 @@ Am_Object_Data::Am_Object_Data() {
         ++e.shape;
         e.last_uid = 1;
     }
-    uid = e.last_uid;
+    return e.last_uid;
 }
+} // namespace
+
+Am_Object_Data::Am_Object_Data() { uid = NewUid(EH()); }
+
+Am_Object_Data::Am_Object_Data(const Am_Object_Data& proto, std::uint32_t edit)
+    : name(proto.name), born_edit(edit), uid(NewUid(EH())) {}
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer every object is its own allocation, so that a use
