@@ -999,11 +999,12 @@ AM_HOT Am_Value ReadInherited(Am_Object_Data* d, Am_Slot_Node* node, Am_Slot_Key
     return s.value;
 }
 
-// The cached value (no evaluation): for change detection before a write.
-Am_Value CachedValue(Am_Object_Data* d, Am_Slot_Key key) {
+// The cached value d inherits (no evaluation), for change detection before a
+// write to a slot d neither sets nor computes.
+Am_Value CachedInherited(Am_Object_Data* d, Am_Slot_Key key) {
     Am_Object_Data* o;
     int idx;
-    if (!Effective(d, key, o, idx)) return Am_Value();
+    if (!InheritedFrom(d, key, o, idx)) return Am_Value();
     return o->slots[static_cast<std::size_t>(idx)].value;
 }
 
@@ -1742,10 +1743,10 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
     Am_Value old;
     if (idx >= 0) {
         const Slot& own = d->slots[static_cast<std::size_t>(idx)];
-        old = ((own.flags & F_LOCAL) || own.formula.Valid()) ? own.value : CachedValue(d, key);
+        old = ((own.flags & F_LOCAL) || own.formula.Valid()) ? own.value : CachedInherited(d, key);
         LogSlotAt(d, idx);
     } else {
-        old = CachedValue(d, key);
+        old = CachedInherited(d, key);
         LogNewSlot(d, key);
         AppendSlot(d, key);
         idx = static_cast<int>(d->slots.size()) - 1;
