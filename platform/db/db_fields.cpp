@@ -34,12 +34,16 @@ struct Marker {
     ~Marker() { slot = old; }
 };
 
+// No selection: the empty text, one shared value (texts are copied on write).
+const Am_Value& NoItem() {
+    static const Am_Value empty("");
+    return empty;
+}
+
 // The item at index of the choices, or the empty text.
 Am_Value ItemAt(const Am_Value& choices, int index) {
-    // No selection: the empty text, one shared value (texts are copied on write).
-    static const Am_Value empty("");
     const std::vector<Am_Value>& items = choices.List_Items();
-    if (index < 1 || static_cast<std::size_t>(index) > items.size()) return empty;
+    if (index < 1 || static_cast<std::size_t>(index) > items.size()) return NoItem();
     return items[static_cast<std::size_t>(index - 1)];
 }
 
@@ -61,7 +65,8 @@ public:
         if (key == SLOT_CHOICE_LIST || key == SLOT_LIST_INDEX) {
             const int index = self.Get(SLOT_LIST_INDEX).AsInt();
             if (g_list_keeps_908 != self.Am_Data()) {
-                Am_Value want = ItemAt(self.Get(SLOT_CHOICE_LIST), index);
+                // No selection shows the empty text whatever the choices.
+                Am_Value want = index < 1 ? NoItem() : ItemAt(self.Get(SLOT_CHOICE_LIST), index);
                 // A new index nearly always shows another item; a write of
                 // the same item changes nothing.
                 if (key == SLOT_LIST_INDEX || self.Get(SLOT_VALUE) != want) {
