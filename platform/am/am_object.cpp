@@ -356,8 +356,13 @@ constexpr std::size_t kIndexFrom = 12;   // slots before an object gets a hash i
 inline std::size_t HashKey(Am_Slot_Key key, std::size_t mask) { return (key * 40503u >> 4) & mask; }
 
 AM_HOT int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
-    const Slot* s = d->slots.data();
+    const SlotArray::const_iterator first = d->slots.begin(), end = d->slots.end();
+    if (first == end) return -1;
+    // Most lookups are of a field's first slot (its value or its formula):
+    // that one is looked at before anything else.
+    if (first->key == key) return 0;
     if (!d->index.empty()) {
+        const Slot* s = &*first;
         const std::size_t mask = d->index.size() - 1;
         for (std::size_t h = HashKey(key, mask);; h = (h + 1) & mask) {
             std::uint16_t v = d->index[h];
@@ -365,9 +370,8 @@ AM_HOT int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
             if (s[v - 1].key == key) return v - 1;
         }
     }
-    const int n = static_cast<int>(d->slots.size());
-    for (int i = 0; i < n; ++i)
-        if (s[i].key == key) return i;
+    for (SlotArray::const_iterator it = first + 1; it != end; ++it)
+        if (it->key == key) return static_cast<int>(it - first);
     return -1;
 }
 
