@@ -375,6 +375,26 @@ AM_HOT int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
     return -1;
 }
 
+// FindIdx for a reader that wants the slot itself (nullptr when absent): no
+// index to derive from the slot's place and turn back into an address.
+AM_HOT const Slot* FindSlot(const Am_Object_Data* d, Am_Slot_Key key) {
+    const Slot* const first = d->slots.data();
+    const Slot* const end = first + d->slots.size();
+    if (first == end) return nullptr;
+    if (first->key == key) return first;
+    if (!d->index.empty()) {
+        const std::size_t mask = d->index.size() - 1;
+        for (std::size_t h = HashKey(key, mask);; h = (h + 1) & mask) {
+            std::uint16_t v = d->index[h];
+            if (v == 0) return nullptr;
+            if (first[v - 1].key == key) return &first[v - 1];
+        }
+    }
+    for (const Slot* p = first + 1; p != end; ++p)
+        if (p->key == key) return p;
+    return nullptr;
+}
+
 void IndexSlot(Am_Object_Data* d, std::size_t i) {
     const std::size_t mask = d->index.size() - 1;
     std::size_t h = HashKey(d->slots[i].key, mask);
@@ -1606,8 +1626,8 @@ AM_HOT Am_Object PartRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key k
         d->part_read_mask |= 1u << (key & 31);
         AddEdge(node, reader);
     }
-    const int idx = FindIdx(d, key);
-    return idx < 0 ? Am_Object() : PartAt(d->slots[static_cast<std::size_t>(idx)]);
+    const Slot* s = FindSlot(d, key);
+    return s ? PartAt(*s) : Am_Object();
 }
 
 } // namespace
@@ -1791,11 +1811,8 @@ __attribute__((noinline)) const Am_Value& PeekComputed(Am_Object_Data* d, Am_Slo
 const Am_Value& Am_Object::Peek(Am_Slot_Key key) const {
     Am_Object_Data* d = Live(Am_Data());
     if (d) {
-        const int i = FindIdx(d, key);
-        if (i >= 0) {
-            const Slot& s = d->slots[static_cast<std::size_t>(i)];
-            if ((s.flags & F_LOCAL) && !s.formula.Valid()) return s.value;
-        }
+        const Slot* s = FindSlot(d, key);
+        if (s && (s->flags & F_LOCAL) && !s->formula.Valid()) return s->value;
     }
     return PeekComputed(d, key);
 }
@@ -1808,8 +1825,7 @@ bool Am_Object::Get(Am_Slot_Key key, Am_Value& out) const {
 namespace {
 
 // A tracked read once the edge is made.
-__attribute__((noinline)) Am_Value TrackedValue(Am_Object_Data* d, int idx, Am_Slot_Node* node, Am_Slot_Key key) {
-    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+__attribute__((noinline)) Am_Value TrackedValue(Am_Object_Data* d, const Slot& s, Am_Slot_Node* node, Am_Slot_Key key) {
     // The object's own value, computed and valid: no walk up the prototypes.
     if (s.formula.Valid()) return node->invalid ? ReadValue(d, key) : s.value;
     if (s.flags & F_LOCAL) return s.value;
@@ -1821,7 +1837,7 @@ __attribute__((noinline)) Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* 
     int idx = EnsureReadIdx(d, key);
     Am_Slot_Node* node = EnsureNode(d, idx);
     AddEdge(node, reader);
-    return TrackedValue(d, idx, node, key);
+    return TrackedValue(d, d->slots[static_cast<std::size_t>(idx)], node, key);
 }
 
 // The first tracked read of a key d has no slot for (an inherited or absent
@@ -1843,9 +1859,9 @@ Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
     if (!reader) return ReadValue(d, key);
     // The common case inline: the slot and its node exist, and the value is
     // the object's own or an inherited one whose place is known.
-    const int idx = FindIdx(d, key);
-    if (idx < 0) return TrackedReadNew(d, reader, key);
-    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    const Slot* found = FindSlot(d, key);
+    if (!found) return TrackedReadNew(d, reader, key);
+    const Slot& s = *found;
     Am_Slot_Node* node = s.node;
     Engine& e = EH();
     if (!node || !e.deps.Has_Free()) return TrackedRead(d, reader, key);
@@ -1858,7 +1874,7 @@ Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
         const Slot& t = node->src->slots[static_cast<std::size_t>(node->src_idx)];
         if (!(t.node && t.node->invalid && !t.node->running && t.formula.Valid())) return t.value;
     }
-    return TrackedValue(d, idx, node, key);
+    return TrackedValue(d, s, node, key);
 }
 
 Am_Value_Type Am_Object::Get_Slot_Type(Am_Slot_Key key) const { return Get(key).type(); }
