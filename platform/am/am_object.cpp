@@ -964,22 +964,20 @@ void EvaluateForRead(Am_Object_Data* d, int idx) {
 }
 
 Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
-    {
-        // The object's own value, or its own formula's valid result: no walk
-        // up the prototypes.
-        const int i = FindIdx(d, key);
-        if (i >= 0) {
-            const Slot& s = d->slots[static_cast<std::size_t>(i)];
-            if (s.formula.Valid()) {
-                if (!s.node || !s.node->invalid || s.node->running) return s.value;
-            } else if (s.flags & F_LOCAL) {
-                return s.value;
-            }
-        }
-    }
     Am_Object_Data* o;
     int idx;
-    if (!Effective(d, key, o, idx)) {
+    // The object's own value, or its own formula's valid result: no walk up
+    // the prototypes. An own formula that is invalid is evaluated below; an
+    // entry that is neither (a slot a read made) leaves the value to the
+    // prototypes, as Effective does.
+    const Slot* own = FindSlot(d, key);
+    if (own && own->formula.Valid()) {
+        if (!own->node || !own->node->invalid || own->node->running) return own->value;
+        o = d;
+        idx = static_cast<int>(own - d->slots.data());
+    } else if (own && (own->flags & F_LOCAL)) {
+        return own->value;
+    } else if (!InheritedFrom(d, key, o, idx)) {
         if (key == SLOT_OWNER_RECSET && d->owner && d->key_in_owner == 0 && !d->owner->destroyed)
             return Am_Value(Am_Object(OwnerOf(d)));
         return Am_Value();
