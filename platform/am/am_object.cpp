@@ -530,6 +530,26 @@ bool InheritedFromWalk(Am_Object_Data* proto, Am_Slot_Key key, Am_Object_Data*& 
 // small direct-mapped table, valid while nothing moved a place of that key
 // (the shape counters): the instances of one prototype share one walk up the
 // prototypes.
+// InheritedFrom when the table does not know the place: the walk, remembered
+// in entry c. Kept out of line so that the lookup stays short.
+__attribute__((noinline)) bool InheritedFromWalked(Am_Object_Data* proto, Am_Slot_Key key, InheritPlace& c,
+                                                   std::uint32_t key_shape, Am_Object_Data*& o, int& idx) {
+    Am_Object_Data* found = nullptr;
+    int found_idx = -1;
+    const bool any = InheritedFromWalk(proto, key, found, found_idx);
+    c.d = proto;
+    c.uid = proto->uid;
+    c.key = key;
+    c.shape = EH().shape;
+    c.key_shape = key_shape;
+    c.o = any ? found : nullptr;
+    c.idx = found_idx;
+    if (!any) return false;
+    o = found;
+    idx = found_idx;
+    return true;
+}
+
 bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
     Am_Object_Data* proto = d->proto;
     if (!proto) return false;
@@ -543,20 +563,7 @@ bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& 
         idx = c.idx;
         return true;
     }
-    Am_Object_Data* found = nullptr;
-    int found_idx = -1;
-    const bool any = InheritedFromWalk(proto, key, found, found_idx);
-    c.d = proto;
-    c.uid = proto->uid;
-    c.key = key;
-    c.shape = e.shape;
-    c.key_shape = key_shape;
-    c.o = any ? found : nullptr;
-    c.idx = found_idx;
-    if (!any) return false;
-    o = found;
-    idx = found_idx;
-    return true;
+    return InheritedFromWalked(proto, key, c, key_shape, o, idx);
 }
 
 // The formula d's prototype chain gives key (for d's inherited entry).
