@@ -1848,9 +1848,14 @@ __attribute__((noinline)) Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* 
 // The first tracked read of a key d has no slot for (an inherited or absent
 // value): the slot is appended without looking for it again.
 __attribute__((noinline)) Am_Value TrackedReadNew(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
-    AppendReadSlot(d, key);
-    const int idx = static_cast<int>(d->slots.size()) - 1;
-    Am_Slot_Node* node = EnsureNode(d, idx);
+    const int idx = static_cast<int>(d->slots.size());
+    Slot& s = AppendReadSlot(d, key);
+    // A new slot has no node yet.
+    Am_Slot_Node* node = EH().nodes.Get();
+    node->owner = d;
+    node->key = key;
+    node->idx = idx < kNoIndex ? static_cast<std::uint16_t>(idx) : kNoIndex;
+    s.node = node;
     AddEdge(node, reader);
     return ReadInherited(d, node, key);
 }
