@@ -2045,15 +2045,17 @@ Am_Object Am_Object::Get_Part(Am_Constraint_Context& cc, Am_Slot_Key key) const 
     return PartRead(d, cc.Reader(), key);
 }
 
-Am_Object Am_Object::Get_Object(Am_Slot_Key key) const {
-    Am_Object o = Get(key).AsObject();
-    return o.Valid() ? o : Am_Object();
+namespace {
+// The live object a value holds, or the null object.
+inline Am_Object LiveObjectOf(const Am_Value& v) {
+    Am_Object_Data* o = v.IsObject() ? Live(static_cast<Am_Object_Data*>(v.Am_Payload())) : nullptr;
+    return o ? Am_Object(o) : Am_Object();
 }
+} // namespace
 
-Am_Object Am_Object::Get_Object(Am_Constraint_Context& cc, Am_Slot_Key key) const {
-    Am_Object o = Get(cc, key).AsObject();
-    return o.Valid() ? o : Am_Object();
-}
+Am_Object Am_Object::Get_Object(Am_Slot_Key key) const { return LiveObjectOf(Get(key)); }
+
+Am_Object Am_Object::Get_Object(Am_Constraint_Context& cc, Am_Slot_Key key) const { return LiveObjectOf(Get(cc, key)); }
 
 Am_Object Am_Object::Get_Sibling(Am_Slot_Key key) const {
     Am_Object owner = Get_Owner();
