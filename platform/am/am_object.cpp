@@ -497,14 +497,11 @@ AM_HOT int NodeIdx(const Am_Slot_Node* node) {
 bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx);
 
 bool Effective(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
-    const int i = FindIdx(d, key);
-    if (i >= 0) {
-        const Slot& s = d->slots[static_cast<std::size_t>(i)];
-        if ((s.flags & F_LOCAL) || s.formula.Valid()) {
-            o = d;
-            idx = i;
-            return true;
-        }
+    const Slot* s = FindSlot(d, key);
+    if (s && ((s->flags & F_LOCAL) || s->formula.Valid())) {
+        o = d;
+        idx = static_cast<int>(s - d->slots.data());
+        return true;
     }
     return InheritedFrom(d, key, o, idx);
 }
