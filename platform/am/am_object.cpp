@@ -1624,9 +1624,14 @@ __attribute__((noinline)) Am_Object PartReadMaking(Am_Object_Data* d, Am_Slot_No
 AM_HOT Am_Object PartRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
     if (reader) {
         Am_Slot_Node* node = d->parts_node;
-        if (!node || !EH().deps.Has_Free()) return PartReadMaking(d, reader, key);
+        if (!node) return PartReadMaking(d, reader, key);
         d->part_read_mask |= 1u << (key & 31);
-        AddEdge(node, reader);
+        // A formula reading several parts of one object makes its edge on the
+        // first read; the later ones find it made.
+        if (node->last_reader != reader || node->last_serial != reader->serial) {
+            if (!EH().deps.Has_Free()) return PartReadMaking(d, reader, key);
+            AddEdge(node, reader);
+        }
     }
     const Slot* s = FindSlot(d, key);
     return s ? PartAt(*s) : Am_Object();
