@@ -163,11 +163,6 @@ Am_Value::Am_Value(const Am_Object& object) : type_(Am_OBJECT) {
     if (u_.p) u_.p->Am_Ref();
 }
 
-Am_Object Am_Value::AsObject() const {
-    if (type_ != Am_OBJECT || !u_.p) return Am_Object();
-    return Am_Object(static_cast<Am_Object_Data*>(u_.p));
-}
-
 namespace {
 
 // Cells of a plain type (no destructor) from chunks that are never given back:
