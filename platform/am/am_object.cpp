@@ -489,7 +489,7 @@ AM_HOT int NodeIdx(const Am_Slot_Node* node) {
 // The object and slot index that give the value of key for d: d's own entry
 // when it sets the slot or evaluates a formula for it, else the nearest
 // prototype's. Parts are not inherited.
-bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx);
+inline bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx);
 
 bool Effective(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
     const Slot* s = FindSlot(d, key);
@@ -542,7 +542,7 @@ __attribute__((noinline)) bool InheritedFromWalked(Am_Object_Data* proto, Am_Slo
     return true;
 }
 
-bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
+AM_HOT bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
     Am_Object_Data* proto = d->proto;
     if (!proto) return false;
     Engine& e = EH();
