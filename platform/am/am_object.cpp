@@ -166,11 +166,6 @@ Am_Value::Am_Value(const Am_Object& object) : type_(Am_OBJECT) {
     if (u_.p) u_.p->Am_Ref();
 }
 
-Am_Object Am_Value::AsObject() const {
-    if (type_ != Am_OBJECT || !u_.p) return Am_Object();
-    return Am_Object(static_cast<Am_Object_Data*>(u_.p));
-}
-
 namespace {
 
 // Cells of a plain type (no destructor) from chunks that are never given back:
@@ -359,8 +354,13 @@ constexpr std::size_t kIndexFrom = 12;   // slots before an object gets a hash i
 inline std::size_t HashKey(Am_Slot_Key key, std::size_t mask) { return (key * 40503u >> 4) & mask; }
 
 AM_HOT int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
-    const Slot* s = d->slots.data();
+    const SlotArray::const_iterator first = d->slots.begin(), end = d->slots.end();
+    if (first == end) return -1;
+    // Most lookups are of a field's first slot (its value or its formula):
+    // that one is looked at before anything else.
+    if (first->key == key) return 0;
     if (!d->index.empty()) {
+        const Slot* s = &*first;
         const std::size_t mask = d->index.size() - 1;
         for (std::size_t h = HashKey(key, mask);; h = (h + 1) & mask) {
             std::uint16_t v = d->index[h];
@@ -368,10 +368,29 @@ AM_HOT int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
             if (s[v - 1].key == key) return v - 1;
         }
     }
-    const int n = static_cast<int>(d->slots.size());
-    for (int i = 0; i < n; ++i)
-        if (s[i].key == key) return i;
+    for (SlotArray::const_iterator it = first + 1; it != end; ++it)
+        if (it->key == key) return static_cast<int>(it - first);
     return -1;
+}
+
+// FindIdx for a reader that wants the slot itself (nullptr when absent): no
+// index to derive from the slot's place and turn back into an address.
+AM_HOT const Slot* FindSlot(const Am_Object_Data* d, Am_Slot_Key key) {
+    const Slot* const first = d->slots.data();
+    const Slot* const end = first + d->slots.size();
+    if (first == end) return nullptr;
+    if (first->key == key) return first;
+    if (!d->index.empty()) {
+        const std::size_t mask = d->index.size() - 1;
+        for (std::size_t h = HashKey(key, mask);; h = (h + 1) & mask) {
+            std::uint16_t v = d->index[h];
+            if (v == 0) return nullptr;
+            if (first[v - 1].key == key) return &first[v - 1];
+        }
+    }
+    for (const Slot* p = first + 1; p != end; ++p)
+        if (p->key == key) return p;
+    return nullptr;
 }
 
 void IndexSlot(Am_Object_Data* d, std::size_t i) {
@@ -473,17 +492,14 @@ AM_HOT int NodeIdx(const Am_Slot_Node* node) {
 // The object and slot index that give the value of key for d: d's own entry
 // when it sets the slot or evaluates a formula for it, else the nearest
 // prototype's. Parts are not inherited.
-bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx);
+inline bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx);
 
 bool Effective(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
-    const int i = FindIdx(d, key);
-    if (i >= 0) {
-        const Slot& s = d->slots[static_cast<std::size_t>(i)];
-        if ((s.flags & F_LOCAL) || s.formula.Valid()) {
-            o = d;
-            idx = i;
-            return true;
-        }
+    const Slot* s = FindSlot(d, key);
+    if (s && ((s->flags & F_LOCAL) || s->formula.Valid())) {
+        o = d;
+        idx = static_cast<int>(s - d->slots.data());
+        return true;
     }
     return InheritedFrom(d, key, o, idx);
 }
@@ -509,7 +525,27 @@ bool InheritedFromWalk(Am_Object_Data* proto, Am_Slot_Key key, Am_Object_Data*& 
 // small direct-mapped table, valid while nothing moved a place of that key
 // (the shape counters): the instances of one prototype share one walk up the
 // prototypes.
-bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
+// InheritedFrom when the table does not know the place: the walk, remembered
+// in entry c. Kept out of line so that the lookup stays short.
+__attribute__((noinline)) bool InheritedFromWalked(Am_Object_Data* proto, Am_Slot_Key key, InheritPlace& c,
+                                                   std::uint32_t key_shape, Am_Object_Data*& o, int& idx) {
+    Am_Object_Data* found = nullptr;
+    int found_idx = -1;
+    const bool any = InheritedFromWalk(proto, key, found, found_idx);
+    c.d = proto;
+    c.uid = proto->uid;
+    c.key = key;
+    c.shape = EH().shape;
+    c.key_shape = key_shape;
+    c.o = any ? found : nullptr;
+    c.idx = found_idx;
+    if (!any) return false;
+    o = found;
+    idx = found_idx;
+    return true;
+}
+
+AM_HOT bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& idx) {
     Am_Object_Data* proto = d->proto;
     if (!proto) return false;
     Engine& e = EH();
@@ -522,20 +558,7 @@ bool InheritedFrom(Am_Object_Data* d, Am_Slot_Key key, Am_Object_Data*& o, int& 
         idx = c.idx;
         return true;
     }
-    Am_Object_Data* found = nullptr;
-    int found_idx = -1;
-    const bool any = InheritedFromWalk(proto, key, found, found_idx);
-    c.d = proto;
-    c.uid = proto->uid;
-    c.key = key;
-    c.shape = e.shape;
-    c.key_shape = key_shape;
-    c.o = any ? found : nullptr;
-    c.idx = found_idx;
-    if (!any) return false;
-    o = found;
-    idx = found_idx;
-    return true;
+    return InheritedFromWalked(proto, key, c, key_shape, o, idx);
 }
 
 // The formula d's prototype chain gives key (for d's inherited entry).
@@ -949,22 +972,20 @@ void EvaluateForRead(Am_Object_Data* d, int idx) {
 }
 
 Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
-    {
-        // The object's own value, or its own formula's valid result: no walk
-        // up the prototypes.
-        const int i = FindIdx(d, key);
-        if (i >= 0) {
-            const Slot& s = d->slots[static_cast<std::size_t>(i)];
-            if (s.formula.Valid()) {
-                if (!s.node || !s.node->invalid || s.node->running) return s.value;
-            } else if (s.flags & F_LOCAL) {
-                return s.value;
-            }
-        }
-    }
     Am_Object_Data* o;
     int idx;
-    if (!Effective(d, key, o, idx)) {
+    // The object's own value, or its own formula's valid result: no walk up
+    // the prototypes. An own formula that is invalid is evaluated below; an
+    // entry that is neither (a slot a read made) leaves the value to the
+    // prototypes, as Effective does.
+    const Slot* own = FindSlot(d, key);
+    if (own && own->formula.Valid()) {
+        if (!own->node || !own->node->invalid || own->node->running) return own->value;
+        o = d;
+        idx = static_cast<int>(own - d->slots.data());
+    } else if (own && (own->flags & F_LOCAL)) {
+        return own->value;
+    } else if (!InheritedFrom(d, key, o, idx)) {
         if (key == SLOT_OWNER_RECSET && d->owner && d->key_in_owner == 0 && !d->owner->destroyed)
             return Am_Value(Am_Object(OwnerOf(d)));
         return Am_Value();
@@ -1615,12 +1636,17 @@ __attribute__((noinline)) Am_Object PartReadMaking(Am_Object_Data* d, Am_Slot_No
 AM_HOT Am_Object PartRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
     if (reader) {
         Am_Slot_Node* node = d->parts_node;
-        if (!node || !EH().deps.Has_Free()) return PartReadMaking(d, reader, key);
+        if (!node) return PartReadMaking(d, reader, key);
         d->part_read_mask |= 1u << (key & 31);
-        AddEdge(node, reader);
+        // A formula reading several parts of one object makes its edge on the
+        // first read; the later ones find it made.
+        if (node->last_reader != reader || node->last_serial != reader->serial) {
+            if (!EH().deps.Has_Free()) return PartReadMaking(d, reader, key);
+            AddEdge(node, reader);
+        }
     }
-    const int idx = FindIdx(d, key);
-    return idx < 0 ? Am_Object() : PartAt(d->slots[static_cast<std::size_t>(idx)]);
+    const Slot* s = FindSlot(d, key);
+    return s ? PartAt(*s) : Am_Object();
 }
 
 } // namespace
@@ -1804,11 +1830,8 @@ __attribute__((noinline)) const Am_Value& PeekComputed(Am_Object_Data* d, Am_Slo
 const Am_Value& Am_Object::Peek(Am_Slot_Key key) const {
     Am_Object_Data* d = Live(Am_Data());
     if (d) {
-        const int i = FindIdx(d, key);
-        if (i >= 0) {
-            const Slot& s = d->slots[static_cast<std::size_t>(i)];
-            if ((s.flags & F_LOCAL) && !s.formula.Valid()) return s.value;
-        }
+        const Slot* s = FindSlot(d, key);
+        if (s && (s->flags & F_LOCAL) && !s->formula.Valid()) return s->value;
     }
     return PeekComputed(d, key);
 }
@@ -1821,8 +1844,7 @@ bool Am_Object::Get(Am_Slot_Key key, Am_Value& out) const {
 namespace {
 
 // A tracked read once the edge is made.
-__attribute__((noinline)) Am_Value TrackedValue(Am_Object_Data* d, int idx, Am_Slot_Node* node, Am_Slot_Key key) {
-    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+__attribute__((noinline)) Am_Value TrackedValue(Am_Object_Data* d, const Slot& s, Am_Slot_Node* node, Am_Slot_Key key) {
     // The object's own value, computed and valid: no walk up the prototypes.
     if (s.formula.Valid()) return node->invalid ? ReadValue(d, key) : s.value;
     if (s.flags & F_LOCAL) return s.value;
@@ -1834,15 +1856,20 @@ __attribute__((noinline)) Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* 
     int idx = EnsureReadIdx(d, key);
     Am_Slot_Node* node = EnsureNode(d, idx);
     AddEdge(node, reader);
-    return TrackedValue(d, idx, node, key);
+    return TrackedValue(d, d->slots[static_cast<std::size_t>(idx)], node, key);
 }
 
 // The first tracked read of a key d has no slot for (an inherited or absent
 // value): the slot is appended without looking for it again.
 __attribute__((noinline)) Am_Value TrackedReadNew(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
-    AppendReadSlot(d, key);
-    const int idx = static_cast<int>(d->slots.size()) - 1;
-    Am_Slot_Node* node = EnsureNode(d, idx);
+    const int idx = static_cast<int>(d->slots.size());
+    Slot& s = AppendReadSlot(d, key);
+    // A new slot has no node yet.
+    Am_Slot_Node* node = EH().nodes.Get();
+    node->owner = d;
+    node->key = key;
+    node->idx = idx < kNoIndex ? static_cast<std::uint16_t>(idx) : kNoIndex;
+    s.node = node;
     AddEdge(node, reader);
     return ReadInherited(d, node, key);
 }
@@ -1856,9 +1883,9 @@ Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
     if (!reader) return ReadValue(d, key);
     // The common case inline: the slot and its node exist, and the value is
     // the object's own or an inherited one whose place is known.
-    const int idx = FindIdx(d, key);
-    if (idx < 0) return TrackedReadNew(d, reader, key);
-    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    const Slot* found = FindSlot(d, key);
+    if (!found) return TrackedReadNew(d, reader, key);
+    const Slot& s = *found;
     Am_Slot_Node* node = s.node;
     Engine& e = EH();
     if (!node || !e.deps.Has_Free()) return TrackedRead(d, reader, key);
@@ -1871,7 +1898,7 @@ Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
         const Slot& t = node->src->slots[static_cast<std::size_t>(node->src_idx)];
         if (!(t.node && t.node->invalid && !t.node->running && t.formula.Valid())) return t.value;
     }
-    return TrackedValue(d, idx, node, key);
+    return TrackedValue(d, s, node, key);
 }
 
 Am_Value_Type Am_Object::Get_Slot_Type(Am_Slot_Key key) const { return Get(key).type(); }
@@ -2032,15 +2059,17 @@ Am_Object Am_Object::Get_Part(Am_Constraint_Context& cc, Am_Slot_Key key) const 
     return PartRead(d, cc.Reader(), key);
 }
 
-Am_Object Am_Object::Get_Object(Am_Slot_Key key) const {
-    Am_Object o = Get(key).AsObject();
-    return o.Valid() ? o : Am_Object();
+namespace {
+// The live object a value holds, or the null object.
+inline Am_Object LiveObjectOf(const Am_Value& v) {
+    Am_Object_Data* o = v.IsObject() ? Live(static_cast<Am_Object_Data*>(v.Am_Payload())) : nullptr;
+    return o ? Am_Object(o) : Am_Object();
 }
+} // namespace
 
-Am_Object Am_Object::Get_Object(Am_Constraint_Context& cc, Am_Slot_Key key) const {
-    Am_Object o = Get(cc, key).AsObject();
-    return o.Valid() ? o : Am_Object();
-}
+Am_Object Am_Object::Get_Object(Am_Slot_Key key) const { return LiveObjectOf(Get(key)); }
+
+Am_Object Am_Object::Get_Object(Am_Constraint_Context& cc, Am_Slot_Key key) const { return LiveObjectOf(Get(cc, key)); }
 
 Am_Object Am_Object::Get_Sibling(Am_Slot_Key key) const {
     Am_Object owner = Get_Owner();

@@ -224,8 +224,20 @@ public:
     Am_Object_Data* Am_Data() const;
 
 private:
+    friend class Am_Value;   // AsObject makes a handle from the value's object
     Am_Object_Head* data_;
 };
+
+// Defined here, where Am_Object is complete: every caller has it (the result
+// is an Am_Object), and reading an object out of a value costs no call.
+inline Am_Object Am_Value::AsObject() const {
+    Am_Object o;
+    if (type_ == Am_OBJECT && u_.p) {
+        o.data_ = static_cast<Am_Object_Head*>(u_.p);
+        o.data_->Am_Ref();
+    }
+    return o;
+}
 
 // Receives change notices for watched slots. Unregisters itself when destroyed.
 class Am_Slot_Watcher {

@@ -200,8 +200,9 @@ public:
     // The stored text when the tag is Am_STRING, else a shared empty text.
     const std::string& Text() const;
     Am_String AsAmString() const;
-    // The object when the tag is Am_OBJECT, else the null object.
-    Am_Object AsObject() const;
+    // The object when the tag is Am_OBJECT, else the null object (defined in
+    // am_object.h).
+    inline Am_Object AsObject() const;
     // The list when the tag is Am_VALUE_LIST, else an empty list.
     Am_Value_List AsList() const;
     // The items of a list value without a copy of the list (valid while the
