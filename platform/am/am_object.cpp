@@ -191,9 +191,14 @@ public:
 
 private:
     // Raw storage: a cell is constructed when it is handed out.
+    // The cells are linked in address order (each to the next), in local
+    // pointers: one store a cell.
     __attribute__((noinline)) void Refill() {
         T* chunk = static_cast<T*>(::operator new(sizeof(T) * kChunk));
-        for (std::size_t i = kChunk; i-- > 0;) Put(&chunk[i]);
+        T* last = chunk + (kChunk - 1);
+        for (T* t = chunk; t != last; ++t) *reinterpret_cast<T**>(t) = t + 1;
+        *reinterpret_cast<T**>(last) = free_;
+        free_ = chunk;
     }
 
     static constexpr std::size_t kChunk = 256;
@@ -1467,11 +1472,12 @@ constexpr std::size_t kObjectBlock = (sizeof(Am_Object_Data) + alignof(std::max_
 __attribute__((noinline)) void ObjectPoolRefill() {
     constexpr std::size_t n = 512;
     unsigned char* chunk = static_cast<unsigned char*>(::operator new(n * kObjectBlock));
-    for (std::size_t i = n; i-- > 0;) {
-        void* block = chunk + i * kObjectBlock;
-        *static_cast<void**>(block) = g_object_free;
-        g_object_free = block;
-    }
+    // Linked in address order, each block to the next, through local
+    // pointers (a store through void** could be the list head itself).
+    unsigned char* last = chunk + (n - 1) * kObjectBlock;
+    for (unsigned char* b = chunk; b != last; b += kObjectBlock) *reinterpret_cast<void**>(b) = b + kObjectBlock;
+    *reinterpret_cast<void**>(last) = g_object_free;
+    g_object_free = chunk;
 }
 } // namespace
 
