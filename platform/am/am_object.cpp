@@ -2286,11 +2286,12 @@ __attribute__((noinline)) void SlotBlockRefill(int c) {
     const std::size_t block = std::size_t{64} << c;
     const std::size_t n = std::max<std::size_t>(4, 32768 / block);
     unsigned char* chunk = static_cast<unsigned char*>(::operator new(n * block));
-    for (std::size_t i = n; i-- > 0;) {
-        void* b = chunk + i * block;
-        *static_cast<void**>(b) = g_slot_free[c];
-        g_slot_free[c] = b;
-    }
+    // Linked in address order, each block to the next, through local
+    // pointers (a store through void** could be the list head itself).
+    unsigned char* last = chunk + (n - 1) * block;
+    for (unsigned char* b = chunk; b != last; b += block) *reinterpret_cast<void**>(b) = b + block;
+    *reinterpret_cast<void**>(last) = g_slot_free[c];
+    g_slot_free[c] = chunk;
 }
 
 inline void* SlotBlockGet(std::size_t bytes) {
