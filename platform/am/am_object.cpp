@@ -206,6 +206,8 @@ private:
 };
 
 struct QueueItem {
+    // Made in the queue's own storage: one reference taken, no handle moved.
+    QueueItem(Am_Object_Data* d, Am_Slot_Node* n) noexcept : obj(d), node(n) {}
     Am_Object obj;
     Am_Slot_Node* node;
 };
@@ -721,7 +723,7 @@ void Invalidate(Am_Slot_Node* node) {
         return;
     }
     node->invalid = true;
-    e.queue.push_back(QueueItem{Am_Object(node->owner), node});
+    e.queue.emplace_back(node->owner, node);
 }
 
 void NotifyDependents(Am_Slot_Node* node) {
@@ -857,7 +859,7 @@ __attribute__((flatten)) void GiveFormula(Am_Object_Data* d, Am_Slot_Key key, co
         node->idx = idx < kNoIndex ? static_cast<std::uint16_t>(idx) : kNoIndex;
         node->invalid = true;
         s.node = node;
-        e.queue.push_back(QueueItem{Am_Object(c), node});
+        e.queue.emplace_back(c, node);
     }
 }
 
