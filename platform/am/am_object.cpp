@@ -1412,7 +1412,9 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
                     Am_Object_Data* c = NewInstance(part, pt, e);
                     c->owner = n;
                     c->key_in_owner = entry.key;
-                    s.value = Am_Value(Am_Object(c));
+                    // The slot's value is still the empty one (nothing to
+                    // release): the part's value is made over it in place.
+                    new (&s.value) Am_Value(Am_Object(c));
                     continue;
                 }
                 Am_Object child = CreateData(part, nullptr);
