@@ -849,7 +849,7 @@ __attribute__((flatten)) void GiveFormula(Am_Object_Data* d, Am_Slot_Key key, co
         if (c->tmpl) ++e.layout;
         const std::size_t idx = c->slots.size();
         Slot& s = AppendSlot(c, key);
-        s.formula = formula;
+        new (&s.formula) Am_Formula(formula);   // over the new slot's empty formula
         c->had_formula = true;
         // A new node is neither running, nor queued, nor evaluated in this
         // edit yet: it goes to the queue directly.
@@ -1424,7 +1424,7 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
                 // (The making of a part may have added slots to n.)
                 n->slots[i].value = Am_Value(child);
             } else {
-                s.formula = entry.formula;
+                new (&s.formula) Am_Formula(entry.formula);   // over the new slot's empty formula
                 Invalidate(EnsureNode(n, static_cast<int>(i)));
             }
         }
