@@ -1376,7 +1376,8 @@ __attribute__((flatten)) inline Am_Object_Data* NewInstance(Am_Object_Data* d, c
     Am_Object_Data* n = new Am_Object_Data(*d, e.edit_serial);
     // Taken while the compiler still sees the array empty.
     n->slots.reserve(t->capacity);
-    if (d->ext) n->ext = d->ext;
+    // (Over the new object's empty extension: nothing to release.)
+    if (d->ext) new (&n->ext) std::shared_ptr<Am_Object_Ext>(d->ext);
     LinkInstance(d, n);
     return n;
 }
