@@ -107,6 +107,38 @@ struct SlotAllocator {
 
 using SlotArray = std::vector<Slot, SlotAllocator<Slot>>;
 
+// An object's hash index (key -> slot index + 1, 0 = empty), with its mask
+// kept beside it: a lookup tests and masks with one load instead of working
+// the size out of the vector's bounds. The mask is 0 while there is no index
+// (an index has at least 32 entries).
+class SlotIndex {
+public:
+    bool empty() const { return mask_ == 0; }
+    std::size_t size() const { return v_.size(); }
+    std::size_t mask() const { return mask_; }
+    const std::uint16_t* data() const { return v_.data(); }
+    std::uint16_t& operator[](std::size_t i) { return v_[i]; }
+    std::uint16_t operator[](std::size_t i) const { return v_[i]; }
+    void assign(std::size_t n, std::uint16_t x) {
+        v_.assign(n, x);
+        mask_ = n ? n - 1 : 0;
+    }
+    SlotIndex& operator=(const std::vector<std::uint16_t>& v) {
+        v_ = v;
+        mask_ = v_.empty() ? 0 : v_.size() - 1;
+        return *this;
+    }
+    void clear() {
+        v_.clear();
+        mask_ = 0;
+    }
+    void shrink_to_fit() { v_.shrink_to_fit(); }
+
+private:
+    std::vector<std::uint16_t> v_;
+    std::size_t mask_ = 0;
+};
+
 } // namespace
 
 struct Am_Template;
@@ -115,7 +147,7 @@ struct Am_Object_Data : Am_Object_Head {
     SlotArray slots;
     // Key -> slot index + 1 (0 = empty), open addressing; kept only for
     // objects with many slots (records, the root).
-    std::vector<std::uint16_t> index;
+    SlotIndex index;
     Am_Object_Data* proto = nullptr;   // strong
     Am_Object_Data* first_inst = nullptr;
     Am_Object_Data* next_inst = nullptr;
@@ -359,11 +391,11 @@ AM_HOT int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
     // Most lookups are of a field's first slot (its value or its formula):
     // that one is looked at before anything else.
     if (first->key == key) return 0;
-    if (!d->index.empty()) {
+    if (const std::size_t mask = d->index.mask()) {
         const Slot* s = &*first;
-        const std::size_t mask = d->index.size() - 1;
+        const std::uint16_t* const index = d->index.data();
         for (std::size_t h = HashKey(key, mask);; h = (h + 1) & mask) {
-            std::uint16_t v = d->index[h];
+            std::uint16_t v = index[h];
             if (v == 0) return -1;
             if (s[v - 1].key == key) return v - 1;
         }
@@ -380,10 +412,10 @@ AM_HOT const Slot* FindSlot(const Am_Object_Data* d, Am_Slot_Key key) {
     const Slot* const end = first + d->slots.size();
     if (first == end) return nullptr;
     if (first->key == key) return first;
-    if (!d->index.empty()) {
-        const std::size_t mask = d->index.size() - 1;
+    if (const std::size_t mask = d->index.mask()) {
+        const std::uint16_t* const index = d->index.data();
         for (std::size_t h = HashKey(key, mask);; h = (h + 1) & mask) {
-            std::uint16_t v = d->index[h];
+            std::uint16_t v = index[h];
             if (v == 0) return nullptr;
             if (first[v - 1].key == key) return &first[v - 1];
         }
