@@ -36,15 +36,18 @@ constexpr unsigned kEvaluationLimit = 1000;
 
 } // namespace
 
+// An edge from a source node to its reader. A formula's edge (reader set)
+// leaves watcher and pending unset: a formula makes its edges by the hundred
+// thousand, and only a watcher's edge (reader null, made zeroed) reads them.
 struct Am_Dep {
-    Am_Slot_Node* src = nullptr;
-    Am_Dep* s_next = nullptr;
-    Am_Dep* s_prev = nullptr;
-    Am_Slot_Node* reader = nullptr;       // a formula node, or null for a watcher
-    Am_Slot_Watcher* watcher = nullptr;
-    Am_Dep* r_next = nullptr;
-    Am_Dep* r_prev = nullptr;
-    bool pending = false;
+    Am_Slot_Node* src;
+    Am_Dep* s_next;
+    Am_Dep* s_prev;
+    Am_Slot_Node* reader;   // a formula node, or null for a watcher
+    Am_Dep* r_next;
+    Am_Dep* r_prev;
+    Am_Slot_Watcher* watcher;   // a watcher's edge only
+    bool pending;               // a watcher's edge only
 };
 
 struct Am_Slot_Node {
@@ -674,7 +677,7 @@ void SetOwner(Am_Object_Data* part, Am_Object_Data* owner, Am_Slot_Key key) {
 // ---- dependencies
 
 void FreeDep(Am_Dep* dep) {
-    if (dep->pending) {
+    if (!dep->reader && dep->pending) {
         for (auto& p : EH().pending)
             if (p == dep) p = nullptr;
     }
@@ -719,9 +722,13 @@ AM_HOT void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
     if (src->last_reader == reader && src->last_serial == reader->serial) return;
     src->last_reader = reader;
     src->last_serial = reader->serial;
-    // src, s_next, s_prev, reader, watcher, r_next, r_prev, pending
-    Am_Dep* dep = new (EH().deps.GetRaw())
-        Am_Dep{src, src->dependents, nullptr, reader, nullptr, reader->sources, nullptr, false};
+    Am_Dep* dep = new (EH().deps.GetRaw()) Am_Dep;
+    dep->src = src;
+    dep->s_next = src->dependents;
+    dep->s_prev = nullptr;
+    dep->reader = reader;
+    dep->r_next = reader->sources;
+    dep->r_prev = nullptr;
     if (src->dependents) src->dependents->s_prev = dep;
     src->dependents = dep;
     if (reader->sources) reader->sources->r_prev = dep;
@@ -1243,7 +1250,7 @@ void DeliverWatchers() {
             Am_Slot_Node* node = d->slots[static_cast<std::size_t>(idx)].node;
             bool found = false;
             for (Am_Dep* dep = node ? node->dependents : nullptr; dep; dep = dep->s_next)
-                if (dep->watcher == n.watcher) found = true;
+                if (!dep->reader && dep->watcher == n.watcher) found = true;
             if (found) n.watcher->Slot_Changed(n.obj, n.key);
         }
     }
@@ -2181,7 +2188,7 @@ void Am_Object::Watch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
     int idx = EnsureReadIdx(d, key);
     Am_Slot_Node* node = EnsureNode(d, idx);
     for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next)
-        if (dep->watcher == watcher) return;
+        if (!dep->reader && dep->watcher == watcher) return;
     Am_Dep* dep = EH().deps.Get();
     dep->src = node;
     dep->watcher = watcher;
@@ -2200,7 +2207,7 @@ void Am_Object::Unwatch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
     if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].node) return;
     Am_Slot_Node* node = d->slots[static_cast<std::size_t>(idx)].node;
     for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next) {
-        if (dep->watcher != watcher) continue;
+        if (dep->reader || dep->watcher != watcher) continue;
         UnlinkFromSource(dep);
         UnlinkFromReader(dep);
         FreeDep(dep);
