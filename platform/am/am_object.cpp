@@ -36,15 +36,18 @@ constexpr unsigned kEvaluationLimit = 1000;
 
 } // namespace
 
+// An edge from a source node to its reader. A formula's edge (reader set)
+// leaves watcher and pending unset: a formula makes its edges by the hundred
+// thousand, and only a watcher's edge (reader null, made zeroed) reads them.
 struct Am_Dep {
-    Am_Slot_Node* src = nullptr;
-    Am_Dep* s_next = nullptr;
-    Am_Dep* s_prev = nullptr;
-    Am_Slot_Node* reader = nullptr;       // a formula node, or null for a watcher
-    Am_Slot_Watcher* watcher = nullptr;
-    Am_Dep* r_next = nullptr;
-    Am_Dep* r_prev = nullptr;
-    bool pending = false;
+    Am_Slot_Node* src;
+    Am_Dep* s_next;
+    Am_Dep* s_prev;
+    Am_Slot_Node* reader;   // a formula node, or null for a watcher
+    Am_Dep* r_next;
+    Am_Dep* r_prev;
+    Am_Slot_Watcher* watcher;   // a watcher's edge only
+    bool pending;               // a watcher's edge only
 };
 
 struct Am_Slot_Node {
@@ -107,6 +110,38 @@ struct SlotAllocator {
 
 using SlotArray = std::vector<Slot, SlotAllocator<Slot>>;
 
+// An object's hash index (key -> slot index + 1, 0 = empty), with its mask
+// kept beside it: a lookup tests and masks with one load instead of working
+// the size out of the vector's bounds. The mask is 0 while there is no index
+// (an index has at least 32 entries).
+class SlotIndex {
+public:
+    bool empty() const { return mask_ == 0; }
+    std::size_t size() const { return v_.size(); }
+    std::size_t mask() const { return mask_; }
+    const std::uint16_t* data() const { return v_.data(); }
+    std::uint16_t& operator[](std::size_t i) { return v_[i]; }
+    std::uint16_t operator[](std::size_t i) const { return v_[i]; }
+    void assign(std::size_t n, std::uint16_t x) {
+        v_.assign(n, x);
+        mask_ = n ? n - 1 : 0;
+    }
+    SlotIndex& operator=(const std::vector<std::uint16_t>& v) {
+        v_ = v;
+        mask_ = v_.empty() ? 0 : v_.size() - 1;
+        return *this;
+    }
+    void clear() {
+        v_.clear();
+        mask_ = 0;
+    }
+    void shrink_to_fit() { v_.shrink_to_fit(); }
+
+private:
+    std::vector<std::uint16_t> v_;
+    std::size_t mask_ = 0;
+};
+
 } // namespace
 
 struct Am_Template;
@@ -115,7 +150,7 @@ struct Am_Object_Data : Am_Object_Head {
     SlotArray slots;
     // Key -> slot index + 1 (0 = empty), open addressing; kept only for
     // objects with many slots (records, the root).
-    std::vector<std::uint16_t> index;
+    SlotIndex index;
     Am_Object_Data* proto = nullptr;   // strong
     Am_Object_Data* first_inst = nullptr;
     Am_Object_Data* next_inst = nullptr;
@@ -366,11 +401,11 @@ AM_HOT int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
     // Most lookups are of a field's first slot (its value or its formula):
     // that one is looked at before anything else.
     if (first->key == key) return 0;
-    if (!d->index.empty()) {
+    if (const std::size_t mask = d->index.mask()) {
         const Slot* s = &*first;
-        const std::size_t mask = d->index.size() - 1;
+        const std::uint16_t* const index = d->index.data();
         for (std::size_t h = HashKey(key, mask);; h = (h + 1) & mask) {
-            std::uint16_t v = d->index[h];
+            std::uint16_t v = index[h];
             if (v == 0) return -1;
             if (s[v - 1].key == key) return v - 1;
         }
@@ -387,10 +422,10 @@ AM_HOT const Slot* FindSlot(const Am_Object_Data* d, Am_Slot_Key key) {
     const Slot* const end = first + d->slots.size();
     if (first == end) return nullptr;
     if (first->key == key) return first;
-    if (!d->index.empty()) {
-        const std::size_t mask = d->index.size() - 1;
+    if (const std::size_t mask = d->index.mask()) {
+        const std::uint16_t* const index = d->index.data();
         for (std::size_t h = HashKey(key, mask);; h = (h + 1) & mask) {
-            std::uint16_t v = d->index[h];
+            std::uint16_t v = index[h];
             if (v == 0) return nullptr;
             if (first[v - 1].key == key) return &first[v - 1];
         }
@@ -649,7 +684,7 @@ void SetOwner(Am_Object_Data* part, Am_Object_Data* owner, Am_Slot_Key key) {
 // ---- dependencies
 
 void FreeDep(Am_Dep* dep) {
-    if (dep->pending) {
+    if (!dep->reader && dep->pending) {
         for (auto& p : EH().pending)
             if (p == dep) p = nullptr;
     }
@@ -694,9 +729,13 @@ AM_HOT void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
     if (src->last_reader == reader && src->last_serial == reader->serial) return;
     src->last_reader = reader;
     src->last_serial = reader->serial;
-    // src, s_next, s_prev, reader, watcher, r_next, r_prev, pending
-    Am_Dep* dep = new (EH().deps.GetRaw())
-        Am_Dep{src, src->dependents, nullptr, reader, nullptr, reader->sources, nullptr, false};
+    Am_Dep* dep = new (EH().deps.GetRaw()) Am_Dep;
+    dep->src = src;
+    dep->s_next = src->dependents;
+    dep->s_prev = nullptr;
+    dep->reader = reader;
+    dep->r_next = reader->sources;
+    dep->r_prev = nullptr;
     if (src->dependents) src->dependents->s_prev = dep;
     src->dependents = dep;
     if (reader->sources) reader->sources->r_prev = dep;
@@ -1218,7 +1257,7 @@ void DeliverWatchers() {
             Am_Slot_Node* node = d->slots[static_cast<std::size_t>(idx)].node;
             bool found = false;
             for (Am_Dep* dep = node ? node->dependents : nullptr; dep; dep = dep->s_next)
-                if (dep->watcher == n.watcher) found = true;
+                if (!dep->reader && dep->watcher == n.watcher) found = true;
             if (found) n.watcher->Slot_Changed(n.obj, n.key);
         }
     }
@@ -2160,7 +2199,7 @@ void Am_Object::Watch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
     int idx = EnsureReadIdx(d, key);
     Am_Slot_Node* node = EnsureNode(d, idx);
     for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next)
-        if (dep->watcher == watcher) return;
+        if (!dep->reader && dep->watcher == watcher) return;
     Am_Dep* dep = EH().deps.Get();
     dep->src = node;
     dep->watcher = watcher;
@@ -2179,7 +2218,7 @@ void Am_Object::Unwatch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
     if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].node) return;
     Am_Slot_Node* node = d->slots[static_cast<std::size_t>(idx)].node;
     for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next) {
-        if (dep->watcher != watcher) continue;
+        if (dep->reader || dep->watcher != watcher) continue;
         UnlinkFromSource(dep);
         UnlinkFromReader(dep);
         FreeDep(dep);

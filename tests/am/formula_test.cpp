@@ -381,6 +381,41 @@ TEST_F(Record, WatchersHearOncePerEditAfterItSettles) {
     EXPECT_EQ(r.seen.size(), 1u);
 }
 
+// A slot read by formulas and watched at once: its list of readers mixes
+// formula edges and watcher edges. Watching twice adds nothing, unwatching
+// takes the watcher's edge only (the formulas keep recomputing), and a
+// formula that stops being a reader takes nothing from the watcher.
+TEST_F(Record, WatchersAndFormulasShareASlot) {
+    F(A).Set(SLOT_VALUE, twiceF);        // an edge before the watches
+    Recorder r, other;
+    F(B).Watch(SLOT_VALUE, &r);
+    F(B).Watch(SLOT_VALUE, &r);          // the same watch again: one notice
+    F(B).Watch(SLOT_VALUE, &other);
+    F(D).Set(SLOT_VALUE, twiceF);        // an edge after the watches
+    F(B).Set(SLOT_VALUE, 3);
+    EXPECT_EQ(r.seen.size(), 1u);
+    EXPECT_EQ(other.seen.size(), 1u);
+    EXPECT_EQ(V(A), 6);
+    EXPECT_EQ(V(D), 6);
+
+    F(B).Unwatch(SLOT_VALUE, &r);
+    F(B).Set(SLOT_VALUE, 4);
+    EXPECT_EQ(r.seen.size(), 1u);
+    EXPECT_EQ(other.seen.size(), 2u);
+    EXPECT_EQ(V(A), 8);
+    EXPECT_EQ(V(D), 8);
+
+    F(A).Remove_Constraint(SLOT_VALUE);  // a formula edge goes
+    F(B).Set(SLOT_VALUE, 5);
+    EXPECT_EQ(other.seen.size(), 3u);
+    EXPECT_EQ(V(A), 8);
+    EXPECT_EQ(V(D), 10);
+    other.Unwatch_All();
+    F(B).Set(SLOT_VALUE, 6);
+    EXPECT_EQ(other.seen.size(), 3u);
+    EXPECT_EQ(V(D), 12);
+}
+
 // Tracked reads of inherited values through a chain base -> mid -> leaves
 // follow every change of the chain: values, a formula on the middle
 // prototype, its removal, a leaf's own value and an undone edit.
