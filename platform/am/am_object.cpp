@@ -1337,6 +1337,9 @@ struct TemplateEntry {
     Am_Slot_Key key;
     Am_Object part;       // a part to instantiate, or null
     Am_Formula formula;   // else the formula the instance evaluates
+    // A part that is a plain field (its own template gives nothing and it
+    // has no extension): the slot room its instance starts with, else 0.
+    std::size_t plain_room = 0;
 };
 
 } // namespace
@@ -1354,6 +1357,8 @@ struct Am_Template {
 
 namespace {
 
+inline const std::shared_ptr<Am_Template>& TemplateOf(Am_Object_Data* d);
+
 // Makes d's template afresh.
 __attribute__((noinline)) const std::shared_ptr<Am_Template>& BuildTemplate(Am_Object_Data* d) {
     Engine& e = EH();
@@ -1364,7 +1369,9 @@ __attribute__((noinline)) const std::shared_ptr<Am_Template>& BuildTemplate(Am_O
         if (!(s.flags & F_PART)) continue;
         Am_Object_Data* part = s.value.AsObject().Am_Data();
         if (!part || part->destroyed) continue;
-        t->entries.push_back(TemplateEntry{s.key, Am_Object(part), Am_Formula()});
+        const Am_Template* pt = TemplateOf(part).get();
+        const std::size_t plain = pt->entries.empty() && !part->ext ? pt->capacity : 0;
+        t->entries.push_back(TemplateEntry{s.key, Am_Object(part), Am_Formula(), plain});
         t->parts = true;
     }
     // Formulas of the prototype chain, evaluated for the instance: a formula
@@ -1382,7 +1389,7 @@ __attribute__((noinline)) const std::shared_ptr<Am_Template>& BuildTemplate(Am_O
                 shadowed = !(r.flags & F_PART) && ((r.flags & F_LOCAL) || r.formula.Valid());
             }
             if (shadowed) continue;
-            t->entries.push_back(TemplateEntry{s.key, Am_Object(), s.formula});
+            t->entries.push_back(TemplateEntry{s.key, Am_Object(), s.formula, 0});
             t->formulas = true;
         }
     }
@@ -1443,6 +1450,21 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
             s.key = entry.key;
             s.logged = serial;   // created now: nothing to restore before this
             Am_Object_Data* part = entry.part.Am_Data();
+            if (entry.plain_room && t->layout == e.layout) {
+                // A plain field, as the template found it, and nothing has
+                // changed since (the making of an earlier part could have):
+                // nothing more to make, and no code runs.
+                s.flags = F_LOCAL | F_PART;
+                Am_Object_Data* c = new Am_Object_Data(*part, serial);
+                c->slots.reserve(entry.plain_room);
+                LinkInstance(part, c);
+                c->owner = n;
+                c->key_in_owner = entry.key;
+                // The slot's value is still the empty one (nothing to
+                // release): the part's value is made over it in place.
+                new (&s.value) Am_Value(Am_Object(c));
+                continue;
+            }
             if (part) {
                 if (part->destroyed) continue;   // gone while an earlier part was made
                 s.flags = F_LOCAL | F_PART;
@@ -2245,6 +2267,8 @@ const Am_Object& Am_Object::Set_Ext(std::shared_ptr<Am_Object_Ext> ext) const {
         });
     }
     d->ext = std::move(ext);
+    // Templates that make an instance of d as a plain field no longer hold.
+    ++EH().layout;
     return *this;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/am/am.h"
@@ -936,6 +937,40 @@ TEST(AmPrototypes, LaterInstancesFollowThePrototypesPresentLayout) {
     proto.Get_Part(A).Destroy();
     EXPECT_TRUE(proto.Create("fourth").Get_Part_Keys().empty());
     for (Am_Object o : {first, second, third, proto, base}) o.Destroy();
+}
+
+// A plain part of a prototype that gets an extension after instances were
+// made is no longer plain: the next instance's part shares the extension and
+// the extension hears of it; an undone edit takes the extension back.
+TEST(AmPrototypes, APartGivenAnExtensionLaterReachesLaterInstances) {
+    struct Counting : Am_Object_Ext {
+        int Kind() const override { return 77; }
+        void Instance_Created(const Am_Object&, const Am_Object&) override { ++made; }
+        int made = 0;
+    };
+    Am_Object proto = qelValueHolder.Create("proto");
+    proto.Add_Part(A, qelIntObj.Create());
+    Am_Object first = proto.Create("first");
+    EXPECT_EQ(first.Get_Part(A).Get_Ext_Kind(), 0);
+
+    auto ext = std::make_shared<Counting>();
+    proto.Get_Part(A).Set_Ext(ext);
+    Am_Object second = proto.Create("second");
+    EXPECT_EQ(second.Get_Part(A).Get_Ext_Kind(), 77);
+    EXPECT_EQ(ext->made, 1);
+
+    static Am_Formula failF([](Am_Constraint_Context&, Am_Object&) -> Am_Value { throw std::runtime_error("x"); },
+                            "fail");
+    {
+        Am_Edit_Scope scope;
+        proto.Get_Part(A).Set_Ext(nullptr);
+        proto.Set(B, failF);
+    }
+    EXPECT_TRUE(Am_Last_Edit_Failed());
+    EXPECT_EQ(proto.Get_Part(A).Get_Ext_Kind(), 77);
+    EXPECT_EQ(proto.Create("third").Get_Part(A).Get_Ext_Kind(), 77);
+    EXPECT_EQ(ext->made, 2);
+    for (Am_Object o : {first, second, proto}) o.Destroy();
 }
 
 } // namespace
