@@ -1337,8 +1337,8 @@ struct TemplateEntry {
     Am_Slot_Key key;
     Am_Object part;       // a part to instantiate, or null
     Am_Formula formula;   // else the formula the instance evaluates
-    // A part that is a plain field (its own template gives nothing and it
-    // has no extension): the slot room its instance starts with, else 0.
+    // A part whose own template gives nothing (a field without parts or
+    // formulas of its own): the slot room its instance starts with, else 0.
     std::size_t plain_room = 0;
 };
 
@@ -1370,7 +1370,7 @@ __attribute__((noinline)) const std::shared_ptr<Am_Template>& BuildTemplate(Am_O
         Am_Object_Data* part = s.value.AsObject().Am_Data();
         if (!part || part->destroyed) continue;
         const Am_Template* pt = TemplateOf(part).get();
-        const std::size_t plain = pt->entries.empty() && !part->ext ? pt->capacity : 0;
+        const std::size_t plain = pt->entries.empty() ? pt->capacity : 0;
         t->entries.push_back(TemplateEntry{s.key, Am_Object(part), Am_Formula(), plain});
         t->parts = true;
     }
@@ -1451,18 +1451,31 @@ Am_Object CreateData(Am_Object_Data* d, const char* name) {
             s.logged = serial;   // created now: nothing to restore before this
             Am_Object_Data* part = entry.part.Am_Data();
             if (entry.plain_room && t->layout == e.layout) {
-                // A plain field, as the template found it, and nothing has
-                // changed since (the making of an earlier part could have):
-                // nothing more to make, and no code runs.
+                // A field with nothing of its own to make, as the template
+                // found it, and nothing has changed since (the making of an
+                // earlier part could have).
                 s.flags = F_LOCAL | F_PART;
                 Am_Object_Data* c = new Am_Object_Data(*part, serial);
                 c->slots.reserve(entry.plain_room);
                 LinkInstance(part, c);
+                if (!part->ext) {
+                    // No code runs: the slot's value is still the empty one
+                    // (nothing to release), and the part is made over it.
+                    c->owner = n;
+                    c->key_in_owner = entry.key;
+                    new (&s.value) Am_Value(Am_Object(c));
+                    continue;
+                }
+                new (&c->ext) std::shared_ptr<Am_Object_Ext>(part->ext);   // over its empty one
+                Am_Object child(c);
+                {
+                    std::shared_ptr<Am_Object_Ext> ext = c->ext;
+                    ext->Instance_Created(entry.part, child);
+                }
                 c->owner = n;
                 c->key_in_owner = entry.key;
-                // The slot's value is still the empty one (nothing to
-                // release): the part's value is made over it in place.
-                new (&s.value) Am_Value(Am_Object(c));
+                // (The extension's code may have added slots to n.)
+                n->slots[i].value = Am_Value(child);
                 continue;
             }
             if (part) {
