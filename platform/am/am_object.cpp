@@ -61,9 +61,11 @@ struct Am_Slot_Node {
     std::uint16_t idx = 0;
     Am_Dep* dependents = nullptr;
     Am_Dep* sources = nullptr;
+    // The reader of the newest edge from this node, while that edge lasts:
+    // a formula that reads the slot again in the same run makes no second
+    // edge. An edge goes only when its reader's sources are detached, and
+    // that forgets the reader here.
     Am_Slot_Node* last_reader = nullptr;
-    std::uint32_t last_serial = 0;
-    std::uint32_t serial = 0;
     std::uint32_t epoch = 0;
     std::uint32_t evals = 0;
     std::uint32_t guard_epoch = 0;
@@ -296,7 +298,6 @@ struct Engine {
     int eval_depth = 0;
     std::uint32_t edit_serial = 1;
     std::uint32_t epoch = 1;
-    std::uint32_t serial = 1;
     // Which prototype gives an inherited slot may change when a slot of that
     // key gets or loses a local value, a formula or a part (key_shape[key]
     // changes), and when an object is destroyed or an edit undone (shape
@@ -718,6 +719,7 @@ void DetachSources(Am_Slot_Node* node) {
     Am_Dep* dep = node->sources;
     while (dep) {
         Am_Dep* next = dep->r_next;
+        if (dep->src->last_reader == node) dep->src->last_reader = nullptr;
         UnlinkFromSource(dep);
         FreeDep(dep);
         dep = next;
@@ -726,9 +728,8 @@ void DetachSources(Am_Slot_Node* node) {
 }
 
 AM_HOT void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
-    if (src->last_reader == reader && src->last_serial == reader->serial) return;
+    if (src->last_reader == reader) return;
     src->last_reader = reader;
-    src->last_serial = reader->serial;
     Am_Dep* dep = new (EH().deps.GetRaw()) Am_Dep;
     dep->src = src;
     dep->s_next = src->dependents;
@@ -951,7 +952,6 @@ void Evaluate(Am_Object_Data* d, int idx) {
     node->invalid = false;
     node->again = false;
     if (node->sources) DetachSources(node);
-    node->serial = ++e.serial;
     if (node->epoch != e.epoch) {
         node->epoch = e.epoch;
         node->evals = 0;
@@ -1725,7 +1725,7 @@ AM_HOT Am_Object PartRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key k
         d->part_read_mask |= 1u << (key & 31);
         // A formula reading several parts of one object makes its edge on the
         // first read; the later ones find it made.
-        if (node->last_reader != reader || node->last_serial != reader->serial) {
+        if (node->last_reader != reader) {
             if (!EH().deps.Has_Free()) return PartReadMaking(d, reader, key);
             AddEdge(node, reader);
         }

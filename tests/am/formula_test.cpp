@@ -841,6 +841,26 @@ TEST(AmDestroy, OnlyReadersOutsideTheDestroyedSubtreeRecompute) {
     reader.Destroy();
 }
 
+// A reader made after another was destroyed (it may take over the same
+// engine cells) depends on what it reads like any other: each round's reader
+// follows the source.
+TEST(AmDestroy, AReaderMadeAfterADestroyedOneFollowsItsSources) {
+    Am_Object source = qelIntObj.Create("source");
+    source.Set(SLOT_VALUE, 1);
+    Am_Formula reads([source](Am_Constraint_Context& cc, Am_Object&) -> Am_Value {
+        return source.Get(cc, SLOT_VALUE).AsInt() * 10;
+    }, "reads");
+    for (int round = 2; round < 6; ++round) {
+        Am_Object reader = qelIntObj.Create("reader");
+        reader.Set(SLOT_VALUE, reads);
+        EXPECT_EQ(reader.Get(SLOT_VALUE).AsInt(), (round - 1) * 10);
+        source.Set(SLOT_VALUE, round);
+        EXPECT_EQ(reader.Get(SLOT_VALUE).AsInt(), round * 10) << "round " << round;
+        reader.Destroy();
+    }
+    source.Destroy();
+}
+
 } // namespace
 
 namespace {
