@@ -22,181 +22,21 @@
 #include "platform/am/am_slots.h"
 #include "platform/win/msgbox.h"
 
-namespace {
+using namespace am_detail;
 
-enum : std::uint16_t {
-    F_LOCAL = 1,       // the object sets the slot itself (value or formula)
-    F_PART = 2,        // the value is a part owned by the object
-    F_MODE_OFF = 4,    // single-constraint mode switched off
-    F_MODE_LOCAL = 8,  // the mode was set on this object
-    F_VALUE_SET = 16,  // a value was written over the formula's result (mode off)
-};
+EngineHot* am_detail::g_hot = nullptr;
+
+namespace {
 
 constexpr unsigned kEvaluationLimit = 1000;
 
 } // namespace
 
-// An edge from a source node to its reader. A formula's edge (reader set)
-// leaves watcher and pending unset: a formula makes its edges by the hundred
-// thousand, and only a watcher's edge (reader null, made zeroed) reads them.
-struct Am_Dep {
-    Am_Slot_Node* src;
-    Am_Dep* s_next;
-    Am_Dep* s_prev;
-    Am_Slot_Node* reader;   // a formula node, or null for a watcher
-    Am_Dep* r_next;
-    Am_Dep* r_prev;
-    Am_Slot_Watcher* watcher;   // a watcher's edge only
-    bool pending;               // a watcher's edge only
-};
 
-struct Am_Slot_Node {
-    Am_Object_Data* owner = nullptr;
-    Am_Slot_Key key = 0;
-    bool invalid = false;
-    bool running = false;
-    bool again = false;
-    // The index of the node's slot in its owner (slots are only ever
-    // appended, so it stays), or kNoIndex past the first 65535 slots.
-    std::uint16_t idx = 0;
-    Am_Dep* dependents = nullptr;
-    Am_Dep* sources = nullptr;
-    // The reader of the newest edge from this node, while that edge lasts:
-    // a formula that reads the slot again in the same run makes no second
-    // edge. An edge goes only when its reader's sources are detached, and
-    // that forgets the reader here.
-    Am_Slot_Node* last_reader = nullptr;
-    std::uint32_t epoch = 0;
-    std::uint32_t evals = 0;
-    std::uint32_t guard_epoch = 0;
-    // Where the owner's inherited value of key lies (the prototype and slot
-    // index, or none), valid while Engine::shape is src_shape.
-    std::uint32_t src_shape = 0;
-    std::uint32_t src_key_shape = 0;
-    int src_idx = -1;
-    Am_Object_Data* src = nullptr;
-};
-
-namespace {
-
-struct Slot {
-    Am_Slot_Key key = 0;
-    std::uint16_t flags = 0;
-    std::uint32_t logged = 0;   // edit serial of the last undo entry
-    Am_Slot_Node* node = nullptr;
-    Am_Formula formula;
-    Am_Value value;
-};
-
-#if defined(__SANITIZE_ADDRESS__)
-template <class T>
-using SlotAllocator = std::allocator<T>;
-#else
-// Slot arrays come from free lists by capacity (powers of two): objects are
-// made and grown by the ten thousand while a database is built.
-inline void* SlotBlockGet(std::size_t bytes);
-void SlotBlockPut(void* p, std::size_t bytes) noexcept;
-
-template <class T>
-struct SlotAllocator {
-    using value_type = T;
-    SlotAllocator() = default;
-    template <class U>
-    SlotAllocator(const SlotAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(SlotBlockGet(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { SlotBlockPut(p, n * sizeof(T)); }
-    bool operator==(const SlotAllocator&) const { return true; }
-    bool operator!=(const SlotAllocator&) const { return false; }
-};
-#endif
-
-using SlotArray = std::vector<Slot, SlotAllocator<Slot>>;
-
-// An object's hash index (key -> slot index + 1, 0 = empty), with its mask
-// kept beside it: a lookup tests and masks with one load instead of working
-// the size out of the vector's bounds. The mask is 0 while there is no index
-// (an index has at least 32 entries).
-class SlotIndex {
-public:
-    bool empty() const { return mask_ == 0; }
-    std::size_t size() const { return v_.size(); }
-    std::size_t mask() const { return mask_; }
-    const std::uint16_t* data() const { return v_.data(); }
-    std::uint16_t& operator[](std::size_t i) { return v_[i]; }
-    std::uint16_t operator[](std::size_t i) const { return v_[i]; }
-    void assign(std::size_t n, std::uint16_t x) {
-        v_.assign(n, x);
-        mask_ = n ? n - 1 : 0;
-    }
-    SlotIndex& operator=(const std::vector<std::uint16_t>& v) {
-        v_ = v;
-        mask_ = v_.empty() ? 0 : v_.size() - 1;
-        return *this;
-    }
-    void clear() {
-        v_.clear();
-        mask_ = 0;
-    }
-    void shrink_to_fit() { v_.shrink_to_fit(); }
-
-private:
-    std::vector<std::uint16_t> v_;
-    std::size_t mask_ = 0;
-};
-
-} // namespace
-
-struct Am_Template;
-
-struct Am_Object_Data : Am_Object_Head {
-    SlotArray slots;
-    // Key -> slot index + 1 (0 = empty), open addressing; kept only for
-    // objects with many slots (records, the root).
-    SlotIndex index;
-    Am_Object_Data* proto = nullptr;   // strong
-    Am_Object_Data* first_inst = nullptr;
-    Am_Object_Data* next_inst = nullptr;
-    Am_Object_Data* prev_inst = nullptr;
-    Am_String name;   // shared with the prototype's until renamed
-    std::shared_ptr<Am_Object_Ext> ext;
-    std::uint32_t born_edit = 0;
-    // Tells this object from an earlier one at the same address (see
-    // InheritPlace).
-    std::uint32_t uid = 0;
-    // Some slot has held a formula (never cleared): objects without one are
-    // skipped when an instance looks for the formulas of its prototypes.
-    bool had_formula = false;
-    // Tracked part reads (Get_Part, Get_Sibling) depend on this one node of
-    // the object rather than on a node per part slot: a formula that reads
-    // five siblings makes one edge. The mask tells which keys (modulo 32)
-    // have been read so; a change of a part under another key notifies no one.
-    std::uint32_t part_read_mask = 0;
-    Am_Slot_Node* parts_node = nullptr;
-    // What an instance of this object starts with (kept once it has been
-    // instantiated, rebuilt when the layout may have changed).
-    std::shared_ptr<Am_Template> tmpl;
-
-    Am_Object_Data();
-    // An instance of proto (not linked yet): its name and its edit are set
-    // as it is made.
-    Am_Object_Data(const Am_Object_Data& proto, std::uint32_t edit);
-    ~Am_Object_Data() override;
-
-    // Objects come from a pool of their own: a database holds tens of
-    // thousands of them and makes and drops them in bursts.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p) noexcept;
-};
-
-Am_Object_Data* Am_Object::Am_Data() const { return static_cast<Am_Object_Data*>(data_); }
 
 namespace {
 inline Am_Object_Data* OwnerOf(const Am_Object_Data* d) { return static_cast<Am_Object_Data*>(d->owner); }
 } // namespace
-
-Am_Object::Am_Object(Am_Object_Data* data) noexcept : data_(data) {
-    if (data_) data_->Am_Ref();
-}
 
 Am_Value::Am_Value(const Am_Object& object) : type_(Am_OBJECT) {
     u_.p = object.Am_Data();
@@ -204,43 +44,6 @@ Am_Value::Am_Value(const Am_Object& object) : type_(Am_OBJECT) {
 }
 
 namespace {
-
-// Cells of a plain type (no destructor) from chunks that are never given back:
-// the engine lives to the end of the program.
-template <class T>
-class Pool {
-    static_assert(std::is_trivially_destructible<T>::value, "pool cells are never destroyed");
-
-public:
-    T* Get() { return new (GetRaw()) T(); }
-    // Storage for a cell, which the caller constructs.
-    T* GetRaw() {
-        if (!free_) Refill();
-        T* t = free_;
-        free_ = *reinterpret_cast<T**>(t);
-        return t;
-    }
-    bool Has_Free() const { return free_ != nullptr; }
-    void Put(T* t) {
-        *reinterpret_cast<T**>(t) = free_;
-        free_ = t;
-    }
-
-private:
-    // Raw storage: a cell is constructed when it is handed out.
-    // The cells are linked in address order (each to the next), in local
-    // pointers: one store a cell.
-    __attribute__((noinline)) void Refill() {
-        T* chunk = static_cast<T*>(::operator new(sizeof(T) * kChunk));
-        T* last = chunk + (kChunk - 1);
-        for (T* t = chunk; t != last; ++t) *reinterpret_cast<T**>(t) = t + 1;
-        *reinterpret_cast<T**>(last) = free_;
-        free_ = chunk;
-    }
-
-    static constexpr std::size_t kChunk = 256;
-    T* free_ = nullptr;
-};
 
 struct QueueItem {
     // Made in the queue's own storage: one reference taken, no handle moved.
@@ -293,21 +96,15 @@ struct NewSlotEntry {
     bool instances;
 };
 
-struct Engine {
+struct Engine : EngineHot {
     int depth = 0;
     int eval_depth = 0;
     std::uint32_t edit_serial = 1;
     std::uint32_t epoch = 1;
-    // Which prototype gives an inherited slot may change when a slot of that
-    // key gets or loses a local value, a formula or a part (key_shape[key]
-    // changes), and when an object is destroyed or an edit undone (shape
-    // changes).
-    std::uint32_t shape = 1;
     // Changes whenever the slots an instance starts with may have changed
     // somewhere: a part, a formula or a local setting of an object that has
     // instances or a template, a destroy, an undone edit.
     std::uint32_t layout = 1;
-    std::vector<std::uint32_t> key_shape = std::vector<std::uint32_t>(65536, 1);
     std::vector<QueueItem> queue;
     std::size_t qhead = 0;
     std::vector<UndoEntry> undo;
@@ -319,7 +116,6 @@ struct Engine {
     bool last_failed = false;
     std::string last_failure;
     bool delivering = false;
-    Pool<Am_Dep> deps;
     Pool<Am_Slot_Node> nodes;
     Am_Engine_Stats stats;
     std::uint32_t last_uid = 0;
@@ -338,7 +134,10 @@ Engine* g_engine = nullptr;
 #define AM_HOT inline __attribute__((always_inline))
 
 AM_HOT Engine& E() {
-    if (!g_engine) g_engine = new Engine;
+    if (!g_engine) {
+        g_engine = new Engine;
+        g_hot = g_engine;
+    }
     return *g_engine;
 }
 
@@ -394,8 +193,6 @@ struct EditGuard {
 
 constexpr std::size_t kIndexFrom = 12;   // slots before an object gets a hash index
 
-inline std::size_t HashKey(Am_Slot_Key key, std::size_t mask) { return (key * 40503u >> 4) & mask; }
-
 AM_HOT int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
     const SlotArray::const_iterator first = d->slots.begin(), end = d->slots.end();
     if (first == end) return -1;
@@ -414,26 +211,6 @@ AM_HOT int FindIdx(const Am_Object_Data* d, Am_Slot_Key key) {
     for (SlotArray::const_iterator it = first + 1; it != end; ++it)
         if (it->key == key) return static_cast<int>(it - first);
     return -1;
-}
-
-// FindIdx for a reader that wants the slot itself (nullptr when absent): no
-// index to derive from the slot's place and turn back into an address.
-AM_HOT const Slot* FindSlot(const Am_Object_Data* d, Am_Slot_Key key) {
-    const Slot* const first = d->slots.data();
-    const Slot* const end = first + d->slots.size();
-    if (first == end) return nullptr;
-    if (first->key == key) return first;
-    if (const std::size_t mask = d->index.mask()) {
-        const std::uint16_t* const index = d->index.data();
-        for (std::size_t h = HashKey(key, mask);; h = (h + 1) & mask) {
-            std::uint16_t v = index[h];
-            if (v == 0) return nullptr;
-            if (first[v - 1].key == key) return &first[v - 1];
-        }
-    }
-    for (const Slot* p = first + 1; p != end; ++p)
-        if (p->key == key) return p;
-    return nullptr;
 }
 
 void IndexSlot(Am_Object_Data* d, std::size_t i) {
@@ -727,22 +504,6 @@ void DetachSources(Am_Slot_Node* node) {
     node->sources = nullptr;
 }
 
-AM_HOT void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
-    if (src->last_reader == reader) return;
-    src->last_reader = reader;
-    Am_Dep* dep = new (EH().deps.GetRaw()) Am_Dep;
-    dep->src = src;
-    dep->s_next = src->dependents;
-    dep->s_prev = nullptr;
-    dep->reader = reader;
-    dep->r_next = reader->sources;
-    dep->r_prev = nullptr;
-    if (src->dependents) src->dependents->s_prev = dep;
-    src->dependents = dep;
-    if (reader->sources) reader->sources->r_prev = dep;
-    reader->sources = dep;
-}
-
 void Invalidate(Am_Slot_Node* node) {
     if (node->owner->destroyed) return;   // a reader inside a subtree being destroyed
     if (node->running) {
@@ -1017,7 +778,9 @@ void EvaluateForRead(Am_Object_Data* d, int idx) {
     }
 }
 
-Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
+} // namespace
+
+Am_Value am_detail::ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
     Am_Object_Data* o;
     int idx;
     // The object's own value, or its own formula's valid result: no walk up
@@ -1045,6 +808,8 @@ Am_Value ReadValue(Am_Object_Data* d, Am_Slot_Key key) {
     }
     return s.value;
 }
+
+namespace {
 
 // The value d inherits for key, read for a tracked read whose node (d's entry
 // for key, neither local nor computed) remembers where it lies.
@@ -1689,16 +1454,6 @@ bool IsOwnerChainOf(Am_Object_Data* maybe_ancestor, Am_Object_Data* d) {
     return false;
 }
 
-inline Am_Object_Data* Live(Am_Object_Data* d) { return (d && !d->destroyed) ? d : nullptr; }
-
-// The part of a live object under key; a reader (a formula's node) depends on
-// the slot. Parts are not inherited.
-AM_HOT Am_Object PartAt(const Slot& s) {
-    if (!(s.flags & F_PART) || !s.value.IsObject()) return Am_Object();
-    Am_Object_Data* part = Live(static_cast<Am_Object_Data*>(s.value.Am_Payload()));
-    return part ? Am_Object(part) : Am_Object();
-}
-
 // The node the tracked part reads of d depend on, made on the first one.
 __attribute__((noinline)) Am_Slot_Node* MakePartsNode(Am_Object_Data* d) {
     Am_Slot_Node* node = EH().nodes.Get();
@@ -1709,8 +1464,10 @@ __attribute__((noinline)) Am_Slot_Node* MakePartsNode(Am_Object_Data* d) {
     return node;
 }
 
+} // namespace
+
 // A tracked part read that makes the node or refills the pool of edges first.
-__attribute__((noinline)) Am_Object PartReadMaking(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+Am_Object am_detail::PartReadMaking(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
     Am_Slot_Node* node = d->parts_node ? d->parts_node : MakePartsNode(d);
     d->part_read_mask |= 1u << (key & 31);
     AddEdge(node, reader);
@@ -1718,23 +1475,6 @@ __attribute__((noinline)) Am_Object PartReadMaking(Am_Object_Data* d, Am_Slot_No
     return idx < 0 ? Am_Object() : PartAt(d->slots[static_cast<std::size_t>(idx)]);
 }
 
-AM_HOT Am_Object PartRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
-    if (reader) {
-        Am_Slot_Node* node = d->parts_node;
-        if (!node) return PartReadMaking(d, reader, key);
-        d->part_read_mask |= 1u << (key & 31);
-        // A formula reading several parts of one object makes its edge on the
-        // first read; the later ones find it made.
-        if (node->last_reader != reader) {
-            if (!EH().deps.Has_Free()) return PartReadMaking(d, reader, key);
-            AddEdge(node, reader);
-        }
-    }
-    const Slot* s = FindSlot(d, key);
-    return s ? PartAt(*s) : Am_Object();
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- Am_Value <-> objects
 
@@ -1926,10 +1666,10 @@ bool Am_Object::Get(Am_Slot_Key key, Am_Value& out) const {
     return out.Valid();
 }
 
-namespace {
+namespace am_detail {
 
 // A tracked read once the edge is made.
-__attribute__((noinline)) Am_Value TrackedValue(Am_Object_Data* d, const Slot& s, Am_Slot_Node* node, Am_Slot_Key key) {
+Am_Value TrackedValue(Am_Object_Data* d, const Slot& s, Am_Slot_Node* node, Am_Slot_Key key) {
     // The object's own value, computed and valid: no walk up the prototypes.
     if (s.formula.Valid()) return node->invalid ? ReadValue(d, key) : s.value;
     if (s.flags & F_LOCAL) return s.value;
@@ -1937,7 +1677,7 @@ __attribute__((noinline)) Am_Value TrackedValue(Am_Object_Data* d, const Slot& s
 }
 
 // A tracked read that makes the slot or its node first.
-__attribute__((noinline)) Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
     int idx = EnsureReadIdx(d, key);
     Am_Slot_Node* node = EnsureNode(d, idx);
     AddEdge(node, reader);
@@ -1946,7 +1686,7 @@ __attribute__((noinline)) Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* 
 
 // The first tracked read of a key d has no slot for (an inherited or absent
 // value): the slot is appended without looking for it again.
-__attribute__((noinline)) Am_Value TrackedReadNew(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
+Am_Value TrackedReadNew(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
     const int idx = static_cast<int>(d->slots.size());
     Slot& s = AppendReadSlot(d, key);
     // A new slot has no node yet.
@@ -1959,32 +1699,7 @@ __attribute__((noinline)) Am_Value TrackedReadNew(Am_Object_Data* d, Am_Slot_Nod
     return ReadInherited(d, node, key);
 }
 
-} // namespace
-
-Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(Am_Data());
-    if (!d) return Am_Value();
-    Am_Slot_Node* reader = cc.Reader();
-    if (!reader) return ReadValue(d, key);
-    // The common case inline: the slot and its node exist, and the value is
-    // the object's own or an inherited one whose place is known.
-    const Slot* found = FindSlot(d, key);
-    if (!found) return TrackedReadNew(d, reader, key);
-    const Slot& s = *found;
-    Am_Slot_Node* node = s.node;
-    Engine& e = EH();
-    if (!node || !e.deps.Has_Free()) return TrackedRead(d, reader, key);
-    AddEdge(node, reader);
-    if (s.formula.Valid()) {
-        if (!node->invalid) return s.value;
-    } else if (s.flags & F_LOCAL) {
-        return s.value;
-    } else if (node->src && node->src_shape == e.shape && node->src_key_shape == e.key_shape[key]) {
-        const Slot& t = node->src->slots[static_cast<std::size_t>(node->src_idx)];
-        if (!(t.node && t.node->invalid && !t.node->running && t.formula.Valid())) return t.value;
-    }
-    return TrackedValue(d, s, node, key);
-}
+} // namespace am_detail
 
 Am_Value_Type Am_Object::Get_Slot_Type(Am_Slot_Key key) const { return Get(key).type(); }
 
@@ -2133,39 +1848,11 @@ bool Am_Object::Remove_Part(Am_Slot_Key key) const {
     return true;
 }
 
-Am_Object Am_Object::Get_Part(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(Am_Data());
-    return d ? PartRead(d, nullptr, key) : Am_Object();
-}
-
-Am_Object Am_Object::Get_Part(Am_Constraint_Context& cc, Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(Am_Data());
-    if (!d) return Am_Object();
-    return PartRead(d, cc.Reader(), key);
-}
-
-namespace {
-// The live object a value holds, or the null object.
-inline Am_Object LiveObjectOf(const Am_Value& v) {
-    Am_Object_Data* o = v.IsObject() ? Live(static_cast<Am_Object_Data*>(v.Am_Payload())) : nullptr;
-    return o ? Am_Object(o) : Am_Object();
-}
-} // namespace
-
 Am_Object Am_Object::Get_Object(Am_Slot_Key key) const { return LiveObjectOf(Get(key)); }
-
-Am_Object Am_Object::Get_Object(Am_Constraint_Context& cc, Am_Slot_Key key) const { return LiveObjectOf(Get(cc, key)); }
 
 Am_Object Am_Object::Get_Sibling(Am_Slot_Key key) const {
     Am_Object owner = Get_Owner();
     return owner.Get_Part(key);
-}
-
-Am_Object Am_Object::Get_Sibling(Am_Constraint_Context& cc, Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(Am_Data());
-    if (!d || !Live(OwnerOf(d))) return Am_Object();
-    // The owner is held by its part (d) for the length of the call.
-    return PartRead(OwnerOf(d), cc.Reader(), key);
 }
 
 
@@ -2349,21 +2036,13 @@ const Am_Object qelNullObject;
 
 namespace {
 int g_init_count = 0;
+} // namespace
 
 #if !defined(__SANITIZE_ADDRESS__)
-// Free lists of slot arrays: class c holds blocks of 64 << c bytes; larger
-// arrays go to the heap.
-constexpr int kSlotClasses = 8;
-void* g_slot_free[kSlotClasses];
-
-inline int SlotClass(std::size_t bytes) {
-    if (bytes <= 64) return 0;
-    // The smallest c with 64 << c >= bytes.
-    return 64 - __builtin_clzll((bytes - 1) >> 6);
-}
+void* am_detail::g_slot_free[am_detail::kSlotClasses];
 
 // A chunk of blocks of class c; chunks are kept to the end of the program.
-__attribute__((noinline)) void SlotBlockRefill(int c) {
+void am_detail::SlotBlockRefill(int c) {
     const std::size_t block = std::size_t{64} << c;
     const std::size_t n = std::max<std::size_t>(4, 32768 / block);
     unsigned char* chunk = static_cast<unsigned char*>(::operator new(n * block));
@@ -2375,16 +2054,7 @@ __attribute__((noinline)) void SlotBlockRefill(int c) {
     g_slot_free[c] = chunk;
 }
 
-inline void* SlotBlockGet(std::size_t bytes) {
-    const int c = SlotClass(bytes);
-    if (c >= kSlotClasses) return ::operator new(bytes);
-    if (!g_slot_free[c]) SlotBlockRefill(c);
-    void* b = g_slot_free[c];
-    g_slot_free[c] = *static_cast<void**>(b);
-    return b;
-}
-
-void SlotBlockPut(void* p, std::size_t bytes) noexcept {
+void am_detail::SlotBlockPut(void* p, std::size_t bytes) noexcept {
     const int c = SlotClass(bytes);
     if (c >= kSlotClasses) {
         ::operator delete(p);
@@ -2394,7 +2064,6 @@ void SlotBlockPut(void* p, std::size_t bytes) noexcept {
     g_slot_free[c] = p;
 }
 #endif
-}
 
 Am_Framework_Init::Am_Framework_Init() {
     if (g_init_count++ != 0) return;

@@ -331,3 +331,6 @@ Am_Slot_Key Am_Register_Slot_Key(Am_Slot_Key key, const std::string& name);
 Am_Slot_Key Am_Register_Slot_Key(Am_Slot_Key key, int stringId);
 void Am_Set_String_Loader(std::function<std::string(int stringId)> loader);
 const std::string& Am_Get_Slot_Key_Name(Am_Slot_Key key);
+
+// The inline reads above and the layout they use.
+#include "platform/am/am_object_data.h"
