@@ -930,23 +930,31 @@ void RecordFailure(const std::string& text) {
     }
 }
 
-void StoreResult(Am_Object_Data* d, int idx, const Am_Value& v) {
+// Stores a formula's result (moved in: the formula made it for this slot).
+AM_HOT void StoreResult(Am_Object_Data* d, int idx, Am_Value&& v) {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     if (s.value == v) return;
     Am_Slot_Key key = s.key;
     LogSlotAt(d, idx);
     Slot& t = d->slots[static_cast<std::size_t>(idx)];
-    t.value = v;
+    t.value = std::move(v);
     Changed(d, key, t.node);
 }
 
-void Evaluate(Am_Object_Data* d, int idx) {
-    Engine& e = EH();
-    Slot& s = d->slots[static_cast<std::size_t>(idx)];
-    Am_Slot_Node* node = s.node;
-    if (!node || !s.formula.Valid() || node->running) return;
-    Am_Formula formula = s.formula;
-    const Am_Slot_Key key = s.key;
+// Names a failed formula in the edit's failure (kept out of the evaluation's
+// path: only a throw gets here).
+__attribute__((noinline, cold)) void FormulaFailed(const Am_Formula& formula, Am_Slot_Key key, Am_Object_Data* d,
+                                                   const char* what) {
+    RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" + d->name.str() +
+                  "\"): " + what);
+}
+
+// Evaluates the formula of d's slot idx, whose node (node) is not running:
+// the checks are the caller's. Inlined into the drain of the queue, which
+// evaluates every formula of a build.
+AM_HOT void EvaluateNode(Engine& e, Am_Object_Data* d, int idx, Am_Slot_Node* node) {
+    // Held to the end: the formula may replace itself while it runs.
+    const Am_Formula formula = d->slots[static_cast<std::size_t>(idx)].formula;
     Am_Object self(d);
     node->invalid = false;
     node->again = false;
@@ -959,7 +967,7 @@ void Evaluate(Am_Object_Data* d, int idx) {
     ++node->evals;
     ++e.stats.evaluations;
     // The result is made in place by the formula (no value moved into it).
-    const Am_Value result = [&]() -> Am_Value {
+    Am_Value result = [&]() -> Am_Value {
         struct Running {
             Am_Slot_Node* n;
             Engine& en;
@@ -979,28 +987,33 @@ void Evaluate(Am_Object_Data* d, int idx) {
             if (fd->fn) return fd->fn(cc, self);
             return Am_Value();
         } catch (const std::exception& ex) {
-            RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
-                          d->name.str() + "\"): " + ex.what());
+            FormulaFailed(formula, d->slots[static_cast<std::size_t>(idx)].key, d, ex.what());
             throw;
         } catch (...) {
-            RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
-                          d->name.str() + "\"): исключение");
+            FormulaFailed(formula, d->slots[static_cast<std::size_t>(idx)].key, d, "исключение");
             throw;
         }
     }();
     if (d->destroyed) return;
     // Slots are only ever appended: the formula's slot keeps its index.
-    const int j = idx;
-    if (d->slots[static_cast<std::size_t>(j)].formula != formula) return;
-    if (d->slots[static_cast<std::size_t>(j)].flags & F_VALUE_SET) {
-        LogSlotAt(d, j);
-        d->slots[static_cast<std::size_t>(j)].flags &= static_cast<std::uint16_t>(~F_VALUE_SET);
+    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    if (s.formula != formula) return;
+    if (s.flags & F_VALUE_SET) {
+        LogSlotAt(d, idx);
+        d->slots[static_cast<std::size_t>(idx)].flags &= static_cast<std::uint16_t>(~F_VALUE_SET);
     }
-    StoreResult(d, j, result);
+    StoreResult(d, idx, std::move(result));
     if (node->again) {
         node->again = false;
         Invalidate(node);
     }
+}
+
+void Evaluate(Am_Object_Data* d, int idx) {
+    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    Am_Slot_Node* node = s.node;
+    if (!node || !s.formula.Valid() || node->running) return;
+    EvaluateNode(EH(), d, idx, node);
 }
 
 // Evaluates an invalid slot that is being read.
@@ -1090,7 +1103,9 @@ void Flush() {
             node->invalid = false;
             continue;
         }
-        Evaluate(d, idx);
+        // (The node is its slot's: a node stays with its slot.)
+        if (node->running) continue;
+        EvaluateNode(e, d, idx, node);
     }
     e.queue.clear();
     e.qhead = 0;
