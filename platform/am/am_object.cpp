@@ -1799,9 +1799,9 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
     // installing it again (the per-record install loops) evaluates nothing,
     // since it would compute the same value; only the slot becomes the
     // object's own.
-    const int cur = FindIdx(d, key);
-    if (cur >= 0) {
-        Slot& c = d->slots[static_cast<std::size_t>(cur)];
+    // (The slot is looked up by address: its index is needed only to log it.)
+    if (const Slot* found = FindSlot(d, key)) {
+        Slot& c = const_cast<Slot&>(*found);
         if (c.formula == formula && c.node && !c.node->invalid && !c.node->running &&
             !(c.flags & (F_VALUE_SET | F_PART))) {
             Engine& e = EH();
@@ -1817,7 +1817,8 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
                 return *this;
             }
             if (c.flags & F_LOCAL) return *this;
-            return SetFlagsLogged(*this, d, cur, static_cast<std::uint16_t>(c.flags | F_LOCAL));
+            return SetFlagsLogged(*this, d, static_cast<int>(&c - d->slots.data()),
+                                  static_cast<std::uint16_t>(c.flags | F_LOCAL));
         }
     }
     return InstallFormula(*this, d, key, formula);
@@ -1997,12 +1998,13 @@ const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on)
     // The mode changes no value and runs no formula: outside an edit there is
     // nothing to flush or undo. A slot that has the mode set as asked already
     // is left alone (and not logged).
-    const int idx = FindIdx(d, key);
-    if (idx < 0) return SetModeOfNewSlot(*this, d, key, on);
-    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    // (The slot is looked up by address: its index is needed only to log it.)
+    const Slot* found = FindSlot(d, key);
+    if (!found) return SetModeOfNewSlot(*this, d, key, on);
+    Slot& s = const_cast<Slot&>(*found);
     const std::uint16_t flags = WithMode(s.flags, on);
     if (flags == s.flags) return *this;
-    if (EH().depth != 0) return SetFlagsLogged(*this, d, idx, flags);
+    if (EH().depth != 0) return SetFlagsLogged(*this, d, static_cast<int>(&s - d->slots.data()), flags);
     s.flags = flags;
     return *this;
 }
