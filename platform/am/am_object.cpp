@@ -616,10 +616,8 @@ Am_Formula InheritedFormula(Am_Object_Data* d, Am_Slot_Key key) {
 
 bool ModeOn(Am_Object_Data* d, Am_Slot_Key key) {
     for (Am_Object_Data* p = d; p; p = p->proto) {
-        int i = FindIdx(p, key);
-        if (i < 0) continue;
-        const Slot& s = p->slots[static_cast<std::size_t>(i)];
-        if (s.flags & F_MODE_LOCAL) return !(s.flags & F_MODE_OFF);
+        const Slot* s = FindSlot(p, key);
+        if (s && (s->flags & F_MODE_LOCAL)) return !(s->flags & F_MODE_OFF);
     }
     return true;
 }
@@ -879,7 +877,7 @@ __attribute__((flatten)) void GiveFormula(Am_Object_Data* d, Am_Slot_Key key, co
     if (e.depth > 0 && d->born_edit != e.edit_serial) e.undo_new.emplace_back(d, key, true);
     for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) {
         // (A field just made has no slots at all.)
-        if (c->first_inst || (!c->slots.empty() && FindIdx(c, key) >= 0)) {
+        if (c->first_inst || (!c->slots.empty() && FindSlot(c, key))) {
             PropagateOne(c, key, formula);
             continue;
         }
