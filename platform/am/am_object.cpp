@@ -953,6 +953,9 @@ __attribute__((noinline, cold)) void FormulaFailed(const Am_Formula& formula, Am
 AM_HOT void EvaluateNode(Engine& e, Am_Object_Data* d, int idx, Am_Slot_Node* node) {
     // Held to the end: the formula may replace itself while it runs.
     const Am_Formula formula = d->slots[static_cast<std::size_t>(idx)].formula;
+    // (Taken now for a failure's text: a formula that destroys its own object
+    // empties the object's slots.)
+    const Am_Slot_Key key = d->slots[static_cast<std::size_t>(idx)].key;
     Am_Object self(d);
     node->invalid = false;
     node->again = false;
@@ -985,10 +988,10 @@ AM_HOT void EvaluateNode(Engine& e, Am_Object_Data* d, int idx, Am_Slot_Node* no
             if (fd->fn) return fd->fn(cc, self);
             return Am_Value();
         } catch (const std::exception& ex) {
-            FormulaFailed(formula, d->slots[static_cast<std::size_t>(idx)].key, d, ex.what());
+            FormulaFailed(formula, key, d, ex.what());
             throw;
         } catch (...) {
-            FormulaFailed(formula, d->slots[static_cast<std::size_t>(idx)].key, d, "исключение");
+            FormulaFailed(formula, key, d, "исключение");
             throw;
         }
     }();
