@@ -394,10 +394,8 @@ Am_Formula InheritedFormula(Am_Object_Data* d, Am_Slot_Key key) {
 
 bool ModeOn(Am_Object_Data* d, Am_Slot_Key key) {
     for (Am_Object_Data* p = d; p; p = p->proto) {
-        int i = FindIdx(p, key);
-        if (i < 0) continue;
-        const Slot& s = p->slots[static_cast<std::size_t>(i)];
-        if (s.flags & F_MODE_LOCAL) return !(s.flags & F_MODE_OFF);
+        const Slot* s = FindSlot(p, key);
+        if (s && (s->flags & F_MODE_LOCAL)) return !(s->flags & F_MODE_OFF);
     }
     return true;
 }
@@ -641,7 +639,7 @@ __attribute__((flatten)) void GiveFormula(Am_Object_Data* d, Am_Slot_Key key, co
     if (e.depth > 0 && d->born_edit != e.edit_serial) e.undo_new.emplace_back(d, key, true);
     for (Am_Object_Data* c = d->first_inst; c; c = c->next_inst) {
         // (A field just made has no slots at all.)
-        if (c->first_inst || (!c->slots.empty() && FindIdx(c, key) >= 0)) {
+        if (c->first_inst || (!c->slots.empty() && FindSlot(c, key))) {
             PropagateOne(c, key, formula);
             continue;
         }
@@ -692,23 +690,34 @@ void RecordFailure(const std::string& text) {
     }
 }
 
-void StoreResult(Am_Object_Data* d, int idx, const Am_Value& v) {
+// Stores a formula's result (moved in: the formula made it for this slot).
+AM_HOT void StoreResult(Am_Object_Data* d, int idx, Am_Value&& v) {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
     if (s.value == v) return;
     Am_Slot_Key key = s.key;
     LogSlotAt(d, idx);
     Slot& t = d->slots[static_cast<std::size_t>(idx)];
-    t.value = v;
+    t.value = std::move(v);
     Changed(d, key, t.node);
 }
 
-void Evaluate(Am_Object_Data* d, int idx) {
-    Engine& e = EH();
-    Slot& s = d->slots[static_cast<std::size_t>(idx)];
-    Am_Slot_Node* node = s.node;
-    if (!node || !s.formula.Valid() || node->running) return;
-    Am_Formula formula = s.formula;
-    const Am_Slot_Key key = s.key;
+// Names a failed formula in the edit's failure (kept out of the evaluation's
+// path: only a throw gets here).
+__attribute__((noinline, cold)) void FormulaFailed(const Am_Formula& formula, Am_Slot_Key key, Am_Object_Data* d,
+                                                   const char* what) {
+    RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" + d->name.str() +
+                  "\"): " + what);
+}
+
+// Evaluates the formula of d's slot idx, whose node (node) is not running:
+// the checks are the caller's. Inlined into the drain of the queue, which
+// evaluates every formula of a build.
+AM_HOT void EvaluateNode(Engine& e, Am_Object_Data* d, int idx, Am_Slot_Node* node) {
+    // Held to the end: the formula may replace itself while it runs.
+    const Am_Formula formula = d->slots[static_cast<std::size_t>(idx)].formula;
+    // (Taken now for a failure's text: a formula that destroys its own object
+    // empties the object's slots.)
+    const Am_Slot_Key key = d->slots[static_cast<std::size_t>(idx)].key;
     Am_Object self(d);
     node->invalid = false;
     node->again = false;
@@ -720,7 +729,7 @@ void Evaluate(Am_Object_Data* d, int idx) {
     ++node->evals;
     ++e.stats.evaluations;
     // The result is made in place by the formula (no value moved into it).
-    const Am_Value result = [&]() -> Am_Value {
+    Am_Value result = [&]() -> Am_Value {
         struct Running {
             Am_Slot_Node* n;
             Engine& en;
@@ -740,28 +749,33 @@ void Evaluate(Am_Object_Data* d, int idx) {
             if (fd->fn) return fd->fn(cc, self);
             return Am_Value();
         } catch (const std::exception& ex) {
-            RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
-                          d->name.str() + "\"): " + ex.what());
+            FormulaFailed(formula, key, d, ex.what());
             throw;
         } catch (...) {
-            RecordFailure("формула " + formula.Name() + " (слот " + std::to_string(key) + ", объект \"" +
-                          d->name.str() + "\"): исключение");
+            FormulaFailed(formula, key, d, "исключение");
             throw;
         }
     }();
     if (d->destroyed) return;
     // Slots are only ever appended: the formula's slot keeps its index.
-    const int j = idx;
-    if (d->slots[static_cast<std::size_t>(j)].formula != formula) return;
-    if (d->slots[static_cast<std::size_t>(j)].flags & F_VALUE_SET) {
-        LogSlotAt(d, j);
-        d->slots[static_cast<std::size_t>(j)].flags &= static_cast<std::uint16_t>(~F_VALUE_SET);
+    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    if (s.formula != formula) return;
+    if (s.flags & F_VALUE_SET) {
+        LogSlotAt(d, idx);
+        d->slots[static_cast<std::size_t>(idx)].flags &= static_cast<std::uint16_t>(~F_VALUE_SET);
     }
-    StoreResult(d, j, result);
+    StoreResult(d, idx, std::move(result));
     if (node->again) {
         node->again = false;
         Invalidate(node);
     }
+}
+
+void Evaluate(Am_Object_Data* d, int idx) {
+    const Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    Am_Slot_Node* node = s.node;
+    if (!node || !s.formula.Valid() || node->running) return;
+    EvaluateNode(EH(), d, idx, node);
 }
 
 // Evaluates an invalid slot that is being read.
@@ -855,7 +869,9 @@ void Flush() {
             node->invalid = false;
             continue;
         }
-        Evaluate(d, idx);
+        // (The node is its slot's: a node stays with its slot.)
+        if (node->running) continue;
+        EvaluateNode(e, d, idx, node);
     }
     e.queue.clear();
     e.qhead = 0;
@@ -1559,9 +1575,9 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
     // installing it again (the per-record install loops) evaluates nothing,
     // since it would compute the same value; only the slot becomes the
     // object's own.
-    const int cur = FindIdx(d, key);
-    if (cur >= 0) {
-        Slot& c = d->slots[static_cast<std::size_t>(cur)];
+    // (The slot is looked up by address: its index is needed only to log it.)
+    if (const Slot* found = FindSlot(d, key)) {
+        Slot& c = const_cast<Slot&>(*found);
         if (c.formula == formula && c.node && !c.node->invalid && !c.node->running &&
             !(c.flags & (F_VALUE_SET | F_PART))) {
             Engine& e = EH();
@@ -1577,7 +1593,8 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Formula& formula) cons
                 return *this;
             }
             if (c.flags & F_LOCAL) return *this;
-            return SetFlagsLogged(*this, d, cur, static_cast<std::uint16_t>(c.flags | F_LOCAL));
+            return SetFlagsLogged(*this, d, static_cast<int>(&c - d->slots.data()),
+                                  static_cast<std::uint16_t>(c.flags | F_LOCAL));
         }
     }
     return InstallFormula(*this, d, key, formula);
@@ -1732,12 +1749,13 @@ const Am_Object& Am_Object::Set_Single_Constraint_Mode(Am_Slot_Key key, bool on)
     // The mode changes no value and runs no formula: outside an edit there is
     // nothing to flush or undo. A slot that has the mode set as asked already
     // is left alone (and not logged).
-    const int idx = FindIdx(d, key);
-    if (idx < 0) return SetModeOfNewSlot(*this, d, key, on);
-    Slot& s = d->slots[static_cast<std::size_t>(idx)];
+    // (The slot is looked up by address: its index is needed only to log it.)
+    const Slot* found = FindSlot(d, key);
+    if (!found) return SetModeOfNewSlot(*this, d, key, on);
+    Slot& s = const_cast<Slot&>(*found);
     const std::uint16_t flags = WithMode(s.flags, on);
     if (flags == s.flags) return *this;
-    if (EH().depth != 0) return SetFlagsLogged(*this, d, idx, flags);
+    if (EH().depth != 0) return SetFlagsLogged(*this, d, static_cast<int>(&s - d->slots.data()), flags);
     s.flags = flags;
     return *this;
 }

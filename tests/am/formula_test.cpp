@@ -316,6 +316,37 @@ TEST_F(Record, ThrowingFormulaUndoesTheEdit) {
     EXPECT_EQ(V(C), 6);
 }
 
+// A formula that destroys its own field and then throws: the edit is undone
+// (the destroy is not) and the failure still names the formula's slot, though
+// the field's slots are gone by then.
+TEST_F(Record, FormulaThatDestroysItsFieldAndThrows) {
+    F(B).Set(SLOT_VALUE, 1);
+    Am_Object doomed = F(A);
+    doomed.Set(SLOT_VALUE, Am_Formula(
+                               [](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+                                   const int b = self.Get_Sibling(cc, B).Get(cc, SLOT_VALUE).AsInt();
+                                   if (b == 2) {
+                                       self.Get_Sibling(C).Set(SLOT_VALUE, 5);
+                                       self.Destroy();
+                                       throw std::runtime_error("после уничтожения");
+                                   }
+                                   return b;
+                               },
+                               "selfDestroying"))
+        .Set_Single_Constraint_Mode(SLOT_VALUE, false);
+    ASSERT_EQ(doomed.Get(SLOT_VALUE).AsInt(), 1);
+    win::LogSink old = win::SetLogSink([](const std::string&) {});
+    F(B).Set(SLOT_VALUE, 2);
+    win::SetLogSink(old);
+    EXPECT_TRUE(Am_Last_Edit_Failed());
+    const std::string& failure = Am_Last_Edit_Failure();
+    EXPECT_NE(failure.find("selfDestroying (слот " + std::to_string(SLOT_VALUE) + ","), std::string::npos) << failure;
+    EXPECT_NE(failure.find("после уничтожения"), std::string::npos) << failure;
+    EXPECT_FALSE(doomed.Valid());
+    EXPECT_EQ(V(B), 1);
+    EXPECT_EQ(V(C), 0);
+}
+
 TEST_F(Record, EditScopeBatchesAndReadsEvaluateFirst) {
     F(B).Set(SLOT_VALUE, 1);
     F(A).Set(SLOT_VALUE, twiceF);
