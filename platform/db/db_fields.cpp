@@ -207,10 +207,12 @@ Am_Value RecRefMaintain(Am_Constraint_Context& cc, Am_Object& self) {
         }
         return 0;
     }
-    CDbRecSet set(self.Get_Object(cc, SLOT_REC_REF_RECSET));
+    const Am_Object set = self.Get_Object(cc, SLOT_REC_REF_RECSET);
     const bool deleted = target.Get(cc, SLOT_RECORD_DELETED).AsBool();
     int index = 0;
-    if (!deleted && set.Valid() && target.Get_Owner() == set) index = target.Get(cc, SLOT_RECORD_NUMBER).AsInt();
+    // The record's owner is the set: asked whether that is a record set only then.
+    if (!deleted && set.Valid() && target.Get_Owner() == set && CDbRecSet::Is(set))
+        index = target.Get(cc, SLOT_RECORD_NUMBER).AsInt();
     if (self.Peek(SLOT_LIST_INDEX).AsInt() != index) {
         Marker m(g_ref_sets_907, self.Am_Data());
         self.Set(SLOT_LIST_INDEX, index);
