@@ -63,7 +63,10 @@ public:
 
     void Slot_Changed(const Am_Object& self, Am_Slot_Key key) override {
         if (key == SLOT_CHOICE_LIST || key == SLOT_LIST_INDEX) {
-            const int index = self.Get(SLOT_LIST_INDEX).AsInt();
+            // An index just written is the list's own value, which Peek
+            // reads without a copy; new choices mostly come to instances
+            // whose index is their prototype's, which Get reads faster.
+            const int index = key == SLOT_LIST_INDEX ? self.Peek(SLOT_LIST_INDEX).AsInt() : self.Get(SLOT_LIST_INDEX).AsInt();
             if (g_list_keeps_908 != self.Am_Data()) {
                 // No selection shows the empty text whatever the choices.
                 Am_Value want = index < 1 ? NoItem() : ItemAt(self.Get(SLOT_CHOICE_LIST), index);
@@ -101,10 +104,12 @@ public:
             }
         } else if (key == SLOT_VALUE) {
             if (g_list_sets_908 == self.Am_Data()) return;
-            Am_Value value = self.Get(SLOT_VALUE);
-            Am_Value_List choices = self.Get(SLOT_CHOICE_LIST).AsList();
-            long pos = choices.Index_Of(value);
-            if (pos >= 0) {
+            const Am_Value value = self.Get(SLOT_VALUE);
+            // The first equal item, looked for in the slot's own list.
+            const std::vector<Am_Value>& items = self.Peek(SLOT_CHOICE_LIST).List_Items();
+            std::size_t pos = 0;
+            while (pos < items.size() && !(items[pos] == value)) ++pos;
+            if (pos < items.size()) {
                 self.Set(SLOT_LIST_INDEX, static_cast<int>(pos + 1));
             } else {
                 Marker m(g_list_keeps_908, self.Am_Data());
@@ -158,10 +163,11 @@ public:
 
     void Slot_Changed(const Am_Object& self, Am_Slot_Key key) override {
         if (key != SLOT_LIST_INDEX) return;
-        const int index = self.Get(SLOT_LIST_INDEX).AsInt();
+        const int index = self.Peek(SLOT_LIST_INDEX).AsInt();
         if (g_ref_sets_907 != self.Am_Data()) {
-            // Written from outside: point at that record of the set.
-            CDbRecSet set(self.Get_Object(SLOT_REC_REF_RECSET));
+            // Written from outside: point at that record of the set (a
+            // destroyed set reads as no set).
+            CDbRecSet set(self.Peek(SLOT_REC_REF_RECSET).AsObject());
             Am_Object rec = set.GetRecord(index);
             Am_Value want = rec.Valid() ? Am_Value(rec) : Am_Value();
             self.Set(SLOT_REC_REF_TARGET, want);   // an equal record changes nothing
@@ -201,11 +207,13 @@ Am_Value RecRefMaintain(Am_Constraint_Context& cc, Am_Object& self) {
         }
         return 0;
     }
-    CDbRecSet set(self.Get_Object(cc, SLOT_REC_REF_RECSET));
+    const Am_Object set = self.Get_Object(cc, SLOT_REC_REF_RECSET);
     const bool deleted = target.Get(cc, SLOT_RECORD_DELETED).AsBool();
     int index = 0;
-    if (!deleted && set.Valid() && target.Get_Owner() == set) index = target.Get(cc, SLOT_RECORD_NUMBER).AsInt();
-    if (self.Get(SLOT_LIST_INDEX).AsInt() != index) {
+    // The record's owner is the set: asked whether that is a record set only then.
+    if (!deleted && set.Valid() && target.Get_Owner() == set && CDbRecSet::Is(set))
+        index = target.Get(cc, SLOT_RECORD_NUMBER).AsInt();
+    if (self.Peek(SLOT_LIST_INDEX).AsInt() != index) {
         Marker m(g_ref_sets_907, self.Am_Data());
         self.Set(SLOT_LIST_INDEX, index);
     }
@@ -451,7 +459,8 @@ void CDbListInfo::RemoveSelection() const {
 bool CDbListInfo::GoToStart() const { return SetIndex(1); }
 Am_Value CDbListInfo::GetValue() const { return Get(SLOT_VALUE); }
 Am_Value_List CDbListInfo::GetChoices() const { return Get(SLOT_CHOICE_LIST).AsList(); }
-int CDbListInfo::GetCount() const { return static_cast<int>(GetChoices().Length()); }
+// Counted on the value read: no list handle made.
+int CDbListInfo::GetCount() const { return static_cast<int>(Get(SLOT_CHOICE_LIST).List_Items().size()); }
 
 int CDbListInfo::GetIndexForValue(const Am_Value& value, bool, bool) const {
     long pos = GetChoices().Index_Of(value);
