@@ -1209,7 +1209,7 @@ __attribute__((flatten)) inline Am_Object_Data* NewInstance(Am_Object_Data* d, c
     return n;
 }
 
-Am_Object CreateData(Am_Object_Data* d, const char* name) {
+__attribute__((flatten)) Am_Object CreateData(Am_Object_Data* d, const char* name) {
     Engine& e = EH();
     Am_Template* t = TemplateOf(d).get();
     const std::size_t count = t->entries.size();
