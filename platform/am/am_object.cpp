@@ -1,8 +1,9 @@
 // Objects, slots, prototypes and the constraint engine.
 //
-// Layout: an object keeps its slots in one small vector (key, flags, value,
-// formula, node), in insertion order; lookups are linear, which is fast for
-// the few dozen slots an object has. A slot that takes part in dependencies
+// Layout (am_object_data.h, with the common case of the tracked reads): an
+// object keeps its slots in one small vector (key, flags, value, formula,
+// node), in insertion order; lookups check the first slot, then a hash index
+// on objects with many slots, else look along the few a field has. A slot that takes part in dependencies
 // (it has a formula, a formula read it through a context, or a watcher
 // watches it) gets a node with a stable address; dependency edges are pooled
 // intrusive doubly-linked list cells between a source node and its reader
@@ -494,7 +495,6 @@ void DetachSources(Am_Slot_Node* node) {
     Am_Dep* dep = node->sources;
     while (dep) {
         Am_Dep* next = dep->r_next;
-        if (dep->src->last_reader == node) dep->src->last_reader = nullptr;
         UnlinkFromSource(dep);
         FreeDep(dep);
         dep = next;
@@ -1262,17 +1262,6 @@ __attribute__((flatten)) Am_Object CreateData(Am_Object_Data* d, const char* nam
             if (part) {
                 if (part->destroyed) continue;   // gone while an earlier part was made
                 s.flags = F_LOCAL | F_PART;
-                const Am_Template* pt = TemplateOf(part).get();
-                if (pt->entries.empty() && !part->ext) {
-                    // A plain field: nothing more to make, and no code runs.
-                    Am_Object_Data* c = NewInstance(part, pt, e);
-                    c->owner = n;
-                    c->key_in_owner = entry.key;
-                    // The slot's value is still the empty one (nothing to
-                    // release): the part's value is made over it in place.
-                    new (&s.value) Am_Value(Am_Object(c));
-                    continue;
-                }
                 Am_Object child = CreateData(part, nullptr);
                 Am_Object_Data* c = child.Am_Data();
                 c->owner = n;

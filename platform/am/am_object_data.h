@@ -55,13 +55,8 @@ struct Am_Slot_Node {
     // The index of the node's slot in its owner (slots are only ever
     // appended, so it stays), or kNoIndex past the first 65535 slots.
     std::uint16_t idx = 0;
-    Am_Dep* dependents = nullptr;
+    Am_Dep* dependents = nullptr;   // newest first
     Am_Dep* sources = nullptr;
-    // The reader of the newest edge from this node, while that edge lasts:
-    // a formula that reads the slot again in the same run makes no second
-    // edge. An edge goes only when its reader's sources are detached, and
-    // that forgets the reader here.
-    Am_Slot_Node* last_reader = nullptr;
     std::uint32_t epoch = 0;
     std::uint32_t evals = 0;
     std::uint32_t guard_epoch = 0;
@@ -279,19 +274,25 @@ AM_ALWAYS_INLINE const Slot* FindSlot(const Am_Object_Data* d, Am_Slot_Key key) 
     return nullptr;
 }
 
+// True when src's newest edge goes to reader: a formula that reads a slot
+// again in the same run finds its edge there, and makes no second one.
+AM_ALWAYS_INLINE bool HasNewestEdgeTo(const Am_Slot_Node* src, const Am_Slot_Node* reader) {
+    return src->dependents && src->dependents->reader == reader;
+}
+
 // An edge from src to reader, unless reader's run made it already. The pool
 // has a free cell (callers look first: a refill is a call).
 AM_ALWAYS_INLINE void AddEdge(Am_Slot_Node* src, Am_Slot_Node* reader) {
-    if (src->last_reader == reader) return;
-    src->last_reader = reader;
+    Am_Dep* const first = src->dependents;
+    if (first && first->reader == reader) return;
     Am_Dep* dep = new (g_hot->deps.GetRaw()) Am_Dep;
     dep->src = src;
-    dep->s_next = src->dependents;
+    dep->s_next = first;
     dep->s_prev = nullptr;
     dep->reader = reader;
     dep->r_next = reader->sources;
     dep->r_prev = nullptr;
-    if (src->dependents) src->dependents->s_prev = dep;
+    if (first) first->s_prev = dep;
     src->dependents = dep;
     if (reader->sources) reader->sources->r_prev = dep;
     reader->sources = dep;
@@ -332,7 +333,7 @@ AM_ALWAYS_INLINE Am_Object PartRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_
         d->part_read_mask |= 1u << (key & 31);
         // A formula reading several parts of one object makes its edge on the
         // first read; the later ones find it made.
-        if (node->last_reader != reader) {
+        if (!HasNewestEdgeTo(node, reader)) {
             if (!g_hot->deps.Has_Free()) return PartReadMaking(d, reader, key);
             AddEdge(node, reader);
         }
