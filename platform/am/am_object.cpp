@@ -1082,11 +1082,13 @@ AM_HOT Am_Value ReadInherited(Am_Object_Data* d, Am_Slot_Node* node, Am_Slot_Key
 
 // The cached value d inherits (no evaluation), for change detection before a
 // write to a slot d neither sets nor computes.
-Am_Value CachedInherited(Am_Object_Data* d, Am_Slot_Key key) {
+// Compared in place (no copy of the value): a write changes d's own entry,
+// never the prototype's that this reads.
+bool CachedInheritedEquals(Am_Object_Data* d, Am_Slot_Key key, const Am_Value& v) {
     Am_Object_Data* o;
     int idx;
-    if (!InheritedFrom(d, key, o, idx)) return Am_Value();
-    return o->slots[static_cast<std::size_t>(idx)].value;
+    if (!InheritedFrom(d, key, o, idx)) return !v.Valid();
+    return o->slots[static_cast<std::size_t>(idx)].value == v;
 }
 
 void Flush() {
@@ -1832,14 +1834,17 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
     EditGuard guard;
     // The slot is looked up once: its own value is the cached one when the
     // object sets it or computes it.
+    // Whether the effective value changes is decided before anything is
+    // written, comparing in place: no copy of the former value is kept.
     int idx = FindIdx(d, key);
-    Am_Value old;
+    bool changed;
     if (idx >= 0) {
         const Slot& own = d->slots[static_cast<std::size_t>(idx)];
-        old = ((own.flags & F_LOCAL) || own.formula.Valid()) ? own.value : CachedInherited(d, key);
+        changed = ((own.flags & F_LOCAL) || own.formula.Valid()) ? !(own.value == value)
+                                                                 : !CachedInheritedEquals(d, key, value);
         LogSlotAt(d, idx);
     } else {
-        old = CachedInherited(d, key);
+        changed = !CachedInheritedEquals(d, key, value);
         LogNewSlot(d, key);
         AppendSlot(d, key);
         idx = static_cast<int>(d->slots.size()) - 1;
@@ -1874,7 +1879,6 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
         t.flags |= F_VALUE_SET;
     }
     t.value = value;
-    const bool changed = !(old == value);
     if (changed) Changed(d, key, d->slots[static_cast<std::size_t>(idx)].node);
     if (!keep_formula && (changed || setting_changed)) PropagateToInstances(d, key);
     return *this;
