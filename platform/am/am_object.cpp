@@ -1285,7 +1285,8 @@ void DeliverWatchers() {
 void EndOutermostEdit() {
     Engine& e = EH();
     e.depth = 1;   // writes made while flushing join this edit
-    if (!e.failed) {
+    // (Most edits leave nothing to evaluate: no call for an empty queue.)
+    if (!e.failed && !e.queue.empty()) {
         try {
             Flush();
         } catch (...) {
