@@ -296,7 +296,6 @@ struct Engine {
     int eval_depth = 0;
     std::uint32_t edit_serial = 1;
     std::uint32_t epoch = 1;
-    std::uint32_t serial = 1;
     // Which prototype gives an inherited slot may change when a slot of that
     // key gets or loses a local value, a formula or a part (key_shape[key]
     // changes), and when an object is destroyed or an edit undone (shape
@@ -960,13 +959,14 @@ AM_HOT void EvaluateNode(Engine& e, Am_Object_Data* d, int idx, Am_Slot_Node* no
     node->invalid = false;
     node->again = false;
     if (node->sources) DetachSources(node);
-    node->serial = ++e.serial;
+    // An evaluation's serial (which tells the edges of this run from those of
+    // the formula's earlier runs) is the count of evaluations: one counter.
+    node->serial = static_cast<std::uint32_t>(++e.stats.evaluations);
     if (node->epoch != e.epoch) {
         node->epoch = e.epoch;
         node->evals = 0;
     }
     ++node->evals;
-    ++e.stats.evaluations;
     // The result is made in place by the formula (no value moved into it).
     Am_Value result = [&]() -> Am_Value {
         struct Running {
