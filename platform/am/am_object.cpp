@@ -722,12 +722,12 @@ AM_HOT void EvaluateNode(Engine& e, Am_Object_Data* d, int idx, Am_Slot_Node* no
     node->invalid = false;
     node->again = false;
     if (node->sources) DetachSources(node);
+    ++e.stats.evaluations;
     if (node->epoch != e.epoch) {
         node->epoch = e.epoch;
         node->evals = 0;
     }
     ++node->evals;
-    ++e.stats.evaluations;
     // The result is made in place by the formula (no value moved into it).
     Am_Value result = [&]() -> Am_Value {
         struct Running {
@@ -847,11 +847,13 @@ AM_HOT Am_Value ReadInherited(Am_Object_Data* d, Am_Slot_Node* node, Am_Slot_Key
 
 // The cached value d inherits (no evaluation), for change detection before a
 // write to a slot d neither sets nor computes.
-Am_Value CachedInherited(Am_Object_Data* d, Am_Slot_Key key) {
+// Compared in place (no copy of the value): a write changes d's own entry,
+// never the prototype's that this reads.
+bool CachedInheritedEquals(Am_Object_Data* d, Am_Slot_Key key, const Am_Value& v) {
     Am_Object_Data* o;
     int idx;
-    if (!InheritedFrom(d, key, o, idx)) return Am_Value();
-    return o->slots[static_cast<std::size_t>(idx)].value;
+    if (!InheritedFrom(d, key, o, idx)) return !v.Valid();
+    return o->slots[static_cast<std::size_t>(idx)].value == v;
 }
 
 void Flush() {
@@ -1048,7 +1050,8 @@ void DeliverWatchers() {
 void EndOutermostEdit() {
     Engine& e = EH();
     e.depth = 1;   // writes made while flushing join this edit
-    if (!e.failed) {
+    // (Most edits leave nothing to evaluate: no call for an empty queue.)
+    if (!e.failed && !e.queue.empty()) {
         try {
             Flush();
         } catch (...) {
@@ -1596,14 +1599,17 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
     EditGuard guard;
     // The slot is looked up once: its own value is the cached one when the
     // object sets it or computes it.
+    // Whether the effective value changes is decided before anything is
+    // written, comparing in place: no copy of the former value is kept.
     int idx = FindIdx(d, key);
-    Am_Value old;
+    bool changed;
     if (idx >= 0) {
         const Slot& own = d->slots[static_cast<std::size_t>(idx)];
-        old = ((own.flags & F_LOCAL) || own.formula.Valid()) ? own.value : CachedInherited(d, key);
+        changed = ((own.flags & F_LOCAL) || own.formula.Valid()) ? !(own.value == value)
+                                                                 : !CachedInheritedEquals(d, key, value);
         LogSlotAt(d, idx);
     } else {
-        old = CachedInherited(d, key);
+        changed = !CachedInheritedEquals(d, key, value);
         LogNewSlot(d, key);
         AppendSlot(d, key);
         idx = static_cast<int>(d->slots.size()) - 1;
@@ -1638,7 +1644,6 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
         t.flags |= F_VALUE_SET;
     }
     t.value = value;
-    const bool changed = !(old == value);
     if (changed) Changed(d, key, d->slots[static_cast<std::size_t>(idx)].node);
     if (!keep_formula && (changed || setting_changed)) PropagateToInstances(d, key);
     return *this;
