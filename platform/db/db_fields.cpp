@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <vector>
 
 #include "platform/db/db_internal.h"
 
@@ -240,26 +240,37 @@ Am_Value SyncChoices(Am_Constraint_Context& cc, Am_Object& self) {
     static Am_Value_List last_items;
     if (n == last_n && format == last_format && fixed == last_fixed) return last_items;
 
-    std::string key = format;
-    key += '\x01';
-    for (const Am_Value& v : fixed) {
-        key += v.AsString();
-        key += '\x02';
+    // Then the others kept, compared the same way: as values, so that the
+    // number 1 and the text "1" are other fixed items. Newest first.
+    struct Entry {
+        std::string format;
+        std::vector<Am_Value> fixed;
+        int n;
+        Am_Value_List items;
+    };
+    static std::vector<Entry> cache;
+    const Entry* found = nullptr;
+    for (std::size_t i = cache.size(); i-- > 0;) {
+        const Entry& e = cache[i];
+        if (e.n == n && e.format == format && e.fixed == fixed) {
+            found = &e;
+            break;
+        }
     }
-    key += std::to_string(n);
-    static std::map<std::string, Am_Value_List> cache;
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        if (cache.size() > 4096) cache.clear();
+    if (!found) {
+        // Lists given out stay valid (values): forgetting them only costs a
+        // new list for the next field.
+        if (cache.size() >= 256) cache.clear();
         Am_Value_List items = fixedValue.AsList().Copy();
         for (int i = 1; i <= n; ++i) items.Add(FormatItem(format, i));
-        it = cache.emplace(key, items).first;
+        cache.push_back(Entry{format, fixed, n, items});
+        found = &cache.back();
     }
     last_format = format;
     last_fixed = fixed;
     last_n = n;
-    last_items = it->second;
-    return it->second;
+    last_items = found->items;
+    return found->items;
 }
 
 Am_Object MakeFieldProto(const char* name) {
