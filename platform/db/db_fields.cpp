@@ -40,13 +40,6 @@ const Am_Value& NoItem() {
     return empty;
 }
 
-// The item at index of the choices, or the empty text.
-Am_Value ItemAt(const Am_Value& choices, int index) {
-    const std::vector<Am_Value>& items = choices.List_Items();
-    if (index < 1 || static_cast<std::size_t>(index) > items.size()) return NoItem();
-    return items[static_cast<std::size_t>(index - 1)];
-}
-
 int FixedCount(const Am_Object& list) { return static_cast<int>(list.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size()); }
 
 // The synchronised list that holds ref as its part 933, or null.
@@ -69,12 +62,20 @@ public:
             const int index = key == SLOT_LIST_INDEX ? self.Peek(SLOT_LIST_INDEX).AsInt() : self.Get(SLOT_LIST_INDEX).AsInt();
             if (g_list_keeps_908 != self.Am_Data()) {
                 // No selection shows the empty text whatever the choices.
-                Am_Value want = index < 1 ? NoItem() : ItemAt(self.Get(SLOT_CHOICE_LIST), index);
+                // The item is read in place: choices holds the list, whose
+                // items do not change while it is held (copied on write).
+                Am_Value choices;
+                const Am_Value* want = &NoItem();
+                if (index >= 1) {
+                    choices = self.Get(SLOT_CHOICE_LIST);
+                    const std::vector<Am_Value>& items = choices.List_Items();
+                    if (static_cast<std::size_t>(index) <= items.size()) want = &items[static_cast<std::size_t>(index - 1)];
+                }
                 // A new index nearly always shows another item; a write of
                 // the same item changes nothing.
-                if (key == SLOT_LIST_INDEX || self.Get(SLOT_VALUE) != want) {
+                if (key == SLOT_LIST_INDEX || self.Get(SLOT_VALUE) != *want) {
                     Marker m(g_list_sets_908, self.Am_Data());
-                    self.Set(SLOT_VALUE, want);
+                    self.Set(SLOT_VALUE, *want);
                 }
             }
             // New choices under no selection leave the reference alone, and
