@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <vector>
 
 #include "platform/db/db_internal.h"
 
@@ -40,13 +40,6 @@ const Am_Value& NoItem() {
     return empty;
 }
 
-// The item at index of the choices, or the empty text.
-Am_Value ItemAt(const Am_Value& choices, int index) {
-    const std::vector<Am_Value>& items = choices.List_Items();
-    if (index < 1 || static_cast<std::size_t>(index) > items.size()) return NoItem();
-    return items[static_cast<std::size_t>(index - 1)];
-}
-
 int FixedCount(const Am_Object& list) { return static_cast<int>(list.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size()); }
 
 // The synchronised list that holds ref as its part 933, or null.
@@ -69,12 +62,20 @@ public:
             const int index = key == SLOT_LIST_INDEX ? self.Peek(SLOT_LIST_INDEX).AsInt() : self.Get(SLOT_LIST_INDEX).AsInt();
             if (g_list_keeps_908 != self.Am_Data()) {
                 // No selection shows the empty text whatever the choices.
-                Am_Value want = index < 1 ? NoItem() : ItemAt(self.Get(SLOT_CHOICE_LIST), index);
+                // The item is read in place: choices holds the list, whose
+                // items do not change while it is held (copied on write).
+                Am_Value choices;
+                const Am_Value* want = &NoItem();
+                if (index >= 1) {
+                    choices = self.Get(SLOT_CHOICE_LIST);
+                    const std::vector<Am_Value>& items = choices.List_Items();
+                    if (static_cast<std::size_t>(index) <= items.size()) want = &items[static_cast<std::size_t>(index - 1)];
+                }
                 // A new index nearly always shows another item; a write of
                 // the same item changes nothing.
-                if (key == SLOT_LIST_INDEX || self.Get(SLOT_VALUE) != want) {
+                if (key == SLOT_LIST_INDEX || self.Get(SLOT_VALUE) != *want) {
                     Marker m(g_list_sets_908, self.Am_Data());
-                    self.Set(SLOT_VALUE, want);
+                    self.Set(SLOT_VALUE, *want);
                 }
             }
             // New choices under no selection leave the reference alone, and
@@ -240,26 +241,37 @@ Am_Value SyncChoices(Am_Constraint_Context& cc, Am_Object& self) {
     static Am_Value_List last_items;
     if (n == last_n && format == last_format && fixed == last_fixed) return last_items;
 
-    std::string key = format;
-    key += '\x01';
-    for (const Am_Value& v : fixed) {
-        key += v.AsString();
-        key += '\x02';
+    // Then the others kept, compared the same way: as values, so that the
+    // number 1 and the text "1" are other fixed items. Newest first.
+    struct Entry {
+        std::string format;
+        std::vector<Am_Value> fixed;
+        int n;
+        Am_Value_List items;
+    };
+    static std::vector<Entry> cache;
+    const Entry* found = nullptr;
+    for (std::size_t i = cache.size(); i-- > 0;) {
+        const Entry& e = cache[i];
+        if (e.n == n && e.format == format && e.fixed == fixed) {
+            found = &e;
+            break;
+        }
     }
-    key += std::to_string(n);
-    static std::map<std::string, Am_Value_List> cache;
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        if (cache.size() > 4096) cache.clear();
+    if (!found) {
+        // Lists given out stay valid (values): forgetting them only costs a
+        // new list for the next field.
+        if (cache.size() >= 256) cache.clear();
         Am_Value_List items = fixedValue.AsList().Copy();
         for (int i = 1; i <= n; ++i) items.Add(FormatItem(format, i));
-        it = cache.emplace(key, items).first;
+        cache.push_back(Entry{format, fixed, n, items});
+        found = &cache.back();
     }
     last_format = format;
     last_fixed = fixed;
     last_n = n;
-    last_items = it->second;
-    return it->second;
+    last_items = found->items;
+    return found->items;
 }
 
 Am_Object MakeFieldProto(const char* name) {

@@ -82,6 +82,22 @@ TEST_F(Db, ListsWithOtherFixedItemsKeepTheirOwn) {
     }
 }
 
+// Fixed items that print alike but are of other kinds (the number 1, the
+// text "1") are other items: each list keeps its own, of its own kind.
+TEST_F(Db, FixedItemsThatPrintAlikeStayApart) {
+    Am_Value_List number;
+    number.Add(1);
+    ZoneList(1).Set(SLOT_REC_REF_FIXED_ITEMS, Fixed({"1"}));
+    ZoneList(2).Set(SLOT_REC_REF_FIXED_ITEMS, number);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(ZoneList(1).GetChoices().Get_Nth(0), Am_Value("1"));
+        EXPECT_EQ(ZoneList(2).GetChoices().Get_Nth(0), Am_Value(1));
+        EXPECT_EQ(ZoneList(2).GetIndexForValue(Am_Value(1)), 1);
+        pers.AddRecordsAtEnd(1);   // every list of the set is made again
+    }
+}
+
 // The selection stays on its record through every edit of the listed set.
 TEST_F(Db, SelectionFollowsItsRecord) {
     struct Step {
