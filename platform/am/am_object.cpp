@@ -861,11 +861,14 @@ void Flush() {
     // The queue keeps its objects to the end of the drain, so an item is read
     // in place (formulas run meanwhile may append and move the items).
     while (e.qhead < e.queue.size()) {
+        // (An item always has its object and node: Invalidate and GiveFormula
+        // queue a live node with its owner, and ClearQueue, which forgets the
+        // nodes, empties the queue.)
         const QueueItem& item = e.queue[e.qhead++];
         Am_Object_Data* d = item.obj.Am_Data();
-        if (!d || d->destroyed) continue;   // its nodes are gone
+        if (d->destroyed) continue;   // its nodes are gone
         Am_Slot_Node* node = item.node;
-        if (!node || !node->invalid) continue;
+        if (!node->invalid) continue;
         const int idx = NodeIdx(node);
         if (idx < 0 || !d->slots[static_cast<std::size_t>(idx)].formula.Valid()) {
             node->invalid = false;
