@@ -268,13 +268,6 @@ Slot& AppendSlot(Am_Object_Data* d, Am_Slot_Key key) {
     return s;
 }
 
-AM_HOT int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key) {
-    int idx = FindIdx(d, key);
-    if (idx >= 0) return idx;
-    AppendSlot(d, key);
-    return static_cast<int>(d->slots.size()) - 1;
-}
-
 // Appends a slot that only a read or a watch asks for. It holds nothing yet,
 // and nothing in the open edit has logged it: a write later in the edit must
 // still log it, or an undo would leave that write behind.
@@ -284,11 +277,15 @@ Slot& AppendReadSlot(Am_Object_Data* d, Am_Slot_Key key) {
     return s;
 }
 
-// EnsureIdx for a read or a watch.
-AM_HOT int EnsureReadIdx(Am_Object_Data* d, Am_Slot_Key key) {
+// The index of d's slot for key, appended when d has none (for a read or a
+// watch: read, see AppendReadSlot).
+AM_HOT int EnsureIdx(Am_Object_Data* d, Am_Slot_Key key, bool read = false) {
     int idx = FindIdx(d, key);
     if (idx >= 0) return idx;
-    AppendReadSlot(d, key);
+    if (read)
+        AppendReadSlot(d, key);
+    else
+        AppendSlot(d, key);
     return static_cast<int>(d->slots.size()) - 1;
 }
 
@@ -1692,7 +1689,7 @@ Am_Value TrackedValue(Am_Object_Data* d, const Slot& s, Am_Slot_Node* node, Am_S
 
 // A tracked read that makes the slot or its node first.
 Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key) {
-    int idx = EnsureReadIdx(d, key);
+    int idx = EnsureIdx(d, key, true);
     Am_Slot_Node* node = EnsureNode(d, idx);
     AddEdge(node, reader);
     return TrackedValue(d, d->slots[static_cast<std::size_t>(idx)], node, key);
@@ -1933,7 +1930,7 @@ void Am_Object::Destroy() const {
 void Am_Object::Watch(Am_Slot_Key key, Am_Slot_Watcher* watcher) const {
     Am_Object_Data* d = Live(Am_Data());
     if (!d || !watcher) return;
-    int idx = EnsureReadIdx(d, key);
+    int idx = EnsureIdx(d, key, true);
     Am_Slot_Node* node = EnsureNode(d, idx);
     for (Am_Dep* dep = node->dependents; dep; dep = dep->s_next)
         if (!dep->reader && dep->watcher == watcher) return;
