@@ -17,7 +17,9 @@ struct Step {
 };
 
 struct Model {
-    bool aoba = false;
+    Model(bool aobaCapable = false, std::vector<std::pair<Am_Slot_Key, int>> indexes = {})
+        : aoba(aobaCapable), mdf(std::move(indexes)) {}
+    bool aoba;
     std::vector<std::pair<Am_Slot_Key, int>> mdf;   // model-properties list indexes
 };
 
