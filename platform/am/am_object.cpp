@@ -1654,22 +1654,10 @@ Am_Value Am_Object::Get(Am_Slot_Key key) const {
     return d ? ReadValue(d, key) : Am_Value();
 }
 
-namespace {
-// What Peek gives when the value is not simply a slot's own.
-__attribute__((noinline)) const Am_Value& PeekComputed(Am_Object_Data* d, Am_Slot_Key key) {
+const Am_Value& am_detail::PeekComputed(Am_Object_Data* d, Am_Slot_Key key) {
     static Am_Value computed;
     computed = d ? ReadValue(d, key) : Am_Value();
     return computed;
-}
-} // namespace
-
-const Am_Value& Am_Object::Peek(Am_Slot_Key key) const {
-    Am_Object_Data* d = Live(Am_Data());
-    if (d) {
-        const Slot* s = FindSlot(d, key);
-        if (s && (s->flags & F_LOCAL) && !s->formula.Valid()) return s->value;
-    }
-    return PeekComputed(d, key);
 }
 
 bool Am_Object::Get(Am_Slot_Key key, Am_Value& out) const {

@@ -321,6 +321,8 @@ __attribute__((noinline)) Am_Value TrackedValue(Am_Object_Data* d, const Slot& s
 __attribute__((noinline)) Am_Value TrackedRead(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key);
 // The first tracked read of a key d has no slot for.
 __attribute__((noinline)) Am_Value TrackedReadNew(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key);
+// What Peek gives when the value is not simply a slot's own.
+__attribute__((noinline)) const Am_Value& PeekComputed(Am_Object_Data* d, Am_Slot_Key key);
 // A tracked part read that makes d's parts node or refills the pool first.
 __attribute__((noinline)) Am_Object PartReadMaking(Am_Object_Data* d, Am_Slot_Node* reader, Am_Slot_Key key);
 
@@ -374,6 +376,16 @@ AM_ALWAYS_INLINE Am_Value Am_Object::Get(Am_Constraint_Context& cc, Am_Slot_Key 
         if (!(t.node && t.node->invalid && !t.node->running && t.formula.Valid())) return t.value;
     }
     return TrackedValue(d, s, node, key);
+}
+
+AM_ALWAYS_INLINE const Am_Value& Am_Object::Peek(Am_Slot_Key key) const {
+    using namespace am_detail;
+    Am_Object_Data* d = Live(Am_Data());
+    if (d) {
+        const Slot* s = FindSlot(d, key);
+        if (s && (s->flags & F_LOCAL) && !s->formula.Valid()) return s->value;
+    }
+    return PeekComputed(d, key);
 }
 
 AM_ALWAYS_INLINE Am_Object Am_Object::Get_Part(Am_Slot_Key key) const {
