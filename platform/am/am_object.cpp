@@ -3,13 +3,13 @@
 // Layout (am_object_data.h, with the common case of the tracked reads): an
 // object keeps its slots in one small vector (key, flags, value, formula,
 // node), in insertion order; lookups check the first slot, then a hash index
-// on objects with many slots, else look along the few a field has. A slot that takes part in dependencies
-// (it has a formula, a formula read it through a context, or a watcher
-// watches it) gets a node with a stable address; dependency edges are pooled
-// intrusive doubly-linked list cells between a source node and its reader
-// (a formula node or a watcher), so detaching and invalidating cost only the
-// edges concerned. Invalid formula nodes wait in one FIFO queue that the end
-// of the outermost edit drains.
+// on objects with many slots, else look along the few a field has. A slot
+// that takes part in dependencies (it has a formula, a formula read it
+// through a context, or a watcher watches it) gets a node with a stable
+// address; dependency edges are pooled intrusive doubly-linked list cells
+// between a source node and its reader (a formula node or a watcher), so
+// detaching and invalidating cost only the edges concerned. Invalid formula
+// nodes wait in one FIFO queue that the end of the outermost edit drains.
 #include "platform/am/am_object.h"
 
 #include <algorithm>
@@ -32,8 +32,6 @@ namespace {
 constexpr unsigned kEvaluationLimit = 1000;
 
 } // namespace
-
-
 
 namespace {
 inline Am_Object_Data* OwnerOf(const Am_Object_Data* d) { return static_cast<Am_Object_Data*>(d->owner); }
@@ -1200,12 +1198,12 @@ AM_HOT const std::shared_ptr<Am_Template>& TemplateOf(Am_Object_Data* d) {
     return BuildTemplate(d);
 }
 
-// A new instance of d, linked to it, with the slot room d's template t
-// gives; nothing of the template is made yet.
-__attribute__((flatten)) inline Am_Object_Data* NewInstance(Am_Object_Data* d, const Am_Template* t, const Engine& e) {
-    Am_Object_Data* n = new Am_Object_Data(*d, e.edit_serial);
+// A new instance of d made in edit, linked to d, with room for that many
+// slots; nothing of d's template is made yet.
+inline Am_Object_Data* NewInstance(Am_Object_Data* d, std::size_t room, std::uint32_t edit) {
+    Am_Object_Data* n = new Am_Object_Data(*d, edit);
     // Taken while the compiler still sees the array empty.
-    n->slots.reserve(t->capacity);
+    n->slots.reserve(room);
     // (Over the new object's empty extension: nothing to release.)
     if (d->ext) new (&n->ext) std::shared_ptr<Am_Object_Ext>(d->ext);
     LinkInstance(d, n);
@@ -1216,7 +1214,7 @@ __attribute__((flatten)) Am_Object CreateData(Am_Object_Data* d, const char* nam
     Engine& e = EH();
     Am_Template* t = TemplateOf(d).get();
     const std::size_t count = t->entries.size();
-    Am_Object_Data* n = NewInstance(d, t, e);
+    Am_Object_Data* n = NewInstance(d, t->capacity, e.edit_serial);
     Am_Object keep(n);
     if (name) n->name = Am_String(name);
     if (count != 0) {
@@ -1239,10 +1237,8 @@ __attribute__((flatten)) Am_Object CreateData(Am_Object_Data* d, const char* nam
                 // found it, and nothing has changed since (the making of an
                 // earlier part could have).
                 s.flags = F_LOCAL | F_PART;
-                Am_Object_Data* c = new Am_Object_Data(*part, serial);
-                c->slots.reserve(entry.plain_room);
-                LinkInstance(part, c);
-                if (!part->ext) {
+                Am_Object_Data* c = NewInstance(part, entry.plain_room, serial);
+                if (!c->ext) {
                     // No code runs: the slot's value is still the empty one
                     // (nothing to release), and the part is made over it.
                     c->owner = n;
@@ -1250,7 +1246,6 @@ __attribute__((flatten)) Am_Object CreateData(Am_Object_Data* d, const char* nam
                     new (&s.value) Am_Value(Am_Object(c));
                     continue;
                 }
-                new (&c->ext) std::shared_ptr<Am_Object_Ext>(part->ext);   // over its empty one
                 Am_Object child(c);
                 {
                     std::shared_ptr<Am_Object_Ext> ext = c->ext;

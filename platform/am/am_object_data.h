@@ -61,7 +61,7 @@ struct Am_Slot_Node {
     std::uint32_t evals = 0;
     std::uint32_t guard_epoch = 0;
     // Where the owner's inherited value of key lies (the prototype and slot
-    // index, or none), valid while Engine::shape is src_shape.
+    // index, or none), valid while EngineHot::shape is src_shape.
     std::uint32_t src_shape = 0;
     std::uint32_t src_key_shape = 0;
     int src_idx = -1;
