@@ -106,11 +106,9 @@ public:
         } else if (key == SLOT_VALUE) {
             if (g_list_sets_908 == self.Am_Data()) return;
             const Am_Value value = self.Get(SLOT_VALUE);
-            // The first equal item, looked for in the slot's own list.
-            const std::vector<Am_Value>& items = self.Peek(SLOT_CHOICE_LIST).List_Items();
-            std::size_t pos = 0;
-            while (pos < items.size() && !(items[pos] == value)) ++pos;
-            if (pos < items.size()) {
+            // The first equal item (the list handle shares the slot's items).
+            const long pos = self.Peek(SLOT_CHOICE_LIST).AsList().Index_Of(value);
+            if (pos >= 0) {
                 self.Set(SLOT_LIST_INDEX, static_cast<int>(pos + 1));
             } else {
                 Marker m(g_list_keeps_908, self.Am_Data());
