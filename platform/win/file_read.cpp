@@ -1,28 +1,14 @@
 #include "platform/win/file_read.h"
 
-#include "platform/win/codepage.h"
-
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace win {
 namespace {
-
-std::string ErrnoText(int err)
-{
-    switch (err) {
-    case EACCES:
-    case EPERM: return "нет доступа";
-    case ENOENT:
-    case ENOTDIR: return "файла нет";
-    case EISDIR: return "это папка";
-    default: return Utf8ToCp1251(std::strerror(err));
-    }
-}
 
 std::string KindText(mode_t mode)
 {
@@ -34,6 +20,30 @@ std::string KindText(mode_t mode)
 }
 
 } // namespace
+
+std::string FileErrorText(int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM: return "нет доступа";
+    case ENOENT:
+    case ENOTDIR: return "файла нет";
+    case EISDIR: return "это папка";
+    case EROFS: return "диск доступен только для чтения";
+    case ENOSPC: return "на диске нет места";
+    case EDQUOT: return "превышена дисковая квота";
+    case EIO: return "ошибка ввода-вывода";
+    case ENAMETOOLONG: return "слишком длинное имя";
+    case EMFILE:
+    case ENFILE: return "открыто слишком много файлов";
+    case EBUSY:
+    case ETXTBSY: return "файл занят";
+    case EXDEV: return "файл на другом диске";
+    case ELOOP: return "слишком много символических ссылок";
+    case EFBIG: return "файл слишком велик";
+    default: return "системная ошибка " + std::to_string(err);
+    }
+}
 
 FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit,
                                std::string* why)
@@ -52,14 +62,14 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& b
         const FileReadResult r = err == ENOENT || err == ENOTDIR ? FileReadResult::Missing
                                  : err == EISDIR                ? FileReadResult::NotAFile
                                                                 : FileReadResult::Failed;
-        return result(r, ErrnoText(err));
+        return result(r, FileErrorText(err));
     }
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st;
-    if (::fstat(fd, &st) != 0) return result(FileReadResult::Failed, ErrnoText(errno));
+    if (::fstat(fd, &st) != 0) return result(FileReadResult::Failed, FileErrorText(errno));
     if (!S_ISREG(st.st_mode)) return result(FileReadResult::NotAFile, KindText(st.st_mode));
     if (static_cast<std::size_t>(st.st_size) > limit) return result(FileReadResult::TooLarge, "файл слишком велик");
     // A regular file never blocks; reading goes on to its end, even if it
@@ -75,7 +85,7 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& b
         const ssize_t n = ::read(fd, &data[done], data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return result(FileReadResult::Failed, ErrnoText(errno));
+            return result(FileReadResult::Failed, FileErrorText(errno));
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);

@@ -1,5 +1,6 @@
 // Reading a whole file that the user named or that the program keeps its
-// settings in. Only a regular file is read: a folder, a named pipe, a device
+// settings in, and the reason, in words the user reads, why a file could not
+// be read or written. Only a regular file is read: a folder, a named pipe, a device
 // or a socket in its place is refused at once (opening a pipe would wait for
 // a writer for ever), and so is a file larger than the caller allows.
 #pragma once
@@ -22,5 +23,9 @@ enum class FileReadResult {
 // cp1251 reason for every result but Read ("это папка", "нет доступа"...).
 FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit,
                                std::string* why = nullptr);
+
+// The system's reason for a failed file operation (an errno value) as a short
+// cp1251 text in Russian ("нет доступа", "на диске нет места"...).
+std::string FileErrorText(int err);
 
 } // namespace win
