@@ -3,7 +3,6 @@
 #include "platform/cg/cg_image.h"
 #include "platform/win/codepage.h"
 #include "platform/win/file_read.h"
-#include "platform/win/services.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -445,54 +445,6 @@ std::filesystem::path TextToPath(const std::string& cp1251)
     return std::filesystem::path(Cp1251ToUtf8(cp1251));
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error)
-{
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    // A file the user made read-only is not replaced: the rename below
-    // needs only the folder's permission and would go through. The old
-    // file's permissions are kept; a new file gets the usual ones.
-    struct stat st;
-    mode_t mode = 0644;
-    if (stat(path.c_str(), &st) == 0) {
-        if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return fail("файл только для чтения");
-        if (S_ISREG(st.st_mode) && access(path.c_str(), W_OK) != 0) return fail(FileErrorText(errno));
-        mode = st.st_mode & 07777;
-    }
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return fail(FileErrorText(errno));
-    std::string tmp(name.data());
-    auto failAfter = [&](int err, bool open) {
-        if (open) close(fd);
-        unlink(tmp.c_str());
-        return fail(FileErrorText(err));
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return failAfter(errno, true);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (fchmod(fd, mode) != 0 || fsync(fd) != 0) return failAfter(errno, true);
-    if (close(fd) != 0) return failAfter(errno, false);
-    if (rename(tmp.c_str(), path.c_str()) != 0) return failAfter(errno, false);
-    int dirfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirfd >= 0) {
-        fsync(dirfd);
-        close(dirfd);
-    }
-    return true;
-}
 
 } // namespace win
 
