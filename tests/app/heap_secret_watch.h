@@ -21,8 +21,14 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVIK_HEAP_HOOKS 1
-#include <sanitizer/allocator_interface.h>
-#include <sanitizer/common_interface_defs.h>
+// The sanitizer runtime's interface (its headers do not come with every
+// compiler).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+void __sanitizer_print_stack_trace(void);
+}
 #else
 #define TAVIK_HEAP_HOOKS 0
 #endif
@@ -127,7 +133,7 @@ private:
         if (!w || !p)
             return;
         Table().Remove(reinterpret_cast<std::uintptr_t>(p));
-        const std::size_t size = __sanitizer_get_allocated_size(const_cast<const void*>(p));
+        const std::size_t size = __sanitizer_get_allocated_size(p);
         if (w->Holds(static_cast<const unsigned char*>(const_cast<const void*>(p)), size)) {
             ++w->found_;
             // Where the copy was let go, for whoever reads the failure.
