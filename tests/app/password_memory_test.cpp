@@ -6,6 +6,7 @@
 #include "app/app_ids.h"
 #include "app/app_resources.h"
 #include "app/password_dlg.h"
+#include "platform/win/codepage.h"
 #include "platform/win/input.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/window.h"
@@ -13,12 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using heapwatch::HeapSecretWatch;
 
-// Eight characters, as a radio's password; written nowhere else.
-constexpr char kTyped[] = "Qz7#Kp2!";
+// Eight characters, as a radio's password, and a longer one, as a codeplug
+// may hold (a text kept in the heap rather than inside its string); written
+// nowhere else.
+constexpr const char* kTypedPasswords[] = {"Qz7#Kp2!", "Qz7#Kp2!Vb6%Hn3@Lx"};
 constexpr char kOther[] = "Wm4$Rt8&";
 
 enum class Ending { Right, Wrong, Cancel };
@@ -32,7 +37,13 @@ protected:
 TEST_P(PasswordMemory, NoCopyOfTheTypedPasswordIsLeftWhenThePromptEnds)
 {
     const Ending ending = GetParam();
+    for (const char* kTyped : kTypedPasswords) {
+    SCOPED_TRACE(kTyped);
+    boxes.shown.clear();
     INT_PTR result = 0;
+    // What the user types, made before the watch and wiped before it ends:
+    // the test's own copy is none of the program's.
+    std::string typing = kTyped;
     HeapSecretWatch watch(kTyped);
     {
         CPasswordDlg dialog;
@@ -41,7 +52,7 @@ TEST_P(PasswordMemory, NoCopyOfTheTypedPasswordIsLeftWhenThePromptEnds)
         win::ScopedModalScript script;
         script.Add([&](HWND d) {
             HWND edit = ::GetDlgItem(d, static_cast<int>(IDC_PASSWORD_EDIT));
-            win::input::ReplaceText(edit, kTyped);
+            win::input::ReplaceText(edit, typing);
             if (ending == Ending::Cancel) {
                 win::input::Click(::GetDlgItem(d, IDCANCEL));
                 return;
@@ -52,9 +63,11 @@ TEST_P(PasswordMemory, NoCopyOfTheTypedPasswordIsLeftWhenThePromptEnds)
         });
         result = dialog.DoModal();
     }
+    win::WipeText(typing);
     EXPECT_EQ(watch.Stop(), 0) << "copies of the typed password left in the heap";
     EXPECT_EQ(result, ending == Ending::Right ? IDOK : IDCANCEL);
     EXPECT_EQ(boxes.Texts().size(), ending == Ending::Wrong ? 1u : 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, PasswordMemory, ::testing::Values(Ending::Right, Ending::Wrong, Ending::Cancel),
