@@ -102,9 +102,13 @@ protected:
                     continue;
                 }
                 const Am_Object record = personalities.GetRecord(n);
-                const std::string block = heading + "Имя (Псевдоним): " + TextOf(Field(record, CNVPER_ALIAS));
+                // A radio without a display has no aliases: "-".
+                const Am_Object alias = Field(record, CNVPER_ALIAS);
+                const std::string block = heading + "Имя (Псевдоним): " +
+                                          (alias.Get(SLOT_APPLICABLE).AsBool() ? TextOf(alias) : std::string("-"));
                 const std::size_t found = text.find(block, at);
-                EXPECT_NE(found, std::string::npos) << "zone " << z << " channel " << c << " " << per;
+                EXPECT_NE(found, std::string::npos) << "zone " << z << " channel " << c << " " << win::Cp1251ToUtf8(per)
+                                                    << "\n" << win::Cp1251ToUtf8(text.substr(at, 600));
                 if (found == std::string::npos)
                     continue;
                 ++checked;
@@ -119,10 +123,11 @@ protected:
                                                             TextOf(Field(record, CNVPER_RX_EKTO)) + "," + freq))
                         << "channel " << c;
                 }
-                if (tx == CNVPER_SQ_NEMRA)
+                if (tx == CNVPER_SQ_NEMRA) {
                     EXPECT_THAT(lines,
                                 ::testing::HasSubstr("ШП передачи: NEMRA, " + TextOf(Field(record, CNVPER_TX_NEMRA))))
                         << "channel " << c;
+                }
             }
         }
         return checked;
@@ -148,9 +153,18 @@ TEST_P(SummaryOfProgramCodeplugs, ChannelsShowThePersonalityTheyNameInANewCodepl
         EXPECT_THAT(dialog.BuildZoneDataSection(), ::testing::HasSubstr(rxSquelch));
     }
 
-    const std::string path = folder.File("summary.cpg");
-    ASSERT_TRUE(doc->OnSaveDocument(path.c_str())) << ::testing::PrintToString(boxes.Texts());
+    // The preset's codeplug as a technician has it, edited the same way,
+    // written to the radio and read back.
+    const std::string path = folder.File("preset.cpg");
+    std::string why;
+    ASSERT_GT(MakePresetFile(p, path, folder.File("model.cpg"), why), 0) << why;
+    CTavikDoc file;
+    file.SetCurUUID(GetRadioModels()[p.family].guid);
+    ASSERT_TRUE(file.OnOpenDocument(path.c_str())) << ::testing::PrintToString(boxes.Texts());
+    Edit(file);
     StartSim(doctest::FileImage(path));
+    file.MakeContextCurrent();
+    ASSERT_TRUE(file.OnQelWriteDevice()) << ::testing::PrintToString(boxes.Texts());
     CTavikDoc read;
     read.SetCurUUID(GetRadioModels()[p.family].guid);
     ASSERT_TRUE(read.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
