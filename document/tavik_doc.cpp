@@ -457,6 +457,8 @@ bool CTavikDoc::AskCodeplugPassword()
     return typed;
 }
 
+void CTavikDoc::PrepareLoadedPack() { TAVIK_DOC_CALL(PreparePhoneListForPack)(); }
+
 int CTavikDoc::ReportValuesKeptAsRead()
 {
     constexpr size_t kNamed = 12;

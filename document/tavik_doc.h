@@ -119,6 +119,8 @@ public:
     // the codeplug, lie outside what the field allows; they are kept as read
     // and read invalid until the user changes them. Answers their number.
     int ReportValuesKeptAsRead();
+    // The phone list's rows made from the user's list, as before a save.
+    void PrepareLoadedPack() override;
     // The command-enable flags from the model properties (4300) and the
     // microphone keypad configuration (4100/4109).
     void ComputeDocFlags();

@@ -275,6 +275,7 @@ void CudcQelDoc::RememberLoadedPack()
         std::unique_ptr<CcgCpLayout> layout(
             CreateCodeplugLayout(m_curUUID, static_cast<signed char>(version), GetModelIndexByte(), m_configName));
         if (layout) {
+            PrepareLoadedPack();
             m_remembering = true;
             ClearPackCpDb();
             SetPackLayout(layout.get());

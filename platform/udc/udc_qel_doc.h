@@ -155,6 +155,9 @@ public:
     // a block the image did not hold while it packs as then, and keeps a block
     // the image held that the layout leaves out as it did then.
     void RememberLoadedPack();
+    // The before-pack steps that pack right after the load takes as a save
+    // does (default: none).
+    virtual void PrepareLoadedPack() {}
     bool IsRememberingLoadedPack() const { return m_remembering; }
     bool IsKeepingStoredBits() const { return m_keepingStoredBits; }
 
