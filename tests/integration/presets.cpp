@@ -305,6 +305,26 @@ int MoveFieldsAwayFromDefaults(CTavikDoc& doc)
     return static_cast<int>(moved.size());
 }
 
+bool MoveField(const Am_Object& field) { return Move(field); }
+
+void VisitAllFields(CTavikDoc& doc, const std::function<void(const Am_Object&, const std::string&)>& visit)
+{
+    doc.MakeContextCurrent();
+    const Am_Object root = doc.GetDatabase();
+    for (Am_Slot_Key key : root.Get_Part_Keys()) {
+        const Am_Object part = root.Get_Part(key);
+        if (!part.Valid())
+            continue;
+        if (CDbRecSet::Is(part)) {
+            const CDbRecSet set(part);
+            for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
+                VisitFields(set.GetRecord(r), std::to_string(key) + "#" + std::to_string(r), visit);
+        } else {
+            VisitFields(part, std::to_string(key), visit);
+        }
+    }
+}
+
 std::vector<std::string> Describe(CTavikDoc& doc)
 {
     std::vector<std::string> out;
@@ -317,26 +337,14 @@ std::vector<std::string> Describe(CTavikDoc& doc)
         if (CDbRecSet::Is(part))
             out.push_back(std::to_string(key) + " records " + std::to_string(CDbRecSet(part).GetNumberOfRecords()));
     }
-    auto line = [&](const Am_Object& field, const std::string& path) {
+    VisitAllFields(doc, [&](const Am_Object& field, const std::string& path) {
         if (!Applies(field) || !Compared(field.Get_Key()))
             return;
         std::string text = path + " " + field.Get(SLOT_VALUE).AsString();
         if (CDbListInfo::Is(field))
             text += " #" + std::to_string(CDbListInfo(field).GetIndex());
         out.push_back(text);
-    };
-    for (Am_Slot_Key key : root.Get_Part_Keys()) {
-        const Am_Object part = root.Get_Part(key);
-        if (!part.Valid())
-            continue;
-        if (CDbRecSet::Is(part)) {
-            const CDbRecSet set(part);
-            for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
-                VisitFields(set.GetRecord(r), std::to_string(key) + "#" + std::to_string(r), line);
-        } else {
-            VisitFields(part, std::to_string(key), line);
-        }
-    }
+    });
     return out;
 }
 
