@@ -399,6 +399,16 @@ std::vector<Diff> Compare(const Bytes& in, const Bytes& out, const Bytes& clean,
 
 // ---- Worker processes
 
+// A line at every tenth of the cases, so that a long run shows it is moving.
+void Progress(std::size_t done, std::size_t cases)
+{
+    const std::size_t step = std::max<std::size_t>(1, cases / 10);
+    if (done % step == 0 && done < cases) {
+        std::printf("[ sweep    ] %zu of %zu cases\n", done, cases);
+        std::fflush(stdout);
+    }
+}
+
 // Runs `job` for every case index in worker processes; answers each case's
 // result, or "crash ..." / "hang ..." for a case whose worker died or ran
 // past `timeoutSeconds` (a new worker takes the cases after it).
@@ -524,11 +534,13 @@ std::vector<std::string> RunInWorkers(std::size_t cases, const std::function<std
                                                                                   : "exit " + std::to_string(WEXITSTATUS(status)));
                 }
                 ++done;
+                Progress(done, cases);
             } else if (std::chrono::steady_clock::now() >= w.deadline) {
                 ::kill(w.pid, SIGKILL);
                 retire(w);
                 results[index] = "hang\tno answer in " + std::to_string(timeoutSeconds) + " s";
                 ++done;
+                Progress(done, cases);
             }
         }
     }
@@ -819,7 +831,9 @@ std::string RunFileCase(const PresetImage& pi, const Case& c)
     win::ScopedRecordingMessageBoxes boxes;
     CTavikDoc doc;
     doc.SetCurUUID(GetRadioModels()[Presets()[pi.preset].family].guid);
-    if (!doc.OnOpenDocument(win::Utf8ToCp1251(in.u8string()).c_str())) {
+    const bool opened = doc.OnOpenDocument(win::Utf8ToCp1251(in.u8string()).c_str());
+    std::filesystem::remove(in);
+    if (!opened) {
         // A document whose open failed is dropped: refused with a message is
         // refused whole.
         return Result(boxes.shown.empty() ? kRefusedSilently : kRefused, boxes.shown.size(), FirstText(boxes));
@@ -829,8 +843,10 @@ std::string RunFileCase(const PresetImage& pi, const Case& c)
     boxes.shown.clear();
     if (!doc.OnSaveDocument(win::Utf8ToCp1251(out.u8string()).c_str()))
         return Result(kUnsaveable, reports, boxes.shown.empty() ? report : FirstText(boxes));
-    return Classify(Compare(image, doctest::FileImage(win::Utf8ToCp1251(out.u8string())), pi.image, pi.layout.get()),
-                    reports, report);
+    const Bytes back = doctest::FileImage(win::Utf8ToCp1251(out.u8string()));
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+    return Classify(Compare(image, back, pi.image, pi.layout.get()), reports, report);
 }
 
 // Reads the changed image from the simulated radio and writes it straight back.
