@@ -876,8 +876,14 @@ std::string RunRadioCase(const PresetImage& pi, const Case& c)
     const std::string report = FirstText(boxes);
     boxes.shown.clear();
     boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
-    if (!doc.OnQelWriteDevice())
+    if (!doc.OnQelWriteDevice()) {
+        // The read-only region is the radio's own identity and limits, which
+        // a write checks the codeplug against: a write refused with a message
+        // there is refused, not a codeplug that cannot go back.
+        if (c.at < cgfmt::kRoRegionSize && !boxes.shown.empty())
+            return Result(kRefused, reports, FirstText(boxes));
         return Result(kUnwritable, reports, boxes.shown.empty() ? report : FirstText(boxes));
+    }
     return Classify(Compare(image, sim->Image(), pi.image, pi.layout.get()), reports, report);
 }
 
@@ -1013,8 +1019,12 @@ const std::vector<std::unique_ptr<PresetImage>>& FidelitySweepPresets()
         FixedDate date;
         RightPassword password;
         win::ScopedRecordingMessageBoxes quiet;
-        for (const std::size_t i : SweptPresets())
+        for (const std::size_t i : SweptPresets()) {
+            quiet.shown.clear();
             out.push_back(MakePreset(i, folder));
+            if (!out.back()->error.empty() && !quiet.shown.empty())
+                out.back()->error += " (" + OneLine(Utf8(quiet.shown.front().text), 400) + ")";
+        }
         return out;
     }();
     for (const auto& p : presets)
@@ -1252,8 +1262,11 @@ TEST_F(EditableFields, EveryFieldAWindowEditsKeepsANewValueThroughASaveAndAReope
             std::string value, where, before, name;
         };
         std::map<std::string, Expected> expected;  // by path
+        // A field a later move left without effect (no longer applicable or
+        // editable) is packed as the rules say for such a field.
         for (const Change& c : changed)
-            if (ValueText(c.bound.field) != c.before)
+            if (ValueText(c.bound.field) != c.before && Flag(c.bound.field, SLOT_APPLICABLE) &&
+                Flag(c.bound.field, SLOT_EDITABLE))
                 expected[c.path] = {ValueText(c.bound.field), c.bound.where, c.before,
                                     Am_Get_Slot_Key_Name(c.bound.field.Get_Key())};
         boxes->shown.clear();

@@ -1,5 +1,6 @@
 #include "tests/integration/presets.h"
 
+#include "common/doc_state.h"
 #include "platform/cg/cg_bits.h"
 #include "platform/db/db_fields.h"
 #include "platform/udc/fh_file_handler.h"
@@ -207,7 +208,11 @@ std::unique_ptr<CTavikDoc> NewPresetDocument(const Preset& p)
     const Am_Object info = PartOf(*doc, RADINFO_PART);
     info.Get_Object(RADINFO_ORIG_MAIN_VER)
         .Set(SLOT_VALUE, Am_Value((p.version < 10 ? "0" : "") + std::to_string(p.version)));
+    // A 16 KB radio: the size field and the image packed agree (a file whose
+    // size field names another length than its image's is refused).
     info.Get_Object(RADINFO_CP_SIZE).Set(SLOT_VALUE, 16384L);
+    CodeplugTotalSize() = 16384;
+    RwRegionSize() = CodeplugTotalSize() - RoRegionSize();
     // The keypad list follows the ergotype; where it keeps no choice the
     // technician picks the first item.
     const CDbListInfo keypad(PartOf(*doc, RADCFG_OBJ).Get_Object(RADCFG_MIC_KEYPAD_CFG));
