@@ -2,6 +2,7 @@
 
 #include "app/app_ids.h"
 #include "document/tavik_view.h"
+#include "platform/dev/radio_link.h"
 #include "platform/dev/radio_writer.h"
 #include "platform/dev/udc_dr_cmdline.h"
 #include "platform/dev/udc_dr_qel_doc.h"
@@ -121,7 +122,13 @@ void CudcDrMainFrm::OnReadDevice() { ReadDevice(); }
 LRESULT CudcDrMainFrm::OnReadRadioAtStart(WPARAM, LPARAM lParam)
 {
     auto* commandLine = reinterpret_cast<CudcDrCmdLine*>(lParam);
-    if (!commandLine || commandLine->GetPortName().IsEmpty()) return 0;
+    if (!commandLine || !commandLine->HasPortOption()) return 0;
+    // An empty name is a port that is not there: said as for any such port,
+    // and neither the saved port read instead nor the empty name saved.
+    if (commandLine->GetPortName().IsEmpty()) {
+        AfxMessageBox(dev::LinkErrorText(dev::LinkError::PortNotFound, "", false).c_str(), MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
     SetPortName(commandLine->GetPortName());
     return ReadDevice();
 }

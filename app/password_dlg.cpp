@@ -3,6 +3,9 @@
 #include "app/app_ids.h"
 #include "common/doc_state.h"
 #include "platform/mfc/mfc_app.h"
+#include "platform/win/codepage.h"
+
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(CPasswordDlg, CDialog)
 
@@ -26,12 +29,12 @@ CString CodeplugPassword()
 
 CPasswordDlg::CPasswordDlg(CWnd* parent) : CDialog(IDD_PASSWORD, parent) {}
 
-CPasswordDlg::~CPasswordDlg() { WipeSecret(m_strExpected.str()); }
+CPasswordDlg::~CPasswordDlg() { win::WipeText(m_strExpected.str()); }
 
 INT_PTR CPasswordDlg::DoModal()
 {
     const INT_PTR result = CDialog::DoModal();
-    WipeSecret(m_strExpected.str());
+    win::WipeText(m_strExpected.str());
     return result;
 }
 
@@ -42,23 +45,38 @@ BOOL CPasswordDlg::OnInitDialog()
     return TRUE;
 }
 
+void CPasswordDlg::ClearTyped()
+{
+    // The edit wipes what it held; so does the one buffer the typed password
+    // was read into.
+    SetDlgItemText(static_cast<int>(IDC_PASSWORD_EDIT), "");
+    win::WipeBytes(m_typed.data(), m_typed.size());
+}
+
 void CPasswordDlg::OnOK()
 {
-    CString typed;
-    GetDlgItemText(static_cast<int>(IDC_PASSWORD_EDIT), typed);
-    if (typed.GetLength() > kPasswordMaxChars) typed.str().resize(kPasswordMaxChars);
+    // The typed text goes straight into the dialog's one buffer: at most the
+    // first 78 characters, compared where they lie.
+    GetDlgItemText(static_cast<int>(IDC_PASSWORD_EDIT), m_typed.data(), static_cast<int>(m_typed.size()));
     if (!m_bUseExpected) {
-        WipeSecret(m_strExpected.str());
+        win::WipeText(m_strExpected.str());
         m_strExpected = CodeplugPassword();
     }
-    const bool right = typed.str() == m_strExpected.str();
-    WipeSecret(typed.str());
+    const std::string& expected = m_strExpected.str();
+    const std::size_t typedLength = std::strlen(m_typed.data());
+    const bool right = typedLength == expected.size() && std::memcmp(m_typed.data(), expected.data(), typedLength) == 0;
+    ClearTyped();
     if (right) {
         EndDialog(IDOK);
         return;
     }
-    SetDlgItemText(static_cast<int>(IDC_PASSWORD_EDIT), "");
     AfxMessageBox(kWrongPasswordText, MB_OK);
+}
+
+void CPasswordDlg::OnCancel()
+{
+    ClearTyped();
+    CDialog::OnCancel();
 }
 
 bool CPasswordPrompt::Verify(const std::string& expectedPassword)

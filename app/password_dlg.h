@@ -1,13 +1,16 @@
 // The codeplug password prompt (dialog 2528 "Пароль"): asks for the
 // password until it is right or the user cancels. Without an expected
 // password given, it compares with the codeplug's own password (field 4164
-// of the radio configuration 4100) as it is at the moment of OK. The
-// passwords it holds are wiped when the dialog ends.
+// of the radio configuration 4100) as it is at the moment of OK. What is
+// typed is read into one buffer of the dialog and compared there; that
+// buffer and the edit are wiped on OK, after a wrong password and on Cancel,
+// and the expected password when the dialog ends.
 #pragma once
 
 #include "document/write_checks.h"
 #include "platform/mfc/mfc_dialog.h"
 
+#include <array>
 #include <string>
 
 extern const char* const kWrongPasswordText; // "Неправильный пароль"
@@ -28,10 +31,16 @@ public:
     INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
 
 private:
+    // Empties the edit and wipes the typed password's buffer.
+    void ClearTyped();
+
     CString m_strExpected;
     BOOL m_bUseExpected = FALSE;
+    // The typed password, at most kPasswordMaxChars characters and the end.
+    std::array<char, kPasswordMaxChars + 1> m_typed{};
 };
 
 // The prompt the document's checks ask through: the dialog, comparing with

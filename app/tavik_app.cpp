@@ -301,7 +301,7 @@ BOOL CTavikApp::InitInstance()
 
     if (m_lpCmdLine && *m_lpCmdLine) {
         ParseCommandLine(*m_pCmdLine);
-        if (m_pCmdLine->GetPortName().IsEmpty() && !ProcessShellCommand(*m_pCmdLine)) return FALSE;
+        if (!m_pCmdLine->HasPortOption() && !ProcessShellCommand(*m_pCmdLine)) return FALSE;
     }
 
     frame->ShowWindow(m_nCmdShow);
@@ -309,7 +309,9 @@ BOOL CTavikApp::InitInstance()
     frame->ArrangeBars();
     frame->UpdateWindow();
 
-    if (!m_pCmdLine->GetPortName().IsEmpty())
+    // A port option asks for a read, also with an empty name, which the read
+    // refuses as it would any port that is not there.
+    if (m_pCmdLine->HasPortOption())
         frame->PostMessage(WM_READ_RADIO_AT_START, 0, reinterpret_cast<LPARAM>(m_pCmdLine));
 
     GetRadioQuery();

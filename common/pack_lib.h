@@ -23,7 +23,7 @@
 
 // ---- Codeplug-side readers
 // The numeric value of the entry's field under key. A key the entry lacks
-// shows "Ошибка распаковки поля <name>. Aborting unpack." and abandons the
+// shows "Ошибка распаковки поля <name>. Распаковка прервана." and abandons the
 // unpack (CudcUnpackAbort).
 int GetCgFieldValueChecked(unsigned key, const CcgUpEntry* entry);
 // The same for the first codeplug key of a registration.

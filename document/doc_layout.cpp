@@ -51,14 +51,14 @@ CcgCpLayout* CTavikDoc::CreateCodeplugLayout(const GUID&, signed char version, u
         layout->AddReadWriteRegionLayout(rw);
 
     if (!layout->HasReadOnlyRegion()) {
-        ShowOk("App must define RO region layout for codpelug. It may be empty i.e no blocks in it.");
+        ShowOk("Не задана схема области только для чтения блока параметров. Она может быть пустой, т. е. без блоков.");
     } else if (!layout->HasReadWriteRegion()) {
-        ShowOk("App must define RW region layout for codeplug. It may be empty i.e no blocks in it.");
+        ShowOk("Не задана схема области чтения и записи блока параметров. Она может быть пустой, т. е. без блоков.");
     } else {
         config->SetRwRegionSize(layout->GetReadWriteRegion()->GetMaxPossibleSize());
         if (!config->IsRwRegionSizeAtLeastMinRequired()) {
             char text[64];
-            std::snprintf(text, sizeof text, "Minimum RW region size is %d", config->RwRegionMinimumSize());
+            std::snprintf(text, sizeof text, "Наименьший размер области чтения и записи: %d", config->RwRegionMinimumSize());
             ShowOk(text);
         }
     }
@@ -69,9 +69,9 @@ CcgRegionLayout* CTavikDoc::BuildRoRegionLayout(int version, int modelIndex)
 {
     const int size = RoRegionSize();
     if (size < 3)
-        ShowOk("RO region size must be at least 3. 2 bytes for size, and 1 bytes for checksum");
+        ShowOk("Размер области только для чтения должен быть не меньше 3: 2 байта на размер и 1 байт на контрольную сумму");
     if (size - 1 < 0)
-        ShowOk("ABORT - Start address must be less than the end address");
+        ShowOk("ОШИБКА - Начальный адрес должен быть меньше конечного");
     auto* region = new CcgRegionLayout(0, size - 1, CcgLayoutOptions(0), 1);
     for (const CcgBlockID id : {CcgBlockID(0, 0), CcgBlockID(0, 1)})
         if (!region->DoesBlockExist(id))
@@ -83,9 +83,9 @@ CcgRegionLayout* CTavikDoc::BuildRwRegionLayout(int version, int modelIndex, lon
 {
     const int size = RwRegionSize();
     if (size < 0)
-        ShowOk("RW region size can not be negative");
+        ShowOk("Размер области чтения и записи не может быть отрицательным");
     if (static_cast<unsigned long>(start + size - 1) < static_cast<unsigned long>(start))
-        ShowOk("ABORT - Start address must be less than the end address");
+        ShowOk("ОШИБКА - Начальный адрес должен быть меньше конечного");
     auto* region = new CcgRegionLayout(start, start + size - 1, CcgLayoutOptions(0), 0);
 
     // The blocks of the mode, in the region's order.

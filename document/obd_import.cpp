@@ -1,8 +1,7 @@
 #include "document/obd_import.h"
 
+#include <cstddef>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "common/db_utils.h"
 #include "platform/cg/cg_unpacked.h"
@@ -12,6 +11,7 @@
 #include "platform/mfc/mfc_app.h"
 #include "platform/ui/ui_doc.h"
 #include "platform/udc/fh_file_handler.h"
+#include "platform/win/file_read.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
 
@@ -44,16 +44,20 @@ void Error(UINT id)
 }
 void Tell(const std::string& text) { win::MessageBox(text, {}, MB_OK); }
 
+// The download option 4137, when the codeplug has one.
+Am_Object DownloadField(const Am_Object& root)
+{
+    const Am_Object radcfg = root.Get_Part(OBD_RADCFG_PART);
+    return radcfg.Valid() ? radcfg.Get_Part(RADCFG_OPTNBOARD_CFG_DOWNLOAD) : Am_Object();
+}
+
 // 4137 applies when the option-board type takes data and there are records.
 void UpdateDownloadApplicability(const Am_Object& root, const CDbRecSet& records)
 {
-    const Am_Object radcfg = root.Get_Part(OBD_RADCFG_PART);
-    if (!radcfg.Valid())
-        return;
-    const Am_Object download = radcfg.Get_Part(RADCFG_OPTNBOARD_CFG_DOWNLOAD);
+    const Am_Object download = DownloadField(root);
     if (!download.Valid())
         return;
-    const Am_Object type = radcfg.Get_Part(RADCFG_OPTNBOARD_TYPE);
+    const Am_Object type = root.Get_Part(OBD_RADCFG_PART).Get_Part(RADCFG_OPTNBOARD_TYPE);
     const bool takesData = type.Valid() && TypeTakesData(type.Get(SLOT_VALUE).AsString());
     SetApplicableConst(download, takesData && records.GetNumberOfRecords() >= 1);
 }
@@ -119,35 +123,21 @@ std::string EncodeOptnBoardHexText(const std::string& hex)
 
 bool ImportOptnBoardFile(const std::filesystem::path& path, const Am_Object& root, std::uint8_t& entryWidth)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Error(IDS_OBD_OPEN_FAILED);
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff fileSize = in.tellg();
-    if (!in || fileSize < 0) {
-        Error(IDS_OBD_READ_FAILED);
-        return false;
-    }
+    // Only a regular file is read, without waiting: a pipe or a device in
+    // its place is refused at once. Only as much as a valid file can hold is
+    // read; anything longer is refused by its size.
     const std::size_t header = CFhFileHandler::GetHeaderSize();
-    if (static_cast<std::size_t>(fileSize) < header + 2) {
+    std::string bytes;
+    switch (win::ReadRegularFile(path, bytes, header + kMaxOptnBoardData)) {
+    case win::FileReadResult::Read: break;
+    case win::FileReadResult::TooLarge: Error(IDS_OBD_TOO_LARGE); return false;
+    default: Error(IDS_OBD_OPEN_FAILED); return false;
+    }
+    if (bytes.size() < header + 2) {
         Error(IDS_OBD_INVALID);
         return false;
     }
-    // Only as much as a valid file can hold is read; anything longer is
-    // refused by its size.
-    const std::size_t dataSize = static_cast<std::size_t>(fileSize) - header;
-    if (dataSize > kMaxOptnBoardData) {
-        Error(IDS_OBD_TOO_LARGE);
-        return false;
-    }
-    std::vector<std::uint8_t> data(dataSize);
-    in.seekg(static_cast<std::streamoff>(header), std::ios::beg);
-    if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(dataSize))) {
-        Error(IDS_OBD_READ_FAILED);
-        return false;
-    }
+    const std::vector<std::uint8_t> data(bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end());
 
     ObdData parsed;
     switch (ParseOptnBoardData(data, parsed)) {
@@ -180,6 +170,8 @@ bool ImportOptnBoardFile(const std::filesystem::path& path, const Am_Object& roo
     }
 
     const int old = records.GetNumberOfRecords();
+    const Am_Object download = DownloadField(root);
+    const bool downloadBefore = download.Valid() && download.Get(SLOT_APPLICABLE).AsBool();
     if (old > 0 && !records.DeleteRecords(1, old)) {
         win::Log("option-board import: the old option-board records could not be deleted");
         Error(IDS_OBD_READ_FAILED);
@@ -189,7 +181,8 @@ bool ImportOptnBoardFile(const std::filesystem::path& path, const Am_Object& roo
         // The download option follows the records that are left: none.
         UpdateDownloadApplicability(root, records);
         Tell(kClearedText);
-        return true;
+        // Clearing records that were not there changes nothing.
+        return old > 0 || (download.Valid() && download.Get(SLOT_APPLICABLE).AsBool() != downloadBefore);
     }
     records.AddRecordsAtEnd(parsed.recordCount);
     for (int j = 1; j <= parsed.recordCount; ++j) {
@@ -202,14 +195,14 @@ bool ImportOptnBoardFile(const std::filesystem::path& path, const Am_Object& roo
     return true;
 }
 
-void OnImportOptnBoard(const Am_Object& root, std::uint8_t& entryWidth)
+bool OnImportOptnBoard(const Am_Object& root, std::uint8_t& entryWidth)
 {
     CUiExpImpFileDlg dialog(TRUE, kObdDefaultExt, kObdFileName, kObdFilter, kExpImpTemplate);
     dialog.m_ofn.Flags |= kPromptFlags;
     dialog.m_ofn.strTitle = win::LoadString(kOpenTitleId);
     if (dialog.DoModal() != IDOK)
-        return;
-    ImportOptnBoardFile(dialog.GetPath(), root, entryWidth);
+        return false;
+    return ImportOptnBoardFile(dialog.GetPath(), root, entryWidth);
 }
 
 std::uint8_t GetOptnBoardTypeByte(const CcgQelUp& image)
@@ -225,19 +218,21 @@ void OnDebugBlastToRadio(CudcDrQelDoc& doc, const std::filesystem::path& folder)
     std::error_code ec;
     const std::filesystem::path dir = folder.empty() ? std::filesystem::current_path(ec) : folder;
     const std::filesystem::path path = dir / "hardware.bin";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A pipe or a device in its place is refused, not waited on.
+    std::string text;
+    const win::FileReadResult read = win::ReadRegularFile(path, text, CFhFileHandler::kMaxImageDataSize);
+    if (read == win::FileReadResult::Missing || read == win::FileReadResult::Failed ||
+        read == win::FileReadResult::NotAFile) {
         Tell("Не удалось открыть файл " + fhPathText(path) + ".");
         return;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
 
     // The file goes to the radio whole: it must at least be an image the
     // program can read.
     CcgQelUp check;
     std::string error;
-    if (bytes.empty() || bytes.size() > CFhFileHandler::kMaxImageDataSize || !check.LoadImage(bytes, error)) {
+    if (read == win::FileReadResult::TooLarge || bytes.empty() || !check.LoadImage(bytes, error)) {
         Error(error.empty() ? cgDamagedImageText("файл " + fhPathText(path)) : error);
         return;
     }

@@ -66,12 +66,14 @@ std::string EncodeOptnBoardHexText(const std::string& hex);
 // Imports a file into the database under root: on success the records of
 // 5900 are replaced, entryWidth becomes 2 x S and the applicability of 4137
 // follows the option-board type and the records. Every refusal shows its
-// message and changes nothing. True when the records were replaced (also
-// when the file cleared them).
+// message and changes nothing. A file that is not a regular file (a pipe, a
+// device) is refused without waiting on it. True when the codeplug changed:
+// the records were replaced, or the file cleared records that were there.
 bool ImportOptnBoardFile(const std::filesystem::path& path, const Am_Object& root, std::uint8_t& entryWidth);
 
-// The import command: asks for the file, then imports it.
-void OnImportOptnBoard(const Am_Object& root, std::uint8_t& entryWidth);
+// The import command: asks for the file, then imports it; true when the
+// codeplug changed.
+bool OnImportOptnBoard(const Am_Object& root, std::uint8_t& entryWidth);
 
 // The option-board entry width stored in an image: byte 5 of block (2,5)
 // counted from the block's start; 2 when the image has no such block.

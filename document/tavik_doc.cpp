@@ -630,7 +630,12 @@ void CTavikDoc::OnImportLTRSite() { ::OnImportLTRSite(m_roads.Commands()); }
 
 void CTavikDoc::OnPerAsgnmtWizard() { ::OnPerAsgnmtWizard(m_roads.Commands()); }
 
-void CTavikDoc::OnImportOptnBoard() { ::OnImportOptnBoard(GetDatabase(), m_state.optnBoardEntryWidth); }
+void CTavikDoc::OnImportOptnBoard()
+{
+    // An import that changed the codeplug is an edit: closing asks to save it.
+    if (::OnImportOptnBoard(GetDatabase(), m_state.optnBoardEntryWidth))
+        SetModifiedFlag(TRUE);
+}
 
 void CTavikDoc::OnDebugBlastToRadio() { ::OnDebugBlastToRadio(*this); }
 

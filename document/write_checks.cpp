@@ -1,4 +1,6 @@
 #include "document/write_checks.h"
+
+#include "platform/win/codepage.h"
 #include "document/doc_call_trace.h"
 
 #include <cmath>
@@ -51,12 +53,12 @@ const CcgBlockID kInfoBlock(0, 0), kMdfBlock(0, 1), kVersionBlock(1, 0), kRadCfg
 constexpr unsigned kMdfImageOffset = 91;
 constexpr std::size_t kLongEntry = 14, kShortEntry = 9;
 
-const char* const kErrorReading2 = "Error 2 \n\nError reading the radio.";
+const char* const kErrorReading2 = "Ошибка 2 \n\nОшибка считывания из радиостанции.";
 const char* const kErrorReading3 = "Ошибка 3 \n\nОшибка считывания из радиостанции.";
-const char* const kErrorSerial4 = "Error 4 \n\nError reading the Serial Number information.";
+const char* const kErrorSerial4 = "Ошибка 4 \n\nОшибка считывания серийного номера.";
 const char* const kErrorModel4 = "Ошибка 4 \n\nОшибка считывания номера модели.";
 const char* const kErrorReading4 = "Ошибка 4 \n\nОшибка считывания из радиостанции.";
-const char* const kErrorKeypad5 = "Error 5\n\nError reading the radio.";
+const char* const kErrorKeypad5 = "Ошибка 5\n\nОшибка считывания из радиостанции.";
 
 const char* const kKnobContinuous1 = "Выбор канала (непрерывн.)";
 const char* const kKnobContinuous2 = "Выбр. канал (непрерывн.)";
@@ -213,14 +215,6 @@ void RegisterWriteCheckStrings()
          "конфигурацию рекомендуется изменить, так как она может \nпривести к потенциально опасным ситуациям при "
          "эксплуатации радиостанции. \n\n\n                Программирование радиостанции будет отменено."},
     });
-}
-
-void WipeSecret(std::string& secret)
-{
-    volatile char* p = secret.empty() ? nullptr : &secret[0];
-    for (std::size_t i = 0; i < secret.size(); ++i)
-        p[i] = 0;
-    secret.clear();
 }
 
 void SetRadioPasswordPrompt(IRadioPasswordPrompt* prompt) { Prompt() = prompt; }
@@ -390,7 +384,7 @@ bool CWriteChecks::PasswordAccepted(const CcgQelUp& image, bool haveLastVersion,
     }
     std::string password = ImageText(image, first, 8);
     const bool typed = m_host.AskRadioPassword(password);
-    WipeSecret(password);
+    win::WipeText(password);
     if (!typed) {
         Show(IDS_WRITE_NEED_PASSWORD, MB_OK | MB_ICONERROR);
         return false;

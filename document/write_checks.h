@@ -53,9 +53,6 @@ public:
 // Installs a prompt (not owned); nullptr removes it.
 void SetRadioPasswordPrompt(IRadioPasswordPrompt* prompt);
 IRadioPasswordPrompt* GetRadioPasswordPrompt();
-// Overwrites a password (or another secret) with zeros and empties it, so
-// that it does not linger in memory given back.
-void WipeSecret(std::string& secret);
 
 // What the checks need of the document. The defaults call the program's own
 // services; the document (or a test) overrides what it must.

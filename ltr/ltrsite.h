@@ -93,8 +93,8 @@ constexpr int kLtrUnassignedIncrement = 0xFFFF;
 int LtrBaseFreqRaw();
 
 extern const char* const kLtrFreqPackErrorText;     // "Ошибка упаковки частоты транкинга JX. Упаковка отменена."
-extern const char* const kLtrRxFreqUnpackErrorText; // "Error unpacking LTR Rx Frequency. Aborting unpack."
-extern const char* const kLtrTxFreqUnpackErrorText; // "Error unpacking LTR Tx Frequency. Aborting unpack."
+extern const char* const kLtrRxFreqUnpackErrorText; // "Ошибка распаковки частоты приёма LTR. Распаковка прервана."
+extern const char* const kLtrTxFreqUnpackErrorText; // "Ошибка распаковки частоты передачи LTR. Распаковка прервана."
 
 TAVIK_PACK_FN(packLtrFreq);
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 const char* const kLtrFreqPackErrorText = "Ошибка упаковки частоты транкинга JX. Упаковка отменена.";
-const char* const kLtrRxFreqUnpackErrorText = "Error unpacking LTR Rx Frequency. Aborting unpack.";
-const char* const kLtrTxFreqUnpackErrorText = "Error unpacking LTR Tx Frequency. Aborting unpack.";
+const char* const kLtrRxFreqUnpackErrorText = "Ошибка распаковки частоты приёма LTR. Распаковка прервана.";
+const char* const kLtrTxFreqUnpackErrorText = "Ошибка распаковки частоты передачи LTR. Распаковка прервана.";
 
 namespace {
 

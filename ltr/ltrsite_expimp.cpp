@@ -111,7 +111,7 @@ CcgCpLayout* CLTRSiteExpImp::AppCreateLayoutForUnpack(unsigned char version, uns
     const int roSize = layout->GetReadOnlyRegionMaxSize();
     layout->AddReadWriteRegionLayout(BuildRwRegionLayout(version, model, roSize));
     if (layout->HasReadOnlyRegion())
-        win::MessageBox("Export layout can not have RO region", {}, MB_OK);
+        win::MessageBox("Схема экспорта не может содержать область только для чтения", {}, MB_OK);
     return layout;
 }
 

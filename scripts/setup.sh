@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+  # Qt's own dialogs and menus in Russian.
+  qt6-translations-l10n
   fonts-dejavu-core
   # The tests on a real X display: the X server, input, the screen capture
   # (xwd, xwininfo) and its conversion to PNG (xwdtopnm, pnmpaste, pnmtopng).

@@ -38,25 +38,25 @@ bool CcgEntryLayout::Lookup(unsigned key, const CcgFieldLayout*& field) const
 
 std::string cgFieldOutsideEntryText(const std::string& fieldName)
 {
-    return "ABORT! - Field (" + fieldName + ") is defined outside the max entry size. " +
-           std::string(7, '\t') + "Check the byte offset (Note: it is 0 relative)";
+    return "ОШИБКА! - Поле (" + fieldName + ") выходит за наибольший размер записи. " + std::string(7, '\t') +
+           "Проверьте смещение в байтах (отсчёт от 0)";
 }
 
 std::string cgFieldOverlapText(const std::string& fieldName)
 {
-    return "ABORT! - Field (" + fieldName + ") overlaps with previous field";
+    return "ОШИБКА! - Поле (" + fieldName + ") перекрывает предыдущее поле";
 }
 
 std::string cgFieldGapText(const std::string& fieldName)
 {
-    return "There is a gap between field " + fieldName + " , and its predecessor";
+    return "Между полем " + fieldName + " и предыдущим полем есть промежуток";
 }
 
 std::string cgTotalFieldSizeText(const CcgBlockID& id)
 {
     char buf[128];
     std::snprintf(buf, sizeof buf,
-                  "ABORT- Total field Size can not be more than Entry Size For BlockID :Byte %d, Bit %d ",
+                  "ОШИБКА - Общий размер полей не может быть больше размера записи. Блок: байт %d, бит %d ",
                   static_cast<int>(id.GetByteOffset()), static_cast<int>(id.GetBitNumber()));
     return buf;
 }

@@ -69,6 +69,15 @@ public:
     void Destroying(const Am_Object& set) override {
         Am_Value_List list = set.Get(SLOT_RECORD_LIST).AsList();
         for (const Am_Value& v : list.Items()) v.AsObject().Destroy();
+        // The record prototype goes with the set that owns it (a set made in
+        // a new record shares its prototype set's and leaves it alone). It is
+        // no part of the set: its fields may refer to records of other sets
+        // whose prototypes refer back to this set's records, and such a ring
+        // would keep the prototypes and those records after the database.
+        if (set.Is_Slot_Local(SLOT_RECORD_PROTOTYPE)) {
+            const Am_Object proto = set.Get_Object(SLOT_RECORD_PROTOTYPE);
+            if (proto.Valid() && !proto.Get_Owner().Valid()) proto.Destroy();
+        }
     }
 };
 

@@ -817,7 +817,11 @@ void Display::SyncStyle(View& v, win::Window& w)
 
 void Display::SyncText(View& v, win::Window& w)
 {
-    const QString text = FromCp(w.text);
+    // A password never enters the widget, which shows it hidden anyway: it
+    // gets as many stand-in characters, and the window's text stays the only
+    // copy (wiped by the window when it changes or goes).
+    const bool secret = w.kind == win::Kind::Edit && w.edit.passwordChar;
+    const QString text = secret ? QString(static_cast<qsizetype>(w.text.size()), QLatin1Char('*')) : FromCp(w.text);
     if (v.topLevel) {
         if (v.widget && v.widget->windowTitle() != text) v.widget->setWindowTitle(text);
         return;

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_program.h"
 
+#include "platform/dev/port_args.h"
 #include "platform/mfc/mfc_app.h"
 #include "platform/qt/qt_display.h"
 #include "platform/qt/qt_program_setup.h"
@@ -10,8 +11,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +114,19 @@ void Complain(const std::string& utf8)
 
 void PrepareApplication()
 {
+    // Qt's own texts (the file and print dialogs, an edit field's context
+    // menu) in Russian, as every other text of the program; without the
+    // translation installed they stay as Qt has them.
+    const QString name = QStringLiteral("tavikQtTexts");
+    if (QCoreApplication* app = QCoreApplication::instance(); app && !app->findChild<QTranslator*>(name)) {
+        auto* translator = new QTranslator(app);
+        translator->setObjectName(name);
+        if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     QApplication::setFont(Display::DialogFont(8));
     QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
@@ -164,7 +181,8 @@ int RunProgram(int argc, char** argv)
     for (std::string& a : args) cargv.push_back(a.data());
     cargv.push_back(nullptr);
     app->SetCommandLine(static_cast<int>(args.size()), cargv.data());
-    bool namedSomething = false;
+    // A file to open, or a port to read from (an empty name included).
+    bool namedSomething = dev::ArgumentsNamePort(args);
     for (size_t i = 1; i < args.size(); ++i)
         if (!args[i].empty() && args[i][0] != '-') namedSomething = true;
 

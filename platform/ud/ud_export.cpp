@@ -23,7 +23,7 @@ void RegisterExportPage()
     t.items.push_back(win::dlg::Label("Выберите записи:", win::IDC_STATIC, 7, 27, 120, 8));
     t.items.push_back(win::dlg::ListBox(UD_EXP_RECORD_LIST, 7, 38, 223, 104,
                                         LBS_NOTIFY | LBS_EXTENDEDSEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP));
-    t.items.push_back(win::dlg::PushButton("Select All", UD_EXP_SELECT_ALL, 7, 148, 70, 14));
+    t.items.push_back(win::dlg::PushButton("Выбрать все", UD_EXP_SELECT_ALL, 7, 148, 70, 14));
     win::RegisterDialog(t);
 }
 

@@ -1,7 +1,7 @@
 // The export selection sheet: one page per part to export. A page lists the
 // records of the part's parent set in a drop-down list (when the part lies
 // under a record set) and the records of the part under the chosen parent
-// record in a multiple-selection list with a "Select All" button. After OK,
+// record in a multiple-selection list with a "Выбрать все" button. After OK,
 // GetRecordNumber gives the chosen records.
 #pragma once
 

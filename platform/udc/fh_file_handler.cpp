@@ -201,55 +201,11 @@ bool CFhFileHandler::Read(const std::filesystem::path& path, int expectedType, C
 bool CFhFileHandler::WriteFileSafely(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                                      std::string& error)
 {
-    const std::string name = fhPathText(path);
-    std::filesystem::path dir = path.parent_path();
-    if (dir.empty())
-        dir = ".";
-    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    const int fd = ::mkstemp(buf.data());
-    if (fd < 0) {
-        error = "Не удалось записать файл «" + name + "»: " + win::Utf8ToCp1251(std::strerror(errno)) + ".";
-        return false;
-    }
-    const std::string tmp(buf.data());
-    auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        error = "Не удалось записать файл «" + name + "»: " + win::Utf8ToCp1251(std::strerror(err)) + ".";
-        return false;
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        error = "Не удалось записать файл «" + name + "»: " + win::Utf8ToCp1251(std::strerror(err)) + ".";
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        error = "Не удалось записать файл «" + name + "»: " + win::Utf8ToCp1251(std::strerror(err)) + ".";
-        return false;
-    }
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    std::string why;
+    if (win::WriteFileAtomically(path, std::string(bytes.begin(), bytes.end()), &why))
+        return true;
+    error = "Не удалось записать файл «" + fhPathText(path) + "»: " + why + ".";
+    return false;
 }
 
 bool CFhFileHandler::Write(const std::filesystem::path& path, const CFhHeader& header,

@@ -64,7 +64,8 @@ public:
                       std::vector<uint8_t>& data, std::string& error, const std::string& fileName = {});
     // The bytes of a file holding header and data (length and CRCs filled in).
     static std::vector<uint8_t> Serialize(const CFhHeader& header, const std::vector<uint8_t>& data);
-    // Writes a file through a temporary file in the same folder.
+    // Writes a file through a temporary file in the same folder; a file the
+    // user made read-only is refused, not replaced.
     static bool Write(const std::filesystem::path& path, const CFhHeader& header, const std::vector<uint8_t>& data,
                       std::string& error);
     // Writes any bytes the same safe way.

@@ -217,7 +217,7 @@ std::string udcFieldName(unsigned cgKey)
 
 std::string udcUnpackFieldMissingText(unsigned cgKey)
 {
-    return "Ошибка распаковки поля " + udcFieldName(cgKey) + ". Aborting unpack.";
+    return "Ошибка распаковки поля " + udcFieldName(cgKey) + ". Распаковка прервана.";
 }
 
 void udcAbortUnpackMissingField(unsigned cgKey)

@@ -13,7 +13,7 @@
 // Failures: a pack or unpack function that returns no value (or not one value
 // per key) fails the block with a message naming the function and the field;
 // an unpack that misses a field shows "Ошибка распаковки поля <name>.
-// Aborting unpack." and stops (CudcUnpackAbort, caught by
+// Распаковка прервана." and stops (CudcUnpackAbort, caught by
 // InitDbObjectForBlock); a number that does not fit its field fails the pack.
 // InitDbObjectForBlock answers 0 and CreateBlockForDbObject null on failure.
 #pragma once
@@ -177,7 +177,7 @@ std::string udcFieldName(unsigned cgKey);
 // (win::LoadString); a loader installed here replaces it (null puts the
 // string table back).
 void udcSetFieldNameLoader(std::function<std::string(unsigned)> loader);
-// Shows "Ошибка распаковки поля <name>. Aborting unpack." for a field an
+// Shows "Ошибка распаковки поля <name>. Распаковка прервана." for a field an
 // entry lacks and throws CudcUnpackAbort.
 [[noreturn]] void udcAbortUnpackMissingField(unsigned cgKey);
 std::string udcUnpackFieldMissingText(unsigned cgKey);

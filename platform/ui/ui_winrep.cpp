@@ -233,7 +233,7 @@ void uiSetCurrentWinIDMap(CUiWinIDMap* map) { g_currentMap = map; }
 
 BOOL QelAddWinRep(CUiWinRep* rep) { return QelGetWinIDMap().Add(rep); }
 
-const char* const UI_MSG_MAIN_DIALOG_FIRST = "Main Dialog should be registered before Alternate View Registration";
+const char* const UI_MSG_MAIN_DIALOG_FIRST = "Главное окно должно быть зарегистрировано до регистрации другого представления";
 
 CUiWinRep* QelGetMainWinRepForAltView(UINT windowId)
 {

@@ -287,6 +287,6 @@ BOOL QelAddWinRep(CUiWinRep* rep);
 // The text of the message shown when an alternate view comes first.
 extern const char* const UI_MSG_MAIN_DIALOG_FIRST;
 // For an alternate (table) view registration: the main representation of
-// windowId, or null after showing "Main Dialog should be registered before
-// Alternate View Registration" (no message while the map is still empty).
+// windowId, or null after showing UI_MSG_MAIN_DIALOG_FIRST (no message while
+// the map is still empty).
 CUiWinRep* QelGetMainWinRepForAltView(UINT windowId);

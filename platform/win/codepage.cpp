@@ -122,5 +122,21 @@ int CompareNoCase1251(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-} // namespace win
+void WipeBytes(char* bytes, std::size_t size)
+{
+    // Through a volatile pointer, so that the writes are not left out as
+    // dead stores to memory about to be released.
+    volatile char* p = bytes;
+    for (std::size_t i = 0; i < size; ++i)
+        p[i] = 0;
+}
 
+void WipeText(std::string& text)
+{
+    // The whole of its memory, past the end of a shorter text too.
+    text.resize(text.capacity());
+    WipeBytes(text.data(), text.size());
+    text.clear();
+}
+
+} // namespace win

@@ -2,6 +2,7 @@
 // files, the screen, terminals, logs, file paths) only through these two calls.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,11 @@ char ToUpper1251(char c);
 char ToLower1251(char c);
 // Compares two cp1251 texts without regard to case: <0, 0, >0.
 int CompareNoCase1251(std::string_view a, std::string_view b);
+
+// Overwrites every byte the text holds with zeros, then empties it: a secret
+// (a password) leaves no copy where the text's memory goes next. WipeBytes
+// does the same to a buffer of its own.
+void WipeText(std::string& text);
+void WipeBytes(char* bytes, std::size_t size);
 
 } // namespace win

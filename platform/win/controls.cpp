@@ -94,6 +94,19 @@ bool ReplaceSelection(HWND hwnd, Window* w, const std::string& insert, bool chec
         NotifyParentCommand(hwnd, EN_MAXTEXT);
         if (!IsWindow(hwnd)) return false;
     }
+    if (w->edit.passwordChar) {
+        // A password's text is made anew, and the memory it leaves wiped:
+        // no piece of it stays behind in memory that was given back.
+        std::string next;
+        next.reserve(std::max<size_t>(newLength, 15));
+        next.append(w->text, 0, start).append(text).append(w->text, end, std::string::npos);
+        WipeText(w->text);
+        w->text = std::move(next);
+        w->edit.selStart = w->edit.selEnd = static_cast<int>(start + text.size());
+        WipeText(text);
+        EditChanged(hwnd, w, true);
+        return true;
+    }
     w->text.replace(start, end - start, text);
     w->edit.selStart = w->edit.selEnd = static_cast<int>(start + text.size());
     EditChanged(hwnd, w, true);
@@ -115,6 +128,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!w) return 0;
     switch (message) {
     case WM_SETTEXT:
+        if (w->edit.passwordChar) WipeText(w->text);
         w->text = TextArg(lParam);
         w->edit.selStart = w->edit.selEnd = 0;
         w->edit.modified = false;

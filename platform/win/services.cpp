@@ -1,5 +1,7 @@
 #include "platform/win/services.h"
 
+#include "platform/win/file_read.h"
+
 #include "platform/win/codepage.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/winuser.h"
@@ -443,60 +445,6 @@ std::filesystem::path TextToPath(const std::string& cp1251)
     return std::filesystem::path(Cp1251ToUtf8(cp1251));
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error)
-{
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return fail(std::strerror(errno));
-    std::string tmp(name.data());
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            std::string why = std::strerror(errno);
-            close(fd);
-            unlink(tmp.c_str());
-            return fail(why);
-        }
-        done += static_cast<size_t>(n);
-    }
-    // Keep the old file's permissions; a new file gets the usual ones.
-    struct stat st;
-    mode_t mode = 0644;
-    if (stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    fchmod(fd, mode);
-    if (fsync(fd) != 0) {
-        std::string why = std::strerror(errno);
-        close(fd);
-        unlink(tmp.c_str());
-        return fail(why);
-    }
-    if (close(fd) != 0) {
-        std::string why = std::strerror(errno);
-        unlink(tmp.c_str());
-        return fail(why);
-    }
-    if (rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string why = std::strerror(errno);
-        unlink(tmp.c_str());
-        return fail(why);
-    }
-    int dirfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirfd >= 0) {
-        fsync(dirfd);
-        close(dirfd);
-    }
-    return true;
-}
 
 } // namespace win
 

@@ -6,6 +6,7 @@
 // the Scoped... test classes install themselves for their lifetime.
 #pragma once
 
+#include "platform/win/file_read.h"
 #include "platform/win/wintypes.h"
 
 #include <deque>
@@ -456,9 +457,5 @@ private:
 std::string PathToText(const std::filesystem::path& path);
 std::filesystem::path TextToPath(const std::string& cp1251);
 
-// Writes a file so that it is either whole or untouched: a temporary file
-// in the same folder, flushed and renamed over the old one. Answers false
-// (with the reason in `error`, if given) on failure; the old file stays.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
 
 } // namespace win

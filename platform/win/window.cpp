@@ -1,5 +1,6 @@
 #include "platform/win/window.h"
 
+#include "platform/win/codepage.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
 #include "platform/win/services.h"
@@ -752,6 +753,8 @@ BOOL DestroyWindow(HWND hwnd)
     std::vector<HWND> children = sp->children;
     for (HWND c : children) DestroyWindow(c);
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+    // What a password field held goes with it.
+    if (sp->kind == win::Kind::Edit && sp->edit.passwordChar) win::WipeText(sp->text);
 
     // Focus inside the window is simply lost (no kill-focus notification).
     if (st.focus == hwnd) st.focus = nullptr;

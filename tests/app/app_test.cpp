@@ -254,6 +254,28 @@ TEST_F(AppTest, APortOnTheCommandLineReadsTheRadioOnceTheFrameIsShown)
     dev::SetPortSetting("");
 }
 
+// A port option with an empty name, or with none, asks for a read that no
+// port can serve: it is refused as a port that is not there, and neither the
+// saved port is read in its place nor the empty name saved.
+TEST_F(AppTest, AnEmptyPortOnTheCommandLineIsRefusedLikeAPortThatIsNotThere)
+{
+    const std::vector<std::vector<std::string>> cases = {{"--port", ""}, {"--port="}, {"--port"}};
+    for (const auto& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        dev::SetPortSetting("/dev/tavik-test-saved-port");
+        boxes->shown.clear();
+        ASSERT_TRUE(Start(args));
+        EXPECT_TRUE(app->GetCommandLine()->HasPortOption());
+        EXPECT_EQ(DocumentCount(), 0);
+        ASSERT_EQ(boxes->shown.size(), 1u);
+        EXPECT_EQ(boxes->shown[0].text, "Последовательный порт \"\" не найден. Проверьте настройку порта.");
+        EXPECT_EQ(boxes->shown[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(dev::GetPortSetting(), "/dev/tavik-test-saved-port");
+        Stop();
+    }
+    dev::SetPortSetting("");
+}
+
 TEST_F(AppTest, HelpCallsWithTheReservedDataAreDropped)
 {
     ASSERT_TRUE(Start());

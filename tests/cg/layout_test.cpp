@@ -10,17 +10,19 @@
 
 namespace {
 
-const char kOutside[] = "ABORT! - Field (Name) is defined outside the max entry size. \t\t\t\t\t\t\t"
-                        "Check the byte offset (Note: it is 0 relative)";
-const char kOverlap[] = "ABORT! - Field (Name) overlaps with previous field";
-const char kTotal[] = "ABORT- Total field Size can not be more than Entry Size For BlockID :Byte 3, Bit 1 ";
+// The layout's self-checks reach message boxes: in Russian, as every text
+// the user sees.
+const char kOutside[] = "ОШИБКА! - Поле (Name) выходит за наибольший размер записи. \t\t\t\t\t\t\t"
+                        "Проверьте смещение в байтах (отсчёт от 0)";
+const char kOverlap[] = "ОШИБКА! - Поле (Name) перекрывает предыдущее поле";
+const char kTotal[] = "ОШИБКА - Общий размер полей не может быть больше размера записи. Блок: байт 3, бит 1 ";
 
 TEST(LayoutMessages, HaveTheExactTexts)
 {
     EXPECT_EQ(cgFieldOutsideEntryText("Name"), kOutside);
     EXPECT_EQ(cgFieldOverlapText("Name"), kOverlap);
     EXPECT_EQ(cgTotalFieldSizeText(CcgBlockID(3, 1)), kTotal);
-    EXPECT_EQ(cgFieldGapText("Name"), "There is a gap between field Name , and its predecessor");
+    EXPECT_EQ(cgFieldGapText("Name"), "Между полем Name и предыдущим полем есть промежуток");
 }
 
 struct BuildCase {

@@ -272,7 +272,7 @@ TEST(PackLib, AMissingFieldAbandonsAGuardedUnpack)
     const cgDbXchgTransform t = Xform(CG_MISSING, DB_INT);
     EXPECT_THROW(unpackRecCgValToIndex(nullptr, e.entry.get(), &t, 1, nullptr, 1), CudcUnpackAbort);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Ошибка распаковки поля Поворотная ручка. Aborting unpack.");
+    EXPECT_EQ(boxes.shown[0].text, "Ошибка распаковки поля Поворотная ручка. Распаковка прервана.");
     EXPECT_EQ(boxes.shown[0].type, MB_OK);
     // The unguarded reader reads a missing field as 0 without a word.
     EXPECT_EQ(Single(UnpackIntInc(nullptr, e.entry.get(), &t, 1, nullptr, 1)), Am_Value(1));
@@ -403,7 +403,7 @@ TEST_F(PackLibConverterTest, AnUnpackMissingAFieldStopsWithOneMessage)
     x.Add(9105, DB_BOOL, UnpackBool, PackZeroForBoolIfNonapplicable, "UnpackBool", "PackZeroForBoolIfNonapplicable");
     EXPECT_EQ(x.InitDbObjectForBlock(4100, 0, BLOCK_DIM_ONE, {}, 0, 0), 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Ошибка распаковки поля Тип канала. Aborting unpack.");
+    EXPECT_EQ(boxes.shown[0].text, "Ошибка распаковки поля Тип канала. Распаковка прервана.");
     EXPECT_EQ(rec.Get_Object(DB_BOOL).Get(SLOT_VALUE), Am_Value(false));   // nothing after it was stored
 }
 

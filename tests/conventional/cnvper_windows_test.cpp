@@ -334,7 +334,7 @@ TEST_F(CnvPerWindows, TheTableNeedsTheSheetRegisteredFirst)
     doc.MakeContextCurrent();
     QelGetWinIDMap().RemoveAll();
     RegisterCnvPerTblWinReps(doc);
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Main Dialog should be registered before Alternate View Registration"});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Главное окно должно быть зарегистрировано до регистрации другого представления"});
     EXPECT_EQ(QelGetWinIDMap().GetTableRep(ID_FUNC_CNVPER), nullptr);
 
     RegisterCnvPerWinReps(doc);

@@ -203,7 +203,7 @@ TEST_F(ScanListWindows, TheTableNeedsTheSheetRegisteredFirst)
     doc->MakeContextCurrent();
     QelGetWinIDMap().RemoveAll();
     RegisterScanTblWinReps(*doc);
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Main Dialog should be registered before Alternate View Registration"});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Главное окно должно быть зарегистрировано до регистрации другого представления"});
     EXPECT_EQ(QelGetWinIDMap().GetWinRep(ID_FUNC_SCAN), nullptr);
     EXPECT_EQ(QelGetWinIDMap().GetTableRep(ID_FUNC_SCAN), nullptr);
 

@@ -36,4 +36,23 @@ TEST(DeviceCommandLine, OtherArgumentsAreNotPorts) {
     EXPECT_EQ(PortOf({{"-port", true}}), "");  // a port flag with nothing after it
 }
 
+// A port option counts as asking for a read whatever name it carries, an
+// empty one or none included; a file alone asks for none.
+TEST(DeviceCommandLine, APortOptionAsksForAReadEvenWithAnEmptyName) {
+    const struct {
+        std::vector<std::string> args;
+        bool named;
+    } cases[] = {
+        {{"tavik", "--port", "/dev/ttyUSB0"}, true},
+        {{"tavik", "--port", ""}, true},
+        {{"tavik", "--port="}, true},
+        {{"tavik", "--port"}, true},
+        {{"tavik", "COM2"}, true},
+        {{"tavik", "codeplug.cpg"}, false},
+        {{"tavik"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dev::ArgumentsNamePort(c.args), c.named) << ::testing::PrintToString(c.args);
+}
+
 } // namespace

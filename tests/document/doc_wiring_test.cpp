@@ -488,6 +488,28 @@ TEST_F(DocWiring, TitleAndDescriptionComeFromTheDocument)
     EXPECT_EQ(&CurrentModelCaps(), &active->GetModelCaps());
 }
 
+// Saving over a file the user made read-only asks nothing and replaces
+// nothing: the save is refused with the reason and the file keeps its bytes.
+TEST_F(DocWiring, ASaveOverAReadOnlyFileIsRefusedWithTheReason)
+{
+    auto doc = doctest::NewDocument(Model());
+    const std::string path = folder.File("readonly.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    const std::filesystem::path file = win::TextToPath(path);
+    const Bytes before = doctest::FileImage(path);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    doc->SetModifiedFlag(TRUE);
+    win::ScopedRecordingMessageBoxes boxes;
+    EXPECT_FALSE(doc->OnSaveDocument(path.c_str()));
+    const std::vector<std::string> texts = doctest::OtherThanButtonCheck(boxes.Texts());
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_NE(texts[0].find("только для чтения"), std::string::npos) << texts[0];
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doctest::FileImage(path), before);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
 // ---- Option-board import
 
 TEST_F(DocWiring, TheOptionBoardCommandImportsIntoTheDocument)
@@ -540,6 +562,62 @@ TEST_F(DocWiring, TheOptionBoardCommandImportsIntoTheDocument)
     }
     ASSERT_TRUE(doc->OnOpenDocument(source.c_str()));
     EXPECT_EQ(doc->GetOptnBoardEntryWidth(), 2);
+}
+
+// An import that changed the codeplug makes it modified, so that closing
+// asks to save it; an import refused, or one that clears nothing, does not.
+TEST_F(DocWiring, AnOptionBoardImportThatChangesTheCodeplugIsAskedAboutOnClose)
+{
+    const struct {
+        const char* name;
+        Bytes before;   // a first import, whose change is saved
+        Bytes data;     // the import under test
+        bool modified;
+    } cases[] = {
+        {"two records", {}, {0x03, 0x02, 0x01, 0xAB, 0x2F, 0x00, 0xFF, 0x10}, true},
+        {"records cleared", {0x01, 0x01, 0x7F}, {0x00, 0x00}, true},
+        {"nothing to clear", {}, {0x00, 0x00}, false},
+        {"a damaged file", {}, {0x03, 0x02, 0x01}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = doctest::NewDocument(Model());
+        doc->MakeContextCurrent();
+        if (!doc->GetDatabase().Get_Part(OPTNBOARD_RECSET).Valid()) {
+            Am_Object prototype = qelValueHolder.Create("board");
+            prototype.Add_Part(OPTNBOARD_DATA, qelStringObj.Create());
+            doc->GetDatabase().Add_Part(OPTNBOARD_RECSET, CDbRecSet::Make(0, 255, prototype));
+        }
+        auto import = [&](const Bytes& data) {
+            const std::filesystem::path file = folder.Path() / "board.obd";
+            {
+                std::ofstream out(file, std::ios::binary | std::ios::trunc);
+                const std::string header(CFhFileHandler::GetHeaderSize(), '\x5A');
+                out.write(header.data(), static_cast<std::streamsize>(header.size()));
+                out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+            }
+            win::ScopedScriptedFileDialogs dialogs;
+            dialogs.Answer(file);
+            win::ScopedRecordingMessageBoxes boxes;
+            EXPECT_TRUE(Command(*doc, ID_IMPORT_OPTNBOARD));
+        };
+        if (!c.before.empty()) {
+            import(c.before);
+            doc->SetModifiedFlag(FALSE);  // as after a save
+        }
+        ASSERT_FALSE(doc->IsModified());
+        import(c.data);
+        EXPECT_EQ(doc->IsModified() != FALSE, c.modified);
+
+        // Closing: the question is asked of a changed codeplug only.
+        win::ScopedRecordingMessageBoxes boxes;
+        boxes.answers = {IDNO};
+        EXPECT_TRUE(doc->SaveModified());
+        EXPECT_EQ(boxes.shown.size(), c.modified ? 1u : 0u);
+        if (c.modified && !boxes.shown.empty()) {
+            EXPECT_EQ(boxes.shown[0].type & 0x0F, static_cast<unsigned>(MB_YESNOCANCEL));
+        }
+    }
 }
 
 } // namespace

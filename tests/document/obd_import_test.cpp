@@ -3,7 +3,12 @@
 // read from an image; the debug image write with its confirmation.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <fstream>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "document/obd_import.h"
 #include "document/roads_fixture.h"
@@ -207,6 +212,39 @@ TEST(ObdImport, FilesThatCannotBeReadOrDoNotFitChangeNothing)
     EXPECT_EQ(width, 2);
 }
 
+// Runs `road` and answers whether it came back within a few seconds; when it
+// hangs on the pipe, a writer opens the pipe so that it can end.
+template <class Road>
+bool EndsWithoutWaitingOn(const std::filesystem::path& fifo, Road road)
+{
+    auto done = std::async(std::launch::async, road);
+    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+        return true;
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+    done.wait();
+    return false;
+}
+
+TEST(ObdImport, APipeInPlaceOfTheFileIsRefusedWithoutWaiting)
+{
+    roadstest::TempDir dir;
+    ObdDb db;
+    db.SetRecords({"AA"});
+    std::uint8_t width = 2;
+    const std::filesystem::path fifo = dir.path() / "board.obd";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    win::ScopedRecordingMessageBoxes boxes;
+    bool changed = true;
+    EXPECT_TRUE(EndsWithoutWaitingOn(fifo, [&] { changed = ImportOptnBoardFile(fifo, db.root, width); }));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Ошибка при открытии или считывании выбранного файла "
+                                                      "функциональной платы.  Открыть файл не удалось."});
+    EXPECT_EQ(db.Texts(), std::vector<std::string>{"AA"});
+    EXPECT_EQ(width, 2);
+}
+
 TEST(ObdImport, TheCommandAsksForAnObdFileAndCancelChangesNothing)
 {
     roadstest::TempDir dir;
@@ -290,6 +328,20 @@ TEST_F(DebugBlast, AsksFirstAndWritesTheFileToTheUsersPortOnlyAfterOk)
         EXPECT_EQ(Bytes(now.begin() + 128, now.begin() + static_cast<long>(image.size())),
                   Bytes(image.begin() + 128, image.end()));
     }
+}
+
+TEST_F(DebugBlast, APipeInPlaceOfTheImageFileIsRefusedWithoutWaiting)
+{
+    StartSim(RadioImage({}));
+    roadstest::TempDir dir;
+    const std::filesystem::path fifo = dir.path() / "hardware.bin";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CudcDrQelDoc doc;
+    win::ScopedRecordingMessageBoxes boxes;
+    EXPECT_TRUE(EndsWithoutWaitingOn(fifo, [&] { OnDebugBlastToRadio(doc, dir.path()); }));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("hardware.bin"), std::string::npos);
+    EXPECT_TRUE(sim->Requests().empty());
 }
 
 TEST_F(DebugBlast, AMissingOrDamagedFileIsNotWritten)

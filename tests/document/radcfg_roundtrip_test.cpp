@@ -419,7 +419,7 @@ TEST_F(RadCfgRadioRoundTrip, AReadRadioWrittenBackKeepsItsBlockButTheEditedField
     ASSERT_TRUE(doc.OnQelWriteDevice()) << ::testing::PrintToString(boxes.Texts());
     for (const std::string& text : boxes.Texts()) {
         EXPECT_EQ(text.find("Ошибка 4"), std::string::npos) << text;
-        EXPECT_EQ(text.find("Error 5"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Ошибка 5"), std::string::npos) << text;
     }
     Bytes expected = before;
     expected[7] = static_cast<uint8_t>((expected[7] & 0xC0) | 12);

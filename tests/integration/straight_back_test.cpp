@@ -2,7 +2,7 @@
 // never programmed), read and written straight back through the write
 // command, shows no error or warning box: the checks do not read the
 // tracking block and the radio configuration it does not hold ("Ошибка 4",
-// "Error 5"), and the codeplug read from it has the radio's own version as
+// "Ошибка 5"), and the codeplug read from it has the radio's own version as
 // its latest, not the new codeplug's "01.00" ("Архивный файл новее…").
 // Written once, the radio holds them, and a second write is as quiet.
 #include "tests/document/doc_fixture.h"
@@ -48,7 +48,7 @@ TEST_F(StraightBack, TheDefaultSimulatedRadioShowsNoBox)
         ::OnWriteDevice(doc.GetRoads().Commands(), false);
         for (const std::string& text : boxes.Texts()) {
             EXPECT_EQ(text.find("Ошибка 4"), std::string::npos) << text;
-            EXPECT_EQ(text.find("Error 5"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Ошибка 5"), std::string::npos) << text;
             EXPECT_EQ(text.find("Архивный файл новее"), std::string::npos) << text;
         }
         EXPECT_THAT(doctest::OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty()) << portable;

@@ -252,7 +252,7 @@ TEST_F(LtrPerWindows, TheTableNeedsTheSheetRegisteredFirst)
     QelGetWinIDMap().RemoveAll();
     RegisterLTRPerTblWinReps(*doc);
     EXPECT_EQ(boxes.Texts(),
-              std::vector<std::string>{"Main Dialog should be registered before Alternate View Registration"});
+              std::vector<std::string>{"Главное окно должно быть зарегистрировано до регистрации другого представления"});
     EXPECT_EQ(QelGetWinIDMap().GetTableRep(ID_FUNC_LTRPER), nullptr);
 }
 

@@ -228,7 +228,7 @@ TEST_F(LtrSiteExport, TheFileHoldsTheSiteBlocksInOneRegionFromAddressZero)
     boxes.shown.clear();
     const auto path = Export(*source, 2);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Для экспорта сайта транкинга JX необходимо выбрать все 20 "
-                                                      "ретрансляторов.\nПожалуйста, используйте \"Select All\" Кнопка."});
+                                                      "ретрансляторов.\nПожалуйста, используйте кнопку \"Выбрать все\"."});
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_FALSE(dialogs.requests[0].open);
     EXPECT_EQ(dialogs.requests[0].filter, "Файлы lss (*.lss)|*.lss|Все файлы (*.*)|*.*||");
@@ -366,12 +366,12 @@ TEST_F(LtrSiteExport, TheCommandsRefuseWithTheirMessagesAndWriteNothing)
         {"no JX", plain.get(), 0, false, -1, {"Загруженный блок параметров не поддерживает транкинг JX"}, 0},
         {"nothing chosen", jx.get(), 1, false, -1,
          {"Для экспорта сайта транкинга JX необходимо выбрать все 20 ретрансляторов.\nПожалуйста, используйте "
-          "\"Select All\" Кнопка.",
+          "кнопку \"Выбрать все\".",
           "Необходимо выбрать систему и ретранслятор"},
          0},
         {"19 repeaters", jx.get(), 1, true, 7,
          {"Для экспорта сайта транкинга JX необходимо выбрать все 20 ретрансляторов.\nПожалуйста, используйте "
-          "\"Select All\" Кнопка.",
+          "кнопку \"Выбрать все\".",
           "Для экспорта сайта транкинга JX необходимо выбрать все 20 ретрансляторов"},
          0},
     };

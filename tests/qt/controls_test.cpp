@@ -194,6 +194,21 @@ TEST_F(ControlsTest, TheUpDownControlStepsItsBuddy)
     EXPECT_EQ(widget->geometry().top(), buddy.top());
 }
 
+// A password field's text never enters the widget: it shows as many
+// hidden stand-ins, and the window keeps the only copy.
+TEST_F(ControlsTest, APasswordFieldsTextStaysOutOfTheWidget)
+{
+    const HWND edit = Item(kBuddy);
+    SendMessage(edit, EM_SETPASSWORDCHAR, '*', 0);
+    SetWindowText(edit, "Qz7#Kp2!");
+    auto* widget = WidgetOf<QLineEdit>(edit);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(widget->text().size(), 8);
+    EXPECT_FALSE(widget->text().contains(QStringLiteral("Qz7")));
+    EXPECT_EQ(win::GetText(edit), "Qz7#Kp2!");
+}
+
 TEST_F(ControlsTest, AListBoxChoiceNotifiesTheDialog)
 {
     const HWND list = Item(kList);

@@ -168,6 +168,21 @@ TEST(ProgramTest, APortOnTheCommandLineEndsWithStatusOneWhenTheReadLeftNoDocumen
     }
 }
 
+// A port option with an empty name is a bad port: nothing is read and the
+// run says so by its status, as for a port that is not there.
+TEST(ProgramTest, AnEmptyPortOnTheCommandLineEndsWithStatusOne)
+{
+    if (!QFileInfo::exists(BuiltProgram())) GTEST_SKIP() << "the program is not built";
+    for (const QStringList& port : {QStringList{QStringLiteral("--port"), QString()},
+                                    QStringList{QStringLiteral("--port=")}}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString shot = dir.path() + QStringLiteral("/tavik.png");
+        const ProgramRun run = RunBuiltProgram(QStringList{QStringLiteral("--screenshot"), shot} + port, dir.path());
+        EXPECT_EQ(run.status, 1) << port.join(QLatin1Char(' ')).toStdString() << "\n" << run.errors;
+    }
+}
+
 // A mobile radio read from the command line: the program ends with status 0
 // and its main frame shows the codeplug's tree with the feature nodes; the
 // picture and the window dump wait for the read to end.

@@ -5,6 +5,10 @@
 #include "platform/qt/qt_services.h"
 #include "platform/win/services.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace qtd::test {
@@ -25,6 +29,21 @@ TEST(FilterTest, WindowsFiltersBecomeQtNameFilters)
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(QtNameFilters(c.windows), c.qt) << c.windows;
+}
+
+// Qt's own dialogs speak Russian as the rest of the program: the file
+// dialog's labels and buttons come from Qt's Russian texts.
+TEST(QtTextsTest, QtsOwnFileDialogIsInRussian)
+{
+    App();
+    const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
+    if (!QFileInfo::exists(qm)) GTEST_SKIP() << "Qt's Russian texts are not installed (scripts/setup.sh installs them)";
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    for (QFileDialog::DialogLabel label : {QFileDialog::LookIn, QFileDialog::Reject}) {
+        const QString text = dialog.labelText(label);
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]")))) << text.toStdString();
+    }
 }
 
 class AutoAnswerTest : public ::testing::Test {

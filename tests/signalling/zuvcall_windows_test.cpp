@@ -173,7 +173,7 @@ TEST_F(ZuvCallWindows, ATableRegisteredBeforeItsSheetIsRefused)
     doc->GetWinIDMap().RemoveAll();
     boxes.shown.clear();
     RegisterZuvCallTblWinReps(*doc);
-    EXPECT_THAT(boxes.Texts(), ElementsAre("Main Dialog should be registered before Alternate View Registration"));
+    EXPECT_THAT(boxes.Texts(), ElementsAre("Главное окно должно быть зарегистрировано до регистрации другого представления"));
     EXPECT_EQ(QelGetWinIDMap().GetWinRep(ID_FUNC_ZUVCALL), nullptr);
     EXPECT_EQ(QelGetWinIDMap().GetTableRep(ID_FUNC_ZUVCALL), nullptr);
 }

@@ -171,7 +171,7 @@ TEST_P(ZuvMsgWindows, ATableBeforeItsRecordDialogIsRefused)
     else
         RegisterZuvMsgTblWinReps(*doc);
     EXPECT_THAT(boxes.Texts(),
-                ::testing::ElementsAre("Main Dialog should be registered before Alternate View Registration"));
+                ::testing::ElementsAre("Главное окно должно быть зарегистрировано до регистрации другого представления"));
     EXPECT_EQ(QelGetWinIDMap().GetTableRep(K().window), nullptr);
 }
 

@@ -251,7 +251,7 @@ TEST_F(ZuvSysWindows, ATableRegisteredBeforeItsSheetIsRefused)
     doc->GetWinIDMap().RemoveAll();
     boxes.shown.clear();
     RegisterZuvSysTblWinReps(*doc);
-    EXPECT_THAT(boxes.Texts(), ElementsAre("Main Dialog should be registered before Alternate View Registration"));
+    EXPECT_THAT(boxes.Texts(), ElementsAre("Главное окно должно быть зарегистрировано до регистрации другого представления"));
     EXPECT_EQ(QelGetWinIDMap().GetWinRep(ID_FUNC_ZUVSYS), nullptr);
     EXPECT_EQ(QelGetWinIDMap().GetTableRep(ID_FUNC_ZUVSYS), nullptr);
 }

@@ -277,7 +277,7 @@ TEST_F(PhoneWindows, RepresentationsFollowTheModelAndTheirOrder)
         doc->GetWinIDMap().RemoveAll();
         RegisterPhnSysTblWinReps(*doc);
         EXPECT_THAT(boxes.Texts(),
-                    ::testing::ElementsAre("Main Dialog should be registered before Alternate View Registration"));
+                    ::testing::ElementsAre("Главное окно должно быть зарегистрировано до регистрации другого представления"));
         EXPECT_EQ(QelGetWinIDMap().GetWinRep(ID_FUNC_PHNSYS), nullptr);
         RegisterPhnSysWinReps(*doc);
         RegisterPhnSysTblWinReps(*doc);

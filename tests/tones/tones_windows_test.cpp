@@ -188,7 +188,7 @@ TEST_F(TonesWindows, ATableRegisteredBeforeItsSheetIsRefused)
         boxes.shown.clear();
         table(*doc);
         EXPECT_THAT(boxes.Texts(),
-                    ::testing::ElementsAre("Main Dialog should be registered before Alternate View Registration"));
+                    ::testing::ElementsAre("Главное окно должно быть зарегистрировано до регистрации другого представления"));
         EXPECT_EQ(QelGetWinIDMap().GetWinRep(window), nullptr);
         main(*doc);
         table(*doc);

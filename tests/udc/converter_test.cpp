@@ -233,7 +233,7 @@ TEST_F(ConverterTest, AnUnpackThatMissesAFieldShowsItsNameAndStops)
     Target t;
     EXPECT_FALSE(t.Unpack(image));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Ошибка распаковки поля #9999. Aborting unpack.");
+    EXPECT_EQ(boxes.shown[0].text, "Ошибка распаковки поля #9999. Распаковка прервана.");
     EXPECT_EQ(boxes.shown[0].type, win::MB_OK);
     // Nothing after the abandoned block was unpacked.
     EXPECT_EQ(CDbRecSet(t.Part(PER)).GetNumberOfRecords(), 1);
@@ -251,7 +251,7 @@ TEST_F(ConverterTest, AnUnpackThatMissesAFieldShowsItsNameAndStops)
     x.Add(12345, CFG_LONG);
     EXPECT_EQ(x.InitDbObjectForBlock(CFG, 0, BLOCK_DIM_ONE, {}, 0, 0), 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Ошибка распаковки поля Имя поля. Aborting unpack.");
+    EXPECT_EQ(boxes.shown[0].text, "Ошибка распаковки поля Имя поля. Распаковка прервана.");
 }
 
 TEST_F(ConverterTest, AFunctionThatReturnsNoValueFailsTheTransfer)

@@ -218,6 +218,28 @@ TEST(FileHandler, ASaveReplacesTheOldFileWhole)
     EXPECT_EQ(entries, 1u);
 }
 
+// A file the user made read-only is not replaced behind their back: the
+// save is refused with the reason, and the file keeps its bytes. A file
+// that may be written keeps its permissions when it is replaced.
+TEST(FileHandler, AReadOnlyFileIsRefusedAndAWritableOneKeepsItsPermissions)
+{
+    TempDir dir;
+    const fs::path file = dir.path() / "a.cpg";
+    std::string error;
+    ASSERT_TRUE(CFhFileHandler::Write(file, SampleHeader(), SampleData(500), error)) << error;
+    const auto before = fs::file_size(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(CFhFileHandler::Write(file, SampleHeader(), SampleData(100), error));
+    EXPECT_EQ(error, "Не удалось записать файл «" + fhPathText(file) + "»: файл только для чтения.");
+    EXPECT_EQ(fs::file_size(file), before);
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    error.clear();
+    ASSERT_TRUE(CFhFileHandler::Write(file, SampleHeader(), SampleData(100), error)) << error;
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_NE(fs::file_size(file), before);
+}
+
 TEST(FileHandler, AFailedSaveLeavesNoHalfWrittenFile)
 {
     TempDir dir;

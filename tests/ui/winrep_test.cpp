@@ -74,7 +74,7 @@ TEST_F(WinRepTest, AlternateViewNeedsItsMainRepresentationFirst)
     QelAddWinRep(MakeSheet(33885));
     EXPECT_EQ(QelGetMainWinRepForAltView(34000), nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Main Dialog should be registered before Alternate View Registration");
+    EXPECT_EQ(boxes.shown[0].text, "Главное окно должно быть зарегистрировано до регистрации другого представления");
     EXPECT_EQ(boxes.shown[0].type & MB_TYPEMASK, static_cast<unsigned>(MB_OK));
 
     // Registered in order, the table view hangs on the sheet and is not in the map.
