@@ -32,6 +32,10 @@ constexpr int kOneTouchCalls = 8;
 constexpr unsigned IDS_ONETOUCH = 2700;             // "Настройка вызова одним нажатием"
 
 extern const char kOneTouchLoadReportText[];
+// Said when a message or status that calls name is deleted; the calls
+// follow, one a line, as "Вызов одним нажатием n".
+extern const char kOneTouchReleasedText[];
+constexpr unsigned kOneTouchCallNameId = 2701;      // "Вызов одним нажатием"
 
 void RegisterOneTouchStrings();
 // Points a number into the set of type index `type` at record `index`

@@ -11,6 +11,7 @@
 #include "common/doc_state.h"
 #include "common/formula_install.h"
 #include "platform/win/msgbox.h"
+#include "platform/win/resources.h"
 
 #include <string>
 
@@ -94,10 +95,40 @@ Am_Formula SetOTAliasName(SetOTAliasNameFn, "SetOTAliasName");
 
 namespace {
 
+// A call whose message or status was deleted: its number still points into
+// the set of its type, at no record.
+bool LostItsRecord(const Am_Object& record)
+{
+    const int type = record.Get_Object(ONETOUCH_TYPE).Get(SLOT_LIST_INDEX).AsInt();
+    const CDbRecSet target = OneTouchTargetSet(type);
+    const CDbRecRefIndex number(record.Get_Object(ONETOUCH_NUMBER));
+    return target.Valid() && number.Valid() && number.GetIndex() == 0 && number.GetRecSet() == target;
+}
+
+// Every call whose message or status was deleted goes to "Не назначено";
+// one message names them all.
+void ReleaseCallsOfDeletedRecords(const CDbRecSet& calls)
+{
+    std::string names;
+    for (int n = 1; n <= calls.GetNumberOfRecords(); ++n) {
+        const Am_Object record = calls.GetRecord(n);
+        if (!LostItsRecord(record))
+            continue;
+        record.Get_Object(ONETOUCH_TYPE).Set(SLOT_LIST_INDEX, 1);
+        SwitchWithin(calls, 1, 1, record.Get_Object(ONETOUCH_NUMBER));
+        names += "\n" + win::LoadString(kOneTouchCallNameId) + " " + std::to_string(n);
+    }
+    if (!names.empty())
+        win::MessageBox(kOneTouchReleasedText + names, {}, MB_OK | MB_ICONWARNING);
+}
+
 Am_Value getOneTouchAliasFn(Am_Constraint_Context& cc, Am_Object& self)
 {
     self.Get_Sibling(ONETOUCH_TYPE).Get(cc, SLOT_LIST_INDEX);
-    self.Get(cc, SLOT_LIST_INDEX);
+    const int number = self.Get(cc, SLOT_LIST_INDEX).AsInt();
+    const CDbRecSet calls = CallsOf(self);
+    if (number == 0 && Switching(calls) && LostItsRecord(self.Get_Owner()))
+        ReleaseCallsOfDeletedRecords(calls);
     return SetOTAliasName(cc, self);
 }
 

@@ -61,8 +61,12 @@ BOOL CCnvPerTblDlg::ConnectDB(int row, const CDbParentArray& parents)
     // Without a path the cells would reach no record: they stay unbound.
     if (!access)
         return TRUE;
+    // The records of a portable have no data-revert fields: those columns
+    // (hidden there) stay unbound.
+    const Am_Object record = access->GetTarget();
     for (const CnvPerColumn& c : GetCnvPerTableColumns())
-        ConnectColumn(c.column, row, c.fieldKey, access);
+        if (c.column < kFirstDataRevertColumn || (record.Valid() && record.Get_Part(c.fieldKey).Valid()))
+            ConnectColumn(c.column, row, c.fieldKey, access);
     SetMask(1, new CMaskAscii16);
     return TRUE;
 }

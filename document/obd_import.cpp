@@ -111,12 +111,13 @@ ObdVerdict ParseOptnBoardData(const std::vector<std::uint8_t>& data, ObdData& ou
 
 std::string EncodeOptnBoardHexText(const std::string& hex)
 {
+    // A digit stays, "A" to "E" become ":" to ">"; anything else, "F" and
+    // lower-case letters included, becomes "?" (the value 15).
     std::string out = hex;
     for (char& c : out) {
-        if (c >= 'A' && c <= 'F')
-            c = static_cast<char>(0x30 + 10 + (c - 'A'));
-        else if (c >= 'a' && c <= 'f')
-            c = static_cast<char>(0x30 + 10 + (c - 'a'));
+        if (c >= '0' && c <= '9')
+            continue;
+        c = c >= 'A' && c <= 'E' ? static_cast<char>(0x30 + 10 + (c - 'A')) : '?';
     }
     return out;
 }

@@ -58,9 +58,9 @@ struct ObdData {
 // into records.
 ObdVerdict ParseOptnBoardData(const std::vector<std::uint8_t>& data, ObdData& out);
 
-// The 4-bit character form of a hexadecimal text: each digit becomes the
-// character 0x30 + its value ('A'..'F' become ':'..'?'); other characters
-// stay.
+// The 4-bit character form of a hexadecimal text: a digit stays, 'A'..'E'
+// become ':'..'>'; every other character ('F', lower case, anything else)
+// becomes '?', the value 15.
 std::string EncodeOptnBoardHexText(const std::string& hex);
 
 // Imports a file into the database under root: on success the records of

@@ -178,9 +178,12 @@ int CLTRSiteExpImp::AppInitToAcceptUnpackedData()
     if (count != static_cast<std::size_t>(kLtrRepeatersPerSite))
         return Refuse("в сайте " + std::to_string(count) + " ретрансляторов, а должно быть " +
                       std::to_string(kLtrRepeatersPerSite) + ".");
+    // A file that carries no base frequency (the last two bytes of the
+    // system entry zero, as the site file is laid out elsewhere) takes the
+    // open codeplug's.
     m_fileBase = GetCgFieldValue(kLtrSiteExportBaseKey, system->GetFirstEntry());
     if (m_fileBase <= 0)
-        return Refuse("в файле не указана базовая частота блока параметров, из которого сайт экспортирован.");
+        m_fileBase = LtrBaseFreqRaw();
     // Every assigned repeater's frequencies must fit the open codeplug.
     for (std::size_t r = 0; r < count; ++r) {
         const CcgUpEntry* entry = repeaters->GetRowEntry(0, r);

@@ -4,10 +4,11 @@
 // and (5,6) in one region from address 0, with the layouts of the codeplug;
 // the system entry also keeps, in its two unused last bytes, the base
 // frequency of the codeplug the site was exported from, so that an import
-// gives the repeaters the same frequencies in a codeplug of another base.
+// gives the repeaters the same frequencies in a codeplug of another base. A
+// file whose base bytes are zero is read with the receiving codeplug's base.
 //
 // An import is checked whole before anything reaches the database: only the
-// two blocks, one site with exactly twenty repeaters, a base frequency, and
+// two blocks, one site with exactly twenty repeaters, and
 // every assigned repeater's frequencies within the receiving radio's band
 // and codable from its base. A refusal names the file and leaves the
 // codeplug as it was.

@@ -66,32 +66,20 @@ std::string ButtonText(unsigned id, const char* fallback)
 // ---- Volume offset: list index 1..11 <-> the signed offset byte.
 const int kVolOffsetBytes[] = {206, 216, 226, 236, 246, 0, 10, 20, 30, 40, 50};
 
-// ---- Keypad configuration: the code of each selectable text.
-struct TextCode {
-    const char* text;
-    int code;
+// ---- Keypad configuration: the code by ergotype (1 Plain .. 5 no control
+// head) for the list's first item and for any other; -1 is refused. The
+// code follows the ergotype and the position alone, so a four-channel
+// portable, whose list holds one item whatever its ergotype, stores the
+// code of its ergotype.
+struct KeypadCodes {
+    int first, other;
 };
-const TextCode kPortableKeypadCodes[] = {
-    {"Без клавиатуры", 0},          {"Программируем.-Меню", 1},         {"Программируем.-Меню/Цифр.", 2},
-    {"Программируем./Цифр.", 3},    {"Меню/Программируем./Цифр.", 4},
-};
-const TextCode kMobileKeypadCodes[] = {
-    {"Стандартный микрофон", 0},      {"Стандартный микрофон/Меню", 1},       {"Программируем.-Меню/Цифр.", 2},
-    {"Программируем.-Меню/Цифр. микр.", 2}, {"Программируем./Цифр. микр.", 3}, {"Меню/Программируем./Цифр.", 4},
-};
+const KeypadCodes kPortableKeypadCodes[5] = {{0, 0}, {0, 3}, {1, 2}, {4, 4}, {-1, -1}};
+const KeypadCodes kMobileKeypadCodes[5] = {{0, 3}, {0, 2}, {1, 2}, {4, 4}, {0, 0}};
 
-template <std::size_t N>
-int CodeOf(const TextCode (&table)[N], const std::string& text)
-{
-    for (const TextCode& t : table)
-        if (text == t.text)
-            return t.code;
-    return -1;
-}
-
-// The keypad code of the selected text: refused when the model properties
-// are missing, the ergotype is unknown (or, on a portable, "Без ПУ"), no
-// item is selected or the text has no code.
+// The keypad code of the selected item: refused when the model properties
+// are missing, the ergotype is unknown (or, on a portable, "Без ПУ") or no
+// item is selected.
 Am_Value_List PackKeypad(const cgDbXchgTransform* xform, const Am_Object& object, bool mobile)
 {
     const Am_Object mdf = dbIsObjectThere(kMdfPart);
@@ -99,12 +87,11 @@ Am_Value_List PackKeypad(const cgDbXchgTransform* xform, const Am_Object& object
     if (!mdf.Valid() || !keypad.Valid())
         return Refuse(kKeypadPackFailText);
     const int ergo = mdf.Get_Object(kErgoType).Get(SLOT_LIST_INDEX).AsInt();
-    if (ergo < 1 || ergo > 5 || (ergo == 5 && !mobile) || keypad.GetIndex() < 1)
+    const int k = keypad.GetIndex();
+    if (ergo < 1 || ergo > 5 || k < 1)
         return Refuse(kKeypadPackFailText);
-    if (ergo == 5)
-        return One(Am_Value(0));
-    const std::string text = keypad.GetValue().AsString();
-    const int code = mobile ? CodeOf(kMobileKeypadCodes, text) : CodeOf(kPortableKeypadCodes, text);
+    const KeypadCodes& codes = (mobile ? kMobileKeypadCodes : kPortableKeypadCodes)[ergo - 1];
+    const int code = k == 1 ? codes.first : codes.other;
     if (code < 0)
         return Refuse(kKeypadPackFailText);
     return One(Am_Value(code));
@@ -119,6 +106,10 @@ Am_Value_List UnpackKeypad(const CcgUpEntry* entry, const cgDbXchgTransform* xfo
 }
 
 // ---- Option board: the branch of the model, its texts and codes.
+struct TextCode {
+    const char* text;
+    int code;
+};
 struct OptnBoardBranch {
     TextCode items[6];
     int count;

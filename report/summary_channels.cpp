@@ -4,6 +4,8 @@
 #include "report/report.h"
 #include "report/summary_internal.h"
 
+#include "conventional/cnvper_db.h"
+
 #include <cstdio>
 
 using namespace summary;
@@ -102,11 +104,13 @@ std::string Squelch(const Am_Object& per, Am_Slot_Key type, Am_Slot_Key ruvioCod
     const Am_Object field = FieldOf(per, type);
     if (!Applies(field))
         return "-";
+    // The kind by its place in the personality's own list ("CSQ", "RUVIO",
+    // "NEMRA"), written as the list shows it.
     const std::string kind = Text(field);
-    if (kind == "Ruvio")
+    if (Index(field) == CNVPER_SQ_RUVIO)
         return kind + "," + Text(FieldOf(per, ruvioCode)) + "," +
                Decimals(FieldOf(per, ruvioFreq).Get(SLOT_VALUE).AsDouble(), "%.1f");
-    if (kind == "Nemra")
+    if (Index(field) == CNVPER_SQ_NEMRA)
         return kind + ", " + Text(FieldOf(per, nemraCode));
     return kind;
 }

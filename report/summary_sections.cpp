@@ -19,6 +19,9 @@ constexpr Am_Slot_Key kZoneAlias = 5403;
 constexpr Am_Slot_Key kZoneType = 5404;
 constexpr Am_Slot_Key kZoneLtrPer = 5405;
 constexpr Am_Slot_Key kChannelPer = 5407;
+// The channel's conventional personality as a reference: "Нет", then one
+// entry per personality, whatever order the display list 5407 has.
+constexpr Am_Slot_Key kChannelCnvPer = 5408;
 
 const char kCnvPrefix[] = "Конвенциональн-";
 const char kLtrPrefix[] = "Транкинг JX-";
@@ -109,7 +112,8 @@ std::string CPrintSummaryDlg::BuildCnvZoneInfo(int zone)
     std::string s;
     const int channels = RecordCount(record, kZoneChannels);
     for (int c = 1; c <= channels; ++c) {
-        const int personality = Index(FieldOf(RecordOf(record, kZoneChannels, c), kChannelPer));
+        const int reference = Index(FieldOf(RecordOf(record, kZoneChannels, c), kChannelCnvPer));
+        const int personality = reference > 1 ? reference - 1 : 0;
         s += kCrLf + BuildCnvChannelInfo(c, personality);
     }
     return s + kCrLf + kCrLf + StarRule();

@@ -4,6 +4,7 @@
 #include "signalling/zuvcall_windows.h"
 
 #include "platform/ui/ui_frames.h"
+#include "platform/ui/ui_psheet.h"
 #include "platform/ui/ui_winrep.h"
 
 IMPLEMENT_DYNAMIC(CZuvCallTblDlg, CudRecTblDlg)
@@ -21,6 +22,14 @@ BOOL CZuvCallTblDlg::OnInitDialog()
     CudRecTblDlg::OnInitDialog();
     return TRUE;
 }
+
+// The table answers the framework's help request with the topic of its
+// window's name.
+BEGIN_MESSAGE_MAP(CZuvCallTblDlg, CudRecTblDlg)
+    ON_MESSAGE(WM_TAVIK_HELPREQUEST, OnShowHelpTopic)
+END_MESSAGE_MAP()
+
+LRESULT CZuvCallTblDlg::OnShowHelpTopic(WPARAM, LPARAM) { return uihelp::OnShowHelpTopic(GetNameId()); }
 
 void CZuvCallTblDlg::PostNcDestroy()
 {

@@ -91,6 +91,10 @@ public:
     BOOL OnInitDialog() override;
     void PostNcDestroy() override;
 
+protected:
+    DECLARE_MESSAGE_MAP()
+    LRESULT OnShowHelpTopic(WPARAM wParam, LPARAM lParam);
+
 private:
     std::vector<ZuvCallColumn> m_columns;
 };

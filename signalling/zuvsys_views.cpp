@@ -4,6 +4,7 @@
 #include "signalling/zuvsys_windows.h"
 
 #include "platform/ui/ui_frames.h"
+#include "platform/ui/ui_psheet.h"
 #include "platform/ui/ui_winrep.h"
 
 IMPLEMENT_DYNAMIC(CZuvSysTblDlg, CudRecTblDlg)
@@ -21,6 +22,14 @@ BOOL CZuvSysTblDlg::OnInitDialog()
     CudRecTblDlg::OnInitDialog();
     return TRUE;
 }
+
+// The table answers the framework's help request with the topic of its
+// window's name.
+BEGIN_MESSAGE_MAP(CZuvSysTblDlg, CudRecTblDlg)
+    ON_MESSAGE(WM_TAVIK_HELPREQUEST, OnShowHelpTopic)
+END_MESSAGE_MAP()
+
+LRESULT CZuvSysTblDlg::OnShowHelpTopic(WPARAM, LPARAM) { return uihelp::OnShowHelpTopic(GetNameId()); }
 
 void CZuvSysTblDlg::PostNcDestroy()
 {

@@ -121,6 +121,10 @@ public:
     BOOL OnInitDialog() override;
     void PostNcDestroy() override;
 
+protected:
+    DECLARE_MESSAGE_MAP()
+    LRESULT OnShowHelpTopic(WPARAM wParam, LPARAM lParam);
+
 private:
     std::vector<ZuvSysColumn> m_columns;
 };

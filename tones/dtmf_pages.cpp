@@ -114,7 +114,8 @@ BOOL CDtmfCallRecDlg::ConnectDB(int recNum, const CDbParentArray& parents)
 }
 
 CDtmfCallTblDlg::CDtmfCallTblDlg(CWnd* parent)
-    : CTonesTblDlg(ID_FUNC_DTMFCALL, IDS_DTMFCALL, DTMFCALL_RECSET, GetDtmfCallColumns(), parent)
+    : CTonesTblDlg(ID_FUNC_DTMFCALL, IDS_DTMFCALL, DTMFCALL_RECSET, GetDtmfCallColumns(), parent,
+                   HID_BASE_RESOURCE + IDS_DTMFCALL)
 {
 }
 

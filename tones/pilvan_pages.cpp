@@ -42,7 +42,8 @@ void CPILVANSysPSheet::PostNcDestroy()
 }
 
 CPILVANSysTblDlg::CPILVANSysTblDlg(CWnd* parent)
-    : CTonesTblDlg(ID_FUNC_PILVANSYS, IDS_PILVANSYS, PILVANSYS_RECSET, GetPilvanSysColumns(), parent)
+    : CTonesTblDlg(ID_FUNC_PILVANSYS, IDS_PILVANSYS, PILVANSYS_RECSET, GetPilvanSysColumns(), parent,
+                   HID_BASE_RESOURCE + IDS_PILVANSYS)
 {
 }
 
@@ -99,7 +100,8 @@ void CPilvanCallPSheet::PostNcDestroy()
 }
 
 CPilvanCallTblDlg::CPilvanCallTblDlg(CWnd* parent)
-    : CTonesTblDlg(ID_FUNC_PILVANCALL, IDS_PILVANCALL, PILVANCALL_RECSET, GetPilvanCallColumns(), parent)
+    : CTonesTblDlg(ID_FUNC_PILVANCALL, IDS_PILVANCALL, PILVANCALL_RECSET, GetPilvanCallColumns(), parent,
+                   HID_BASE_RESOURCE + IDS_PILVANCALL)
 {
 }
 

@@ -190,6 +190,68 @@ TEST_F(OneTouch, FixupPlacesStoredNumbersAndResetsThoseNamingNothing)
     EXPECT_EQ(TextOf(*doc, 1), "Msg 1");
 }
 
+// A call follows its message or status: deleting an earlier record moves its
+// number with the record; deleting the record it names sets it to "Не
+// назначено", with one message naming every such call. What is saved and
+// reopened is what the table showed.
+TEST_F(OneTouch, DeletingTheNamedMessageOrStatusUnassignsTheCallsWithOneMessage)
+{
+    const struct {
+        const char* what;
+        int type, number;          // chosen for calls 1 and 2
+        Am_Slot_Key set;           // the record set a record is deleted from
+        int deleted;
+        int type2, number2;        // afterwards
+        const char* text;
+        bool told;
+    } cases[] = {
+        {"the named message", 2, 3, ZUVMSG_RECSET, 3, 1, 1, "", true},
+        {"an earlier message", 2, 3, ZUVMSG_RECSET, 1, 2, 2, "Msg 3", false},
+        {"a later message", 2, 3, ZUVMSG_RECSET, 4, 2, 3, "Msg 3", false},
+        {"the last status", 3, 6, ZUVSTATUS_RECSET, 6, 1, 1, "", true},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto doc = OneTouchDocument(true);
+        for (int n : {1, 2}) {
+            ChooseType(*doc, n, c.type);
+            ChooseNumber(*doc, n, c.number);
+        }
+        boxes.shown.clear();
+        ASSERT_TRUE(CDbRecSet(doctest::Part(*doc, c.set)).DeleteRecords(c.deleted, 1));
+        const std::vector<std::string> told = doctest::OtherThanButtonCheck(boxes.Texts());
+        if (c.told)
+            EXPECT_THAT(told, ::testing::ElementsAre(std::string(kOneTouchReleasedText) +
+                                                     "\nВызов одним нажатием 1\nВызов одним нажатием 2"));
+        else
+            EXPECT_THAT(told, ::testing::IsEmpty());
+        for (int n : {1, 2}) {
+            EXPECT_EQ(TypeOf(*doc, n), c.type2) << n;
+            EXPECT_EQ(NumberOf(*doc, n), c.number2) << n;
+            EXPECT_EQ(TextOf(*doc, n), c.text) << n;
+            EXPECT_EQ(Call(*doc, n, ONETOUCH_NUMBER).Get(SLOT_APPLICABLE).AsBool(), c.type2 != 1) << n;
+        }
+        const std::string name = "deleted" + std::to_string(i++) + ".cpg";
+        const Bytes entries = SavedEntries(*doc, name);
+        ASSERT_EQ(entries.size(), 24u);
+        const int packedNumber = c.type2 == 1 ? 0 : c.number2 - 1;
+        EXPECT_EQ(Bytes(entries.begin(), entries.begin() + 6),
+                  (Bytes{static_cast<uint8_t>(c.type2 - 1), 0, static_cast<uint8_t>(packedNumber),
+                         static_cast<uint8_t>(c.type2 - 1), 0, static_cast<uint8_t>(packedNumber)}));
+
+        boxes.shown.clear();
+        CTavikDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(folder.File(name).c_str()));
+        EXPECT_THAT(doctest::OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
+        for (int n : {1, 2}) {
+            EXPECT_EQ(TypeOf(opened, n), c.type2) << n;
+            EXPECT_EQ(NumberOf(opened, n), c.number2) << n;
+            EXPECT_EQ(TextOf(opened, n), TextOf(*doc, n)) << n;
+        }
+    }
+}
+
 // Two documents: each has its own unassigned list and switching flag.
 TEST_F(OneTouch, EachDocumentKeepsItsOwnState)
 {

@@ -276,6 +276,32 @@ TEST_F(CnvPerWindows, WithoutAPathThePagesAndTheTableBindNothing)
     dbSetCurrentPathMap(previous);
 }
 
+// A portable's personalities have no data-revert fields: their hidden
+// columns stay unbound, and no row logs a refused connection.
+TEST_F(CnvPerWindows, APortablesTableConnectsOnlyTheFieldsItsRecordsHave)
+{
+    for (bool portable : {true, false}) {
+        SCOPED_TRACE(portable);
+        doc.DeleteContents();
+        QelGetWinIDMap().RemoveAll();
+        Open(portable, 3);
+        std::vector<std::string> log;
+        const win::LogSink previous = win::SetLogSink([&](const std::string& line) { log.push_back(line); });
+        auto* table = new CCnvPerTblDlg(ID_FUNC_CNVPER, IDS_CNVPER_TBL_NAME, CNVPER_RECSET, host);
+        table->FillTable();
+        win::SetLogSink(previous);
+        EXPECT_TRUE(log.empty()) << (log.empty() ? std::string() : log.front());
+        for (const CnvPerColumn& c : GetCnvPerTableColumns())
+            for (int row = 1; row <= 3; ++row)
+                EXPECT_EQ(table->GetCellField(row, c.column).Valid(), doc.Set().GetRecord(row).Get_Part(c.fieldKey).Valid())
+                    << c.column;
+        table->DestroyWindow();
+        host->DestroyWindow();
+        delete host;
+        host = nullptr;
+    }
+}
+
 TEST_F(CnvPerWindows, TheTableHasFortySevenColumnsAndHidesTheDataRevertOnesOnPortables)
 {
     for (bool portable : {true, false}) {

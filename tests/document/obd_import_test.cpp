@@ -267,8 +267,21 @@ TEST(ObdImport, TheCommandAsksForAnObdFileAndCancelChangesNothing)
 
 TEST(ObdImport, HexTextEncoding)
 {
-    EXPECT_EQ(EncodeOptnBoardHexText("0123456789ABCDEF"), "0123456789:;<=>?");
-    EXPECT_EQ(EncodeOptnBoardHexText(""), "");
+    const struct {
+        const char* text;
+        const char* encoded;
+    } cases[] = {
+        {"0123456789ABCDEF", "0123456789:;<=>?"},
+        {"", ""},
+        // Lower case and any other character are the value 15.
+        {"7a", "7?"},
+        {"abcdef", "??????"},
+        {"G-z :", "?????"},
+        // Encoding twice turns the letters' codes into 15.
+        {"0123456789:;<=>?", "0123456789??????"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EncodeOptnBoardHexText(c.text), c.encoded) << c.text;
 }
 
 TEST(ObdImport, TheEntryWidthComesFromTheOptionBoardBlockOfAnImage)

@@ -7,6 +7,7 @@
 
 #include "document/cmd_enable.h"
 #include "platform/ud/ud_tree.h"
+#include "platform/ud/ud_views.h"
 
 #include <gmock/gmock.h>
 
@@ -151,6 +152,52 @@ TEST_P(FeatureWindows, OpenFromTheTreeAndTheFunctionMenuExactlyWhereTheModelHasT
         CloseFeatureWindows();
     }
     EXPECT_THAT(doctest::OtherThanButtonCheck(boxes->Texts()), ::testing::IsEmpty());
+}
+
+// The table view of every call and system window answers the help request
+// with the topic of the window's name, as the other tables do.
+TEST_F(FeatureWindows, EveryTableAnswersTheHelpRequestWithItsTopic)
+{
+    const Preset* rich = nullptr;
+    for (const Preset& p : Presets())
+        if (p.family == 3 && p.version == 11)
+            rich = &p;
+    ASSERT_NE(rich, nullptr);
+    const std::string path = folder.File("rich.cpg");
+    std::string why;
+    ASSERT_GT(MakePresetFile(*rich, path, folder.File("model.cpg"), why), 0) << why;
+    ASSERT_TRUE(Start());
+    ASSERT_NE(app->OpenDocumentFile(path.c_str()), nullptr);
+    win::PumpMessages();
+
+    const struct {
+        UINT window;
+        const char* name;
+        DWORD_PTR topic;
+    } tables[] = {
+        {ID_FEAT_ZUV_CALL, "Zuv calls", 0x22377},
+        {ID_FEAT_ZUV_SYS, "Zuv systems", 140101},
+        {ID_FEAT_PILVAN_SYS, "Pilvan systems", 140497},
+        {ID_FEAT_PILVAN_CALL, "Pilvan calls", 0x20000 + 9080},
+        {ID_FEAT_DTMF_CALL, "DTMF calls", 0x20000 + 9081},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.name);
+        Command(t.window);
+        CUiMChWnd* window = Window(t.window);
+        ASSERT_NE(window, nullptr);
+        ::SendMessage(window->GetActiveView()->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
+        win::PumpMessages();
+        auto* view = DYNAMIC_DOWNCAST(CudTblVw, Window(t.window)->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetTblDlg(), nullptr);
+        help->requests.clear();
+        EXPECT_EQ(::SendMessage(view->GetTblDlg()->m_hWnd, WM_TAVIK_HELPREQUEST, 0, 0), 1);
+        ASSERT_EQ(help->requests.size(), 1u);
+        EXPECT_EQ(help->requests[0].command, static_cast<UINT>(HELP_CONTEXT));
+        EXPECT_EQ(help->requests[0].context, t.topic);
+        CloseFeatureWindows();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, FeatureWindows, ::testing::ValuesIn(Presets()),

@@ -118,6 +118,51 @@ TEST_F(RecoverySamples, EachShippedSampleIsAWholeCodeplugOfItsModelAtTheCurrentV
     }
 }
 
+// A sample's blocks are those its own model properties call for: opened
+// and saved again (at the time of programming it carries), every sample
+// gives the same bytes, none dropped and none added.
+TEST_F(RecoverySamples, EachShippedSampleOpensAndSavesToTheSameBytes)
+{
+    roadstest::TempDir out;
+    for (const ShippedSample& s : kSamples) {
+        SCOPED_TRACE(s.file);
+        const std::filesystem::path path = SourceDir() / "samples" / s.file;
+        win::ScopedRecordingMessageBoxes boxes;
+        CTavikDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(win::Utf8ToCp1251(path.u8string()).c_str()));
+        doc.MakeContextCurrent();
+        const Am_Object info = doc.GetDatabase().Get_Part(RADINFO_PART);
+        const auto part = [&](Am_Slot_Key key) {
+            return static_cast<WORD>(std::atoi(info.Get_Object(key).Get(SLOT_VALUE).AsString().c_str()));
+        };
+        SYSTEMTIME programmed{};
+        programmed.wYear = part(RADINFO_LATEST_YEAR);
+        programmed.wMonth = part(RADINFO_LATEST_MONTH);
+        programmed.wDay = part(RADINFO_LATEST_DAY);
+        programmed.wHour = part(RADINFO_LATEST_HOUR);
+        programmed.wMinute = part(RADINFO_LATEST_MINUTE);
+        win::ScopedFixedClock clock(programmed);
+        const std::filesystem::path saved = out.path() / s.file;
+        ASSERT_TRUE(doc.OnSaveDocument(win::Utf8ToCp1251(saved.u8string()).c_str()))
+            << ::testing::PrintToString(boxes.Texts());
+        EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.Texts());
+        const Bytes before = ImageOf(path), after = ImageOf(saved);
+        CcgQelUp beforeImage, afterImage;
+        std::string error;
+        ASSERT_TRUE(beforeImage.LoadImage(before, error)) << error;
+        ASSERT_TRUE(afterImage.LoadImage(after, error)) << error;
+        for (unsigned bit = 0; bit < 56; ++bit) {
+            const CcgBlockID id = CcgBlockID::FromAbsoluteBitNum(bit);
+            Bytes a, b;
+            const bool inSample = beforeImage.GetBlockBytes(id, a);
+            EXPECT_EQ(afterImage.GetBlockBytes(id, b), inSample)
+                << "block (" << int(id.GetByteOffset()) << "," << int(id.GetBitNumber()) << ")";
+            EXPECT_EQ(a, b) << "block (" << int(id.GetByteOffset()) << "," << int(id.GetBitNumber()) << ")";
+        }
+        EXPECT_TRUE(after == before);
+    }
+}
+
 TEST_F(RecoverySamples, TheToolMakesTheShippedSamplesAgain)
 {
     const std::filesystem::path tool = std::filesystem::path(TAVIK_BINARY_DIR_PATH) / "tools" / "samplegen" / "samplegen";

@@ -519,11 +519,6 @@ TEST_F(LtrSiteExport, DamagedForeignAndUnfittingFilesAreRefusedBeforeAnythingCha
         blocks[kRptrBlock] = std::move(block);
     });
     files.emplace_back("19 repeaters", folder.Path() / "nineteen.lss");
-    RewriteImage(*source, good, folder.Path() / "no-base.lss", false, [&](CcgCpLayout&, BlockMap& blocks) {
-        blocks[kSystemBlock]->EntryData(0)[7] = 0;
-        blocks[kSystemBlock]->EntryData(0)[8] = 0;
-    });
-    files.emplace_back("no base frequency", folder.Path() / "no-base.lss");
     files.emplace_back("out of the band", good);   // into a UHF codeplug, below
 
     for (const auto& [what, path] : files) {
@@ -538,6 +533,51 @@ TEST_F(LtrSiteExport, DamagedForeignAndUnfittingFilesAreRefusedBeforeAnythingCha
         EXPECT_EQ(DescribeSite(*target, 1), before);
         EXPECT_EQ(RepeaterMinimum(*target), 20);
         EXPECT_FALSE(target->IsModified());
+    }
+}
+
+// A site file laid out without the base frequency (bytes 7-8 of the system
+// entry zero) is read with the receiving codeplug's base: into a codeplug of
+// the exporting base the same site, into one of another base the same step
+// codes and increments, so frequencies moved by the difference.
+TEST_F(LtrSiteExport, AFileWithoutItsBaseIsImportedWithTheReceivingCodeplugsBase)
+{
+    // Exported from a codeplug of base 800 MHz, the third repeater low
+    // enough to stay in the band when read 6 MHz higher.
+    auto edited = Codeplug(folder, "a.cpg", k800LowBase);
+    MakeSiteTwo(*edited);
+    Put(Repeater(*edited, 2, 3), LTRSITE_RPTR_RX_FREQ, 861.0);
+    Put(Repeater(*edited, 2, 3), LTRSITE_RPTR_TX_FREQ, 816.0);
+    auto source = Reopened(folder, *edited);
+    const auto good = Export(*source, 2);
+    const auto path = folder.Path() / "no-base.lss";
+    RewriteImage(*source, good, path, false, [&](CcgCpLayout&, BlockMap& blocks) {
+        blocks[kSystemBlock]->EntryData(0)[7] = 0;
+        blocks[kSystemBlock]->EntryData(0)[8] = 0;
+    });
+
+    const struct {
+        const Band* band;
+        double shift;   // MHz the assigned repeaters move by
+    } cases[] = {{&k800LowBase, 0.0}, {&k800, 6.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.band->base);
+        auto target = Codeplug(folder, "b.cpg", *c.band);
+        boxes.shown.clear();
+        Import(*target, path);
+        EXPECT_THAT(Errors(), ::testing::IsEmpty());
+        ASSERT_EQ(SiteCount(*target), 2);
+        EXPECT_EQ(RepeaterMinimum(*target), 20);
+        if (c.shift == 0.0) {
+            EXPECT_SAME_SITE(DescribeSite(*target, 2), DescribeSite(*source, 2));
+        }
+        const double rx[] = {851.0125, 860.05, 861.0};
+        const double tx[] = {806.0125, 815.05, 816.0};
+        for (int r = 1; r <= 3; ++r) {
+            EXPECT_NEAR(Freq(*target, 2, r, LTRSITE_RPTR_RX_FREQ), rx[r - 1] + c.shift, 1e-6) << r;
+            EXPECT_NEAR(Freq(*target, 2, r, LTRSITE_RPTR_TX_FREQ), tx[r - 1] + c.shift, 1e-6) << r;
+        }
+        EXPECT_FALSE(Repeater(*target, 2, 4).Get_Object(LTRSITE_RPTR_ASSIGNED).Get(SLOT_VALUE).AsBool());
     }
 }
 

@@ -93,7 +93,9 @@ TEST_F(RadCfgPack, VolumeOffset)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kVolOffsetPackFailText});
 }
 
-TEST_F(RadCfgPack, KeypadConfigurationByErgotypeAndText)
+// The code follows the ergotype and whether the first item is chosen; a
+// four-channel portable, whose list holds one item, stores its ergotype's.
+TEST_F(RadCfgPack, KeypadConfigurationByErgotypeAndItem)
 {
     const struct Case {
         const char* name;
@@ -108,8 +110,10 @@ TEST_F(RadCfgPack, KeypadConfigurationByErgotypeAndText)
         {"portable Preferred, menu and digits", {1, 2}, 2, 2},
         {"portable Main", {1, 3}, 1, 4},
         {"portable without a head", {1, 4}, 1, std::nullopt},
-        {"four-channel portable Preferred", {1, 2, 1, 0, 0, 4}, 1, 0},
-        {"four-channel portable Main", {1, 3, 1, 0, 0, 4}, 1, 0},
+        {"four-channel portable Plain", {1, 0, 1, 0, 0, 4}, 1, 0},
+        {"four-channel portable Popular", {1, 1, 1, 0, 0, 4}, 1, 0},
+        {"four-channel portable Preferred", {1, 2, 1, 0, 0, 4}, 1, 1},
+        {"four-channel portable Main", {1, 3, 1, 0, 0, 4}, 1, 4},
         {"mobile Plain, standard", {0, 0}, 1, 0},
         {"mobile Plain, keypad microphone", {0, 0}, 2, 3},
         {"mobile Popular, keypad", {0, 1}, 2, 2},

@@ -102,7 +102,9 @@ inline Am_Object ZuvSystemPrototype()
 inline Am_Object ZonePrototype(int channels)
 {
     Am_Object proto = Holder({{5403, "ЗОНА"}, {5404, "Конвенциональн.", 1}, {5405, "Транкинг JX-1", 1}});
-    AddSet(proto, 5401, Holder({{5407, "Конвенциональн-1", 1}}), channels);
+    // The channel's display list and its reference ("Нет", then one entry
+    // per personality): personality 1.
+    AddSet(proto, 5401, Holder({{5407, "Конвенциональн-1", 1}, {5408, "Конвенциональн-1", 2}}), channels);
     return proto;
 }
 

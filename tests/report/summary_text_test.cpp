@@ -61,10 +61,10 @@ TEST_F(SummaryTextTest, PortableConventionalRadio)
     cnvPers = AddSet(root, 4200, CnvPerPrototype(), 3);
     Put(Rec(cnvPers, 1), 4207, "ДИСПЕТЧЕР");
     Put(Rec(cnvPers, 2), 4207, "ПОЖАРНЫЕ");
-    Put(Rec(cnvPers, 2), 4212, "Ruvio");
+    Put(Rec(cnvPers, 2), 4212, "RUVIO", 2);
     Put(Rec(cnvPers, 2), 4214, "5A");
     Put(Rec(cnvPers, 2), 4213, 103.5);
-    Put(Rec(cnvPers, 2), 4208, "Nemra");
+    Put(Rec(cnvPers, 2), 4208, "NEMRA", 3);
     Put(Rec(cnvPers, 2), 4211, "754");
     Put(Rec(cnvPers, 2), 4218, true);
     Put(Rec(cnvPers, 2), 4239, "Сканирование-1", 2);
@@ -72,6 +72,7 @@ TEST_F(SummaryTextTest, PortableConventionalRadio)
     zones = AddSet(root, 5400, ZonePrototype(2), 2);
     Put(Rec(zones, 1), 5403, "ГОРОД");
     Put(Rec(CDbRecSet(Rec(zones, 1).Get_Part(5401)), 2), 5407, "Конвенциональн-2", 2);
+    Put(Rec(CDbRecSet(Rec(zones, 1).Get_Part(5401)), 2), 5408, "Конвенциональн-2", 3);
     Put(Rec(zones, 2), 5403, "");
     Clear(CDbRecSet(Rec(zones, 2).Get_Part(5401)));
     root.Add_Part(4400, Buttons({{4401, 4415}}));
@@ -245,22 +246,23 @@ TEST_F(SummaryTextTest, SectionEdgeCases)
          [](SummaryTextTest& t) {
              t.zones = AddSet(t.root, 5400, ZonePrototype(1), 1);
              Put(Rec(CDbRecSet(Rec(t.zones, 1).Get_Part(5401)), 1), 5407, "Конвенциональн-7", 7);
+             Put(Rec(CDbRecSet(Rec(t.zones, 1).Get_Part(5401)), 1), 5408, "Конвенциональн-7", 8);
          },
          zoneData, "--------------------\nКанал1\n-\n\n\n"},
         {"CSQ stands alone", cnvPer([](const Am_Object&) {}), cnv1, "ШП передачи: CSQ          Тел.: Нет\n"},
-        {"Ruvio shows code and frequency with commas",
+        {"RUVIO shows code and frequency with commas",
          cnvPer([](const Am_Object& p) {
-             Put(p, 4208, "Ruvio");
+             Put(p, 4208, "RUVIO", 2);
              Put(p, 4210, "1Z");
              Put(p, 4209, 88.5);
          }),
-         cnv1, "ШП приема: Ruvio,1Z,88.5 Vox: "},
-        {"Nemra shows its code after a comma and a blank",
+         cnv1, "ШП приема: RUVIO,1Z,88.5 Vox: "},
+        {"NEMRA shows its code after a comma and a blank",
          cnvPer([](const Am_Object& p) {
-             Put(p, 4212, "Nemra");
+             Put(p, 4212, "NEMRA", 3);
              Put(p, 4215, "162");
          }),
-         cnv1, "ШП передачи: Nemra, 162   Тел.: "},
+         cnv1, "ШП передачи: NEMRA, 162   Тел.: "},
         {"a long alias pushes the line right",
          cnvPer([](const Am_Object& p) { Put(p, 4207, "ОЧЕНЬ ДЛИННОЕ ИМЯ КАНАЛА"); }), cnv1,
          "Имя (Псевдоним): ОЧЕНЬ ДЛИННОЕ ИМЯ КАНАЛАШП передачи: "},

@@ -2,7 +2,9 @@
 // damaged radio with. A sample is the program's own new codeplug of one of
 // the listed models, at the current codeplug version, with the model
 // number and identity text of the radio it is for; its file name is made
-// from them as radio recovery looks it up (samples/README.md).
+// from them as radio recovery looks it up (samples/README.md). Its blocks
+// are those its model properties call for: a display-less radio's sample
+// has no display blocks.
 //
 //   samplegen --out DIR                 the four shipped samples
 //   samplegen --out DIR --family N --model TEXT [--identity TEXT] [--version N]
@@ -95,7 +97,20 @@ bool MakeSample(const Sample& s, const std::filesystem::path& folder)
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path path = folder / (name + ".cpg");
     const std::string cpPath = win::Utf8ToCp1251(path.u8string());
-    const bool saved = doc->OnSaveDocument(cpPath.c_str());
+    // The new codeplug is built for the capabilities given above; a radio's
+    // own codeplug has the blocks its model properties call for. Saved once
+    // and opened again, the codeplug takes its capabilities from its own
+    // model properties, as a radio read or an opened file does, and is saved
+    // with those blocks.
+    const std::filesystem::path draft = folder / (name + ".draft.cpg");
+    const std::string cpDraft = win::Utf8ToCp1251(draft.u8string());
+    bool saved = doc->OnSaveDocument(cpDraft.c_str());
+    if (saved) {
+        doc = std::make_unique<CTavikDoc>();
+        doc->SetCurUUID(GetRadioModels()[s.family].guid);
+        saved = doc->OnOpenDocument(cpDraft.c_str()) && doc->OnSaveDocument(cpPath.c_str());
+    }
+    std::filesystem::remove(draft, ec);
     for (const std::string& text : boxes.Texts())
         Print(stderr, "samplegen: " + text);
     if (!saved || !boxes.shown.empty()) {
