@@ -10,8 +10,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,8 +111,26 @@ void Complain(const std::string& utf8)
 
 } // namespace
 
+bool LoadQtTranslations()
+{
+    // Once for the run: the translator stays installed to its end.
+    static QTranslator* translator = [] {
+        auto* t = new QTranslator(qApp);
+        if (!t->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete t;
+            return static_cast<QTranslator*>(nullptr);
+        }
+        QCoreApplication::installTranslator(t);
+        return t;
+    }();
+    return translator != nullptr;
+}
+
 void PrepareApplication()
 {
+    // Qt's own dialogs (files, printing, colours) speak the program's language.
+    LoadQtTranslations();
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     QApplication::setFont(Display::DialogFont(8));
     QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
