@@ -45,6 +45,9 @@ protected:
     void SetUp() override
     {
         DisplayTest::SetUp();
+        // Windows of earlier tests that are still to be deleted go first:
+        // the dialog is not to take one of them for its parent.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::random_device rd;
         folder_ = fs::temp_directory_path() / ("tavik-print-" + std::to_string(rd()));
         fs::create_directories(folder_);
@@ -117,7 +120,9 @@ TEST_F(PrintDialogTest, WithoutAPrinterTheSummarysDialogPrintsIntoAPdfFile)
                     win::PD_USEDEVMODECOPIESANDCOLLATE;
     std::unique_ptr<win::PrintDevice> printer = win::Printing().PrintDialog(request);
     ASSERT_NE(printer, nullptr);
-    if (QPrinterInfo::availablePrinters().isEmpty()) EXPECT_TRUE(pdfFirst);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        EXPECT_TRUE(pdfFirst);
+    }
     EXPECT_EQ(printer->DeviceName(), "PDF " + win::PathToText(pdf));
     const int height = printer->GetDeviceCaps(win::VERTRES);
     const win::PrintOutcome outcome = win::PrintTextPages(*printer, "Telvyn", "Серийный номер: 492TKD0001\r\nЗона 1\r\n",
