@@ -1236,7 +1236,7 @@ void CMDIFrameWnd::ListWindows(CMenu& menu) const
                          (menu.GetMenuState(static_cast<UINT>(first - 1), MF_BYPOSITION) & MF_SEPARATOR)))
         --first;
     while (menu.GetMenuItemCount() > first) menu.DeleteMenu(static_cast<UINT>(first), MF_BYPOSITION);
-    const std::vector<CMDIChildWnd*> children = GetMDIChildren();
+    const std::vector<CMDIChildWnd*> children = ListedChildren();
     if (children.empty()) return;
     menu.AppendMenu(MF_SEPARATOR);
     const CMDIChildWnd* active = MDIGetActive();
@@ -1249,9 +1249,25 @@ void CMDIFrameWnd::ListWindows(CMenu& menu) const
     }
 }
 
+std::vector<CMDIChildWnd*> CMDIFrameWnd::ListedChildren() const
+{
+    std::vector<CMDIChildWnd*> children = GetMDIChildren();
+    m_childOrder.erase(std::remove_if(m_childOrder.begin(), m_childOrder.end(), [](HWND h) { return !::IsWindow(h); }),
+                       m_childOrder.end());
+    for (CMDIChildWnd* c : children)
+        if (std::find(m_childOrder.begin(), m_childOrder.end(), c->m_hWnd) == m_childOrder.end())
+            m_childOrder.push_back(c->m_hWnd);
+    const auto place = [&](const CMDIChildWnd* c) {
+        return std::find(m_childOrder.begin(), m_childOrder.end(), c->m_hWnd) - m_childOrder.begin();
+    };
+    std::stable_sort(children.begin(), children.end(),
+                     [&](const CMDIChildWnd* a, const CMDIChildWnd* b) { return place(a) < place(b); });
+    return children;
+}
+
 void CMDIFrameWnd::OnWindowListed(UINT id)
 {
-    const std::vector<CMDIChildWnd*> children = GetMDIChildren();
+    const std::vector<CMDIChildWnd*> children = ListedChildren();
     const std::size_t i = id - AFX_IDM_FIRST_MDICHILD;
     if (i >= children.size()) return;
     CMDIChildWnd* child = children[i];
@@ -1261,7 +1277,7 @@ void CMDIFrameWnd::OnWindowListed(UINT id)
 
 void CMDIFrameWnd::OnUpdateWindowListed(CCmdUI* cmdUI)
 {
-    const std::vector<CMDIChildWnd*> children = GetMDIChildren();
+    const std::vector<CMDIChildWnd*> children = ListedChildren();
     const std::size_t i = cmdUI->m_nID - AFX_IDM_FIRST_MDICHILD;
     cmdUI->Enable(i < children.size());
     cmdUI->SetCheck(i < children.size() && children[i] == MDIGetActive());
@@ -1312,17 +1328,17 @@ BOOL CMDIChildWnd::Create(const char* className, const char* windowName, DWORD s
         return FALSE;
     }
     int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    if (w <= 0 || h <= 0) {
+    const bool placed = w > 0 && h > 0;
+    if (!placed) {
         w = kDefaultChildWidth;
         h = kDefaultChildHeight;
-        const POINT at = parent->NextCascadePlace(h);
-        return CreateEx(WS_EX_MDICHILD, className ? className : WC_FRAME, windowName,
-                        (style | WS_CHILD | WS_CLIPSIBLINGS) & ~WS_VISIBLE, at.x, at.y, w, h,
-                        parent->m_hWndMDIClient, nullptr, context);
     }
+    const POINT at = placed ? POINT{rect.left, rect.top} : parent->NextCascadePlace(h);
+    // Made in this order, listed in it.
+    parent->ListedChildren();
     return CreateEx(WS_EX_MDICHILD, className ? className : WC_FRAME, windowName,
-                    (style | WS_CHILD | WS_CLIPSIBLINGS) & ~WS_VISIBLE, rect.left, rect.top, w, h,
-                    parent->m_hWndMDIClient, nullptr, context);
+                    (style | WS_CHILD | WS_CLIPSIBLINGS) & ~WS_VISIBLE, at.x, at.y, w, h, parent->m_hWndMDIClient,
+                    nullptr, context);
 }
 
 int CMDIChildWnd::OnCreate(LPCREATESTRUCT cs)

@@ -291,8 +291,12 @@ protected:
     void ListWindows(CMenu& menu) const;
     void OnWindowListed(UINT id);
     void OnUpdateWindowListed(CCmdUI* cmdUI);
+    // The children in the order they were made (the list's numbers stay
+    // put when another one comes to the front).
+    std::vector<CMDIChildWnd*> ListedChildren() const;
     friend class CMDIChildWnd;
     HWND m_hActiveChild = nullptr;
+    mutable std::vector<HWND> m_childOrder;
 };
 
 class CMDIChildWnd : public CFrameWnd {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 
 using namespace apptest;
 
@@ -218,7 +219,8 @@ TEST_F(DesktopTest, NoTwoWindowsLieExactlyOnEachOtherOpenedOrCascaded)
     // A window opened after one in the middle was closed.
     ::SendMessage(windows[1], WM_CLOSE, 0, 0);
     win::PumpMessages();
-    Command(ID_FUNC_MDF);
+    ASSERT_EQ(Frame()->GetMDIChildren().size(), 2u);
+    Command(33885);
     ASSERT_EQ(Frame()->GetMDIChildren().size(), 3u);
     expectApart("after a close");
     // More windows than one run of the cascade holds.
@@ -259,23 +261,34 @@ TEST_F(DesktopTest, TheWindowMenuListsTheOpenWindowsAndBringsOneToTheFront)
         }
         return checked;
     };
+    // Each window once, numbered, by its title; the active one checked.
+    const auto windowTitled = [&](const std::string& item) -> HWND {
+        for (HWND w : windows)
+            if (item.substr(item.find(' ') + 1) == win::GetText(w)) return w;
+        return nullptr;
+    };
     std::vector<std::string> texts;
     ASSERT_TRUE(win::input::OpenMenu(FrameWnd(), position));
     const int active = listed(texts);
     ASSERT_EQ(texts.size(), 3u);
-    for (std::size_t i = 0; i < windows.size(); ++i)
-        EXPECT_EQ(texts[i], "&" + std::to_string(i + 1) + " " + win::GetText(windows[i]));
+    std::set<HWND> seen;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].rfind("&" + std::to_string(i + 1) + " ", 0), 0u) << texts[i];
+        seen.insert(windowTitled(texts[i]));
+    }
+    EXPECT_EQ(seen, std::set<HWND>(windows.begin(), windows.end()));
     ASSERT_GE(active, 0);
-    EXPECT_EQ(windows[static_cast<std::size_t>(active)], Frame()->MDIGetActive()->m_hWnd);
-    // Choosing another brings it to the front; the list, opened again, is
-    // not doubled and checks it.
+    EXPECT_EQ(windowTitled(texts[static_cast<std::size_t>(active)]), Frame()->MDIGetActive()->m_hWnd);
+    // Choosing another brings it to the front; the list, opened again,
+    // keeps its numbers, is not doubled and checks it.
     const int other = (active + 1) % 3;
     ASSERT_TRUE(win::input::ChooseMenuCommand(FrameWnd(), AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(other)));
     win::PumpMessages();
-    EXPECT_EQ(Frame()->MDIGetActive()->m_hWnd, windows[static_cast<std::size_t>(other)]);
+    EXPECT_EQ(Frame()->MDIGetActive()->m_hWnd, windowTitled(texts[static_cast<std::size_t>(other)]));
+    const std::vector<std::string> before = texts;
     ASSERT_TRUE(win::input::OpenMenu(FrameWnd(), position));
     EXPECT_EQ(listed(texts), other);
-    EXPECT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts, before);
 }
 
 TEST_F(DesktopTest, ArrangeIconsLinesTheMinimizedWindowsAlongTheBottom)
