@@ -526,19 +526,26 @@ TEST_F(RealDisplay, PrintTheSummaryIntoAPdfFileFromThePrintDialog)
     };
     Screen s = WaitFor("the summary's print button",
                        [&](const Screen& now) { return buttonOf(now, "Печать сводки", {"Печать"}) != nullptr; });
+    ASSERT_NE(buttonOf(s, "Печать сводки", {"Печать"}), nullptr);
     ASSERT_TRUE(Click(*buttonOf(s, "Печать сводки", {"Печать"})));
     s = WaitFor("the print dialog and its print button",
                 [&](const Screen& now) { return buttonOf(now, "Печать", {"Печать", "Print"}) != nullptr; });
+    ASSERT_NE(buttonOf(s, "Печать", {"Печать", "Print"}), nullptr);
     Shot("print_04_print_dialog");
     ASSERT_TRUE(Click(*buttonOf(s, "Печать", {"Печать", "Print"})));
 
-    // "Напечатано в:" the file, answered with OK.
-    s = WaitFor("the message that it printed", [](const Screen& now) {
-        return now.Find("top", "Печать") == nullptr && now.Find("button", "OK") != nullptr;
-    });
+    // "Напечатано в:" the file, answered with its button (the program's
+    // own "ОК", in Cyrillic letters).
+    const auto okOf = [](const Screen& now) {
+        const Thing* ok = now.Find("button", "ОК");
+        return ok && ok->top != "Печать сводки" ? ok : nullptr;
+    };
+    s = WaitFor("the message that it printed",
+                [&](const Screen& now) { return now.Find("top", "Печать") == nullptr && okOf(now) != nullptr; });
     Shot("print_05_printed");
-    ASSERT_TRUE(Click(*s.Find("button", "OK")));
-    WaitFor("the message gone", [](const Screen& now) { return now.Find("button", "OK") == nullptr; });
+    ASSERT_NE(okOf(s), nullptr);
+    ASSERT_TRUE(Click(*okOf(s)));
+    WaitFor("the message gone", [&](const Screen& now) { return okOf(now) == nullptr; });
 
     const fs::path pdf = home / "print.pdf";
     ASSERT_TRUE(fs::exists(pdf)) << ReadFile(dir_ / "tavik.log");
