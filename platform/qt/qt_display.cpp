@@ -11,9 +11,11 @@
 #include "platform/win/winuser.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -33,6 +35,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -880,6 +883,21 @@ void Display::SyncText(View& v, win::Window& w)
     }
 }
 
+namespace {
+
+// A drop-down list at least as wide as its longest choice, however narrow
+// the box: no choice is cut off.
+void FitComboList(QComboBox& combo)
+{
+    const QFontMetrics metrics(combo.view()->font());
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(combo.itemText(i)));
+    const int margins = 2 * combo.view()->frameWidth() + combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    combo.view()->setMinimumWidth(widest > 0 ? widest + margins : 0);
+}
+
+} // namespace
+
 void Display::SyncContent(View& v, win::Window& w, unsigned changes)
 {
     QWidget* widget = v.widget;
@@ -908,6 +926,7 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
                 const QString editText = combo->isEditable() ? combo->lineEdit()->text() : QString();
                 combo->clear();
                 for (const win::ListItem& item : w.combo.items) combo->addItem(FromCp(item.text));
+                FitComboList(*combo);
                 if (combo->isEditable()) combo->lineEdit()->setText(editText);
             }
             if (combo->isEditable()) {
@@ -1043,12 +1062,27 @@ namespace {
 // A column is never shown narrower, whatever width its table gave it.
 int HeaderTextWidth(const QHeaderView& header, const QString& text)
 {
-    const QFontMetrics metrics = header.fontMetrics();
+    // The header of the current cell's column is drawn in bold.
+    QFont bold = header.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     int widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
     if (widest == 0) return 0;
     const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
     return widest + 2 * margin + 2;
+}
+
+// The width that shows each choice of a drop-down column whole, with the
+// cell's margins and the arrow of its drop-down box.
+int ChoicesTextWidth(const QTableWidget& grid, const std::vector<std::string>& choices)
+{
+    const QFontMetrics metrics = grid.fontMetrics();
+    int widest = 0;
+    for (const std::string& choice : choices) widest = std::max(widest, metrics.horizontalAdvance(FromCp(choice)));
+    if (widest == 0) return 0;
+    return widest + 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) +
+           grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) + 8;
 }
 
 } // namespace
@@ -1068,7 +1102,8 @@ void Display::SyncGrid(View& v, win::Window& w, bool rebuild)
             const win::GridColumn& col = g.columns[static_cast<size_t>(c)];
             headers << FromCp(col.header);
             grid->setColumnHidden(c, col.hidden);
-            const int width = std::max(col.width, HeaderTextWidth(*grid->horizontalHeader(), headers.back()));
+            const int width = std::max({col.width, HeaderTextWidth(*grid->horizontalHeader(), headers.back()),
+                                        ChoicesTextWidth(*grid, col.choices)});
             if (grid->columnWidth(c) != width) grid->setColumnWidth(c, width);
         }
         grid->setHorizontalHeaderLabels(headers);

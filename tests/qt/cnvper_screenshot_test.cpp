@@ -15,6 +15,7 @@
 #include "document/tavik_doc.h"
 #include "identity/mdf_db.h"
 #include "platform/ui/ui_frames.h"
+#include "platform/qt/qt_window_dump.h"
 #include "platform/ui/ui_mainfrm.h"
 #include "platform/win/registry.h"
 #include "platform/win/window.h"
@@ -23,11 +24,13 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableWidget>
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 namespace qtd::test {
 namespace {
@@ -155,6 +158,57 @@ TEST_F(PerAsgnmtWindowsScreenshot, TheChannelsOfAJxZoneAndTheWizard)
     });
     ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(33911, 0), 0);
     win::PumpMessages();
+    EXPECT_EQ(script.unexpected, 0);
+    EXPECT_TRUE(script.Done());
+}
+
+// Every control of a wizard page, where the window dump says the screen
+// shows it, lies inside the page; a picture of the wizard on that page.
+void ExpectControlsInsidePage(Display& display, CPropertyPage& page, int expected)
+{
+    QWidget* pageWidget = display.WidgetFor(page.m_hWnd);
+    ASSERT_NE(pageWidget, nullptr);
+    const QRect area(pageWidget->mapToGlobal(QPoint(0, 0)), pageWidget->size());
+    std::set<int> ids;
+    for (HWND child : win::WindowFromHandle(page.m_hWnd)->children)
+        if (::IsWindowVisible(child)) ids.insert(::GetDlgCtrlID(child));
+    EXPECT_EQ(static_cast<int>(ids.size()), expected);
+    static const QRegularExpression line(QStringLiteral(R"(^control id=(-?\d+) \S+ ".*" (-?\d+) (-?\d+) (\d+) (\d+)$)"));
+    int seen = 0;
+    for (const QString& l : DescribeScreen(display).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(l);
+        if (!m.hasMatch() || !ids.count(m.captured(1).toInt())) continue;
+        ++seen;
+        const QRect r(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt());
+        EXPECT_TRUE(area.contains(r)) << l.toStdString() << " is not inside the page at " << area.x() << "," << area.y()
+                                      << " " << area.width() << "x" << area.height();
+        EXPECT_GT(r.width(), 4) << l.toStdString();
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(PerAsgnmtWindowsScreenshot, EveryControlOfTheWizardsPagesLiesInsideThePage)
+{
+    // A JX radio with a display: page 1 asks for both kinds of zone; 16
+    // conventional zones fill both columns of page 2.
+    win::ScopedModalScript script;
+    script.Add([&](HWND h) {
+        auto* wizard = dynamic_cast<CPerAsgnmtWizardPropertySheet*>(CWnd::FromHandlePermanent(h));
+        ASSERT_NE(wizard, nullptr);
+        wizard->m_page1.Spin(0).SetPos(16);
+        wizard->m_page1.Spin(1).SetPos(0);
+        display_->Flush();
+        ExpectControlsInsidePage(*display_, wizard->m_page1, 6);
+        Save(display_->Grab(h, true), QStringLiteral("perasgnmt_wizard_page1.png"));
+        wizard->PressButton(PSBTN_NEXT);
+        ASSERT_EQ(wizard->GetActiveIndex(), 1);
+        for (int k = 1; k <= 16; ++k) wizard->m_page2.Spin(k)->SetPos(k);
+        display_->Flush();
+        ExpectControlsInsidePage(*display_, wizard->m_page2, 1 + 3 * 16);
+        Save(display_->Grab(h, true), QStringLiteral("perasgnmt_wizard_page2.png"));
+        wizard->PressButton(PSBTN_CANCEL);
+    });
+    Command(33911);
     EXPECT_EQ(script.unexpected, 0);
     EXPECT_TRUE(script.Done());
 }

@@ -7,6 +7,8 @@
 #include <QAbstractItemDelegate>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -172,6 +174,41 @@ TEST_F(ControlsTest, TheGridIsAnEditableTableWhoseEditsTheModelFilters)
     table->horizontalHeader()->resizeSection(0, 140);
     EXPECT_EQ(win::WindowFromHandle(grid)->grid.columns[0].width, 140);
     EXPECT_TRUE(Seen(GRN_COLUMNRESIZED));
+}
+
+TEST_F(ControlsTest, HeadersAndChoicesThatWouldBeCutOffGetTheWidthOfTheirText)
+{
+    const HWND grid = Item(kGrid);
+    win::GridColumn header;
+    header.header = "Интервал повторения вызова";
+    win::GridColumn choice;
+    choice.header = "Тон";
+    choice.kind = win::GridColumnKind::DropDownList;
+    choice.choices = {"Нет", "Сигнализация по первому каналу приоритета"};
+    win::GridSetColumns(grid, {header, choice});
+    win::GridSetRowCount(grid, 1);
+    win::GridSetCellText(grid, 0, 1, choice.choices[1]);
+    auto* table = WidgetOf<QTableWidget>(grid);
+    ASSERT_NE(table, nullptr);
+    // The current column's header is drawn in bold: it fits even so.
+    QFont bold = table->horizontalHeader()->font();
+    bold.setBold(true);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_GT(table->columnWidth(c), QFontMetrics(bold).horizontalAdvance(table->horizontalHeaderItem(c)->text()))
+            << c;
+    EXPECT_GT(table->columnWidth(1), table->fontMetrics().horizontalAdvance(table->item(0, 1)->text()));
+
+    // A narrow drop-down box opens a list as wide as its longest choice.
+    const HWND combo = CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 150, 100, 40, 60,
+                                      dialog_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(103)), nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    for (const std::string& text : choice.choices)
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    auto* box = WidgetOf<QComboBox>(combo);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_LT(box->width(), box->fontMetrics().horizontalAdvance(box->itemText(1)));
+    EXPECT_GT(box->view()->minimumWidth(), box->view()->fontMetrics().horizontalAdvance(box->itemText(1)));
 }
 
 TEST_F(ControlsTest, TheUpDownControlStepsItsBuddy)

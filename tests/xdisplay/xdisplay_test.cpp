@@ -10,6 +10,7 @@
 // (scripts/setup.sh installs them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -166,6 +167,7 @@ struct Thing {
     std::string text;
     int x = 0, y = 0, w = 0, h = 0;
     bool enabled = true;
+    std::string top; // the title of the top-level window it was listed under
 };
 
 struct Screen {
@@ -215,6 +217,7 @@ Screen ParseDump(const std::string& text)
         t.w = std::stoi(m[6]);
         t.h = std::stoi(m[7]);
         t.enabled = !m[8].matched;
+        t.top = t.kind == "top" ? t.text : s.things.empty() ? std::string() : s.things.back().top;
         s.things.push_back(t);
     }
     return s;
@@ -298,16 +301,18 @@ protected:
         return {};
     }
 
-    bool StartProgram()
+    // `env` changes the program's environment further ("NAME=value").
+    bool StartProgram(const std::vector<std::string>& env = {})
     {
         std::string asan = "ASAN_OPTIONS=detect_leaks=0";
         if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = std::string("ASAN_OPTIONS=") + old + ":detect_leaks=0";
-        return tavik_.Start({program_.string()},
-                            {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
-                             "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(),
-                             "TAVIK_WINDOW_DUMP=" + (dir_ / "windows.txt").string(), "TAVIK_AUTO_ANSWER=",
-                             "TAVIK_FILE_ANSWER=", asan},
-                            dir_ / "tavik.log");
+        std::vector<std::string> all = {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb",
+                                        "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                                        "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(),
+                                        "TAVIK_WINDOW_DUMP=" + (dir_ / "windows.txt").string(), "TAVIK_AUTO_ANSWER=",
+                                        "TAVIK_FILE_ANSWER=", asan};
+        all.insert(all.end(), env.begin(), env.end());
+        return tavik_.Start({program_.string()}, all, dir_ / "tavik.log");
     }
 
     Screen Now() const { return ParseDump(ReadFile(dir_ / "windows.txt")); }
@@ -483,6 +488,82 @@ TEST_F(RealDisplay, ReadTheRadioAndLookAtItsInformationWithMouseAndKeyboard)
     EXPECT_EQ(*status, 0) << ReadFile(dir_ / "tavik.log");
     // The port typed on the options page was kept.
     EXPECT_NE(ReadFile(dir_ / "config" / "tavik" / "hkcu.ini").find(port), std::string::npos);
+}
+
+// The summary of a new codeplug printed from its dialog into a PDF file, on
+// a machine without a printer: Qt's print dialog offers the PDF file and
+// starts on it, in the home folder; the file holds the summary's pages.
+TEST_F(RealDisplay, PrintTheSummaryIntoAPdfFileFromThePrintDialog)
+{
+    std::map<std::string, std::string> poppler;
+    for (const char* tool : {"pdfinfo", "pdftotext", "pdftoppm"}) {
+        poppler[tool] = FindProgram(tool);
+        if (poppler[tool].empty()) GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs poppler-utils)";
+    }
+    const fs::path home = dir_ / "home";
+    fs::create_directories(home);
+    ASSERT_TRUE(StartProgram({"HOME=" + home.string()}));
+    WaitForThing("menu-title", "Файл");
+    ASSERT_TRUE(ChooseMenu("Файл", "Создать", "print_01_file_menu"));
+    WaitForThing("tree-item", "Информация о радиостанции");
+
+    // Файл > Параметры печати > Печать сводки: the summary dialog.
+    ASSERT_TRUE(ClickThing("menu-title", "Файл"));
+    ASSERT_TRUE(ClickThing("menu-item", "Параметры печати"));
+    WaitForThing("menu-item", "Печать сводки");
+    Shot("print_02_summary_menu");
+    ASSERT_TRUE(ClickThing("menu-item", "Печать сводки"));
+    WaitForThing("top", "Печать сводки");
+    Shot("print_03_summary");
+
+    // Its "Печать": Qt's print dialog, on the PDF file.
+    const auto buttonOf = [](const Screen& s, const std::string& top, const std::vector<std::string>& texts) {
+        const Thing* found = nullptr;
+        for (const Thing& t : s.things)
+            if (t.kind == "button" && t.top == top && std::find(texts.begin(), texts.end(), t.text) != texts.end())
+                found = &t;
+        return found;
+    };
+    Screen s = WaitFor("the summary's print button",
+                       [&](const Screen& now) { return buttonOf(now, "Печать сводки", {"Печать"}) != nullptr; });
+    ASSERT_NE(buttonOf(s, "Печать сводки", {"Печать"}), nullptr);
+    ASSERT_TRUE(Click(*buttonOf(s, "Печать сводки", {"Печать"})));
+    s = WaitFor("the print dialog and its print button",
+                [&](const Screen& now) { return buttonOf(now, "Печать", {"Печать", "Print"}) != nullptr; });
+    ASSERT_NE(buttonOf(s, "Печать", {"Печать", "Print"}), nullptr);
+    Shot("print_04_print_dialog");
+    ASSERT_TRUE(Click(*buttonOf(s, "Печать", {"Печать", "Print"})));
+
+    // "Напечатано в:" the file, answered with its button (the program's
+    // own "ОК", in Cyrillic letters).
+    const auto okOf = [](const Screen& now) {
+        const Thing* ok = now.Find("button", "ОК");
+        return ok && ok->top != "Печать сводки" ? ok : nullptr;
+    };
+    s = WaitFor("the message that it printed",
+                [&](const Screen& now) { return now.Find("top", "Печать") == nullptr && okOf(now) != nullptr; });
+    Shot("print_05_printed");
+    ASSERT_NE(okOf(s), nullptr);
+    ASSERT_TRUE(Click(*okOf(s)));
+    WaitFor("the message gone", [&](const Screen& now) { return okOf(now) == nullptr; });
+
+    const fs::path pdf = home / "print.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << ReadFile(dir_ / "tavik.log");
+    std::string info, text;
+    ASSERT_EQ(RunToEnd({poppler["pdfinfo"], pdf.string()}, {}, dir_, &info), 0) << info;
+    std::smatch pages;
+    ASSERT_TRUE(std::regex_search(info, pages, std::regex(R"(Pages:\s+(\d+))"))) << info;
+    EXPECT_GE(std::stoi(pages[1]), 1) << info;
+    ASSERT_EQ(RunToEnd({poppler["pdftotext"], "-layout", pdf.string(), "-"}, {}, dir_, &text), 0) << text;
+    // Each page's header, and the summary's first words.
+    EXPECT_NE(text.find("Серийный номер:"), std::string::npos) << text;
+    EXPECT_NE(text.find("Model Num:"), std::string::npos) << text;
+    // The first page as a picture beside the screen's.
+    const fs::path page = ScreenshotFolder() / "xdisplay_print_06_pdf_page1";
+    EXPECT_EQ(RunToEnd({poppler["pdftoppm"], "-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf.string(),
+                        page.string()},
+                       {}, dir_),
+              0);
 }
 
 } // namespace
