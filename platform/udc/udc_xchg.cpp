@@ -518,21 +518,36 @@ CudcDbToCg::CudcDbToCg(const CcgBlockID& id, const CcgPackOptions& options, cons
     }
 }
 
-void CudcDbToCg::KeepStoredBits(uint8_t* entry, const std::string& raw, const std::string& loaded) const
+namespace {
+
+// Every field of an entry whose packed bits are those of the pack right after
+// the load gets its stored bits back; fields under the keys of `packed` keep
+// what the pack wrote.
+void KeepStoredFieldBits(const CcgBlockLayout* block, uint8_t* entry, const std::string& raw,
+                         const std::string& loaded, const std::vector<unsigned>& packed)
 {
-    const size_t bytes = m_layout->GetEntrySizeInBytes();
+    const size_t bytes = block->GetEntrySizeInBytes();
     if (raw.size() != bytes || loaded.size() != bytes)
         return;
     const auto* was = reinterpret_cast<const uint8_t*>(raw.data());
     const auto* first = reinterpret_cast<const uint8_t*>(loaded.data());
-    const CcgEntryLayout& layout = *m_layout->GetEntryLayout();
+    const CcgEntryLayout& layout = *block->GetEntryLayout();
     for (size_t i = 0; i < layout.GetCount(); ++i) {
+        if (std::find(packed.begin(), packed.end(), layout.GetKeyAt(i)) != packed.end())
+            continue;
         const CcgFieldLayout* f = layout.GetFieldAt(i);
         const size_t at = f->GetStartBit();
         const size_t n = f->GetLengthInBits();
         if (cgBitsEqual(entry, at, first, at, n) && !cgBitsEqual(entry, at, was, at, n))
             cgCopyBits(entry, at, was, at, n);
     }
+}
+
+} // namespace
+
+void CudcDbToCg::KeepStoredBits(uint8_t* entry, const std::string& raw, const std::string& loaded) const
+{
+    KeepStoredFieldBits(m_layout, entry, raw, loaded, {});
 }
 
 CudcDbToCg::~CudcDbToCg() = default;
@@ -637,7 +652,19 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         if (!failures.empty() || owner.Is_Slot_Local(udcLoadFailedSlotKey(m_id)))
             owner.Set(udcLoadFailedSlotKey(m_id), Am_Value(failures));
     } else if (m_keep) {
-        KeepStoredBits(entry, GetRaw(owner, m_id), GetText(owner, udcLoadedSlotKey(m_id)));
+        // A field that does not apply is written as its pack writes it (0 as
+        // a rule), whatever was stored.
+        std::vector<unsigned> packed;
+        for (const cgDbXchgTransform& t : m_xforms) {
+            bool applies = false;
+            for (Am_Slot_Key key : t.GetDbKeys()) {
+                const Am_Value a = own.Get_Object(key).Get(SLOT_APPLICABLE);
+                applies = applies || !a.Valid() || a.AsBool();
+            }
+            if (!applies)
+                packed.insert(packed.end(), t.GetCgKeys().begin(), t.GetCgKeys().end());
+        }
+        KeepStoredFieldBits(m_layout, entry, GetRaw(owner, m_id), GetText(owner, udcLoadedSlotKey(m_id)), packed);
     }
     return true;
 }

@@ -91,7 +91,10 @@ TEST_F(Sets, StructuralEditsTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A destroyed set takes its prototype with it: a new one for each case.
         set.Destroy();
+        proto = qelValueHolder.Create("прототип");
+        proto.Add_Part(NAME, qelIntObj.Create("имя"));
         set = CDbRecSet::Make(1, 5, proto, "набор");
         set.AddRecordsAtEnd(2);
         tag_ = 0;
