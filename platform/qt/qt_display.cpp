@@ -58,6 +58,7 @@ struct Display::View {
     bool placedByModel = true;      // the widget's geometry is the model rectangle
     bool dockBar = false;           // a frame's dock bar: its bars go to the main window
     bool shownOnce = false;
+    bool invalidShown = false;      // drawn with the invalid mark
     Qt::ToolBarArea area = Qt::TopToolBarArea;
     std::vector<UINT> toolButtons;  // what the toolbar was built from
     std::vector<std::pair<QString, quintptr>> menuBarShape; // top-level menu items shown
@@ -813,6 +814,66 @@ void Display::SyncStyle(View& v, win::Window& w)
         break;
     default: break;
     }
+    ShowInvalidMark(v, w);
+}
+
+// A control whose value is invalid is tinted red; the tab of the page that
+// holds it is marked too, so the user finds it from the window.
+void Display::ShowInvalidMark(View& v, win::Window& w)
+{
+    QWidget* widget = v.widget;
+    if (!widget || v.topLevel || v.sub || v.bar || w.kind == win::Kind::Dialog || w.kind == win::Kind::Frame ||
+        w.kind == win::Kind::Generic)
+        return;
+    const bool marked = win::IsMarkedInvalid(v.hwnd);
+    if (marked == v.invalidShown) return;
+    v.invalidShown = marked;
+    widget->setProperty("tavikInvalid", marked);
+    if (marked) {
+        QPalette palette = widget->palette();
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+            palette.setColor(role, InvalidTintColour());
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+        // An edit also gets a red frame.
+        if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget))
+            widget->setStyleSheet(QStringLiteral("*[tavikInvalid=\"true\"] { border: 2px solid %1; background-color: %2; }")
+                                      .arg(InvalidMarkColour().name(), InvalidTintColour().name()));
+    } else {
+        widget->setStyleSheet(QString());
+        widget->setPalette(QPalette());
+        widget->setAutoFillBackground(false);
+    }
+    // The sheets the control lies in mark the tab of its page.
+    for (HWND page = v.hwnd; page;) {
+        const win::Window* pw = win::WindowFromHandle(page);
+        if (!pw || !pw->parent) break;
+        RefreshTabMarks(pw->parent);
+        page = pw->parent;
+    }
+}
+
+void Display::RefreshTabMarks(HWND sheet)
+{
+    // Only a property sheet holds its tab control and its pages side by side.
+    const win::Window* sw = win::WindowFromHandle(sheet);
+    if (!sw || sw->kind != win::Kind::Dialog) return;
+    const bool hasTab = std::any_of(sw->children.begin(), sw->children.end(), [](HWND c) {
+        const win::Window* cw = win::WindowFromHandle(c);
+        return cw && cw->kind == win::Kind::Tab;
+    });
+    if (!hasTab) return;
+    HWND tab = reinterpret_cast<HWND>(SendMessage(sheet, PSM_GETTABCONTROL, 0, 0));
+    const win::Window* tw = win::WindowFromHandle(tab);
+    View* tv = tw && tw->parent == sheet ? Find(tab) : nullptr;
+    auto* box = tv ? dynamic_cast<TabBox*>(tv->widget.data()) : nullptr;
+    if (!box) return;
+    std::vector<bool> marks;
+    for (size_t i = 0; i < tw->tab.items.size(); ++i) {
+        const HWND page = reinterpret_cast<HWND>(SendMessage(sheet, PSM_INDEXTOHWND, i, 0));
+        marks.push_back(page && win::HoldsInvalidMark(page));
+    }
+    box->SetMarks(marks);
 }
 
 void Display::SyncText(View& v, win::Window& w)
@@ -942,6 +1003,7 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
             QStringList texts;
             for (const win::TabItem& item : w.tab.items) texts << StripMnemonic(FromCp(item.text));
             tab->SetTabs(texts, w.tab.curSel);
+            if (w.parent) RefreshTabMarks(w.parent);
         }
         break;
     case win::Kind::Grid: SyncGrid(v, w, (changes & (win::ChangeItems | win::ChangeStyle)) != 0); break;
@@ -1037,6 +1099,9 @@ namespace {
 // The width that shows a column header whole: its longest line in the
 // header's font, the header's margins on both sides and the section border.
 // A column is never shown narrower, whatever width its table gave it.
+// A grid cell drawn with the invalid mark.
+constexpr int kInvalidCellRole = Qt::UserRole + 1;
+
 int HeaderTextWidth(const QHeaderView& header, const QString& text)
 {
     const QFontMetrics metrics = header.fontMetrics();
@@ -1096,6 +1161,11 @@ void Display::SyncGrid(View& v, win::Window& w, bool rebuild)
                     if (item->text() != text) item->setText(text);
                 }
                 item->setForeground(readOnly ? grid->palette().brush(QPalette::Disabled, QPalette::Text) : QBrush());
+                const bool invalid = cell && cell->invalid;
+                if (item->data(kInvalidCellRole).toBool() != invalid) {
+                    item->setData(kInvalidCellRole, invalid);
+                    item->setBackground(invalid ? QBrush(InvalidTintColour()) : QBrush());
+                }
             }
         }
         grid->setVerticalHeaderLabels(rowHeaders);
@@ -1647,6 +1717,16 @@ void Display::UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers)
     if (!GetFocus() || !win::WindowFromHandle(GetFocus())) win::input::Focus(hwnd);
     win::input::PressKey(vk, mods);
     AfterInput(hwnd);
+}
+
+bool Display::UserMnemonic(HWND hwnd, QChar c)
+{
+    const std::string ch = ToCpTyped(QString(c));
+    if (ch.size() != 1) return false;
+    if (!GetFocus() || !win::WindowFromHandle(GetFocus())) win::input::Focus(hwnd);
+    const bool taken = win::input::PressMnemonic(ch[0]);
+    if (taken) AfterInput(hwnd);
+    return taken;
 }
 
 void Display::UserSelectionMoved(HWND hwnd, int selStart, int selEnd)

@@ -20,6 +20,11 @@ class QToolButton;
 
 namespace qtd {
 
+// The colour that marks what is invalid: a control's frame and tint, a
+// grid cell's background, a tab's text.
+QColor InvalidMarkColour();
+QColor InvalidTintColour();
+
 // Maps a Qt key to the Windows virtual key (0 when there is none).
 UINT VirtualKeyOf(int qtKey);
 // Whether an edit keeps a key for itself (typing, deleting, moving the
@@ -118,6 +123,10 @@ class TabBox : public QWidget {
 public:
     TabBox(Display& display, HWND hwnd, QWidget* parent = nullptr);
     void SetTabs(const QStringList& texts, int current);
+    // Marks the tabs of the pages that hold an invalid field (red text and a
+    // warning sign), and clears the others.
+    void SetMarks(const std::vector<bool>& marked);
+    bool Marked(int index) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -171,6 +180,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    // Enter ends an edit by keeping it, as Tab does; Escape throws it away.
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     Display& display_;

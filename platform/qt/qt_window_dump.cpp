@@ -77,7 +77,9 @@ void DescribeModelWindow(Display& display, HWND hwnd, QString& out)
         out += QStringLiteral("control id=%1 %2 ")
                    .arg(w->id == 0xFFFF ? -1 : static_cast<int>(w->id))
                    .arg(QString::fromLatin1(win::KindName(w->kind)));
-        out += Quoted(FromCp(w->text)) + Place(widget, widget->rect()) + QLatin1Char('\n');
+        out += Quoted(FromCp(w->text)) + Place(widget, widget->rect()) +
+               (widget->isEnabled() ? QString() : QStringLiteral(" disabled")) +
+               (widget->property("tavikInvalid").toBool() ? QStringLiteral(" invalid") : QString()) + QLatin1Char('\n');
     }
     for (HWND child : w->children) DescribeModelWindow(display, child, out);
 }
@@ -116,7 +118,7 @@ QString DescribeScreen(Display& display)
             if (!tabs->isVisible() || tabs->window() != top) continue;
             for (int i = 0; i < tabs->count(); ++i)
                 out += QStringLiteral("tab ") + Quoted(StripMnemonic(tabs->tabText(i))) + Place(tabs, tabs->tabRect(i)) +
-                       QLatin1Char('\n');
+                       (tabs->tabData(i).toBool() ? QStringLiteral(" invalid") : QString()) + QLatin1Char('\n');
         }
         for (QTreeWidget* tree : top->findChildren<QTreeWidget*>()) {
             if (!tree->isVisible() || tree->window() != top) continue;
