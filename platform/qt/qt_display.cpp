@@ -1099,9 +1099,6 @@ namespace {
 // The width that shows a column header whole: its longest line in the
 // header's font, the header's margins on both sides and the section border.
 // A column is never shown narrower, whatever width its table gave it.
-// A grid cell drawn with the invalid mark.
-constexpr int kInvalidCellRole = Qt::UserRole + 1;
-
 int HeaderTextWidth(const QHeaderView& header, const QString& text)
 {
     const QFontMetrics metrics = header.fontMetrics();

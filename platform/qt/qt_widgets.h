@@ -24,6 +24,8 @@ namespace qtd {
 // grid cell's background, a tab's text.
 QColor InvalidMarkColour();
 QColor InvalidTintColour();
+// The item data of a grid cell drawn with the invalid mark.
+constexpr int kInvalidCellRole = Qt::UserRole + 1;
 
 // Maps a Qt key to the Windows virtual key (0 when there is none).
 UINT VirtualKeyOf(int qtKey);

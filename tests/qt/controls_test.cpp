@@ -229,7 +229,7 @@ TEST_F(ControlsTest, EnterKeepsAGridEditAndEscapeThrowsItAway)
         QApplication::processEvents();
         EXPECT_EQ(win::GridGetCellText(grid, 0, c.column), c.kept);
         EXPECT_EQ(table->item(0, c.column)->text(), FromCp(c.kept));
-        EXPECT_EQ(table->state(), QAbstractItemView::NoState);
+        EXPECT_EQ(table->indexWidget(cell), nullptr); // the editor is closed
         EXPECT_EQ(Seen(GRN_CELLCHANGED), c.key != Qt::Key_Escape);
     }
 }
