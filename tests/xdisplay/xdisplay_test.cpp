@@ -449,7 +449,9 @@ protected:
     {
         std::stringstream lines(s.windows);
         for (std::string l; std::getline(lines, l);)
-            if (l.size() > 6 && l.compare(l.size() - 6, 6, " focus") == 0) return l;
+            if (l.find(" id=") != std::string::npos && (l.find(" focus ") != std::string::npos ||
+                                                         (l.size() > 6 && l.compare(l.size() - 6, 6, " focus") == 0)))
+                return l;
         return {};
     }
 
