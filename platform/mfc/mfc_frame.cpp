@@ -1044,6 +1044,11 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg)
     return (m_hAccelTable && ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg)) ? TRUE : FALSE;
 }
 
+BOOL CMDIChildWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
 {
     if (!m_hWnd) return;

@@ -10,6 +10,9 @@
 #include "conventional/cnvper_windows.h"
 #include "conventional/perasgnmt_windows.h"
 #include "conventional/scan_windows.h"
+#include "document/cmd_enable.h"
+#include "document/tavik_doc.h"
+#include "identity/mdf_db.h"
 #include "platform/db/db.h"
 #include "platform/win/window.h"
 
@@ -24,6 +27,9 @@ protected:
         ShellTest::SetUp();
         ASSERT_TRUE(Start());
         ASSERT_NE(NewCodeplug(), nullptr);
+        // A radio with a display: the personalities' aliases apply.
+        DbPart(MDF_PART).Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, 2);
+        win::PumpMessages();
     }
     // Lets the idle time update the bars, as the message loop does.
     void Idle() { app->OnIdle(0); }
@@ -53,19 +59,26 @@ TEST_F(WindowKeysTest, TheBarAndTheViewMenuSwitchBetweenTheRecordAndTheTable)
 
     // Every record window that has a table.
     const UINT windows[] = {ID_FUNC_CNVPER, ID_FUNC_SCAN, 34005, 33882, 33889, 33888, 35010, 35007,
-                            36007,          33884,        36002, 33901, 33902};
-    int switched = 0;
+                            36007,          33884,        36002, 36003, 36006, 33901, 33902};
+    int offered = 0, switched = 0;
     for (UINT window : windows) {
         SCOPED_TRACE(window);
+        CTavikDoc* doc = ActiveDoc();
+        ASSERT_NE(doc, nullptr);
+        bool handled = false;
+        if (!IsFeatureCommandUpdateEnabled(doc->GetDocFlags(), doc->GetModelCaps(), window, handled) && handled)
+            continue; // not offered on this radio
+        ++offered;
         Command(window);
         CUiMChWnd* frame = Window(window);
-        if (!frame) continue; // not offered on this radio
+        ASSERT_NE(frame, nullptr);
         CToolBar* bar = frame->GetViewBar();
         ASSERT_NE(bar, nullptr);
         Idle();
         EXPECT_TRUE(ButtonEnabled(bar, ID_UI_VIEW_TABLE));
         EXPECT_FALSE(ButtonEnabled(bar, ID_UI_VIEW_SINGLE_RECORD));
-        CView* record = frame->GetActiveView();
+        // The record view goes when the table comes: only its class is kept.
+        const CRuntimeClass* record = frame->GetActiveView()->GetRuntimeClass();
         // The bar's button shows the table ...
         ASSERT_TRUE(win::input::ClickToolButton(bar->m_hWnd, ID_UI_VIEW_TABLE));
         ASSERT_NE(frame->GetActiveView(), nullptr);
@@ -75,12 +88,13 @@ TEST_F(WindowKeysTest, TheBarAndTheViewMenuSwitchBetweenTheRecordAndTheTable)
         EXPECT_TRUE(ButtonEnabled(bar, ID_UI_VIEW_SINGLE_RECORD));
         // ... and the View menu's item goes back to the record.
         ASSERT_TRUE(win::input::ChooseMenuCommand(FrameWnd(), ID_UI_VIEW_SINGLE_RECORD));
-        EXPECT_EQ(frame->GetActiveView()->GetRuntimeClass(), record->GetRuntimeClass());
+        EXPECT_EQ(frame->GetActiveView()->GetRuntimeClass(), record);
         ++switched;
         ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
         win::PumpMessages();
     }
-    EXPECT_GE(switched, 8);
+    EXPECT_EQ(switched, offered);
+    EXPECT_GE(switched, 5);
 }
 
 TEST_F(WindowKeysTest, AWindowWithoutATableOffersNone)

@@ -53,6 +53,8 @@ protected:
         CDbListInfo(mdf.Get_Object(MDF_DISPLAY)).SetIndex(2);
         doc_->GetModelCaps().ltrCapable = 1;
         doc_->GetModelCaps().displayType = 1;
+        // A Russian radio: capital Cyrillic aliases are valid.
+        doc_->GetModelCaps().russianSupport = 1;
         const CDbRecSet personalities(DbPart(CNVPER_RECSET));
         personalities.AddRecordsAtEnd(3);
         const char* const aliases[] = {"ДЕЖУРНЫЙ", "ОХРАНА", "СКЛАД", "ПОЖАРНЫЕ"};

@@ -11,9 +11,13 @@
 #include "identity/mdf_db.h"
 #include "identity/model_caps.h"
 #include "identity/radinfo_db.h"
+#include "platform/mfc/mfc_dialog.h"
 #include "platform/win/codepage.h"
+#include "platform/win/window.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 namespace qtd::test {
@@ -73,6 +77,72 @@ void MakeRichestCodeplug(const std::string& path)
     ASSERT_TRUE(made.OnSaveDocument(path.c_str()));
 }
 
+// Whether the model lets a control take input by its own state and that of
+// the windows around it, up to its frame (a frame disabled under a modal
+// dialog is not drawn greyed).
+bool EnabledInModel(HWND hwnd)
+{
+    for (HWND h = hwnd; h; h = ::GetParent(h)) {
+        const win::Window* w = win::WindowFromHandle(h);
+        if (!w || !(w->style & WS_CHILD) || w->kind == win::Kind::Frame) break;
+        if (!w->Enabled()) return false;
+    }
+    return true;
+}
+
+void Descendants(HWND hwnd, std::vector<HWND>& out)
+{
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w) return;
+    for (HWND child : w->children) {
+        out.push_back(child);
+        Descendants(child, out);
+    }
+}
+
+// Every control of a window, on every page of its sheets, is drawn enabled
+// exactly when the model has it so; the number of controls compared.
+int ExpectEnabledAsTheModel(Display& display, HWND window)
+{
+    std::vector<HWND> all;
+    Descendants(window, all);
+    std::vector<CPropertySheet*> sheets;
+    for (HWND h : all)
+        if (auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(h))) sheets.push_back(sheet);
+    int compared = 0;
+    const auto compare = [&] {
+        std::vector<HWND> now;
+        Descendants(window, now);
+        for (HWND h : now) {
+            const win::Window* w = win::WindowFromHandle(h);
+            QWidget* widget = display.WidgetFor(h);
+            if (!w || !widget || w->kind == win::Kind::Dialog || !(w->style & WS_CHILD)) continue;
+            EXPECT_EQ(widget->isEnabled(), EnabledInModel(h))
+                << "control " << w->id << " (" << win::KindName(w->kind) << ") \"" << w->text << "\" of dialog "
+                << win::WindowFromHandle(w->parent)->dialog.templateId;
+            ++compared;
+        }
+    };
+    compare();
+    // The pages as the user brings them up: by their tabs.
+    for (CPropertySheet* sheet : sheets) {
+        QWidget* widget = display.WidgetFor(sheet->m_hWnd);
+        auto* tabs = widget ? widget->findChild<QTabBar*>() : nullptr;
+        EXPECT_NE(tabs, nullptr);
+        if (!tabs) continue;
+        EXPECT_EQ(tabs->count(), sheet->GetPageCount());
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            win::PumpMessages();
+            display.Flush();
+            EXPECT_EQ(sheet->GetActiveIndex(), i);
+            compare();
+        }
+    }
+    return compared;
+}
+
 TEST_F(IntegrationScreenshotTest, EveryFeatureWindowOfTheRichestModel)
 {
     QTemporaryDir folder;
@@ -111,6 +181,8 @@ TEST_F(IntegrationScreenshotTest, EveryFeatureWindowOfTheRichestModel)
         ASSERT_FALSE(image.isNull());
         EXPECT_GT(ColourCount(image), 4);
         EXPECT_TRUE(image.save(shots + QStringLiteral("/integration_%1.png").arg(id)));
+        // The screen shows which controls apply as the model does.
+        EXPECT_GT(ExpectEnabledAsTheModel(*display_, child->m_hWnd), 0);
         ++opened;
         ::SendMessage(child->m_hWnd, WM_CLOSE, 0, 0);
         win::PumpMessages();
