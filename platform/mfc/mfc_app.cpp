@@ -466,6 +466,8 @@ BOOL CWinApp::OnIdle(LONG)
                 std::vector<CControlBar*> childBars = child->m_listControlBars;
                 for (CControlBar* bar : childBars)
                     if (bar->m_hWnd) bar->OnUpdateCmdUI(child, TRUE);
+                // The window itself follows what changed (the marks of its pages, say).
+                child->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
             }
     }
     AfxDeleteTemporaryWindows();

@@ -472,7 +472,7 @@ void Display::CreateChild(View& v, win::Window& w, View& parent)
     // Children of a frame window that Qt's main window lays out itself.
     if (main && !parent.sub) {
         if (w.kind == win::Kind::MdiClient) {
-            auto* mdi = new QMdiArea(main);
+            auto* mdi = new MdiBox(main);
             mdi->setViewMode(QMdiArea::SubWindowView);
             mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
             mdi->setBackground(QApplication::palette().brush(QPalette::Dark));
@@ -707,7 +707,7 @@ void Display::CreateChild(View& v, win::Window& w, View& parent)
         break;
     }
     case win::Kind::MdiClient: {
-        auto* mdi = new QMdiArea(host);
+        auto* mdi = new MdiBox(host);
         v.mdi = mdi;
         widget = mdi;
         break;
@@ -817,8 +817,8 @@ void Display::SyncStyle(View& v, win::Window& w)
     ShowInvalidMark(v, w);
 }
 
-// A control whose value is invalid is tinted red; the tab of the page that
-// holds it is marked too, so the user finds it from the window.
+// A control whose value is invalid is tinted red (an edit gets a red frame
+// too).
 void Display::ShowInvalidMark(View& v, win::Window& w)
 {
     QWidget* widget = v.widget;
@@ -844,36 +844,6 @@ void Display::ShowInvalidMark(View& v, win::Window& w)
         widget->setPalette(QPalette());
         widget->setAutoFillBackground(false);
     }
-    // The sheets the control lies in mark the tab of its page.
-    for (HWND page = v.hwnd; page;) {
-        const win::Window* pw = win::WindowFromHandle(page);
-        if (!pw || !pw->parent) break;
-        RefreshTabMarks(pw->parent);
-        page = pw->parent;
-    }
-}
-
-void Display::RefreshTabMarks(HWND sheet)
-{
-    // Only a property sheet holds its tab control and its pages side by side.
-    const win::Window* sw = win::WindowFromHandle(sheet);
-    if (!sw || sw->kind != win::Kind::Dialog) return;
-    const bool hasTab = std::any_of(sw->children.begin(), sw->children.end(), [](HWND c) {
-        const win::Window* cw = win::WindowFromHandle(c);
-        return cw && cw->kind == win::Kind::Tab;
-    });
-    if (!hasTab) return;
-    HWND tab = reinterpret_cast<HWND>(SendMessage(sheet, PSM_GETTABCONTROL, 0, 0));
-    const win::Window* tw = win::WindowFromHandle(tab);
-    View* tv = tw && tw->parent == sheet ? Find(tab) : nullptr;
-    auto* box = tv ? dynamic_cast<TabBox*>(tv->widget.data()) : nullptr;
-    if (!box) return;
-    std::vector<bool> marks;
-    for (size_t i = 0; i < tw->tab.items.size(); ++i) {
-        const HWND page = reinterpret_cast<HWND>(SendMessage(sheet, PSM_INDEXTOHWND, i, 0));
-        marks.push_back(page && win::HoldsInvalidMark(page));
-    }
-    box->SetMarks(marks);
 }
 
 void Display::SyncText(View& v, win::Window& w)
@@ -1003,7 +973,9 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
             QStringList texts;
             for (const win::TabItem& item : w.tab.items) texts << StripMnemonic(FromCp(item.text));
             tab->SetTabs(texts, w.tab.curSel);
-            if (w.parent) RefreshTabMarks(w.parent);
+            std::vector<bool> marks;
+            for (const win::TabItem& item : w.tab.items) marks.push_back(item.marked);
+            tab->SetMarks(marks);
         }
         break;
     case win::Kind::Grid: SyncGrid(v, w, (changes & (win::ChangeItems | win::ChangeStyle)) != 0); break;

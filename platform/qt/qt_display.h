@@ -193,7 +193,6 @@ private:
     void SyncToolBar(View& v, win::Window& w);
     void SyncStatusBar(View& v, win::Window& w);
     void ShowInvalidMark(View& v, win::Window& w);
-    void RefreshTabMarks(HWND sheet);
     void RebuildMenuBar(View& frame);
     void FillMenu(QMenu* menu, HMENU source, HWND frame);
     void FitMdiChild(View& v);

@@ -752,6 +752,18 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
+// ---- Document windows ------------------------------------------------------------------------------------------
+
+bool MdiBox::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
+            return QAbstractScrollArea::eventFilter(object, event);
+    }
+    return QMdiArea::eventFilter(object, event);
+}
+
 // ---- Windows ---------------------------------------------------------------------------------------------------
 
 DialogWindow::DialogWindow(Display& display, HWND hwnd, QWidget* parent, Qt::WindowFlags flags)

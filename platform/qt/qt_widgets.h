@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
@@ -42,6 +43,17 @@ public:
 
 private:
     Display& display_;
+};
+
+// The area of the document windows. Ctrl+Tab and Ctrl+Shift+Tab are the
+// keys of the window that has the focus (the next page of a sheet), not a
+// switch to another document window: Ctrl+F6 does that.
+class MdiBox : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
 };
 
 // A single-line edit, or the edit part of a drop-down combo box (`combo`).

@@ -45,6 +45,7 @@ void uiRunBeforeCommandHook()
 
 BEGIN_MESSAGE_MAP(CUiMChWnd, CMDIChildWnd)
     ON_MESSAGE(WM_UI_DESTROY_OLD_VIEW, OnDestroyOldView)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 CUiMChWnd::CUiMChWnd() = default;
@@ -92,6 +93,15 @@ void CUiMChWnd::OnUpdateFrameTitle(BOOL addToTitle)
     if (!title.IsEmpty()) title += " - ";
     title += m_strWindowName;
     SetWindowText(title);
+}
+
+LRESULT CUiMChWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    // The window the view hosts (a sheet, say) brings itself up to date.
+    if (auto* view = DYNAMIC_DOWNCAST(CUiHostVw, GetActiveView()))
+        if (CWnd* child = view->GetChildWnd(); child && child->m_hWnd)
+            child->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+    return 0;
 }
 
 BOOL CUiMChWnd::CreateViewBar()

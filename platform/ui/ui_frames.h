@@ -78,6 +78,7 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
     LRESULT OnDestroyOldView(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     // The record windows' bar: "Одиночная запись" (32800) and "Таблица"
     // (32801), above the view. A button is enabled while the view shown
     // answers its command, that is where the window has the other view.

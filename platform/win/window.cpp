@@ -637,9 +637,27 @@ bool HoldsInvalidMark(HWND hwnd)
     const Window* w = WindowFromHandle(hwnd);
     if (!w) return false;
     if (IsMarkedInvalid(hwnd)) return true;
+    if (w->kind == Kind::Grid)
+        for (const GridRow& row : w->grid.rows)
+            for (const GridCell& cell : row.cells)
+                if (cell.invalid) return true;
     for (HWND child : w->children)
         if (HoldsInvalidMark(child)) return true;
     return false;
+}
+
+void TabSetMarks(HWND tab, const std::vector<bool>& marked)
+{
+    Window* w = WindowFromHandle(tab);
+    if (!w || w->kind != Kind::Tab) return;
+    bool changed = false;
+    for (size_t i = 0; i < w->tab.items.size(); ++i) {
+        const bool on = i < marked.size() && marked[i];
+        if (w->tab.items[i].marked == on) continue;
+        w->tab.items[i].marked = on;
+        changed = true;
+    }
+    if (changed) NotifyChanged(tab, ChangeItems);
 }
 
 void GridSetColumnHidden(HWND grid, int column, bool hidden)

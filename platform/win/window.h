@@ -113,6 +113,7 @@ struct TabItem {
     std::string text;
     LPARAM data = 0;
     int image = -1;
+    bool marked = false;      // its page holds an invalid field
 };
 
 struct TabState {
@@ -372,8 +373,12 @@ private:
 // holds one, distinctly.
 extern const char* const kInvalidMarkProp;
 bool IsMarkedInvalid(HWND hwnd);
-// Whether a window or one of its descendants is marked invalid.
+// Whether a window or one of its descendants is marked invalid (a grid by
+// one of its cells).
 bool HoldsInvalidMark(HWND hwnd);
+// Marks the tabs of a tab control whose pages hold an invalid field (the
+// others are cleared); the display shows them distinctly.
+void TabSetMarks(HWND tab, const std::vector<bool>& marked);
 
 // The help topic of a control of a dialog template that names none
 // (GetWindowContextHelpId answers it): the

@@ -14,6 +14,8 @@
 #include "document/tavik_doc.h"
 #include "identity/mdf_db.h"
 #include "platform/db/db.h"
+#include "platform/ud/ud_pages.h"
+#include "platform/ui/ui_winrep.h"
 #include "platform/win/window.h"
 
 using namespace apptest;
@@ -170,6 +172,55 @@ TEST_F(WindowKeysTest, EnterKeepsAnEditEscapeClosesNothingCtrlF4ClosesTheWindow)
     EXPECT_TRUE(win::input::PressKey(VK_F4, FCONTROL));
     EXPECT_EQ(Window(ID_FUNC_CNVPER), nullptr);
     EXPECT_NE(ActiveDoc(), nullptr); // the tree, and the document, stay
+}
+
+// ---- Invalid fields on pages not shown
+
+// A field of the record shown, invalid on a page that has not been made yet,
+// marks that page's tab at idle; another record, whose field is valid,
+// leaves it clear; the field valid again clears it.
+TEST_F(WindowKeysTest, ThePageOfAnInvalidFieldOfTheRecordShownIsMarkedBeforeItIsShown)
+{
+    const CDbRecSet personalities(DbPart(CNVPER_RECSET));
+    if (personalities.GetNumberOfRecords() < 2) personalities.AddRecordsAtEnd(2 - personalities.GetNumberOfRecords());
+    CPropertySheet* sheet = CnvPerSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* recSheet = dynamic_cast<CudRecPSheet*>(sheet);
+    ASSERT_NE(recSheet, nullptr);
+    sheet->SetActivePage(0);
+    // The field of the options page (4502) that control 4020 shows.
+    constexpr Am_Slot_Key kKey = 4220;
+    const Am_Object field = personalities.GetRecord(1).Get_Object(kKey);
+    ASSERT_TRUE(field.Valid());
+    CUiCtrlRepSlot tie;
+    ASSERT_TRUE(QelGetWinIDMap().FindCtrlRepSlot(field, tie) ||
+                QelGetWinIDMap().FindCtrlRepSlot(personalities.GetRecord(1).Get_Owner(), kKey, tie));
+    int page = -1;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (sheet->GetPage(i)->m_nIDTemplate == tie.dialogId) page = i;
+    ASSERT_GT(page, 0);
+    ASSERT_EQ(sheet->GetPage(page)->m_hWnd, nullptr);
+    const HWND tab = reinterpret_cast<HWND>(sheet->SendMessage(PSM_GETTABCONTROL, 0, 0));
+    const auto marks = [&] {
+        std::vector<int> marked;
+        for (size_t i = 0; i < win::WindowFromHandle(tab)->tab.items.size(); ++i)
+            if (win::WindowFromHandle(tab)->tab.items[i].marked) marked.push_back(static_cast<int>(i));
+        return marked;
+    };
+
+    field.Set(SLOT_APPLICABLE, true);
+    field.Set(SLOT_VALID, false);
+    Idle();
+    EXPECT_EQ(marks(), std::vector<int>{page});
+    recSheet->NavigateToRecord(2);
+    Idle();
+    EXPECT_TRUE(marks().empty());
+    recSheet->NavigateToRecord(1);
+    Idle();
+    EXPECT_EQ(marks(), std::vector<int>{page});
+    field.Set(SLOT_VALID, true);
+    Idle();
+    EXPECT_TRUE(marks().empty());
 }
 
 // ---- Help keys

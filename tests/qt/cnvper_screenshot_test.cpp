@@ -162,6 +162,7 @@ TEST_F(CnvPerWindowsScreenshot, AnInvalidAliasIsMarkedOnItsEditItsTabAndItsCell)
         EXPECT_EQ(MarkedPixels(picture) > picture.width() * picture.height() / 4, invalid);
         // Its page's tab is marked, and stays so while another page is up.
         sheet->SetActivePage(1);
+        app_->OnIdle(0); // the marks of the pages follow at idle
         display_->Flush();
         EXPECT_EQ(tabs->tabTextColor(0) == InvalidMarkColour(), invalid);
         EXPECT_NE(tabs->tabTextColor(1), InvalidMarkColour());

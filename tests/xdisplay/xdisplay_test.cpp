@@ -309,11 +309,14 @@ protected:
         return {};
     }
 
-    bool StartProgram()
+    // The program, with the codeplug file `open` opened when one is given.
+    bool StartProgram(const fs::path& open = {})
     {
         std::string asan = "ASAN_OPTIONS=detect_leaks=0";
         if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = std::string("ASAN_OPTIONS=") + old + ":detect_leaks=0";
-        return tavik_.Start({program_.string()},
+        std::vector<std::string> args = {program_.string()};
+        if (!open.empty()) args.push_back(open.string());
+        return tavik_.Start(args,
                             {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
                              "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(),
                              "TAVIK_WINDOW_DUMP=" + (dir_ / "windows.txt").string(), "TAVIK_AUTO_ANSWER=",
@@ -536,10 +539,13 @@ TEST_F(RealDisplay, ReadTheRadioAndLookAtItsInformationWithMouseAndKeyboard)
 // screen, and Ctrl+F4 to close the window.
 TEST_F(RealDisplay, ThePersonalityWindowByKeyboardAndMouse)
 {
-    ASSERT_TRUE(StartProgram());
-    WaitForThing("menu-title", "Файл");
-    ASSERT_TRUE(ChooseMenu("Файл", "Создать", "cnvper_01_file_menu"));
+    // A technician's codeplug of a radio with a display (the aliases apply),
+    // opened from the command line.
+    const fs::path codeplug = dir_ / "richest.cpg";
+    fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "ok-file-richest.cpg", codeplug);
+    ASSERT_TRUE(StartProgram(codeplug));
     WaitForThing("menu-title", "Функция");
+    Shot("cnvper_01_opened");
     ASSERT_TRUE(ChooseMenu("Функция", "Конвенциональная персональность", "cnvper_02_function_menu"));
     constexpr int kAlias = 4001;
     Screen s = WaitFor("the personality sheet", [](const Screen& now) {
