@@ -433,15 +433,17 @@ protected:
         std::string magic;
         int width = 0, height = 0, maxval = 0;
         in >> magic >> width >> height >> maxval;
-        if (magic != "P6" || maxval != 255) return -1;
+        if (magic != "P6" || (maxval != 255 && maxval != 65535)) return -1;
+        // Samples of one byte, or of two (the high byte first).
+        const size_t bytes = maxval == 255 ? 1 : 2;
         const size_t data = static_cast<size_t>(in.tellg()) + 1;
         int count = 0;
         for (int y = std::max(0, t.y); y < std::min(height, t.y + t.h); ++y)
             for (int x = std::max(0, t.x); x < std::min(width, t.x + t.w); ++x) {
-                const size_t at = data + 3 * (static_cast<size_t>(y) * width + x);
-                if (at + 2 >= pnm.size()) return count;
-                const auto r = static_cast<unsigned char>(pnm[at]), g = static_cast<unsigned char>(pnm[at + 1]),
-                           b = static_cast<unsigned char>(pnm[at + 2]);
+                const size_t at = data + 3 * bytes * (static_cast<size_t>(y) * width + x);
+                if (at + 3 * bytes > pnm.size()) return count;
+                const auto r = static_cast<unsigned char>(pnm[at]), g = static_cast<unsigned char>(pnm[at + bytes]),
+                           b = static_cast<unsigned char>(pnm[at + 2 * bytes]);
                 if ((r == 0xFF && g == 0xC8 && b == 0xC8) || (r == 0xD0 && g == 0x10 && b == 0x10)) ++count;
             }
         return count;
@@ -556,7 +558,8 @@ TEST_F(RealDisplay, ThePersonalityWindowByKeyboardAndMouse)
     // The bar's "Таблица" shows the table; a cell edited and ended with Enter
     // is in the model at once.
     ASSERT_TRUE(ClickThing("button", "Таблица"));
-    s = WaitFor("the table", [](const Screen& now) { return now.Cell(0, 0) != nullptr; });
+    // A hundred personalities of 47 columns: the table takes its time under the sanitizers.
+    s = WaitFor("the table", [](const Screen& now) { return now.Cell(0, 0) != nullptr; }, 120s);
     Shot("cnvper_04_table");
     ASSERT_TRUE(Click(*s.Cell(0, 0)));
     ASSERT_TRUE(Key("F2"));
