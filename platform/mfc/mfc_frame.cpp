@@ -313,12 +313,13 @@ void CToolBar::SetButtonStyle(int index, UINT style)
     win::NotifyChanged(m_hWnd, win::ChangeValue);
 }
 
-CSize CToolBar::CalcFixedLayout(BOOL, BOOL horizontal)
+CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
 {
-    int length = 4;
+    // Stretched, a bar takes the whole side of its frame.
+    int length = stretch ? 32767 : 4;
     win::Window* w = win::WindowFromHandle(m_hWnd);
     int button = (w ? w->toolbar.imageWidth : 16) + 7;
-    if (w)
+    if (w && !stretch)
         for (const auto& b : w->toolbar.buttons) length += b.id == ID_SEPARATOR ? 8 : button;
     int thickness = (w ? w->toolbar.imageHeight : 15) + 11;
     return horizontal ? CSize(length, thickness) : CSize(thickness, length);
@@ -1029,11 +1030,28 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg)
 {
     if (!msg || msg->message < WM_KEYDOWN || msg->message > WM_SYSCHAR) return FALSE;
+    // The document windows' own keys: Ctrl+F4 closes the active one, Ctrl+F6
+    // goes to the next.
+    if (msg->message == WM_KEYDOWN && win::IsKeyDown(VK_CONTROL) && !win::IsKeyDown(VK_MENU) &&
+        (msg->wParam == VK_F4 || msg->wParam == VK_F6)) {
+        if (CMDIChildWnd* child = MDIGetActive()) {
+            if (msg->wParam == VK_F4)
+                child->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            else
+                MDINext();
+        }
+        return TRUE;
+    }
     if (CMDIChildWnd* child = MDIGetActive()) {
         HACCEL accel = child->GetDefaultAccelerator();
         if (accel && ::TranslateAccelerator(m_hWnd, accel, msg)) return TRUE;
     }
     return (m_hAccelTable && ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg)) ? TRUE : FALSE;
+}
+
+BOOL CMDIChildWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)

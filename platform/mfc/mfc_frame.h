@@ -310,6 +310,10 @@ public:
                         DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, const RECT& rect = RECT{},
                         CMDIFrameWnd* parent = nullptr, CCreateContext* context = nullptr);
     CMDIFrameWnd* GetMDIFrame() const;
+    // Keys are left to the MDI frame: its accelerators act for the active
+    // child there, where the commands of the main frame (help mode, say)
+    // are reached too.
+    BOOL PreTranslateMessage(MSG* msg) override;
     void MDIActivate();
     void MDIDestroy();
     void MDIMaximize();

@@ -61,6 +61,7 @@ struct Display::View {
     bool placedByModel = true;      // the widget's geometry is the model rectangle
     bool dockBar = false;           // a frame's dock bar: its bars go to the main window
     bool shownOnce = false;
+    bool invalidShown = false;      // drawn with the invalid mark
     Qt::ToolBarArea area = Qt::TopToolBarArea;
     std::vector<UINT> toolButtons;  // what the toolbar was built from
     std::vector<std::pair<QString, quintptr>> menuBarShape; // top-level menu items shown
@@ -474,7 +475,7 @@ void Display::CreateChild(View& v, win::Window& w, View& parent)
     // Children of a frame window that Qt's main window lays out itself.
     if (main && !parent.sub) {
         if (w.kind == win::Kind::MdiClient) {
-            auto* mdi = new QMdiArea(main);
+            auto* mdi = new MdiBox(main);
             mdi->setViewMode(QMdiArea::SubWindowView);
             mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
             mdi->setBackground(QApplication::palette().brush(QPalette::Dark));
@@ -709,7 +710,7 @@ void Display::CreateChild(View& v, win::Window& w, View& parent)
         break;
     }
     case win::Kind::MdiClient: {
-        auto* mdi = new QMdiArea(host);
+        auto* mdi = new MdiBox(host);
         v.mdi = mdi;
         widget = mdi;
         break;
@@ -815,6 +816,36 @@ void Display::SyncStyle(View& v, win::Window& w)
         if (auto* button = qobject_cast<QPushButton*>(widget)) button->setDefault((w.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
         break;
     default: break;
+    }
+    ShowInvalidMark(v, w);
+}
+
+// A control whose value is invalid is tinted red (an edit gets a red frame
+// too).
+void Display::ShowInvalidMark(View& v, win::Window& w)
+{
+    QWidget* widget = v.widget;
+    if (!widget || v.topLevel || v.sub || v.bar || w.kind == win::Kind::Dialog || w.kind == win::Kind::Frame ||
+        w.kind == win::Kind::Generic)
+        return;
+    const bool marked = win::IsMarkedInvalid(v.hwnd);
+    if (marked == v.invalidShown) return;
+    v.invalidShown = marked;
+    widget->setProperty("tavikInvalid", marked);
+    if (marked) {
+        QPalette palette = widget->palette();
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+            palette.setColor(role, InvalidTintColour());
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+        // An edit also gets a red frame.
+        if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget))
+            widget->setStyleSheet(QStringLiteral("*[tavikInvalid=\"true\"] { border: 2px solid %1; background-color: %2; }")
+                                      .arg(InvalidMarkColour().name(), InvalidTintColour().name()));
+    } else {
+        widget->setStyleSheet(QString());
+        widget->setPalette(QPalette());
+        widget->setAutoFillBackground(false);
     }
 }
 
@@ -965,6 +996,9 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
             QStringList texts;
             for (const win::TabItem& item : w.tab.items) texts << StripMnemonic(FromCp(item.text));
             tab->SetTabs(texts, w.tab.curSel);
+            std::vector<bool> marks;
+            for (const win::TabItem& item : w.tab.items) marks.push_back(item.marked);
+            tab->SetMarks(marks);
         }
         break;
     case win::Kind::Grid: SyncGrid(v, w, (changes & (win::ChangeItems | win::ChangeStyle)) != 0); break;
@@ -1135,6 +1169,11 @@ void Display::SyncGrid(View& v, win::Window& w, bool rebuild)
                     if (item->text() != text) item->setText(text);
                 }
                 item->setForeground(readOnly ? grid->palette().brush(QPalette::Disabled, QPalette::Text) : QBrush());
+                const bool invalid = cell && cell->invalid;
+                if (item->data(kInvalidCellRole).toBool() != invalid) {
+                    item->setData(kInvalidCellRole, invalid);
+                    item->setBackground(invalid ? QBrush(InvalidTintColour()) : QBrush());
+                }
             }
         }
         grid->setVerticalHeaderLabels(rowHeaders);
@@ -1686,6 +1725,16 @@ void Display::UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers)
     if (!GetFocus() || !win::WindowFromHandle(GetFocus())) win::input::Focus(hwnd);
     win::input::PressKey(vk, mods);
     AfterInput(hwnd);
+}
+
+bool Display::UserMnemonic(HWND hwnd, QChar c)
+{
+    const std::string ch = ToCpTyped(QString(c));
+    if (ch.size() != 1) return false;
+    if (!GetFocus() || !win::WindowFromHandle(GetFocus())) win::input::Focus(hwnd);
+    const bool taken = win::input::PressMnemonic(ch[0]);
+    if (taken) AfterInput(hwnd);
+    return taken;
 }
 
 void Display::UserSelectionMoved(HWND hwnd, int selStart, int selEnd)

@@ -18,6 +18,7 @@
 #include "platform/qt/qt_window_dump.h"
 #include "platform/ui/ui_mainfrm.h"
 #include "platform/win/registry.h"
+#include "platform/qt/qt_widgets.h"
 #include "platform/win/window.h"
 
 #include <QDir>
@@ -55,6 +56,8 @@ protected:
         CDbListInfo(mdf.Get_Object(MDF_DISPLAY)).SetIndex(2);
         doc_->GetModelCaps().ltrCapable = 1;
         doc_->GetModelCaps().displayType = 1;
+        // A Russian radio: capital Cyrillic aliases are valid.
+        doc_->GetModelCaps().russianSupport = 1;
         const CDbRecSet personalities(DbPart(CNVPER_RECSET));
         personalities.AddRecordsAtEnd(3);
         const char* const aliases[] = {"ДЕЖУРНЫЙ", "ОХРАНА", "СКЛАД", "ПОЖАРНЫЕ"};
@@ -111,6 +114,82 @@ TEST_F(CnvPerWindowsScreenshot, TheBasicPageAndTheTable)
     EXPECT_EQ(grid->rowCount(), 4);
     EXPECT_EQ(grid->columnCount(), 47);
     Save(display_->Grab(Child(ID_FUNC_CNVPER)->m_hWnd), QStringLiteral("cnvper_table.png"));
+}
+
+// How much of a picture is the red of the invalid mark.
+int MarkedPixels(const QImage& image)
+{
+    const QColor tint = InvalidTintColour(), mark = InvalidMarkColour();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c == tint || c == mark) ++count;
+        }
+    return count;
+}
+
+// An emptied alias is invalid in the model; the screen shows it on its edit,
+// on the tab of its page while another page is up, and in its table cell,
+// and shows nothing once the alias is given again.
+TEST_F(CnvPerWindowsScreenshot, AnInvalidAliasIsMarkedOnItsEditItsTabAndItsCell)
+{
+    ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_CNVPER, 0), 0);
+    win::PumpMessages();
+    auto* view = DYNAMIC_DOWNCAST(CCnvPerSRecVw, Child(ID_FUNC_CNVPER)->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    Resize(ID_FUNC_CNVPER, 720, 440);
+    CPropertySheet* sheet = view->GetSheet();
+    sheet->SetActivePage(0);
+    display_->Flush();
+    const HWND alias = ::GetDlgItem(sheet->GetPage(0)->m_hWnd, 4001);
+    ASSERT_NE(alias, nullptr);
+    QWidget* edit = display_->WidgetFor(alias);
+    ASSERT_NE(edit, nullptr);
+    auto* tabs = display_->WidgetFor(sheet->m_hWnd)->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    const Am_Object field = CDbRecSet(DbPart(CNVPER_RECSET)).GetRecord(1).Get_Object(CNVPER_ALIAS);
+    ASSERT_TRUE(field.Valid());
+
+    for (const char* value : {"", "ДЕЖУРНЫЙ", ""}) {
+        SCOPED_TRACE(value);
+        field.Set(SLOT_VALUE, Am_Value(value));
+        win::PumpMessages();
+        sheet->SetActivePage(0);
+        display_->Flush();
+        const bool invalid = !field.Get(SLOT_VALID).AsBool();
+        EXPECT_EQ(invalid, std::string(value).empty());
+        EXPECT_EQ(win::IsMarkedInvalid(alias), invalid);
+        // The picture of the edit agrees with the model's mark.
+        const QImage picture = display_->Grab(alias);
+        EXPECT_EQ(MarkedPixels(picture) > picture.width() * picture.height() / 4, invalid);
+        // Its page's tab is marked, and stays so while another page is up.
+        sheet->SetActivePage(1);
+        app_->OnIdle(0); // the marks of the pages follow at idle
+        display_->Flush();
+        EXPECT_EQ(tabs->tabTextColor(0) == InvalidMarkColour(), invalid);
+        EXPECT_NE(tabs->tabTextColor(1), InvalidMarkColour());
+    }
+    sheet->SetActivePage(0);
+    display_->Flush();
+    Save(display_->Grab(Child(ID_FUNC_CNVPER)->m_hWnd), QStringLiteral("cnvper_invalid_alias.png"));
+
+    // In the table the alias cell of the personality is tinted, no other.
+    ::SendMessage(view->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
+    win::PumpMessages();
+    display_->Flush();
+    auto* table = DYNAMIC_DOWNCAST(CCnvPerTblVw, Child(ID_FUNC_CNVPER)->GetActiveView());
+    ASSERT_NE(table, nullptr);
+    auto* grid = display_->WidgetFor(table->GetTable()->m_hWnd)->findChild<QTableWidget*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->item(0, 0)->background().color(), InvalidTintColour());
+    EXPECT_NE(grid->item(1, 0)->background().color(), InvalidTintColour());
+    EXPECT_NE(grid->item(0, 1)->background().color(), InvalidTintColour());
+    field.Set(SLOT_VALUE, Am_Value("ДЕЖУРНЫЙ"));
+    win::PumpMessages();
+    display_->Flush();
+    EXPECT_NE(grid->item(0, 0)->background().color(), InvalidTintColour());
+    Save(display_->Grab(Child(ID_FUNC_CNVPER)->m_hWnd), QStringLiteral("cnvper_table_valid_again.png"));
 }
 
 TEST_F(PerAsgnmtWindowsScreenshot, TheChannelsOfAJxZoneAndTheWizard)

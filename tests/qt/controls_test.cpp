@@ -2,13 +2,19 @@
 // message box answered by a click.
 #include "qt_fixture.h"
 
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
 
 #include <QAbstractItemDelegate>
 #include <QFontMetrics>
+#include <QComboBox>
 #include <QHeaderView>
+<<<<<<< HEAD
 #include <QComboBox>
 #include <QAbstractItemView>
+=======
+#include <QKeyEvent>
+>>>>>>> i49a
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -176,6 +182,7 @@ TEST_F(ControlsTest, TheGridIsAnEditableTableWhoseEditsTheModelFilters)
     EXPECT_TRUE(Seen(GRN_COLUMNRESIZED));
 }
 
+<<<<<<< HEAD
 TEST_F(ControlsTest, HeadersAndChoicesThatWouldBeCutOffGetTheWidthOfTheirText)
 {
     const HWND grid = Item(kGrid);
@@ -209,6 +216,63 @@ TEST_F(ControlsTest, HeadersAndChoicesThatWouldBeCutOffGetTheWidthOfTheirText)
     ASSERT_EQ(box->count(), 2);
     EXPECT_LT(box->width(), box->fontMetrics().horizontalAdvance(box->itemText(1)));
     EXPECT_GT(box->view()->minimumWidth(), box->view()->fontMetrics().horizontalAdvance(box->itemText(1)));
+=======
+// Enter in a cell's editor keeps the edit at once, before any other key
+// reaches the grid's owner; Escape throws the edit away.
+TEST_F(ControlsTest, EnterKeepsAGridEditAndEscapeThrowsItAway)
+{
+    const HWND grid = Item(kGrid);
+    win::GridColumn name;
+    name.header = "Имя";
+    win::GridColumn list;
+    list.header = "Тип";
+    list.kind = win::GridColumnKind::DropDownList;
+    list.choices = {"Нет", "Ruvio", "Nemra"};
+    win::GridSetColumns(grid, {name, list});
+    win::GridSetRowCount(grid, 2);
+    win::GridSetCellText(grid, 0, 0, "Канал");
+    win::GridSetCellText(grid, 0, 1, "Нет");
+    auto* table = WidgetOf<QTableWidget>(grid);
+    ASSERT_NE(table, nullptr);
+
+    const struct {
+        const char* what;
+        int column;
+        Qt::Key key;
+        const char* kept;
+    } cases[] = {
+        {"Enter in a text cell", 0, Qt::Key_Return, "Репитер"},
+        {"Enter on the keypad", 0, Qt::Key_Enter, "Репитер"},
+        {"Escape in a text cell", 0, Qt::Key_Escape, "Канал"},
+        {"Enter in a list cell", 1, Qt::Key_Return, "Nemra"},
+        {"Escape in a list cell", 1, Qt::Key_Escape, "Нет"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        win::GridSetCellText(grid, 0, 0, "Канал");
+        win::GridSetCellText(grid, 0, 1, "Нет");
+        g_notes.clear();
+        const QModelIndex cell = table->model()->index(0, c.column);
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        QWidget* editor = table->indexWidget(cell);
+        if (!editor) editor = table->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentIndex(2);
+        else
+            qobject_cast<QLineEdit*>(editor)->setText(QString::fromUtf8(u8"Репитер"));
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(editor, &press);
+        // The model holds the cell's value as soon as the key is handled.
+        EXPECT_EQ(win::GridGetCellText(grid, 0, c.column), c.kept);
+        QApplication::processEvents();
+        EXPECT_EQ(win::GridGetCellText(grid, 0, c.column), c.kept);
+        EXPECT_EQ(table->item(0, c.column)->text(), FromCp(c.kept));
+        EXPECT_EQ(table->indexWidget(cell), nullptr); // the editor is closed
+        EXPECT_EQ(Seen(GRN_CELLCHANGED), c.key != Qt::Key_Escape);
+    }
+>>>>>>> i49a
 }
 
 TEST_F(ControlsTest, TheUpDownControlStepsItsBuddy)
