@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Builds Tavik (debug, with AddressSanitizer and UndefinedBehaviorSanitizer)
-# and runs every test through CTest (the fidelity sweep as a slice; the whole
-# sweep runs in the release build with scripts/sweep.sh).
+# and runs every test through CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-const char* const UD_PROP_INVALID = win::kInvalidMarkProp;
+const char* const UD_PROP_INVALID = "Tavik.Invalid";
 
 IMPLEMENT_DYNAMIC(CudEdit, CUiEdit)
 IMPLEMENT_DYNAMIC(CudComboBox, CComboBox)

@@ -122,7 +122,6 @@ std::string DescribeWindow(HWND hwnd, const DumpOptions& options)
             if (i) out << "|";
             if (static_cast<int>(i) == w->tab.curSel) out << "*";
             out << w->tab.items[i].text;
-            if (w->tab.items[i].marked) out << "!";
         }
         out << "]";
         break;
