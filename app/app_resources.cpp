@@ -7,6 +7,7 @@
 #include "identity/radinfo_windows.h"
 #include "radiocfg/radcfg_windows.h"
 #include "platform/mfc/mfc_app.h"
+#include "platform/ui/ui_frames.h"
 #include "platform/ui/ui_mainfrm.h"
 
 namespace {
@@ -43,6 +44,9 @@ const win::StringEntry kStrings[] = {
     {ID_UI_OPTIONS, "Изменить параметры программы\nОпции"},
     {ID_SHOW_TREE, "Показать дерево функций кодплага\nДерево"},
     {ID_PRINT_SUMMARY_CMD, "Напечатать сводку кодплага\nПечать сводки"},
+    // The record windows' two views.
+    {ID_UI_VIEW_SINGLE_RECORD, "Перейти к одиночной записи\nОдиночная запись"},
+    {ID_UI_VIEW_TABLE, "Таблица множественных записей\nТаблица"},
     {ID_PER_ASGNMT_WIZARD_CMD, "Мастер назначения персональностей\nМастер назначения персональностей"},
     {ID_LTR_SITE_EXPORT, "Экспорт сайта транкинга JX\nЭкспорт сайта"},
     {ID_LTR_SITE_IMPORT, "Импорт сайта транкинга JX\nИмпорт сайта"},
@@ -311,6 +315,9 @@ void RegisterAppMenus()
     std::vector<MenuTemplateItem> docView = {Item("&Панели инструментов", ID_VIEW_TOOLBAR),
                                              Item("&Строка состояния", ID_VIEW_STATUS_BAR), Separator()};
     AddIfOffered(docView, "&Дерево...", ID_SHOW_TREE);
+    docView.push_back(Separator());
+    docView.push_back(Item("Перейти к одиночной &записи", ID_UI_VIEW_SINGLE_RECORD));
+    docView.push_back(Item("&Таблица множественных записей", ID_UI_VIEW_TABLE));
     docView.push_back(Separator());
     docView.push_back(Item("&Опции...", ID_UI_OPTIONS));
 

@@ -21,12 +21,16 @@ function(tavik_library name)
   endif()
 endfunction()
 
-# tavik_test(<folder> [LIBS <targets>...] [ENV NAME=value])
-#   One GoogleTest executable of every .cpp in tests/<folder>, registered
-#   with CTest test by test; ENV is one NAME=value for their environment.
+# tavik_test(<folder> [LIBS <targets>...] [ENV NAME=value] [EXCLUDE <files>...])
+#   One GoogleTest executable of every .cpp in tests/<folder> but the
+#   EXCLUDE ones (programs of their own), registered with CTest test by
+#   test; ENV is one NAME=value for their environment.
 function(tavik_test folder)
-  cmake_parse_arguments(ARG "" "ENV" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ENV" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${excluded})
+  endforeach()
   if(NOT srcs)
     return()
   endif()

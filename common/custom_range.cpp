@@ -68,6 +68,8 @@ i64 SnapToGrid(i64 min, i64 max, i64 step, i64 v)
 Am_Value MaintainNumericRangeValFn(Am_Constraint_Context& cc, Am_Object& self)
 {
     const Am_Value value = self.Get(cc, SLOT_VALUE);
+    if (dbHoldsLoadedValue(self))
+        return Am_Value(true); // as read, until the user changes it
     const Am_Value min = self.Get(SLOT_RANGE_MIN);
     const Am_Value max = self.Get(SLOT_RANGE_MAX);
     const Am_Value step = self.Get(SLOT_RANGE_STEP);
@@ -99,6 +101,8 @@ Am_Value MaintainNumericRangeValFn(Am_Constraint_Context& cc, Am_Object& self)
 Am_Value MaintainHybridRangeValFn(Am_Constraint_Context& cc, Am_Object& self)
 {
     const Am_Value value = self.Get(cc, SLOT_VALUE);
+    if (dbHoldsLoadedValue(self))
+        return Am_Value(true); // as read, until the user changes it
     if (!value.IsIntegral())
         return Am_Value(true);
     const i64 min = self.Get(SLOT_RANGE_NUM_MIN).AsInt();

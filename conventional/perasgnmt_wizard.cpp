@@ -122,6 +122,31 @@ int PlaceCnvChannels(const CDbRecSet& channels, int count, bool reuseLast)
     return placed;
 }
 
+// The pages place their controls as a screen of the usual dialog font
+// shows them, in pixels of a 6 x 13 pixel character cell; a page's
+// children stand in dialog units (4 x 8 to a character cell), so that they
+// stay inside the page whatever font draws it.
+constexpr int kCellX = 6;
+constexpr int kCellY = 13;
+// An up-down control is this wide, so that its arrows can be clicked.
+constexpr int kSpinWidth = 10;
+// Page 2 is this large, in dialog units.
+constexpr int kPage2Width = 317;
+constexpr int kPage2Height = 182;
+
+CRect PageRect(int left, int top, int right, int bottom)
+{
+    return CRect(left * 4 / kCellX, top * 8 / kCellY, right * 4 / kCellX, bottom * 8 / kCellY);
+}
+
+// An up-down control right of its edit box, as tall as given.
+CRect SpinRect(int left, int top, int right, int bottom)
+{
+    CRect rect = PageRect(left, top, right, bottom);
+    rect.right = std::max<LONG>(rect.right, rect.left + kSpinWidth);
+    return rect;
+}
+
 // A control made at run time: a child of the page in the page's font.
 template <typename Control>
 void MakeControl(Control& control, CWnd* page, const char* className, const char* text, DWORD style, DWORD exStyle,
@@ -387,14 +412,14 @@ BOOL CPerAsgnmtWizardPropertyPage1::OnInitDialog()
     int y = 75;
     if (CurrentModelCaps().ltrCapable) {
         MakeControl(m_prompt[1], this, WC_STATIC, Text(IDS_LTR_ZONES_PROMPT).GetString(), SS_LEFT, 0,
-                    CRect(130, 75, 330, 105), kFirstCtrlId + 10);
-        MakeCountControls(this, m_edit[1], m_spin[1], CRect(185, 115, 225, 139), CRect(225, 112, 230, 141),
+                    PageRect(130, 75, 330, 105), kFirstCtrlId + 10);
+        MakeCountControls(this, m_edit[1], m_spin[1], PageRect(185, 115, 225, 139), SpinRect(225, 112, 230, 141),
                           kFirstCtrlId + 11, 0, kPerAsgnmtMaxZones, 1);
         y = 175;
     }
     MakeControl(m_prompt[0], this, WC_STATIC, Text(IDS_CNV_ZONES_PROMPT).GetString(), SS_LEFT, 0,
-                CRect(130, y, 330, y + 30), kFirstCtrlId);
-    MakeCountControls(this, m_edit[0], m_spin[0], CRect(185, y + 40, 225, y + 64), CRect(225, y + 37, 230, y + 66),
+                PageRect(130, y, 330, y + 30), kFirstCtrlId);
+    MakeCountControls(this, m_edit[0], m_spin[0], PageRect(185, y + 40, 225, y + 64), SpinRect(225, y + 37, 230, y + 66),
                       kFirstCtrlId + 1, CurrentModelCaps().ltrCapable ? 0 : 1, kPerAsgnmtMaxZones, 1);
     return TRUE;
 }
@@ -495,10 +520,10 @@ BOOL CPerAsgnmtWizardPropertyPage2::OnSetActive()
     const int n = std::min(m_first.GetCnvZoneCount(), static_cast<int>(m_spins.size()));
     if (n > 0)
         MakeControl(m_prompt, this, WC_STATIC, Text(IDS_CHANNELS_PROMPT).GetString(), SS_LEFT, 0,
-                    CRect(55, 15, 465, 80), kFirstCtrlId);
+                    PageRect(55, 15, 465, 80), kFirstCtrlId);
     else
         MakeControl(m_prompt, this, WC_STATIC, Text(IDS_NO_CNV_ZONES).GetString(), SS_LEFT, 0,
-                    CRect(55, 45, 400, 80), kFirstCtrlId);
+                    PageRect(55, 45, 400, 80), kFirstCtrlId);
     for (int k = 1; k <= n; ++k) {
         const bool second = k > 8;
         const int x1 = second ? 235 : 65, x2 = second ? 290 : 120, x3 = second ? 330 : 160;
@@ -507,12 +532,12 @@ BOOL CPerAsgnmtWizardPropertyPage2::OnSetActive()
         CString label;
         label.Format(Text(IDS_ZONE_LABEL).GetString(), k);
         m_labels[i] = new CStatic;
-        MakeControl(*m_labels[i], this, WC_STATIC, label.GetString(), SS_LEFT, 0, CRect(x1, y, x1 + 55, y + 30),
+        MakeControl(*m_labels[i], this, WC_STATIC, label.GetString(), SS_LEFT, 0, PageRect(x1, y, x1 + 55, y + 30),
                     kFirstCtrlId + 1 + 3 * i);
         m_edits[i] = new CEdit;
         m_spins[i] = new CSpinButtonCtrl;
-        MakeCountControls(this, *m_edits[i], *m_spins[i], CRect(x2, y, x2 + 40, y + 24),
-                          CRect(x3, y - 3, x3 + 5, y + 26), kFirstCtrlId + 2 + 3 * static_cast<UINT>(i), 1,
+        MakeCountControls(this, *m_edits[i], *m_spins[i], PageRect(x2, y, x2 + 40, y + 24),
+                          SpinRect(x3, y - 3, x3 + 5, y + 26), kFirstCtrlId + 2 + 3 * static_cast<UINT>(i), 1,
                           GetModelMaxChannelsPerZone(), 0);
     }
     if (CPropertySheet* sheet = GetSheet())
@@ -534,8 +559,11 @@ BOOL CPerAsgnmtWizardPropertyPage2::OnWizardFinish()
         return FALSE;
     const int jxZones = m_first.GetLtrZoneCount();
     DestroyWizardZoneControls();
-    MakeControl(m_prompt, this, WC_STATIC, Text(IDS_PLEASE_WAIT).GetString(), SS_LEFT, 0, CRect(25, 100, 600, 200),
-                kFirstCtrlId);
+    // The wait text is wider than the page: it is kept inside it.
+    CRect wait = PageRect(25, 100, 600, 200);
+    wait.right = std::min<LONG>(wait.right, kPage2Width - wait.left);
+    wait.bottom = std::min<LONG>(wait.bottom, kPage2Height);
+    MakeControl(m_prompt, this, WC_STATIC, Text(IDS_PLEASE_WAIT).GetString(), SS_LEFT, 0, wait, kFirstCtrlId);
     UpdateWindow();
     BeginWaitCursor();
     BuildWizardZones(jxZones, counts);

@@ -232,5 +232,17 @@ void CTavikDoc::UpdateRegionSizesFromImage()
 int CTavikDoc::AppReadRegionSizes()
 {
     UpdateRegionSizesFromImage();
+    // The size the radio information records is the image's own on every
+    // road: a radio is read to that size, and a file that says otherwise is
+    // damaged (saved again it would be cut or padded to the size it names).
+    const size_t length = GetImage().GetSize();
+    if (CodeplugTotalSize() != static_cast<int>(length)) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "размер, записанный в сведениях о радиостанции (%d байт), не совпадает с длиной образа (%u байт).",
+                      CodeplugTotalSize(), static_cast<unsigned>(length));
+        win::MessageBox(cgDamagedImageText(text), {}, MB_OK | MB_ICONERROR);
+        throw -6;
+    }
     return 1;
 }

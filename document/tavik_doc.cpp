@@ -189,6 +189,10 @@ BOOL CTavikDoc::OnOpenDocument(const char* pathName)
             UpdateFirmwareVersion(GetDatabase(), false);
         }
         opened = SetupDocAfterOpen(UDC_UNPACK);
+        if (opened) {
+            RememberLoadedPack();
+            ReportValuesKeptAsRead();
+        }
     } else {
         // No set-up follows to give the user's options back.
         RestoreOptions();
@@ -451,6 +455,37 @@ bool CTavikDoc::AskCodeplugPassword()
     for (std::size_t i = 0; i < expected.size(); ++i)
         p[i] = 0;
     return typed;
+}
+
+void CTavikDoc::PrepareLoadedPack() { TAVIK_DOC_CALL(PreparePhoneListForPack)(); }
+
+int CTavikDoc::ReportValuesKeptAsRead()
+{
+    constexpr size_t kNamed = 12;
+    std::string names;
+    int count = 0;
+    for (const Am_Object& field : GetInvalidFields()) {
+        if (!dbIsLoadedValueOutside(field))
+            continue;
+        if (count++ >= static_cast<int>(kNamed))
+            continue;
+        std::string name = Am_Get_Slot_Key_Name(field.Get_Key());
+        if (name.empty())
+            name = "#" + std::to_string(field.Get_Key());
+        const Am_Object owner = field.Get_Owner();
+        if (owner.Valid() && owner.Is_Slot_Local(SLOT_RECORD_NUMBER))
+            name += " (запись " + std::to_string(owner.Get(SLOT_RECORD_NUMBER).AsInt()) + ")";
+        names += (names.empty() ? "" : "; ") + name;
+    }
+    if (count == 0)
+        return 0;
+    if (count > static_cast<int>(kNamed))
+        names += "; ещё " + std::to_string(count - static_cast<int>(kNamed));
+    win::MessageBox("Значения этих полей, прочитанные из блока параметров, не входят в допустимые. Они сохранены "
+                    "как прочитаны и отмечены как недопустимые, пока их не изменить: " +
+                        names + ".",
+                    {}, MB_OK | MB_ICONWARNING);
+    return count;
 }
 
 void CTavikDoc::ComputeDocFlags()

@@ -115,6 +115,12 @@ public:
     // password (4164) through the password prompt; false when the user
     // cancels or no prompt is installed.
     bool AskCodeplugPassword();
+    // After an open: one message naming the fields whose values, read from
+    // the codeplug, lie outside what the field allows; they are kept as read
+    // and read invalid until the user changes them. Answers their number.
+    int ReportValuesKeptAsRead();
+    // The phone list's rows made from the user's list, as before a save.
+    void PrepareLoadedPack() override;
     // The command-enable flags from the model properties (4300) and the
     // microphone keypad configuration (4100/4109).
     void ComputeDocFlags();

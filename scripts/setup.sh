@@ -8,12 +8,14 @@ packages=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-  # Qt's own dialogs and menus in Russian.
+  # Qt's own dialogs (files, printing, colours) and menus in Russian.
   qt6-translations-l10n
   fonts-dejavu-core
   # The tests on a real X display: the X server, input, the screen capture
   # (xwd, xwininfo) and its conversion to PNG (xwdtopnm, pnmpaste, pnmtopng).
   xvfb xdotool x11-apps x11-utils netpbm
+  # What a printed PDF holds: its pages (pdfinfo) and its text (pdftotext).
+  poppler-utils
   valgrind
 )
 

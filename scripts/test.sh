@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tavik (debug, with AddressSanitizer and UndefinedBehaviorSanitizer)
-# and runs every test through CTest.
+# and runs every test through CTest (the fidelity sweep as a slice; the whole
+# sweep runs in the release build with scripts/sweep.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -23,9 +23,7 @@ void NoteLoadFaults(const std::string& blockName)
     if (!calls.Valid())
         return;
     std::vector<std::string> faults;
-    auto note = [&](int r, Am_Slot_Key key) {
-        faults.push_back(Am_Get_Slot_Key_Name(key) + " (" + std::to_string(r) + ")");
-    };
+    auto note = [&](int r, Am_Slot_Key key) { NoteTonesFault(faults, calls, r, key); };
     for (int r = 1; r <= calls.GetNumberOfRecords(); ++r) {
         const Am_Object call = calls.GetRecord(r);
         if (!IsDtmfId(call.Get_Object(DTMFCALL_CALL_ID).Get(SLOT_VALUE).AsString()))

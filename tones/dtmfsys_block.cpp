@@ -58,9 +58,7 @@ void NoteLoadFaults(const std::string& blockName)
         return;
     const int callAlertTypes = ModelCallAlertTypes();
     std::vector<std::string> faults;
-    auto note = [&](int r, Am_Slot_Key key) {
-        faults.push_back(Am_Get_Slot_Key_Name(key) + " (" + std::to_string(r) + ")");
-    };
+    auto note = [&](int r, Am_Slot_Key key) { NoteTonesFault(faults, systems, r, key); };
     for (int r = 1; r <= systems.GetNumberOfRecords(); ++r) {
         const Am_Object sys = systems.GetRecord(r);
         for (Am_Slot_Key key : {DTMFSYS_PRIMARY_ID, DTMFSYS_GROUP_ID})

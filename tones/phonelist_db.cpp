@@ -205,17 +205,21 @@ void PreparePhoneListForPack()
     if (!user.Valid() || !cp.Valid())
         return;
     Am_Edit_Scope scope;
+    // The rows are written over the records the codeplug was read into (they
+    // keep the bytes no field describes, and a row nobody changed goes back
+    // as read); only the count is fitted to the user's list.
     cp.SetMinRecords(1);
-    if (cp.GetNumberOfRecords() > 1)
-        cp.DeleteRecords(2, cp.GetNumberOfRecords() - 1);
     const int n = user.GetNumberOfRecords();
+    if (cp.GetNumberOfRecords() > n + 1)
+        cp.DeleteRecords(n + 2, cp.GetNumberOfRecords() - n - 1);
     cp.SetMaxRecords(n + 1);
     const Am_Object version = cp.GetRecord(1).Get_Object(PHONELISTCP_NUMBER);
     if (Text(version.Get(SLOT_VALUE)).size() != kCodeLength)
         version.Set(SLOT_VALUE, std::string(kEmptyCode));
     const bool russian = CurrentModelCaps().russianSupport != 0;
     const std::size_t aliasLength = static_cast<std::size_t>(GetModelMaxAliasLen());
-    cp.AddRecordsAtEnd(n);
+    if (cp.GetNumberOfRecords() < n + 1)
+        cp.AddRecordsAtEnd(n + 1 - cp.GetNumberOfRecords());
     for (int k = 1; k <= n; ++k) {
         const Am_Object entry = user.GetRecord(k);
         const Am_Object row = cp.GetRecord(k + 1);

@@ -83,9 +83,7 @@ void NotePilvanCallLoadFaults(const std::string& blockName)
     if (!calls.Valid())
         return;
     std::vector<std::string> faults;
-    auto note = [&](int r, Am_Slot_Key key) {
-        faults.push_back(Am_Get_Slot_Key_Name(key) + " (" + std::to_string(r) + ")");
-    };
+    auto note = [&](int r, Am_Slot_Key key) { NoteTonesFault(faults, calls, r, key); };
     const int n = calls.GetNumberOfRecords();
     for (int r = 1; r <= n; ++r) {
         const Am_Object call = calls.GetRecord(r);

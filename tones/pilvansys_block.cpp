@@ -119,9 +119,7 @@ void NotePilvanSysLoadFaults(const std::string& blockName)
         return;
     const int callAlertTypes = ModelCallAlertTypes();
     std::vector<std::string> faults;
-    auto note = [&](int r, Am_Slot_Key key) {
-        faults.push_back(Am_Get_Slot_Key_Name(key) + " (" + std::to_string(r) + ")");
-    };
+    auto note = [&](int r, Am_Slot_Key key) { NoteTonesFault(faults, systems, r, key); };
     const int n = systems.GetNumberOfRecords();
     for (int r = 1; r <= n; ++r) {
         const Am_Object sys = systems.GetRecord(r);

@@ -19,6 +19,13 @@ LoadNotes& Notes()
 
 } // namespace
 
+void NoteTonesFault(std::vector<std::string>& faults, const CDbRecSet& set, int r, Am_Slot_Key key)
+{
+    if (dbIsLoadedValueOutside(set.GetRecord(r).Get_Object(key)))
+        return;
+    faults.push_back(Am_Get_Slot_Key_Name(key) + " (" + std::to_string(r) + ")");
+}
+
 void NoteTonesKeptValues(const std::string& blockName, const std::vector<std::string>& fields)
 {
     LoadNotes& notes = Notes();

@@ -53,3 +53,18 @@ void cgCopyBits(uint8_t* dst, size_t dstPos, const uint8_t* src, size_t srcPos, 
         n -= take;
     }
 }
+
+bool cgBitsEqual(const uint8_t* x, size_t a, const uint8_t* y, size_t b, size_t n)
+{
+    if ((a & 7) == 0 && (b & 7) == 0 && (n & 7) == 0)
+        return std::memcmp(x + a / 8, y + b / 8, n / 8) == 0;
+    while (n > 0) {
+        const unsigned take = n < 32 ? static_cast<unsigned>(n) : 32u;
+        if (cgReadBits(x, a, take) != cgReadBits(y, b, take))
+            return false;
+        a += take;
+        b += take;
+        n -= take;
+    }
+    return true;
+}

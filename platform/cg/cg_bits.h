@@ -26,3 +26,7 @@ void cgCopyBits(uint8_t* dst, size_t dstPos, const uint8_t* src, size_t srcPos, 
 
 // Bytes needed to hold n bits.
 inline size_t cgBytesForBits(size_t n) { return (n + 7) / 8; }
+
+// Whether n bits from position a of one buffer equal n bits from position b
+// of another.
+bool cgBitsEqual(const uint8_t* x, size_t a, const uint8_t* y, size_t b, size_t n);

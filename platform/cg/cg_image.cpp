@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -219,8 +220,58 @@ void CcgPackedBlock::SerializeTo(uint8_t* out) const
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The read-write blocks to place, in their order (see cgBuildImage).
+std::vector<const CcgPackedBlock*> RwBlocksInOrder(const CcgRegionLayout* ro, const CcgRegionLayout& rw,
+                                                   const std::map<CcgBlockID, const CcgPackedBlock*>& blocks,
+                                                   const std::vector<CcgBlockID>* order)
+{
+    std::vector<CcgBlockID> ids;
+    for (size_t i = 0; i < rw.GetBlockCount(); ++i) {
+        const CcgBlockID id = rw.GetBlockAt(i)->GetBlockID();
+        auto it = blocks.find(id);
+        if (it != blocks.end() && it->second)
+            ids.push_back(id);
+    }
+    if (order) {
+        auto has = [](const std::vector<CcgBlockID>& v, const CcgBlockID& id) {
+            return std::find(v.begin(), v.end(), id) != v.end();
+        };
+        std::vector<CcgBlockID> placed;
+        for (const CcgBlockID& id : *order) {
+            auto it = blocks.find(id);
+            if (it == blocks.end() || !it->second || has(placed, id))
+                continue;
+            const bool kept = it->second->IsVerbatim() && !(ro && ro->DoesBlockExist(id));
+            if (has(ids, id) || kept)
+                placed.push_back(id);
+        }
+        for (size_t k = 0; k < ids.size(); ++k) {
+            if (has(placed, ids[k]))
+                continue;
+            auto at = placed.begin();
+            for (size_t j = k; j-- > 0;) {
+                auto before = std::find(placed.begin(), placed.end(), ids[j]);
+                if (before != placed.end()) {
+                    at = before + 1;
+                    break;
+                }
+            }
+            placed.insert(at, ids[k]);
+        }
+        ids = std::move(placed);
+    }
+    std::vector<const CcgPackedBlock*> out;
+    for (const CcgBlockID& id : ids)
+        out.push_back(blocks.at(id));
+    return out;
+}
+
+} // namespace
+
 bool cgBuildImage(const CcgCpLayout& layout, const std::map<CcgBlockID, const CcgPackedBlock*>& blocks,
-                  std::vector<uint8_t>& image, std::string& error)
+                  std::vector<uint8_t>& image, std::string& error, const std::vector<CcgBlockID>* order)
 {
     using namespace cgfmt;
     const CcgRegionLayout* ro = layout.GetReadOnlyRegion();
@@ -241,13 +292,9 @@ bool cgBuildImage(const CcgCpLayout& layout, const std::map<CcgBlockID, const Cc
     std::vector<const CcgPackedBlock*> rwBlocks;
     size_t used = 0;
     if (rw) {
-        for (size_t i = 0; i < rw->GetBlockCount(); ++i) {
-            auto it = blocks.find(rw->GetBlockAt(i)->GetBlockID());
-            if (it != blocks.end() && it->second) {
-                rwBlocks.push_back(it->second);
-                used += it->second->GetSerializedSize();
-            }
-        }
+        rwBlocks = RwBlocksInOrder(ro, *rw, blocks, order);
+        for (const CcgPackedBlock* b : rwBlocks)
+            used += b->GetSerializedSize();
         used += kRwHeaderFixedSize + 2 * rwBlocks.size();
         if (used > rwCapacity) {
             error = Format("Данные не помещаются в блок параметров: нужно %u байт, доступно %u.",

@@ -149,8 +149,12 @@ private:
 // region's order behind the directory. Blocks the layout does not hold are
 // left out; blocks of the layout that have no packed block are absent from
 // the image. False with a message text when the blocks do not fit.
+// With an order (the read-write blocks of an image read before, in its
+// order), the read-write blocks keep that order, a block it does not name
+// follows the block the region puts before it, and a block taken whole from
+// that image (verbatim) goes in although the region does not hold it.
 bool cgBuildImage(const CcgCpLayout& layout, const std::map<CcgBlockID, const CcgPackedBlock*>& blocks,
-                  std::vector<uint8_t>& image, std::string& error);
+                  std::vector<uint8_t>& image, std::string& error, const std::vector<CcgBlockID>* order = nullptr);
 
 // Fixed place of a block of the read-only region; false for other blocks.
 bool cgRoBlockAddress(const CcgBlockID& id, unsigned& address);

@@ -363,6 +363,14 @@ std::unique_ptr<CcgUpStdBlock> CcgQelUp::UnpackBlock(const CcgBlockLayout& layou
         error = cgDamagedImageText("блок " + BlockText(id) + Fmt(" имеет неизвестный формат %u.", unsigned(info.fmt)));
         return nullptr;
     }
+    // An entry longer than its layout holds bytes no field describes, which a
+    // save could not give back: the image is not ours to rewrite.
+    if (info.headerAddress != 0 && info.entryBits > layout.GetEntrySizeInBits()) {
+        error = cgDamagedImageText(Fmt("записи блока ", 0) + BlockText(id) +
+                                   Fmt(" длиннее, чем предусматривает его разметка (%u бит вместо %u).",
+                                       info.entryBits, static_cast<unsigned>(layout.GetEntrySizeInBits())));
+        return nullptr;
+    }
     const CcgEntryLayout& entry = *layout.GetEntryLayout();
     for (size_t i = 0; i < entry.GetCount(); ++i)
         if (entry.GetFieldAt(i)->GetEndBit() > info.entryBits) {
@@ -498,6 +506,7 @@ CcgCpLayout* CcgQelUpCp::AppCreateLayoutForUnpack(unsigned char, unsigned char, 
 bool CcgQelUpCp::PrepareUnpack(std::vector<uint8_t> image, const std::string& configName, std::string* error)
 {
     SetUnpackLayout(nullptr);
+    m_loadedPack = LoadedPack();
     std::string why;
     auto refuse = [&](const std::string& text) {
         if (!text.empty())
@@ -523,9 +532,26 @@ bool CcgQelUpCp::PrepareUnpack(std::vector<uint8_t> image, const std::string& co
     return true;
 }
 
+std::vector<CcgBlockID> CcgQelUpCp::GetImageBlockOrder() const
+{
+    std::vector<std::pair<int, CcgBlockID>> ordered;
+    for (unsigned a = 0; a < CcgBlockID::kCount; ++a) {
+        const CcgBlockID id = CcgBlockID::FromAbsoluteBitNum(a);
+        if (const int order = GetTypeControlBlock().GetSetOrder(id))
+            ordered.emplace_back(order, id);
+    }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<CcgBlockID> ids;
+    for (const auto& [order, id] : ordered)
+        ids.push_back(id);
+    return ids;
+}
+
 void CcgQelUpCp::SwapImage(CcgQelUpCp& other) noexcept
 {
     CcgQelUp::SwapImage(other);
+    std::swap(m_loadedPack, other.m_loadedPack);
     m_unpackLayout.swap(other.m_unpackLayout);
     std::swap(m_versionByte, other.m_versionByte);
     std::swap(m_modelByte, other.m_modelByte);

@@ -288,7 +288,22 @@ public:
     // Exchanges the image, its layout, version and model with another's.
     void SwapImage(CcgQelUpCp& other) noexcept;
 
+    // The blocks as the pack right after the load made them, for the
+    // codeplug version it packed: a later pack of that version leaves out a
+    // block the image did not hold while it packs the same, and keeps a block
+    // the image held that the layout left out then and still leaves out.
+    struct LoadedPack {
+        int version = -1;                                     // -1: nothing remembered
+        std::map<CcgBlockID, std::vector<uint8_t>> blocks;    // serialized, as packed then
+        std::vector<CcgBlockID> layoutBlocks;                 // the pack layout's blocks then
+    };
+    LoadedPack& GetLoadedPack() { return m_loadedPack; }
+    const LoadedPack& GetLoadedPack() const { return m_loadedPack; }
+    // The read-write blocks of the loaded image, in the image's order.
+    std::vector<CcgBlockID> GetImageBlockOrder() const;
+
 private:
+    LoadedPack m_loadedPack;
     std::unique_ptr<CcgCpLayout> m_unpackLayout;
     unsigned char m_versionByte = 0;
     unsigned char m_modelByte = 0;

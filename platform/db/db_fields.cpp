@@ -720,3 +720,44 @@ bool udChangeRecSetForRecRefObj(const Am_Object& obj, const CDbRecSet& set, int 
         list.Set(SLOT_LIST_INDEX, FixedCount(list) + index);
     return true;
 }
+
+// ---------------------------------------------------------------------------
+// Values as read
+
+void dbNoteLoadedValue(const Am_Object& field, Am_Slot_Key slot, const Am_Value& stored)
+{
+    field.Set(SLOT_LOADED_SLOT, static_cast<int>(slot));
+    field.Set(SLOT_LOADED_VALUE, stored);
+}
+
+bool dbHoldsLoadedValue(const Am_Object& field)
+{
+    if (!field.Valid() || !field.Is_Slot_Local(SLOT_LOADED_SLOT))
+        return false;
+    const Am_Slot_Key slot = static_cast<Am_Slot_Key>(field.Get(SLOT_LOADED_SLOT).AsInt());
+    return field.Get(slot) == field.Get(SLOT_LOADED_VALUE);
+}
+
+bool dbIsLoadedValueOutside(const Am_Object& field)
+{
+    if (!dbHoldsLoadedValue(field))
+        return false;
+    const Am_Value stored = field.Get(SLOT_LOADED_VALUE);
+    const bool index = field.Get(SLOT_LOADED_SLOT).AsInt() == SLOT_LIST_INDEX;
+    if (CDbRecRefIndex::Is(field)) {
+        const int n = stored.AsInt();
+        const CDbRecSet set = CDbRecRefIndex(field).GetRecSet();
+        return n < 0 || (set.Valid() && n > set.GetNumberOfRecords());
+    }
+    if (CDbListInfo::Is(field)) {
+        const CDbListInfo list(field);
+        if (index) {
+            const int n = stored.AsInt();
+            return n < 0 || n > list.GetCount();
+        }
+        return list.GetIndexForValue(stored) == 0;
+    }
+    if (CDbRange::Is(field))
+        return CDbRange(field).IsValueInRange(stored) == 0;
+    return false;
+}

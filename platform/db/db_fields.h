@@ -163,3 +163,19 @@ public:
 // part 933 is one) into set and selects record index. False, and no change,
 // when the reference or the set is null or index is outside 0..count.
 bool udChangeRecSetForRecRefObj(const Am_Object& ref, const CDbRecSet& set, int index);
+
+// A value read from a codeplug stays as read until the user changes it. The
+// unpack notes what it stored in a field (the index of a list or reference
+// given by number, else the value); while the field still holds it, the range
+// maintenance leaves it off the grid, and a value outside the field's range
+// or choices reads invalid instead of being moved or dropped.
+constexpr Am_Slot_Key SLOT_LOADED_VALUE = 946; // (ours) the value or index stored by the unpack
+constexpr Am_Slot_Key SLOT_LOADED_SLOT = 947;  // (ours) where it went: 907 an index, 908 a value
+// Notes that `stored` goes into the field's slot (SLOT_LIST_INDEX or SLOT_VALUE).
+void dbNoteLoadedValue(const Am_Object& field, Am_Slot_Key slot, const Am_Value& stored);
+// Whether the field still holds the value the unpack stored.
+bool dbHoldsLoadedValue(const Am_Object& field);
+// Whether the field holds a value the unpack stored that its range or
+// choices do not allow (a list index past the choices, a value no choice
+// has, a number off the range or its grid, a reference past the records).
+bool dbIsLoadedValueOutside(const Am_Object& field);

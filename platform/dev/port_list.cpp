@@ -95,19 +95,43 @@ std::vector<fs::path> Entries(const fs::path& folder, const std::string& prefix)
     return out;
 }
 
+fs::path Target(const fs::path& path) {
+    std::error_code ec;
+    fs::path target = fs::canonical(path, ec);
+    return ec ? fs::path() : target;
+}
+
+std::string Joined(const std::string& first, const std::string& second) {
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + ", " + second;
+}
+
 } // namespace
 
 std::vector<SerialPortChoice> ListSerialPorts(const fs::path& devFolder, const fs::path& ttyClassFolder) {
-    std::vector<SerialPortChoice> ports;
-    const auto add = [&](const fs::path& path) { ports.push_back({path, Describe(path, ttyClassFolder)}); };
-    for (const fs::path& p : Entries(devFolder / "serial" / "by-id", ""))
-        add(p);
+    const std::vector<fs::path> stable = Entries(devFolder / "serial" / "by-id", "");
+    std::vector<fs::path> usb;
     for (const char* kind : {"ttyUSB", "ttyACM"})
         for (const fs::path& p : Entries(devFolder, kind))
-            add(p);
+            usb.push_back(p);
+    // The other name of the same device: a stable name says which tty it
+    // is, a tty its stable name.
+    const auto otherName = [](const fs::path& path, const std::vector<fs::path>& others) {
+        const fs::path target = Target(path);
+        for (const fs::path& other : others)
+            if (!target.empty() && Target(other) == target)
+                return other.filename().string();
+        return std::string();
+    };
+    std::vector<SerialPortChoice> ports;
+    for (const fs::path& p : stable)
+        ports.push_back({p, Joined(Describe(p, ttyClassFolder), otherName(p, usb))});
+    for (const fs::path& p : usb)
+        ports.push_back({p, Joined(Describe(p, ttyClassFolder), otherName(p, stable))});
     for (const fs::path& p : Entries(devFolder, "ttyS"))
         if (AnswersAsTerminal(p))
-            add(p);
+            ports.push_back({p, Describe(p, ttyClassFolder)});
     return ports;
 }
 

@@ -3,7 +3,8 @@
 // same whichever USB socket the cable is in), then the USB serial adapters
 // (ttyUSB*), the USB modems (ttyACM*) and the built-in ports (ttyS*) that
 // answer as terminals. Each is a character device; a short description
-// comes with it when the system gives one (the USB maker and product).
+// comes with it when the system gives one: the USB maker and product, and
+// the port's other name (a stable name's tty, a tty's stable name).
 #pragma once
 
 #include <filesystem>

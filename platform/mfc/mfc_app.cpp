@@ -459,6 +459,16 @@ BOOL CWinApp::OnIdle(LONG)
         std::vector<CControlBar*> bars = frame->m_listControlBars;
         for (CControlBar* bar : bars)
             if (bar->m_hWnd) bar->OnUpdateCmdUI(frame, TRUE);
+        // The bars of the document windows follow their own window.
+        if (auto* mdi = DYNAMIC_DOWNCAST(CMDIFrameWnd, frame))
+            for (CMDIChildWnd* child : mdi->GetMDIChildren()) {
+                if (!child->m_hWnd) continue;
+                std::vector<CControlBar*> childBars = child->m_listControlBars;
+                for (CControlBar* bar : childBars)
+                    if (bar->m_hWnd) bar->OnUpdateCmdUI(child, TRUE);
+                // The window itself follows what changed (the marks of its pages, say).
+                child->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+            }
     }
     AfxDeleteTemporaryWindows();
     return FALSE;

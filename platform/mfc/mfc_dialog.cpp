@@ -282,6 +282,7 @@ BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
     ON_MESSAGE(PSM_GETCURRENTPAGEHWND, OnGetCurrentPageHwnd)
     ON_MESSAGE(PSM_SETCURSEL, OnSetCurSel)
     ON_MESSAGE(PSM_GETTABCONTROL, OnGetTabControl)
+    ON_MESSAGE(PSM_INDEXTOHWND, OnIndexToHwnd)
     ON_MESSAGE(PSM_CHANGED, OnChanged)
     ON_MESSAGE(PSM_UNCHANGED, OnChanged)
 END_MESSAGE_MAP()
@@ -719,6 +720,13 @@ LRESULT CPropertySheet::OnGetCurrentPageHwnd(WPARAM, LPARAM)
 LRESULT CPropertySheet::OnSetCurSel(WPARAM wParam, LPARAM)
 {
     return ActivatePage(static_cast<int>(wParam), true);
+}
+
+LRESULT CPropertySheet::OnIndexToHwnd(WPARAM index, LPARAM)
+{
+    // The page's window, or none while the page has not been shown yet.
+    CPropertyPage* page = GetPage(static_cast<int>(index));
+    return page ? reinterpret_cast<LRESULT>(page->m_hWnd) : 0;
 }
 
 LRESULT CPropertySheet::OnGetTabControl(WPARAM, LPARAM)

@@ -166,6 +166,7 @@ protected:
     LRESULT OnGetCurrentPageHwnd(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetCurSel(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetTabControl(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIndexToHwnd(WPARAM wParam, LPARAM lParam);
     LRESULT OnChanged(WPARAM wParam, LPARAM lParam);
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
 

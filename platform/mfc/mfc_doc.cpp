@@ -75,6 +75,9 @@ void CDocument::SetTitle(const char* title)
         auto* view = static_cast<CView*>(m_viewList.GetNext(pos));
         if (CFrameWnd* frame = view->GetParentFrame()) frame->OnUpdateFrameTitle(TRUE);
     }
+    // The main window names the active document too; a document window
+    // with a title of its own does not pass the change on.
+    if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); main && main->m_hWnd) main->OnUpdateFrameTitle(TRUE);
 }
 
 void CDocument::SetPathName(const char* path, BOOL addToMRU)

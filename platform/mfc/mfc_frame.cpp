@@ -8,8 +8,9 @@
 
 namespace {
 
-constexpr int kDefaultFrameWidth = 800;
-constexpr int kDefaultFrameHeight = 600;
+// A main window opens this large unless it is told its size.
+constexpr int kDefaultFrameWidth = 1024;
+constexpr int kDefaultFrameHeight = 720;
 constexpr int kDefaultChildWidth = 480;
 constexpr int kDefaultChildHeight = 360;
 
@@ -312,12 +313,13 @@ void CToolBar::SetButtonStyle(int index, UINT style)
     win::NotifyChanged(m_hWnd, win::ChangeValue);
 }
 
-CSize CToolBar::CalcFixedLayout(BOOL, BOOL horizontal)
+CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
 {
-    int length = 4;
+    // Stretched, a bar takes the whole side of its frame.
+    int length = stretch ? 32767 : 4;
     win::Window* w = win::WindowFromHandle(m_hWnd);
     int button = (w ? w->toolbar.imageWidth : 16) + 7;
-    if (w)
+    if (w && !stretch)
         for (const auto& b : w->toolbar.buttons) length += b.id == ID_SEPARATOR ? 8 : button;
     int thickness = (w ? w->toolbar.imageHeight : 15) + 11;
     return horizontal ? CSize(length, thickness) : CSize(thickness, length);
@@ -914,6 +916,10 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
     ON_COMMAND_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnWindowCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_NEW, ID_WINDOW_TILE_VERT, OnUpdateWindowCommand)
+    ON_WM_INITMENUPOPUP()
+    ON_COMMAND_RANGE(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + AFX_MDI_LISTED_CHILDREN - 1, OnWindowListed)
+    ON_UPDATE_COMMAND_UI_RANGE(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + AFX_MDI_LISTED_CHILDREN - 1,
+                               OnUpdateWindowListed)
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -1024,11 +1030,28 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg)
 {
     if (!msg || msg->message < WM_KEYDOWN || msg->message > WM_SYSCHAR) return FALSE;
+    // The document windows' own keys: Ctrl+F4 closes the active one, Ctrl+F6
+    // goes to the next.
+    if (msg->message == WM_KEYDOWN && win::IsKeyDown(VK_CONTROL) && !win::IsKeyDown(VK_MENU) &&
+        (msg->wParam == VK_F4 || msg->wParam == VK_F6)) {
+        if (CMDIChildWnd* child = MDIGetActive()) {
+            if (msg->wParam == VK_F4)
+                child->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            else
+                MDINext();
+        }
+        return TRUE;
+    }
     if (CMDIChildWnd* child = MDIGetActive()) {
         HACCEL accel = child->GetDefaultAccelerator();
         if (accel && ::TranslateAccelerator(m_hWnd, accel, msg)) return TRUE;
     }
     return (m_hAccelTable && ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg)) ? TRUE : FALSE;
+}
+
+BOOL CMDIChildWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
@@ -1068,6 +1091,17 @@ constexpr int kIconHeight = 26;
 // Each cascaded child is this much lower and to the right of the one before.
 constexpr int kCascadeStep = 26;
 
+// The place of the i-th window of a cascade of `steps` steps down the
+// area: each window a step lower and to the right of the one before; the
+// next round starts at the top again, half a step further right than the
+// round before, so that no two windows lie exactly on each other.
+POINT CascadePlace(int i, int steps)
+{
+    steps = std::max(1, steps);
+    const int round = i / steps, k = i % steps;
+    return POINT{k * kCascadeStep + round * (kCascadeStep / 2), k * kCascadeStep};
+}
+
 void PlaceChild(CMDIChildWnd* child, int x, int y, int cx, int cy)
 {
     ::MoveWindow(child->m_hWnd, x, y, std::max(1, cx), std::max(1, cy), TRUE);
@@ -1103,14 +1137,34 @@ void CMDIFrameWnd::MDICascade()
     const int width = client.right - client.left, height = client.bottom - client.top;
     const int cx = std::max(width * 3 / 4, std::min(width, 200));
     const int cy = std::max(height * 3 / 4, std::min(height, 120));
-    // As many steps as fit before a child would leave the area; then again from the corner.
+    // As many steps as fit before a child would leave the area; then again from the top.
     const int room = std::max(1, std::min(width - cx, height - cy) / kCascadeStep + 1);
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (children[i]->GetStyle() & WS_MAXIMIZE) ::ShowWindow(children[i]->m_hWnd, SW_RESTORE);
-        const int step = static_cast<int>(i) % room * kCascadeStep;
-        PlaceChild(children[i], client.left + step, client.top + step, cx, cy);
+        const POINT at = CascadePlace(static_cast<int>(i), room);
+        PlaceChild(children[i], client.left + at.x, client.top + at.y, cx, cy);
     }
     OnUpdateFrameTitle(TRUE);
+}
+
+// A new window's place: the first step of the cascade that no window has
+// its corner on.
+POINT CMDIFrameWnd::NextCascadePlace(int height) const
+{
+    RECT client{};
+    ::GetClientRect(m_hWndMDIClient, &client);
+    const int room = client.bottom - client.top - height;
+    const int steps = room > 0 ? room / kCascadeStep + 1 : 8;
+    std::vector<POINT> taken;
+    for (CMDIChildWnd* c : GetMDIChildren()) {
+        const win::Window* w = win::WindowFromHandle(c->m_hWnd);
+        if (w) taken.push_back(POINT{w->rect.left, w->rect.top});
+    }
+    for (int i = 0;; ++i) {
+        const POINT at = CascadePlace(i, steps);
+        if (std::none_of(taken.begin(), taken.end(), [&](const POINT& p) { return p.x == at.x && p.y == at.y; }))
+            return at;
+    }
 }
 
 void CMDIFrameWnd::MDITile()
@@ -1167,6 +1221,86 @@ void CMDIFrameWnd::OnUpdateWindowCommand(CCmdUI* cmdUI)
     cmdUI->Enable(MDIGetActive() != nullptr);
 }
 
+namespace {
+
+bool IsListedWindow(UINT id)
+{
+    return id >= AFX_IDM_FIRST_MDICHILD && id < AFX_IDM_FIRST_MDICHILD + AFX_MDI_LISTED_CHILDREN;
+}
+
+// The menu that holds the window arrangements.
+bool IsWindowMenu(const CMenu& menu)
+{
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        const UINT id = menu.GetMenuItemID(i);
+        if (id >= ID_WINDOW_NEW && id <= ID_WINDOW_TILE_VERT) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CMDIFrameWnd::OnInitMenuPopup(CMenu* menu, UINT index, BOOL sysMenu)
+{
+    CFrameWnd::OnInitMenuPopup(menu, index, sysMenu);
+    if (!sysMenu && menu && IsWindowMenu(*menu)) ListWindows(*menu);
+}
+
+void CMDIFrameWnd::ListWindows(CMenu& menu) const
+{
+    // The list of the last time goes, with the separator before it.
+    int first = menu.GetMenuItemCount();
+    while (first > 0 && (IsListedWindow(menu.GetMenuItemID(first - 1)) ||
+                         (menu.GetMenuState(static_cast<UINT>(first - 1), MF_BYPOSITION) & MF_SEPARATOR)))
+        --first;
+    while (menu.GetMenuItemCount() > first) menu.DeleteMenu(static_cast<UINT>(first), MF_BYPOSITION);
+    const std::vector<CMDIChildWnd*> children = ListedChildren();
+    if (children.empty()) return;
+    menu.AppendMenu(MF_SEPARATOR);
+    const CMDIChildWnd* active = MDIGetActive();
+    for (std::size_t i = 0; i < children.size() && i < AFX_MDI_LISTED_CHILDREN; ++i) {
+        std::string title = win::GetText(children[i]->m_hWnd);
+        for (std::size_t at = title.find('&'); at != std::string::npos; at = title.find('&', at + 2)) title.insert(at, 1, '&');
+        const std::string text = "&" + std::to_string(i + 1) + " " + title;
+        menu.AppendMenu(MF_STRING | (children[i] == active ? MF_CHECKED : 0U),
+                        AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i), text.c_str());
+    }
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::ListedChildren() const
+{
+    std::vector<CMDIChildWnd*> children = GetMDIChildren();
+    m_childOrder.erase(std::remove_if(m_childOrder.begin(), m_childOrder.end(), [](HWND h) { return !::IsWindow(h); }),
+                       m_childOrder.end());
+    for (CMDIChildWnd* c : children)
+        if (std::find(m_childOrder.begin(), m_childOrder.end(), c->m_hWnd) == m_childOrder.end())
+            m_childOrder.push_back(c->m_hWnd);
+    const auto place = [&](const CMDIChildWnd* c) {
+        return std::find(m_childOrder.begin(), m_childOrder.end(), c->m_hWnd) - m_childOrder.begin();
+    };
+    std::stable_sort(children.begin(), children.end(),
+                     [&](const CMDIChildWnd* a, const CMDIChildWnd* b) { return place(a) < place(b); });
+    return children;
+}
+
+void CMDIFrameWnd::OnWindowListed(UINT id)
+{
+    const std::vector<CMDIChildWnd*> children = ListedChildren();
+    const std::size_t i = id - AFX_IDM_FIRST_MDICHILD;
+    if (i >= children.size()) return;
+    CMDIChildWnd* child = children[i];
+    if (child->GetStyle() & WS_MINIMIZE) ::ShowWindow(child->m_hWnd, SW_RESTORE);
+    MDIActivate(child);
+}
+
+void CMDIFrameWnd::OnUpdateWindowListed(CCmdUI* cmdUI)
+{
+    const std::vector<CMDIChildWnd*> children = ListedChildren();
+    const std::size_t i = cmdUI->m_nID - AFX_IDM_FIRST_MDICHILD;
+    cmdUI->Enable(i < children.size());
+    cmdUI->SetCheck(i < children.size() && children[i] == MDIGetActive());
+}
+
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
     ON_WM_MDIACTIVATE()
     ON_WM_CLOSE()
@@ -1212,17 +1346,17 @@ BOOL CMDIChildWnd::Create(const char* className, const char* windowName, DWORD s
         return FALSE;
     }
     int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    if (w <= 0 || h <= 0) {
-        int n = static_cast<int>(parent->GetMDIChildren().size());
+    const bool placed = w > 0 && h > 0;
+    if (!placed) {
         w = kDefaultChildWidth;
         h = kDefaultChildHeight;
-        return CreateEx(WS_EX_MDICHILD, className ? className : WC_FRAME, windowName,
-                        (style | WS_CHILD | WS_CLIPSIBLINGS) & ~WS_VISIBLE, 20 * (n % 8), 20 * (n % 8), w, h,
-                        parent->m_hWndMDIClient, nullptr, context);
     }
+    const POINT at = placed ? POINT{rect.left, rect.top} : parent->NextCascadePlace(h);
+    // Made in this order, listed in it.
+    parent->ListedChildren();
     return CreateEx(WS_EX_MDICHILD, className ? className : WC_FRAME, windowName,
-                    (style | WS_CHILD | WS_CLIPSIBLINGS) & ~WS_VISIBLE, rect.left, rect.top, w, h,
-                    parent->m_hWndMDIClient, nullptr, context);
+                    (style | WS_CHILD | WS_CLIPSIBLINGS) & ~WS_VISIBLE, at.x, at.y, w, h, parent->m_hWndMDIClient,
+                    nullptr, context);
 }
 
 int CMDIChildWnd::OnCreate(LPCREATESTRUCT cs)

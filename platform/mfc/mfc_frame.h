@@ -261,6 +261,9 @@ public:
     void MDITile();
     void MDIIconArrange();
     std::vector<CMDIChildWnd*> ArrangedChildren(bool minimized) const;
+    // Where a new child of this height goes: the first place of the
+    // cascade that no child has its corner on.
+    POINT NextCascadePlace(int height) const;
     void MDIMaximize(CWnd* child);
     // Called when a child frame goes: another child becomes active.
     void OnChildGone(HWND child);
@@ -282,8 +285,18 @@ protected:
     void OnWindowNew();
     void OnWindowCommand(UINT id);
     void OnUpdateWindowCommand(CCmdUI* cmdUI);
+    // The Window menu ends with the open windows, the active one checked;
+    // choosing one brings it to the front.
+    void OnInitMenuPopup(CMenu* menu, UINT index, BOOL sysMenu);
+    void ListWindows(CMenu& menu) const;
+    void OnWindowListed(UINT id);
+    void OnUpdateWindowListed(CCmdUI* cmdUI);
+    // The children in the order they were made (the list's numbers stay
+    // put when another one comes to the front).
+    std::vector<CMDIChildWnd*> ListedChildren() const;
     friend class CMDIChildWnd;
     HWND m_hActiveChild = nullptr;
+    mutable std::vector<HWND> m_childOrder;
 };
 
 class CMDIChildWnd : public CFrameWnd {
@@ -297,6 +310,10 @@ public:
                         DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, const RECT& rect = RECT{},
                         CMDIFrameWnd* parent = nullptr, CCreateContext* context = nullptr);
     CMDIFrameWnd* GetMDIFrame() const;
+    // Keys are left to the MDI frame: its accelerators act for the active
+    // child there, where the commands of the main frame (help mode, say)
+    // are reached too.
+    BOOL PreTranslateMessage(MSG* msg) override;
     void MDIActivate();
     void MDIDestroy();
     void MDIMaximize();

@@ -11,9 +11,11 @@
 #include "platform/win/winuser.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -33,6 +35,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,6 +61,7 @@ struct Display::View {
     bool placedByModel = true;      // the widget's geometry is the model rectangle
     bool dockBar = false;           // a frame's dock bar: its bars go to the main window
     bool shownOnce = false;
+    bool invalidShown = false;      // drawn with the invalid mark
     Qt::ToolBarArea area = Qt::TopToolBarArea;
     std::vector<UINT> toolButtons;  // what the toolbar was built from
     std::vector<std::pair<QString, quintptr>> menuBarShape; // top-level menu items shown
@@ -471,7 +475,7 @@ void Display::CreateChild(View& v, win::Window& w, View& parent)
     // Children of a frame window that Qt's main window lays out itself.
     if (main && !parent.sub) {
         if (w.kind == win::Kind::MdiClient) {
-            auto* mdi = new QMdiArea(main);
+            auto* mdi = new MdiBox(main);
             mdi->setViewMode(QMdiArea::SubWindowView);
             mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
             mdi->setBackground(QApplication::palette().brush(QPalette::Dark));
@@ -706,7 +710,7 @@ void Display::CreateChild(View& v, win::Window& w, View& parent)
         break;
     }
     case win::Kind::MdiClient: {
-        auto* mdi = new QMdiArea(host);
+        auto* mdi = new MdiBox(host);
         v.mdi = mdi;
         widget = mdi;
         break;
@@ -813,6 +817,36 @@ void Display::SyncStyle(View& v, win::Window& w)
         break;
     default: break;
     }
+    ShowInvalidMark(v, w);
+}
+
+// A control whose value is invalid is tinted red (an edit gets a red frame
+// too).
+void Display::ShowInvalidMark(View& v, win::Window& w)
+{
+    QWidget* widget = v.widget;
+    if (!widget || v.topLevel || v.sub || v.bar || w.kind == win::Kind::Dialog || w.kind == win::Kind::Frame ||
+        w.kind == win::Kind::Generic)
+        return;
+    const bool marked = win::IsMarkedInvalid(v.hwnd);
+    if (marked == v.invalidShown) return;
+    v.invalidShown = marked;
+    widget->setProperty("tavikInvalid", marked);
+    if (marked) {
+        QPalette palette = widget->palette();
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+            palette.setColor(role, InvalidTintColour());
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+        // An edit also gets a red frame.
+        if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget))
+            widget->setStyleSheet(QStringLiteral("*[tavikInvalid=\"true\"] { border: 2px solid %1; background-color: %2; }")
+                                      .arg(InvalidMarkColour().name(), InvalidTintColour().name()));
+    } else {
+        widget->setStyleSheet(QString());
+        widget->setPalette(QPalette());
+        widget->setAutoFillBackground(false);
+    }
 }
 
 void Display::SyncText(View& v, win::Window& w)
@@ -880,6 +914,21 @@ void Display::SyncText(View& v, win::Window& w)
     }
 }
 
+namespace {
+
+// A drop-down list at least as wide as its longest choice, however narrow
+// the box: no choice is cut off.
+void FitComboList(QComboBox& combo)
+{
+    const QFontMetrics metrics(combo.view()->font());
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(combo.itemText(i)));
+    const int margins = 2 * combo.view()->frameWidth() + combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    combo.view()->setMinimumWidth(widest > 0 ? widest + margins : 0);
+}
+
+} // namespace
+
 void Display::SyncContent(View& v, win::Window& w, unsigned changes)
 {
     QWidget* widget = v.widget;
@@ -908,6 +957,7 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
                 const QString editText = combo->isEditable() ? combo->lineEdit()->text() : QString();
                 combo->clear();
                 for (const win::ListItem& item : w.combo.items) combo->addItem(FromCp(item.text));
+                FitComboList(*combo);
                 if (combo->isEditable()) combo->lineEdit()->setText(editText);
             }
             if (combo->isEditable()) {
@@ -946,6 +996,9 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
             QStringList texts;
             for (const win::TabItem& item : w.tab.items) texts << StripMnemonic(FromCp(item.text));
             tab->SetTabs(texts, w.tab.curSel);
+            std::vector<bool> marks;
+            for (const win::TabItem& item : w.tab.items) marks.push_back(item.marked);
+            tab->SetMarks(marks);
         }
         break;
     case win::Kind::Grid: SyncGrid(v, w, (changes & (win::ChangeItems | win::ChangeStyle)) != 0); break;
@@ -1043,12 +1096,27 @@ namespace {
 // A column is never shown narrower, whatever width its table gave it.
 int HeaderTextWidth(const QHeaderView& header, const QString& text)
 {
-    const QFontMetrics metrics = header.fontMetrics();
+    // The header of the current cell's column is drawn in bold.
+    QFont bold = header.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     int widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
     if (widest == 0) return 0;
     const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
     return widest + 2 * margin + 2;
+}
+
+// The width that shows each choice of a drop-down column whole, with the
+// cell's margins and the arrow of its drop-down box.
+int ChoicesTextWidth(const QTableWidget& grid, const std::vector<std::string>& choices)
+{
+    const QFontMetrics metrics = grid.fontMetrics();
+    int widest = 0;
+    for (const std::string& choice : choices) widest = std::max(widest, metrics.horizontalAdvance(FromCp(choice)));
+    if (widest == 0) return 0;
+    return widest + 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) +
+           grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) + 8;
 }
 
 } // namespace
@@ -1068,7 +1136,8 @@ void Display::SyncGrid(View& v, win::Window& w, bool rebuild)
             const win::GridColumn& col = g.columns[static_cast<size_t>(c)];
             headers << FromCp(col.header);
             grid->setColumnHidden(c, col.hidden);
-            const int width = std::max(col.width, HeaderTextWidth(*grid->horizontalHeader(), headers.back()));
+            const int width = std::max({col.width, HeaderTextWidth(*grid->horizontalHeader(), headers.back()),
+                                        ChoicesTextWidth(*grid, col.choices)});
             if (grid->columnWidth(c) != width) grid->setColumnWidth(c, width);
         }
         grid->setHorizontalHeaderLabels(headers);
@@ -1100,6 +1169,11 @@ void Display::SyncGrid(View& v, win::Window& w, bool rebuild)
                     if (item->text() != text) item->setText(text);
                 }
                 item->setForeground(readOnly ? grid->palette().brush(QPalette::Disabled, QPalette::Text) : QBrush());
+                const bool invalid = cell && cell->invalid;
+                if (item->data(kInvalidCellRole).toBool() != invalid) {
+                    item->setData(kInvalidCellRole, invalid);
+                    item->setBackground(invalid ? QBrush(InvalidTintColour()) : QBrush());
+                }
             }
         }
         grid->setVerticalHeaderLabels(rowHeaders);
@@ -1651,6 +1725,16 @@ void Display::UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers)
     if (!GetFocus() || !win::WindowFromHandle(GetFocus())) win::input::Focus(hwnd);
     win::input::PressKey(vk, mods);
     AfterInput(hwnd);
+}
+
+bool Display::UserMnemonic(HWND hwnd, QChar c)
+{
+    const std::string ch = ToCpTyped(QString(c));
+    if (ch.size() != 1) return false;
+    if (!GetFocus() || !win::WindowFromHandle(GetFocus())) win::input::Focus(hwnd);
+    const bool taken = win::input::PressMnemonic(ch[0]);
+    if (taken) AfterInput(hwnd);
+    return taken;
 }
 
 void Display::UserSelectionMoved(HWND hwnd, int selStart, int selEnd)

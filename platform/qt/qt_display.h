@@ -130,6 +130,8 @@ public:
     // reads the window back and ends a wait for input.
     void UserTyped(HWND hwnd, const QString& text, int selStart, int selEnd);
     void UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers);
+    // Alt and a character: false when no control's label marks it.
+    bool UserMnemonic(HWND hwnd, QChar c);
     void UserSelectionMoved(HWND hwnd, int selStart, int selEnd);
     // Copy (0x03), cut (0x18) or paste (0x16) as the edit's own character,
     // with the screen's clipboard in step with the model's.
@@ -190,6 +192,7 @@ private:
     void SyncGrid(View& v, win::Window& w, bool rebuild);
     void SyncToolBar(View& v, win::Window& w);
     void SyncStatusBar(View& v, win::Window& w);
+    void ShowInvalidMark(View& v, win::Window& w);
     void RebuildMenuBar(View& frame);
     void FillMenu(QMenu* menu, HMENU source, HWND frame);
     void FitMdiChild(View& v);

@@ -6,11 +6,14 @@
 
 #include <QAbstractPrintDialog>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <cstdio>
 
@@ -187,6 +190,28 @@ private:
     std::string error_;
 };
 
+// The choices both dialogs offer, so that what the set-up chose is what
+// the print dialog starts from. A PDF file is one of the printers of this
+// desktop, the only one on a machine without a printer: it is offered
+// whatever the caller asks about printing to a file (a printer's raw
+// output in a file, which Qt does not have).
+void OfferChoices(QPrintDialog& dialog, DWORD flags)
+{
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, !(flags & win::PD_NOSELECTION));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(flags & win::PD_NOPAGENUMS));
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+}
+
+// A printer that prints into a PDF file (where there is no printer, that
+// is what it does) names a file to start from: print.pdf in the home
+// folder, as Qt's dialog suggests it on X but not on other screens.
+void SuggestPdfFile(QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+        printer.setOutputFileName(QDir::home().filePath(QStringLiteral("print.pdf")));
+}
+
 } // namespace
 
 std::unique_ptr<win::PrintDevice> OpenPdfPrinter(const std::filesystem::path& pdf)
@@ -216,11 +241,13 @@ bool PrintServiceQt::PrintSetup(HWND)
         return false;
     }
     display_.Flush();
+    SuggestPdfFile(Printer());
     QPrintDialog dialog(&Printer(), Parent());
     dialog.setWindowTitle(FromCp(kSetupTitle));
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    OfferChoices(dialog, win::PD_NOSELECTION | win::PD_NOPAGENUMS);
+    // The set-up chooses; it does not print.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -235,12 +262,10 @@ std::unique_ptr<win::PrintDevice> PrintServiceQt::PrintDialog(const win::PrintDi
         return OpenPdfPrinter(*pdfAnswer_);
     }
     display_.Flush();
+    SuggestPdfFile(Printer());
     QPrintDialog dialog(&Printer(), Parent());
     dialog.setWindowTitle(FromCp(kPrintTitle));
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, !(request.flags & win::PD_NOSELECTION));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(request.flags & win::PD_NOPAGENUMS));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, !(request.flags & win::PD_HIDEPRINTTOFILE));
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    OfferChoices(dialog, request.flags);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
     return std::make_unique<PrinterDevice>(Printer(), nullptr);
 }

@@ -112,21 +112,32 @@ void Complain(const std::string& utf8)
 
 } // namespace
 
+bool LoadQtTranslations()
+{
+    // Qt's own texts (the file, print and colour dialogs, an edit field's
+    // context menu) in Russian, as every other text of the program; without
+    // the translation installed they stay as Qt has them. Once per
+    // application object (tests make more than one in a run).
+    const QString name = QStringLiteral("tavikQtTexts");
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    if (app->findChild<QTranslator*>(name))
+        return true;
+    auto* translator = new QTranslator(app);
+    translator->setObjectName(name);
+    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
 void PrepareApplication()
 {
-    // Qt's own texts (the file and print dialogs, an edit field's context
-    // menu) in Russian, as every other text of the program; without the
-    // translation installed they stay as Qt has them.
-    const QString name = QStringLiteral("tavikQtTexts");
-    if (QCoreApplication* app = QCoreApplication::instance(); app && !app->findChild<QTranslator*>(name)) {
-        auto* translator = new QTranslator(app);
-        translator->setObjectName(name);
-        if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
+    LoadQtTranslations();
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     QApplication::setFont(Display::DialogFont(8));
     QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));

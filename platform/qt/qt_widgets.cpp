@@ -23,6 +23,11 @@
 
 namespace qtd {
 
+// ---- Marks ------------------------------------------------------------------------------
+
+QColor InvalidMarkColour() { return QColor(0xD0, 0x10, 0x10); }
+QColor InvalidTintColour() { return QColor(0xFF, 0xC8, 0xC8); }
+
 // ---- Keys -------------------------------------------------------------------------------
 
 UINT VirtualKeyOf(int key)
@@ -142,6 +147,12 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
         // Buttons keep Space; arrows move between radio buttons as Qt does.
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (mods == Qt::NoModifier && k == Qt::Key_Space) return false;
+    }
+    // Alt and a letter: the control whose label marks it, when one does.
+    if ((key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::AltModifier) {
+        QChar c = key->text().isEmpty() ? QChar() : key->text().at(0);
+        if (!c.isLetterOrNumber() && k > 0 && k < 0x10000) c = QChar(static_cast<char16_t>(k));
+        if (c.isLetterOrNumber() && display_.UserMnemonic(hwnd, c)) return true;
     }
     if (!VirtualKeyOf(k)) return false;
     display_.UserKey(hwnd, k, key->modifiers());
@@ -478,6 +489,22 @@ void TabBox::SetTabs(const QStringList& texts, int current)
     resizeEvent(nullptr);
 }
 
+void TabBox::SetMarks(const std::vector<bool>& marked)
+{
+    for (int i = 0; i < bar_->count(); ++i) {
+        const bool on = i < static_cast<int>(marked.size()) && marked[static_cast<size_t>(i)];
+        if (on == Marked(i)) continue;
+        bar_->setTabData(i, on);
+        bar_->setTabTextColor(i, on ? InvalidMarkColour() : QColor());
+        bar_->setTabIcon(i, on ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+    }
+}
+
+bool TabBox::Marked(int index) const
+{
+    return bar_->tabData(index).toBool();
+}
+
 void TabBox::resizeEvent(QResizeEvent*)
 {
     const int barHeight = bar_->count() ? bar_->sizeHint().height() : 0;
@@ -702,6 +729,39 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     if (text == index.data(Qt::DisplayRole).toString()) return;
     // The model decides what the cell holds; the widget shows it afterwards.
     display_.UserGridEdit(grid_->Handle(), index.row(), index.column(), text);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Qt's own handling commits later, from the event queue, and lets the
+        // key go on to the grid: the grid's owner would see Enter before the
+        // cell's value. The value goes to the model first, and the key stops here.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Q_EMIT commitData(editor);
+            Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            Q_EMIT closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// ---- Document windows ------------------------------------------------------------------------------------------
+
+bool MdiBox::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
+            return QAbstractScrollArea::eventFilter(object, event);
+    }
+    return QMdiArea::eventFilter(object, event);
 }
 
 // ---- Windows ---------------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
@@ -19,6 +20,13 @@ class QTabBar;
 class QToolButton;
 
 namespace qtd {
+
+// The colour that marks what is invalid: a control's frame and tint, a
+// grid cell's background, a tab's text.
+QColor InvalidMarkColour();
+QColor InvalidTintColour();
+// The item data of a grid cell drawn with the invalid mark.
+constexpr int kInvalidCellRole = Qt::UserRole + 1;
 
 // Maps a Qt key to the Windows virtual key (0 when there is none).
 UINT VirtualKeyOf(int qtKey);
@@ -35,6 +43,17 @@ public:
 
 private:
     Display& display_;
+};
+
+// The area of the document windows. Ctrl+Tab and Ctrl+Shift+Tab are the
+// keys of the window that has the focus (the next page of a sheet), not a
+// switch to another document window: Ctrl+F6 does that.
+class MdiBox : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
 };
 
 // A single-line edit, or the edit part of a drop-down combo box (`combo`).
@@ -118,6 +137,10 @@ class TabBox : public QWidget {
 public:
     TabBox(Display& display, HWND hwnd, QWidget* parent = nullptr);
     void SetTabs(const QStringList& texts, int current);
+    // Marks the tabs of the pages that hold an invalid field (red text and a
+    // warning sign), and clears the others.
+    void SetMarks(const std::vector<bool>& marked);
+    bool Marked(int index) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -171,6 +194,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    // Enter ends an edit by keeping it, as Tab does; Escape throws it away.
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     Display& display_;

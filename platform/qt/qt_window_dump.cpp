@@ -2,6 +2,7 @@
 
 #include "platform/qt/qt_display.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_widgets.h"
 #include "platform/win/codepage.h"
 #include "platform/win/dump.h"
 #include "platform/win/services.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -77,7 +79,9 @@ void DescribeModelWindow(Display& display, HWND hwnd, QString& out)
         out += QStringLiteral("control id=%1 %2 ")
                    .arg(w->id == 0xFFFF ? -1 : static_cast<int>(w->id))
                    .arg(QString::fromLatin1(win::KindName(w->kind)));
-        out += Quoted(FromCp(w->text)) + Place(widget, widget->rect()) + QLatin1Char('\n');
+        out += Quoted(FromCp(w->text)) + Place(widget, widget->rect()) +
+               (widget->isEnabled() ? QString() : QStringLiteral(" disabled")) +
+               (widget->property("tavikInvalid").toBool() ? QStringLiteral(" invalid") : QString()) + QLatin1Char('\n');
     }
     for (HWND child : w->children) DescribeModelWindow(display, child, out);
 }
@@ -116,7 +120,7 @@ QString DescribeScreen(Display& display)
             if (!tabs->isVisible() || tabs->window() != top) continue;
             for (int i = 0; i < tabs->count(); ++i)
                 out += QStringLiteral("tab ") + Quoted(StripMnemonic(tabs->tabText(i))) + Place(tabs, tabs->tabRect(i)) +
-                       QLatin1Char('\n');
+                       (tabs->tabData(i).toBool() ? QStringLiteral(" invalid") : QString()) + QLatin1Char('\n');
         }
         for (QTreeWidget* tree : top->findChildren<QTreeWidget*>()) {
             if (!tree->isVisible() || tree->window() != top) continue;
@@ -125,6 +129,25 @@ QString DescribeScreen(Display& display)
                 if (r.isEmpty() || !tree->viewport()->rect().intersects(r)) continue;
                 out += QStringLiteral("tree-item ") + Quoted((*it)->text(0)) + Place(tree->viewport(), r) +
                        QLatin1Char('\n');
+            }
+        }
+        // The cells of grids that are in sight: "cell id=row column".
+        for (QTableWidget* grid : top->findChildren<QTableWidget*>()) {
+            if (!grid->isVisible() || grid->window() != top) continue;
+            const QRect sight = grid->viewport()->rect();
+            for (int r = grid->rowAt(0); r >= 0 && r < grid->rowCount(); ++r) {
+                if (grid->isRowHidden(r)) continue;
+                if (grid->rowViewportPosition(r) > sight.bottom()) break;
+                for (int c = grid->columnAt(0); c >= 0 && c < grid->columnCount(); ++c) {
+                    if (grid->isColumnHidden(c)) continue;
+                    const QRect cell = grid->visualRect(grid->model()->index(r, c));
+                    if (cell.left() > sight.right()) break;
+                    const QTableWidgetItem* item = grid->item(r, c);
+                    out += QStringLiteral("cell id=%1 %2 ").arg(r).arg(c) + Quoted(item ? item->text() : QString()) +
+                           Place(grid->viewport(), cell.intersected(sight)) +
+                           (item && item->data(kInvalidCellRole).toBool() ? QStringLiteral(" invalid") : QString()) +
+                           QLatin1Char('\n');
+                }
             }
         }
         for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-const char* const UD_PROP_INVALID = "Tavik.Invalid";
+const char* const UD_PROP_INVALID = win::kInvalidMarkProp;
 
 IMPLEMENT_DYNAMIC(CudEdit, CUiEdit)
 IMPLEMENT_DYNAMIC(CudComboBox, CComboBox)

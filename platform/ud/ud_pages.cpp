@@ -2,6 +2,11 @@
 
 #include "platform/mfc/mfc_app.h"
 #include "platform/ud/ud_table.h"
+#include "platform/ui/ui_doc.h"
+#include "platform/ui/ui_winrep.h"
+#include "platform/win/window.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CudNonRecPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CudRecPage, CPropertyPage)
@@ -251,6 +256,66 @@ void CudTblPage::DetachTblControlDlg(CudTblControlDlg* dialog)
 }
 
 // ---- Sheets -------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Whether a tie is made on the record set or the record prototype of a record.
+bool TiedToRecords(const Am_Object& tieObject, const Am_Object& record)
+{
+    if (!record.Valid()) return false;
+    if (record.Get_Owner() == tieObject) return true;
+    for (Am_Object o = record.Get_Prototype(); o.Valid(); o = o.Get_Prototype())
+        if (o == tieObject) return true;
+    return false;
+}
+
+} // namespace
+
+void udMarkInvalidPages(CPropertySheet& sheet, UINT windowId, const Am_Object& record)
+{
+    const HWND tab = reinterpret_cast<HWND>(sheet.SendMessage(PSM_GETTABCONTROL, 0, 0));
+    if (!tab) return;
+    // The pages whose fields are invalid, by their dialog ids.
+    std::vector<UINT> invalidPages;
+    for (const CUiWinIDMap::Tie& tie : QelGetWinIDMap().GetTies(windowId)) {
+        if (!tie.object.Valid() || std::find(invalidPages.begin(), invalidPages.end(), tie.slot.dialogId) != invalidPages.end())
+            continue;
+        Am_Object field;
+        if (TiedToRecords(tie.object, record))
+            field = record.Get_Part(tie.key);
+        else if (!CDbRecSet::Is(tie.object) && !(record.Valid() && record.Is_Instance_Of(tie.object)))
+            field = tie.object.Get_Part(tie.key);
+        if (field.Valid() && uiIsFieldInvalid(field)) invalidPages.push_back(tie.slot.dialogId);
+    }
+    std::vector<bool> marks;
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        const CPropertyPage* page = sheet.GetPage(i);
+        marks.push_back(page && ((page->m_hWnd && win::HoldsInvalidMark(page->m_hWnd)) ||
+                                 std::find(invalidPages.begin(), invalidPages.end(), page->m_nIDTemplate) !=
+                                     invalidPages.end()));
+    }
+    win::TabSetMarks(tab, marks);
+}
+
+BEGIN_MESSAGE_MAP(CudNonRecPSheet, CUiPSheet)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+LRESULT CudNonRecPSheet::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    udMarkInvalidPages(*this, m_nWindowId, Am_Object());
+    return 0;
+}
+
+BEGIN_MESSAGE_MAP(CudRecPSheet, CUiPSheet)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+LRESULT CudRecPSheet::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    udMarkInvalidPages(*this, m_nWindowId, dbIsRecThere(m_nPartKey, m_nCurRec, m_parents));
+    return 0;
+}
 
 CudNonRecPSheet::CudNonRecPSheet(UINT windowId, UINT titleId, CWnd* parent, int)
     : CUiPSheet(titleId, parent), m_nWindowId(windowId)

@@ -163,6 +163,9 @@ public:
     void CommitControls();
 
 protected:
+    DECLARE_MESSAGE_MAP()
+    // At idle: the tabs of the pages holding an invalid field are marked.
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     UINT m_nWindowId;
 };
 
@@ -182,11 +185,21 @@ public:
     void CommitControls() override;
 
 protected:
+    DECLARE_MESSAGE_MAP()
+    // At idle: the tabs of the pages holding an invalid field of the record
+    // shown are marked.
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     UINT m_nWindowId;
     Am_Slot_Key m_nPartKey;
     int m_nCurRec = 1;
     CDbParentArray m_parents;
 };
+
+// Marks the tabs of a sheet of window `windowId` whose pages hold an
+// invalid field, made or not yet: a page made by the marks of its controls,
+// any page by the fields tied to it (udSetCtrlRepSlot) - those of `record`
+// (the record the sheet shows, or null) and those of objects.
+void udMarkInvalidPages(CPropertySheet& sheet, UINT windowId, const Am_Object& record);
 
 // ---- Record dialogs ------------------------------------------------------------------------------
 // A modeless dialog that binds controls (the base of record dialogs).

@@ -91,6 +91,7 @@ void CudTblDlg::ShowCell(int row, int column)
     }
     SetCellText(row, column, text);
     SetReadOnly(row, column, (udIsApplicable(field) && udIsEditable(field)) ? 0 : 1);
+    if (HWND grid = GetGridHwnd()) win::GridSetCellInvalid(grid, row - 1, column - 1, !udIsValid(field));
     win::Window* w = win::WindowFromHandle(GetGridHwnd());
     if (w && w->grid.curRow == row - 1 && w->grid.curCol == column - 1) OnCurrentCellChanged(row, column);
 }

@@ -3,7 +3,9 @@
 #include "platform/win/codepage.h"
 #include "platform/win/msgbox.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -235,12 +237,96 @@ BOOL CudcQelDoc::PackCodeplug(std::vector<uint8_t>& image)
         ShowError("Нет разметки блока параметров версии " + std::to_string(version) + ". Упаковка отменена.");
         return FALSE;
     }
-    const bool ok = PackAll(layout.get(), 0, 0);
+    m_keepingStoredBits = HasImage() && GetLoadedPack().version == version;
+    bool ok = PackBlocks(layout.get(), 0, 0);
+    if (ok && m_keepingStoredBits)
+        KeepBlocksAsLoaded(*layout);
+    m_keepingStoredBits = false;
+    ok = ok && PackCpDbToArr() != 0;
     if (ok)
         image = GetPackedImage();
     ClearPackCpDb();
     SetPackLayout(nullptr);
     return ok ? TRUE : FALSE;
+}
+
+namespace {
+std::vector<uint8_t> Serialized(const CcgPackedBlock& block)
+{
+    std::vector<uint8_t> bytes(block.GetSerializedSize());
+    block.SerializeTo(bytes.data());
+    return bytes;
+}
+} // namespace
+
+void CudcQelDoc::RememberLoadedPack()
+{
+    MakeContextCurrent();
+    LoadedPack& loaded = GetLoadedPack();
+    loaded = LoadedPack();
+    if (!HasImage())
+        return;
+    const BOOL modified = IsModified();
+    const int mode = m_docMode;
+    m_docMode = UDC_MODE_NORMAL;
+    const unsigned char version = GetSaveAsVersionIndex();
+    {
+        win::ScopedRecordingMessageBoxes quiet;
+        std::unique_ptr<CcgCpLayout> layout(
+            CreateCodeplugLayout(m_curUUID, static_cast<signed char>(version), GetModelIndexByte(), m_configName));
+        if (layout) {
+            PrepareLoadedPack();
+            m_remembering = true;
+            ClearPackCpDb();
+            SetPackLayout(layout.get());
+            for (const CcgBlockLayout* b : layout->GetAllBlocks()) {
+                const CcgBlockID id = b->GetBlockID();
+                loaded.layoutBlocks.push_back(id);
+                if (AppPackBlock(id, layout.get(), 0, 0, nullptr))
+                    if (const CcgPackedBlock* packed = GetPackedBlock(id))
+                        loaded.blocks[id] = Serialized(*packed);
+            }
+            m_remembering = false;
+            ClearPackCpDb();
+            SetPackLayout(nullptr);
+            loaded.version = version;
+        }
+    }
+    m_docMode = mode;
+    SetModifiedFlag(modified);
+}
+
+void CudcQelDoc::KeepBlocksAsLoaded(const CcgCpLayout& layout)
+{
+    const LoadedPack& loaded = GetLoadedPack();
+    const std::vector<CcgBlockID> order = GetImageBlockOrder();
+    if (order.empty())
+        return; // an erased region (a radio never programmed): every block is written
+    auto in = [](const std::vector<CcgBlockID>& ids, const CcgBlockID& id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    const CcgRegionLayout* ro = layout.GetReadOnlyRegion();
+    // A block the image did not hold that still packs as right after the load.
+    for (const CcgBlockLayout* b : layout.GetAllBlocks()) {
+        const CcgBlockID id = b->GetBlockID();
+        if ((ro && ro->DoesBlockExist(id)) || in(order, id))
+            continue;
+        const CcgPackedBlock* packed = GetPackedBlock(id);
+        auto then = loaded.blocks.find(id);
+        if (packed && then != loaded.blocks.end() && Serialized(*packed) == then->second)
+            RemovePackedBlock(id);
+    }
+    // A block the image held that the layout left out then and leaves out now.
+    for (const CcgBlockID& id : order) {
+        if (layout.GetBlockLayout(id) || in(loaded.layoutBlocks, id))
+            continue;
+        std::vector<uint8_t> bytes;
+        if (!GetBlockBytes(id, bytes))
+            continue;
+        if (std::optional<CcgPackedBlock> block = CcgPackedBlock::FromImageBytes(std::move(bytes)))
+            AddToPackCpDb(id, &*block);
+    }
+    SetImageOrder(order);
 }
 
 int CudcQelDoc::GetFreeSpacePercent()

@@ -147,12 +147,31 @@ public:
     // added are taken out again and FALSE is answered.
     BOOL QelImport(const char* pathName, const CudcXchgInfoMap& map);
 
+    // ---- What the user did not change keeps its stored bytes
+    // Right after an open or a read: packs every block for the save-as
+    // version once, keeping nothing and showing nothing (a save says it
+    // again), and remembers what that pack made (udc_xchg.h). A later pack of
+    // that version gives unchanged fields their stored bits back, leaves out
+    // a block the image did not hold while it packs as then, and keeps a block
+    // the image held that the layout leaves out as it did then.
+    void RememberLoadedPack();
+    // The before-pack steps that pack right after the load takes as a save
+    // does (default: none).
+    virtual void PrepareLoadedPack() {}
+    bool IsRememberingLoadedPack() const { return m_remembering; }
+    bool IsKeepingStoredBits() const { return m_keepingStoredBits; }
+
     // Set by Save after GetVersionModelFromUser (read by nothing of ours).
     BOOL m_bVersionModelChosen = FALSE;
     // Set to 1 by every block transfer; read by nothing.
     int m_nTransferFlag = 0;
 
 private:
+    // The blocks of the pack under way as the load left them (see RememberLoadedPack).
+    void KeepBlocksAsLoaded(const CcgCpLayout& layout);
+
+    bool m_remembering = false;
+    bool m_keepingStoredBits = false;
     CudcCallingAppInfo m_callingApp;
     int m_transferOpType = 2;
     int m_docMode = UDC_MODE_NORMAL;

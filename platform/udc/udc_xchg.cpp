@@ -1,5 +1,8 @@
 #include "platform/udc/udc_xchg.h"
 
+#include "platform/cg/cg_bits.h"
+#include "platform/udc/udc_qel_doc.h"
+
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
 
@@ -45,24 +48,64 @@ void SetRaw(const Am_Object& obj, const CcgBlockID& id, const std::string& raw)
     obj.Set(udcRawSlotKey(id), Am_Value(raw));
 }
 
-// Stores an unpacked value into a field by the field's kind.
+std::string GetText(const Am_Object& obj, Am_Slot_Key key)
+{
+    if (!obj.Is_Slot_Local(key))
+        return {};
+    Am_Value v = obj.Get(key);
+    return v.IsString() ? v.Text() : std::string();
+}
+
+// What a registration's fields hold, to tell later whether they changed.
+std::string FieldsSignature(const cgDbXchgTransform& t, const Am_Object& own, const Am_Object& first)
+{
+    std::string sig;
+    for (Am_Slot_Key key : t.GetDbKeys()) {
+        Am_Object field = own.Get_Object(key);
+        if (!field.Valid())
+            field = first.Get_Object(key);
+        sig += field.Get(SLOT_VALUE).AsString();
+        sig += '\x1F';
+        sig += std::to_string(field.Get(SLOT_LIST_INDEX).AsInt());
+        sig += '\x1D';
+    }
+    return sig;
+}
+
+// A note of registration i that failed right after the load: "i\x1Esignature\x1C".
+std::string FailureNote(size_t i, const std::string& sig) { return std::to_string(i) + '\x1E' + sig + '\x1C'; }
+
+// Stores an unpacked value into a field by the field's kind. A value its
+// range or choices do not allow is kept as read and noted, so that the field
+// reads invalid and nothing moves it until the user changes it.
 void StoreValue(const Am_Object& field, const Am_Value& v)
 {
     if (CDbListInfo::Is(field)) {
-        if (v.IsInt())
+        const CDbListInfo list(field);
+        if (v.IsInt()) {
+            if (v.AsInt() < 0 || v.AsInt() > list.GetCount())
+                dbNoteLoadedValue(field, SLOT_LIST_INDEX, v);
             field.Set(SLOT_LIST_INDEX, v); // an index, kept as given
-        else
+        } else {
+            if (list.GetIndexForValue(v) == 0)
+                dbNoteLoadedValue(field, SLOT_VALUE, v);
             field.Set(SLOT_VALUE, v);      // selects by value
+        }
         return;
     }
     if (CDbRange::Is(field)) {
-        CDbRange(field).SetValue(v);
+        const CDbRange range(field);
+        if (range.IsValueInRange(v) == 0)
+            dbNoteLoadedValue(field, SLOT_VALUE, v);
+        range.SetValue(v);
         return;
     }
     if (CDbRecRefIndex::Is(field)) {
         CDbRecRefIndex ref(field);
-        if (!ref.SetIndex(v.AsInt()))
+        if (!ref.SetIndex(v.AsInt())) {
+            dbNoteLoadedValue(field, SLOT_LIST_INDEX, Am_Value(v.AsInt()));
             field.Set(SLOT_LIST_INDEX, Am_Value(v.AsInt()));
+        }
         return;
     }
     field.Set(SLOT_VALUE, v);
@@ -469,6 +512,42 @@ CudcDbToCg::CudcDbToCg(const CcgBlockID& id, const CcgPackOptions& options, cons
                        const CudcQelDoc* doc, int direction)
     : CudcDbCgXchg(direction), m_id(id), m_options(options), m_layout(layout), m_doc(doc)
 {
+    if (doc) {
+        m_remember = doc->IsRememberingLoadedPack();
+        m_keep = !m_remember && doc->IsKeepingStoredBits();
+    }
+}
+
+namespace {
+
+// Every field of an entry whose packed bits are those of the pack right after
+// the load gets its stored bits back; fields under the keys of `packed` keep
+// what the pack wrote.
+void KeepStoredFieldBits(const CcgBlockLayout* block, uint8_t* entry, const std::string& raw,
+                         const std::string& loaded, const std::vector<unsigned>& packed)
+{
+    const size_t bytes = block->GetEntrySizeInBytes();
+    if (raw.size() != bytes || loaded.size() != bytes)
+        return;
+    const auto* was = reinterpret_cast<const uint8_t*>(raw.data());
+    const auto* first = reinterpret_cast<const uint8_t*>(loaded.data());
+    const CcgEntryLayout& layout = *block->GetEntryLayout();
+    for (size_t i = 0; i < layout.GetCount(); ++i) {
+        if (std::find(packed.begin(), packed.end(), layout.GetKeyAt(i)) != packed.end())
+            continue;
+        const CcgFieldLayout* f = layout.GetFieldAt(i);
+        const size_t at = f->GetStartBit();
+        const size_t n = f->GetLengthInBits();
+        if (cgBitsEqual(entry, at, first, at, n) && !cgBitsEqual(entry, at, was, at, n))
+            cgCopyBits(entry, at, was, at, n);
+    }
+}
+
+} // namespace
+
+void CudcDbToCg::KeepStoredBits(uint8_t* entry, const std::string& raw, const std::string& loaded) const
+{
+    KeepStoredFieldBits(m_layout, entry, raw, loaded, {});
 }
 
 CudcDbToCg::~CudcDbToCg() = default;
@@ -511,10 +590,26 @@ bool CudcDbToCg::WriteField(uint8_t* entry, unsigned cgKey, const Am_Value& valu
     return true;
 }
 
-bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Object& second, unsigned entryNo)
+bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Object& second, unsigned entryNo,
+                           const Am_Object& owner)
 {
     const Am_Object& own = second.Valid() ? second : first;
-    for (const cgDbXchgTransform& t : m_xforms) {
+    const std::string failedAtLoad = m_keep ? GetText(owner, udcLoadFailedSlotKey(m_id)) : std::string();
+    std::string failures;
+    // Right after a load a registration that cannot pack what was read is
+    // noted and passed over; later it is passed over while its fields hold
+    // the same, so the entry keeps the stored bits.
+    auto fail = [&](size_t i, const cgDbXchgTransform& t) {
+        if (!m_remember)
+            return false;
+        failures += FailureNote(i, FieldsSignature(t, own, first));
+        return true;
+    };
+    for (size_t i = 0; i < m_xforms.size(); ++i) {
+        const cgDbXchgTransform& t = m_xforms[i];
+        if (!failedAtLoad.empty() &&
+            failedAtLoad.find(FailureNote(i, FieldsSignature(t, own, first))) != std::string::npos)
+            continue;
         if (t.IsPlainCopy() || !t.GetPackFunction()) {
             Am_Object field = own.Get_Object(t.GetDbKey());
             if (!field.Valid()) {
@@ -525,7 +620,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
             Am_Value v = field.Get(SLOT_VALUE);
             if (!v.Valid())
                 continue; // no value: the entry keeps its bytes
-            if (!WriteField(entry, t.GetCgKey(), v))
+            if (!WriteField(entry, t.GetCgKey(), v) && !fail(i, t))
                 return false;
             continue;
         }
@@ -533,18 +628,43 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         if (values.Length() != t.GetCgKeyCount() || values.Length() == 0) {
             ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: функция " + t.GetPackName() +
                       " не вернула значение поля " + udcFieldName(t.GetCgKey()) + ".");
+            if (fail(i, t))
+                continue;
             return false;
         }
         const auto& items = values.Items();
-        for (size_t k = 0; k < items.size(); ++k) {
+        bool written = true;
+        for (size_t k = 0; k < items.size() && written; ++k) {
             if (!items[k].Valid()) {
                 ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: функция " + t.GetPackName() +
                           " не вернула значение поля " + udcFieldName(t.GetCgKey(k)) + ".");
-                return false;
+                written = false;
+            } else {
+                written = WriteField(entry, t.GetCgKey(k), items[k]);
             }
-            if (!WriteField(entry, t.GetCgKey(k), items[k]))
-                return false;
         }
+        if (!written && !fail(i, t))
+            return false;
+    }
+    if (m_remember) {
+        owner.Set(udcLoadedSlotKey(m_id),
+                  Am_Value(std::string(reinterpret_cast<const char*>(entry), m_layout->GetEntrySizeInBytes())));
+        if (!failures.empty() || owner.Is_Slot_Local(udcLoadFailedSlotKey(m_id)))
+            owner.Set(udcLoadFailedSlotKey(m_id), Am_Value(failures));
+    } else if (m_keep) {
+        // A field that does not apply is written as its pack writes it (0 as
+        // a rule), whatever was stored.
+        std::vector<unsigned> packed;
+        for (const cgDbXchgTransform& t : m_xforms) {
+            bool applies = false;
+            for (Am_Slot_Key key : t.GetDbKeys()) {
+                const Am_Value a = own.Get_Object(key).Get(SLOT_APPLICABLE);
+                applies = applies || !a.Valid() || a.AsBool();
+            }
+            if (!applies)
+                packed.insert(packed.end(), t.GetCgKeys().begin(), t.GetCgKeys().end());
+        }
+        KeepStoredFieldBits(m_layout, entry, GetRaw(owner, m_id), GetText(owner, udcLoadedSlotKey(m_id)), packed);
     }
     return true;
 }
@@ -566,7 +686,7 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
         if (!CDbRecSet::Is(obj)) {
             const std::string raw = GetRaw(obj, m_id);
             const size_t i = block.AddEntry(&raw);
-            return PackEntry(block.EntryData(i), obj, Am_Object(), 1);
+            return PackEntry(block.EntryData(i), obj, Am_Object(), 1, obj);
         }
         CDbRecSet set(obj);
         std::vector<int> numbers;
@@ -581,7 +701,7 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
                 continue;
             const std::string raw = GetRaw(rec, m_id);
             const size_t i = block.AddEntry(&raw);
-            if (!PackEntry(block.EntryData(i), rec, Am_Object(), 1))
+            if (!PackEntry(block.EntryData(i), rec, Am_Object(), 1, rec))
                 return false;
         }
         return true;
@@ -612,8 +732,13 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
         block.AddRow();
         if (stringFlag) {
             const std::string raw = GetRaw(parent, m_id);
+            const std::string loaded = m_keep ? GetText(parent, udcLoadedSlotKey(m_id)) : std::string();
+            std::string remembered;
             auto rawOf = [&](size_t j) {
                 return j * entryBytes < raw.size() ? raw.substr(j * entryBytes, entryBytes) : std::string();
+            };
+            auto loadedOf = [&](size_t j) {
+                return j * entryBytes < loaded.size() ? loaded.substr(j * entryBytes, entryBytes) : std::string();
             };
             // The number of characters: the text of the first registration's
             // field, cut to the row.
@@ -646,7 +771,13 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
                     if (!WriteField(block.EntryData(at), t.GetCgKey(), v))
                         return false;
                 }
+                if (m_remember)
+                    remembered.append(reinterpret_cast<const char*>(block.EntryData(at)), entryBytes);
+                else if (m_keep)
+                    KeepStoredBits(block.EntryData(at), r, loadedOf(j));
             }
+            if (m_remember)
+                parent.Set(udcLoadedSlotKey(m_id), Am_Value(remembered));
             continue;
         }
         CDbRecSet children(parent.Get_Object(dbKey));
@@ -668,7 +799,7 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
             const std::string raw = GetRaw(child, m_id);
             size_t at = 0;
             block.AddRowEntry(&raw, &at);
-            if (!PackEntry(block.EntryData(at), parent, child, ++entryNo))
+            if (!PackEntry(block.EntryData(at), parent, child, ++entryNo, child))
                 return false;
         }
     }
@@ -733,6 +864,7 @@ void CudcQelDbToImage::ClearPackCpDb()
 {
     m_blocks.clear();
     m_packed.clear();
+    m_order.clear();
 }
 
 int CudcQelDbToImage::PackCpDbToArr()
@@ -747,7 +879,7 @@ int CudcQelDbToImage::PackCpDbToArr()
         view[id] = b.get();
     std::string error;
     std::vector<uint8_t> image;
-    if (!cgBuildImage(*m_packLayout, view, image, error)) {
+    if (!cgBuildImage(*m_packLayout, view, image, error, m_order.empty() ? nullptr : &m_order)) {
         ShowError(error);
         return 0;
     }
@@ -756,6 +888,12 @@ int CudcQelDbToImage::PackCpDbToArr()
 }
 
 bool CudcQelDbToImage::PackAll(CcgCpLayout* layout, int c, int d, const std::map<CcgBlockID, CcgXchgInfo*>* infos)
+{
+    return PackBlocks(layout, c, d, infos) && PackCpDbToArr() != 0;
+}
+
+bool CudcQelDbToImage::PackBlocks(CcgCpLayout* layout, int c, int d,
+                                  const std::map<CcgBlockID, CcgXchgInfo*>* infos)
 {
     ClearPackCpDb();
     SetPackLayout(layout);
@@ -773,5 +911,5 @@ bool CudcQelDbToImage::PackAll(CcgCpLayout* layout, int c, int d, const std::map
             return false;
         }
     }
-    return PackCpDbToArr() != 0;
+    return true;
 }

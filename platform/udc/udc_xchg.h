@@ -39,6 +39,28 @@ inline Am_Slot_Key udcRawSlotKey(const CcgBlockID& id)
     return static_cast<Am_Slot_Key>(UDC_SLOT_RAW_BASE + id.GetAbsoluteBitNum());
 }
 
+// What the user did not change keeps its stored bits. Right after a load the
+// document packs every block once without keeping it (CudcQelDoc::
+// RememberLoadedPack): each entry's bytes as that pack made them go to a
+// hidden slot beside the raw bytes (UDC_SLOT_LOADED_BASE + bit number), and
+// the registrations whose pack could not encode what was read are noted with
+// the values of their fields (UDC_SLOT_LOAD_FAILED_BASE + bit number). A
+// later pack of the same version gives every field whose packed bits are
+// still those of that first pack its stored bits back, and passes over a
+// noted registration while its fields hold what they held: a value the
+// program would have normalised, or could not encode, goes back as read
+// until the user changes it.
+constexpr Am_Slot_Key UDC_SLOT_LOADED_BASE = 0xFE00;
+constexpr Am_Slot_Key UDC_SLOT_LOAD_FAILED_BASE = 0xFD00;
+inline Am_Slot_Key udcLoadedSlotKey(const CcgBlockID& id)
+{
+    return static_cast<Am_Slot_Key>(UDC_SLOT_LOADED_BASE + id.GetAbsoluteBitNum());
+}
+inline Am_Slot_Key udcLoadFailedSlotKey(const CcgBlockID& id)
+{
+    return static_cast<Am_Slot_Key>(UDC_SLOT_LOAD_FAILED_BASE + id.GetAbsoluteBitNum());
+}
+
 // Transfer directions (operation types).
 enum UdcDirection : int {
     UDC_PACK = 1,          // save and write
@@ -252,8 +274,17 @@ public:
 private:
     bool Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, const CDbParentArray& parents,
                Am_Slot_Key parentSetKey, int stringFlag, CcgXchgInfo* exportInfo);
-    bool PackEntry(uint8_t* entry, const Am_Object& first, const Am_Object& second, unsigned entryNo);
+    // Packs the registrations over an entry that starts from the stored
+    // bytes of `owner` (the object or record the entry belongs to).
+    bool PackEntry(uint8_t* entry, const Am_Object& first, const Am_Object& second, unsigned entryNo,
+                   const Am_Object& owner);
     bool WriteField(uint8_t* entry, unsigned cgKey, const Am_Value& value);
+    // Every field of the entry whose packed bits are those of the pack right
+    // after the load gets its stored bits back.
+    void KeepStoredBits(uint8_t* entry, const std::string& raw, const std::string& loaded) const;
+
+    bool m_remember = false; // the pack right after a load: remember, keep nothing
+    bool m_keep = false;     // a pack of the loaded version: stored bits of unchanged fields come back
 
     CcgBlockID m_id;
     CcgPackOptions m_options;
@@ -287,6 +318,15 @@ public:
     // The whole pack: every block of the layout through AppPackBlock (stops at
     // the first failure), then PackCpDbToArr. The layout stays the caller's.
     bool PackAll(CcgCpLayout* layout, int c = 0, int d = 0, const std::map<CcgBlockID, CcgXchgInfo*>* infos = nullptr);
+    // The first part of PackAll: every block of the layout through
+    // AppPackBlock (stops at the first failure, the packed blocks cleared).
+    bool PackBlocks(CcgCpLayout* layout, int c = 0, int d = 0,
+                    const std::map<CcgBlockID, CcgXchgInfo*>* infos = nullptr);
+    // Takes a packed block out again.
+    void RemovePackedBlock(const CcgBlockID& id) { m_blocks.erase(id); }
+    // The order PackCpDbToArr gives the read-write blocks (an image read
+    // before; empty: the layout's) and takes verbatim blocks from.
+    void SetImageOrder(std::vector<CcgBlockID> order) { m_order = std::move(order); }
     void ClearPackCpDb();
     void SetPackLayout(CcgCpLayout* layout) { m_packLayout = layout; }
     CcgCpLayout* GetPackLayout() const { return m_packLayout; }
@@ -296,6 +336,7 @@ public:
 private:
     std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> m_blocks;
     std::vector<uint8_t> m_packed;
+    std::vector<CcgBlockID> m_order;
     CcgCpLayout* m_packLayout = nullptr;
     unsigned char m_saveAsVersion = 1;
 };

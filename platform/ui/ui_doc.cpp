@@ -36,6 +36,7 @@ bool uiIsFieldInvalid(const Am_Object& field)
     if (applicable.Valid() && !applicable.AsBool()) return false;
     const Am_Value valid = field.Get(SLOT_VALID);
     if (valid.Valid() && !valid.AsBool()) return true;
+    if (dbIsLoadedValueOutside(field)) return true;
     const Am_Value required = field.Get(SLOT_CHOICE_REQUIRED);
     return required.Valid() && required.AsBool() && field.Get(SLOT_LIST_INDEX).AsInt() == 0;
 }

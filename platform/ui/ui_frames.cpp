@@ -45,6 +45,7 @@ void uiRunBeforeCommandHook()
 
 BEGIN_MESSAGE_MAP(CUiMChWnd, CMDIChildWnd)
     ON_MESSAGE(WM_UI_DESTROY_OLD_VIEW, OnDestroyOldView)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 CUiMChWnd::CUiMChWnd() = default;
@@ -92,6 +93,49 @@ void CUiMChWnd::OnUpdateFrameTitle(BOOL addToTitle)
     if (!title.IsEmpty()) title += " - ";
     title += m_strWindowName;
     SetWindowText(title);
+}
+
+LRESULT CUiMChWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    // The window the view hosts (a sheet, say) brings itself up to date.
+    if (auto* view = DYNAMIC_DOWNCAST(CUiHostVw, GetActiveView()))
+        if (CWnd* child = view->GetChildWnd(); child && child->m_hWnd)
+            child->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+    return 0;
+}
+
+BOOL CUiMChWnd::CreateViewBar()
+{
+    if (m_wndViewBar.m_hWnd) return TRUE;
+    if (!m_wndViewBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR)) return FALSE;
+    const UINT buttons[] = {ID_UI_VIEW_SINGLE_RECORD, ID_UI_VIEW_TABLE};
+    m_wndViewBar.SetButtons(buttons, 2);
+    // No pictures: the buttons show their short names.
+    for (int i = 0; i < 2; ++i) m_wndViewBar.SetButtonStyle(i, TBBS_BUTTON | TBBS_DISABLED);
+    RecalcLayout();
+    return TRUE;
+}
+
+BEGIN_MESSAGE_MAP(CUiSRecMChWnd, CUiEditableMChWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+int CUiSRecMChWnd::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CUiEditableMChWnd::OnCreate(cs) == -1) return -1;
+    CreateViewBar();
+    return 0;
+}
+
+BEGIN_MESSAGE_MAP(CUiMRecMChWnd, CUiEditableMChWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+int CUiMRecMChWnd::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CUiEditableMChWnd::OnCreate(cs) == -1) return -1;
+    CreateViewBar();
+    return 0;
 }
 
 LRESULT CUiMChWnd::OnDestroyOldView(WPARAM, LPARAM lParam)
@@ -192,6 +236,70 @@ void CUiHostVw::LayoutChild()
     }
     m_pChildWnd->MoveWindow(0, m_nBarHeight, width, height, TRUE);
     if (!(m_pChildWnd->GetStyle() & WS_VISIBLE)) m_pChildWnd->ShowWindow(SW_SHOW);
+}
+
+namespace {
+
+// The dialog around the focus inside a view: the page, record dialog or
+// table dialog that holds it.
+HWND DialogOfFocus(HWND view, HWND focus)
+{
+    for (HWND h = focus; h && h != view; h = ::GetParent(h)) {
+        const win::Window* w = win::WindowFromHandle(h);
+        if (!w) break;
+        if (w->kind == win::Kind::Dialog) return h;
+    }
+    return nullptr;
+}
+
+void FocusControl(HWND control)
+{
+    if (!control) return;
+    ::SetFocus(control);
+    if (const win::Window* w = win::WindowFromHandle(control); w && w->kind == win::Kind::Edit)
+        ::SendMessage(control, EM_SETSEL, 0, -1);
+}
+
+} // namespace
+
+BOOL CUiHostVw::PreTranslateMessage(MSG* msg)
+{
+    if (!msg || msg->message != WM_KEYDOWN || win::IsKeyDown(VK_MENU)) return CView::PreTranslateMessage(msg);
+    const HWND focus = ::GetFocus();
+    if (!focus || !::IsChild(m_hWnd, focus)) return FALSE;
+    const bool ctrl = win::IsKeyDown(VK_CONTROL), shift = win::IsKeyDown(VK_SHIFT);
+    const auto key = static_cast<UINT>(msg->wParam);
+    if (ctrl) {
+        auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, m_pChildWnd);
+        if (!sheet || (key != VK_NEXT && key != VK_PRIOR && key != VK_TAB)) return FALSE;
+        const int count = sheet->GetPageCount();
+        if (count < 2) return TRUE;
+        const bool back = key == VK_PRIOR || (key == VK_TAB && shift);
+        const int next = (sheet->GetActiveIndex() + (back ? count - 1 : 1)) % count;
+        // The edit left keeps what was typed in it.
+        uiRunBeforeCommandHook();
+        if (sheet->SetActivePage(next))
+            if (CPropertyPage* page = sheet->GetActivePage(); page && page->m_hWnd)
+                FocusControl(::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE));
+        return TRUE;
+    }
+    const HWND dialog = DialogOfFocus(m_hWnd, focus);
+    if (!dialog || (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE)) return FALSE;
+    const auto code = static_cast<UINT>(::SendMessage(focus, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(msg)));
+    if (code & DLGC_WANTALLKEYS) return FALSE;
+    switch (key) {
+    case VK_TAB:
+        if (code & DLGC_WANTTAB) return FALSE;
+        FocusControl(::GetNextDlgTabItem(dialog, focus, shift));
+        return TRUE;
+    case VK_RETURN:
+        // The edit's text goes to its field, as when the edit is left.
+        uiRunBeforeCommandHook();
+        return TRUE;
+    default:
+        // A window that edits in place has nothing to cancel or close.
+        return TRUE;
+    }
 }
 
 void CUiHostVw::OnSize(UINT type, int cx, int cy)

@@ -72,12 +72,21 @@ public:
                    CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
 
+    // The bar of a record window (null in the other frames).
+    CToolBar* GetViewBar() { return m_wndViewBar.m_hWnd ? &m_wndViewBar : nullptr; }
+
 protected:
     DECLARE_MESSAGE_MAP()
     LRESULT OnDestroyOldView(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    // The record windows' bar: "Одиночная запись" (32800) and "Таблица"
+    // (32801), above the view. A button is enabled while the view shown
+    // answers its command, that is where the window has the other view.
+    BOOL CreateViewBar();
     UINT m_nWindowId = 0;
     CDocTemplate* m_pFrameTemplate = nullptr;
     CString m_strWindowName;
+    CToolBar m_wndViewBar;
 };
 
 // A window whose fields cannot be edited (the tree).
@@ -93,11 +102,17 @@ class CUiEditableMChWnd : public CUiMChWnd {
 // A window showing one record at a time, with record navigation.
 class CUiSRecMChWnd : public CUiEditableMChWnd {
     DECLARE_DYNCREATE(CUiSRecMChWnd)
+protected:
+    DECLARE_MESSAGE_MAP()
+    int OnCreate(LPCREATESTRUCT cs);
 };
 
 // A window showing all records as a table.
 class CUiMRecMChWnd : public CUiEditableMChWnd {
     DECLARE_DYNCREATE(CUiMRecMChWnd)
+protected:
+    DECLARE_MESSAGE_MAP()
+    int OnCreate(LPCREATESTRUCT cs);
 };
 
 // Shows the window `windowId` of a document: brings its frame forward when it
@@ -134,6 +149,13 @@ public:
     // and table views answer these.
     virtual int GetCurRecord() const { return 0; }
     virtual BOOL GoToRecord(int recNum) { (void)recNum; return FALSE; }
+
+    // The keys of the page, record dialog or table the view hosts, as a
+    // dialog takes them: Tab and Shift+Tab go from control to control, Enter
+    // keeps what was typed in an edit, Escape closes nothing; in a sheet
+    // Ctrl+PgDn and Ctrl+Tab show the next page, Ctrl+PgUp and
+    // Ctrl+Shift+Tab the one before.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     DECLARE_MESSAGE_MAP()

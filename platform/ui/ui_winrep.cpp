@@ -218,6 +218,14 @@ bool CUiWinIDMap::FindCtrlRepSlot(const Am_Object& field, CUiCtrlRepSlot& slot) 
     return FindCtrlRepSlot(field.Get_Owner(), field.Get_Key(), slot);
 }
 
+std::vector<CUiWinIDMap::Tie> CUiWinIDMap::GetTies(UINT windowId) const
+{
+    std::vector<Tie> ties;
+    for (const Tie& t : m_ties)
+        if (t.slot.windowId == windowId) ties.push_back(t);
+    return ties;
+}
+
 namespace {
 CUiWinIDMap& ProgramWideMap()
 {

@@ -264,15 +264,17 @@ public:
     // the field's key); false when none.
     bool FindCtrlRepSlot(const Am_Object& field, CUiCtrlRepSlot& slot) const;
     bool FindCtrlRepSlot(const Am_Object& object, Am_Slot_Key fieldKey, CUiCtrlRepSlot& slot) const;
-
-private:
-    std::map<UINT, CUiWinIDMapEntry> m_entries;
-    std::vector<UINT> m_order;
+    // The ties of the fields shown in window `windowId`, in the order made.
     struct Tie {
         Am_Object object;
         Am_Slot_Key key;
         CUiCtrlRepSlot slot;
     };
+    std::vector<Tie> GetTies(UINT windowId) const;
+
+private:
+    std::map<UINT, CUiWinIDMapEntry> m_entries;
+    std::vector<UINT> m_order;
     std::vector<Tie> m_ties;
 };
 

@@ -122,6 +122,7 @@ std::string DescribeWindow(HWND hwnd, const DumpOptions& options)
             if (i) out << "|";
             if (static_cast<int>(i) == w->tab.curSel) out << "*";
             out << w->tab.items[i].text;
+            if (w->tab.items[i].marked) out << "!";
         }
         out << "]";
         break;

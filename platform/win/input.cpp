@@ -61,7 +61,7 @@ bool SendHelp(HWND hwnd)
     info.iContextType = HELPINFO_WINDOW;
     info.iCtrlId = static_cast<int>(w->id);
     info.hItemHandle = hwnd;
-    info.dwContextId = w->helpId;
+    info.dwContextId = GetWindowContextHelpId(hwnd);
     RECT r;
     GetWindowRect(hwnd, &r);
     info.MousePos = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -136,6 +136,22 @@ bool PressKey(UINT virtualKey, BYTE modifiers)
     PumpMessages();
     SetModifiers(modifiers, false);
     return true;
+}
+
+bool PressMnemonic(char ch)
+{
+    HWND target = KeyTarget();
+    bool taken = false;
+    SetModifiers(FALT, true);
+    for (HWND h = target; h && !taken; h = GetParent(h)) {
+        Window* w = WindowFromHandle(h);
+        if (!w) break;
+        if (w->kind == Kind::Dialog && CanTakeInput(h)) taken = DialogMnemonic(h, ch);
+        if (!(w->style & WS_CHILD)) break;
+    }
+    PumpMessages();
+    SetModifiers(FALT, false);
+    return taken;
 }
 
 bool Click(HWND button)

@@ -25,6 +25,11 @@ bool ReplaceText(HWND hwnd, const std::string& text);
 // FCONTROL, FALT. F1 asks for help on the focused control (WM_HELP).
 bool PressKey(UINT virtualKey, BYTE modifiers = 0);
 
+// Alt and a character (cp1251) as the user types them: the dialog that holds
+// the focus (or the one around it) acts on the control whose text marks the
+// character with '&'. False when no dialog there marks it.
+bool PressMnemonic(char ch);
+
 // Clicks a push button, check box or radio button.
 bool Click(HWND button);
 // Chooses an item of a combo box or list box (as the user picks it).

@@ -615,6 +615,51 @@ void GridSetCellReadOnly(HWND grid, int row, int column, bool readOnly)
     NotifyChanged(grid, ChangeStyle);
 }
 
+void GridSetCellInvalid(HWND grid, int row, int column, bool invalid)
+{
+    Window* w = GridOf(grid);
+    if (!w || !CellOk(w->grid, row, column)) return;
+    GridCell& cell = w->grid.rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
+    if (cell.invalid == invalid) return;
+    cell.invalid = invalid;
+    NotifyChanged(grid, ChangeStyle);
+}
+
+const char* const kInvalidMarkProp = "Tavik.Invalid";
+
+bool IsMarkedInvalid(HWND hwnd)
+{
+    return GetProp(hwnd, kInvalidMarkProp) != nullptr;
+}
+
+bool HoldsInvalidMark(HWND hwnd)
+{
+    const Window* w = WindowFromHandle(hwnd);
+    if (!w) return false;
+    if (IsMarkedInvalid(hwnd)) return true;
+    if (w->kind == Kind::Grid)
+        for (const GridRow& row : w->grid.rows)
+            for (const GridCell& cell : row.cells)
+                if (cell.invalid) return true;
+    for (HWND child : w->children)
+        if (HoldsInvalidMark(child)) return true;
+    return false;
+}
+
+void TabSetMarks(HWND tab, const std::vector<bool>& marked)
+{
+    Window* w = WindowFromHandle(tab);
+    if (!w || w->kind != Kind::Tab) return;
+    bool changed = false;
+    for (size_t i = 0; i < w->tab.items.size(); ++i) {
+        const bool on = i < marked.size() && marked[i];
+        if (w->tab.items[i].marked == on) continue;
+        w->tab.items[i].marked = on;
+        changed = true;
+    }
+    if (changed) NotifyChanged(tab, ChangeItems);
+}
+
 void GridSetColumnHidden(HWND grid, int column, bool hidden)
 {
     Window* w = GridOf(grid);
@@ -1463,7 +1508,11 @@ BOOL SetWindowContextHelpId(HWND hwnd, DWORD id)
 DWORD GetWindowContextHelpId(HWND hwnd)
 {
     Window* w = WindowFromHandle(hwnd);
-    return w ? w->helpId : 0;
+    if (!w) return 0;
+    if (w->helpId) return w->helpId;
+    // A control of a dialog template that names no topic has its own.
+    const Window* parent = WindowFromHandle(w->parent);
+    return parent && parent->kind == win::Kind::Dialog ? win::ControlHelpId(parent->dialog.templateId, w->id) : 0;
 }
 
 HWND SetFocus(HWND hwnd)
@@ -1549,10 +1598,62 @@ bool HasTimer(HWND hwnd, UINT_PTR id)
 }
 } // namespace win
 
+namespace win {
+
+DWORD ControlHelpId(UINT dialogId, UINT controlId)
+{
+    if (controlId == 0 || controlId == 0xFFFFu || dialogId == 0) return 0;
+    return 0x80000000u | ((dialogId & 0x7FFFu) << 16) | (controlId & 0xFFFFu);
+}
+
+char MnemonicOf(const std::string& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return ToUpper1251(text[i + 1]);
+        ++i;
+    }
+    return 0;
+}
+
+bool DialogMnemonic(HWND dialog, char ch)
+{
+    const char key = ToUpper1251(ch);
+    if (!key) return false;
+    std::vector<HWND> order;
+    TabOrder(dialog, order);
+    for (size_t i = 0; i < order.size(); ++i) {
+        Window* w = WindowFromHandle(order[i]);
+        if (!w || !w->Visible() || (w->style & SS_NOPREFIX && w->kind == Kind::Static) || MnemonicOf(w->text) != key)
+            continue;
+        if (w->kind == Kind::Static || w->kind == Kind::GroupBox) {
+            // A label leads to the control after it.
+            for (size_t j = i + 1; j < order.size(); ++j)
+                if (TakesTab(order[j])) {
+                    SetFocus(order[j]);
+                    if (Window* nw = WindowFromHandle(order[j]); nw && nw->kind == Kind::Edit)
+                        SendMessage(order[j], EM_SETSEL, 0, -1);
+                    return true;
+                }
+            return true;
+        }
+        if (!w->Enabled()) return true;
+        SetFocus(order[i]);
+        if (w->kind == Kind::PushButton || w->kind == Kind::CheckBox || w->kind == Kind::RadioButton)
+            SendMessage(order[i], BM_CLICK, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+} // namespace win
+
 BOOL IsDialogMessage(HWND dialog, MSG* msg)
 {
     if (!msg || !IsWindow(dialog)) return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+    // Alt and a letter: the control whose text marks that letter.
+    if (msg->message == WM_SYSCHAR && win::DialogMnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
     if (msg->message == WM_KEYDOWN) {
         HWND focus = GetFocus();
         UINT code = focus ? static_cast<UINT>(SendMessage(focus, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg))) : 0;

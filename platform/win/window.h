@@ -113,6 +113,7 @@ struct TabItem {
     std::string text;
     LPARAM data = 0;
     int image = -1;
+    bool marked = false;      // its page holds an invalid field
 };
 
 struct TabState {
@@ -135,6 +136,7 @@ struct GridColumn {
 struct GridCell {
     std::string text;
     bool readOnly = false;
+    bool invalid = false;     // the cell's value is marked invalid
 };
 
 struct GridRow {
@@ -366,6 +368,32 @@ private:
     ModalHandler previous_;
 };
 
+// The window property (value 1) that marks a control whose value is
+// invalid; the display shows such a control, and the tab of the page that
+// holds one, distinctly.
+extern const char* const kInvalidMarkProp;
+bool IsMarkedInvalid(HWND hwnd);
+// Whether a window or one of its descendants is marked invalid (a grid by
+// one of its cells).
+bool HoldsInvalidMark(HWND hwnd);
+// Marks the tabs of a tab control whose pages hold an invalid field (the
+// others are cleared); the display shows them distinctly.
+void TabSetMarks(HWND tab, const std::vector<bool>& marked);
+
+// The help topic of a control of a dialog template that names none
+// (GetWindowContextHelpId answers it): the
+// dialog's id in the high word (with the top bit set) and the control's in
+// the low word, so each control of each dialog has a topic of its own. A
+// control without an id (IDC_STATIC) has none.
+DWORD ControlHelpId(UINT dialogId, UINT controlId);
+
+// The letter a text marks with '&' for Alt (upper case), or 0.
+char MnemonicOf(const std::string& text);
+// Alt and `ch` in a dialog: a control whose text marks the letter is
+// clicked (a button) or focused; a label gives the focus to the control
+// after it. False when no control of the dialog marks it.
+bool DialogMnemonic(HWND dialog, char ch);
+
 // The thread's keyboard state as input left it (for GetKeyState).
 void SetKeyDown(UINT vk, bool down);
 bool IsKeyDown(UINT vk);
@@ -382,6 +410,7 @@ void GridSetRowHidden(HWND grid, int row, bool hidden);
 void GridSetCellText(HWND grid, int row, int column, const std::string& text);
 std::string GridGetCellText(HWND grid, int row, int column);
 void GridSetCellReadOnly(HWND grid, int row, int column, bool readOnly);
+void GridSetCellInvalid(HWND grid, int row, int column, bool invalid);
 void GridSetColumnHidden(HWND grid, int column, bool hidden);
 void GridSetColumnReadOnly(HWND grid, int column, bool readOnly);
 void GridSetCurrentCell(HWND grid, int row, int column); // no notification

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 
 using namespace apptest;
 
@@ -195,6 +196,99 @@ TEST_F(DesktopTest, CascadedWindowsStepDownWithTheActiveOneOnTop)
     // The active window is the lowest step, in front of the others.
     EXPECT_EQ(RectOf(active).top, rects.back().top);
     EXPECT_EQ(Frame()->MDIGetActive()->m_hWnd, active);
+}
+
+TEST_F(DesktopTest, NoTwoWindowsLieExactlyOnEachOtherOpenedOrCascaded)
+{
+    ASSERT_TRUE(Start());
+    std::vector<HWND> windows = ThreeWindows();
+    ASSERT_EQ(windows.size(), 3u);
+    const auto corners = [&] {
+        std::vector<std::pair<LONG, LONG>> out;
+        for (CMDIChildWnd* child : Frame()->GetMDIChildren())
+            out.emplace_back(RectOf(child->m_hWnd).left, RectOf(child->m_hWnd).top);
+        return out;
+    };
+    const auto expectApart = [&](const char* when) {
+        const std::vector<std::pair<LONG, LONG>> at = corners();
+        for (std::size_t i = 0; i < at.size(); ++i)
+            for (std::size_t j = i + 1; j < at.size(); ++j)
+                EXPECT_NE(at[i], at[j]) << when << ": windows " << i << " and " << j << " at " << at[i].first << ","
+                                        << at[i].second;
+    };
+    // A window opened after one in the middle was closed.
+    ::SendMessage(windows[1], WM_CLOSE, 0, 0);
+    win::PumpMessages();
+    ASSERT_EQ(Frame()->GetMDIChildren().size(), 2u);
+    Command(33885);
+    ASSERT_EQ(Frame()->GetMDIChildren().size(), 3u);
+    expectApart("after a close");
+    // More windows than one run of the cascade holds.
+    for (int i = 0; i < 14; ++i) Command(ID_WINDOW_NEW);
+    ASSERT_EQ(Frame()->GetMDIChildren().size(), 17u);
+    expectApart("opened");
+    Command(ID_WINDOW_CASCADE);
+    expectApart("cascaded");
+    const RECT client = ClientArea();
+    for (CMDIChildWnd* child : Frame()->GetMDIChildren()) {
+        const RECT r = RectOf(child->m_hWnd);
+        EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right && r.bottom <= client.bottom);
+    }
+}
+
+TEST_F(DesktopTest, TheWindowMenuListsTheOpenWindowsAndBringsOneToTheFront)
+{
+    ASSERT_TRUE(Start());
+    const std::vector<HWND> windows = ThreeWindows();
+    ASSERT_EQ(windows.size(), 3u);
+    HMENU bar = ::GetMenu(FrameWnd());
+    int position = -1;
+    for (int i = 0; i < ::GetMenuItemCount(bar) && position < 0; ++i)
+        if (HMENU sub = ::GetSubMenu(bar, i); sub && win::FindMenuCommand(sub, ID_WINDOW_CASCADE)) position = i;
+    ASSERT_GE(position, 0);
+    // The listed windows: their texts, and which one is checked.
+    const auto listed = [&](std::vector<std::string>& texts) {
+        texts.clear();
+        int checked = -1;
+        HMENU menu = ::GetSubMenu(::GetMenu(FrameWnd()), position);
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            const UINT id = ::GetMenuItemID(menu, i);
+            if (id < AFX_IDM_FIRST_MDICHILD || id >= AFX_IDM_FIRST_MDICHILD + AFX_MDI_LISTED_CHILDREN) continue;
+            char text[256] = {};
+            ::GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            texts.emplace_back(text);
+            if (::GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) checked = static_cast<int>(id - AFX_IDM_FIRST_MDICHILD);
+        }
+        return checked;
+    };
+    // Each window once, numbered, by its title; the active one checked.
+    const auto windowTitled = [&](const std::string& item) -> HWND {
+        for (HWND w : windows)
+            if (item.substr(item.find(' ') + 1) == win::GetText(w)) return w;
+        return nullptr;
+    };
+    std::vector<std::string> texts;
+    ASSERT_TRUE(win::input::OpenMenu(FrameWnd(), position));
+    const int active = listed(texts);
+    ASSERT_EQ(texts.size(), 3u);
+    std::set<HWND> seen;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].rfind("&" + std::to_string(i + 1) + " ", 0), 0u) << texts[i];
+        seen.insert(windowTitled(texts[i]));
+    }
+    EXPECT_EQ(seen, std::set<HWND>(windows.begin(), windows.end()));
+    ASSERT_GE(active, 0);
+    EXPECT_EQ(windowTitled(texts[static_cast<std::size_t>(active)]), Frame()->MDIGetActive()->m_hWnd);
+    // Choosing another brings it to the front; the list, opened again,
+    // keeps its numbers, is not doubled and checks it.
+    const int other = (active + 1) % 3;
+    ASSERT_TRUE(win::input::ChooseMenuCommand(FrameWnd(), AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(other)));
+    win::PumpMessages();
+    EXPECT_EQ(Frame()->MDIGetActive()->m_hWnd, windowTitled(texts[static_cast<std::size_t>(other)]));
+    const std::vector<std::string> before = texts;
+    ASSERT_TRUE(win::input::OpenMenu(FrameWnd(), position));
+    EXPECT_EQ(listed(texts), other);
+    EXPECT_EQ(texts, before);
 }
 
 TEST_F(DesktopTest, ArrangeIconsLinesTheMinimizedWindowsAlongTheBottom)

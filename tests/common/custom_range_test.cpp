@@ -105,6 +105,41 @@ TEST(MaintainNumericRangeVal, DoublesAndLongs)
     EXPECT_EQ(longs.GetValue(), Am_Value(500L));
 }
 
+// A value read from a codeplug stays as read, off the grid or past the range,
+// and reads outside; the first value the user gives is kept on the grid again.
+TEST(MaintainRangeVal, LeavesAValueAsReadUntilTheUserChangesIt)
+{
+    struct Case {
+        const char* name;
+        bool hybrid;
+        int max; // of the plain range, step 20
+        Am_Value read;
+        Am_Value typed;
+        Am_Value kept;
+    };
+    const Case cases[] = {
+        {"past the end", false, 180, Am_Value(200), Am_Value(175), Am_Value(180)},
+        {"off the grid", false, 60, Am_Value(36), Am_Value(37), Am_Value(40)},
+        {"hybrid past the end", true, 0, Am_Value(1000), Am_Value(8), Am_Value(10)},
+        {"hybrid off the grid", true, 0, Am_Value(7), Am_Value(12), Am_Value(10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDbRange range = c.hybrid ? MakeHybridRangeObj(Am_Value(kRangeOffText), Am_Value(635), Am_Value(kRangeOffText),
+                                                       5, 0, 0, disabledFor0_GetMaxIndex, disabledFor0_IndexToVal,
+                                                       disabledFor0_IsValInRange, getDataTypeForDisabledHybridRange,
+                                                       maintainHybridRangeVal, Am_Value(5), Am_Value(635))
+                                  : MakeStdRangeObj(Am_Value(0), Am_Value(c.max), Am_Value(0), Am_Value(20), 0, 0);
+        dbNoteLoadedValue(range, SLOT_VALUE, c.read);
+        range.SetValue(c.read);
+        EXPECT_EQ(range.GetValue(), c.read);
+        EXPECT_TRUE(dbIsLoadedValueOutside(range));
+        range.SetValue(c.typed);
+        EXPECT_EQ(range.GetValue(), c.kept);
+        EXPECT_FALSE(dbIsLoadedValueOutside(range));
+    }
+}
+
 CDbRange MakeOffOnGrid()
 {
     return MakeHybridRangeObj(Am_Value(kRangeOffText), Am_Value(635), Am_Value(kRangeOffText), 5, 0, 0,

@@ -201,9 +201,12 @@ TEST_F(ScanListBlocks, CodesPastTheRecordsLoadAsUnknownAndStay)
     Reopen(image);
     EXPECT_EQ(Index(doc->Member(1, 1), SCAN_MEM_PER), 0);
     EXPECT_EQ(Text(doc->Member(1, 2), SCAN_MEM_GROUP), "Все группы");
-    EXPECT_EQ(Value(doc->List(1), SCAN_PRIORITY_INTERVAL).AsInt(), 500);
-    EXPECT_EQ(Value(doc->List(1), SCAN_SIG_WAIT).AsInt(), 50);
-    EXPECT_EQ(Value(doc->List(1), SCAN_ACTIVITY_SEARCH).AsInt(), 2500);
+    // Times outside their ranges stay as read and read invalid until changed.
+    EXPECT_EQ(Value(doc->List(1), SCAN_PRIORITY_INTERVAL).AsInt(), 250);
+    EXPECT_EQ(Value(doc->List(1), SCAN_SIG_WAIT).AsInt(), 0);
+    EXPECT_EQ(Value(doc->List(1), SCAN_ACTIVITY_SEARCH).AsInt(), 3750);
+    for (Am_Slot_Key key : {SCAN_PRIORITY_INTERVAL, SCAN_SIG_WAIT, SCAN_ACTIVITY_SEARCH})
+        EXPECT_TRUE(dbIsLoadedValueOutside(doc->List(1).Get_Object(key))) << key;
     EXPECT_TRUE(Reported(boxes, "номер группы"));
     EXPECT_TRUE(Reported(boxes, "время вне"));
     EXPECT_LE(boxes.shown.size(), 5u);

@@ -80,6 +80,32 @@ TEST_F(PortListTest, TheSystemsDescriptionComesWithAUsbPort) {
     EXPECT_EQ(ports[0].description, "FTDI FT232R USB UART");
 }
 
+TEST_F(PortListTest, AStableNameAndItsTtyEachSayWhatTheOtherIs) {
+    Terminal("ttyUSB0");
+    fs::create_symlink("../../ttyUSB0", root / "dev" / "serial" / "by-id" / "usb-FTDI_FT232R_A50285BI-if00-port0");
+    const fs::path usb = root / "devices" / "usb1" / "1-1";
+    fs::create_directories(usb / "1-1:1.0" / "ttyUSB0");
+    std::ofstream(usb / "manufacturer") << "FTDI\n";
+    std::ofstream(usb / "product") << "FT232R USB UART\n";
+    fs::create_directories(root / "class" / terminal.filename());
+    fs::create_symlink(usb / "1-1:1.0" / "ttyUSB0", root / "class" / terminal.filename() / "device");
+    // A modem of its own: no stable name, no USB description.
+    const int other = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::grantpt(other), 0);
+    ASSERT_EQ(::unlockpt(other), 0);
+    fs::create_symlink(::ptsname(other), root / "dev" / "ttyACM0");
+    const auto ports = dev::ListSerialPorts(root / "dev", root / "class");
+    ::close(other);
+    ASSERT_EQ(ports.size(), 3u);
+    EXPECT_EQ(ports[0].path.filename(), "usb-FTDI_FT232R_A50285BI-if00-port0");
+    EXPECT_EQ(ports[0].description, "FTDI FT232R USB UART, ttyUSB0");
+    EXPECT_EQ(ports[1].path.filename(), "ttyUSB0");
+    EXPECT_EQ(ports[1].description, "FTDI FT232R USB UART, usb-FTDI_FT232R_A50285BI-if00-port0");
+    EXPECT_EQ(ports[2].path.filename(), "ttyACM0");
+    EXPECT_EQ(ports[2].description, "");
+}
+
 TEST_F(PortListTest, AnEmptyOrMissingFolderListsNothing) {
     EXPECT_TRUE(Names().empty());
     EXPECT_TRUE(dev::ListSerialPorts(root / "none", root / "none").empty());

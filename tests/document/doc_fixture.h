@@ -127,6 +127,16 @@ inline void PutWord(std::vector<uint8_t>& image, size_t at, unsigned v)
     image[at + 1] = static_cast<uint8_t>(v);
 }
 
+// The image made `size` bytes long: filler after the read-write region's
+// blocks, the size in the radio information and in the read-only region's
+// trailer (EditFileImage makes the checksum right).
+inline void Lengthen(std::vector<uint8_t>& image, size_t size)
+{
+    image.resize(size, 0xFF);
+    PutWord(image, 62, static_cast<unsigned>(size));
+    PutWord(image, 125, static_cast<unsigned>(size));
+}
+
 // Makes the codeplug file `path` from a new portable codeplug of the first model.
 inline void MakeCodeplugFile(const std::string& path)
 {

@@ -101,11 +101,13 @@ TEST_F(DocRoads, NewCodeplugImageIsAsLongAsItsSizeField)
     EXPECT_EQ(opened.GetDocState().rwRegionSize, 8000);
 }
 
+// An image longer than a new codeplug's (filler after its blocks), its size
+// field and its length in step: saved again it keeps its size.
 TEST_F(DocRoads, SavedAgainTheImageFollowsItsSizeField)
 {
     const std::string path = folder.File("size.cpg");
     MakeCodeplugFile(path);
-    EditFileImage(path, [](std::vector<uint8_t>& image) { PutWord(image, 62, 9000); });
+    EditFileImage(path, [](std::vector<uint8_t>& image) { Lengthen(image, 9000); });
     CTavikDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
     EXPECT_EQ(doc.GetDocState().codeplugTotalSize, 9000);
@@ -116,6 +118,26 @@ TEST_F(DocRoads, SavedAgainTheImageFollowsItsSizeField)
     EXPECT_EQ(image.size(), 9000u);
     EXPECT_EQ(Word(image, 62), 9000u);
     EXPECT_EQ(Word(image, 125), 9000u);
+    EXPECT_EQ(image, FileImage(path));
+}
+
+// A size field that disagrees with the image's length is a damaged file on
+// the file road as on the radio's: refused with a message, nothing opened
+// (saved, it would cut or pad the image to the size it names).
+TEST_F(DocRoads, ASizeFieldThatDisagreesWithTheImageIsRefused)
+{
+    for (const unsigned size : {9000u, 0xFF00u, 0u, 8127u}) {
+        SCOPED_TRACE(size);
+        const std::string path = folder.File("size.cpg");
+        MakeCodeplugFile(path);
+        EditFileImage(path, [&](std::vector<uint8_t>& image) { PutWord(image, 62, size); });
+        boxes.shown.clear();
+        CTavikDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+        ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+        EXPECT_NE(boxes.shown[0].text.find("не совпадает с длиной образа"), std::string::npos);
+        EXPECT_FALSE(doc.GetDatabase().Valid());
+    }
 }
 
 // An opened codeplug, and a second file whose image is refused: nothing of
@@ -143,7 +165,7 @@ protected:
             image[byte] = value;
             image[91 + 3] = static_cast<uint8_t>((image[91 + 3] & 0x0F) | 0x00);   // mobile
             image[91 + 8] |= 0x08;                                                 // narrowband only
-            PutWord(image, 62, 12000);
+            Lengthen(image, 12000);
         });
     }
     void ExpectUnchanged()
@@ -263,7 +285,7 @@ TEST_F(DocRoads, AFailedUnpackLeavesTheCodeplugTheDocumentHeldAsItWas)
     const std::string other = folder.File("other.cpg");
     MakeCodeplugFile(held);
     MakeCodeplugFile(other);
-    EditFileImage(other, [](std::vector<uint8_t>& image) { PutWord(image, 62, 12000); });
+    EditFileImage(other, [](std::vector<uint8_t>& image) { Lengthen(image, 12000); });
     const std::vector<uint8_t> otherImage = FileImage(other);
     const unsigned blocks = otherImage[128 + 3];
     ASSERT_GT(blocks, 1u);
@@ -377,7 +399,7 @@ TEST_F(DocRoads, EachDocumentKeepsItsOwnContext)
     EditFileImage(path, [](std::vector<uint8_t>& image) {
         image[91 + 3] &= 0x0F;   // mobile
         image[91 + 8] |= 0x08;   // channel spacing 12.5 kHz only
-        PutWord(image, 62, 9000);
+        Lengthen(image, 9000);
     });
     auto portable = NewDocument(GetRadioModels()[0].guid);
     auto mobile = std::make_unique<CTavikDoc>();

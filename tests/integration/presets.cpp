@@ -1,5 +1,6 @@
 #include "tests/integration/presets.h"
 
+#include "common/doc_state.h"
 #include "platform/cg/cg_bits.h"
 #include "platform/db/db_fields.h"
 #include "platform/udc/fh_file_handler.h"
@@ -207,7 +208,11 @@ std::unique_ptr<CTavikDoc> NewPresetDocument(const Preset& p)
     const Am_Object info = PartOf(*doc, RADINFO_PART);
     info.Get_Object(RADINFO_ORIG_MAIN_VER)
         .Set(SLOT_VALUE, Am_Value((p.version < 10 ? "0" : "") + std::to_string(p.version)));
+    // A 16 KB radio: the size field and the image packed agree (a file whose
+    // size field names another length than its image's is refused).
     info.Get_Object(RADINFO_CP_SIZE).Set(SLOT_VALUE, 16384L);
+    CodeplugTotalSize() = 16384;
+    RwRegionSize() = CodeplugTotalSize() - RoRegionSize();
     // The keypad list follows the ergotype; where it keeps no choice the
     // technician picks the first item.
     const CDbListInfo keypad(PartOf(*doc, RADCFG_OBJ).Get_Object(RADCFG_MIC_KEYPAD_CFG));
@@ -305,6 +310,26 @@ int MoveFieldsAwayFromDefaults(CTavikDoc& doc)
     return static_cast<int>(moved.size());
 }
 
+bool MoveField(const Am_Object& field) { return Move(field); }
+
+void VisitAllFields(CTavikDoc& doc, const std::function<void(const Am_Object&, const std::string&)>& visit)
+{
+    doc.MakeContextCurrent();
+    const Am_Object root = doc.GetDatabase();
+    for (Am_Slot_Key key : root.Get_Part_Keys()) {
+        const Am_Object part = root.Get_Part(key);
+        if (!part.Valid())
+            continue;
+        if (CDbRecSet::Is(part)) {
+            const CDbRecSet set(part);
+            for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
+                VisitFields(set.GetRecord(r), std::to_string(key) + "#" + std::to_string(r), visit);
+        } else {
+            VisitFields(part, std::to_string(key), visit);
+        }
+    }
+}
+
 std::vector<std::string> Describe(CTavikDoc& doc)
 {
     std::vector<std::string> out;
@@ -317,26 +342,14 @@ std::vector<std::string> Describe(CTavikDoc& doc)
         if (CDbRecSet::Is(part))
             out.push_back(std::to_string(key) + " records " + std::to_string(CDbRecSet(part).GetNumberOfRecords()));
     }
-    auto line = [&](const Am_Object& field, const std::string& path) {
+    VisitAllFields(doc, [&](const Am_Object& field, const std::string& path) {
         if (!Applies(field) || !Compared(field.Get_Key()))
             return;
         std::string text = path + " " + field.Get(SLOT_VALUE).AsString();
         if (CDbListInfo::Is(field))
             text += " #" + std::to_string(CDbListInfo(field).GetIndex());
         out.push_back(text);
-    };
-    for (Am_Slot_Key key : root.Get_Part_Keys()) {
-        const Am_Object part = root.Get_Part(key);
-        if (!part.Valid())
-            continue;
-        if (CDbRecSet::Is(part)) {
-            const CDbRecSet set(part);
-            for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
-                VisitFields(set.GetRecord(r), std::to_string(key) + "#" + std::to_string(r), line);
-        } else {
-            VisitFields(part, std::to_string(key), line);
-        }
-    }
+    });
     return out;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/db/db.h"
 #include "platform/win/services.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -172,6 +173,16 @@ void FillRecordSets(CTavikDoc& doc, int share, const std::set<Am_Slot_Key>& outs
 // model properties and the radio information (they decide the layout) are
 // left alone. Answers the number of fields moved.
 int MoveFieldsAwayFromDefaults(CTavikDoc& doc);
+
+// Calls `visit` for every field of the database (a field: a part with a
+// value), in records of record sets too, identity parts included; `path`
+// names where it is ("part/key#record/key"), the same in every document of
+// the same shape.
+void VisitAllFields(CTavikDoc& doc, const std::function<void(const Am_Object&, const std::string&)>& visit);
+
+// One move of the field away from its value, as MoveFieldsAwayFromDefaults
+// moves it; false when there is none.
+bool MoveField(const Am_Object& field);
 
 // Whether Describe compares the field under the key.
 bool Compared(Am_Slot_Key key);

@@ -2,11 +2,19 @@
 // message box answered by a click.
 #include "qt_fixture.h"
 
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
 
 #include <QAbstractItemDelegate>
 #include <QFontMetrics>
+#include <QComboBox>
 #include <QHeaderView>
+<<<<<<< HEAD
+#include <QComboBox>
+#include <QAbstractItemView>
+=======
+#include <QKeyEvent>
+>>>>>>> i49a
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -172,6 +180,99 @@ TEST_F(ControlsTest, TheGridIsAnEditableTableWhoseEditsTheModelFilters)
     table->horizontalHeader()->resizeSection(0, 140);
     EXPECT_EQ(win::WindowFromHandle(grid)->grid.columns[0].width, 140);
     EXPECT_TRUE(Seen(GRN_COLUMNRESIZED));
+}
+
+<<<<<<< HEAD
+TEST_F(ControlsTest, HeadersAndChoicesThatWouldBeCutOffGetTheWidthOfTheirText)
+{
+    const HWND grid = Item(kGrid);
+    win::GridColumn header;
+    header.header = "Интервал повторения вызова";
+    win::GridColumn choice;
+    choice.header = "Тон";
+    choice.kind = win::GridColumnKind::DropDownList;
+    choice.choices = {"Нет", "Сигнализация по первому каналу приоритета"};
+    win::GridSetColumns(grid, {header, choice});
+    win::GridSetRowCount(grid, 1);
+    win::GridSetCellText(grid, 0, 1, choice.choices[1]);
+    auto* table = WidgetOf<QTableWidget>(grid);
+    ASSERT_NE(table, nullptr);
+    // The current column's header is drawn in bold: it fits even so.
+    QFont bold = table->horizontalHeader()->font();
+    bold.setBold(true);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_GT(table->columnWidth(c), QFontMetrics(bold).horizontalAdvance(table->horizontalHeaderItem(c)->text()))
+            << c;
+    EXPECT_GT(table->columnWidth(1), table->fontMetrics().horizontalAdvance(table->item(0, 1)->text()));
+
+    // A narrow drop-down box opens a list as wide as its longest choice.
+    const HWND combo = CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 150, 100, 40, 60,
+                                      dialog_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(103)), nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    for (const std::string& text : choice.choices)
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    auto* box = WidgetOf<QComboBox>(combo);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_LT(box->width(), box->fontMetrics().horizontalAdvance(box->itemText(1)));
+    EXPECT_GT(box->view()->minimumWidth(), box->view()->fontMetrics().horizontalAdvance(box->itemText(1)));
+=======
+// Enter in a cell's editor keeps the edit at once, before any other key
+// reaches the grid's owner; Escape throws the edit away.
+TEST_F(ControlsTest, EnterKeepsAGridEditAndEscapeThrowsItAway)
+{
+    const HWND grid = Item(kGrid);
+    win::GridColumn name;
+    name.header = "Имя";
+    win::GridColumn list;
+    list.header = "Тип";
+    list.kind = win::GridColumnKind::DropDownList;
+    list.choices = {"Нет", "Ruvio", "Nemra"};
+    win::GridSetColumns(grid, {name, list});
+    win::GridSetRowCount(grid, 2);
+    win::GridSetCellText(grid, 0, 0, "Канал");
+    win::GridSetCellText(grid, 0, 1, "Нет");
+    auto* table = WidgetOf<QTableWidget>(grid);
+    ASSERT_NE(table, nullptr);
+
+    const struct {
+        const char* what;
+        int column;
+        Qt::Key key;
+        const char* kept;
+    } cases[] = {
+        {"Enter in a text cell", 0, Qt::Key_Return, "Репитер"},
+        {"Enter on the keypad", 0, Qt::Key_Enter, "Репитер"},
+        {"Escape in a text cell", 0, Qt::Key_Escape, "Канал"},
+        {"Enter in a list cell", 1, Qt::Key_Return, "Nemra"},
+        {"Escape in a list cell", 1, Qt::Key_Escape, "Нет"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        win::GridSetCellText(grid, 0, 0, "Канал");
+        win::GridSetCellText(grid, 0, 1, "Нет");
+        g_notes.clear();
+        const QModelIndex cell = table->model()->index(0, c.column);
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        QWidget* editor = table->indexWidget(cell);
+        if (!editor) editor = table->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentIndex(2);
+        else
+            qobject_cast<QLineEdit*>(editor)->setText(QString::fromUtf8(u8"Репитер"));
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(editor, &press);
+        // The model holds the cell's value as soon as the key is handled.
+        EXPECT_EQ(win::GridGetCellText(grid, 0, c.column), c.kept);
+        QApplication::processEvents();
+        EXPECT_EQ(win::GridGetCellText(grid, 0, c.column), c.kept);
+        EXPECT_EQ(table->item(0, c.column)->text(), FromCp(c.kept));
+        EXPECT_EQ(table->indexWidget(cell), nullptr); // the editor is closed
+        EXPECT_EQ(Seen(GRN_CELLCHANGED), c.key != Qt::Key_Escape);
+    }
+>>>>>>> i49a
 }
 
 TEST_F(ControlsTest, TheUpDownControlStepsItsBuddy)

@@ -11,10 +11,25 @@
 #include "identity/mdf_db.h"
 #include "identity/model_caps.h"
 #include "identity/radinfo_db.h"
+#include "common/doc_state.h"
+#include "platform/mfc/mfc_dialog.h"
+#include "platform/qt/qt_widgets.h"
+#include "platform/ui/ui_doc.h"
+#include "platform/ui/ui_winrep.h"
+#include "platform/win/input.h"
+#include "radiocfg/radcfg_db.h"
+#include "radiocfg/radcfg_windows.h"
 #include "platform/win/codepage.h"
+#include "platform/win/window.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace qtd::test {
 namespace {
@@ -73,6 +88,90 @@ void MakeRichestCodeplug(const std::string& path)
     ASSERT_TRUE(made.OnSaveDocument(path.c_str()));
 }
 
+// Whether the model lets a control take input by its own state and that of
+// the windows around it, up to its frame (a frame disabled under a modal
+// dialog is not drawn greyed).
+bool EnabledInModel(HWND hwnd)
+{
+    for (HWND h = hwnd; h; h = ::GetParent(h)) {
+        const win::Window* w = win::WindowFromHandle(h);
+        if (!w || !(w->style & WS_CHILD) || w->kind == win::Kind::Frame) break;
+        if (!w->Enabled()) return false;
+    }
+    return true;
+}
+
+void Descendants(HWND hwnd, std::vector<HWND>& out)
+{
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w) return;
+    for (HWND child : w->children) {
+        out.push_back(child);
+        Descendants(child, out);
+    }
+}
+
+// Every control of a window, on every page of its sheets, is drawn enabled
+// exactly when the model has it so; the number of controls compared.
+int ExpectEnabledAsTheModel(Display& display, HWND window)
+{
+    std::vector<HWND> all;
+    Descendants(window, all);
+    std::vector<CPropertySheet*> sheets;
+    for (HWND h : all)
+        if (auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(h))) sheets.push_back(sheet);
+    int compared = 0;
+    const auto compare = [&] {
+        std::vector<HWND> now;
+        Descendants(window, now);
+        for (HWND h : now) {
+            const win::Window* w = win::WindowFromHandle(h);
+            QWidget* widget = display.WidgetFor(h);
+            if (!w || !widget || w->kind == win::Kind::Dialog || !(w->style & WS_CHILD)) continue;
+            EXPECT_EQ(widget->isEnabled(), EnabledInModel(h))
+                << "control " << w->id << " (" << win::KindName(w->kind) << ") \"" << w->text << "\" of dialog "
+                << win::WindowFromHandle(w->parent)->dialog.templateId;
+            ++compared;
+        }
+    };
+    compare();
+    // The pages as the user brings them up: by their tabs.
+    for (CPropertySheet* sheet : sheets) {
+        QWidget* widget = display.WidgetFor(sheet->m_hWnd);
+        auto* tabs = widget ? widget->findChild<QTabBar*>() : nullptr;
+        EXPECT_NE(tabs, nullptr);
+        if (!tabs) continue;
+        EXPECT_EQ(tabs->count(), sheet->GetPageCount());
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            win::PumpMessages();
+            display.Flush();
+            EXPECT_EQ(sheet->GetActiveIndex(), i);
+            compare();
+        }
+    }
+    return compared;
+}
+
+// Whether the screen marks a tab as holding an invalid field: the text in
+// the mark's red.
+bool TabMarked(const QTabBar& tabs, int index)
+{
+    return tabs.tabTextColor(index) == InvalidMarkColour();
+}
+
+// Whether a tab lies whole in the bar and under none of its scroll arrows.
+bool TabInSight(const QTabBar& tabs, int index)
+{
+    const QRect tab = tabs.tabRect(index);
+    if (tab.left() < 0 || tab.right() >= tabs.width()) return false;
+    for (const QToolButton* arrow : tabs.findChildren<QToolButton*>())
+        if (arrow->isVisible() && arrow->geometry().left() <= tab.right() && arrow->geometry().right() >= tab.left())
+            return false;
+    return true;
+}
+
 TEST_F(IntegrationScreenshotTest, EveryFeatureWindowOfTheRichestModel)
 {
     QTemporaryDir folder;
@@ -111,12 +210,115 @@ TEST_F(IntegrationScreenshotTest, EveryFeatureWindowOfTheRichestModel)
         ASSERT_FALSE(image.isNull());
         EXPECT_GT(ColourCount(image), 4);
         EXPECT_TRUE(image.save(shots + QStringLiteral("/integration_%1.png").arg(id)));
+        // The screen shows which controls apply as the model does.
+        EXPECT_GT(ExpectEnabledAsTheModel(*display_, child->m_hWnd), 0);
         ++opened;
         ::SendMessage(child->m_hWnd, WM_CLOSE, 0, 0);
         win::PumpMessages();
     }
     // The richest model offers every window of the menu.
     EXPECT_EQ(opened, static_cast<int>(std::size(kWindows)));
+}
+
+// The radio configuration of the richest model, as a technician goes
+// through it by keyboard: Ctrl+PgDn brings up each of its pages in turn with
+// its tab in sight, Ctrl+Tab does the same inside the window (it does not go
+// to another document window), and a field made invalid on a page not yet
+// shown marks that page's tab.
+TEST_F(IntegrationScreenshotTest, TheRadioConfigurationByKeyboardWithAnInvalidPageMarked)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = win::Utf8ToCp1251(folder.filePath(QStringLiteral("richest.cpg")).toStdString());
+    MakeRichestCodeplug(path);
+    ASSERT_NE(app_->OpenDocumentFile(path.c_str()), nullptr);
+    win::PumpMessages();
+    Command(ID_FEAT_RADCFG);
+    CUiMChWnd* child = Child(ID_FEAT_RADCFG);
+    ASSERT_NE(child, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CRadCfgNRecView, child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CRadCfgPSheet* sheet = view->GetSheet();
+    Resize(ID_FEAT_RADCFG, 760, 520);
+    auto* tabs = display_->WidgetFor(sheet->m_hWnd)->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    const int count = sheet->GetPageCount();
+    ASSERT_GE(count, 15);
+    EXPECT_EQ(tabs->count(), count);
+    const HWND tabHwnd = reinterpret_cast<HWND>(sheet->SendMessage(PSM_GETTABCONTROL, 0, 0));
+    const auto marked = [&](int index) {
+        const win::Window* tw = win::WindowFromHandle(tabHwnd);
+        return tw && tw->tab.items[static_cast<size_t>(index)].marked;
+    };
+
+    // The microphone gain made invalid while its page has not been shown.
+    const Am_Object gain = DbPart(RADCFG_OBJ).Get_Object(4152);
+    CUiCtrlRepSlot tie;
+    ASSERT_TRUE(QelGetWinIDMap().FindCtrlRepSlot(gain, tie));
+    int gainPage = -1;
+    for (int i = 0; i < count; ++i)
+        if (sheet->GetPage(i)->m_nIDTemplate == tie.dialogId) gainPage = i;
+    ASSERT_GT(gainPage, 0);
+    ASSERT_EQ(sheet->GetPage(gainPage)->m_hWnd, nullptr);
+    gain.Set(SLOT_VALID, false);
+    ASSERT_TRUE(uiIsFieldInvalid(gain));
+    win::PumpMessages();
+    app_->OnIdle(0);
+    display_->Flush();
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(marked(i), i == gainPage) << i;
+        EXPECT_EQ(TabMarked(*tabs, i), i == gainPage) << i;
+    }
+    Save(display_->Grab(child->m_hWnd), QStringLiteral("radcfg_invalid_page_tab.png"));
+
+    // Ctrl+PgDn from a control of the first page through every page, the
+    // tab of the page shown in sight each time; Ctrl+Tab goes on likewise.
+    sheet->SetActivePage(0);
+    win::PumpMessages();
+    display_->Flush();
+    QMdiArea* area = nullptr;
+    for (QWidget* w = display_->WidgetFor(child->m_hWnd); w && !area; w = w->parentWidget())
+        area = qobject_cast<QMdiArea*>(w);
+    ASSERT_NE(area, nullptr);
+    ASSERT_GE(area->subWindowList().size(), 2); // the tree is open too
+    QMdiSubWindow* active = area->activeSubWindow();
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        const HWND focus = ::GetNextDlgTabItem(sheet->GetActivePage()->m_hWnd, nullptr, FALSE);
+        ASSERT_NE(focus, nullptr);
+        ASSERT_TRUE(win::input::Focus(focus));
+        display_->Flush();
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(display_->WidgetFor(focus), &event);
+        QCoreApplication::processEvents();
+        win::PumpMessages();
+        display_->Flush();
+    };
+    for (int i = 1; i < count + 2; ++i) {
+        SCOPED_TRACE(i);
+        if (i < count)
+            press(Qt::Key_PageDown, Qt::ControlModifier);
+        else
+            press(Qt::Key_Tab, Qt::ControlModifier);
+        const int shown = i % count;
+        EXPECT_EQ(sheet->GetActiveIndex(), shown);
+        EXPECT_EQ(tabs->currentIndex(), shown);
+        EXPECT_TRUE(TabInSight(*tabs, shown));
+        EXPECT_EQ(area->activeSubWindow(), active);
+        if (shown == gainPage) Save(display_->Grab(child->m_hWnd), QStringLiteral("radcfg_invalid_page.png"));
+    }
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(sheet->GetActiveIndex(), 0);
+    EXPECT_EQ(area->activeSubWindow(), active);
+
+    // Valid again: no tab is marked.
+    gain.Set(SLOT_VALID, true);
+    win::PumpMessages();
+    app_->OnIdle(0);
+    display_->Flush();
+    for (int i = 0; i < count; ++i) {
+        EXPECT_FALSE(marked(i)) << i;
+        EXPECT_FALSE(TabMarked(*tabs, i)) << i;
+    }
 }
 
 } // namespace

@@ -250,8 +250,12 @@ TEST_F(ShellScreenshotTest, ThePortPageListsTheSerialDevices)
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->isEditable());
     ASSERT_EQ(combo->count(), 2);
+    // Each says what it is: the stable name which tty, the tty its stable name.
     EXPECT_TRUE(combo->itemText(0).contains(QStringLiteral("serial/by-id/usb-FTDI")));
-    EXPECT_TRUE(combo->itemText(1).endsWith(QStringLiteral("/ttyUSB0")));
+    EXPECT_TRUE(combo->itemText(0).endsWith(QStringLiteral("(ttyUSB0)"))) << combo->itemText(0).toStdString();
+    EXPECT_TRUE(combo->itemText(1).startsWith(QString::fromStdString((dev / "ttyUSB0").string()) + QStringLiteral(" (")));
+    EXPECT_TRUE(combo->itemText(1).endsWith(QStringLiteral("(usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0)")))
+        << combo->itemText(1).toStdString();
     EXPECT_EQ(combo->currentText(), QString::fromStdString((dev / "ttyUSB0").string()));
     Save(display_->Grab(options.m_hWnd, true), QStringLiteral("shell_port_page.png"));
     options.DestroyWindow();

@@ -57,8 +57,9 @@ TEST_F(SigCfgLoad, ARevertIndexPastThePersonalitiesLoadsAsNone)
     ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
     EXPECT_THAT(boxes.shown[0].text, HasSubstr("Конвенциональн-41"));
     EXPECT_EQ(Text(*doc, SIGCFG_EMER_RVT_PER), "Без базового");
+    // Saved with no edit, the radio keeps the index it holds.
     ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
-    EXPECT_EQ(SigCfgEntry(doctest::FileImage(path))[14], 255);
+    EXPECT_EQ(SigCfgEntry(doctest::FileImage(path))[14], 40);
 }
 
 // With no revert personality and a personality that cannot transmit on Zuv,

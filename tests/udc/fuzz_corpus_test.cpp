@@ -1,6 +1,7 @@
 // Replays the fuzz target's corpus as an ordinary test: every case runs
 // through the file handler and the image reader (under the sanitizers in the
-// debug build), and the reader makes of each what its name says.
+// debug build), and the reader makes of each what its name says: ok- read
+// and split, long- read but not split, any other refused.
 #include "tests/udc/fuzz/fuzz_codeplug.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,11 @@ TEST(FuzzCorpus, EveryCaseIsReadOrRefusedAsItsNameSays)
             expected = fuzz::FILE_READ | fuzz::IMAGE_LOADED | fuzz::IMAGE_UNPACKED;
         else if (name.rfind("ok-image-", 0) == 0)
             expected = fuzz::IMAGE_LOADED | fuzz::IMAGE_UNPACKED;
+        // Sound images whose entries are longer than the layout's: not split.
+        else if (name.rfind("long-file-", 0) == 0)
+            expected = fuzz::FILE_READ | fuzz::IMAGE_LOADED;
+        else if (name.rfind("long-image-", 0) == 0)
+            expected = fuzz::IMAGE_LOADED;
         EXPECT_EQ(result, expected) << name;
         ++cases;
     }

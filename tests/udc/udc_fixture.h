@@ -98,8 +98,9 @@ inline CcgEntryLayout* Entry(std::initializer_list<std::pair<unsigned, CcgFieldL
     return e;
 }
 
-// The layout: every block of the fixture, in a read-write region of rwSize.
-inline CcgCpLayout* BuildLayout(int rwSize = 8000, unsigned aliasLen = 14)
+// The layout: every block of the fixture (the zone-alias block only with
+// zoneAlias), in a read-write region of rwSize.
+inline CcgCpLayout* BuildLayout(int rwSize = 8000, unsigned aliasLen = 14, bool zoneAlias = true)
 {
     auto* layout = new CcgCpLayout(1, 0, 128 + rwSize, new CcgConfigLayout("fixture", 0, 0, 1), 2);
     auto* ro = new CcgRegionLayout(0, 127, CcgLayoutOptions(0), 1);
@@ -135,10 +136,11 @@ inline CcgCpLayout* BuildLayout(int rwSize = 8000, unsigned aliasLen = 14)
         kZoneChan.GetAbsoluteBitNum(),
         Entry({{CG_TYPE, new CcgNumFieldLayout(0, 3, 2)}, {CG_PTR, new CcgNumFieldLayout(1, 8, 7)}}), BLOCK_FMT_21,
         UNIT_TYPE_BYTES, 0, 16, 2, "Блок назначения персональности"));
-    rw->AddBlockLayout(new CcgTwoDimBlockLayout(kZoneAlias.GetAbsoluteBitNum(),
-                                                Entry({{CG_ALIAS, new CcgCharFieldLayout(0, 7, 8)}}), BLOCK_FMT_18,
-                                                UNIT_TYPE_BYTES, 1, static_cast<unsigned char>(aliasLen), 1,
-                                                "Псевдоним зоны"));
+    if (zoneAlias)
+        rw->AddBlockLayout(new CcgTwoDimBlockLayout(kZoneAlias.GetAbsoluteBitNum(),
+                                                    Entry({{CG_ALIAS, new CcgCharFieldLayout(0, 7, 8)}}),
+                                                    BLOCK_FMT_18, UNIT_TYPE_BYTES, 1,
+                                                    static_cast<unsigned char>(aliasLen), 1, "Псевдоним зоны"));
     layout->AddReadWriteRegionLayout(rw);
     return layout;
 }

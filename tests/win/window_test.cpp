@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -359,6 +361,50 @@ TEST_F(WindowTest, DialogKeysPressTheDefaultButtonAndCancel)
     EXPECT_EQ(g_events, expected);
     win::input::PressKey(VK_TAB);
     EXPECT_EQ(GetFocus(), GetDlgItem(d, IDOK));
+}
+
+// Alt and a letter: a label gives the focus to the control after it, a
+// button or check box is pressed; the letter's case does not matter.
+TEST_F(WindowTest, AltAndALabelsLetterGoToItsControl)
+{
+    using namespace win::dlg;
+    win::DialogTemplate t = PasswordTemplate();
+    t.items = {
+        Label("&Имя:", 2414, 7, 10, 40, 8),
+        Edit(2415, 50, 8, 120, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        CheckBox("&Вкл.", 2416, 7, 24, 60, 10),
+        Label("Без буквы:", 2417, 7, 38, 40, 8),
+        DefPushButton("OK", IDOK, 30, 50, 50, 14),
+        PushButton("О&тмена", IDCANCEL, 95, 50, 50, 14),
+    };
+    HWND d = MakeDialog(t);
+    win::input::Focus(GetDlgItem(d, IDOK));
+    g_events.clear();
+    EXPECT_TRUE(win::input::PressMnemonic('и'));
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, 2415));
+    EXPECT_TRUE(win::input::PressMnemonic('В'));
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, 2416));
+    EXPECT_EQ(win::WindowFromHandle(GetDlgItem(d, 2416))->button.check, static_cast<UINT>(BST_CHECKED));
+    EXPECT_FALSE(win::input::PressMnemonic('Б'));
+    EXPECT_FALSE(win::input::PressMnemonic('q'));
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, 2416));
+    EXPECT_TRUE(win::input::PressMnemonic('т'));
+    EXPECT_NE(std::find(g_events.begin(), g_events.end(), "command 2 0"), g_events.end());
+    EXPECT_EQ(win::MnemonicOf("Save && &Exit"), 'E');
+    EXPECT_EQ(win::MnemonicOf("A && B"), 0);
+}
+
+// A control of a template gets a help topic of its own (its dialog's and
+// its own id) unless the template names one; a label without an id has none.
+TEST_F(WindowTest, ControlsOfATemplateHaveTopicsOfTheirOwn)
+{
+    win::DialogTemplate t = PasswordTemplate();
+    t.items[3].helpId = 0x1234;
+    t.items[0].id = win::IDC_STATIC;
+    HWND d = MakeDialog(t);
+    EXPECT_EQ(GetWindowContextHelpId(GetDlgItem(d, 2415)), 0x80000000u | (2528u << 16) | 2415u);
+    EXPECT_EQ(GetWindowContextHelpId(GetDlgItem(d, IDCANCEL)), 0x1234u);
+    EXPECT_EQ(win::ControlHelpId(2528, 0xFFFF), 0u);
 }
 
 TEST_F(WindowTest, ModalLoopRunsUntilTheScriptEndsIt)

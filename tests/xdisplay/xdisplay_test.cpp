@@ -166,6 +166,8 @@ struct Thing {
     std::string text;
     int x = 0, y = 0, w = 0, h = 0;
     bool enabled = true;
+    bool invalid = false; // drawn with the invalid mark
+    std::string second;   // a cell's column (after its row in `id`)
 };
 
 struct Screen {
@@ -179,6 +181,12 @@ struct Screen {
         for (const Thing& t : things)
             if (t.kind == kind && t.text == text) found = &t;
         return found;
+    }
+    const Thing* Cell(int row, int column) const
+    {
+        for (const Thing& t : things)
+            if (t.kind == "cell" && t.id == row && t.second == std::to_string(column)) return &t;
+        return nullptr;
     }
     const Thing* Control(int id) const
     {
@@ -195,7 +203,7 @@ Screen ParseDump(const std::string& text)
     s.windows = text.substr(0, screen);
     if (screen == std::string::npos) return s;
     static const std::regex line(
-        R"re(^(\S+) (?:id=(-?\d+) \S+ )?"((?:[^"\\]|\\.)*)" (-?\d+) (-?\d+) (\d+) (\d+)( disabled)?$)re");
+        R"re(^(\S+) (?:id=(-?\d+) (\S+) )?"((?:[^"\\]|\\.)*)" (-?\d+) (-?\d+) (\d+) (\d+)((?: disabled| invalid)*)$)re");
     std::stringstream in(text.substr(screen + 9));
     std::string l;
     while (std::getline(in, l)) {
@@ -204,17 +212,20 @@ Screen ParseDump(const std::string& text)
         Thing t;
         t.kind = m[1];
         t.id = m[2].matched ? std::stoi(m[2]) : 0;
-        const std::string quoted = m[3];
+        t.second = m[3];
+        const std::string quoted = m[4];
         for (size_t i = 0; i < quoted.size(); ++i) {
             char c = quoted[i];
             if (c == '\\' && i + 1 < quoted.size()) c = quoted[++i] == 'n' ? '\n' : quoted[i];
             t.text += c;
         }
-        t.x = std::stoi(m[4]);
-        t.y = std::stoi(m[5]);
-        t.w = std::stoi(m[6]);
-        t.h = std::stoi(m[7]);
-        t.enabled = !m[8].matched;
+        t.x = std::stoi(m[5]);
+        t.y = std::stoi(m[6]);
+        t.w = std::stoi(m[7]);
+        t.h = std::stoi(m[8]);
+        const std::string flags = m[9];
+        t.enabled = flags.find(" disabled") == std::string::npos;
+        t.invalid = flags.find(" invalid") != std::string::npos;
         s.things.push_back(t);
     }
     return s;
@@ -298,11 +309,14 @@ protected:
         return {};
     }
 
-    bool StartProgram()
+    // The program, with the codeplug file `open` opened when one is given.
+    bool StartProgram(const fs::path& open = {})
     {
         std::string asan = "ASAN_OPTIONS=detect_leaks=0";
         if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = std::string("ASAN_OPTIONS=") + old + ":detect_leaks=0";
-        return tavik_.Start({program_.string()},
+        std::vector<std::string> args = {program_.string()};
+        if (!open.empty()) args.push_back(open.string());
+        return tavik_.Start(args,
                             {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
                              "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(),
                              "TAVIK_WINDOW_DUMP=" + (dir_ / "windows.txt").string(), "TAVIK_AUTO_ANSWER=",
@@ -410,6 +424,42 @@ protected:
             << png;
     }
 
+    // How many pixels of a thing, in the last picture taken, have the red
+    // of the invalid mark (its tint or its frame).
+    int MarkedPixels(const Thing& t) const
+    {
+        const std::string pnm = ReadFile(dir_ / "screen.pnm");
+        std::stringstream in(pnm);
+        std::string magic;
+        int width = 0, height = 0, maxval = 0;
+        in >> magic >> width >> height >> maxval;
+        if (magic != "P6" || (maxval != 255 && maxval != 65535)) return -1;
+        // Samples of one byte, or of two (the high byte first).
+        const size_t bytes = maxval == 255 ? 1 : 2;
+        const size_t data = static_cast<size_t>(in.tellg()) + 1;
+        int count = 0;
+        for (int y = std::max(0, t.y); y < std::min(height, t.y + t.h); ++y)
+            for (int x = std::max(0, t.x); x < std::min(width, t.x + t.w); ++x) {
+                const size_t at = data + 3 * bytes * (static_cast<size_t>(y) * width + x);
+                if (at + 3 * bytes > pnm.size()) return count;
+                const auto r = static_cast<unsigned char>(pnm[at]), g = static_cast<unsigned char>(pnm[at + bytes]),
+                           b = static_cast<unsigned char>(pnm[at + 2 * bytes]);
+                if ((r == 0xFF && g == 0xC8 && b == 0xC8) || (r == 0xD0 && g == 0x10 && b == 0x10)) ++count;
+            }
+        return count;
+    }
+    bool Key(const std::string& keys) { return XDo({"key", "--clearmodifiers", keys}); }
+    // The control that has the keyboard focus in the model's window dump.
+    static std::string FocusLine(const Screen& s)
+    {
+        std::stringstream lines(s.windows);
+        for (std::string l; std::getline(lines, l);)
+            if (l.find(" id=") != std::string::npos && (l.find(" focus ") != std::string::npos ||
+                                                         (l.size() > 6 && l.compare(l.size() - 6, 6, " focus") == 0)))
+                return l;
+        return {};
+    }
+
     std::map<std::string, std::string> tools_;
     fs::path program_, radiosim_, dir_;
     std::string display_;
@@ -483,6 +533,111 @@ TEST_F(RealDisplay, ReadTheRadioAndLookAtItsInformationWithMouseAndKeyboard)
     EXPECT_EQ(*status, 0) << ReadFile(dir_ / "tavik.log");
     // The port typed on the options page was kept.
     EXPECT_NE(ReadFile(dir_ / "config" / "tavik" / "hkcu.ini").find(port), std::string::npos);
+}
+
+// The conventional personalities as a technician works on them: the sheet,
+// the table reached by its bar button, a cell edited with Enter, Tab through
+// a page, Ctrl+PgDn to the next, an emptied alias marked invalid on the
+// screen, and Ctrl+F4 to close the window.
+TEST_F(RealDisplay, ThePersonalityWindowByKeyboardAndMouse)
+{
+    // A technician's codeplug of a radio with a display (the aliases apply),
+    // opened from the command line.
+    const fs::path codeplug = dir_ / "richest.cpg";
+    fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "ok-file-richest.cpg", codeplug);
+    ASSERT_TRUE(StartProgram(codeplug));
+    WaitForThing("menu-title", "Функция");
+    Shot("cnvper_01_opened");
+    ASSERT_TRUE(ChooseMenu("Функция", "Конвенциональная персональность", "cnvper_02_function_menu"));
+    constexpr int kAlias = 4001;
+    Screen s = WaitFor("the personality sheet", [](const Screen& now) {
+        return now.Control(kAlias) != nullptr && now.Find("button", "Таблица") != nullptr;
+    });
+    Shot("cnvper_03_sheet");
+
+    // The bar's "Таблица" shows the table; a cell edited and ended with Enter
+    // is in the model at once.
+    ASSERT_TRUE(ClickThing("button", "Таблица"));
+    // A hundred personalities of 47 columns: the table takes its time under the sanitizers.
+    s = WaitFor("the table", [](const Screen& now) { return now.Cell(0, 0) != nullptr; }, 120s);
+    Shot("cnvper_04_table");
+    ASSERT_TRUE(Click(*s.Cell(0, 0)));
+    ASSERT_TRUE(Key("F2"));
+    ASSERT_TRUE(Key("ctrl+a"));
+    ASSERT_TRUE(XDo({"type", "--delay", "40", "POST1"}));
+    Shot("cnvper_05_cell_typed");
+    ASSERT_TRUE(Key("Return"));
+    s = WaitFor("the cell's value in the model", [](const Screen& now) {
+        const Thing* cell = now.Cell(0, 0);
+        return cell && cell->text == "POST1" && now.windows.find(" POST1 |") != std::string::npos;
+    });
+    Shot("cnvper_06_cell_kept");
+
+    // Back to the sheet by its button: the alias edit shows the new name.
+    ASSERT_TRUE(ClickThing("button", "Одиночная запись"));
+    s = WaitFor("the sheet with the new alias", [](const Screen& now) {
+        const Thing* alias = now.Control(kAlias);
+        return alias && alias->text == "POST1";
+    });
+
+    // Tab goes from control to control on the page.
+    ASSERT_TRUE(Click(*s.Control(kAlias)));
+    std::string before = FocusLine(WaitFor("the alias focused", [](const Screen& now) {
+        return FocusLine(now).find("id=4001") != std::string::npos;
+    }));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Key("Tab"));
+        s = WaitFor("the focus on the next control", [&](const Screen& now) {
+            const std::string f = FocusLine(now);
+            return !f.empty() && f != before;
+        });
+        before = FocusLine(s);
+    }
+    Shot("cnvper_07_tabbed");
+
+    // Ctrl+PgDn shows the next page, Ctrl+PgUp the first again.
+    const std::regex firstCurrent(R"(tabs=\[\*)");
+    ASSERT_TRUE(std::regex_search(s.windows, firstCurrent)) << s.windows;
+    ASSERT_TRUE(Key("ctrl+Next"));
+    s = WaitFor("the second page", [&](const Screen& now) {
+        return !std::regex_search(now.windows, firstCurrent) && now.Control(kAlias) == nullptr;
+    });
+    Shot("cnvper_08_next_page");
+    ASSERT_TRUE(Key("ctrl+Prior"));
+    s = WaitFor("the first page", [&](const Screen& now) { return now.Control(kAlias) != nullptr; });
+
+    // The alias emptied: invalid in the model, marked red on the screen.
+    ASSERT_TRUE(Click(*s.Control(kAlias)));
+    ASSERT_TRUE(Key("ctrl+a"));
+    ASSERT_TRUE(Key("BackSpace"));
+    ASSERT_TRUE(Key("Return"));
+    s = WaitFor("the alias marked invalid", [](const Screen& now) {
+        const Thing* alias = now.Control(kAlias);
+        return alias && alias->text.empty() && alias->invalid;
+    });
+    Shot("cnvper_09_invalid_alias");
+    const Thing* alias = s.Control(kAlias);
+    ASSERT_NE(alias, nullptr);
+    EXPECT_GT(MarkedPixels(*alias), alias->w * alias->h / 4);
+    // A control that is valid is not marked.
+    for (const Thing& t : s.things)
+        if (t.kind == "control" && t.id != kAlias && t.w > 0 && t.h > 0) {
+            EXPECT_FALSE(t.invalid) << t.id;
+        }
+
+    // Ctrl+F4 closes the window; the codeplug stays open.
+    ASSERT_TRUE(Key("ctrl+F4"));
+    WaitFor("the window closed", [](const Screen& now) {
+        return now.Control(kAlias) == nullptr && now.Find("menu-title", "Функция") != nullptr;
+    });
+    Shot("cnvper_10_closed");
+
+    ASSERT_TRUE(ChooseMenu("Файл", "Выход", "cnvper_11_file_menu_exit"));
+    // The codeplug was changed: the program asks whether to save it.
+    ASSERT_TRUE(ClickThing("button", "Нет"));
+    const std::optional<int> status = tavik_.Wait(30s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end:\n" << ReadFile(dir_ / "tavik.log");
+    EXPECT_EQ(*status, 0) << ReadFile(dir_ / "tavik.log");
 }
 
 } // namespace

@@ -1,0 +1,268 @@
+// The feature windows by keyboard and mouse, as on a desktop: the record
+// windows' bar and menu items that switch between a window's record and
+// table views, Tab through a page, Ctrl+PgDn / Ctrl+PgUp and Ctrl+Tab
+// through the pages, Enter that keeps an edit, Escape that closes nothing,
+// Ctrl+F4 that closes the window, and the help keys (F1 with the control's
+// own topic, Shift+F1 for help mode).
+#include "tests/app/app_fixture.h"
+
+#include "conventional/cnvper_db.h"
+#include "conventional/cnvper_windows.h"
+#include "conventional/perasgnmt_windows.h"
+#include "conventional/scan_windows.h"
+#include "document/cmd_enable.h"
+#include "document/tavik_doc.h"
+#include "identity/mdf_db.h"
+#include "platform/db/db.h"
+#include "platform/ud/ud_pages.h"
+#include "platform/ui/ui_winrep.h"
+#include "platform/win/window.h"
+
+using namespace apptest;
+
+namespace {
+
+class WindowKeysTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewCodeplug(), nullptr);
+        // A radio with a display: the personalities' aliases apply.
+        DbPart(MDF_PART).Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, 2);
+        win::PumpMessages();
+    }
+    // Lets the idle time update the bars, as the message loop does.
+    void Idle() { app->OnIdle(0); }
+    static bool ButtonEnabled(CToolBar* bar, UINT id)
+    {
+        const win::ToolButton* b = win::ToolBarButton(bar->m_hWnd, id);
+        return b && b->enabled;
+    }
+    CPropertySheet* CnvPerSheet()
+    {
+        Command(ID_FUNC_CNVPER);
+        CUiMChWnd* frame = Window(ID_FUNC_CNVPER);
+        auto* view = frame ? DYNAMIC_DOWNCAST(CCnvPerSRecVw, frame->GetActiveView()) : nullptr;
+        return view ? view->GetSheet() : nullptr;
+    }
+};
+
+// ---- The two views of a record window
+
+TEST_F(WindowKeysTest, TheBarAndTheViewMenuSwitchBetweenTheRecordAndTheTable)
+{
+    const HMENU menu = app->GetTemplate(0)->m_hMenuShared;
+    for (UINT id : {ID_UI_VIEW_SINGLE_RECORD, ID_UI_VIEW_TABLE})
+        ASSERT_NE(win::FindMenuCommand(menu, id), nullptr) << id;
+    EXPECT_NE(win::FindMenuCommand(menu, ID_UI_VIEW_TABLE)->text.find("Таблица множественных записей"), std::string::npos);
+    EXPECT_NE(win::FindMenuCommand(menu, ID_UI_VIEW_SINGLE_RECORD)->text.find("одиночной"), std::string::npos);
+
+    // Every record window that has a table.
+    const UINT windows[] = {ID_FUNC_CNVPER, ID_FUNC_SCAN, 34005, 33882, 33889, 33888, 35010, 35007,
+                            36007,          33884,        36002, 36003, 36006, 33901, 33902};
+    int offered = 0, switched = 0;
+    for (UINT window : windows) {
+        SCOPED_TRACE(window);
+        CTavikDoc* doc = ActiveDoc();
+        ASSERT_NE(doc, nullptr);
+        bool handled = false;
+        if (!IsFeatureCommandUpdateEnabled(doc->GetDocFlags(), doc->GetModelCaps(), window, handled) && handled)
+            continue; // not offered on this radio
+        ++offered;
+        Command(window);
+        CUiMChWnd* frame = Window(window);
+        ASSERT_NE(frame, nullptr);
+        CToolBar* bar = frame->GetViewBar();
+        ASSERT_NE(bar, nullptr);
+        Idle();
+        EXPECT_TRUE(ButtonEnabled(bar, ID_UI_VIEW_TABLE));
+        EXPECT_FALSE(ButtonEnabled(bar, ID_UI_VIEW_SINGLE_RECORD));
+        // The record view goes when the table comes: only its class is kept.
+        const CRuntimeClass* record = frame->GetActiveView()->GetRuntimeClass();
+        // The bar's button shows the table ...
+        ASSERT_TRUE(win::input::ClickToolButton(bar->m_hWnd, ID_UI_VIEW_TABLE));
+        ASSERT_NE(frame->GetActiveView(), nullptr);
+        EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(CUiTblVw)));
+        Idle();
+        EXPECT_FALSE(ButtonEnabled(bar, ID_UI_VIEW_TABLE));
+        EXPECT_TRUE(ButtonEnabled(bar, ID_UI_VIEW_SINGLE_RECORD));
+        // ... and the View menu's item goes back to the record.
+        ASSERT_TRUE(win::input::ChooseMenuCommand(FrameWnd(), ID_UI_VIEW_SINGLE_RECORD));
+        EXPECT_EQ(frame->GetActiveView()->GetRuntimeClass(), record);
+        ++switched;
+        ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
+        win::PumpMessages();
+    }
+    EXPECT_EQ(switched, offered);
+    EXPECT_GE(switched, 5);
+}
+
+TEST_F(WindowKeysTest, AWindowWithoutATableOffersNone)
+{
+    Command(ID_FUNC_PER_ASGNMT);
+    CUiMChWnd* frame = Window(ID_FUNC_PER_ASGNMT);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetViewBar(), nullptr);
+    Idle();
+    EXPECT_FALSE(ButtonEnabled(frame->GetViewBar(), ID_UI_VIEW_TABLE));
+    EXPECT_FALSE(ButtonEnabled(frame->GetViewBar(), ID_UI_VIEW_SINGLE_RECORD));
+    EXPECT_FALSE(AfxIsCommandEnabled(Frame(), ID_UI_VIEW_TABLE, TRUE));
+    // A window on one object has no such bar.
+    Command(33885);
+    ASSERT_NE(Window(33885), nullptr);
+    EXPECT_EQ(Window(33885)->GetViewBar(), nullptr);
+}
+
+// ---- Keys in a feature window
+
+TEST_F(WindowKeysTest, TabMovesThroughThePageAndCtrlPgDnThroughThePages)
+{
+    CPropertySheet* sheet = CnvPerSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_GE(sheet->GetPageCount(), 3);
+    const HWND page = sheet->GetActivePage()->m_hWnd;
+    const HWND first = ::GetNextDlgTabItem(page, nullptr, FALSE);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(win::input::Focus(first));
+    EXPECT_TRUE(win::input::PressKey(VK_TAB));
+    const HWND second = ::GetFocus();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(::IsChild(page, second));
+    EXPECT_TRUE(win::input::PressKey(VK_TAB, FSHIFT));
+    EXPECT_EQ(::GetFocus(), first);
+
+    const int count = sheet->GetPageCount();
+    const struct {
+        UINT key;
+        BYTE modifiers;
+        int step;
+    } steps[] = {{VK_NEXT, FCONTROL, 1}, {VK_NEXT, FCONTROL, 1}, {VK_PRIOR, FCONTROL, -1},
+                 {VK_TAB, FCONTROL, 1},  {VK_TAB, FCONTROL | FSHIFT, -1}, {VK_PRIOR, FCONTROL, -1},
+                 {VK_PRIOR, FCONTROL, -1}};
+    int expected = sheet->GetActiveIndex();
+    for (const auto& s : steps) {
+        expected = (expected + s.step + count) % count;
+        EXPECT_TRUE(win::input::PressKey(s.key, s.modifiers));
+        EXPECT_EQ(sheet->GetActiveIndex(), expected);
+        // The focus is on the page shown, and the window is still the same.
+        EXPECT_TRUE(::IsChild(sheet->GetActivePage()->m_hWnd, ::GetFocus()));
+        EXPECT_NE(Window(ID_FUNC_CNVPER), nullptr);
+    }
+}
+
+TEST_F(WindowKeysTest, EnterKeepsAnEditEscapeClosesNothingCtrlF4ClosesTheWindow)
+{
+    CPropertySheet* sheet = CnvPerSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(0);
+    const HWND alias = ::GetDlgItem(sheet->GetPage(0)->m_hWnd, 4001);
+    ASSERT_NE(alias, nullptr);
+    ASSERT_TRUE(win::input::ReplaceText(alias, "ПОСТ"));
+    EXPECT_TRUE(win::input::PressKey(VK_RETURN));
+    // The field has the text while the edit still has the focus.
+    EXPECT_EQ(::GetFocus(), alias);
+    const Am_Object field = CDbRecSet(DbPart(CNVPER_RECSET)).GetRecord(1).Get_Object(CNVPER_ALIAS);
+    EXPECT_EQ(field.Get(SLOT_VALUE).AsString(), "ПОСТ");
+    EXPECT_TRUE(win::input::PressKey(VK_ESCAPE));
+    ASSERT_NE(Window(ID_FUNC_CNVPER), nullptr);
+    EXPECT_TRUE(::IsWindow(sheet->m_hWnd));
+
+    EXPECT_TRUE(win::input::PressKey(VK_F4, FCONTROL));
+    EXPECT_EQ(Window(ID_FUNC_CNVPER), nullptr);
+    EXPECT_NE(ActiveDoc(), nullptr); // the tree, and the document, stay
+}
+
+// ---- Invalid fields on pages not shown
+
+// A field of the record shown, invalid on a page that has not been made yet,
+// marks that page's tab at idle; another record, whose field is valid,
+// leaves it clear; the field valid again clears it.
+TEST_F(WindowKeysTest, ThePageOfAnInvalidFieldOfTheRecordShownIsMarkedBeforeItIsShown)
+{
+    const CDbRecSet personalities(DbPart(CNVPER_RECSET));
+    if (personalities.GetNumberOfRecords() < 2) personalities.AddRecordsAtEnd(2 - personalities.GetNumberOfRecords());
+    CPropertySheet* sheet = CnvPerSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* recSheet = dynamic_cast<CudRecPSheet*>(sheet);
+    ASSERT_NE(recSheet, nullptr);
+    sheet->SetActivePage(0);
+    // The field of the options page (4502) that control 4020 shows.
+    constexpr Am_Slot_Key kKey = 4220;
+    const Am_Object field = personalities.GetRecord(1).Get_Object(kKey);
+    ASSERT_TRUE(field.Valid());
+    CUiCtrlRepSlot tie;
+    ASSERT_TRUE(QelGetWinIDMap().FindCtrlRepSlot(field, tie) ||
+                QelGetWinIDMap().FindCtrlRepSlot(personalities.GetRecord(1).Get_Owner(), kKey, tie));
+    int page = -1;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (sheet->GetPage(i)->m_nIDTemplate == tie.dialogId) page = i;
+    ASSERT_GT(page, 0);
+    ASSERT_EQ(sheet->GetPage(page)->m_hWnd, nullptr);
+    const HWND tab = reinterpret_cast<HWND>(sheet->SendMessage(PSM_GETTABCONTROL, 0, 0));
+    const auto marks = [&] {
+        std::vector<int> marked;
+        for (size_t i = 0; i < win::WindowFromHandle(tab)->tab.items.size(); ++i)
+            if (win::WindowFromHandle(tab)->tab.items[i].marked) marked.push_back(static_cast<int>(i));
+        return marked;
+    };
+
+    field.Set(SLOT_APPLICABLE, true);
+    field.Set(SLOT_VALID, false);
+    Idle();
+    EXPECT_EQ(marks(), std::vector<int>{page});
+    recSheet->NavigateToRecord(2);
+    Idle();
+    EXPECT_TRUE(marks().empty());
+    recSheet->NavigateToRecord(1);
+    Idle();
+    EXPECT_EQ(marks(), std::vector<int>{page});
+    field.Set(SLOT_VALID, true);
+    Idle();
+    EXPECT_TRUE(marks().empty());
+}
+
+// ---- Help keys
+
+TEST_F(WindowKeysTest, F1AsksForTheControlsOwnTopic)
+{
+    CPropertySheet* sheet = CnvPerSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(0);
+    const UINT dialog = sheet->GetPage(0)->m_nIDTemplate;
+    const HWND alias = ::GetDlgItem(sheet->GetPage(0)->m_hWnd, 4001);
+    const HWND next = ::GetNextDlgTabItem(sheet->GetPage(0)->m_hWnd, alias, FALSE);
+    ASSERT_NE(alias, nullptr);
+    ASSERT_NE(next, nullptr);
+    std::vector<DWORD_PTR> topics;
+    for (HWND control : {alias, next}) {
+        ASSERT_TRUE(win::input::Focus(control));
+        help->requests.clear();
+        EXPECT_TRUE(win::input::PressKey(VK_F1));
+        ASSERT_EQ(help->requests.size(), 1u);
+        EXPECT_EQ(help->requests[0].command, static_cast<UINT>(HELP_WM_HELP));
+        EXPECT_EQ(help->requests[0].context, win::ControlHelpId(dialog, static_cast<UINT>(::GetDlgCtrlID(control))));
+        EXPECT_NE(help->requests[0].context, 0u);
+        topics.push_back(help->requests[0].context);
+    }
+    EXPECT_NE(topics[0], topics[1]);
+}
+
+TEST_F(WindowKeysTest, ShiftF1EntersHelpModeFromTheKeyboard)
+{
+    CPropertySheet* sheet = CnvPerSheet();
+    ASSERT_NE(sheet, nullptr);
+    const HWND alias = ::GetDlgItem(sheet->GetPage(0)->m_hWnd, 4001);
+    ASSERT_TRUE(win::input::Focus(alias));
+    help->requests.clear();
+    EXPECT_TRUE(win::input::PressKey(VK_F1, FSHIFT));
+    EXPECT_TRUE(win::InHelpMode());
+    EXPECT_TRUE(help->requests.empty());
+    EXPECT_TRUE(win::input::Click(alias));
+    EXPECT_FALSE(win::InHelpMode());
+    ASSERT_EQ(help->requests.size(), 1u);
+    EXPECT_EQ(help->requests[0].controlId, 4001);
+}
+
+} // namespace

@@ -1,0 +1,1300 @@
+// The fidelity sweep: a codeplug keeps what nobody changed. Every preset's
+// image, one byte at a time set to other values a radio can hold (0x00, 0xFF,
+// the stored value + 1 and one fixed pseudo-random value) in the first and the
+// last entry of every block and in a row of every two-dimensional block, its
+// checksums made right: the open is refused whole with a message and no
+// document, or the codeplug opens with at most one report and a save with no
+// edit gives back every byte read, but for the normalisations of the table
+// below (each one checked: the pack writes what the table says). A sample of
+// the cases goes through the simulated radio: read, written straight back,
+// the radio's image unchanged. And every field a window of the model edits
+// keeps a new value through a save and a reopen.
+//
+// Each case runs in a worker process of its own, so that a crash or a hang is
+// an outcome of the case that caused it. The program prints its counts and,
+// when a case fails, a catalogue of the failures by block and field.
+#include "tests/integration/presets.h"
+#include "tests/app/app_fixture.h"
+
+#include "platform/cg/cg_bits.h"
+#include "platform/cg/cg_block_layout.h"
+#include "document/cmd_enable.h"
+#include "platform/dev/radio_sim.h"
+#include "platform/dev/radio_writer.h"
+#include "platform/ud/ud_ctrl.h"
+#include "platform/udc/fh_file_handler.h"
+#include "platform/win/codepage.h"
+#include "platform/win/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace integ;
+
+// ---- What runs
+
+bool FullSweep()
+{
+    if (const char* mode = std::getenv("TAVIK_SWEEP")) {
+        if (std::string(mode) == "full")
+            return true;
+        if (std::string(mode) == "slice")
+            return false;
+    }
+    return TAVIK_FULL_SWEEP != 0;
+}
+
+// The slice: the smallest portable, every so many of its cases, so that every
+// kind of block is tried and the sanitizer build stays quick.
+constexpr std::size_t kSlicePreset = 0;
+constexpr std::size_t kSliceCases = 40;
+constexpr std::size_t kSliceRadioCases = 12;
+
+std::vector<std::size_t> SweptPresets()
+{
+    std::vector<std::size_t> out;
+    if (!FullSweep())
+        return {kSlicePreset};
+    for (std::size_t i = 0; i < Presets().size(); ++i)
+        out.push_back(i);
+    return out;
+}
+
+int Workers()
+{
+    if (const char* jobs = std::getenv("TAVIK_SWEEP_JOBS"))
+        return std::max(1, std::atoi(jobs));
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cpus = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
+    return std::clamp(cpus, 1, 4);
+}
+
+std::string Utf8(const std::string& cp1251) { return win::Cp1251ToUtf8(cp1251); }
+
+// One line of text for a report: no tabs or line ends, at most `width` bytes.
+std::string OneLine(std::string text, std::size_t width = 160)
+{
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    if (text.size() > width)
+        text = text.substr(0, width) + "...";
+    return text;
+}
+
+// ---- Where blocks and fields lie in an image
+
+struct Place {
+    CcgBlockID id;
+    const CcgBlockLayout* layout = nullptr;  // null: a block the layout lacks
+    CcgImageBlockInfo info;
+    unsigned entryBits = 0;
+    unsigned rows = 1;      // 2-D: rows; 1-D: 1
+    unsigned perRow = 1;    // 2-D: entry slots a row holds; 1-D: the entries
+    std::size_t rowBits = 0;  // 2-D: a row's bits, padded to whole bytes
+
+    bool TwoDim() const { return info.dim == 2; }
+    std::size_t SlotStartBit(unsigned row, unsigned slot) const
+    {
+        return std::size_t(info.dataAddress) * 8 + std::size_t(row) * rowBits + std::size_t(slot) * entryBits;
+    }
+    unsigned UsedSlots(unsigned row) const
+    {
+        if (!TwoDim())
+            return perRow;
+        return row < info.rowUsed.size() ? std::min<unsigned>(info.rowUsed[row], perRow) : 0;
+    }
+    std::size_t DataBytes() const
+    {
+        return TwoDim() ? rows * rowBits / 8 : (std::size_t(perRow) * entryBits + 7) / 8;
+    }
+};
+
+std::string BlockName(const Place& p)
+{
+    const std::string name = p.layout ? Utf8(p.layout->GetName()) : std::string("not in the layout");
+    return p.id.ToString() + " " + name;
+}
+
+std::string FieldName(unsigned key)
+{
+    if (key == 0)
+        return "(bits of no field)";
+    const std::string name = win::LoadString(key);
+    return std::to_string(key) + (name.empty() ? std::string() : " \"" + Utf8(name) + "\"");
+}
+
+// The blocks an image holds, with where their entries lie; false when the
+// image does not load.
+bool Places(const Bytes& image, const CcgCpLayout* layout, std::map<CcgBlockID, Place>& out, std::string& error)
+{
+    CcgQelUp up;
+    if (!up.LoadImage(image, error))
+        return false;
+    out.clear();
+    for (unsigned n = 0; n < CcgBlockID::kCount; ++n) {
+        Place p;
+        p.id = CcgBlockID::FromAbsoluteBitNum(n);
+        if (!up.GetBlockInfo(p.id, p.info))
+            continue;
+        p.layout = layout ? layout->GetBlockLayout(p.id) : nullptr;
+        p.entryBits = p.info.entryBits ? p.info.entryBits : (p.layout ? p.layout->GetEntrySizeInBits() : 0);
+        if (p.TwoDim()) {
+            p.rows = p.info.count;
+            p.perRow = std::max(1u, p.info.entriesPerRow);
+            p.rowBits = (std::size_t(p.perRow) * p.entryBits + 7) / 8 * 8;
+        } else {
+            p.perRow = p.info.count;
+        }
+        out[p.id] = p;
+    }
+    return true;
+}
+
+// `bits` bits of the image from bit `start`, as bytes from bit 7 of the
+// first (what a field layout reads an entry from).
+Bytes BitsAt(const Bytes& image, std::size_t start, std::size_t bits)
+{
+    Bytes out((bits + 7) / 8 + 4, 0);
+    for (std::size_t b = 0; b < bits; ++b) {
+        const std::size_t at = start + b;
+        if (at / 8 < image.size() && (image[at / 8] & (0x80u >> (at % 8))))
+            out[b / 8] |= static_cast<uint8_t>(0x80u >> (b % 8));
+    }
+    return out;
+}
+
+// The field of the entry layout that covers bit `bit` of the entry (0: none).
+unsigned FieldAtBit(const CcgEntryLayout* entry, std::size_t bit)
+{
+    if (!entry)
+        return 0;
+    for (std::size_t f = 0; f < entry->GetCount(); ++f) {
+        const CcgFieldLayout* field = entry->GetFieldAt(f);
+        if (bit >= field->GetStartBit() && bit < field->GetEndBit())
+            return entry->GetKeyAt(f);
+    }
+    return 0;
+}
+
+// A field's value in an entry, as the catalogue shows it: a number, or the
+// bytes of a text in hex.
+std::string FieldValue(const CcgFieldLayout* field, const Bytes& entry)
+{
+    if (auto* num = dynamic_cast<const CcgNumFieldLayout*>(field))
+        return std::to_string(num->Read(entry.data()));
+    const Bytes bits = BitsAt(entry, field->GetStartBit(), field->GetLengthInBits());
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string text = "x";
+    for (std::size_t i = 0; i < (field->GetLengthInBits() + 7) / 8; ++i) {
+        text += kHex[bits[i] >> 4];
+        text += kHex[bits[i] & 15];
+    }
+    return text;
+}
+
+// ---- The normalisations: what a save writes on purpose whatever it read
+
+struct Normalisation {
+    std::optional<CcgBlockID> block;  // none: the field in whichever block holds it
+    unsigned key;                     // 0: every field of the block
+    bool asClean;                     // the value of the clean preset's image (the stamp of the fixed date)
+    long written;                     // else the value written
+    const char* reason;
+};
+
+const char* const kRunTimeState =
+    "the radio's run-time state (scan, monitor and lock state, lock and last zone and channel, clock status) is "
+    "written as 0 on every write, so that a write resets it";
+const char* const kZeroWhileNotApplicable = "the pack writes 0 while the field does not apply";
+
+const std::vector<Normalisation>& NormalisationTable()
+{
+    static const std::vector<Normalisation> table = {
+        {CcgBlockID(1, 0), 0, true, 0,
+         "the latest programming: every save and write stamps its source, date and time"},
+        {{}, 9250, false, 0, kRunTimeState},
+        {{}, 9266, false, 0, kRunTimeState},
+        {{}, 9268, false, 0, kRunTimeState},
+        {{}, 9267, false, 0, kRunTimeState},
+        {{}, 9269, false, 0, kRunTimeState},
+        {{}, 9274, false, 0, kRunTimeState},
+        {{}, 9273, false, 0, kRunTimeState},
+        {{}, 57359, false, 0, kRunTimeState},
+        {{}, 9272, false, 1, "the option-board function enable is written as 1 on every write"},
+        {{}, 2692, false, 0, "the direct-channel menu bit is written as 0 on every pack"},
+        {{}, 2726, false, 0, "the power-on backlight of a mobile radio is written as 0 on every pack"},
+        {{}, 2751, false, 0,
+         "the power-on password enable of a mobile radio, or of a portable without a display or a keypad, is "
+         "written as 0"},
+        {{}, 2802, false, 0, "the call stack is written as zeros"},
+        {{}, 2803, false, 0, "the call stack is written as zeros"},
+        {{}, 2804, false, 0, "the call stack is written as zeros"},
+        {{}, 2805, false, 0, "the call stack is written as zeros"},
+        {{}, 2806, false, 0, "the call stack is written as zeros"},
+        {{}, 2807, false, 0, "the call stack is written as zeros"},
+        {{}, 9380, false, 0, "Pilvan tone C is written as 0 while the call format or decoding does not use it"},
+        {{}, 9381, false, 0, "Pilvan tone D is written as 0 while the call format or decoding does not use it"},
+        {{}, 9095, false, 0, "Pilvan tone B is written as 0 with a long tone or where calls cannot be encoded"},
+        {{}, 9852, false, 0, kZeroWhileNotApplicable},
+        {{}, 9065, false, 0, kZeroWhileNotApplicable},
+        {{}, 9063, false, 0, kZeroWhileNotApplicable},
+        {{}, 9365, false, 0, kZeroWhileNotApplicable},
+        {{}, 57348, false, 0, kZeroWhileNotApplicable},
+        {{}, 9331, false, 0, kZeroWhileNotApplicable},
+    };
+    return table;
+}
+
+const Normalisation* FindNormalisation(const CcgBlockID& block, unsigned key)
+{
+    for (const Normalisation& n : NormalisationTable())
+        if ((!n.block || *n.block == block) && (n.key == 0 || n.key == key))
+            return &n;
+    return nullptr;
+}
+
+// ---- Comparing what was read with what came back
+
+struct Diff {
+    std::string block;  // "(b,k)"
+    unsigned key = 0;   // the field (0: none)
+    std::string what;   // the field's name or what else differs
+    std::string in, out;
+    bool normalised = false;
+};
+
+void AddBlockDiff(std::vector<Diff>& diffs, const Place& p, const std::string& what)
+{
+    Diff d;
+    d.block = p.id.ToString();
+    d.what = what;
+    diffs.push_back(d);
+}
+
+// The fields of one entry slot that differ between the two images.
+void CompareEntry(const Place& p, const Place& q, unsigned row, unsigned slot, bool used, const Bytes& in,
+                  const Bytes& out, const Bytes& clean, const Place* c, std::vector<Diff>& diffs)
+{
+    const Bytes a = BitsAt(in, p.SlotStartBit(row, slot), p.entryBits);
+    const Bytes b = BitsAt(out, q.SlotStartBit(row, slot), p.entryBits);
+    if (a == b)
+        return;
+    const CcgEntryLayout* entry = p.layout ? p.layout->GetEntryLayout() : nullptr;
+    const std::string where = p.TwoDim() ? " row " + std::to_string(row + 1) + " entry " + std::to_string(slot + 1)
+                                         : " entry " + std::to_string(slot + 1);
+    if (!used || !entry) {
+        Diff d;
+        d.block = p.id.ToString();
+        d.what = (used ? "entry with no layout" : "unused entry slot") + where;
+        diffs.push_back(d);
+        return;
+    }
+    std::vector<bool> covered(p.entryBits, false);
+    for (std::size_t f = 0; f < entry->GetCount(); ++f) {
+        const CcgFieldLayout* field = entry->GetFieldAt(f);
+        for (std::size_t bit = field->GetStartBit(); bit < field->GetEndBit() && bit < p.entryBits; ++bit)
+            covered[bit] = true;
+        const Bytes fa = BitsAt(a, field->GetStartBit(), field->GetLengthInBits());
+        const Bytes fb = BitsAt(b, field->GetStartBit(), field->GetLengthInBits());
+        if (fa == fb)
+            continue;
+        Diff d;
+        d.block = p.id.ToString();
+        d.key = entry->GetKeyAt(f);
+        d.what = FieldName(d.key) + where;
+        d.in = FieldValue(field, a);
+        d.out = FieldValue(field, b);
+        if (const Normalisation* n = FindNormalisation(p.id, d.key)) {
+            if (n->asClean) {
+                d.normalised = c && FieldValue(field, BitsAt(clean, c->SlotStartBit(row, slot), p.entryBits)) == d.out;
+            } else {
+                auto* num = dynamic_cast<const CcgNumFieldLayout*>(field);
+                d.normalised = num && static_cast<long>(num->Read(b.data())) == n->written;
+            }
+        }
+        diffs.push_back(d);
+    }
+    for (std::size_t bit = 0; bit < p.entryBits; ++bit)
+        if (!covered[bit] && BitsAt(a, bit, 1) != BitsAt(b, bit, 1)) {
+            Diff d;
+            d.block = p.id.ToString();
+            d.what = FieldName(0) + where + " bit " + std::to_string(bit);
+            diffs.push_back(d);
+            break;
+        }
+}
+
+// Every difference between the image opened (`in`) and the one saved or
+// written back (`out`), block by block and field by field; `clean` is the
+// preset's own image (the values the normalisations stamp).
+std::vector<Diff> Compare(const Bytes& in, const Bytes& out, const Bytes& clean, const CcgCpLayout* layout)
+{
+    std::vector<Diff> diffs;
+    if (in == out)
+        return diffs;
+    std::map<CcgBlockID, Place> pin, pout, pclean;
+    std::string error;
+    if (!Places(in, layout, pin, error) || !Places(clean, layout, pclean, error)) {
+        diffs.push_back({"", 0, "the image opened does not load: " + Utf8(error), "", ""});
+        return diffs;
+    }
+    if (!Places(out, layout, pout, error)) {
+        diffs.push_back({"", 0, "the image saved does not load: " + Utf8(error), "", ""});
+        return diffs;
+    }
+    if (in.size() != out.size())
+        diffs.push_back({"", 0, "image size", std::to_string(in.size()), std::to_string(out.size())});
+    for (const auto& [id, p] : pin) {
+        const auto found = pout.find(id);
+        if (found == pout.end()) {
+            AddBlockDiff(diffs, p, "block dropped");
+            continue;
+        }
+        const Place& q = found->second;
+        if (p.info.dim != q.info.dim || p.info.count != q.info.count || p.perRow != q.perRow ||
+            p.entryBits != q.entryBits || p.info.rowUsed != q.info.rowUsed || p.info.fmt != q.info.fmt) {
+            AddBlockDiff(diffs, p,
+                         "block shape (entries " + std::to_string(p.info.count) + " -> " +
+                             std::to_string(q.info.count) + ", entry bits " + std::to_string(p.entryBits) + " -> " +
+                             std::to_string(q.entryBits) + ")");
+            continue;
+        }
+        const auto cl = pclean.find(id);
+        const Place* c = cl != pclean.end() && cl->second.entryBits == p.entryBits && cl->second.rows == p.rows &&
+                                 cl->second.perRow == p.perRow
+                             ? &cl->second
+                             : nullptr;
+        for (unsigned row = 0; row < p.rows; ++row)
+            for (unsigned slot = 0; slot < p.perRow; ++slot)
+                CompareEntry(p, q, row, slot, slot < p.UsedSlots(row), in, out, clean, c, diffs);
+    }
+    for (const auto& [id, q] : pout)
+        if (!pin.count(id))
+            AddBlockDiff(diffs, q, "block added");
+    return diffs;
+}
+
+// ---- Worker processes
+
+// A line at every tenth of the cases, so that a long run shows it is moving.
+void Progress(std::size_t done, std::size_t cases)
+{
+    const std::size_t step = std::max<std::size_t>(1, cases / 10);
+    if (done % step == 0 && done < cases) {
+        std::printf("[ sweep    ] %zu of %zu cases\n", done, cases);
+        std::fflush(stdout);
+    }
+}
+
+// Runs `job` for every case index in worker processes; answers each case's
+// result, or "crash ..." / "hang ..." for a case whose worker died or ran
+// past `timeoutSeconds` (a new worker takes the cases after it).
+std::vector<std::string> RunInWorkers(std::size_t cases, const std::function<std::string(std::size_t)>& job,
+                                      int workers, int timeoutSeconds)
+{
+    struct Worker {
+        pid_t pid = -1;
+        int to = -1, from = -1;
+        long current = -1;
+        std::chrono::steady_clock::time_point deadline;
+    };
+    std::vector<std::string> results(cases);
+    std::vector<Worker> pool(static_cast<std::size_t>(workers));
+    auto spawn = [&](Worker& w) {
+        int down[2], up[2];
+        if (::pipe(down) != 0 || ::pipe(up) != 0)
+            return false;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(down[1]);
+            ::close(up[0]);
+            for (const Worker& other : pool) {
+                if (other.to >= 0)
+                    ::close(other.to);
+                if (other.from >= 0)
+                    ::close(other.from);
+            }
+            uint64_t index = 0;
+            while (::read(down[0], &index, sizeof index) == static_cast<ssize_t>(sizeof index)) {
+                const std::string result = job(static_cast<std::size_t>(index));
+                const uint32_t size = static_cast<uint32_t>(result.size());
+                std::string message(reinterpret_cast<const char*>(&size), sizeof size);
+                message += result;
+                for (std::size_t done = 0; done < message.size();) {
+                    const ssize_t n = ::write(up[1], message.data() + done, message.size() - done);
+                    if (n <= 0)
+                        ::_exit(1);
+                    done += static_cast<std::size_t>(n);
+                }
+            }
+            ::_exit(0);
+        }
+        ::close(down[0]);
+        ::close(up[1]);
+        if (pid < 0) {
+            ::close(down[1]);
+            ::close(up[0]);
+            return false;
+        }
+        w.pid = pid;
+        w.to = down[1];
+        w.from = up[0];
+        w.current = -1;
+        return true;
+    };
+    auto retire = [](Worker& w) {
+        ::close(w.to);
+        ::close(w.from);
+        int status = 0;
+        ::waitpid(w.pid, &status, 0);
+        w = Worker();
+        return status;
+    };
+    auto readAll = [](int fd, void* to, std::size_t size) {
+        auto* p = static_cast<char*>(to);
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t n = ::read(fd, p + done, size - done);
+            if (n <= 0)
+                return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    };
+    void (*previousPipe)(int) = ::signal(SIGPIPE, SIG_IGN);
+    std::size_t next = 0, done = 0;
+    while (done < cases) {
+        for (Worker& w : pool) {
+            if (w.current >= 0 || next >= cases)
+                continue;
+            if (w.pid < 0 && !spawn(w))
+                continue;
+            const uint64_t index = next;
+            if (::write(w.to, &index, sizeof index) != static_cast<ssize_t>(sizeof index)) {
+                retire(w);
+                continue;
+            }
+            w.current = static_cast<long>(next++);
+            w.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        }
+        std::vector<pollfd> fds;
+        std::vector<Worker*> of;
+        auto soonest = std::chrono::steady_clock::time_point::max();
+        for (Worker& w : pool)
+            if (w.current >= 0) {
+                fds.push_back({w.from, POLLIN, 0});
+                of.push_back(&w);
+                soonest = std::min(soonest, w.deadline);
+            }
+        if (fds.empty())
+            break;  // no worker could be started
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(soonest - std::chrono::steady_clock::now());
+        ::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(0, wait.count()) + 1));
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            Worker& w = *of[i];
+            const std::size_t index = static_cast<std::size_t>(w.current);
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                uint32_t size = 0;
+                std::string result;
+                bool ok = readAll(w.from, &size, sizeof size);
+                if (ok) {
+                    result.resize(size);
+                    ok = readAll(w.from, result.data(), size);
+                }
+                if (ok) {
+                    results[index] = result;
+                    w.current = -1;
+                } else {
+                    const int status = retire(w);
+                    results[index] = "crash\t" + std::string(WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                                                  : "exit " + std::to_string(WEXITSTATUS(status)));
+                }
+                ++done;
+                Progress(done, cases);
+            } else if (std::chrono::steady_clock::now() >= w.deadline) {
+                ::kill(w.pid, SIGKILL);
+                retire(w);
+                results[index] = "hang\tno answer in " + std::to_string(timeoutSeconds) + " s";
+                ++done;
+                Progress(done, cases);
+            }
+        }
+    }
+    for (Worker& w : pool)
+        if (w.pid >= 0)
+            retire(w);
+    ::signal(SIGPIPE, previousPipe);
+    return results;
+}
+
+// ---- The presets as the sweep uses them
+
+// A document whose write skips the radio's identity check: the radio is the
+// codeplug's own image.
+class SimDoc : public CTavikDoc {
+public:
+    int VerifyDeviceIdentity(int, int, std::string, int) override { return 0; }
+};
+
+struct PresetImage {
+    std::size_t preset = 0;
+    std::string name;
+    std::string path;  // the preset's codeplug file (cp1251)
+    CFhHeader header;
+    Bytes formatVersion;  // the data part's first bytes, before the image
+    Bytes image;
+    std::unique_ptr<CcgCpLayout> layout;
+    std::map<CcgBlockID, Place> places;
+    std::string error;  // why the preset could not be made
+};
+
+// Makes the preset's codeplug file and reads where its blocks lie.
+std::unique_ptr<PresetImage> MakePreset(std::size_t index, const doctest::TempFolder& folder)
+{
+    auto out = std::make_unique<PresetImage>();
+    const Preset& p = Presets()[index];
+    out->preset = index;
+    out->name = PresetName(p);
+    const std::string path = folder.File("preset" + std::to_string(index) + ".cpg");
+    out->path = path;
+    if (MakePresetFile(p, path, folder.File("model.cpg"), out->error) == 0)
+        return out;
+    Bytes data;
+    std::string error;
+    if (!CFhFileHandler::Read(std::filesystem::u8path(Utf8(path)), CFhFileHandler::FH_CODEPLUG, out->header, data,
+                              error)) {
+        out->error = Utf8(error);
+        return out;
+    }
+    out->formatVersion.assign(data.begin(), data.begin() + CFhFileHandler::kFormatVersionSize);
+    out->image.assign(data.begin() + CFhFileHandler::kFormatVersionSize, data.end());
+    CTavikDoc doc;
+    doc.SetCurUUID(GetRadioModels()[p.family].guid);
+    if (!doc.OnOpenDocument(path.c_str())) {
+        out->error = "the preset's own file does not open";
+        return out;
+    }
+    doc.MakeContextCurrent();
+    out->layout.reset(doc.CreateCodeplugLayout(doc.GetCurUUID(), static_cast<signed char>(doc.GetSaveAsVersionIndex()),
+                                               doc.GetModelIndexByte(), "integ"));
+    if (!out->layout || !Places(out->image, out->layout.get(), out->places, error))
+        out->error = "no layout for the preset's image " + Utf8(error);
+    return out;
+}
+
+// Makes the image's checksums right after an edit: the read-only region's
+// sum and the read-write region's CRC.
+void Seal(Bytes& image)
+{
+    unsigned sum = 0;
+    for (std::size_t i = 0; i + 1 < cgfmt::kRoRegionSize; ++i)
+        sum += image[i];
+    image[cgfmt::kRoRegionSize - 1] = static_cast<uint8_t>(0x100 - (sum & 0xFF));
+    uint8_t* base = image.data() + cgfmt::kRoRegionSize;
+    const std::size_t used = cgGetBE16(base + 4);
+    if (base[0] != cgfmt::kRwMagic0 || cgfmt::kRoRegionSize + used > image.size() || used < 10)
+        return;
+    cgPutBE32(base + 6, 0);
+    cgPutBE32(base + 6, cgCrc32(base, used));
+}
+
+// ---- The cases
+
+struct Case {
+    std::size_t preset;     // index into the sweep's preset images
+    CcgBlockID block;
+    std::string entry;      // "first entry", "last entry", "row 3"
+    unsigned byte;          // byte of the entry (from the entry's first bit)
+    std::size_t at;         // image index
+    uint8_t value;
+    unsigned key;           // the field the byte belongs to (0: none)
+};
+
+uint8_t PseudoRandom(std::size_t preset, const CcgBlockID& block, std::size_t at)
+{
+    // A fixed mix of where the byte lies, so that every run tries the same value.
+    uint32_t x = static_cast<uint32_t>(preset * 2654435761u) ^ (block.GetAbsoluteBitNum() * 40503u) ^
+                 static_cast<uint32_t>(at * 2246822519u);
+    x ^= x >> 15;
+    x *= 2246822519u;
+    x ^= x >> 13;
+    return static_cast<uint8_t>(x >> 7);
+}
+
+// The four values tried on a byte, without the stored one and repeats.
+std::vector<uint8_t> ValuesFor(uint8_t stored, uint8_t pseudo)
+{
+    std::vector<uint8_t> values;
+    for (const uint8_t v : {uint8_t(0x00), uint8_t(0xFF), uint8_t(stored + 1), pseudo})
+        if (v != stored && std::find(values.begin(), values.end(), v) == values.end())
+            values.push_back(v);
+    return values;
+}
+
+// The entry spans of a block the sweep changes: the first and the last
+// entry, and a two-dimensional block's fullest row whole.
+std::vector<std::pair<std::string, std::vector<std::pair<unsigned, unsigned>>>> Spans(const Place& p)
+{
+    std::vector<std::pair<std::string, std::vector<std::pair<unsigned, unsigned>>>> spans;
+    if (p.entryBits == 0)
+        return spans;
+    std::vector<std::pair<unsigned, unsigned>> used;  // (row, slot)
+    for (unsigned row = 0; row < p.rows; ++row)
+        for (unsigned slot = 0; slot < p.UsedSlots(row); ++slot)
+            used.emplace_back(row, slot);
+    if (used.empty())
+        return spans;
+    spans.push_back({"first entry", {used.front()}});
+    if (used.size() > 1)
+        spans.push_back({"last entry", {used.back()}});
+    if (p.TwoDim()) {
+        unsigned fullest = 0;
+        for (unsigned row = 1; row < p.rows; ++row)
+            if (p.UsedSlots(row) > p.UsedSlots(fullest))
+                fullest = row;
+        std::vector<std::pair<unsigned, unsigned>> row;
+        for (unsigned slot = 0; slot < p.UsedSlots(fullest); ++slot)
+            row.emplace_back(fullest, slot);
+        spans.push_back({"row " + std::to_string(fullest + 1), row});
+    }
+    return spans;
+}
+
+// Every case of the byte sweep for one preset.
+void AddByteCases(const PresetImage& pi, std::size_t presetSlot, std::vector<Case>& cases)
+{
+    for (const auto& [id, p] : pi.places) {
+        const auto spans = Spans(p);
+        std::set<std::size_t> seen;
+        for (const auto& [what, slots] : spans) {
+            for (const auto& [row, slot] : slots) {
+                const std::size_t start = p.SlotStartBit(row, slot);
+                for (std::size_t bit = start; bit < start + p.entryBits; bit += 8) {
+                    const std::size_t at = bit / 8;
+                    if (at >= pi.image.size() || !seen.insert(at).second)
+                        continue;
+                    const unsigned key =
+                        FieldAtBit(p.layout ? p.layout->GetEntryLayout() : nullptr, bit - start);
+                    for (const uint8_t v : ValuesFor(pi.image[at], PseudoRandom(pi.preset, id, at)))
+                        cases.push_back({presetSlot, id, what, static_cast<unsigned>((bit - start) / 8), at, v, key});
+                }
+            }
+        }
+    }
+}
+
+// The radio sample: every block, the four values on the first byte of each
+// field of the first entry.
+void AddRadioCases(const PresetImage& pi, std::size_t presetSlot, std::vector<Case>& cases)
+{
+    for (const auto& [id, p] : pi.places) {
+        const auto spans = Spans(p);
+        if (spans.empty())
+            continue;
+        const auto [row, slot] = spans.front().second.front();
+        const std::size_t start = p.SlotStartBit(row, slot);
+        std::set<std::size_t> bytes;
+        const CcgEntryLayout* entry = p.layout ? p.layout->GetEntryLayout() : nullptr;
+        if (entry) {
+            for (std::size_t f = 0; f < entry->GetCount(); ++f)
+                bytes.insert((start + entry->GetFieldAt(f)->GetStartBit()) / 8);
+        } else {
+            bytes.insert(start / 8);
+        }
+        for (const std::size_t at : bytes) {
+            if (at >= pi.image.size())
+                continue;
+            const unsigned key = FieldAtBit(entry, at * 8 < start ? 0 : at * 8 - start);
+            for (const uint8_t v : ValuesFor(pi.image[at], PseudoRandom(pi.preset, id, at)))
+                cases.push_back({presetSlot, id, spans.front().first,
+                                 static_cast<unsigned>((at * 8 - std::min(at * 8, start)) / 8), at, v, key});
+        }
+    }
+}
+
+// The slice keeps every so many cases, evenly over the blocks.
+void Thin(std::vector<Case>& cases, std::size_t keep)
+{
+    if (FullSweep() || cases.size() <= keep)
+        return;
+    std::vector<Case> kept;
+    for (std::size_t i = 0; i < keep; ++i)
+        kept.push_back(cases[i * cases.size() / keep]);
+    cases = std::move(kept);
+}
+
+// ---- Outcomes
+
+const char* const kRefused = "refused";
+const char* const kIdentical = "identical";
+const char* const kNormalised = "normalised";
+const char* const kChangedSilently = "changed silently";
+const char* const kChangedWithMessage = "changed with message";
+const char* const kUnsaveable = "unsaveable";
+const char* const kUnwritable = "unwritable";
+const char* const kRefusedSilently = "refused without a message";
+const char* const kSeveralReports = "several reports at load";
+
+bool Passes(const std::string& outcome)
+{
+    return outcome == kRefused || outcome == kIdentical || outcome == kNormalised;
+}
+
+// A case's result as a worker sends it: outcome, load reports, the first
+// report, the differences ("block|field|in|out" joined by ';').
+std::string Result(const std::string& outcome, std::size_t reports, const std::string& report,
+                   const std::vector<Diff>& diffs = {})
+{
+    std::string line = outcome + "\t" + std::to_string(reports) + "\t" + OneLine(Utf8(report));
+    std::string joined;
+    int shown = 0;
+    for (const Diff& d : diffs) {
+        if (d.normalised)
+            continue;
+        if (shown++ == 6) {
+            joined += ";...";
+            break;
+        }
+        joined += (joined.empty() ? "" : ";") + OneLine(d.block + " " + d.what + (d.in.empty() ? "" : " " + d.in + "->" + d.out), 120);
+    }
+    return line + "\t" + joined;
+}
+
+std::string Classify(const std::vector<Diff>& diffs, std::size_t reports, const std::string& report)
+{
+    const bool outside = std::any_of(diffs.begin(), diffs.end(), [](const Diff& d) { return !d.normalised; });
+    std::string outcome = diffs.empty() ? kIdentical : kNormalised;
+    if (outside)
+        outcome = reports ? kChangedWithMessage : kChangedSilently;
+    else if (reports > 1)
+        outcome = kSeveralReports;
+    return Result(outcome, reports, report, diffs);
+}
+
+std::string FirstText(const win::RecordingMessageBoxes& boxes)
+{
+    return boxes.shown.empty() ? std::string() : boxes.shown.front().text;
+}
+
+// The diagnostic log of a worker is kept from the test's output.
+void QuietLog()
+{
+    static const bool quiet = [] {
+        win::SetLogSink([](const std::string&) {});
+        return true;
+    }();
+    (void)quiet;
+}
+
+// Opens the changed image from a file and saves it with no edit.
+std::string RunFileCase(const PresetImage& pi, const Case& c)
+{
+    QuietLog();
+    Bytes image = pi.image;
+    image[c.at] = c.value;
+    Seal(image);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string stem = "tavik-sweep-" + std::to_string(::getpid());
+    const std::filesystem::path in = folder / (stem + "-in.cpg");
+    const std::filesystem::path out = folder / (stem + "-out.cpg");
+    Bytes data = pi.formatVersion;
+    data.insert(data.end(), image.begin(), image.end());
+    std::string error;
+    if (!CFhFileHandler::Write(in, pi.header, data, error))
+        return Result("unwritable file", 0, error);
+    std::filesystem::remove(out);
+
+    win::ScopedRecordingMessageBoxes boxes;
+    CTavikDoc doc;
+    doc.SetCurUUID(GetRadioModels()[Presets()[pi.preset].family].guid);
+    const bool opened = doc.OnOpenDocument(win::Utf8ToCp1251(in.u8string()).c_str());
+    std::filesystem::remove(in);
+    if (!opened) {
+        // A document whose open failed is dropped: refused with a message is
+        // refused whole.
+        return Result(boxes.shown.empty() ? kRefusedSilently : kRefused, boxes.shown.size(), FirstText(boxes));
+    }
+    const std::size_t reports = boxes.shown.size();
+    const std::string report = FirstText(boxes);
+    boxes.shown.clear();
+    if (!doc.OnSaveDocument(win::Utf8ToCp1251(out.u8string()).c_str()))
+        return Result(kUnsaveable, reports, boxes.shown.empty() ? report : FirstText(boxes));
+    const Bytes back = doctest::FileImage(win::Utf8ToCp1251(out.u8string()));
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+    return Classify(Compare(image, back, pi.image, pi.layout.get()), reports, report);
+}
+
+// Reads the changed image from the simulated radio and writes it straight back.
+std::string RunRadioCase(const PresetImage& pi, const Case& c)
+{
+    QuietLog();
+    static std::unique_ptr<dev::RadioSim> sim;  // one per worker
+    Bytes image = pi.image;
+    image[c.at] = c.value;
+    Seal(image);
+    if (!sim) {
+        sim = std::make_unique<dev::RadioSim>(image);
+        std::string error;
+        if (!sim->Start(&error))
+            return Result("no simulated radio", 0, error);
+        dev::SetPortSetting(sim->DevicePath());
+    }
+    sim->SetImage(image);
+    win::ScopedRecordingMessageBoxes boxes;
+    SimDoc doc;
+    if (!doc.OnOpenDocument("COM1.tmpQelDevice")) {
+        // A document whose open failed is dropped: refused with a message is
+        // refused whole.
+        return Result(boxes.shown.empty() ? kRefusedSilently : kRefused, boxes.shown.size(), FirstText(boxes));
+    }
+    const std::size_t reports = boxes.shown.size();
+    const std::string report = FirstText(boxes);
+    boxes.shown.clear();
+    boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
+    if (!doc.OnQelWriteDevice()) {
+        // The read-only region is the radio's own identity and limits, which
+        // a write checks the codeplug against: a write refused with a message
+        // there is refused, not a codeplug that cannot go back.
+        if (c.at < cgfmt::kRoRegionSize && !boxes.shown.empty())
+            return Result(kRefused, reports, FirstText(boxes));
+        return Result(kUnwritable, reports, boxes.shown.empty() ? report : FirstText(boxes));
+    }
+    return Classify(Compare(image, sim->Image(), pi.image, pi.layout.get()), reports, report);
+}
+
+// ---- The counts and the catalogue
+
+struct Tally {
+    std::map<std::string, std::size_t> counts;
+    // outcome | block | field -> cases, values, what changed, a report
+    struct Group {
+        std::size_t cases = 0;
+        std::set<std::string> values;
+        std::map<std::string, std::size_t> changes;
+        std::string report;
+        std::set<std::string> presets;
+    };
+    std::map<std::string, Group> groups;
+    std::size_t failures = 0;
+};
+
+Tally Count(const std::vector<Case>& cases, const std::vector<std::string>& results,
+            const std::vector<std::unique_ptr<PresetImage>>& presets)
+{
+    Tally t;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::vector<std::string> parts;
+        std::stringstream in(results[i]);
+        for (std::string part; std::getline(in, part, '\t');)
+            parts.push_back(part);
+        parts.resize(4);
+        const std::string& outcome = parts[0].empty() ? std::string("no result") : parts[0];
+        ++t.counts[outcome];
+        if (Passes(outcome))
+            continue;
+        ++t.failures;
+        const Case& c = cases[i];
+        const PresetImage& pi = *presets[c.preset];
+        const auto place = pi.places.find(c.block);
+        const std::string key = outcome + " | " + (place != pi.places.end() ? BlockName(place->second) : c.block.ToString()) +
+                                " | " + FieldName(c.key);
+        Tally::Group& g = t.groups[key];
+        ++g.cases;
+        char value[40];
+        std::snprintf(value, sizeof value, "%s byte %u = %02X", c.entry.c_str(), c.byte, c.value);
+        if (g.values.size() < 6)
+            g.values.insert(value);
+        g.presets.insert(pi.name.substr(0, pi.name.find('_', pi.name.find('_') + 1)));
+        std::stringstream changes(parts[3]);
+        for (std::string change; std::getline(changes, change, ';');) {
+            // The values are left out, so that one field is one line.
+            const std::size_t arrow = change.find("->");
+            const std::size_t cut = arrow == std::string::npos ? change.size() : change.rfind(' ', arrow);
+            std::string what = change.substr(0, cut);
+            for (const char* word : {" entry ", " row "}) {
+                const std::size_t w = what.find(word);
+                if (w != std::string::npos)
+                    what = what.substr(0, w);
+            }
+            ++g.changes[what];
+        }
+        if (g.report.empty())
+            g.report = !parts[2].empty() ? parts[2] : parts[1] == "0" ? "" : "(" + parts[1] + " reports)";
+    }
+    return t;
+}
+
+std::string Counts(const Tally& t, std::size_t cases)
+{
+    std::string out = "cases " + std::to_string(cases);
+    for (const char* o : {kRefused, kIdentical, kNormalised, kChangedSilently, kChangedWithMessage, kUnsaveable,
+                          kUnwritable}) {
+        const auto it = t.counts.find(o);
+        out += ", " + std::string(o) + " " + std::to_string(it == t.counts.end() ? 0 : it->second);
+    }
+    for (const auto& [o, n] : t.counts)
+        if (!Passes(o) && o != kChangedSilently && o != kChangedWithMessage && o != kUnsaveable && o != kUnwritable)
+            out += ", " + o + " " + std::to_string(n);
+    return out;
+}
+
+std::string Catalogue(const Tally& t, std::size_t limit)
+{
+    std::vector<std::pair<std::string, const Tally::Group*>> groups;
+    for (const auto& [key, g] : t.groups)
+        groups.emplace_back(key, &g);
+    std::string out;
+    std::size_t shown = 0;
+    for (const auto& [key, g] : groups) {
+        if (shown++ == limit) {
+            out += "... and " + std::to_string(groups.size() - limit) + " more groups\n";
+            break;
+        }
+        out += key + ": " + std::to_string(g->cases) + " cases";
+        std::string presets;
+        for (const std::string& p : g->presets)
+            presets += (presets.empty() ? "" : ",") + p;
+        out += " [" + presets + "]\n    tried:";
+        for (const std::string& v : g->values)
+            out += " " + v + ";";
+        if (!g->changes.empty()) {
+            out += "\n    changed:";
+            std::size_t n = 0;
+            for (const auto& [what, count] : g->changes) {
+                if (n++ == 8) {
+                    out += " ...";
+                    break;
+                }
+                out += " " + what + " (" + std::to_string(count) + ");";
+            }
+        }
+        if (!g->report.empty())
+            out += "\n    report: " + g->report;
+        out += "\n";
+    }
+    return out;
+}
+
+// The whole catalogue goes to a file in the build too.
+void KeepCatalogue(const std::string& name, const std::string& text)
+{
+    const std::filesystem::path path = std::filesystem::path(TAVIK_BINARY_DIR_PATH) / name;
+    if (std::FILE* f = std::fopen(path.c_str(), "w")) {
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+}
+
+// The preset images of the sweep, made once for every test.
+const std::vector<std::unique_ptr<PresetImage>>& FidelitySweepPresets()
+{
+    static const doctest::TempFolder folder;
+    static const std::vector<std::unique_ptr<PresetImage>> presets = [] {
+        std::vector<std::unique_ptr<PresetImage>> out;
+        FixedDate date;
+        RightPassword password;
+        win::ScopedRecordingMessageBoxes quiet;
+        for (const std::size_t i : SweptPresets()) {
+            quiet.shown.clear();
+            out.push_back(MakePreset(i, folder));
+            if (!out.back()->error.empty() && !quiet.shown.empty())
+                out.back()->error += " (" + OneLine(Utf8(quiet.shown.front().text), 400) + ")";
+        }
+        return out;
+    }();
+    for (const auto& p : presets)
+        EXPECT_TRUE(p->error.empty()) << p->name << ": " << p->error;
+    return presets;
+}
+
+class FidelitySweep : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        doctest::RegisterStringsOnce();
+        QuietLog();
+    }
+    void SetUp() override { doctest::RegisterStringsOnce(); }
+
+    static const std::vector<std::unique_ptr<PresetImage>>& MakePresets() { return FidelitySweepPresets(); }
+
+    // Runs the cases, prints the counts and the catalogue, fails on a failed case.
+    void RunAndReport(const char* road, const std::vector<Case>& cases,
+                      const std::vector<std::unique_ptr<PresetImage>>& presets,
+                      const std::function<std::string(const PresetImage&, const Case&)>& run, int timeout)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<std::string> results = RunInWorkers(
+            cases.size(), [&](std::size_t i) { return run(*presets[cases[i].preset], cases[i]); }, Workers(),
+            timeout);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const Tally t = Count(cases, results, presets);
+        const std::string counts = Counts(t, cases.size());
+        std::printf("[ sweep    ] %s: %s (%zu presets, %d workers, %.1f s)\n", road, counts.c_str(), presets.size(),
+                    Workers(), seconds);
+        const std::string catalogue = Catalogue(t, t.groups.size());
+        KeepCatalogue(std::string("sweep_") + road + ".txt", counts + "\n" + catalogue);
+        EXPECT_EQ(t.failures, 0u) << road << ": " << counts << "\n"
+                                  << Catalogue(t, 60) << "(the whole catalogue: sweep_" << road
+                                  << ".txt in the build folder)";
+    }
+
+    FixedDate date;
+    RightPassword password;
+};
+
+TEST_F(FidelitySweep, EveryChangedByteOpensAndSavesBackAsReadOrIsRefused)
+{
+    const auto& presets = MakePresets();
+    std::vector<Case> cases;
+    for (std::size_t i = 0; i < presets.size(); ++i)
+        if (presets[i]->error.empty())
+            AddByteCases(*presets[i], i, cases);
+    ASSERT_FALSE(cases.empty());
+    Thin(cases, kSliceCases);
+    RunAndReport("files", cases, presets, RunFileCase, 120);
+}
+
+TEST_F(FidelitySweep, ThroughTheSimulatedRadioAReadWrittenStraightBackLeavesTheRadioAsItWas)
+{
+    const auto& presets = MakePresets();
+    std::vector<Case> cases;
+    for (std::size_t i = 0; i < presets.size(); ++i)
+        if (presets[i]->error.empty())
+            AddRadioCases(*presets[i], i, cases);
+    ASSERT_FALSE(cases.empty());
+    Thin(cases, kSliceRadioCases);
+    RunAndReport("radio", cases, presets, RunRadioCase, 180);
+}
+
+TEST_F(FidelitySweep, TheNormalisationTableNamesFieldsOfTheLayouts)
+{
+    // Every row names a block the presets hold and a field of its entries,
+    // and says why.
+    const auto& presets = MakePresets();
+    for (const Normalisation& n : NormalisationTable()) {
+        const std::string what = (n.block ? n.block->ToString() : std::string("any block")) + " " + FieldName(n.key);
+        EXPECT_GT(std::string(n.reason).size(), 20u) << what;
+        bool found = false;
+        for (const auto& pi : presets)
+            for (const auto& [id, place] : pi->places)
+                if ((!n.block || *n.block == id) && place.layout)
+                    found = found || n.key == 0 || place.layout->GetEntryLayout()->HasKey(n.key);
+        if (FullSweep()) {
+            EXPECT_TRUE(found) << what;
+        }
+    }
+}
+
+// ---- Every field a window edits keeps its new value
+
+// The windows of the Function menu.
+const UINT kFeatureWindows[] = {
+    ID_FEAT_RADINFO,     ID_FEAT_RADCFG,      ID_FEAT_CNV_PERS,     ID_FEAT_CNV_BUTTONS, ID_FEAT_LTR_BUTTONS,
+    ID_FEAT_LTR_PERS,    ID_FEAT_LTR_SITE,    ID_FEAT_UNIV_ID,      ID_FEAT_MENU_ITEMS,  ID_FEAT_ONE_TOUCH,
+    ID_FEAT_SIG_CFG,     ID_FEAT_ZUV_SYS,     ID_FEAT_PILVAN_SYS,   ID_FEAT_DTMF_SYS,    ID_FEAT_ZUV_MESSAGE,
+    ID_FEAT_ZUV_STATUS,  ID_FEAT_CALL_LIST,   ID_FEAT_ZUV_CALL,     ID_FEAT_PILVAN_CALL, ID_FEAT_DTMF_CALL,
+    ID_FEAT_PHONE_SYS,   ID_FEAT_PHONE_LIST,  ID_FEAT_SCAN,         ID_FEAT_PER_ASGNMT,
+};
+
+struct BoundField {
+    Am_Object field;
+    std::string where;  // window / page / control
+};
+
+// The fields bound to enabled controls under the window, every page of a
+// sheet made current in turn so that each is built.
+void CollectBound(HWND hwnd, const std::string& where, std::vector<BoundField>& out)
+{
+    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (CudBoundCtrl* bound = CudBoundCtrl::FromHandle(child);
+            bound && bound->Binding().IsConnected() && ::IsWindowEnabled(child)) {
+            const Am_Object& field = bound->Binding().GetField();
+            if (std::none_of(out.begin(), out.end(), [&](const BoundField& b) { return b.field == field; }))
+                out.push_back({field, where + " control " + std::to_string(::GetDlgCtrlID(child))});
+        }
+        if (auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(child))) {
+            for (int i = 0; i < sheet->GetPageCount(); ++i) {
+                sheet->SetActivePage(i);
+                win::PumpMessages();
+                CPropertyPage* page = sheet->GetPage(i);
+                if (page && page->m_hWnd)
+                    CollectBound(page->m_hWnd, where + " page " + std::to_string(page->m_nIDTemplate), out);
+            }
+            continue;
+        }
+        CollectBound(child, where, out);
+    }
+}
+
+std::string ValueText(const Am_Object& field)
+{
+    std::string text = field.Get(SLOT_VALUE).AsString();
+    if (CDbListInfo::Is(field))
+        text += " #" + std::to_string(CDbListInfo(field).GetIndex());
+    return text;
+}
+
+bool Flag(const Am_Object& field, Am_Slot_Key slot)
+{
+    const Am_Value v = field.Get(slot);
+    return !v.Exists() || v.AsBool();
+}
+
+class EditableFields : public apptest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        apptest::ShellTest::SetUp();
+        doctest::RegisterStringsOnce();
+    }
+    FixedDate date;
+    RightPassword password;
+    doctest::TempFolder folder;
+};
+
+TEST_F(EditableFields, EveryFieldAWindowEditsKeepsANewValueThroughASaveAndAReopen)
+{
+    const auto& presets = FidelitySweepPresets();
+    ASSERT_TRUE(Start());
+    std::vector<std::string> lost;
+    std::size_t moved = 0, fields = 0;
+    for (const auto& pi : presets) {
+        if (!pi->error.empty())
+            continue;
+        SCOPED_TRACE(pi->name);
+        CDocument* opened = app->OpenDocumentFile(pi->path.c_str());
+        ASSERT_NE(opened, nullptr);
+        win::PumpMessages();
+        CTavikDoc* doc = ActiveDoc();
+        ASSERT_NE(doc, nullptr);
+        std::vector<BoundField> bound;
+        for (const UINT id : kFeatureWindows) {
+            doc->MakeContextCurrent();
+            if (!doc->IsFeatureCommandEnabled(id, 0, 0))
+                continue;
+            Command(id);
+            if (CUiMChWnd* window = Window(id))
+                CollectBound(window->m_hWnd, std::to_string(id), bound);
+            for (CMDIChildWnd* child : Frame()->GetMDIChildren())
+                if (auto* f = DYNAMIC_DOWNCAST(CUiMChWnd, child); f && f->GetWindowId() == id)
+                    f->SendMessage(WM_CLOSE);
+            win::PumpMessages();
+        }
+        fields += bound.size();
+        // Where each field lies, to find it again in the reopened codeplug;
+        // the model properties decide the layout and are left alone.
+        std::vector<std::pair<Am_Object, std::string>> all;
+        VisitAllFields(*doc, [&](const Am_Object& field, const std::string& path) {
+            if (path.rfind(std::to_string(MDF_PART), 0) != 0)
+                all.emplace_back(field, path);
+        });
+        auto pathOf = [&](const Am_Object& field) {
+            for (const auto& [f, path] : all)
+                if (f == field)
+                    return path;
+            return std::string();
+        };
+        // Every field a valid value other than its own; a move that leaves
+        // any field invalid is taken back.
+        doc->MakeContextCurrent();
+        struct Change {
+            BoundField bound;
+            std::string path, before;
+            Am_Value value;
+            int index;
+        };
+        std::vector<Change> changed;
+        auto takeBack = [](const Change& c) {
+            if (CDbListInfo::Is(c.bound.field))
+                c.bound.field.Set(SLOT_LIST_INDEX, c.index);
+            else
+                c.bound.field.Set(SLOT_VALUE, c.value);
+        };
+        for (const BoundField& b : bound) {
+            const std::string path = pathOf(b.field);
+            if (path.empty() || !Flag(b.field, SLOT_APPLICABLE) || !Flag(b.field, SLOT_EDITABLE) ||
+                !Flag(b.field, SLOT_VALID))
+                continue;
+            Change c{b, path, ValueText(b.field), b.field.Get(SLOT_VALUE),
+                     CDbListInfo::Is(b.field) ? CDbListInfo(b.field).GetIndex() : 0};
+            if (!MoveField(b.field))
+                continue;
+            if (!Flag(b.field, SLOT_VALID) || ValueText(b.field) == c.before)
+                takeBack(c);
+            else
+                changed.push_back(std::move(c));
+        }
+        // A move may leave another field invalid (a rule across fields): the
+        // moves are taken back, last first, until none is.
+        while (!changed.empty() && doc->HasInvalidField()) {
+            takeBack(changed.back());
+            changed.pop_back();
+        }
+        moved += changed.size();
+        struct Expected {
+            std::string value, where, before, name;
+        };
+        std::map<std::string, Expected> expected;  // by path
+        // A field a later move left without effect (no longer applicable or
+        // editable) is packed as the rules say for such a field.
+        for (const Change& c : changed)
+            if (ValueText(c.bound.field) != c.before && Flag(c.bound.field, SLOT_APPLICABLE) &&
+                Flag(c.bound.field, SLOT_EDITABLE))
+                expected[c.path] = {ValueText(c.bound.field), c.bound.where, c.before,
+                                    Am_Get_Slot_Key_Name(c.bound.field.Get_Key())};
+        boxes->shown.clear();
+        const std::string saved = folder.File(pi->name + ".cpg");
+        ASSERT_TRUE(doc->OnSaveDocument(saved.c_str())) << ::testing::PrintToString(boxes->Texts());
+        app->CloseAllDocuments(TRUE);
+        win::PumpMessages();
+
+        CTavikDoc again;
+        ASSERT_TRUE(again.OnOpenDocument(saved.c_str()));
+        std::map<std::string, std::string> back;
+        VisitAllFields(again, [&](const Am_Object& field, const std::string& path) {
+            if (expected.count(path))
+                back[path] = ValueText(field);
+        });
+        for (const auto& [path, e] : expected)
+            if (back[path] != e.value)
+                lost.push_back(pi->name + ": " + path + " " + Utf8(e.name) + " (window " + e.where + "): was " +
+                               Utf8(e.before) + ", set " + Utf8(e.value) + ", reopened " + Utf8(back[path]));
+    }
+    std::printf("[ sweep    ] editable fields: %zu presets, %zu fields on enabled controls, %zu moved, %zu lost\n",
+                presets.size(), fields, moved, lost.size());
+    EXPECT_GT(moved, 0u);
+    std::string all;
+    for (const std::string& l : lost)
+        all += l + "\n";
+    KeepCatalogue("sweep_fields.txt", all);
+    EXPECT_TRUE(lost.empty()) << lost.size() << " fields lost their value:\n" << all.substr(0, 12000);
+}
+
+} // namespace
