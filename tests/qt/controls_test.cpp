@@ -9,12 +9,8 @@
 #include <QFontMetrics>
 #include <QComboBox>
 #include <QHeaderView>
-<<<<<<< HEAD
-#include <QComboBox>
 #include <QAbstractItemView>
-=======
 #include <QKeyEvent>
->>>>>>> i49a
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -182,7 +178,6 @@ TEST_F(ControlsTest, TheGridIsAnEditableTableWhoseEditsTheModelFilters)
     EXPECT_TRUE(Seen(GRN_COLUMNRESIZED));
 }
 
-<<<<<<< HEAD
 TEST_F(ControlsTest, HeadersAndChoicesThatWouldBeCutOffGetTheWidthOfTheirText)
 {
     const HWND grid = Item(kGrid);
@@ -216,7 +211,8 @@ TEST_F(ControlsTest, HeadersAndChoicesThatWouldBeCutOffGetTheWidthOfTheirText)
     ASSERT_EQ(box->count(), 2);
     EXPECT_LT(box->width(), box->fontMetrics().horizontalAdvance(box->itemText(1)));
     EXPECT_GT(box->view()->minimumWidth(), box->view()->fontMetrics().horizontalAdvance(box->itemText(1)));
-=======
+}
+
 // Enter in a cell's editor keeps the edit at once, before any other key
 // reaches the grid's owner; Escape throws the edit away.
 TEST_F(ControlsTest, EnterKeepsAGridEditAndEscapeThrowsItAway)
@@ -272,7 +268,6 @@ TEST_F(ControlsTest, EnterKeepsAGridEditAndEscapeThrowsItAway)
         EXPECT_EQ(table->indexWidget(cell), nullptr); // the editor is closed
         EXPECT_EQ(Seen(GRN_CELLCHANGED), c.key != Qt::Key_Escape);
     }
->>>>>>> i49a
 }
 
 TEST_F(ControlsTest, TheUpDownControlStepsItsBuddy)
