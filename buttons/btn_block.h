@@ -8,7 +8,8 @@
 // decoded function text on the press field for the press's formulas; after
 // the load the fields are settled: every press shows its stored function,
 // or its default when this radio cannot offer it, and the technician is told
-// once which presses changed. Everything a load leaves lives on the fields
+// once which presses show another function. The stored code of such a press
+// goes back to the block unchanged until the press is given a function. Everything a load leaves lives on the fields
 // of the document's own button objects, so another codeplug never sees it.
 #pragma once
 

@@ -21,9 +21,6 @@ constexpr unsigned kEntrySize = 15;
 constexpr unsigned IDS_CNVBTN = 9238;   // "Конвенциональные кнопки"
 constexpr unsigned IDS_LTRBTN = 9239;   // "Кнопки транкинга JX"
 
-const char kReportHead[] = "Некоторые функции кнопок, записанные в блоке параметров, недоступны на этой модели "
-                           "радиостанции. Вместо них назначены:";
-
 // While a trial pack runs (the free share of the codeplug is measured), the
 // programming check stays silent: nothing is being saved or written.
 int g_quietChecks = 0;
@@ -250,7 +247,7 @@ void SettleLoadedButtons()
     SettleObject(LTRBTN_OBJ, changed);
     if (changed.empty())
         return;
-    std::string text = kReportHead;
+    std::string text = kBtnLoadReportHead;
     for (const std::string& line : changed)
         text += "\n" + line;
     win::MessageBox(text, {}, MB_OK | MB_ICONWARNING);

@@ -196,9 +196,10 @@ void RebuildMobileLtrBtnFcnLists();
 // The recommendation shown when the conventional and JX P-key emergency
 // functions differ.
 extern const char kMobBtnEmerRecommendation[];
-// Shown once per load for the presses that do not show the function the
-// codeplug stored.
-extern const char kMobBtnLoadReportHead[];
+// Shown once per load, by the portable and the mobile button blocks alike,
+// for the presses that do not show the function the codeplug stored (the
+// stored code itself is kept and written back until the press is changed).
+extern const char kBtnLoadReportHead[];
 
 // Marks the document whose database is in use as modified (a load that had
 // to change what it read).

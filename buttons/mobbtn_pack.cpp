@@ -17,8 +17,9 @@
 const char kMobBtnEmerRecommendation[] =
     "Рекомендуется, чтобы конвенциональные кнопки и кнопки транкинга JX\nбыли запрограммированы на одну и ту же "
     "экстренную кнопку.\nТекущие настройки не соответствуют этой рекомендации";
-const char kMobBtnLoadReportHead[] = "Некоторые функции кнопок, записанные в блоке параметров, недоступны на этой "
-                                     "модели радиостанции. Вместо них назначены:";
+const char kBtnLoadReportHead[] = "Некоторые функции кнопок, записанные в блоке параметров, недоступны на этой модели "
+                               "радиостанции. Их коды сохранены как прочитаны и будут записаны без изменений, пока "
+                               "кнопке не назначат другую функцию. В окне показаны:";
 
 namespace {
 int g_quiet = 0;
@@ -227,7 +228,7 @@ void SetupMobileBtnAfterOpen()
     }
     if (changed.empty())
         return;
-    std::string text = kMobBtnLoadReportHead;
+    std::string text = kBtnLoadReportHead;
     for (const std::string& line : changed)
         text += "\n" + line;
     win::MessageBox(text, {}, MB_OK | MB_ICONWARNING);

@@ -276,6 +276,15 @@ TAVIK_PACK_FN(AlwaysPackZero) { return One(Am_Value(0)); }
 TAVIK_UNPACK_FN(AlwaysUnpackOne) { return One(Am_Value(1)); }
 TAVIK_PACK_FN(AlwaysPackOne) { return One(Am_Value(1)); }
 
+namespace {
+// Both write what the radio must find whatever was read.
+const bool g_constantPacksDeclared = [] {
+    udcDeclareConstantPack(AlwaysPackZero);
+    udcDeclareConstantPack(AlwaysPackOne);
+    return true;
+}();
+} // namespace
+
 // ---- Scaling by the parameter
 
 TAVIK_UNPACK_FN(UnpackNumericPlus)

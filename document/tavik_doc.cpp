@@ -2,6 +2,8 @@
 // save, the set-up after every new or open, the clearing of its contents,
 // and the version and model operations.
 #include "document/tavik_doc.h"
+
+#include "common/load_notes.h"
 #include "document/doc_call_trace.h"
 
 #include "buttons/buttons.h"
@@ -24,6 +26,7 @@
 #include "platform/win/resources.h"
 #include "platform/win/winuser.h"
 
+#include <algorithm>
 #include <utility>
 
 IMPLEMENT_DYNCREATE(CTavikDoc, CudcDrQelDoc)
@@ -462,30 +465,55 @@ void CTavikDoc::PrepareLoadedPack() { TAVIK_DOC_CALL(PreparePhoneListForPack)();
 int CTavikDoc::ReportValuesKeptAsRead()
 {
     constexpr size_t kNamed = 12;
-    std::string names;
-    int count = 0;
+    // Each field as the block transfers name it too ("name (r)"), so that
+    // their notes do not name it again.
+    std::vector<std::string> named;
+    std::vector<std::string> names;
     for (const Am_Object& field : GetInvalidFields()) {
         if (!dbIsLoadedValueOutside(field))
-            continue;
-        if (count++ >= static_cast<int>(kNamed))
             continue;
         std::string name = Am_Get_Slot_Key_Name(field.Get_Key());
         if (name.empty())
             name = "#" + std::to_string(field.Get_Key());
         const Am_Object owner = field.Get_Owner();
-        if (owner.Valid() && owner.Is_Slot_Local(SLOT_RECORD_NUMBER))
-            name += " (запись " + std::to_string(owner.Get(SLOT_RECORD_NUMBER).AsInt()) + ")";
-        names += (names.empty() ? "" : "; ") + name;
+        if (owner.Valid() && owner.Is_Slot_Local(SLOT_RECORD_NUMBER)) {
+            const std::string record = std::to_string(owner.Get(SLOT_RECORD_NUMBER).AsInt());
+            named.push_back(name + " (" + record + ")");
+            name += " (запись " + record + ")";
+        } else {
+            named.push_back(name);
+        }
+        names.push_back(name);
     }
-    if (count == 0)
+    // What the block transfers noted goes into the same message: a line is
+    // "block: name (r)".
+    std::vector<std::string> notes;
+    for (const std::string& line : TakeLoadNotes()) {
+        const size_t colon = line.find(": ");
+        const std::string field = colon == std::string::npos ? line : line.substr(colon + 2);
+        if (std::find(named.begin(), named.end(), field) == named.end())
+            notes.push_back(line);
+    }
+    if (names.empty() && notes.empty())
         return 0;
-    if (count > static_cast<int>(kNamed))
-        names += "; ещё " + std::to_string(count - static_cast<int>(kNamed));
-    win::MessageBox("Значения этих полей, прочитанные из блока параметров, не входят в допустимые. Они сохранены "
-                    "как прочитаны и отмечены как недопустимые, пока их не изменить: " +
-                        names + ".",
-                    {}, MB_OK | MB_ICONWARNING);
-    return count;
+    std::string text;
+    if (!names.empty()) {
+        std::string list;
+        for (size_t i = 0; i < names.size() && i < kNamed; ++i)
+            list += (i ? "; " : "") + names[i];
+        if (names.size() > kNamed)
+            list += "; ещё " + std::to_string(names.size() - kNamed);
+        text = "Значения этих полей, прочитанные из блока параметров, не входят в допустимые. Они сохранены как "
+               "прочитаны и отмечены как недопустимые, пока их не изменить: " +
+               list + ".";
+    }
+    if (!notes.empty()) {
+        text += std::string(text.empty() ? "" : "\n\n") + "Значения, которые нельзя выбрать, сохранены как прочитаны:";
+        for (const std::string& line : notes)
+            text += "\n" + line;
+    }
+    win::MessageBox(text, {}, MB_OK | MB_ICONWARNING);
+    return static_cast<int>(names.size() + notes.size());
 }
 
 void CTavikDoc::ComputeDocFlags()

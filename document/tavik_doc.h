@@ -116,8 +116,9 @@ public:
     // cancels or no prompt is installed.
     bool AskCodeplugPassword();
     // After an open: one message naming the fields whose values, read from
-    // the codeplug, lie outside what the field allows; they are kept as read
-    // and read invalid until the user changes them. Answers their number.
+    // the codeplug, lie outside what the field allows, and what the block
+    // transfers noted of the load; they are kept as read and read invalid
+    // until the user changes them. Answers the number of fields named.
     int ReportValuesKeptAsRead();
     // The phone list's rows made from the user's list, as before a save.
     void PrepareLoadedPack() override;

@@ -29,7 +29,7 @@ void NoteLoadFaults(const std::string& blockName)
         if (!IsDtmfId(call.Get_Object(DTMFCALL_CALL_ID).Get(SLOT_VALUE).AsString()))
             note(r, DTMFCALL_CALL_ID);
     }
-    NoteTonesKeptValues(blockName, faults);
+    NoteLoadFields(blockName, faults);
 }
 
 } // namespace
@@ -68,10 +68,6 @@ int TransferDtmfCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* la
     const int result = x.Run(DTMFCALL_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
         NoteLoadFaults(doc.AppGetBlockName(id));
-        // The systems' block, or the Pilvan after-open step, tells the notes;
-        // a model with neither has no later step.
-        if (!CurrentModelCaps().dtmfCapable && !CurrentModelCaps().pilvanCapable)
-            ReportTonesKeptValues();
     }
     return result;
 }

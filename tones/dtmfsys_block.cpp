@@ -77,7 +77,7 @@ void NoteLoadFaults(const std::string& blockName)
         if (reset < 0.2 - 1e-9 || reset > 33.0 + 1e-9)
             note(r, DTMFSYS_RESET_TIME);
     }
-    NoteTonesKeptValues(blockName, faults);
+    NoteLoadFields(blockName, faults);
 
     // The calls are unpacked before the systems: their system pointers are
     // judged now.
@@ -86,9 +86,9 @@ void NoteLoadFaults(const std::string& blockName)
     for (int r = 1; calls.Valid() && r <= calls.GetNumberOfRecords(); ++r) {
         const int sys = calls.GetRecord(r).Get_Object(DTMFCALL_SYS_PTR).Get(SLOT_LIST_INDEX).AsInt();
         if (sys < 1 || sys > systems.GetNumberOfRecords())
-            pointers.push_back(Am_Get_Slot_Key_Name(DTMFCALL_SYS_PTR) + " (" + std::to_string(r) + ")");
+            NoteTonesFault(pointers, calls, r, DTMFCALL_SYS_PTR);
     }
-    NoteTonesKeptValues(DtmfString(IDS_DTMFCALL), pointers);
+    NoteLoadFields(DtmfString(IDS_DTMFCALL), pointers);
 }
 
 } // namespace
@@ -140,10 +140,6 @@ int TransferDtmfSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
     const int result = x.Run(DTMFSYS_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
         NoteLoadFaults(doc.AppGetBlockName(id));
-        // The calls (block (4,3)) are unpacked before the systems: one
-        // message tells both, or the Pilvan after-open step tells all.
-        if (!CurrentModelCaps().pilvanCapable)
-            ReportTonesKeptValues();
     }
     return result;
 }

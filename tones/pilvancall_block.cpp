@@ -69,10 +69,6 @@ int TransferPilvanCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* 
     const int result = x.Run(PILVANCALL_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
         NotePilvanCallLoadFaults(doc.AppGetBlockName(id));
-        // Without Pilvan support no after-open step tells the notes; the
-        // DTMF systems' block does, when there is one.
-        if (!CurrentModelCaps().pilvanCapable && !CurrentModelCaps().dtmfCapable)
-            ReportTonesKeptValues();
     }
     return result;
 }
@@ -98,7 +94,7 @@ void NotePilvanCallLoadFaults(const std::string& blockName)
         if (b != 0.0 && !(b >= kPilvanToneMinHz && b <= kPilvanToneMaxHz))
             note(r, PILVANCALL_TONE_B_FREQ);
     }
-    NoteTonesKeptValues(blockName, faults);
+    NoteLoadFields(blockName, faults);
 }
 
 void FixupPilvanCallsAfterLoad()
@@ -115,11 +111,10 @@ void FixupPilvanCallsAfterLoad()
             if (!display.Valid() || display.GetIndex() > 0 || stored == 255)
                 continue;
             display.SetIndex(1);   // "Без базового"
-            fixed.push_back(Am_Get_Slot_Key_Name(PILVANCALL_BASE_PER) + " (" + std::to_string(r) + "), теперь " +
+            fixed.push_back(Am_Get_Slot_Key_Name(PILVANCALL_BASE_PER) + " (" + std::to_string(r) + "), показана как " +
                             kPerRefNoBaseText);
         }
     }
     if (!fixed.empty())
-        NoteTonesKeptValues(PilvanString(IDS_PILVANCALL), fixed);
-    ReportTonesKeptValues();
+        NoteLoadFields(PilvanString(IDS_PILVANCALL), fixed);
 }

@@ -150,7 +150,7 @@ void NotePilvanSysLoadFaults(const std::string& blockName)
         if (duration < 3 || duration > 33 || duration % 3 != 0)
             note(r, PILVANSYS_LONG_TONE_DUR);
     }
-    NoteTonesKeptValues(blockName, faults);
+    NoteLoadFields(blockName, faults);
 
     // The calls are unpacked before the systems: their system pointers are
     // judged now.
@@ -159,7 +159,7 @@ void NotePilvanSysLoadFaults(const std::string& blockName)
     for (int r = 1; calls.Valid() && r <= calls.GetNumberOfRecords(); ++r) {
         const int sys = calls.GetRecord(r).Get_Object(PILVANCALL_SYS_PTR).Get(SLOT_LIST_INDEX).AsInt();
         if (sys < 1 || sys > n)
-            pointers.push_back(Am_Get_Slot_Key_Name(PILVANCALL_SYS_PTR) + " (" + std::to_string(r) + ")");
+            NoteTonesFault(pointers, calls, r, PILVANCALL_SYS_PTR);
     }
-    NoteTonesKeptValues(PilvanString(IDS_PILVANCALL), pointers);
+    NoteLoadFields(PilvanString(IDS_PILVANCALL), pointers);
 }

@@ -545,6 +545,26 @@ void KeepStoredFieldBits(const CcgBlockLayout* block, uint8_t* entry, const std:
 
 } // namespace
 
+namespace {
+std::vector<CudcPackFn>& ConstantPacks()
+{
+    static std::vector<CudcPackFn> packs;
+    return packs;
+}
+} // namespace
+
+void udcDeclareConstantPack(CudcPackFn pack)
+{
+    if (pack && !udcIsConstantPack(pack))
+        ConstantPacks().push_back(pack);
+}
+
+bool udcIsConstantPack(CudcPackFn pack)
+{
+    const auto& packs = ConstantPacks();
+    return pack && std::find(packs.begin(), packs.end(), pack) != packs.end();
+}
+
 void CudcDbToCg::KeepStoredBits(uint8_t* entry, const std::string& raw, const std::string& loaded) const
 {
     KeepStoredFieldBits(m_layout, entry, raw, loaded, {});
@@ -652,10 +672,14 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         if (!failures.empty() || owner.Is_Slot_Local(udcLoadFailedSlotKey(m_id)))
             owner.Set(udcLoadFailedSlotKey(m_id), Am_Value(failures));
     } else if (m_keep) {
-        // A field that does not apply is written as its pack writes it (0 as
-        // a rule), whatever was stored.
+        // A field that does not apply, or whose pack writes a constant, is
+        // written as its pack writes it (0 as a rule), whatever was stored.
         std::vector<unsigned> packed;
         for (const cgDbXchgTransform& t : m_xforms) {
+            if (udcIsConstantPack(t.GetPackFunction())) {
+                packed.insert(packed.end(), t.GetCgKeys().begin(), t.GetCgKeys().end());
+                continue;
+            }
             bool applies = false;
             for (Am_Slot_Key key : t.GetDbKeys()) {
                 const Am_Value a = own.Get_Object(key).Get(SLOT_APPLICABLE);

@@ -90,6 +90,13 @@ using CudcUnpackFn = Am_Value_List (*)(const CcgUpStdBlock* block, const CcgUpEn
 using CudcPackFn = Am_Value_List (*)(const cgDbXchgTransform* xform, const Am_Object& first, const Am_Object& second,
                                      const CudcQelDoc* doc, unsigned short entryNo);
 
+// A pack that writes the same value whatever the document holds (a state the
+// radio keeps at run time, a bit that is always written as 0). What it writes
+// goes to the block even where the entry was read with other bits; every
+// other field keeps the bits read until the user changes it.
+void udcDeclareConstantPack(CudcPackFn pack);
+bool udcIsConstantPack(CudcPackFn pack);
+
 // One registration.
 class cgDbXchgTransform {
 public:

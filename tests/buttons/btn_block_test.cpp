@@ -135,12 +135,10 @@ std::string Line(const char* group, const char* press, const char* text)
 
 const char kCnv[] = "Конвенциональные кнопки";
 const char kLtr[] = "Кнопки транкинга JX";
-const char kReportHead[] = "Некоторые функции кнопок, записанные в блоке параметров, недоступны на этой модели "
-                           "радиостанции. Вместо них назначены:";
 
 std::string Report(std::initializer_list<std::string> lines)
 {
-    std::string text = kReportHead;
+    std::string text = kBtnLoadReportHead;
     for (const std::string& line : lines)
         text += "\n" + line;
     return text;
@@ -150,9 +148,11 @@ std::string Report(std::initializer_list<std::string> lines)
 // offers, functions it does not and codes that name none.
 const std::string kJxCnvEntry = Raw({4, 62, 0, 5, 6, 13, 14, 19, 11, 0, 0, 46, 0, 0, 0});
 const std::string kJxLtrEntry = Raw({4, 53, 11, 19, 6, 53, 10, 25, 24, 0, 11, 24, 0, 72, 53});
-// What comes back: every offered press as it was, the others as shown.
-const std::string kJxCnvSaved = Raw({4, 8, 0, 5, 6, 13, 14, 0, 11, 0, 0, 0, 0, 0, 0});
-const std::string kJxLtrSaved = Raw({4, 53, 11, 19, 0, 9, 10, 0, 24, 0, 11, 24, 0, 0, 53});
+// What comes back: every press as it was, those that show another function
+// too, but for the front presses that do not apply without a keypad, which
+// are written as 0.
+const std::string kJxCnvSaved = Raw({4, 62, 0, 5, 6, 13, 14, 19, 11, 0, 0, 0, 0, 0, 0});
+const std::string kJxLtrSaved = Raw({4, 53, 11, 19, 6, 53, 10, 25, 24, 0, 11, 24, 0, 0, 53});
 const Shown kJxShown[] = {
     {4401, "Выбор канала (непрерывн.)"},
     {4402, "Индикатор аккумулятора"},   // "Кнопка AutoKey для баз. канала" is not offered
@@ -263,8 +263,9 @@ TEST_F(CnvBtnBlock, ANewCodeplugWritesItsDefaults)
 }
 
 // Opened from a file: every press the model offers shows and saves the
-// radio's function; the others load their default and are reported once;
-// the saved file opens again without a report and saves the same bytes.
+// radio's function; the others show their default, are reported once and
+// save the stored code; the saved file opens again with the same report and
+// saves the same bytes.
 TEST_F(CnvBtnBlock, AnOpenedCodeplugShowsTheRadiosFunctionsAndSavesThemBack)
 {
     const std::string path = File("jx.cpg", JxWithDisplay, {{kCnvBlock, kJxCnvEntry}, {kLtrBlock, kJxLtrEntry}});
@@ -279,9 +280,15 @@ TEST_F(CnvBtnBlock, AnOpenedCodeplugShowsTheRadiosFunctionsAndSavesThemBack)
     EXPECT_EQ(Entry(saved, kLtrBlock), kJxLtrSaved);
     EXPECT_THAT(boxes.Texts(), IsEmpty());
 
+    // The front presses now hold 0, which they show; the others are as before.
     CTavikDoc again;
     ASSERT_TRUE(again.OnOpenDocument(folder.File("saved.cpg").c_str()));
-    EXPECT_THAT(boxes.Texts(), IsEmpty());
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Report(
+                                 {Line(kCnv, "Верхняя кнопка - коротк. нажатие", "Индикатор аккумулятора"),
+                                  Line(kCnv, "Боковая кнопка 3 - коротк. нажатие", "Не назначено"),
+                                  Line(kLtr, "Боковая кнопка 1 - длит. нажатие", "Не назначено"),
+                                  Line(kLtr, "Боковая кнопка 2 - коротк. нажатие", "Сканирование вкл./выкл."),
+                                  Line(kLtr, "Боковая кнопка 3 - коротк. нажатие", "Не назначено")})});
     ExpectShown(again, std::begin(kJxShown), std::end(kJxShown));
     const Bytes twice = Saved(again, "twice.cpg");
     EXPECT_EQ(Entry(twice, kCnvBlock), kJxCnvSaved);
@@ -349,8 +356,9 @@ TEST_F(CnvBtnBlock, PressesThatDoNotApplyOrHaveNoSelection)
     EXPECT_EQ(Entry(saved, kCnvBlock), Raw({1, 8, 0, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-// A knob code outside 1-4 loads as the knob's default and is reported.
-TEST_F(CnvBtnBlock, AKnobCodeOutsideItsRangeLoadsTheDefault)
+// A knob code outside 1-4 shows as the knob's default, is reported and goes
+// back as read.
+TEST_F(CnvBtnBlock, AKnobCodeOutsideItsRangeShowsTheDefaultAndIsKept)
 {
     const std::string path =
         File("knob.cpg", ConventionalPortable, {{kCnvBlock, Raw({9, 8, 0, 5, 6, 14, 0, 7, 0, 0, 0, 0, 0, 0, 0})}});
@@ -359,7 +367,7 @@ TEST_F(CnvBtnBlock, AKnobCodeOutsideItsRangeLoadsTheDefault)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Report({Line(kCnv, "Поворотная ручка", "Выбр. канал (фиксир.)")})});
     EXPECT_EQ(Text(doc, 4401), "Выбр. канал (фиксир.)");
     boxes.shown.clear();
-    EXPECT_EQ(Entry(Saved(doc, "saved.cpg"), kCnvBlock), Raw({1, 8, 0, 5, 6, 14, 0, 7, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Entry(Saved(doc, "saved.cpg"), kCnvBlock), Raw({9, 8, 0, 5, 6, 14, 0, 7, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 // The texts a load leaves are the document's: used once, by its own

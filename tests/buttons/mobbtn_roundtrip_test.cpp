@@ -115,7 +115,7 @@ TEST_F(MobBtnRoundTrip, OpenSaveAndReopenKeepsBothBlocksByteForByte)
     }
 }
 
-TEST_F(MobBtnRoundTrip, ACodeThatCannotBeShownIsReportedOnceAndTheNextSaveWritesWhatIsShown)
+TEST_F(MobBtnRoundTrip, ACodeThatCannotBeShownIsReportedOnceAndKeptThroughASave)
 {
     // MK4 short holds channel 4 without channel 3 on MK3; P2 short a code
     // no function has; MK3 short a function of another head.
@@ -136,7 +136,7 @@ TEST_F(MobBtnRoundTrip, ACodeThatCannotBeShownIsReportedOnceAndTheNextSaveWrites
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
     ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
     const std::string report = boxes.Texts()[0];
-    EXPECT_EQ(report.rfind(kMobBtnLoadReportHead, 0), 0u);
+    EXPECT_EQ(report.rfind(kBtnLoadReportHead, 0), 0u);
     for (const char* press : {"P2 КОНВ", "MK3 КОНВ", "MK4 КОНВ"})
         EXPECT_NE(report.find(std::string("Функция коротк. нажатия ") + press + ": \"" + kNone + "\""),
                   std::string::npos)
@@ -147,13 +147,11 @@ TEST_F(MobBtnRoundTrip, ACodeThatCannotBeShownIsReportedOnceAndTheNextSaveWrites
 
     const std::string saved = folder.File("bad2.cpg");
     ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
-    Bytes expected = cnv;
-    expected[2] = expected[12] = expected[14] = 0;
-    EXPECT_EQ(BlockEntry(doctest::FileImage(saved), kCnvBlock), expected);
+    EXPECT_EQ(BlockEntry(doctest::FileImage(saved), kCnvBlock), cnv);
     boxes.shown.clear();
     CTavikDoc again;
     ASSERT_TRUE(again.OnOpenDocument(saved.c_str()));
-    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{report});
 }
 
 class SimDoc : public CTavikDoc {

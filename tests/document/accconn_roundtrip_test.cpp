@@ -175,11 +175,9 @@ TEST_F(AccConnRoundTrip, StoredValuesReadBackAndUnknownOnesGoBackUnchanged)
     EXPECT_EQ(Acc(opened, 7031).Get(SLOT_LIST_INDEX).AsInt(), 0);
     const std::string again = folder.File("stored2.cpg");
     ASSERT_TRUE(opened.OnSaveDocument(again.c_str())) << ::testing::PrintToString(boxes.Texts());
-    // All as stored, but the two alarm bits: "Постоянная реактивация" packs
-    // its own bit alone.
-    Bytes expected = stored;
-    expected[4] &= static_cast<uint8_t>(~0x04);
-    EXPECT_EQ(Entry(FileImage(again)), expected);
+    // All as stored, the two alarm bits too: "Постоянная реактивация" would
+    // pack its own bit alone, but nobody chose it.
+    EXPECT_EQ(Entry(FileImage(again)), stored);
     // A choice the user makes on the unknown pin goes out as its code.
     Choose(opened, 7027, "Снятие микрофона (Вход)");
     ASSERT_TRUE(opened.OnSaveDocument(again.c_str()));

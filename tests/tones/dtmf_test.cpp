@@ -205,9 +205,8 @@ TEST_F(Dtmf, BadStoredValuesLoadVisiblyWithOneReport)
     CTavikDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
     ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
-    for (const char* field : {"Тип подтв. (1)", "Первичный ID (1)", "Тип оповещения о вызове (1)",
-                              "Указатель системы DTMF (1)"})
-        EXPECT_NE(boxes.shown[0].text.find(field), std::string::npos) << field;
+    for (const char* field : {"Тип подтв.", "Первичный ID", "Тип оповещения о вызове", "Указатель системы DTMF"})
+        EXPECT_TRUE(NamesRecordOne(boxes.shown[0].text, field)) << field;
     EXPECT_EQ(Text(DSys(opened, 1, DTMFSYS_PRIMARY_ID)), "123 5678");
     EXPECT_FALSE(Valid(DSys(opened, 1, DTMFSYS_PRIMARY_ID)));
     EXPECT_EQ(Index(DSys(opened, 1, DTMFSYS_ACK_TYPE)), 9);

@@ -45,6 +45,7 @@ inline std::unique_ptr<CTavikDoc> OpenPhoneDoc(const std::string& path, const Pi
         info.Get_Object(RADINFO_ORIG_MAIN_VER).Set(SLOT_VALUE, Am_Value("06"));
         EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
     }
+    AddEveryBlockOfItsModel(path);
     auto doc = std::make_unique<CTavikDoc>();
     EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
     doc->MakeContextCurrent();

@@ -618,6 +618,7 @@ TEST_F(Phone, TheCallStackReadsAndWritesZerosOnTheThirdFamilyOnly)
     for (const bool third : {true, false}) {
         auto doc = third ? OpenPhoneDoc(path = folder.File("stack6.cpg"), {}) : Open();
         ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+        AddEveryBlockOfItsModel(path);
         const Bytes filled{0xF9, 0x07, 0x00, 0x12, 0x34, 0x56, 0x78, 0x00, 0x00};
         EditEntries(path, kCallStackBlock, [&](std::vector<Bytes>& entries) {
             ASSERT_FALSE(entries.empty());

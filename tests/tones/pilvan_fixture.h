@@ -56,6 +56,19 @@ inline void SetModel(CTavikDoc& doc, const PilvanModel& m)
     mdf.Get_Object(MDF_PTT_ID).Set(SLOT_LIST_INDEX, m.pttId);
 }
 
+// Saves the codeplug file at path again with every block its model has. A
+// new codeplug whose model fields a test sets after making it is saved with
+// the blocks of the model it was made as; an open then keeps the file's
+// blocks as they are, so the blocks of the model the file names are added
+// here, as by a save that does not start from what was read.
+inline void AddEveryBlockOfItsModel(const std::string& path)
+{
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    doc.GetLoadedPack() = {};
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+}
+
 // A new codeplug of the model, saved to path and opened again.
 inline std::unique_ptr<CTavikDoc> OpenPilvanDoc(const std::string& path, const PilvanModel& model = {},
                                                 const std::function<void(CTavikDoc&)>& edit = {})
@@ -83,6 +96,14 @@ inline Am_Object Sys(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc,
 inline Am_Object Call(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, PILVANCALL_RECSET, n, key); }
 inline Am_Object DSys(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, DTMFSYS_RECSET, n, key); }
 inline Am_Object DCall(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, DTMFCALL_RECSET, n, key); }
+
+// Whether a load report names a field of record 1: the document names a
+// value outside its choices "name (запись 1)", a block's own note "name (1)".
+inline bool NamesRecordOne(const std::string& report, const std::string& field)
+{
+    return report.find(field + " (1)") != std::string::npos ||
+           report.find(field + " (запись 1)") != std::string::npos;
+}
 
 inline bool Applicable(const Am_Object& field) { return field.Get(SLOT_APPLICABLE).AsBool(); }
 inline bool Valid(const Am_Object& field) { return field.Get(SLOT_VALID).AsBool(); }

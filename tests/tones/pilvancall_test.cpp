@@ -273,10 +273,11 @@ TEST_F(PilvanCall, BadStoredValuesLoadVisiblyWithOneReport)
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
     ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
     const std::string report = boxes.shown[0].text;
-    for (const char* field : {"Формат вызова (1)", "Тон индивидуального ID, частота А (1)",
-                              "Тип оповещения о вызове (1)", "Указатель системы Pilvan (1)",
-                              "Базовая персональность (1)", "Частота тона В (1)"})
-        EXPECT_NE(report.find(field), std::string::npos) << field;
+    // The document names a value outside its choices "(запись 1)", the
+    // block's own notes "(1)": one message either way.
+    for (const char* field : {"Формат вызова", "Тон индивидуального ID, частота А", "Тип оповещения о вызове",
+                              "Указатель системы Pilvan", "Базовая персональность", "Частота тона В"})
+        EXPECT_TRUE(NamesRecordOne(report, field)) << field << "\n" << report;
 
     EXPECT_EQ(Index(Sys(opened, 1, PILVANSYS_CALL_FORMAT)), 13);
     EXPECT_FALSE(Valid(Sys(opened, 1, PILVANSYS_TONE_A_FREQ)));
@@ -286,8 +287,8 @@ TEST_F(PilvanCall, BadStoredValuesLoadVisiblyWithOneReport)
     EXPECT_EQ(Text(Call(opened, 1, PILVANCALL_BASE_PER)), "Без базового");
     EXPECT_FALSE(Valid(Call(opened, 1, PILVANCALL_TONE_B_FREQ)));
 
-    // Saved untouched, the system and the call codes stay as stored (only
-    // the personality that is not there became none).
+    // Saved untouched, the system and the call codes stay as stored, the
+    // personality that is not there too (shown as none until changed).
     const std::string again = folder.File("again.cpg");
     ASSERT_TRUE(opened.OnSaveDocument(again.c_str()));
     const Bytes sysAfter = Entries(again, kSysBlock)[0];
@@ -296,7 +297,7 @@ TEST_F(PilvanCall, BadStoredValuesLoadVisiblyWithOneReport)
     EXPECT_EQ(sysAfter[1] >> 6, 2);
     const Bytes callAfter = Entries(again, kCallBlock)[0];
     EXPECT_EQ(callAfter[0], 3);
-    EXPECT_EQ(callAfter[1], 255);
+    EXPECT_EQ(callAfter[1], 100);
     EXPECT_EQ(callAfter[2] & 0x0F, 5);
 }
 
