@@ -8,6 +8,7 @@
 #pragma once
 
 #include "document/doc_versions.h"
+#include "common/doc_state.h"
 #include "document/tavik_doc.h"
 #include "identity/mdf_db.h"
 #include "identity/model_caps.h"
@@ -166,6 +167,10 @@ private:
         Am_Object info = Part(doc, RADINFO_PART);
         info.Get_Object(RADINFO_ORIG_MAIN_VER).Set(SLOT_VALUE, Am_Value("06"));
         info.Get_Object(RADINFO_CP_SIZE).Set(SLOT_VALUE, 16384L);
+        // The image is laid out as long as the size it records.
+        doc.MakeContextCurrent();
+        CodeplugTotalSize() = 16384;
+        RwRegionSize() = CodeplugTotalSize() - RoRegionSize();
         return doc.OnSaveDocument(path.c_str()) != FALSE;
     }
 

@@ -218,7 +218,14 @@ void ExpectAfterOpen(const std::vector<std::string>& calls, CTavikDoc& doc, bool
     EXPECT_EQ(Called(after, "SetupCallListAfterOpen"), f.callList != 0);
     EXPECT_EQ(Called(after, "SetupPilvanSysAfterOpen"), f.pilvan != 0);
     if (Called(after, "SetupRadCfgAfterOpen")) {
-        EXPECT_EQ(after.back(), "SetupRadCfgAfterOpen");
+        // The radio configuration's set-up ends it; after it an opened
+        // codeplug is only packed once, quietly, to know what was read.
+        auto it = std::find(after.begin(), after.end(), "SetupRadCfgAfterOpen");
+        for (++it; it != after.end(); ++it) {
+            const bool pack = it->rfind("Transfer", 0) == 0;
+            const bool layout = *it == "CreateCodeplugLayout" || it->rfind("Layout (", 0) == 0;
+            EXPECT_TRUE(pack || layout || it->rfind("Prepare", 0) == 0) << *it;
+        }
     }
     // The command flags follow the model properties (a new codeplug's
     // preset writes its model properties after the set-up).

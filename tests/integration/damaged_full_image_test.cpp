@@ -1,5 +1,5 @@
 // The largest codeplug of the richest model (every block of its layout, the
-// fuzz corpus's "ok-image-richest.bin"), damaged in every block: a record
+// benchmarks' largest codeplug), damaged in every block: a record
 // count, an entry size or record bytes changed, with the checksums made right
 // again (so that the blocks themselves are read); the image cut short; the
 // size field changed. The document opens each to defined states or refuses it
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/largest_codeplug.h"
 #include "document/doc_versions.h"
 #include "document/tavik_doc.h"
 #include "platform/udc/fh_file_handler.h"
@@ -24,8 +25,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::filesystem::path kSource =
-    std::filesystem::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "ok-image-richest.bin";
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
 {
@@ -66,9 +65,17 @@ protected:
     void SetUp() override
     {
         RegisterDocStrings();
-        std::ifstream in(kSource, std::ios::binary);
-        image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        ASSERT_EQ(image.size(), 16384u) << kSource;
+        bench::Fixture& f = bench::TheFixture();
+        ASSERT_TRUE(f.Ok()) << f.LastMessage();
+        CFhHeader header;
+        Bytes data;
+        std::string error;
+        ASSERT_TRUE(CFhFileHandler::Read(std::filesystem::u8path(win::Cp1251ToUtf8(f.Big())),
+                                         CFhFileHandler::FH_CODEPLUG, header, data, error))
+            << error;
+        ASSERT_GT(data.size(), CFhFileHandler::kFormatVersionSize);
+        image.assign(data.begin() + CFhFileHandler::kFormatVersionSize, data.end());
+        ASSERT_EQ(image.size(), 16384u);
         folder = std::filesystem::temp_directory_path() / ("tavik-damaged-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
