@@ -1143,6 +1143,39 @@ TEST_F(FidelitySweep, ThroughTheSimulatedRadioAReadWrittenStraightBackLeavesTheR
     RunAndReport("radio", cases, presets, RunRadioCase, 180);
 }
 
+// Stored codes the pack cannot make: each goes back as read on a save with
+// no edit.
+TEST_F(FidelitySweep, CodesThePackCannotMakeGoBackAsRead)
+{
+    struct Stored {
+        const char* what;
+        std::size_t preset;
+        CcgBlockID block;
+        unsigned byte;  // of the first entry
+        uint8_t value;
+    };
+    const Stored cases[] = {
+        {"a call-list entry of a reserved signalling type", 1, CcgBlockID(4, 0), 0, 0x40},
+        {"a Zuv call's name that starts with a zero", kSlicePreset, CcgBlockID(4, 1), 7, 0x00},
+        {"a Pilvan call's name with a zero inside", kSlicePreset, CcgBlockID(4, 2), 9, 0x00},
+    };
+    const doctest::TempFolder folder;
+    std::map<std::size_t, std::unique_ptr<PresetImage>> made;
+    for (const Stored& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& pi = made[c.preset];
+        if (!pi)
+            pi = MakePreset(c.preset, folder);
+        ASSERT_TRUE(pi->error.empty()) << pi->error;
+        const auto place = pi->places.find(c.block);
+        ASSERT_NE(place, pi->places.end());
+        const std::size_t at = place->second.SlotStartBit(0, 0) / 8 + c.byte;
+        ASSERT_NE(pi->image[at], c.value);
+        const std::string result = RunFileCase(*pi, {0, c.block, "first entry", c.byte, at, c.value, 0});
+        EXPECT_EQ(result.substr(0, result.find('\t')), kIdentical) << Utf8(result);
+    }
+}
+
 TEST_F(FidelitySweep, TheNormalisationTableNamesFieldsOfTheLayouts)
 {
     // Every row names a block the presets hold and a field of its entries,
