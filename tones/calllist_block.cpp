@@ -18,6 +18,9 @@ constexpr unsigned kEntryBytes = 2;
 constexpr unsigned kTypeKey = 9183, kPointerKey = 9279;
 const char* const kBadTypeText = "Неправильный тип сигналинга в БД";
 const char* const kSigTypes[] = {"Zuv", "Pilvan", "DTMF"};
+// What a reserved type code (0, 4-15) loads as; such an entry goes back with
+// its stored code, as the pack cannot make one.
+const char* const kReservedType = "Зарезервировано";
 
 // The code of a type text (1..3), 0 for any other text.
 int SigTypeCode(const std::string& text)
@@ -28,14 +31,16 @@ int SigTypeCode(const std::string& text)
     return 0;
 }
 
-// Whether every entry names a known signalling type; a pack is refused
-// before any byte is written otherwise.
+// Whether every entry names a known signalling type or the reserved type it
+// was read with; a pack is refused before any byte is written otherwise.
 bool AllTypesKnown()
 {
     const CDbRecSet list(DbPart(CALLLIST_RECSET));
-    for (int r = 1; list.Valid() && r <= list.GetNumberOfRecords(); ++r)
-        if (SigTypeCode(list.GetRecord(r).Get_Object(CALLLIST_TYPE).Get(SLOT_VALUE).AsString()) == 0)
+    for (int r = 1; list.Valid() && r <= list.GetNumberOfRecords(); ++r) {
+        const std::string type = list.GetRecord(r).Get_Object(CALLLIST_TYPE).Get(SLOT_VALUE).AsString();
+        if (SigTypeCode(type) == 0 && type != kReservedType)
             return false;
+    }
     return true;
 }
 
@@ -56,7 +61,7 @@ TAVIK_UNPACK_FN(UnpackSigType)
 {
     const int code = GetCgFieldValue(kTypeKey, entry);
     Am_Value_List out;
-    out.Add(Am_Value(std::string(code >= 1 && code <= 3 ? kSigTypes[code - 1] : "Зарезервировано")), Am_TAIL, false);
+    out.Add(Am_Value(std::string(code >= 1 && code <= 3 ? kSigTypes[code - 1] : kReservedType)), Am_TAIL, false);
     return out;
 }
 

@@ -672,14 +672,19 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         if (!failures.empty() || owner.Is_Slot_Local(udcLoadFailedSlotKey(m_id)))
             owner.Set(udcLoadFailedSlotKey(m_id), Am_Value(failures));
     } else if (m_keep) {
-        // A field that does not apply, or whose pack writes a constant, is
-        // written as its pack writes it (0 as a rule), whatever was stored.
+        // A field whose pack writes a constant, or that does not apply, is
+        // written as its pack function writes it (0 as a rule), whatever was
+        // stored. A plain copy writes the value itself, so while the value
+        // is the one read the stored bits stay (a text keeps its bytes after
+        // a zero).
         std::vector<unsigned> packed;
         for (const cgDbXchgTransform& t : m_xforms) {
             if (udcIsConstantPack(t.GetPackFunction())) {
                 packed.insert(packed.end(), t.GetCgKeys().begin(), t.GetCgKeys().end());
                 continue;
             }
+            if (t.IsPlainCopy() || !t.GetPackFunction())
+                continue;
             bool applies = false;
             for (Am_Slot_Key key : t.GetDbKeys()) {
                 const Am_Value a = own.Get_Object(key).Get(SLOT_APPLICABLE);

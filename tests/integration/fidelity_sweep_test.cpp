@@ -71,14 +71,37 @@ constexpr std::size_t kSlicePreset = 0;
 constexpr std::size_t kSliceCases = 40;
 constexpr std::size_t kSliceRadioCases = 12;
 
+// A comma-separated list from the environment (empty: no filter), so that
+// one preset or block of the whole sweep can be run again on its own.
+std::vector<std::string> EnvList(const char* name)
+{
+    std::vector<std::string> out;
+    const char* text = std::getenv(name);
+    std::stringstream in(text ? text : "");
+    for (std::string item; std::getline(in, item, ';');)
+        if (!item.empty())
+            out.push_back(item);
+    return out;
+}
+
+// TAVIK_SWEEP_PRESETS="3;12": only those presets of the whole sweep.
 std::vector<std::size_t> SweptPresets()
 {
     std::vector<std::size_t> out;
     if (!FullSweep())
         return {kSlicePreset};
+    const std::vector<std::string> only = EnvList("TAVIK_SWEEP_PRESETS");
     for (std::size_t i = 0; i < Presets().size(); ++i)
-        out.push_back(i);
+        if (only.empty() || std::find(only.begin(), only.end(), std::to_string(i)) != only.end())
+            out.push_back(i);
     return out;
+}
+
+// TAVIK_SWEEP_BLOCKS="(2,4);(6,0)": only the cases of those blocks.
+bool BlockSwept(const CcgBlockID& id)
+{
+    static const std::vector<std::string> only = EnvList("TAVIK_SWEEP_BLOCKS");
+    return only.empty() || std::find(only.begin(), only.end(), id.ToString()) != only.end();
 }
 
 int Workers()
@@ -229,6 +252,7 @@ const char* const kRunTimeState =
     "the radio's run-time state (scan, monitor and lock state, lock and last zone and channel, clock status) is "
     "written as 0 on every write, so that a write resets it";
 const char* const kZeroWhileNotApplicable = "the pack writes 0 while the field does not apply";
+const char* const kOffWhileNotApplicable = "a pointer is written as 255 (off) while it does not apply";
 
 const std::vector<Normalisation>& NormalisationTable()
 {
@@ -264,6 +288,20 @@ const std::vector<Normalisation>& NormalisationTable()
         {{}, 9365, false, 0, kZeroWhileNotApplicable},
         {{}, 57348, false, 0, kZeroWhileNotApplicable},
         {{}, 9331, false, 0, kZeroWhileNotApplicable},
+        {{}, 9332, false, 0, kZeroWhileNotApplicable},
+        {{}, 2693, false, 0, kZeroWhileNotApplicable},
+        {{}, 2742, false, 0, kZeroWhileNotApplicable},
+        {{}, 9288, false, 0, kZeroWhileNotApplicable},
+        {{}, 9290, false, 0, kZeroWhileNotApplicable},
+        {{}, 9324, false, 0, kZeroWhileNotApplicable},
+        {{}, 9111, false, 0, kZeroWhileNotApplicable},
+        {CcgBlockID(2, 4), 0, false, 0, "a menu switch is written as 0 while the model does not offer it"},
+        {{}, 9027, false, 255, kOffWhileNotApplicable},
+        {{}, 9315, false, 255, kOffWhileNotApplicable},
+        {{}, 9323, false, 255, kOffWhileNotApplicable},
+        {{}, 9325, false, 255, kOffWhileNotApplicable},
+        {{}, 9303, false, 0, "a Nemra inversion is written as 0 while the code type is not Nemra"},
+        {{}, 9304, false, 0, "a Nemra inversion is written as 0 while the code type is not Nemra"},
     };
     return table;
 }
@@ -439,9 +477,7 @@ std::vector<std::string> RunInWorkers(std::size_t cases, const std::function<std
                 if (other.from >= 0)
                     ::close(other.from);
             }
-            uint64_t index = 0;
-            while (::read(down[0], &index, sizeof index) == static_cast<ssize_t>(sizeof index)) {
-                const std::string result = job(static_cast<std::size_t>(index));
+            auto send = [&](const std::string& result) {
                 const uint32_t size = static_cast<uint32_t>(result.size());
                 std::string message(reinterpret_cast<const char*>(&size), sizeof size);
                 message += result;
@@ -451,7 +487,10 @@ std::vector<std::string> RunInWorkers(std::size_t cases, const std::function<std
                         ::_exit(1);
                     done += static_cast<std::size_t>(n);
                 }
-            }
+            };
+            uint64_t index = 0;
+            while (::read(down[0], &index, sizeof index) == static_cast<ssize_t>(sizeof index))
+                send(job(static_cast<std::size_t>(index)));
             ::_exit(0);
         }
         ::close(down[0]);
@@ -688,6 +727,8 @@ std::vector<std::pair<std::string, std::vector<std::pair<unsigned, unsigned>>>> 
 void AddByteCases(const PresetImage& pi, std::size_t presetSlot, std::vector<Case>& cases)
 {
     for (const auto& [id, p] : pi.places) {
+        if (!BlockSwept(id))
+            continue;
         const auto spans = Spans(p);
         std::set<std::size_t> seen;
         for (const auto& [what, slots] : spans) {
@@ -712,6 +753,8 @@ void AddByteCases(const PresetImage& pi, std::size_t presetSlot, std::vector<Cas
 void AddRadioCases(const PresetImage& pi, std::size_t presetSlot, std::vector<Case>& cases)
 {
     for (const auto& [id, p] : pi.places) {
+        if (!BlockSwept(id))
+            continue;
         const auto spans = Spans(p);
         if (spans.empty())
             continue;
@@ -829,6 +872,7 @@ std::string RunFileCase(const PresetImage& pi, const Case& c)
     std::filesystem::remove(out);
 
     win::ScopedRecordingMessageBoxes boxes;
+    // The document is left to the worker, which ends after a few cases.
     CTavikDoc doc;
     doc.SetCurUUID(GetRadioModels()[Presets()[pi.preset].family].guid);
     const bool opened = doc.OnOpenDocument(win::Utf8ToCp1251(in.u8string()).c_str());
@@ -866,7 +910,7 @@ std::string RunRadioCase(const PresetImage& pi, const Case& c)
     }
     sim->SetImage(image);
     win::ScopedRecordingMessageBoxes boxes;
-    SimDoc doc;
+    SimDoc doc;  // left to the case's process, as above
     if (!doc.OnOpenDocument("COM1.tmpQelDevice")) {
         // A document whose open failed is dropped: refused with a message is
         // refused whole.
@@ -897,6 +941,7 @@ struct Tally {
         std::set<std::string> values;
         std::map<std::string, std::size_t> changes;
         std::string report;
+        std::string example;  // the first case's changes, with their values
         std::set<std::string> presets;
     };
     std::map<std::string, Group> groups;
@@ -943,6 +988,8 @@ Tally Count(const std::vector<Case>& cases, const std::vector<std::string>& resu
             }
             ++g.changes[what];
         }
+        if (g.example.empty())
+            g.example = parts[3];
         if (g.report.empty())
             g.report = !parts[2].empty() ? parts[2] : parts[1] == "0" ? "" : "(" + parts[1] + " reports)";
     }
@@ -993,6 +1040,8 @@ std::string Catalogue(const Tally& t, std::size_t limit)
                 out += " " + what + " (" + std::to_string(count) + ");";
             }
         }
+        if (!g->example.empty())
+            out += "\n    e.g.: " + g->example;
         if (!g->report.empty())
             out += "\n    report: " + g->report;
         out += "\n";
@@ -1056,8 +1105,9 @@ protected:
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const Tally t = Count(cases, results, presets);
         const std::string counts = Counts(t, cases.size());
-        std::printf("[ sweep    ] %s: %s (%zu presets, %d workers, %.1f s)\n", road, counts.c_str(), presets.size(),
-                    Workers(), seconds);
+        std::printf("[ sweep    ] %s: %s (%zu presets, %d workers, %.1f s, %.0f ms a case in a worker)\n", road,
+                    counts.c_str(), presets.size(), Workers(), seconds,
+                    cases.empty() ? 0.0 : seconds * 1000 * Workers() / cases.size());
         const std::string catalogue = Catalogue(t, t.groups.size());
         KeepCatalogue(std::string("sweep_") + road + ".txt", counts + "\n" + catalogue);
         EXPECT_EQ(t.failures, 0u) << road << ": " << counts << "\n"
@@ -1093,6 +1143,39 @@ TEST_F(FidelitySweep, ThroughTheSimulatedRadioAReadWrittenStraightBackLeavesTheR
     RunAndReport("radio", cases, presets, RunRadioCase, 180);
 }
 
+// Stored codes the pack cannot make: each goes back as read on a save with
+// no edit.
+TEST_F(FidelitySweep, CodesThePackCannotMakeGoBackAsRead)
+{
+    struct Stored {
+        const char* what;
+        std::size_t preset;
+        CcgBlockID block;
+        unsigned byte;  // of the first entry
+        uint8_t value;
+    };
+    const Stored cases[] = {
+        {"a call-list entry of a reserved signalling type", 1, CcgBlockID(4, 0), 0, 0x40},
+        {"a Zuv call's name that starts with a zero", kSlicePreset, CcgBlockID(4, 1), 7, 0x00},
+        {"a Pilvan call's name with a zero inside", kSlicePreset, CcgBlockID(4, 2), 9, 0x00},
+    };
+    const doctest::TempFolder folder;
+    std::map<std::size_t, std::unique_ptr<PresetImage>> made;
+    for (const Stored& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& pi = made[c.preset];
+        if (!pi)
+            pi = MakePreset(c.preset, folder);
+        ASSERT_TRUE(pi->error.empty()) << pi->error;
+        const auto place = pi->places.find(c.block);
+        ASSERT_NE(place, pi->places.end());
+        const std::size_t at = place->second.SlotStartBit(0, 0) / 8 + c.byte;
+        ASSERT_NE(pi->image[at], c.value);
+        const std::string result = RunFileCase(*pi, {0, c.block, "first entry", c.byte, at, c.value, 0});
+        EXPECT_EQ(result.substr(0, result.find('\t')), kIdentical) << Utf8(result);
+    }
+}
+
 TEST_F(FidelitySweep, TheNormalisationTableNamesFieldsOfTheLayouts)
 {
     // Every row names a block the presets hold and a field of its entries,
@@ -1106,7 +1189,7 @@ TEST_F(FidelitySweep, TheNormalisationTableNamesFieldsOfTheLayouts)
             for (const auto& [id, place] : pi->places)
                 if ((!n.block || *n.block == id) && place.layout)
                     found = found || n.key == 0 || place.layout->GetEntryLayout()->HasKey(n.key);
-        if (FullSweep()) {
+        if (FullSweep() && presets.size() == Presets().size()) {
             EXPECT_TRUE(found) << what;
         }
     }

@@ -503,10 +503,10 @@ TEST_F(Phone, CallListPacksTypeAndNumber)
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
     EXPECT_EQ(Text(CallEntry(opened, 1, CALLLIST_TYPE)), "Зарезервировано");
     EXPECT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
-    // And a pack refuses it with its message instead of writing a code.
+    // The pack cannot make a reserved code: the entry goes back as read.
     boxes.shown.clear();
-    EXPECT_FALSE(opened.OnSaveDocument(folder.File("bad.cpg").c_str()));
-    EXPECT_THAT(boxes.Texts(), ::testing::Contains("Неправильный тип сигналинга в БД"));
+    ASSERT_TRUE(opened.OnSaveDocument(folder.File("kept.cpg").c_str())) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(Entries(folder.File("kept.cpg"), kCallListBlock)[0][0], 0x07);
 }
 
 // ---- Damaged files: each loads to a defined state with one report

@@ -111,6 +111,7 @@ struct StoredCase {
     const char* name;
     unsigned byte;
     Bytes stored;
+    bool textApplies = true;  // false: the text field does not apply (a copy with no pack function)
 };
 
 TEST_F(KeepStored, FieldsTheUserDidNotChangeKeepTheirStoredBits)
@@ -119,6 +120,7 @@ TEST_F(KeepStored, FieldsTheUserDidNotChangeKeepTheirStoredBits)
         {"text with a zero inside", 3, {'A', 'B', 0, 'C', 'D', 'E', 'F', 'G'}},
         {"text padded with spaces", 3, {'A', 'B', ' ', ' ', ' ', ' ', ' ', ' '}},
         {"list code past the choices", 13, {40}},
+        {"text with a zero inside that does not apply", 3, {0, 'B', 'C', 0, 'D', 'E', 'F', 'G'}, false},
     };
     for (const StoredCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +131,8 @@ TEST_F(KeepStored, FieldsTheUserDidNotChangeKeepTheirStoredBits)
 
         Reopened r;
         Open(r, image);
+        if (!c.textApplies)
+            Cfg(r.doc).Get_Object(CFG_TEXT).Set(SLOT_APPLICABLE, false);
         EXPECT_EQ(r.Pack(), image);
         // Twice: a save does not wear the memory out.
         EXPECT_EQ(r.Pack(), image);
