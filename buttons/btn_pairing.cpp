@@ -308,6 +308,24 @@ Am_Value_List MakeRowList(bool longPress, std::initializer_list<BtnListRow> rows
     return list;
 }
 
+void AppendBtnModelRows(Am_Value_List& list, bool longPress)
+{
+    const bool homeChanBtn = ModelHasHomeChanBtn();
+    const Am_Value_List rows = MakeRowList(longPress, {
+        {ModelIsMainErgo(), {{nullptr, 32060}, {nullptr, 32103}}, {{nullptr, 32060}, {nullptr, 32103}}},
+        {ModelHasDisplay(), {{nullptr, 32061}}, {{nullptr, 32061}}},
+        {homeChanBtn, {{nullptr, 57358}}, {{nullptr, 57358}}},
+        {ModelIsCallAlertEncCapable(),
+         {{nullptr, 57349}, {nullptr, 57350}, {nullptr, 57351}, {nullptr, 57355}},
+         {{nullptr, 57349}, {nullptr, 57350}, {nullptr, 57351}, {nullptr, 57355}}},
+        {ModelIsRindoEncCapable(),
+         {{nullptr, 57352}, {nullptr, 57353}, {nullptr, 57354}, {nullptr, 57356}},
+         {{nullptr, 57352}, {nullptr, 57353}, {nullptr, 57354}, {nullptr, 57356}}},
+    });
+    for (std::size_t i = 0; i < rows.Length(); ++i)
+        list.Add(rows.Get_Nth(i));
+}
+
 void RegisterBtnObjectSlotKeys(Am_Slot_Key partKey, unsigned groupId)
 {
     RegisterBtnStrings();

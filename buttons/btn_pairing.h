@@ -130,6 +130,10 @@ struct BtnListRow {
 };
 // The items of the rows that are on, in order.
 Am_Value_List MakeRowList(bool longPress, std::initializer_list<BtnListRow> rows);
+// Appends the rows the conventional and the JX press lists end with, those
+// the model decides: main Ergo, display, home channel, call alert and Rindo
+// encoding.
+void AppendBtnModelRows(Am_Value_List& list, bool longPress);
 
 constexpr int kBtnFieldCount = 15;   // the knob and the fourteen presses
 struct BtnControl {

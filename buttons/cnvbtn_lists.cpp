@@ -17,7 +17,7 @@ Am_Value_List BuildCnvPressList(bool longPress, int kind, bool radioCall, bool e
 {
     const ModelCaps& caps = CurrentModelCaps();
     const bool homeChanBtn = ModelHasHomeChanBtn();
-    return MakeRowList(longPress, {
+    Am_Value_List list = MakeRowList(longPress, {
         {true, {{kBtnNone, 0}}, {{kBtnNone, 0}}},
         {emergency && (kind == kBtnKindTop || caps.aobaCapable != 0), {{kBtnEmerOff, 0}}, {{kBtnEmerOn, 0}}},
         {true, {{kBtnSirenOff, 0}}, {{kBtnSirenOn, 0}}},
@@ -41,16 +41,9 @@ Am_Value_List BuildCnvPressList(bool longPress, int kind, bool radioCall, bool e
         {homeChanBtn && ModelIsMainErgoLtr(), {{nullptr, 9856}}, {{nullptr, 9856}}},
         {caps.zuvMsgStatusCapable != 0, {{nullptr, 32034}, {nullptr, 32035}}, {{nullptr, 32034}, {nullptr, 32035}}},
         {true, {{"Зона", 0}}, {{"Зона", 0}}},
-        {ModelIsMainErgo(), {{nullptr, 32060}, {nullptr, 32103}}, {{nullptr, 32060}, {nullptr, 32103}}},
-        {ModelHasDisplay(), {{nullptr, 32061}}, {{nullptr, 32061}}},
-        {homeChanBtn, {{nullptr, 57358}}, {{nullptr, 57358}}},
-        {ModelIsCallAlertEncCapable(),
-         {{nullptr, 57349}, {nullptr, 57350}, {nullptr, 57351}, {nullptr, 57355}},
-         {{nullptr, 57349}, {nullptr, 57350}, {nullptr, 57351}, {nullptr, 57355}}},
-        {ModelIsRindoEncCapable(),
-         {{nullptr, 57352}, {nullptr, 57353}, {nullptr, 57354}, {nullptr, 57356}},
-         {{nullptr, 57352}, {nullptr, 57353}, {nullptr, 57354}, {nullptr, 57356}}},
     });
+    AppendBtnModelRows(list, longPress);
+    return list;
 }
 
 } // namespace

@@ -11,7 +11,7 @@ Am_Value_List BuildLtrPressList(bool longPress, int kind, bool radioCall, bool e
 {
     const ModelCaps& caps = CurrentModelCaps();
     const bool homeChanBtn = ModelHasHomeChanBtn();
-    return MakeRowList(longPress, {
+    Am_Value_List list = MakeRowList(longPress, {
         {true, {{kBtnNone, 0}}, {{kBtnNone, 0}}},
         {emergencyEncode && (kind == kBtnKindTop || caps.aobaCapable != 0), {{kBtnEmerOff, 0}}, {{kBtnEmerOn, 0}}},
         {true, {{kBtnSirenOff, 0}}, {{kBtnSirenOn, 0}}},
@@ -33,16 +33,9 @@ Am_Value_List BuildLtrPressList(bool longPress, int kind, bool radioCall, bool e
         {true, {{"Зона", 0}}, {{"Зона", 0}}},
         {homeChanBtn, {{nullptr, 32100}, {nullptr, 9856}}, {{nullptr, 32100}, {nullptr, 9856}}},
         {true, {{nullptr, 32101}}, {{nullptr, 32101}}},
-        {ModelIsMainErgo(), {{nullptr, 32060}, {nullptr, 32103}}, {{nullptr, 32060}, {nullptr, 32103}}},
-        {ModelHasDisplay(), {{nullptr, 32061}}, {{nullptr, 32061}}},
-        {homeChanBtn, {{nullptr, 57358}}, {{nullptr, 57358}}},
-        {ModelIsCallAlertEncCapable(),
-         {{nullptr, 57349}, {nullptr, 57350}, {nullptr, 57351}, {nullptr, 57355}},
-         {{nullptr, 57349}, {nullptr, 57350}, {nullptr, 57351}, {nullptr, 57355}}},
-        {ModelIsRindoEncCapable(),
-         {{nullptr, 57352}, {nullptr, 57353}, {nullptr, 57354}, {nullptr, 57356}},
-         {{nullptr, 57352}, {nullptr, 57353}, {nullptr, 57354}, {nullptr, 57356}}},
     });
+    AppendBtnModelRows(list, longPress);
+    return list;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "common/db_utils.h"
 #include "common/doc_state.h"
+#include "common/formula_install.h"
+#include "platform/ud/ud_xchg.h"
 #include "platform/win/resources.h"
 
 namespace {
@@ -79,6 +81,42 @@ void AddRvtPerListSyncInRecords(const CDbRecSet& target, Am_Slot_Key fieldKey)
 {
     dbQelSetUpListRecRefSyncInRecords(target, CDbRecSet(DbPart(kCnvPerPart)), fieldKey, kCnvPerFormat,
                                       OneItem(kNoBasePer), 1, 1, true, kBasePerName);
+}
+
+void AddListRecRefSyncOrFixed(const CDbRecSet& target, const char* itemFormat, const char* fixedItem,
+                              Am_Slot_Key sourceKey, Am_Slot_Key fieldKey)
+{
+    if (CDbRecSet(DbPart(sourceKey)).Valid()) {
+        AddListRecRefSyncInRecords(target, itemFormat, fixedItem, sourceKey, fieldKey, true, 1, 1, false, 0);
+        return;
+    }
+    Am_Value_List items;
+    items.Add(Am_Value(Am_String(fixedItem)), Am_TAIL, true);
+    AddToProtoAndRecords(target, fieldKey, CDbListInfo::Make(items, 1));
+}
+
+void AddToProtoAndRecords(const CDbRecSet& set, Am_Slot_Key key, const Am_Object& field)
+{
+    set.GetPrototype().Add_Part(key, field);
+    for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
+        set.GetRecord(r).Add_Part(key, field.Create());
+}
+
+void AddDataRevertRefs(const CDbRecSet& personalities, const DataRevertRefs& refs)
+{
+    constexpr Am_Slot_Key kZonePart = 5400;
+    constexpr Am_Slot_Key kZoneChannels = 5401;
+    const CDbRecSet zones(DbPart(kZonePart));
+    if (!personalities.Valid() || !zones.Valid())
+        return;   // without zones there is nothing to point at; the stored bytes travel as they are
+    const Am_Object prototype = personalities.GetPrototype();
+    AddToProtoAndRecords(personalities, refs.zoneKey, CDbRecRefIndex::Make(zones, 1));
+    udSetCtrlRepSlot(prototype, refs.zoneKey, refs.windowId, refs.zoneCtrlId, refs.dialogId);
+    AddRecordToRecordRef(personalities, kZoneChannels, refs.channelKey, 1, true, kZonePart);
+    SetSlotInProtoAndRecords(personalities, refs.channelKey, SLOT_RECSET_LEVEL, Am_Value(1));
+    udSetCtrlRepSlot(prototype, refs.channelKey, refs.windowId, refs.channelCtrlId, refs.dialogId);
+    SetFormulaOnRecSetField(personalities, prototype, refs.zoneAliasKey, SLOT_APPLICABLE, refs.zoneAliasApplicable);
+    SetFormulaOnRecSetField(personalities, prototype, refs.followerKey, SLOT_APPLICABLE, refs.followerApplicable);
 }
 
 void SetSlotInProtoAndRecords(const CDbRecSet& set, Am_Slot_Key fieldKey, Am_Slot_Key slotKey,

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/db/db.h"
+#include "platform/win/wintypes.h"
 
 #include <string>
 
@@ -33,6 +34,35 @@ void AddRecordToRecordRefByKey(const CDbRecSet& target, Am_Slot_Key partKey, Am_
 // conventional personalities (part 4200), in one object or in every record.
 void AddRvtPerListSyncInNonRec(const Am_Object& target, Am_Slot_Key fieldKey);
 void AddRvtPerListSyncInRecords(const CDbRecSet& target, Am_Slot_Key fieldKey);
+
+// A list over the records of the source set held under sourceKey of the
+// database root (the fixed item, then itemFormat per record), in every record
+// of target. While that set is not in the database the list holds only its
+// fixed item (selected), and a stored selection beyond it stays as loaded.
+void AddListRecRefSyncOrFixed(const CDbRecSet& target, const char* itemFormat, const char* fixedItem,
+                              Am_Slot_Key sourceKey, Am_Slot_Key fieldKey);
+// Adds field under key to the set's prototype and an instance of it to every
+// record.
+void AddToProtoAndRecords(const CDbRecSet& set, Am_Slot_Key key, const Am_Object& field);
+
+// The data-revert pair of the personalities: a reference to a zone (the
+// zones, part 5400) and one to a channel of the chosen zone (5401), each
+// shown by its control, and the applicability formulas of the zone's alias
+// and of the field that follows the channel. Nothing without the zones or
+// the personalities.
+struct DataRevertRefs {
+    Am_Slot_Key zoneKey;
+    Am_Slot_Key channelKey;
+    UINT windowId;
+    UINT dialogId;
+    UINT zoneCtrlId;
+    UINT channelCtrlId;
+    Am_Slot_Key zoneAliasKey;
+    const Am_Formula& zoneAliasApplicable;
+    Am_Slot_Key followerKey;
+    const Am_Formula& followerApplicable;
+};
+void AddDataRevertRefs(const CDbRecSet& personalities, const DataRevertRefs& refs);
 
 // Sets a slot of one field in the set's prototype, then in every record.
 void SetSlotInProtoAndRecords(const CDbRecSet& set, Am_Slot_Key fieldKey, Am_Slot_Key slotKey,

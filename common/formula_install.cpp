@@ -36,6 +36,16 @@ void InstallFormulaOnField(const Am_Object& field, Am_Slot_Key fieldKey, Am_Slot
     field.Set_Single_Constraint_Mode(slot, false);
 }
 
+void InstallFormula(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula, bool replace)
+{
+    if (!field.Valid() || !formula.Valid())
+        return;
+    if (replace)
+        field.Set_Single_Constraint_Mode(slot, true);
+    field.Set(slot, formula);
+    field.Set_Single_Constraint_Mode(slot, false);
+}
+
 void SetFormulaOnRecSetField(const CDbRecSet& recSet, const Am_Object& prototype, Am_Slot_Key fieldKey,
                              Am_Slot_Key slot, const Am_Formula& formula)
 {

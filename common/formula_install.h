@@ -26,6 +26,11 @@ bool IsSingleConstraintField(Am_Slot_Key fieldKey);
 // field or an empty formula installs nothing.
 void InstallFormulaOnField(const Am_Object& field, Am_Slot_Key fieldKey, Am_Slot_Key slot, const Am_Formula& formula);
 
+// Installs the formula on one field object; with replace the slot is first
+// put in single-constraint mode, so that the formula replaces what the slot
+// held. A null field or an empty formula installs nothing.
+void InstallFormula(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula, bool replace = false);
+
 // On the field of the prototype, then of records 1..n of the set. Nothing at
 // all is installed when the prototype holds no object under the field key.
 // Callers pass the set's prototype (slot 904) as the prototype.

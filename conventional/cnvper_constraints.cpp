@@ -23,8 +23,6 @@ constexpr Am_Slot_Key kPhonePart = 5700;
 constexpr Am_Slot_Key kDtmfSysPart = 5600;
 constexpr Am_Slot_Key kZuvSysPart = 6501;
 constexpr Am_Slot_Key kPilvanSysPart = 4900;
-constexpr Am_Slot_Key kZonePart = 5400;
-constexpr Am_Slot_Key kZoneChannels = 5401;
 
 constexpr UINT kPageBasic = 4501;
 constexpr UINT kPageScan = 4504;
@@ -32,29 +30,6 @@ constexpr UINT kPagePhone = 4505;
 constexpr UINT kPageDataRevert = 3008;
 
 CDbRecSet Personalities() { return CDbRecSet(DbPart(CNVPER_RECSET)); }
-
-void AddToPrototypeAndRecords(const CDbRecSet& set, Am_Slot_Key key, const Am_Object& field)
-{
-    set.GetPrototype().Add_Part(key, field);
-    for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
-        set.GetRecord(r).Add_Part(key, field.Create());
-}
-
-// A list that follows the records of the target set ("Выкл.", then the
-// format per record). While the target feature is not in the database the
-// list holds only its fixed entry, and a stored selection beyond it stays
-// as loaded.
-void SyncOrFixed(const CDbRecSet& set, const char* format, const char* fixed, Am_Slot_Key targetKey,
-                 Am_Slot_Key fieldKey)
-{
-    if (CDbRecSet(DbPart(targetKey)).Valid()) {
-        AddListRecRefSyncInRecords(set, format, fixed, targetKey, fieldKey, true, 1, 1, false, 0);
-        return;
-    }
-    Am_Value_List items;
-    items.Add(Am_Value(Am_String(fixed)), Am_TAIL, true);
-    AddToPrototypeAndRecords(set, fieldKey, CDbListInfo::Make(items, 1));
-}
 
 struct Install {
     Am_Slot_Key field;
@@ -121,26 +96,26 @@ void SetupCnvPerRecRefSyncs()
         return;
     const Am_Object prototype = set.GetPrototype();
     SetupCnvPerFreqRanges(set);
-    SyncOrFixed(set, "Сканирование-%d", "Выкл.", kScanPart, CNVPER_SCAN_LIST);
+    AddListRecRefSyncOrFixed(set, "Сканирование-%d", "Выкл.", kScanPart, CNVPER_SCAN_LIST);
     SelectFixedItemWhereNone(set, CNVPER_SCAN_LIST);
     udSetCtrlRepSlot(prototype, CNVPER_SCAN_LIST, CNVPER_WINDOW, 4414, kPageScan);
-    SyncOrFixed(set, "Тел-%d", "Выкл.", kPhonePart, CNVPER_PHONE_SYS);
+    AddListRecRefSyncOrFixed(set, "Тел-%d", "Выкл.", kPhonePart, CNVPER_PHONE_SYS);
     SelectFixedItemWhereNone(set, CNVPER_PHONE_SYS);
     udSetCtrlRepSlot(prototype, CNVPER_PHONE_SYS, CNVPER_WINDOW, 4028, kPagePhone);
 
     const Am_Object mdf = DbPart(kMdfPart);
     auto capable = [&](Am_Slot_Key key) { return mdf.Get_Object(key).Get(SLOT_VALUE).AsBool(); };
     if (capable(4307)) {
-        SyncOrFixed(set, "DTMF-%d", "Нет", kDtmfSysPart, CNVPER_RX_DTMF_REF);
-        SyncOrFixed(set, "DTMF-%d", "Нет", kDtmfSysPart, CNVPER_TX_DTMF_REF);
+        AddListRecRefSyncOrFixed(set, "DTMF-%d", "Нет", kDtmfSysPart, CNVPER_RX_DTMF_REF);
+        AddListRecRefSyncOrFixed(set, "DTMF-%d", "Нет", kDtmfSysPart, CNVPER_TX_DTMF_REF);
     }
     if (capable(4305)) {
-        SyncOrFixed(set, "ZUV-%d", "Нет", kZuvSysPart, CNVPER_RX_ZUV_REF);
-        SyncOrFixed(set, "ZUV-%d", "Нет", kZuvSysPart, CNVPER_TX_ZUV_REF);
+        AddListRecRefSyncOrFixed(set, "ZUV-%d", "Нет", kZuvSysPart, CNVPER_RX_ZUV_REF);
+        AddListRecRefSyncOrFixed(set, "ZUV-%d", "Нет", kZuvSysPart, CNVPER_TX_ZUV_REF);
     }
     if (capable(4306)) {
-        SyncOrFixed(set, "Pilvan-%d", "Нет", kPilvanSysPart, CNVPER_RX_PILVAN_REF);
-        SyncOrFixed(set, "Pilvan-%d", "Нет", kPilvanSysPart, CNVPER_TX_PILVAN_REF);
+        AddListRecRefSyncOrFixed(set, "Pilvan-%d", "Нет", kPilvanSysPart, CNVPER_RX_PILVAN_REF);
+        AddListRecRefSyncOrFixed(set, "Pilvan-%d", "Нет", kPilvanSysPart, CNVPER_TX_PILVAN_REF);
     }
 
     // On 220 and 700 MHz a personality starts with full expansion: the new
@@ -161,18 +136,9 @@ void SetupCnvPerConstraints()
 
 void SetupCnvPerRecRefIndex()
 {
-    const CDbRecSet set = Personalities();
-    const CDbRecSet zones(DbPart(kZonePart));
-    if (!set.Valid() || !zones.Valid())
-        return;   // without zones there is nothing to point at; the stored bytes travel as they are
-    const Am_Object prototype = set.GetPrototype();
-    AddToPrototypeAndRecords(set, CNVPER_DR_ZONE, CDbRecRefIndex::Make(zones, 1));
-    udSetCtrlRepSlot(prototype, CNVPER_DR_ZONE, CNVPER_WINDOW, 9867, kPageDataRevert);
-    AddRecordToRecordRef(set, kZoneChannels, CNVPER_DR_CHAN, 1, true, kZonePart);
-    SetSlotInProtoAndRecords(set, CNVPER_DR_CHAN, SLOT_RECSET_LEVEL, Am_Value(1));
-    udSetCtrlRepSlot(prototype, CNVPER_DR_CHAN, CNVPER_WINDOW, 9869, kPageDataRevert);
-    SetFormulaOnRecSetField(set, prototype, CNVPER_DR_ZONE_ALIAS, SLOT_APPLICABLE, bDataRevertZoneIndexChange);
-    SetFormulaOnRecSetField(set, prototype, CNVPER_DR_DUMMY, SLOT_APPLICABLE, bDataRevertZoneChannelChange);
+    AddDataRevertRefs(Personalities(), {CNVPER_DR_ZONE, CNVPER_DR_CHAN, CNVPER_WINDOW, kPageDataRevert, 9867, 9869,
+                                        CNVPER_DR_ZONE_ALIAS, bDataRevertZoneIndexChange, CNVPER_DR_DUMMY,
+                                        bDataRevertZoneChannelChange});
 }
 
 void FixupCnvPerAfterLoad()

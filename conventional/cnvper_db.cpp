@@ -185,16 +185,6 @@ int DefaultExpansionIndex()
 } // namespace
 
 const EktoCode* EktoCodes() { return kEkto; }
-const char* const* NemraCodes() { return kNemra; }
-
-std::string CnvPerFieldTitle(Am_Slot_Key key)
-{
-    for (const FieldTitle& t : kTitles)
-        if (t.key == key)
-            return t.text;
-    return {};
-}
-
 void RegisterCnvPerStrings()
 {
     win::RegisterString(IDS_CNVPER, "Конвенциональная персональность");

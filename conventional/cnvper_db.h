@@ -88,16 +88,13 @@ struct EktoCode {
 };
 const EktoCode* EktoCodes();    // kEktoToneCount entries, list order
 constexpr int kEktoOtherIndex = 43;
-// The 106 Nemra code texts ("023" ...), list order.
+// The number of Nemra code texts ("023" ...).
 constexpr int kNemraCodeCount = 106;
-const char* const* NemraCodes();
 
 // Texts of the lists the formulas rebuild.
 extern const char* const kCnvPerDefaultAlias;   // "--------------"
 extern const char* const kCnvPerAliasFormat;    // "Conv Pers %d"
 
-// The display name of a field key of the record (the text of its string id).
-std::string CnvPerFieldTitle(Am_Slot_Key key);
 // Registers the texts of the feature's string ids (field titles).
 void RegisterCnvPerStrings();
 

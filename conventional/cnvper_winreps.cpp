@@ -11,20 +11,6 @@ namespace {
 
 using Ctrl = CUiCtrlRep::CTRLTYPE;
 
-void AddCtrl(CUiPageRep* page, int kind, UINT ctrl, UINT name, UINT label)
-{
-    page->AddCtrlRep(new CUiSCtrlRep(kind, ctrl, name, page, nullptr, label));
-}
-
-// An edit with its spin, shown for one field: the group carries the name.
-void AddEditSpin(CUiPageRep* page, UINT name, UINT edit, UINT spin, UINT label)
-{
-    auto* group = new CUiGrpCtrlRep(name, CUiGrpCtrlRep::GT_EDIT_SPIN, edit, page, nullptr, label);
-    group->AddCtrlRep(new CUiSCtrlRep(Ctrl::CT_EDIT, edit, name, page, group, label));
-    group->AddCtrlRep(new CUiSCtrlRep(Ctrl::CT_SPIN, spin, name, page, group, 0));
-    page->AddCtrlRep(group);
-}
-
 CUiPageRep* Page(CUiPsRep* sheet, UINT dialogId, UINT titleId)
 {
     return new CUiPageRep(ID_FUNC_CNVPER, dialogId, titleId, sheet);
@@ -93,66 +79,66 @@ void RegisterCnvPerWinReps(CUiDoc&)
     auto* sheet = new CUiPsRep(ID_FUNC_CNVPER, ID_FUNC_CNVPER, IDS_CNVPER_CAPTION, nullptr);
 
     CUiPageRep* basic = Page(sheet, IDD_CNVPER_BASIC, 9414);
-    AddCtrl(basic, Ctrl::CT_EDIT, 4001, 9285, 4215);
-    AddCtrl(basic, Ctrl::CT_COMBO, 4029, 9310, 4236);
-    AddCtrl(basic, Ctrl::CT_CHECK, 4002, 9302, 0);
-    AddEditSpin(basic, 9292, 4003, 4004, 4216);
-    AddCtrl(basic, Ctrl::CT_COMBO, 4005, 9294, 4220);
-    AddEditSpin(basic, 9296, 4019, 4020, 4218);
-    AddCtrl(basic, Ctrl::CT_COMBO, 4007, 9318, 4221);
-    AddCtrl(basic, Ctrl::CT_COMBO, 4008, 9319, 4219);
-    AddCtrl(basic, Ctrl::CT_CHECK, 4009, 9303, 0);
-    AddEditSpin(basic, 9293, 4011, 4012, 4222);
-    AddCtrl(basic, Ctrl::CT_COMBO, 4010, 9295, 4225);
-    AddEditSpin(basic, 9297, 4021, 4022, 4223);
-    AddCtrl(basic, Ctrl::CT_COMBO, 4014, 9320, 4226);
-    AddCtrl(basic, Ctrl::CT_CHECK, 4015, 9316, 0);
-    AddCtrl(basic, Ctrl::CT_COMBO, 4016, 9321, 4224);
-    AddCtrl(basic, Ctrl::CT_CHECK, 4017, 9304, 0);
-    AddCtrl(basic, Ctrl::CT_CHECK, 4018, 9317, 0);
+    UiAddCtrl(basic, Ctrl::CT_EDIT, 4001, 9285, 4215);
+    UiAddCtrl(basic, Ctrl::CT_COMBO, 4029, 9310, 4236);
+    UiAddCtrl(basic, Ctrl::CT_CHECK, 4002, 9302, 0);
+    UiAddEditSpin(basic, 9292, 4003, 4004, 4216);
+    UiAddCtrl(basic, Ctrl::CT_COMBO, 4005, 9294, 4220);
+    UiAddEditSpin(basic, 9296, 4019, 4020, 4218);
+    UiAddCtrl(basic, Ctrl::CT_COMBO, 4007, 9318, 4221);
+    UiAddCtrl(basic, Ctrl::CT_COMBO, 4008, 9319, 4219);
+    UiAddCtrl(basic, Ctrl::CT_CHECK, 4009, 9303, 0);
+    UiAddEditSpin(basic, 9293, 4011, 4012, 4222);
+    UiAddCtrl(basic, Ctrl::CT_COMBO, 4010, 9295, 4225);
+    UiAddEditSpin(basic, 9297, 4021, 4022, 4223);
+    UiAddCtrl(basic, Ctrl::CT_COMBO, 4014, 9320, 4226);
+    UiAddCtrl(basic, Ctrl::CT_CHECK, 4015, 9316, 0);
+    UiAddCtrl(basic, Ctrl::CT_COMBO, 4016, 9321, 4224);
+    UiAddCtrl(basic, Ctrl::CT_CHECK, 4017, 9304, 0);
+    UiAddCtrl(basic, Ctrl::CT_CHECK, 4018, 9317, 0);
 
     CUiPageRep* options = Page(sheet, IDD_CNVPER_OPTIONS, 9415);
-    AddCtrl(options, Ctrl::CT_CHECK, 4019, 9290, 0);
-    AddCtrl(options, Ctrl::CT_CHECK, 4452, 9560, 0);
-    AddCtrl(options, Ctrl::CT_CHECK, 4025, 2768, 0);
-    AddCtrl(options, Ctrl::CT_COMBO, 4021, 9286, 4232);
-    AddCtrl(options, Ctrl::CT_COMBO, 4020, 9287, 4227);
-    AddCtrl(options, Ctrl::CT_COMBO, 4022, 9289, 4228);
-    AddCtrl(options, Ctrl::CT_COMBO, 4023, 9288, 4229);
-    AddCtrl(options, Ctrl::CT_COMBO, 4024, 9291, 4230);
+    UiAddCtrl(options, Ctrl::CT_CHECK, 4019, 9290, 0);
+    UiAddCtrl(options, Ctrl::CT_CHECK, 4452, 9560, 0);
+    UiAddCtrl(options, Ctrl::CT_CHECK, 4025, 2768, 0);
+    UiAddCtrl(options, Ctrl::CT_COMBO, 4021, 9286, 4232);
+    UiAddCtrl(options, Ctrl::CT_COMBO, 4020, 9287, 4227);
+    UiAddCtrl(options, Ctrl::CT_COMBO, 4022, 9289, 4228);
+    UiAddCtrl(options, Ctrl::CT_COMBO, 4023, 9288, 4229);
+    UiAddCtrl(options, Ctrl::CT_COMBO, 4024, 9291, 4230);
 
     CUiPageRep* signal = Page(sheet, IDD_CNVPER_SIGNAL, 9431);
-    AddCtrl(signal, Ctrl::CT_COMBO, 4025, 9300, 4205);
-    AddCtrl(signal, Ctrl::CT_CHECK, 4033, 9332, 0);
-    AddCtrl(signal, Ctrl::CT_COMBO, 4034, 9331, 4233);
-    AddCtrl(signal, Ctrl::CT_COMBO, 4026, 9301, 4204);
-    AddCtrl(signal, Ctrl::CT_EDIT, 4035, 9333, 4231);
+    UiAddCtrl(signal, Ctrl::CT_COMBO, 4025, 9300, 4205);
+    UiAddCtrl(signal, Ctrl::CT_CHECK, 4033, 9332, 0);
+    UiAddCtrl(signal, Ctrl::CT_COMBO, 4034, 9331, 4233);
+    UiAddCtrl(signal, Ctrl::CT_COMBO, 4026, 9301, 4204);
+    UiAddCtrl(signal, Ctrl::CT_EDIT, 4035, 9333, 4231);
 
     CUiPageRep* scan = Page(sheet, IDD_CNVPER_SCAN, 9416);
-    AddCtrl(scan, Ctrl::CT_COMBO, 4414, 9314, 4234);
-    AddCtrl(scan, Ctrl::CT_CHECK, 4027, 9313, 0);
+    UiAddCtrl(scan, Ctrl::CT_COMBO, 4414, 9314, 4234);
+    UiAddCtrl(scan, Ctrl::CT_CHECK, 4027, 9313, 0);
 
     CUiPageRep* phone = Page(sheet, IDD_CNVPER_PHONE, 9417);
-    AddCtrl(phone, Ctrl::CT_COMBO, 4028, 9315, 4235);
+    UiAddCtrl(phone, Ctrl::CT_COMBO, 4028, 9315, 4235);
 
     CUiPageRep* advanced = Page(sheet, IDD_CNVPER_ADV, 9418);
-    AddEditSpin(advanced, 9027, 2397, 2398, 2396);
-    AddCtrl(advanced, Ctrl::CT_CHECK, 2403, 2693, 0);
-    AddCtrl(advanced, Ctrl::CT_CHECK, 4036, 2742, 0);
-    AddCtrl(advanced, Ctrl::CT_COMBO, 4456, 9259, 4455);
-    AddCtrl(advanced, Ctrl::CT_COMBO, 4458, 9260, 4457);
-    AddCtrl(advanced, Ctrl::CT_COMBO, 4030, 9311, 4237);
-    AddCtrl(advanced, Ctrl::CT_COMBO, 4031, 9308, 4238);
-    AddCtrl(advanced, Ctrl::CT_COMBO, 4032, 9309, 4239);
-    AddCtrl(advanced, Ctrl::CT_CHECK, 2412, 2829, 0);
-    AddCtrl(advanced, Ctrl::CT_CHECK, 9864, 57347, 0);
+    UiAddEditSpin(advanced, 9027, 2397, 2398, 2396);
+    UiAddCtrl(advanced, Ctrl::CT_CHECK, 2403, 2693, 0);
+    UiAddCtrl(advanced, Ctrl::CT_CHECK, 4036, 2742, 0);
+    UiAddCtrl(advanced, Ctrl::CT_COMBO, 4456, 9259, 4455);
+    UiAddCtrl(advanced, Ctrl::CT_COMBO, 4458, 9260, 4457);
+    UiAddCtrl(advanced, Ctrl::CT_COMBO, 4030, 9311, 4237);
+    UiAddCtrl(advanced, Ctrl::CT_COMBO, 4031, 9308, 4238);
+    UiAddCtrl(advanced, Ctrl::CT_COMBO, 4032, 9309, 4239);
+    UiAddCtrl(advanced, Ctrl::CT_CHECK, 2412, 2829, 0);
+    UiAddCtrl(advanced, Ctrl::CT_CHECK, 9864, 57347, 0);
 
     // Registered on every model; the sheet shows the page on mobiles only.
     CUiPageRep* dataRevert = Page(sheet, IDD_CNVPER_DATARVT, 9864);
-    AddCtrl(dataRevert, Ctrl::CT_EDIT, 9864, 9859, 9866);
-    AddCtrl(dataRevert, Ctrl::CT_COMBO, 9867, 9860, 9870);
-    AddCtrl(dataRevert, Ctrl::CT_EDIT, 9868, 9861, 9872);
-    AddCtrl(dataRevert, Ctrl::CT_COMBO, 9869, 9862, 9873);
+    UiAddCtrl(dataRevert, Ctrl::CT_EDIT, 9864, 9859, 9866);
+    UiAddCtrl(dataRevert, Ctrl::CT_COMBO, 9867, 9860, 9870);
+    UiAddCtrl(dataRevert, Ctrl::CT_EDIT, 9868, 9861, 9872);
+    UiAddCtrl(dataRevert, Ctrl::CT_COMBO, 9869, 9862, 9873);
 
     QelAddWinRep(sheet);
 }

@@ -6,56 +6,13 @@
 #include "platform/mfc/mfc_app.h"
 #include "platform/ui/ui_frames.h"
 
-IMPLEMENT_DYNCREATE(CScanRecVw, CudSingleRecVw)
-IMPLEMENT_DYNCREATE(CScanTblVw, CudTblVw)
 IMPLEMENT_DYNAMIC(CScanTblDlg, CudRecTblDlg)
 
-// ---- Record view -----------------------------------------------------------------------------------
+// ---- Record and table views -------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CScanRecVw, CudSingleRecVw)
-    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
-END_MESSAGE_MAP()
-
-void CScanRecVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CScanPSheet(ID_FUNC_SCAN, IDS_SCAN_CAPTION, SCAN_RECSET, this, 1, 0);
-    CudSingleRecVw::OnInitialUpdate();
-}
-
-void CScanRecVw::OnTable()
-{
-    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CScanTblVw)))
-        SwitchToView(docTemplate, RUNTIME_CLASS(CScanTblVw));
-}
-
-// ---- Table view ------------------------------------------------------------------------------------
-
-BEGIN_MESSAGE_MAP(CScanTblVw, CudTblVw)
-    ON_COMMAND(ID_UI_VIEW_SINGLE_RECORD, OnSingleRecord)
-    ON_COMMAND(ID_FUNC_SCAN, OnSingleRecord)
-END_MESSAGE_MAP()
-
-void CScanTblVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CScanTblDlg(ID_FUNC_SCAN, IDS_SCAN_CAPTION, SCAN_RECSET, this, 1);
-    CudTblVw::OnInitialUpdate();
-}
-
-BOOL CScanTblVw::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
-{
-    if (code == CN_COMMAND && (id == ID_UI_VIEW_SINGLE_RECORD || id == ID_FUNC_SCAN)) {
-        if (!handlerInfo)
-            OnSingleRecord();
-        return TRUE;
-    }
-    return CudTblVw::OnCmdMsg(id, code, extra, handlerInfo);
-}
-
-void CScanTblVw::OnSingleRecord()
-{
-    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CScanRecVw)))
-        SwitchToView(docTemplate, RUNTIME_CLASS(CScanRecVw));
-}
+IMPLEMENT_UD_VIEW_PAIR(CScanRecVw, CScanTblVw, ID_FUNC_SCAN,
+                       new CScanPSheet(ID_FUNC_SCAN, IDS_SCAN_CAPTION, SCAN_RECSET, this, 1, 0),
+                       new CScanTblDlg(ID_FUNC_SCAN, IDS_SCAN_CAPTION, SCAN_RECSET, this, 1))
 
 // ---- Table -----------------------------------------------------------------------------------------
 

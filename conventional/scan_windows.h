@@ -11,6 +11,7 @@
 #include "platform/ud/ud_pages.h"
 #include "platform/ud/ud_table.h"
 #include "platform/ud/ud_views.h"
+#include "platform/ui/ui_winrep.h"
 
 #include <vector>
 
@@ -31,21 +32,11 @@ constexpr UINT kScanMembersHelpTopic = 137109;
 
 // One control of a record page and the field of the scan list it shows, in
 // binding order; range edits take digits only.
-struct ScanControl {
-    UINT ctrlId;
-    Am_Slot_Key fieldKey;
-    bool rangeEdit;
-};
+using ScanControl = UdFieldControl;
 const std::vector<ScanControl>& GetScanPageControls(UINT dialogId);
 
 // A column of the scan-list table and its field.
-struct ScanColumn {
-    int column;
-    UINT nameId;
-    int columnType;
-    int flag;
-    Am_Slot_Key fieldKey;
-};
+using ScanColumn = UiFieldColumn;
 const std::vector<ScanColumn>& GetScanTableColumns();
 
 void RegisterScanWindowResources();
@@ -137,31 +128,5 @@ public:
     void PostNcDestroy() override;
 };
 
-// The record view. The framework's record view offers no way to the table
-// view yet, so this one answers the table command (32801) itself.
-class CScanRecVw : public CudSingleRecVw {
-    DECLARE_DYNCREATE(CScanRecVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CScanPSheet* GetSheet() const { return static_cast<CScanPSheet*>(m_pChildWnd); }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnTable();
-};
-
-class CScanTblVw : public CudTblVw {
-    DECLARE_DYNCREATE(CScanTblVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CScanTblDlg* GetTable() const { return static_cast<CScanTblDlg*>(m_pChildWnd); }
-    // The two commands back to the record view are the view's own, before
-    // the table's.
-    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnSingleRecord();
-};
+// The record view and the table view, each switching to the other.
+DECLARE_UD_VIEW_PAIR(CScanRecVw, CScanPSheet, CScanTblVw, CScanTblDlg, GetTable)

@@ -17,20 +17,6 @@ constexpr UINT IDS_SCAN_TAB_LIST = 9678;    // "Список сканирова�
 
 using Ctrl = CUiCtrlRep::CTRLTYPE;
 
-void AddCtrl(CUiPageRep* page, int kind, UINT ctrl, UINT name, UINT label)
-{
-    page->AddCtrlRep(new CUiSCtrlRep(kind, ctrl, name, page, nullptr, label));
-}
-
-// An edit with its spin, shown for one field.
-void AddEditSpin(CUiPageRep* page, UINT name, UINT edit, UINT spin, UINT label)
-{
-    auto* group = new CUiGrpCtrlRep(name, CUiGrpCtrlRep::GT_EDIT_SPIN, edit, page, nullptr, label);
-    group->AddCtrlRep(new CUiSCtrlRep(Ctrl::CT_EDIT, edit, name, page, group, label));
-    group->AddCtrlRep(new CUiSCtrlRep(Ctrl::CT_SPIN, spin, name, page, group, label));
-    page->AddCtrlRep(group);
-}
-
 } // namespace
 
 const std::vector<ScanColumn>& GetScanTableColumns()
@@ -60,24 +46,24 @@ void RegisterScanWinReps(CUiDoc&)
     auto* sheet = new CUiPsRep(ID_FUNC_SCAN, ID_FUNC_SCAN, IDS_SCAN_CAPTION, nullptr);
 
     auto* general = new CUiPageRep(ID_FUNC_SCAN, IDD_SCAN_GEN, IDS_SCAN_TAB_GEN, sheet);
-    AddCtrl(general, Ctrl::CT_CHECK, 6065, 9525, 0);
-    AddCtrl(general, Ctrl::CT_CHECK, 6067, 9526, 0);
-    AddEditSpin(general, 9528, 6041, 6069, 6068);
-    AddCtrl(general, Ctrl::CT_COMBO, 6044, 9527, 6070);
-    AddCtrl(general, Ctrl::CT_CHECK, 6071, 9530, 0);
-    AddCtrl(general, Ctrl::CT_CHECK, 6048, 9531, 0);
-    AddCtrl(general, Ctrl::CT_CHECK, 6045, 9529, 0);
+    UiAddCtrl(general, Ctrl::CT_CHECK, 6065, 9525, 0);
+    UiAddCtrl(general, Ctrl::CT_CHECK, 6067, 9526, 0);
+    UiAddEditSpin(general, 9528, 6041, 6069, 6068);
+    UiAddCtrl(general, Ctrl::CT_COMBO, 6044, 9527, 6070);
+    UiAddCtrl(general, Ctrl::CT_CHECK, 6071, 9530, 0);
+    UiAddCtrl(general, Ctrl::CT_CHECK, 6048, 9531, 0);
+    UiAddCtrl(general, Ctrl::CT_CHECK, 6045, 9529, 0);
 
     auto* transmit = new CUiPageRep(ID_FUNC_SCAN, IDD_SCAN_TXCFG, IDS_SCAN_TAB_TXCFG, sheet);
-    AddCtrl(transmit, Ctrl::CT_EDIT, 2378, 9674, 6081);
-    AddCtrl(transmit, Ctrl::CT_COMBO, 6059, 9677, 6082);
-    AddCtrl(transmit, Ctrl::CT_COMBO, 6057, 9535, 6083);
-    AddCtrl(transmit, Ctrl::CT_CHECK, 6036, 9666, 0);
+    UiAddCtrl(transmit, Ctrl::CT_EDIT, 2378, 9674, 6081);
+    UiAddCtrl(transmit, Ctrl::CT_COMBO, 6059, 9677, 6082);
+    UiAddCtrl(transmit, Ctrl::CT_COMBO, 6057, 9535, 6083);
+    UiAddCtrl(transmit, Ctrl::CT_CHECK, 6036, 9666, 0);
 
     auto* advanced = new CUiPageRep(ID_FUNC_SCAN, IDD_SCAN_ADV, IDS_SCAN_TAB_ADV, sheet);
-    AddEditSpin(advanced, 9522, 6054, 6040, 6072);
-    AddCtrl(advanced, Ctrl::CT_COMBO, 6035, 9523, 6073);
-    AddEditSpin(advanced, 9524, 6052, 6038, 6074);
+    UiAddEditSpin(advanced, 9522, 6054, 6040, 6072);
+    UiAddCtrl(advanced, Ctrl::CT_COMBO, 6035, 9523, 6073);
+    UiAddEditSpin(advanced, 9524, 6052, 6038, 6074);
 
     auto* members = new CUiPageWithTblRep(ID_FUNC_SCAN, IDD_SCAN_MEMBERS, IDS_SCAN_TAB_LIST, sheet);
     members->AddCtrlRep(new CUiTblColumnCtrlRep(1, 9285, UI_COL_GENERAL, members, 0));
@@ -95,6 +81,5 @@ void RegisterScanTblWinReps(CUiDoc&)
         return;
     }
     auto* table = new CUiDlgRep(ID_FUNC_SCAN, UI_TBL_TEMPLATE_ID, IDS_SCAN_CAPTION, main);
-    for (const ScanColumn& c : GetScanTableColumns())
-        table->AddCtrlRep(new CUiTblColumnCtrlRep(c.column, c.nameId, c.columnType, table, c.flag));
+    UiAddColumns(table, GetScanTableColumns());
 }

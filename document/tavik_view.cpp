@@ -221,12 +221,6 @@ CDocTemplate* TavikFindWindowTemplate(UINT windowId)
     return it == Templates().record.end() ? nullptr : it->second;
 }
 
-CDocTemplate* TavikFindTableTemplate(UINT windowId)
-{
-    auto it = Templates().table.find(windowId);
-    return it == Templates().table.end() ? nullptr : it->second;
-}
-
 bool TavikIsWindowAvailable(UINT windowId) { return windowId != 0 && TavikFindWindowTemplate(windowId) != nullptr; }
 
 void TavikSetCommandUnavailable(UINT commandId, bool unavailable)

@@ -32,10 +32,9 @@ constexpr UINT kTreeHelpTopic = 0x209D4; // the tree's help topic
 // only view), or with `table` the template of its table view. A template
 // without a view class registers nothing: the window is not built.
 void TavikRegisterWindowTemplate(UINT windowId, CDocTemplate* docTemplate, bool table = false);
-// The template of a window's record (or only) view, of its table view; null
-// when the window has none.
+// The template of a window's record (or only) view; null when the window has
+// none.
 CDocTemplate* TavikFindWindowTemplate(UINT windowId);
-CDocTemplate* TavikFindTableTemplate(UINT windowId);
 bool TavikIsWindowAvailable(UINT windowId);
 // Marks a command whose feature is not built yet (or built again).
 void TavikSetCommandUnavailable(UINT commandId, bool unavailable = true);

@@ -27,32 +27,8 @@ constexpr Am_Slot_Key kUnivIdPart = 5200;
 constexpr Am_Slot_Key kScanPart = 5800;
 constexpr Am_Slot_Key kPhonePart = 5700;
 constexpr Am_Slot_Key kZuvSysPart = 6501;
-constexpr Am_Slot_Key kZonePart = 5400;
-constexpr Am_Slot_Key kZoneChannels = 5401;
 
 CDbRecSet Personalities() { return CDbRecSet(DbPart(LTRPER_RECSET)); }
-
-void AddToPrototypeAndRecords(const CDbRecSet& set, Am_Slot_Key key, const Am_Object& field)
-{
-    set.GetPrototype().Add_Part(key, field);
-    for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
-        set.GetRecord(r).Add_Part(key, field.Create());
-}
-
-// A list that follows the records of the target set (the fixed item, then
-// the format per record). While the target feature is not in the database
-// the list holds only its fixed item.
-void FollowOrFixed(const CDbRecSet& set, const char* format, const char* fixed, Am_Slot_Key targetKey,
-                   Am_Slot_Key fieldKey)
-{
-    if (CDbRecSet(DbPart(targetKey)).Valid()) {
-        AddListRecRefSyncInRecords(set, format, fixed, targetKey, fieldKey, true, 1, 1, false, 0);
-        return;
-    }
-    Am_Value_List items;
-    items.Add(Am_Value(Am_String(fixed)), Am_TAIL, true);
-    AddToPrototypeAndRecords(set, fieldKey, CDbListInfo::Make(items, 1));
-}
 
 } // namespace
 
@@ -62,23 +38,23 @@ void SetupLTRPerRecRefSyncs()
     if (!set.Valid())
         return;
     const Am_Object prototype = set.GetPrototype();
-    FollowOrFixed(set, "%d", "Нет", kUnivIdPart, LTRPER_UNIVID_LIST);
+    AddListRecRefSyncOrFixed(set, "%d", "Нет", kUnivIdPart, LTRPER_UNIVID_LIST);
     SelectFixedItemWhereNone(set, LTRPER_UNIVID_LIST);
     udSetCtrlRepSlot(prototype, LTRPER_UNIVID_LIST, kWindow, 4495, kUnivIdPage);
-    FollowOrFixed(set, "Сканирование-%d", "Выкл.", kScanPart, LTRPER_SCAN_LIST);
+    AddListRecRefSyncOrFixed(set, "Сканирование-%d", "Выкл.", kScanPart, LTRPER_SCAN_LIST);
     SelectFixedItemWhereNone(set, LTRPER_SCAN_LIST);
     udSetCtrlRepSlot(prototype, LTRPER_SCAN_LIST, kWindow, 4038, kScanPage);
-    FollowOrFixed(set, "Тел-%d", "Выкл.", kPhonePart, LTRPER_PHONE_SYS);
+    AddListRecRefSyncOrFixed(set, "Тел-%d", "Выкл.", kPhonePart, LTRPER_PHONE_SYS);
     SelectFixedItemWhereNone(set, LTRPER_PHONE_SYS);
     udSetCtrlRepSlot(prototype, LTRPER_PHONE_SYS, kWindow, 4499, kPhonePage);
-    FollowOrFixed(set, "ZUV-%d", "Нет", kZuvSysPart, LTRPER_RX_SIG_SYS);
-    FollowOrFixed(set, "ZUV-%d", "Нет", kZuvSysPart, LTRPER_TX_SIG_SYS);
+    AddListRecRefSyncOrFixed(set, "ZUV-%d", "Нет", kZuvSysPart, LTRPER_RX_SIG_SYS);
+    AddListRecRefSyncOrFixed(set, "ZUV-%d", "Нет", kZuvSysPart, LTRPER_TX_SIG_SYS);
     udSetCtrlRepSlot(prototype, LTRPER_RX_SIG_SYS, kWindow, 4475, kSignallingPage);
     udSetCtrlRepSlot(prototype, LTRPER_TX_SIG_SYS, kWindow, 4476, kSignallingPage);
 
     const CDbRecSet sites(DbPart(LTRSITE_RECSET));
     if (sites.Valid()) {
-        AddToPrototypeAndRecords(set, LTRPER_SITE, CDbRecRefIndex::Make(sites, 1));
+        AddToProtoAndRecords(set, LTRPER_SITE, CDbRecRefIndex::Make(sites, 1));
         udSetCtrlRepSlot(prototype, LTRPER_SITE, kWindow, 4463, kMainPage);
     }
 }
@@ -144,7 +120,6 @@ void InstallBorvik(Am_Slot_Key field, const Am_Formula& formula)
     for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
         install(set.GetRecord(r));
 }
-
 } // namespace
 
 void SetupLTRPerBorvikZuvConstraints()
@@ -158,16 +133,7 @@ void SetupLTRPerBorvikDummyConstraints() { InstallBorvik(LTRPER_BORVIK_DUMMY, bL
 
 void SetupLTRPerDataRevertConstraints()
 {
-    const CDbRecSet set = Personalities();
-    const CDbRecSet zones(DbPart(kZonePart));
-    if (!set.Valid() || !zones.Valid())
-        return;   // without zones there is nothing to point at
-    const Am_Object prototype = set.GetPrototype();
-    AddToPrototypeAndRecords(set, LTRPER_DATA_ZONE, CDbRecRefIndex::Make(zones, 1));
-    udSetCtrlRepSlot(prototype, LTRPER_DATA_ZONE, kWindow, 9878, kDataPage);
-    AddRecordToRecordRef(set, kZoneChannels, LTRPER_DATA_CHAN, 1, true, kZonePart);
-    SetSlotInProtoAndRecords(set, LTRPER_DATA_CHAN, SLOT_RECSET_LEVEL, Am_Value(1));
-    udSetCtrlRepSlot(prototype, LTRPER_DATA_CHAN, kWindow, 9883, kDataPage);
-    SetFormulaOnRecSetField(set, prototype, LTRPER_DATA_ZONE_ALIAS, SLOT_APPLICABLE, bLTRDataRevertZoneIndexChange);
-    SetFormulaOnRecSetField(set, prototype, LTRPER_DATA_CHAN_DUMMY, SLOT_APPLICABLE, bLTRDataRevertZoneChannelChange);
+    AddDataRevertRefs(Personalities(), {LTRPER_DATA_ZONE, LTRPER_DATA_CHAN, kWindow, kDataPage, 9878, 9883,
+                                        LTRPER_DATA_ZONE_ALIAS, bLTRDataRevertZoneIndexChange,
+                                        LTRPER_DATA_CHAN_DUMMY, bLTRDataRevertZoneChannelChange});
 }

@@ -8,8 +8,6 @@
 #include "platform/mfc/mfc_app.h"
 #include "platform/ui/ui_frames.h"
 
-IMPLEMENT_DYNCREATE(CLTRPerSRecVw, CudSingleRecVw)
-IMPLEMENT_DYNCREATE(CLTRPerTblVw, CudTblVw)
 IMPLEMENT_DYNAMIC(CLTRPerTblDlg, CudRecTblDlg)
 
 namespace {
@@ -24,52 +22,11 @@ bool PersonalitiesHave(Am_Slot_Key key)
 
 } // namespace
 
-// ---- Record view -----------------------------------------------------------------------------------
+// ---- Record and table views -------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CLTRPerSRecVw, CudSingleRecVw)
-    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
-END_MESSAGE_MAP()
-
-void CLTRPerSRecVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CLTRPerPSheet(ID_FUNC_LTRPER, IDS_LTRPER_CAPTION, LTRPER_RECSET, this, 1, 0);
-    CudSingleRecVw::OnInitialUpdate();
-}
-
-void CLTRPerSRecVw::OnTable()
-{
-    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CLTRPerTblVw)))
-        SwitchToView(docTemplate, RUNTIME_CLASS(CLTRPerTblVw));
-}
-
-// ---- Table view ------------------------------------------------------------------------------------
-
-BEGIN_MESSAGE_MAP(CLTRPerTblVw, CudTblVw)
-    ON_COMMAND(ID_UI_VIEW_SINGLE_RECORD, OnSingleRecord)
-    ON_COMMAND(ID_FUNC_LTRPER, OnSingleRecord)
-END_MESSAGE_MAP()
-
-void CLTRPerTblVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CLTRPerTblDlg(ID_FUNC_LTRPER, IDS_LTRPER_CAPTION, LTRPER_RECSET, this);
-    CudTblVw::OnInitialUpdate();
-}
-
-BOOL CLTRPerTblVw::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
-{
-    if (code == CN_COMMAND && (id == ID_UI_VIEW_SINGLE_RECORD || id == ID_FUNC_LTRPER)) {
-        if (!handlerInfo)
-            OnSingleRecord();
-        return TRUE;
-    }
-    return CudTblVw::OnCmdMsg(id, code, extra, handlerInfo);
-}
-
-void CLTRPerTblVw::OnSingleRecord()
-{
-    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CLTRPerSRecVw)))
-        SwitchToView(docTemplate, RUNTIME_CLASS(CLTRPerSRecVw));
-}
+IMPLEMENT_UD_VIEW_PAIR(CLTRPerSRecVw, CLTRPerTblVw, ID_FUNC_LTRPER,
+                       new CLTRPerPSheet(ID_FUNC_LTRPER, IDS_LTRPER_CAPTION, LTRPER_RECSET, this, 1, 0),
+                       new CLTRPerTblDlg(ID_FUNC_LTRPER, IDS_LTRPER_CAPTION, LTRPER_RECSET, this))
 
 // ---- Table -----------------------------------------------------------------------------------------
 

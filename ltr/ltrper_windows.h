@@ -11,6 +11,7 @@
 #include "platform/ud/ud_pages.h"
 #include "platform/ud/ud_table.h"
 #include "platform/ud/ud_views.h"
+#include "platform/ui/ui_winrep.h"
 
 #include <vector>
 
@@ -32,21 +33,11 @@ constexpr UINT IDC_LTRPER_ACCESS_RATE = 9853;
 constexpr UINT IDC_LTRPER_ACCESS_RATE_LABEL = 9854;
 
 // One control of a record page and the field it shows, in binding order.
-struct LtrPerControl {
-    UINT ctrlId;
-    Am_Slot_Key fieldKey;
-    bool rangeEdit;
-};
+using LtrPerControl = UdFieldControl;
 const std::vector<LtrPerControl>& GetLTRPerPageControls(UINT dialogId);
 
 // A column of a grid or of the table and its field.
-struct LtrPerColumn {
-    int column;
-    UINT nameId;
-    int columnType;
-    int flag;
-    Am_Slot_Key fieldKey;
-};
+using LtrPerColumn = UiFieldColumn;
 const std::vector<LtrPerColumn>& GetLTRPerGroupIdColumns();
 const std::vector<LtrPerColumn>& GetLTRPerGroupOptionColumns();
 const std::vector<LtrPerColumn>& GetLTRPerTableColumns();
@@ -127,29 +118,5 @@ public:
     void PostNcDestroy() override;
 };
 
-// The record view. The framework's record view offers no way to the table
-// view yet, so this one answers the table command (32801) itself.
-class CLTRPerSRecVw : public CudSingleRecVw {
-    DECLARE_DYNCREATE(CLTRPerSRecVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CLTRPerPSheet* GetSheet() const { return static_cast<CLTRPerPSheet*>(m_pChildWnd); }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnTable();
-};
-
-class CLTRPerTblVw : public CudTblVw {
-    DECLARE_DYNCREATE(CLTRPerTblVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CLTRPerTblDlg* GetTable() const { return static_cast<CLTRPerTblDlg*>(m_pChildWnd); }
-    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnSingleRecord();
-};
+// The record view and the table view, each switching to the other.
+DECLARE_UD_VIEW_PAIR(CLTRPerSRecVw, CLTRPerPSheet, CLTRPerTblVw, CLTRPerTblDlg, GetTable)

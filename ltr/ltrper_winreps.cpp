@@ -12,17 +12,6 @@ namespace {
 
 using Ctrl = CUiCtrlRep::CTRLTYPE;
 
-void AddCtrl(CUiPageRep* page, int kind, UINT ctrl, UINT name, UINT label)
-{
-    page->AddCtrlRep(new CUiSCtrlRep(kind, ctrl, name, page, nullptr, label));
-}
-
-void AddColumns(CUiPageWithTblRep* page, const std::vector<LtrPerColumn>& columns)
-{
-    for (const LtrPerColumn& c : columns)
-        page->AddCtrlRep(new CUiTblColumnCtrlRep(c.column, c.nameId, c.columnType, page, c.flag));
-}
-
 } // namespace
 
 const std::vector<LtrPerColumn>& GetLTRPerGroupIdColumns()
@@ -78,43 +67,40 @@ void RegisterLTRPerWinReps(CUiDoc&)
     auto* sheet = new CUiPsRep(ID_FUNC_LTRPER, ID_FUNC_LTRPER, IDS_LTRPER_CAPTION, nullptr);
 
     auto* site = new CUiPageRep(ID_FUNC_LTRPER, IDD_LTRPER_SITE, 9487, sheet);
-    AddCtrl(site, Ctrl::CT_COMBO, 4463, 9444, 4462);
-    AddCtrl(site, Ctrl::CT_COMBO, 4500, 9445, 4464);
-    AddCtrl(site, Ctrl::CT_COMBO, 4493, 9286, 4494);
-    AddCtrl(site, Ctrl::CT_COMBO, 4470, 9287, 4469);
-    AddCtrl(site, Ctrl::CT_COMBO, 4467, 9288, 4466);
-    auto* board = new CUiGrpCtrlRep(9027, CUiGrpCtrlRep::GT_EDIT_SPIN, 2400, site, nullptr, 2399);
-    board->AddCtrlRep(new CUiSCtrlRep(Ctrl::CT_EDIT, 2400, 0, site, board, 2399));
-    board->AddCtrlRep(new CUiSCtrlRep(Ctrl::CT_SPIN, 2401, 0, site, board, 0));
-    site->AddCtrlRep(board);
-    AddCtrl(site, Ctrl::CT_CHECK, 4465, 9446, 0);
-    AddCtrl(site, Ctrl::CT_CHECK, 4471, 9447, 0);
-    AddCtrl(site, Ctrl::CT_CHECK, 4040, 9448, 0);
-    AddCtrl(site, Ctrl::CT_CHECK, 4039, 9334, 0);
-    AddCtrl(site, Ctrl::CT_COMBO, IDC_LTRPER_ACCESS_RATE, 9853, IDC_LTRPER_ACCESS_RATE_LABEL);
-    AddCtrl(site, Ctrl::CT_CHECK, 9898, 57376, 0);
+    UiAddCtrl(site, Ctrl::CT_COMBO, 4463, 9444, 4462);
+    UiAddCtrl(site, Ctrl::CT_COMBO, 4500, 9445, 4464);
+    UiAddCtrl(site, Ctrl::CT_COMBO, 4493, 9286, 4494);
+    UiAddCtrl(site, Ctrl::CT_COMBO, 4470, 9287, 4469);
+    UiAddCtrl(site, Ctrl::CT_COMBO, 4467, 9288, 4466);
+    UiAddEditSpin(site, 9027, 2400, 2401, 2399);
+    UiAddCtrl(site, Ctrl::CT_CHECK, 4465, 9446, 0);
+    UiAddCtrl(site, Ctrl::CT_CHECK, 4471, 9447, 0);
+    UiAddCtrl(site, Ctrl::CT_CHECK, 4040, 9448, 0);
+    UiAddCtrl(site, Ctrl::CT_CHECK, 4039, 9334, 0);
+    UiAddCtrl(site, Ctrl::CT_COMBO, IDC_LTRPER_ACCESS_RATE, 9853, IDC_LTRPER_ACCESS_RATE_LABEL);
+    UiAddCtrl(site, Ctrl::CT_CHECK, 9898, 57376, 0);
 
     auto* ids = new CUiPageWithTblRep(ID_FUNC_LTRPER, IDD_LTRPER_GRP_ID, 9488, sheet);
-    AddColumns(ids, GetLTRPerGroupIdColumns());
+    UiAddColumns(ids, GetLTRPerGroupIdColumns());
     auto* options = new CUiPageWithTblRep(ID_FUNC_LTRPER, IDD_LTRPER_GRP_OPT, 9489, sheet);
-    AddColumns(options, GetLTRPerGroupOptionColumns());
+    UiAddColumns(options, GetLTRPerGroupOptionColumns());
 
     auto* univId = new CUiPageRep(ID_FUNC_LTRPER, IDD_LTRPER_UNIVID, 9490, sheet);
-    AddCtrl(univId, Ctrl::CT_COMBO, 4495, 9449, 4472);
+    UiAddCtrl(univId, Ctrl::CT_COMBO, 4495, 9449, 4472);
     auto* signal = new CUiPageRep(ID_FUNC_LTRPER, IDD_LTRPER_SIGNAL, 9491, sheet);
-    AddCtrl(signal, Ctrl::CT_COMBO, 4475, 9300, 4473);
-    AddCtrl(signal, Ctrl::CT_COMBO, 4476, 9301, 4474);
+    UiAddCtrl(signal, Ctrl::CT_COMBO, 4475, 9300, 4473);
+    UiAddCtrl(signal, Ctrl::CT_COMBO, 4476, 9301, 4474);
     auto* scan = new CUiPageRep(ID_FUNC_LTRPER, IDD_LTRPER_SCAN, 9492, sheet);
-    AddCtrl(scan, Ctrl::CT_COMBO, 4038, 9314, 4497);
-    AddCtrl(scan, Ctrl::CT_CHECK, 2406, 2721, 0);
+    UiAddCtrl(scan, Ctrl::CT_COMBO, 4038, 9314, 4497);
+    UiAddCtrl(scan, Ctrl::CT_CHECK, 2406, 2721, 0);
     auto* phone = new CUiPageRep(ID_FUNC_LTRPER, IDD_LTRPER_PHONE, 9493, sheet);
-    AddCtrl(phone, Ctrl::CT_COMBO, 4499, 9315, 4498);
+    UiAddCtrl(phone, Ctrl::CT_COMBO, 4499, 9315, 4498);
     if (CurrentModelCaps().portable == 0) {
         auto* data = new CUiPageRep(ID_FUNC_LTRPER, IDD_LTRPER_DATA, 9865, sheet);
-        AddCtrl(data, Ctrl::CT_EDIT, 9876, 9859, 9875);
-        AddCtrl(data, Ctrl::CT_COMBO, 9878, 9860, 9877);
-        AddCtrl(data, Ctrl::CT_EDIT, 9881, 9861, 9880);
-        AddCtrl(data, Ctrl::CT_COMBO, 9883, 9862, 9882);
+        UiAddCtrl(data, Ctrl::CT_EDIT, 9876, 9859, 9875);
+        UiAddCtrl(data, Ctrl::CT_COMBO, 9878, 9860, 9877);
+        UiAddCtrl(data, Ctrl::CT_EDIT, 9881, 9861, 9880);
+        UiAddCtrl(data, Ctrl::CT_COMBO, 9883, 9862, 9882);
     }
     QelAddWinRep(sheet);
 }
@@ -127,6 +113,5 @@ void RegisterLTRPerTblWinReps(CUiDoc&)
         return;
     }
     auto* table = new CUiDlgRep(ID_FUNC_LTRPER, UI_TBL_TEMPLATE_ID, IDS_LTRPER_CAPTION, main);
-    for (const LtrPerColumn& c : GetLTRPerTableColumns())
-        table->AddCtrlRep(new CUiTblColumnCtrlRep(c.column, c.nameId, c.columnType, table, c.flag));
+    UiAddColumns(table, GetLTRPerTableColumns());
 }

@@ -6,56 +6,13 @@
 #include "platform/mfc/mfc_app.h"
 #include "platform/ui/ui_frames.h"
 
-IMPLEMENT_DYNCREATE(CLTRSiteSRecVw, CudSingleRecVw)
-IMPLEMENT_DYNCREATE(CLTRSiteTblVw, CudTblVw)
 IMPLEMENT_DYNAMIC(CLTRSiteTblDlg, CudRecTblDlg)
 
-// ---- Record view -----------------------------------------------------------------------------------
+// ---- Record and table views -------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CLTRSiteSRecVw, CudSingleRecVw)
-    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
-END_MESSAGE_MAP()
-
-void CLTRSiteSRecVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CLTRSitePSheet(ID_FUNC_LTRSITE, IDS_LTRSITE_CAPTION, LTRSITE_RECSET, this, 1, 0);
-    CudSingleRecVw::OnInitialUpdate();
-}
-
-void CLTRSiteSRecVw::OnTable()
-{
-    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CLTRSiteTblVw)))
-        SwitchToView(docTemplate, RUNTIME_CLASS(CLTRSiteTblVw));
-}
-
-// ---- Table view ------------------------------------------------------------------------------------
-
-BEGIN_MESSAGE_MAP(CLTRSiteTblVw, CudTblVw)
-    ON_COMMAND(ID_UI_VIEW_SINGLE_RECORD, OnSingleRecord)
-    ON_COMMAND(ID_FUNC_LTRSITE, OnSingleRecord)
-END_MESSAGE_MAP()
-
-void CLTRSiteTblVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CLTRSiteTblDlg(ID_FUNC_LTRSITE, IDS_LTRSITE_TABLE, LTRSITE_RECSET, this, 1);
-    CudTblVw::OnInitialUpdate();
-}
-
-BOOL CLTRSiteTblVw::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
-{
-    if (code == CN_COMMAND && (id == ID_UI_VIEW_SINGLE_RECORD || id == ID_FUNC_LTRSITE)) {
-        if (!handlerInfo)
-            OnSingleRecord();
-        return TRUE;
-    }
-    return CudTblVw::OnCmdMsg(id, code, extra, handlerInfo);
-}
-
-void CLTRSiteTblVw::OnSingleRecord()
-{
-    if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(CLTRSiteSRecVw)))
-        SwitchToView(docTemplate, RUNTIME_CLASS(CLTRSiteSRecVw));
-}
+IMPLEMENT_UD_VIEW_PAIR(CLTRSiteSRecVw, CLTRSiteTblVw, ID_FUNC_LTRSITE,
+                       new CLTRSitePSheet(ID_FUNC_LTRSITE, IDS_LTRSITE_CAPTION, LTRSITE_RECSET, this, 1, 0),
+                       new CLTRSiteTblDlg(ID_FUNC_LTRSITE, IDS_LTRSITE_TABLE, LTRSITE_RECSET, this, 1))
 
 // ---- Table -----------------------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "platform/ud/ud_pages.h"
 #include "platform/ud/ud_table.h"
 #include "platform/ud/ud_views.h"
+#include "platform/ui/ui_winrep.h"
 
 #include <vector>
 
@@ -44,21 +45,11 @@ constexpr UINT kLtrUnivIdOptionsHelpTopic = 136587;
 
 // A control of the site page and the site field it shows, in binding order;
 // the range edit takes digits only.
-struct LtrSiteControl {
-    UINT ctrlId;
-    Am_Slot_Key fieldKey;
-    bool rangeEdit;
-};
+using LtrSiteControl = UdFieldControl;
 const std::vector<LtrSiteControl>& GetLtrSiteSystemControls();
 
 // A grid or table column: number, name string, column type, flag, field.
-struct LtrColumn {
-    int column;
-    UINT nameId;
-    int columnType;
-    int flag;
-    Am_Slot_Key fieldKey;
-};
+using LtrColumn = UiFieldColumn;
 const std::vector<LtrColumn>& GetLtrSiteRptrColumns();
 const std::vector<LtrColumn>& GetLtrSiteAdvColumns();
 const std::vector<LtrColumn>& GetLtrSiteTableColumns();
@@ -189,33 +180,8 @@ public:
     void PostNcDestroy() override;
 };
 
-// The record view. It answers the table command (32801) itself, as the
-// framework's record view offers no way to the table view.
-class CLTRSiteSRecVw : public CudSingleRecVw {
-    DECLARE_DYNCREATE(CLTRSiteSRecVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CLTRSitePSheet* GetSheet() const { return static_cast<CLTRSitePSheet*>(m_pChildWnd); }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnTable();
-};
-
-class CLTRSiteTblVw : public CudTblVw {
-    DECLARE_DYNCREATE(CLTRSiteTblVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CLTRSiteTblDlg* GetTable() const { return static_cast<CLTRSiteTblDlg*>(m_pChildWnd); }
-    // Commands 32800 and 35007 go back to the record view, before the table.
-    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnSingleRecord();
-};
+// The record view and the table view, each switching to the other.
+DECLARE_UD_VIEW_PAIR(CLTRSiteSRecVw, CLTRSitePSheet, CLTRSiteTblVw, CLTRSiteTblDlg, GetTable)
 
 // ---- Universal-ID window classes
 class CLTRUnivIDListTblPage : public CLtrChildGridPage {

@@ -12,17 +12,6 @@ namespace {
 
 using Ctrl = CUiCtrlRep::CTRLTYPE;
 
-void AddCtrl(CUiPageRep* page, int kind, UINT ctrl, UINT name, UINT label)
-{
-    page->AddCtrlRep(new CUiSCtrlRep(kind, ctrl, name, page, nullptr, label));
-}
-
-void AddColumns(CUiWinRep* rep, const std::vector<LtrColumn>& columns)
-{
-    for (const LtrColumn& c : columns)
-        rep->AddCtrlRep(new CUiTblColumnCtrlRep(c.column, c.nameId, c.columnType, rep, c.flag));
-}
-
 } // namespace
 
 const std::vector<LtrSiteControl>& GetLtrSiteSystemControls()
@@ -85,22 +74,19 @@ void RegisterLTRSiteWinReps(CUiDoc&)
     auto* sheet = new CUiPsRep(ID_FUNC_LTRSITE, ID_FUNC_LTRSITE, IDS_LTRSITE_CAPTION, nullptr);
 
     auto* repeaters = new CUiPageWithTblRep(ID_FUNC_LTRSITE, IDD_LTRSITE_RPTR, IDS_LTRSITE_RPTR_BLOCK, sheet);
-    AddColumns(repeaters, GetLtrSiteRptrColumns());
+    UiAddColumns(repeaters, GetLtrSiteRptrColumns());
     auto* advanced = new CUiPageWithTblRep(ID_FUNC_LTRSITE, IDD_LTRSITE_ADV, IDS_LTRSITE_ADV_GRID, sheet);
-    AddColumns(advanced, GetLtrSiteAdvColumns());
+    UiAddColumns(advanced, GetLtrSiteAdvColumns());
 
     auto* system = new CUiPageRep(ID_FUNC_LTRSITE, IDD_LTRSITE_SYSTEM, IDS_LTRSITE_SYSTEM_BLOCK, sheet);
-    AddCtrl(system, Ctrl::CT_CHECK, 4493, 2812, 0);
-    auto* delay = new CUiGrpCtrlRep(9468, CUiGrpCtrlRep::GT_EDIT_SPIN, 4487, system, nullptr, 4485);
-    delay->AddCtrlRep(new CUiSCtrlRep(Ctrl::CT_EDIT, 4487, 0, system, delay, 4485));
-    delay->AddCtrlRep(new CUiSCtrlRep(Ctrl::CT_SPIN, 4484, 0, system, delay, 0));
-    system->AddCtrlRep(delay);
-    AddCtrl(system, Ctrl::CT_COMBO, 2406, 9466, 2407);
-    AddCtrl(system, Ctrl::CT_COMBO, 2404, 9691, 2402);
-    AddCtrl(system, Ctrl::CT_COMBO, 2408, 9693, 2409);
-    AddCtrl(system, Ctrl::CT_COMBO, 2405, 9692, 2403);
-    AddCtrl(system, Ctrl::CT_CHECK, 4491, 9470, 0);
-    AddCtrl(system, Ctrl::CT_CHECK, 4489, 9471, 0);
+    UiAddCtrl(system, Ctrl::CT_CHECK, 4493, 2812, 0);
+    UiAddEditSpin(system, 9468, 4487, 4484, 4485);
+    UiAddCtrl(system, Ctrl::CT_COMBO, 2406, 9466, 2407);
+    UiAddCtrl(system, Ctrl::CT_COMBO, 2404, 9691, 2402);
+    UiAddCtrl(system, Ctrl::CT_COMBO, 2408, 9693, 2409);
+    UiAddCtrl(system, Ctrl::CT_COMBO, 2405, 9692, 2403);
+    UiAddCtrl(system, Ctrl::CT_CHECK, 4491, 9470, 0);
+    UiAddCtrl(system, Ctrl::CT_CHECK, 4489, 9471, 0);
 
     QelAddWinRep(sheet);
 }
@@ -113,5 +99,5 @@ void RegisterLTRSiteTblWinReps(CUiDoc&)
         return;
     }
     auto* table = new CUiDlgRep(ID_FUNC_LTRSITE, UI_TBL_TEMPLATE_ID, IDS_LTRSITE_TABLE, main);
-    AddColumns(table, GetLtrSiteTableColumns());
+    UiAddColumns(table, GetLtrSiteTableColumns());
 }

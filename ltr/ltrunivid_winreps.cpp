@@ -35,10 +35,8 @@ void RegisterLTRUnivIDWinReps(CUiDoc&)
     RegisterLtrUnivIdWindowResources();
     auto* sheet = new CUiPsRep(ID_FUNC_LTRUNIVID, ID_FUNC_LTRUNIVID, IDS_LTRUNIVID_CAPTION, nullptr);
     auto* ids = new CUiPageWithTblRep(ID_FUNC_LTRUNIVID, IDD_LTRUNIVID_IDS, IDS_LTRUNIVID_ITEMS, sheet);
-    for (const LtrColumn& c : GetLtrUnivIdColumns())
-        ids->AddCtrlRep(new CUiTblColumnCtrlRep(c.column, c.nameId, c.columnType, ids, c.flag));
+    UiAddColumns(ids, GetLtrUnivIdColumns());
     auto* options = new CUiPageWithTblRep(ID_FUNC_LTRUNIVID, IDD_LTRUNIVID_OPTIONS, IDS_LTRUNIVID_OPTIONS, sheet);
-    for (const LtrColumn& c : GetLtrUnivIdOptionColumns())
-        options->AddCtrlRep(new CUiTblColumnCtrlRep(c.column, c.nameId, c.columnType, options, c.flag));
+    UiAddColumns(options, GetLtrUnivIdOptionColumns());
     QelAddWinRep(sheet);
 }

@@ -44,8 +44,7 @@ const AccConnPin* FindAccConnPin(int pin);
 
 extern const char* const kAccConnNoFunction;   // "Аннулир."
 extern const char* const kAccConnAlarmOutput;  // "Внешний звук. сигнал (Выход)"
-// The 139 items of the main-function list (code = index - 1).
-const char* AccConnMainFunctionText(int code);
+// The number of items of the main-function list (code = index - 1).
 constexpr int kAccConnMainFunctionCount = 139;
 // The 12 packages.
 extern const char* const kAccConnPackages[12];

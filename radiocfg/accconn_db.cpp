@@ -239,12 +239,6 @@ const AccConnPin* FindAccConnPin(int pin)
     return nullptr;
 }
 
-const char* AccConnMainFunctionText(int code)
-{
-    const std::vector<std::string>& items = MainFunctions();
-    return code >= 0 && code < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(code)].c_str() : "";
-}
-
 void RegisterAccConnStrings() { win::RegisterStrings(kStrings, std::size(kStrings)); }
 
 void RegisterAccConnSlotKeys(int, int)

@@ -112,22 +112,17 @@ void AddItem(CUiPageRep* page, const RepItem& item)
 {
     switch (item.kind) {
     case RepItem::Check:
-        page->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_CHECK, item.ctrlId, item.nameId, page, nullptr, 0));
+        UiAddCtrl(page, CUiCtrlRep::CT_CHECK, item.ctrlId, item.nameId);
         break;
     case RepItem::Combo:
-        page->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_COMBO, item.ctrlId, item.nameId, page, nullptr, item.labelId));
+        UiAddCtrl(page, CUiCtrlRep::CT_COMBO, item.ctrlId, item.nameId, item.labelId);
         break;
     case RepItem::Edit:
-        page->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_EDIT, item.ctrlId, item.nameId, page, nullptr, item.labelId));
+        UiAddCtrl(page, CUiCtrlRep::CT_EDIT, item.ctrlId, item.nameId, item.labelId);
         break;
-    case RepItem::Group: {
-        auto* group = new CUiGrpCtrlRep(item.nameId, CUiGrpCtrlRep::GT_EDIT_SPIN, item.ctrlId, page, nullptr,
-                                        item.labelId);
-        group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_EDIT, item.ctrlId, 0, page, group, item.labelId));
-        group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_SPIN, item.spinId, 0, page, group, 0));
-        page->AddCtrlRep(group);
+    case RepItem::Group:
+        UiAddEditSpin(page, item.nameId, item.ctrlId, item.spinId, item.labelId);
         break;
-    }
     }
 }
 

@@ -97,16 +97,6 @@ const std::vector<SigCfgControl>& GetSigCfgPageControls(UINT dialogId)
     return it == Controls().end() ? none : it->second;
 }
 
-std::vector<UINT> GetSigCfgPageIds()
-{
-    std::vector<UINT> ids{IDD_SIGCFG_GEN, IDD_SIGCFG_TONE};
-    if (ModelHasEmerMode())
-        ids.push_back(IDD_SIGCFG_EMER);
-    if (CurrentModelCaps().zuvMsgStatusCapable)
-        ids.push_back(IDD_SIGCFG_MSG_STATUS);
-    return ids;
-}
-
 CSigCfgPage::CSigCfgPage(UINT dialogId) : CudNonRecPage(dialogId, SIGCFG_OBJ) {}
 
 void CSigCfgPage::DoDataExchange(CDataExchange* dx) { CudNonRecPage::DoDataExchange(dx); }

@@ -37,8 +37,6 @@ struct SigCfgControl {
 };
 // The controls of a page in binding order (empty for an unknown page).
 const std::vector<SigCfgControl>& GetSigCfgPageControls(UINT dialogId);
-// The dialog ids of the pages the present model shows, in tab order.
-std::vector<UINT> GetSigCfgPageIds();
 
 void RegisterSigCfgWindowResources();
 

@@ -29,19 +29,14 @@ void AddReps(CUiPageRep* page, UINT dialogId, std::initializer_list<UINT> order)
         if (!c)
             continue;
         switch (c->kind) {
-        case SigCfgCtrlKind::RangeEdit: {
-            auto* group = new CUiGrpCtrlRep(c->nameId, CUiGrpCtrlRep::GT_EDIT_SPIN, c->ctrlId, page, nullptr,
-                                            c->labelId);
-            group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_EDIT, c->ctrlId, 0, page, group, c->labelId));
-            group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_SPIN, c->spinId, 0, page, group, 0));
-            page->AddCtrlRep(group);
+        case SigCfgCtrlKind::RangeEdit:
+            UiAddEditSpin(page, c->nameId, c->ctrlId, c->spinId, c->labelId);
             break;
-        }
         case SigCfgCtrlKind::Check:
-            page->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_CHECK, c->ctrlId, c->nameId, page, nullptr, 0));
+            UiAddCtrl(page, CUiCtrlRep::CT_CHECK, c->ctrlId, c->nameId);
             break;
         case SigCfgCtrlKind::Combo:
-            page->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_COMBO, c->ctrlId, c->nameId, page, nullptr, c->labelId));
+            UiAddCtrl(page, CUiCtrlRep::CT_COMBO, c->ctrlId, c->nameId, c->labelId);
             break;
         case SigCfgCtrlKind::Edit:
             page->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_EDIT, c->ctrlId, c->nameId, page, nullptr, c->labelId));

@@ -151,16 +151,6 @@ Am_Value_List OneItem(const char* item)
     return list;
 }
 
-void Install(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula, bool replace = false)
-{
-    if (!field.Valid())
-        return;
-    if (replace)
-        field.Set_Single_Constraint_Mode(slot, true);
-    field.Set(slot, formula);
-    field.Set_Single_Constraint_Mode(slot, false);
-}
-
 } // namespace
 
 // ---- Models without Zuv on LTR
@@ -409,17 +399,17 @@ void SetupZuvCallBasePersConstraints()
     const Am_Object proto = calls.GetPrototype();
     SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_GRP, SLOT_APPLICABLE, bAlwaysFalse);
     SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_PER_ALIAS, SLOT_APPLICABLE, bRadCallEncCapApplicable);
-    Install(proto.Get_Object(ZUVCALL_BASE_PER_ALIAS), SLOT_CHOICE_LIST, makeRvtPerAlsList);
-    Install(proto.Get_Object(ZUVCALL_BASE_PER_ALL), ZUVCALL_CUR_RVT_PER_SLOT, getZuvCurRvtPerIndex);
-    Install(proto.Get_Object(ZUVCALL_BASE_PER), SLOT_APPLICABLE, bRadCallEncCapApplicable, true);
+    InstallFormula(proto.Get_Object(ZUVCALL_BASE_PER_ALIAS), SLOT_CHOICE_LIST, makeRvtPerAlsList);
+    InstallFormula(proto.Get_Object(ZUVCALL_BASE_PER_ALL), ZUVCALL_CUR_RVT_PER_SLOT, getZuvCurRvtPerIndex);
+    InstallFormula(proto.Get_Object(ZUVCALL_BASE_PER), SLOT_APPLICABLE, bRadCallEncCapApplicable, true);
     // The choices are computed on every model: one that cannot encode calls
     // at set-up time may be given the capability in its model properties.
-    Install(proto.Get_Object(ZUVCALL_BASE_PER), SLOT_CHOICE_LIST, makeZuvRvtPerIndexList);
-    Install(proto.Get_Object(ZUVCALL_BASE_PER), ZUVCALL_CUR_PER_SLOT, getZuvCurPerIndex);
+    InstallFormula(proto.Get_Object(ZUVCALL_BASE_PER), SLOT_CHOICE_LIST, makeZuvRvtPerIndexList);
+    InstallFormula(proto.Get_Object(ZUVCALL_BASE_PER), ZUVCALL_CUR_PER_SLOT, getZuvCurPerIndex);
     const int n = calls.GetNumberOfRecords();
     for (int r = 1; r <= n; ++r) {
         const Am_Object call = calls.GetRecord(r);
-        Install(call.Get_Object(ZUVCALL_BASE_PER), ZUVCALL_CUR_PER_SLOT, getZuvCurPerIndex);
-        Install(call.Get_Object(ZUVCALL_BASE_PER_ALL), ZUVCALL_CUR_RVT_PER_SLOT, getZuvCurRvtPerIndex);
+        InstallFormula(call.Get_Object(ZUVCALL_BASE_PER), ZUVCALL_CUR_PER_SLOT, getZuvCurPerIndex);
+        InstallFormula(call.Get_Object(ZUVCALL_BASE_PER_ALL), ZUVCALL_CUR_RVT_PER_SLOT, getZuvCurRvtPerIndex);
     }
 }

@@ -98,16 +98,6 @@ Am_Object Long(long value, int maxLength)
     return qelLongObj.Create().Set(SLOT_VALUE, value).Set(SLOT_MAX_LENGTH, maxLength);
 }
 
-void Install(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula, bool replace = false)
-{
-    if (!field.Valid())
-        return;
-    if (replace)
-        field.Set_Single_Constraint_Mode(slot, true);
-    field.Set(slot, formula);
-    field.Set_Single_Constraint_Mode(slot, false);
-}
-
 struct CtrlTie {
     Am_Slot_Key field;
     UINT control;
@@ -173,9 +163,9 @@ Am_Object DefineZuvCallDb()
     if (!CurrentModelCaps().zuvLtrCapable)
         call.Add_Part(ZUVCALL_BASE_GRP, List({"Нет"}, 1));
 
-    Install(call.Get_Object(ZUVCALL_INDIV_ID), SLOT_VALID, bIndivIdValid, true);
-    Install(call.Get_Object(ZUVCALL_FLEET_ID), SLOT_VALID, bFleetIdValid, true);
-    Install(call.Get_Object(ZUVCALL_GROUP_ID), SLOT_VALID, bGroupIdValid, true);
+    InstallFormula(call.Get_Object(ZUVCALL_INDIV_ID), SLOT_VALID, bIndivIdValid, true);
+    InstallFormula(call.Get_Object(ZUVCALL_FLEET_ID), SLOT_VALID, bFleetIdValid, true);
+    InstallFormula(call.Get_Object(ZUVCALL_GROUP_ID), SLOT_VALID, bGroupIdValid, true);
     return CDbRecSet::Make(1, kZuvCallMax, call);
 }
 
@@ -206,18 +196,18 @@ void SetupZuvCallConstraints()
     const Am_Object proto = calls.GetPrototype();
     SetFormulaOnRecSetField(calls, proto, ZUVCALL_SYS, SLOT_APPLICABLE, bZuvSysApplicable);
     auto f = [&](Am_Slot_Key key) { return proto.Get_Object(key); };
-    Install(f(ZUVCALL_ID_TYPE), SLOT_APPLICABLE, bCallFormatApplicable, true);
-    Install(f(ZUVCALL_STRIP_EKTO_NEMRA), SLOT_APPLICABLE, bStripEktoNemraApplicable);
-    Install(f(ZUVCALL_ACK), SLOT_APPLICABLE, bAckExpectedApplicable);
-    Install(f(ZUVCALL_INDIV_ID), SLOT_APPLICABLE, bIndivIdApplicable);
-    Install(f(ZUVCALL_GROUP_ID), SLOT_APPLICABLE, bGrpIdApplicable);
-    Install(f(ZUVCALL_FLEET_ID), SLOT_APPLICABLE, bFleetIdApplicable);
-    Install(f(ZUVCALL_TONE), SLOT_APPLICABLE, bCallDecCapApplicable, true);
-    Install(f(ZUVCALL_NAME), SLOT_APPLICABLE, bCallAlsApplicable);
-    Install(f(ZUVCALL_REM_MON_TYPE), SLOT_APPLICABLE, isRemMonEncEnabled, true);
-    Install(f(ZUVCALL_REM_MON_RX_MULT), SLOT_APPLICABLE, isRemMonEncEnabled, true);
-    Install(f(ZUVCALL_REM_MON_TX_MULT), SLOT_APPLICABLE, isRemMonEncEnabled, true);
-    Install(f(ZUVCALL_REM_MON_GLOBAL), SLOT_APPLICABLE, isRemMonEncEnabled);
+    InstallFormula(f(ZUVCALL_ID_TYPE), SLOT_APPLICABLE, bCallFormatApplicable, true);
+    InstallFormula(f(ZUVCALL_STRIP_EKTO_NEMRA), SLOT_APPLICABLE, bStripEktoNemraApplicable);
+    InstallFormula(f(ZUVCALL_ACK), SLOT_APPLICABLE, bAckExpectedApplicable);
+    InstallFormula(f(ZUVCALL_INDIV_ID), SLOT_APPLICABLE, bIndivIdApplicable);
+    InstallFormula(f(ZUVCALL_GROUP_ID), SLOT_APPLICABLE, bGrpIdApplicable);
+    InstallFormula(f(ZUVCALL_FLEET_ID), SLOT_APPLICABLE, bFleetIdApplicable);
+    InstallFormula(f(ZUVCALL_TONE), SLOT_APPLICABLE, bCallDecCapApplicable, true);
+    InstallFormula(f(ZUVCALL_NAME), SLOT_APPLICABLE, bCallAlsApplicable);
+    InstallFormula(f(ZUVCALL_REM_MON_TYPE), SLOT_APPLICABLE, isRemMonEncEnabled, true);
+    InstallFormula(f(ZUVCALL_REM_MON_RX_MULT), SLOT_APPLICABLE, isRemMonEncEnabled, true);
+    InstallFormula(f(ZUVCALL_REM_MON_TX_MULT), SLOT_APPLICABLE, isRemMonEncEnabled, true);
+    InstallFormula(f(ZUVCALL_REM_MON_GLOBAL), SLOT_APPLICABLE, isRemMonEncEnabled);
     SetZuvCallCtrlRepSlots(proto);
     SetFormulaOnRecSetField(calls, proto, ZUVCALL_NAME, SLOT_VALUE, getZUVCallAliasRecName);
     SetFormulaOnRecSetField(calls, proto, ZUVCALL_NAME, SLOT_VALID, bPersAliasValid);

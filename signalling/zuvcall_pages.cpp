@@ -67,14 +67,6 @@ const std::vector<ZuvCallControl>& GetZuvCallPageControls(UINT dialogId)
     return it == Controls().end() ? none : it->second;
 }
 
-std::vector<UINT> GetZuvCallPageIds()
-{
-    std::vector<UINT> ids{IDD_ZUVCALL_BASIC, IDD_ZUVCALL_ID};
-    if (ModelIsRemoteMonitorEncCapable())
-        ids.push_back(IDD_ZUVCALL_REM_MON);
-    return ids;
-}
-
 CZuvCallPage::CZuvCallPage(UINT dialogId) : CudRecPage(dialogId) {}
 
 void CZuvCallPage::DoDataExchange(CDataExchange* dx) { CudRecPage::DoDataExchange(dx); }

@@ -15,6 +15,8 @@ constexpr UINT IDD_ZUVCALL_REM_MON = 2274;   // "Дистанционный мо
 #include "platform/ud/ud_pages.h"
 #include "platform/ud/ud_table.h"
 #include "platform/ud/ud_views.h"
+#include "platform/ui/ui_winrep.h"
+#include "signalling/zuv_tbldlg.h"
 
 #include <vector>
 
@@ -30,18 +32,9 @@ struct ZuvCallControl {
 };
 // The controls of a page (empty for an unknown page).
 const std::vector<ZuvCallControl>& GetZuvCallPageControls(UINT dialogId);
-// The dialog ids of the pages the present model shows, in tab order.
-std::vector<UINT> GetZuvCallPageIds();
 
 // One column of the table.
-struct ZuvCallColumn {
-    int column;
-    UINT nameId;
-    int type;
-    int flag;
-    Am_Slot_Key fieldKey;
-    ZuvCallMask mask;
-};
+using ZuvCallColumn = UiMaskedColumn<ZuvCallMask>;
 // The columns of the present model: 12, or 16 with remote-monitor encoding.
 std::vector<ZuvCallColumn> GetZuvCallColumns();
 
@@ -83,47 +76,11 @@ public:
 };
 
 // The table: one row per call, the columns of the model.
-class CZuvCallTblDlg : public CudRecTblDlg {
+class CZuvCallTblDlg : public CZuvColumnsTblDlg<ZuvCallColumn, MakeZuvCallMask> {
     DECLARE_DYNAMIC(CZuvCallTblDlg)
 public:
     CZuvCallTblDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, CWnd* parent);
-    BOOL ConnectDB(int row, const CDbParentArray& parents) override;
-    BOOL OnInitDialog() override;
-    void PostNcDestroy() override;
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    LRESULT OnShowHelpTopic(WPARAM wParam, LPARAM lParam);
-
-private:
-    std::vector<ZuvCallColumn> m_columns;
 };
 
-class CZuvCallRecView : public CudSingleRecVw {
-    DECLARE_DYNCREATE(CZuvCallRecView)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CZuvCallPSheet* GetSheet() const { return static_cast<CZuvCallPSheet*>(m_pChildWnd); }
-
-protected:
-    // The frame does not switch to the table by itself: the view does, on
-    // "&Множественная запись".
-    DECLARE_MESSAGE_MAP()
-    void OnTable();
-};
-
-class CZuvCallTblView : public CudTblVw {
-    DECLARE_DYNCREATE(CZuvCallTblView)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CZuvCallTblDlg* GetDialog() const { return static_cast<CZuvCallTblDlg*>(m_pChildWnd); }
-    // "&Одиночная запись" and the window's own command come back to this
-    // view before the base table view takes them.
-    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnSingleRecord();
-};
+// The record view and the table view, each switching to the other.
+DECLARE_UD_VIEW_PAIR(CZuvCallRecView, CZuvCallPSheet, CZuvCallTblView, CZuvCallTblDlg, GetDialog)

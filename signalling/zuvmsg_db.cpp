@@ -107,16 +107,6 @@ void Tie(const Am_Object& prototype, const ZuvMsgKeys& keys, const CtrlTie& tie)
         udSetCtrlRepSlot(prototype, keys.*tie.key, keys.window, control, keys.dialog);
 }
 
-void Install(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula, bool replace = false)
-{
-    if (!field.Valid() || !formula.Valid())
-        return;
-    if (replace)
-        field.Set_Single_Constraint_Mode(slot, true);
-    field.Set(slot, formula);
-    field.Set_Single_Constraint_Mode(slot, false);
-}
-
 CDbListInfo OneItemList(const std::string& item)
 {
     Am_Value_List list;
@@ -189,19 +179,19 @@ void SetupConstraints(const ZuvMsgKeys& keys)
     AddRecordToRecordRefByKey(set, kZuvSysSet, keys.sysPtr, 1);
     const Am_Object prototype = set.GetPrototype();
     auto field = [&](Am_Slot_Key key) { return prototype.Get_Object(key); };
-    Install(field(keys.sysPtr), SLOT_APPLICABLE, bZuvSysApplicable, true);
+    InstallFormula(field(keys.sysPtr), SLOT_APPLICABLE, bZuvSysApplicable, true);
     if (MsgStatusCapable())
         Tie(prototype, keys, kSysTie);
-    Install(field(keys.all), keys.curRvtSlot, *f.curRvt);
+    InstallFormula(field(keys.all), keys.curRvtSlot, *f.curRvt);
     if (MsgStatusCapable()) {
-        Install(field(keys.basePer), SLOT_CHOICE_LIST, *f.list);
-        Install(field(keys.basePer), keys.curPerSlot, *f.curPer);
+        InstallFormula(field(keys.basePer), SLOT_CHOICE_LIST, *f.list);
+        InstallFormula(field(keys.basePer), keys.curPerSlot, *f.curPer);
     }
-    Install(field(keys.alias), SLOT_CHOICE_LIST, makeRvtPerAlsListAlt);
+    InstallFormula(field(keys.alias), SLOT_CHOICE_LIST, makeRvtPerAlsListAlt);
     for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
         const Am_Object record = set.GetRecord(r);
-        Install(record.Get_Object(keys.basePer), keys.curPerSlot, *f.curPer);
-        Install(record.Get_Object(keys.all), keys.curRvtSlot, *f.curRvt);
+        InstallFormula(record.Get_Object(keys.basePer), keys.curPerSlot, *f.curPer);
+        InstallFormula(record.Get_Object(keys.all), keys.curRvtSlot, *f.curRvt);
     }
     if (ZuvLtrCapable())
         SetupGroupConstraints(keys, set);

@@ -23,14 +23,8 @@ void RegisterDialogReps(const ZuvMsgKeys& keys)
 // no string).
 void RegisterTableReps(const ZuvMsgKeys& keys)
 {
-    CUiWinRep* main = QelGetWinIDMap().GetWinRep(keys.window);
-    if (!main) {
-        AfxMessageBox(UI_MSG_MAIN_DIALOG_FIRST, MB_OK);
-        return;
-    }
-    auto* table = new CUiDlgRep(keys.window, UI_TBL_TEMPLATE_ID, keys.nameId, main);
-    for (const ZuvMsgColumn& c : GetZuvMsgColumns(keys))
-        table->AddCtrlRep(new CUiTblColumnCtrlRep(c.column, c.nameId, c.type, table, c.flag));
+    if (CUiDlgRep* table = UiHangTableRep(keys.window, keys.nameId))
+        UiAddColumns(table, GetZuvMsgColumns(keys));
 }
 
 } // namespace

@@ -107,18 +107,6 @@ const std::vector<ZuvSysControl>& GetZuvSysPageControls(UINT dialogId)
     return it == Controls().end() ? none : it->second;
 }
 
-std::vector<UINT> GetZuvSysPageIds()
-{
-    std::vector<UINT> ids{IDD_ZUVSYS_BASIC, IDD_ZUVSYS_CALL, IDD_ZUVSYS_DOS, IDD_ZUVSYS_ADV};
-    if (CurrentModelCaps().zuvRttCapable)
-        ids.push_back(IDD_ZUVSYS_RTT);
-    if (CurrentModelCaps().zuvMsgStatusCapable)
-        ids.push_back(IDD_ZUVSYS_MSG_STATUS);
-    if (IsZuvSysRemMonAvailable())
-        ids.push_back(IDD_ZUVSYS_REM_MON);
-    return ids;
-}
-
 CZuvSysPage::CZuvSysPage(UINT dialogId) : CudRecPage(dialogId) {}
 
 void CZuvSysPage::DoDataExchange(CDataExchange* dx) { CudRecPage::DoDataExchange(dx); }

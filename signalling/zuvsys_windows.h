@@ -11,6 +11,8 @@
 #include "platform/ud/ud_pages.h"
 #include "platform/ud/ud_table.h"
 #include "platform/ud/ud_views.h"
+#include "platform/ui/ui_winrep.h"
+#include "signalling/zuv_tbldlg.h"
 
 #include <vector>
 
@@ -36,18 +38,9 @@ struct ZuvSysControl {
 };
 // The controls of a page (empty for an unknown page).
 const std::vector<ZuvSysControl>& GetZuvSysPageControls(UINT dialogId);
-// The dialog ids of the pages the present model shows, in tab order.
-std::vector<UINT> GetZuvSysPageIds();
 
 // One column of the table.
-struct ZuvSysColumn {
-    int column;
-    UINT nameId;
-    int type;
-    int flag;
-    Am_Slot_Key fieldKey;
-    ZuvSysMask mask;
-};
+using ZuvSysColumn = UiMaskedColumn<ZuvSysMask>;
 // The columns of the present model, numbered without gaps.
 std::vector<ZuvSysColumn> GetZuvSysColumns();
 
@@ -113,47 +106,11 @@ public:
 };
 
 // The table: one row per system, the columns of the model.
-class CZuvSysTblDlg : public CudRecTblDlg {
+class CZuvSysTblDlg : public CZuvColumnsTblDlg<ZuvSysColumn, MakeZuvSysMask> {
     DECLARE_DYNAMIC(CZuvSysTblDlg)
 public:
     CZuvSysTblDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, CWnd* parent);
-    BOOL ConnectDB(int row, const CDbParentArray& parents) override;
-    BOOL OnInitDialog() override;
-    void PostNcDestroy() override;
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    LRESULT OnShowHelpTopic(WPARAM wParam, LPARAM lParam);
-
-private:
-    std::vector<ZuvSysColumn> m_columns;
 };
 
-class CZuvSysRecView : public CudSingleRecVw {
-    DECLARE_DYNCREATE(CZuvSysRecView)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CZuvSysPSheet* GetSheet() const { return static_cast<CZuvSysPSheet*>(m_pChildWnd); }
-
-protected:
-    // The frame does not switch to the table by itself: the view does, on
-    // "&Множественная запись".
-    DECLARE_MESSAGE_MAP()
-    void OnTable();
-};
-
-class CZuvSysTblView : public CudTblVw {
-    DECLARE_DYNCREATE(CZuvSysTblView)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CZuvSysTblDlg* GetDialog() const { return static_cast<CZuvSysTblDlg*>(m_pChildWnd); }
-    // "&Одиночная запись" and the window's own command come back to this
-    // view before the base table view takes them.
-    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnSingleRecord();
-};
+// The record view and the table view, each switching to the other.
+DECLARE_UD_VIEW_PAIR(CZuvSysRecView, CZuvSysPSheet, CZuvSysTblView, CZuvSysTblDlg, GetDialog)

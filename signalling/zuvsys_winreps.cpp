@@ -19,19 +19,6 @@ const win::StringEntry kTabStrings[] = {
     {2794, "Дистанционный мониторинг"},
 };
 
-void AddEditSpin(CUiWinRep* page, UINT nameId, UINT edit, UINT spin, UINT label)
-{
-    auto* group = new CUiGrpCtrlRep(nameId, CUiGrpCtrlRep::GT_EDIT_SPIN, edit, page, nullptr, label);
-    group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_EDIT, edit, 0, page, group, label));
-    group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_SPIN, spin, 0, page, group, 0));
-    page->AddCtrlRep(group);
-}
-
-void AddCtrl(CUiWinRep* page, int type, UINT ctrl, UINT nameId, UINT label = 0)
-{
-    page->AddCtrlRep(new CUiSCtrlRep(type, ctrl, nameId, page, nullptr, label));
-}
-
 } // namespace
 
 std::vector<ZuvSysColumn> GetZuvSysColumns()
@@ -41,70 +28,59 @@ std::vector<ZuvSysColumn> GetZuvSysColumns()
     constexpr int C = UI_COL_CHECKBOX;
     constexpr int P = UI_COLFLAG_PLAIN;
     constexpr int L = UI_COLFLAG_LIST;
-    struct Col {
-        UINT nameId;
-        int type;
-        int flag;
-        Am_Slot_Key field;
-        ZuvSysMask mask;
+    static const ZuvSysColumn always[] = {
+        {0, 9042, UI_COL_HEXID, P, ZUVSYS_PRIMARY_ID, M::HexNoF},
+        {0, 9043, UI_COL_HEXID, P, ZUVSYS_GROUP_ID, M::HexNoF},
+        {0, 9044, G, L, ZUVSYS_PTT_ID_TYPE, M::None},
+        {0, 9045, C, P, ZUVSYS_SIDE_TONE, M::None},
+        {0, 9105, C, P, ZUVSYS_SHORT_SIDE_TONE, M::None},
+        {0, 9046, C, P, ZUVSYS_EKTO_TX, M::None},
+        {0, 9047, C, P, ZUVSYS_RAD_CHECK_DEC, M::None},
+        {0, 9106, C, P, ZUVSYS_DISP_DEC_ID, M::None},
+        {0, 2776, C, P, ZUVSYS_EMER_DEC, M::None},
+        {0, 9063, G, L, ZUVSYS_CA_TYPE, M::None},
+        {0, 9064, C, P, ZUVSYS_CA_LED, M::None},
+        {0, 9107, C, P, ZUVSYS_CA_AUTO_RST_TONE, M::None},
+        {0, 9065, C, P, ZUVSYS_SC_DEC, M::None},
+        {0, 9066, C, P, ZUVSYS_SC_LED, M::None},
+        {0, 9108, G, L, ZUVSYS_AUTO_RST_TMR_TYPE, M::None},
+        {0, 9057, G, P, ZUVSYS_DOS_AUTO_MUTE, M::Num},
+        {0, 9056, G, P, ZUVSYS_DOS_CARRIER_LOSS, M::Num},
+        {0, 9055, G, L, ZUVSYS_DOS_CRITERIA, M::None},
+        {0, 9049, G, P, ZUVSYS_DELAY, M::Num},
+        {0, 9050, G, P, ZUVSYS_PREAMBLE_SYNC, M::Num},
+        {0, 9052, G, P, ZUVSYS_ACK_PRE_DELAY, M::Num},
+        {0, 9070, G, L, ZUVSYS_RPTR_ACCESS, M::None},
+        {0, 9072, G, P, ZUVSYS_RPTR_DELAY, M::Num},
+        {0, 9053, G, P, ZUVSYS_SEQ_DELAY, M::Num},
+        {0, 9160, G, P, ZUVSYS_RETRY_WAIT, M::Decimal1},
     };
-    static const Col always[] = {
-        {9042, UI_COL_HEXID, P, ZUVSYS_PRIMARY_ID, M::HexNoF},
-        {9043, UI_COL_HEXID, P, ZUVSYS_GROUP_ID, M::HexNoF},
-        {9044, G, L, ZUVSYS_PTT_ID_TYPE, M::None},
-        {9045, C, P, ZUVSYS_SIDE_TONE, M::None},
-        {9105, C, P, ZUVSYS_SHORT_SIDE_TONE, M::None},
-        {9046, C, P, ZUVSYS_EKTO_TX, M::None},
-        {9047, C, P, ZUVSYS_RAD_CHECK_DEC, M::None},
-        {9106, C, P, ZUVSYS_DISP_DEC_ID, M::None},
-        {2776, C, P, ZUVSYS_EMER_DEC, M::None},
-        {9063, G, L, ZUVSYS_CA_TYPE, M::None},
-        {9064, C, P, ZUVSYS_CA_LED, M::None},
-        {9107, C, P, ZUVSYS_CA_AUTO_RST_TONE, M::None},
-        {9065, C, P, ZUVSYS_SC_DEC, M::None},
-        {9066, C, P, ZUVSYS_SC_LED, M::None},
-        {9108, G, L, ZUVSYS_AUTO_RST_TMR_TYPE, M::None},
-        {9057, G, P, ZUVSYS_DOS_AUTO_MUTE, M::Num},
-        {9056, G, P, ZUVSYS_DOS_CARRIER_LOSS, M::Num},
-        {9055, G, L, ZUVSYS_DOS_CRITERIA, M::None},
-        {9049, G, P, ZUVSYS_DELAY, M::Num},
-        {9050, G, P, ZUVSYS_PREAMBLE_SYNC, M::Num},
-        {9052, G, P, ZUVSYS_ACK_PRE_DELAY, M::Num},
-        {9070, G, L, ZUVSYS_RPTR_ACCESS, M::None},
-        {9072, G, P, ZUVSYS_RPTR_DELAY, M::Num},
-        {9053, G, P, ZUVSYS_SEQ_DELAY, M::Num},
-        {9160, G, P, ZUVSYS_RETRY_WAIT, M::Decimal1},
+    static const ZuvSysColumn msgStatus[] = {
+        {0, 9847, C, P, ZUVSYS_MSG_DEC, M::None},
+        {0, 9848, C, P, ZUVSYS_MSG_AUTO_RST_TONE, M::None},
+        {0, 9850, C, P, ZUVSYS_MSG_LED, M::None},
+        {0, 9851, C, P, ZUVSYS_STATUS_AUTO_RST, M::None},
+        {0, 9852, C, P, ZUVSYS_STATUS_POLL, M::None},
     };
-    static const Col msgStatus[] = {
-        {9847, C, P, ZUVSYS_MSG_DEC, M::None},
-        {9848, C, P, ZUVSYS_MSG_AUTO_RST_TONE, M::None},
-        {9850, C, P, ZUVSYS_MSG_LED, M::None},
-        {9851, C, P, ZUVSYS_STATUS_AUTO_RST, M::None},
-        {9852, C, P, ZUVSYS_STATUS_POLL, M::None},
+    static const ZuvSysColumn rtt[] = {
+        {0, 2264, C, P, ZUVSYS_RTT_ENABLE, M::None},
+        {0, 2266, G, P, ZUVSYS_RTT_WAIT_TMR, M::Num},
+        {0, 2267, G, P, ZUVSYS_RTT_RST_TMR, M::Num},
     };
-    static const Col rtt[] = {
-        {2264, C, P, ZUVSYS_RTT_ENABLE, M::None},
-        {2266, G, P, ZUVSYS_RTT_WAIT_TMR, M::Num},
-        {2267, G, P, ZUVSYS_RTT_RST_TMR, M::Num},
-    };
-    static const Col remMon[] = {
-        {2777, G, L, ZUVSYS_REM_MON_TYPE, M::None},
-        {2778, G, P, ZUVSYS_REM_MON_TMR, M::Num},
-        {2779, C, P, ZUVSYS_EMER_REM_MON, M::None},
-        {2780, G, P, ZUVSYS_EMER_REM_MON_TMR, M::Num},
+    static const ZuvSysColumn remMon[] = {
+        {0, 2777, G, L, ZUVSYS_REM_MON_TYPE, M::None},
+        {0, 2778, G, P, ZUVSYS_REM_MON_TMR, M::Num},
+        {0, 2779, C, P, ZUVSYS_EMER_REM_MON, M::None},
+        {0, 2780, G, P, ZUVSYS_EMER_REM_MON_TMR, M::Num},
     };
     std::vector<ZuvSysColumn> columns;
-    auto add = [&columns](const auto& group) {
-        for (const Col& c : group)
-            columns.push_back({static_cast<int>(columns.size()) + 1, c.nameId, c.type, c.flag, c.field, c.mask});
-    };
-    add(always);
+    UiAppendNumberedColumns(columns, always);
     if (CurrentModelCaps().zuvMsgStatusCapable)
-        add(msgStatus);
+        UiAppendNumberedColumns(columns, msgStatus);
     if (CurrentModelCaps().zuvRttCapable)
-        add(rtt);
+        UiAppendNumberedColumns(columns, rtt);
     if (IsZuvSysRemMonAvailable())
-        add(remMon);
+        UiAppendNumberedColumns(columns, remMon);
     return columns;
 }
 
@@ -117,61 +93,61 @@ void RegisterZuvSysWinReps(CUiDoc&)
     auto* sheet = new CUiPsRep(ID_FUNC_ZUVSYS, ID_FUNC_ZUVSYS, IDS_ZUVSYS, nullptr);
 
     auto* basic = new CUiPageRep(ID_FUNC_ZUVSYS, IDD_ZUVSYS_BASIC, 9028, sheet);
-    AddCtrl(basic, R::CT_EDIT, 9784, 9042, 2320);
-    AddCtrl(basic, R::CT_EDIT, 9786, 9043, 2321);
-    AddCtrl(basic, R::CT_COMBO, 9788, 9044, 2322);
-    AddCtrl(basic, R::CT_CHECK, 9789, 9045);
-    AddCtrl(basic, R::CT_CHECK, 9773, 9105);
-    AddCtrl(basic, R::CT_CHECK, 9790, 9046);
-    AddCtrl(basic, R::CT_CHECK, 9791, 9047);
-    AddCtrl(basic, R::CT_CHECK, 9774, 9106);
-    AddCtrl(basic, R::CT_CHECK, 9793, 2776);
+    UiAddCtrl(basic, R::CT_EDIT, 9784, 9042, 2320);
+    UiAddCtrl(basic, R::CT_EDIT, 9786, 9043, 2321);
+    UiAddCtrl(basic, R::CT_COMBO, 9788, 9044, 2322);
+    UiAddCtrl(basic, R::CT_CHECK, 9789, 9045);
+    UiAddCtrl(basic, R::CT_CHECK, 9773, 9105);
+    UiAddCtrl(basic, R::CT_CHECK, 9790, 9046);
+    UiAddCtrl(basic, R::CT_CHECK, 9791, 9047);
+    UiAddCtrl(basic, R::CT_CHECK, 9774, 9106);
+    UiAddCtrl(basic, R::CT_CHECK, 9793, 2776);
 
     auto* call = new CUiPageRep(ID_FUNC_ZUVSYS, IDD_ZUVSYS_CALL, 9059, sheet);
-    AddCtrl(call, R::CT_COMBO, 9765, 9063, 2329);
-    AddCtrl(call, R::CT_CHECK, 9766, 9064);
-    AddCtrl(call, R::CT_CHECK, 9775, 9107);
-    AddCtrl(call, R::CT_CHECK, 9767, 9065);
-    AddCtrl(call, R::CT_CHECK, 9768, 9066);
-    AddCtrl(call, R::CT_COMBO, 9776, 9108, 2332);
+    UiAddCtrl(call, R::CT_COMBO, 9765, 9063, 2329);
+    UiAddCtrl(call, R::CT_CHECK, 9766, 9064);
+    UiAddCtrl(call, R::CT_CHECK, 9775, 9107);
+    UiAddCtrl(call, R::CT_CHECK, 9767, 9065);
+    UiAddCtrl(call, R::CT_CHECK, 9768, 9066);
+    UiAddCtrl(call, R::CT_COMBO, 9776, 9108, 2332);
 
     auto* dos = new CUiPageRep(ID_FUNC_ZUVSYS, IDD_ZUVSYS_DOS, 9069, sheet);
-    AddEditSpin(dos, 9057, 9761, 9762, 2326);
-    AddEditSpin(dos, 9056, 9759, 9760, 2327);
-    AddCtrl(dos, R::CT_COMBO, 9758, 9055, 2328);
+    UiAddEditSpin(dos, 9057, 9761, 9762, 2326);
+    UiAddEditSpin(dos, 9056, 9759, 9760, 2327);
+    UiAddCtrl(dos, R::CT_COMBO, 9758, 9055, 2328);
 
     auto* adv = new CUiPageRep(ID_FUNC_ZUVSYS, IDD_ZUVSYS_ADV, 9058, sheet);
-    AddEditSpin(adv, 9049, 9763, 9764, 2313);
-    AddEditSpin(adv, 9050, 9769, 9770, 2314);
-    AddEditSpin(adv, 9052, 9771, 9772, 2315);
-    AddEditSpin(adv, 9053, 9750, 9752, 2317);
-    AddCtrl(adv, R::CT_COMBO, 9777, 9070, 2318);
-    AddEditSpin(adv, 9072, 9780, 9781, 2319);
-    AddEditSpin(adv, 9160, 2366, 2367, 2365);
-    AddCtrl(adv, R::CT_CHECK, 9855, 9855);
+    UiAddEditSpin(adv, 9049, 9763, 9764, 2313);
+    UiAddEditSpin(adv, 9050, 9769, 9770, 2314);
+    UiAddEditSpin(adv, 9052, 9771, 9772, 2315);
+    UiAddEditSpin(adv, 9053, 9750, 9752, 2317);
+    UiAddCtrl(adv, R::CT_COMBO, 9777, 9070, 2318);
+    UiAddEditSpin(adv, 9072, 9780, 9781, 2319);
+    UiAddEditSpin(adv, 9160, 2366, 2367, 2365);
+    UiAddCtrl(adv, R::CT_CHECK, 9855, 9855);
 
     // The representation lists message/status before request-to-talk,
     // while the sheet shows request-to-talk first.
     if (CurrentModelCaps().zuvMsgStatusCapable) {
         auto* msg = new CUiPageRep(ID_FUNC_ZUVSYS, IDD_ZUVSYS_MSG_STATUS, 9846, sheet);
-        AddCtrl(msg, R::CT_CHECK, 2395, 9847);
-        AddCtrl(msg, R::CT_CHECK, 2396, 9848);
-        AddCtrl(msg, R::CT_CHECK, 2397, 9850);
-        AddCtrl(msg, R::CT_CHECK, 2400, 9851);
-        AddCtrl(msg, R::CT_CHECK, 2401, 9852);
+        UiAddCtrl(msg, R::CT_CHECK, 2395, 9847);
+        UiAddCtrl(msg, R::CT_CHECK, 2396, 9848);
+        UiAddCtrl(msg, R::CT_CHECK, 2397, 9850);
+        UiAddCtrl(msg, R::CT_CHECK, 2400, 9851);
+        UiAddCtrl(msg, R::CT_CHECK, 2401, 9852);
     }
     if (CurrentModelCaps().zuvRttCapable) {
         auto* rtt = new CUiPageRep(ID_FUNC_ZUVSYS, IDD_ZUVSYS_RTT, 2265, sheet);
-        AddCtrl(rtt, R::CT_CHECK, 2398, 2264);
-        AddEditSpin(rtt, 2266, 2395, 2393, 2397);
-        AddEditSpin(rtt, 2267, 2394, 2392, 2396);
+        UiAddCtrl(rtt, R::CT_CHECK, 2398, 2264);
+        UiAddEditSpin(rtt, 2266, 2395, 2393, 2397);
+        UiAddEditSpin(rtt, 2267, 2394, 2392, 2396);
     }
     if (IsZuvSysRemMonAvailable()) {
         auto* rem = new CUiPageRep(ID_FUNC_ZUVSYS, IDD_ZUVSYS_REM_MON, 2794, sheet);
-        AddCtrl(rem, R::CT_COMBO, 2412, 2777, 9644);
-        AddEditSpin(rem, 2778, 9651, 9649, 9647);
-        AddCtrl(rem, R::CT_CHECK, 9652, 2779);
-        AddEditSpin(rem, 2780, 9656, 9661, 9654);
+        UiAddCtrl(rem, R::CT_COMBO, 2412, 2777, 9644);
+        UiAddEditSpin(rem, 2778, 9651, 9649, 9647);
+        UiAddCtrl(rem, R::CT_CHECK, 9652, 2779);
+        UiAddEditSpin(rem, 2780, 9656, 9661, 9654);
     }
     QelAddWinRep(sheet);
 }
@@ -180,12 +156,6 @@ void RegisterZuvSysWinReps(CUiDoc&)
 // none.
 void RegisterZuvSysTblWinReps(CUiDoc&)
 {
-    CUiWinRep* main = QelGetWinIDMap().GetWinRep(ID_FUNC_ZUVSYS);
-    if (!main) {
-        AfxMessageBox(UI_MSG_MAIN_DIALOG_FIRST, MB_OK);
-        return;
-    }
-    auto* table = new CUiDlgRep(ID_FUNC_ZUVSYS, UI_TBL_TEMPLATE_ID, IDS_ZUVSYS, main);
-    for (const ZuvSysColumn& c : GetZuvSysColumns())
-        table->AddCtrlRep(new CUiTblColumnCtrlRep(c.column, c.nameId, c.type, table, c.flag));
+    if (CUiDlgRep* table = UiHangTableRep(ID_FUNC_ZUVSYS, IDS_ZUVSYS))
+        UiAddColumns(table, GetZuvSysColumns());
 }

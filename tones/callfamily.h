@@ -35,6 +35,23 @@ extern Am_Formula getDtmfCurPerIndex;
 extern Am_Formula getDtmfCurRvtPerIndex;
 extern Am_Formula getDTMFCallAliasRecName;
 
+// The base-personality fields of a new call prototype: the alias list (one
+// blank entry, not editable), then the display list ("Без базового").
+void AddCallBasePerFields(Am_Object& call, const CallFamilyKeys& keys);
+
+// The base-personality formulas of a family.
+struct CallBasePerFormulas {
+    const Am_Formula& indexList;         // the display list's entries
+    const Am_Formula& curPer;            // on the display list (curPerSlot)
+    const Am_Formula& curRvt;            // on the unfiltered list (curRvtSlot)
+    const Am_Formula& applicable;        // of the display list
+    const Am_Formula& aliasApplicable;   // of the alias list
+};
+// The constraint phase of the base personality of every call: the
+// unfiltered list follows the conventional personalities, the formulas go
+// onto the prototype and, where a record keeps its own, onto every record.
+void SetupCallBasePerConstraints(const CDbRecSet& calls, const CallFamilyKeys& keys, const CallBasePerFormulas& f);
+
 // The number read from the display text: 0-based personality number, 255
 // for "Без базового"; Empty and Unrecognised texts store 255 and are
 // reported, once per run, with the feature's messages.

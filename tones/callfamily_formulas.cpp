@@ -1,10 +1,15 @@
 // The base-personality and name formulas of the calls, one family member
 // per call feature.
 #include "tones/callfamily.h"
+#include "signalling/signalling.h"
 #include "tones/dtmf.h"
 #include "tones/pilvan.h"
 
+#include "common/cap_formulas.h"
+#include "common/db_assembly.h"
+#include "common/db_utils.h"
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "common/per_ref.h"
 #include "platform/win/msgbox.h"
 
@@ -162,6 +167,32 @@ FAMILY_FORMULA(makeDtmfRvtPerIndexList, MakeRvtPerIndexList, kDtmfCallFamily);
 FAMILY_FORMULA(getDtmfCurPerIndex, GetCurPerIndex, kDtmfCallFamily);
 FAMILY_FORMULA(getDtmfCurRvtPerIndex, GetCurRvtPerIndex, kDtmfCallFamily);
 FAMILY_FORMULA(getDTMFCallAliasRecName, GetCallAliasRecName, kDtmfCallFamily);
+
+void AddCallBasePerFields(Am_Object& call, const CallFamilyKeys& keys)
+{
+    Am_Object alias = MakeTextListInfo({"             "}, 1);
+    alias.Set(SLOT_EDITABLE, false);
+    call.Add_Part(keys.aliasKey, alias);
+    call.Add_Part(keys.displayKey, MakeTextListInfo({kPerRefNoBaseText}, 1));
+}
+
+void SetupCallBasePerConstraints(const CDbRecSet& calls, const CallFamilyKeys& keys, const CallBasePerFormulas& f)
+{
+    const Am_Object proto = calls.GetPrototype();
+    AddRvtPerListSyncInRecords(calls, keys.allKey);
+    InstallFormula(proto.Get_Part(keys.allKey), keys.curRvtSlot, f.curRvt);
+    InstallFormula(proto.Get_Part(keys.displayKey), SLOT_CHOICE_LIST, f.indexList);
+    InstallFormula(proto.Get_Part(keys.displayKey), keys.curPerSlot, f.curPer);
+    SetFormulaOnRecSetField(calls, proto, keys.displayKey, SLOT_APPLICABLE, f.applicable);
+    SetFormulaOnRecSetField(calls, proto, keys.aliasKey, SLOT_CHOICE_LIST, makeRvtPerAlsList);
+    SetFormulaOnRecSetField(calls, proto, keys.aliasKey, SLOT_APPLICABLE, f.aliasApplicable);
+    const int n = calls.GetNumberOfRecords();
+    for (int r = 1; r <= n; ++r) {
+        const Am_Object call = calls.GetRecord(r);
+        InstallFormula(call.Get_Part(keys.displayKey), keys.curPerSlot, f.curPer);
+        InstallFormula(call.Get_Part(keys.allKey), keys.curRvtSlot, f.curRvt);
+    }
+}
 
 CallBasePerText CallBasePerIndexFromText(const std::string& text, int& index)
 {

@@ -30,10 +30,6 @@ extern Am_Formula updateCallListForZuvCall;
 extern Am_Formula updateCallListForPilvanCall;
 extern Am_Formula updateCallListForDtmfCall;
 
-// Every call set's maximum := its count (the list is full).
-void FreezeCallRecMaxCounts();
-// The maxima back to 255 (Zuv), 30 (Pilvan) and 30 (DTMF).
-void RestoreCallRecMaxCounts();
 // Every call set's maximum := its count plus the entries the list can still
 // take, at most its own maximum: an append of many calls at once can then
 // never push the list past the 255 entries the radio holds.

@@ -139,24 +139,6 @@ CALL_FORMULA(updateCallListForZuvCall, UpdateList, 0);
 CALL_FORMULA(updateCallListForPilvanCall, UpdateList, 1);
 CALL_FORMULA(updateCallListForDtmfCall, UpdateList, 2);
 
-void FreezeCallRecMaxCounts()
-{
-    for (const CallKind& kind : kKinds) {
-        const CDbRecSet calls(DbPart(kind.setKey));
-        if (calls.Valid())
-            calls.SetMaxRecords(calls.GetNumberOfRecords());
-    }
-}
-
-void RestoreCallRecMaxCounts()
-{
-    for (const CallKind& kind : kKinds) {
-        const CDbRecSet calls(DbPart(kind.setKey));
-        if (calls.Valid())
-            calls.SetMaxRecords(kind.maxCalls);
-    }
-}
-
 void LimitCallRecMaxCounts()
 {
     const CDbRecSet list = CallList();

@@ -75,29 +75,29 @@ void RegisterDtmfSysWinReps(CUiDoc&)
     auto* sheet = new CUiPsRep(ID_FUNC_DTMFSYS, ID_FUNC_DTMFSYS, IDS_DTMFSYS_2, nullptr);
 
     auto* basic = new CUiPageRep(ID_FUNC_DTMFSYS, IDD_DTMFSYS_BASIC, 9552, sheet);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_EDIT, 5000, 9042, 5102);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_EDIT, 5001, 9043, 5103);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_COMBO, 5105, 9044);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_CHECK, 5107, 9045);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_CHECK, 5108, 9105);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_CHECK, 5109, 9106);
+    UiAddCtrl(basic, CUiCtrlRep::CT_EDIT, 5000, 9042, 5102);
+    UiAddCtrl(basic, CUiCtrlRep::CT_EDIT, 5001, 9043, 5103);
+    UiAddCtrl(basic, CUiCtrlRep::CT_COMBO, 5105, 9044);
+    UiAddCtrl(basic, CUiCtrlRep::CT_CHECK, 5107, 9045);
+    UiAddCtrl(basic, CUiCtrlRep::CT_CHECK, 5108, 9105);
+    UiAddCtrl(basic, CUiCtrlRep::CT_CHECK, 5109, 9106);
 
     auto* call = new CUiPageRep(ID_FUNC_DTMFSYS, IDD_DTMFSYS_CALL, 9636, sheet);
-    AddTonesCtrl(call, CUiCtrlRep::CT_COMBO, 5117, 9063, 5116);
-    AddTonesCtrl(call, CUiCtrlRep::CT_CHECK, 5118, 9064);
-    AddTonesCtrl(call, CUiCtrlRep::CT_CHECK, 5119, 9107);
-    AddTonesCtrl(call, CUiCtrlRep::CT_CHECK, 5120, 9065);
-    AddTonesCtrl(call, CUiCtrlRep::CT_CHECK, 5121, 9066);
-    AddTonesCtrl(call, CUiCtrlRep::CT_COMBO, 5123, 9108, 5122);
+    UiAddCtrl(call, CUiCtrlRep::CT_COMBO, 5117, 9063, 5116);
+    UiAddCtrl(call, CUiCtrlRep::CT_CHECK, 5118, 9064);
+    UiAddCtrl(call, CUiCtrlRep::CT_CHECK, 5119, 9107);
+    UiAddCtrl(call, CUiCtrlRep::CT_CHECK, 5120, 9065);
+    UiAddCtrl(call, CUiCtrlRep::CT_CHECK, 5121, 9066);
+    UiAddCtrl(call, CUiCtrlRep::CT_COMBO, 5123, 9108, 5122);
 
     auto* adv = new CUiPageRep(ID_FUNC_DTMFSYS, IDD_DTMFSYS_ADV, 9554, sheet);
-    AddTonesEditSpinGroup(adv, 9049, 5000, 5008, 5126);
-    AddTonesEditSpinGroup(adv, 9555, 5138, 5139, 5137);
-    AddTonesCtrl(adv, CUiCtrlRep::CT_COMBO, 5129, 9371, 5128);
-    AddTonesEditSpinGroup(adv, 9052, 5001, 5009, 5125);
-    AddTonesCtrl(adv, CUiCtrlRep::CT_EDIT, 5130, 9639, 2377);
-    AddTonesEditSpinGroup(adv, 9556, 5132, 5133, 5131);
-    AddTonesEditSpinGroup(adv, 9517, 5135, 5136, 5134);
+    UiAddEditSpin(adv, 9049, 5000, 5008, 5126);
+    UiAddEditSpin(adv, 9555, 5138, 5139, 5137);
+    UiAddCtrl(adv, CUiCtrlRep::CT_COMBO, 5129, 9371, 5128);
+    UiAddEditSpin(adv, 9052, 5001, 5009, 5125);
+    UiAddCtrl(adv, CUiCtrlRep::CT_EDIT, 5130, 9639, 2377);
+    UiAddEditSpin(adv, 9556, 5132, 5133, 5131);
+    UiAddEditSpin(adv, 9517, 5135, 5136, 5134);
     QelAddWinRep(sheet);
 }
 
@@ -110,12 +110,12 @@ void RegisterDtmfCallWinReps(CUiDoc&)
 {
     RegisterDtmfWindowResources();
     auto* dialog = new CUiDlgRep(ID_FUNC_DTMFCALL, IDD_DTMFCALL_REC, IDS_DTMFCALL, nullptr);
-    AddTonesCtrl(dialog, CUiCtrlRep::CT_EDIT, 5000, 9285, 5134);
-    AddTonesCtrl(dialog, CUiCtrlRep::CT_COMBO, 2374, 9098, 5135);
-    AddTonesCtrl(dialog, CUiCtrlRep::CT_EDIT, 5146, 9099, 2373);
-    AddTonesCtrl(dialog, CUiCtrlRep::CT_COMBO, 5139, 9182, 5138);
-    AddTonesCtrl(dialog, CUiCtrlRep::CT_COMBO, 5140, 9089, 5141);
-    AddTonesCtrl(dialog, CUiCtrlRep::CT_CHECK, 5142, 9112);
+    UiAddCtrl(dialog, CUiCtrlRep::CT_EDIT, 5000, 9285, 5134);
+    UiAddCtrl(dialog, CUiCtrlRep::CT_COMBO, 2374, 9098, 5135);
+    UiAddCtrl(dialog, CUiCtrlRep::CT_EDIT, 5146, 9099, 2373);
+    UiAddCtrl(dialog, CUiCtrlRep::CT_COMBO, 5139, 9182, 5138);
+    UiAddCtrl(dialog, CUiCtrlRep::CT_COMBO, 5140, 9089, 5141);
+    UiAddCtrl(dialog, CUiCtrlRep::CT_CHECK, 5142, 9112);
     QelAddWinRep(dialog);
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/cap_formulas.h"
 #include "common/db_assembly.h"
+#include "common/db_utils.h"
 #include "common/doc_state.h"
 #include "common/formula_install.h"
 #include "common/per_ref.h"
@@ -17,23 +18,6 @@
 namespace {
 
 constexpr Am_Slot_Key kMdfPart = 4300;
-
-void Install(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula, bool single = false)
-{
-    if (!field.Valid())
-        return;
-    if (single)
-        field.Set_Single_Constraint_Mode(slot, true);
-    field.Set(slot, formula);
-    field.Set_Single_Constraint_Mode(slot, false);
-}
-
-CDbListInfo OneItemList(const char* item)
-{
-    Am_Value_List list;
-    list.Add(Am_Value(item), Am_TAIL, false);
-    return CDbListInfo::Make(list, 1, nullptr);
-}
 
 CDbRecSet SystemsOf(const Am_Object& self)
 {
@@ -101,13 +85,10 @@ Am_Object DefineDtmfCallDb()
     call.Add_Part(DTMFCALL_NAME,
                   qelStringObj.Create().Set(SLOT_VALUE, Am_Value("--------------")).Set(SLOT_MAX_LENGTH, 14));
     Am_Object id = qelStringObj.Create().Set(SLOT_VALUE, Am_Value("12345678"));
-    Install(id, SLOT_VALID, bIdValid, true);
+    InstallFormula(id, SLOT_VALID, bIdValid, true);
     id.Set(SLOT_MAX_LENGTH, 8);
     call.Add_Part(DTMFCALL_CALL_ID, id);
-    Am_Object alias = OneItemList("             ");
-    alias.Set(SLOT_EDITABLE, false);
-    call.Add_Part(DTMFCALL_BASE_PER_ALIAS, alias);
-    call.Add_Part(DTMFCALL_BASE_PER, OneItemList(kPerRefNoBaseText));
+    AddCallBasePerFields(call, kDtmfCallFamily);
     call.Add_Part(DTMFCALL_WAIT_ACK, qelBoolObj.Create().Set(SLOT_VALUE, false));
     call.Add_Part(DTMFCALL_STRIP_EKTO_NEMRA, qelBoolObj.Create().Set(SLOT_VALUE, false));
     call.Add_Part(DTMFCALL_BASE_PER_INDEX, qelIntObj.Create().Set(SLOT_VALUE, 0));
@@ -126,23 +107,14 @@ void SetupDtmfCallConstraints()
         return;
     Am_Edit_Scope scope;
     const Am_Object proto = calls.GetPrototype();
-    AddRvtPerListSyncInRecords(calls, DTMFCALL_BASE_PER_ALL);
+    SetupCallBasePerConstraints(calls, kDtmfCallFamily,
+                                {makeDtmfRvtPerIndexList, getDtmfCurPerIndex, getDtmfCurRvtPerIndex,
+                                 bRadCallEncCapApplicable, bRadCallEncCapApplicable});
     AddRecordToRecordRefByKey(calls, DTMFSYS_RECSET, DTMFCALL_SYS_PTR, 1);
-    Install(proto.Get_Part(DTMFCALL_CALL_ID), SLOT_APPLICABLE, bDtmfCallIdApplicable);
-    Install(proto.Get_Part(DTMFCALL_NAME), SLOT_APPLICABLE, bDtmfCallAliasApplicable);
-    Install(proto.Get_Part(DTMFCALL_SYS_PTR), SLOT_APPLICABLE, bDtmfSysApplicable, true);
-    Install(proto.Get_Part(DTMFCALL_BASE_PER_ALL), DTMFCALL_CUR_RVT_PER_SLOT, getDtmfCurRvtPerIndex);
-    Install(proto.Get_Part(DTMFCALL_BASE_PER), SLOT_CHOICE_LIST, makeDtmfRvtPerIndexList);
-    Install(proto.Get_Part(DTMFCALL_BASE_PER), DTMFCALL_CUR_PER_SLOT, getDtmfCurPerIndex);
-    SetFormulaOnRecSetField(calls, proto, DTMFCALL_BASE_PER, SLOT_APPLICABLE, bRadCallEncCapApplicable);
-    SetFormulaOnRecSetField(calls, proto, DTMFCALL_BASE_PER_ALIAS, SLOT_CHOICE_LIST, makeRvtPerAlsList);
-    SetFormulaOnRecSetField(calls, proto, DTMFCALL_BASE_PER_ALIAS, SLOT_APPLICABLE, bRadCallEncCapApplicable);
-    for (int r = 1; r <= calls.GetNumberOfRecords(); ++r) {
-        const Am_Object call = calls.GetRecord(r);
-        Install(call.Get_Part(DTMFCALL_BASE_PER), DTMFCALL_CUR_PER_SLOT, getDtmfCurPerIndex);
-        Install(call.Get_Part(DTMFCALL_BASE_PER_ALL), DTMFCALL_CUR_RVT_PER_SLOT, getDtmfCurRvtPerIndex);
-    }
-    Install(proto.Get_Part(DTMFCALL_STRIP_EKTO_NEMRA), SLOT_APPLICABLE, bRadCallEncCapApplicable);
+    InstallFormula(proto.Get_Part(DTMFCALL_CALL_ID), SLOT_APPLICABLE, bDtmfCallIdApplicable);
+    InstallFormula(proto.Get_Part(DTMFCALL_NAME), SLOT_APPLICABLE, bDtmfCallAliasApplicable);
+    InstallFormula(proto.Get_Part(DTMFCALL_SYS_PTR), SLOT_APPLICABLE, bDtmfSysApplicable, true);
+    InstallFormula(proto.Get_Part(DTMFCALL_STRIP_EKTO_NEMRA), SLOT_APPLICABLE, bRadCallEncCapApplicable);
     udSetCtrlRepSlot(proto, DTMFCALL_SYS_PTR, ID_FUNC_DTMFCALL, 2374, IDD_DTMFCALL_REC);
     SetFormulaOnRecSetField(calls, proto, DTMFCALL_NAME, SLOT_VALUE, getDTMFCallAliasRecName);
     SetFormulaOnRecSetField(calls, proto, DTMFCALL_NAME, SLOT_VALID, bPersAliasValid);

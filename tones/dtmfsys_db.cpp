@@ -9,6 +9,7 @@
 #include "common/db_assembly.h"
 #include "common/db_utils.h"
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "platform/ud/ud_xchg.h"
 
 
@@ -22,16 +23,6 @@ Am_Object Bool(bool value) { return qelBoolObj.Create().Set(SLOT_VALUE, value); 
 Am_Object Id(const char* value)
 {
     return qelStringObj.Create().Set(SLOT_VALUE, Am_Value(value)).Set(SLOT_MAX_LENGTH, 8);
-}
-
-void Install(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula, bool single = false)
-{
-    if (!field.Valid())
-        return;
-    if (single)
-        field.Set_Single_Constraint_Mode(slot, true);
-    field.Set(slot, formula);
-    field.Set_Single_Constraint_Mode(slot, false);
 }
 
 } // namespace
@@ -88,12 +79,12 @@ Am_Object DefineDtmfSysDb()
     sys.Add_Part(DTMFSYS_FIXED_RETRY_TIME,
                  CDbRange::Make(Am_Value(0.0), Am_Value(17.0), Am_Value(0.0), Am_Value(0.1), 1, 1, nullptr, 0));
 
-    Install(sys.Get_Part(DTMFSYS_PRIMARY_ID), SLOT_VALID, bIdValid, true);
-    Install(sys.Get_Part(DTMFSYS_GROUP_ID), SLOT_VALID, bIdValid, true);
-    Install(sys.Get_Part(DTMFSYS_CA_TYPE), SLOT_LIST_INDEX, getDefaultDtmfCaTypeIndex);
-    Install(sys.Get_Part(DTMFSYS_CA_TONE_AUTO_RESET), SLOT_APPLICABLE, bDtmfSysCaDecEnApplicable);
-    Install(sys.Get_Part(DTMFSYS_CA_LED), SLOT_APPLICABLE, bDtmfSysCaDecEnApplicable);
-    Install(sys.Get_Part(DTMFSYS_RINDO_LED), SLOT_APPLICABLE, bDtmfSysScDecEnApplicable);
+    InstallFormula(sys.Get_Part(DTMFSYS_PRIMARY_ID), SLOT_VALID, bIdValid, true);
+    InstallFormula(sys.Get_Part(DTMFSYS_GROUP_ID), SLOT_VALID, bIdValid, true);
+    InstallFormula(sys.Get_Part(DTMFSYS_CA_TYPE), SLOT_LIST_INDEX, getDefaultDtmfCaTypeIndex);
+    InstallFormula(sys.Get_Part(DTMFSYS_CA_TONE_AUTO_RESET), SLOT_APPLICABLE, bDtmfSysCaDecEnApplicable);
+    InstallFormula(sys.Get_Part(DTMFSYS_CA_LED), SLOT_APPLICABLE, bDtmfSysCaDecEnApplicable);
+    InstallFormula(sys.Get_Part(DTMFSYS_RINDO_LED), SLOT_APPLICABLE, bDtmfSysScDecEnApplicable);
 
     const CDbRecSet systems = CDbRecSet::Make(1, 4, sys);
     const std::pair<Am_Slot_Key, std::pair<UINT, UINT>> controls[] = {
@@ -137,9 +128,9 @@ void SetupDtmfSysConstraints()
             {DTMFSYS_ACK_DIGIT, &bDtmfSysAckDigitApplicable, false},
         };
         for (const auto& i : installs) {
-            Install(sys.Get_Part(i.key), SLOT_APPLICABLE, *i.formula, i.single);
+            InstallFormula(sys.Get_Part(i.key), SLOT_APPLICABLE, *i.formula, i.single);
             if (i.key == DTMFSYS_CA_TYPE)
-                Install(sys.Get_Part(i.key), SLOT_CHOICE_LIST, makeDtmfSysCaTypeList);
+                InstallFormula(sys.Get_Part(i.key), SLOT_CHOICE_LIST, makeDtmfSysCaTypeList);
         }
     }
     // A full call list takes no more DTMF calls.

@@ -90,31 +90,31 @@ void RegisterPhnSysWinReps(CUiDoc&)
     auto* sheet = new CUiPsRep(ID_FUNC_PHNSYS, ID_FUNC_PHNSYS, IDS_PHNSYS_WINDOW, nullptr);
 
     auto* connect = new CUiPageRep(ID_FUNC_PHNSYS, IDD_PHNSYS_CONNECT, 9508, sheet);
-    AddTonesCtrl(connect, CUiCtrlRep::CT_EDIT, 6028, 9500, 6005);
-    AddTonesCtrl(connect, CUiCtrlRep::CT_EDIT, 6029, 9501, 6034);
-    AddTonesCtrl(connect, CUiCtrlRep::CT_COMBO, 6019, 9340, 6032);
-    AddTonesCtrl(connect, CUiCtrlRep::CT_CHECK, 6003, 9502);
-    AddTonesCtrl(connect, CUiCtrlRep::CT_COMBO, 6004, 9503, 6033);
-    AddTonesCtrl(connect, CUiCtrlRep::CT_CHECK, 6001, 9504);
-    AddTonesCtrl(connect, CUiCtrlRep::CT_CHECK, 6002, 9505);
-    AddTonesCtrl(connect, CUiCtrlRep::CT_COMBO, 6006, 2747, 6035);
+    UiAddCtrl(connect, CUiCtrlRep::CT_EDIT, 6028, 9500, 6005);
+    UiAddCtrl(connect, CUiCtrlRep::CT_EDIT, 6029, 9501, 6034);
+    UiAddCtrl(connect, CUiCtrlRep::CT_COMBO, 6019, 9340, 6032);
+    UiAddCtrl(connect, CUiCtrlRep::CT_CHECK, 6003, 9502);
+    UiAddCtrl(connect, CUiCtrlRep::CT_COMBO, 6004, 9503, 6033);
+    UiAddCtrl(connect, CUiCtrlRep::CT_CHECK, 6001, 9504);
+    UiAddCtrl(connect, CUiCtrlRep::CT_CHECK, 6002, 9505);
+    UiAddCtrl(connect, CUiCtrlRep::CT_COMBO, 6006, 2747, 6035);
 
     auto* tone = new CUiPageRep(ID_FUNC_PHNSYS, IDD_PHNSYS_TONE, 9509, sheet);
-    AddTonesCtrl(tone, CUiCtrlRep::CT_COMBO, 6020, 9511, 6011);
-    AddTonesCtrl(tone, CUiCtrlRep::CT_CHECK, 6006, 9045);
-    AddTonesCtrl(tone, CUiCtrlRep::CT_CHECK, 6007, 9105);
-    AddTonesCtrl(tone, CUiCtrlRep::CT_CHECK, 6008, 9512);
-    AddTonesEditSpinGroup(tone, 9513, 6027, 6021, 6012);
-    AddTonesEditSpinGroup(tone, 9514, 6009, 6024, 6013);
-    AddTonesEditSpinGroup(tone, 9515, 6017, 6018, 6014);
-    AddTonesEditSpinGroup(tone, 9516, 6025, 6022, 6015);
-    AddTonesEditSpinGroup(tone, 9517, 6026, 6023, 6016);
+    UiAddCtrl(tone, CUiCtrlRep::CT_COMBO, 6020, 9511, 6011);
+    UiAddCtrl(tone, CUiCtrlRep::CT_CHECK, 6006, 9045);
+    UiAddCtrl(tone, CUiCtrlRep::CT_CHECK, 6007, 9105);
+    UiAddCtrl(tone, CUiCtrlRep::CT_CHECK, 6008, 9512);
+    UiAddEditSpin(tone, 9513, 6027, 6021, 6012);
+    UiAddEditSpin(tone, 9514, 6009, 6024, 6013);
+    UiAddEditSpin(tone, 9515, 6017, 6018, 6014);
+    UiAddEditSpin(tone, 9516, 6025, 6022, 6015);
+    UiAddEditSpin(tone, 9517, 6026, 6023, 6016);
 
     if (CurrentModelCaps().ltrCapable) {
         auto* base = new CUiPageRep(ID_FUNC_PHNSYS, IDD_PHNSYS_BASE, 2736, sheet);
-        AddTonesCtrl(base, CUiCtrlRep::CT_EDIT, 9633, 2737, 9630);
-        AddTonesCtrl(base, CUiCtrlRep::CT_COMBO, 9640, 2729, 9637);
-        AddTonesCtrl(base, CUiCtrlRep::CT_COMBO, 9646, 2727, 9643);
+        UiAddCtrl(base, CUiCtrlRep::CT_EDIT, 9633, 2737, 9630);
+        UiAddCtrl(base, CUiCtrlRep::CT_COMBO, 9640, 2729, 9637);
+        UiAddCtrl(base, CUiCtrlRep::CT_COMBO, 9646, 2727, 9643);
     }
     QelAddWinRep(sheet);
 }

@@ -108,19 +108,19 @@ void RegisterPilvanSysWinReps(CUiDoc&)
     auto* sheet = new CUiPsRep(ID_FUNC_PILVANSYS, ID_FUNC_PILVANSYS, IDS_PILVANSYS, nullptr);
 
     auto* basic = new CUiPageRep(ID_FUNC_PILVANSYS, IDD_PILVANSYS_BASIC, 9426, sheet);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_COMBO, 4125, 9370, 4212);
-    AddTonesEditSpinGroup(basic, 9049, 4130, 4129, 4207);
-    AddTonesEditSpinGroup(basic, 9372, 4136, 4135, 4211);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_CHECK, 4127, 9045);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_CHECK, 4128, 9373);
+    UiAddCtrl(basic, CUiCtrlRep::CT_COMBO, 4125, 9370, 4212);
+    UiAddEditSpin(basic, 9049, 4130, 4129, 4207);
+    UiAddEditSpin(basic, 9372, 4136, 4135, 4211);
+    UiAddCtrl(basic, CUiCtrlRep::CT_CHECK, 4127, 9045);
+    UiAddCtrl(basic, CUiCtrlRep::CT_CHECK, 4128, 9373);
 
     auto* call = new CUiPageRep(ID_FUNC_PILVANSYS, IDD_PILVANSYS_CALL, 9427, sheet);
-    AddTonesCtrl(call, CUiCtrlRep::CT_COMBO, 4137, 9063, 4278);
-    AddTonesCtrl(call, CUiCtrlRep::CT_CHECK, 4138, 9064);
-    AddTonesCtrl(call, CUiCtrlRep::CT_CHECK, 4139, 9366);
-    AddTonesCtrl(call, CUiCtrlRep::CT_CHECK, 4140, 9065);
-    AddTonesCtrl(call, CUiCtrlRep::CT_CHECK, 4141, 9066);
-    AddTonesCtrl(call, CUiCtrlRep::CT_COMBO, 4142, 9108, 4279);
+    UiAddCtrl(call, CUiCtrlRep::CT_COMBO, 4137, 9063, 4278);
+    UiAddCtrl(call, CUiCtrlRep::CT_CHECK, 4138, 9064);
+    UiAddCtrl(call, CUiCtrlRep::CT_CHECK, 4139, 9366);
+    UiAddCtrl(call, CUiCtrlRep::CT_CHECK, 4140, 9065);
+    UiAddCtrl(call, CUiCtrlRep::CT_CHECK, 4141, 9066);
+    UiAddCtrl(call, CUiCtrlRep::CT_COMBO, 4142, 9108, 4279);
 
     auto* tones = new CUiPageRep(ID_FUNC_PILVANSYS, IDD_PILVANSYS_TONES, 9428, sheet);
     const struct {
@@ -130,8 +130,8 @@ void RegisterPilvanSysWinReps(CUiDoc&)
                 {9380, 4150, 4149, 4285, 9376, 4151, 4288},
                 {9381, 4153, 4152, 4286, 9377, 4154, 4289}};
     for (const auto& r : rows) {
-        AddTonesEditSpinGroup(tones, r.freqName, r.edit, r.spin, r.freqLabel);
-        AddTonesCtrl(tones, CUiCtrlRep::CT_COMBO, r.combo, r.codeName, r.codeLabel);
+        UiAddEditSpin(tones, r.freqName, r.edit, r.spin, r.freqLabel);
+        UiAddCtrl(tones, CUiCtrlRep::CT_COMBO, r.combo, r.codeName, r.codeLabel);
     }
     QelAddWinRep(sheet);
 }
@@ -147,18 +147,18 @@ void RegisterPilvanCallWinReps(CUiDoc&)
     auto* sheet = new CUiPsRep(ID_FUNC_PILVANCALL, ID_FUNC_PILVANCALL, IDS_PILVANCALL, nullptr);
 
     auto* basic = new CUiPageRep(ID_FUNC_PILVANCALL, IDD_PILVANCALL_BASIC, 9178, sheet);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_EDIT, 9783, 9103, 2308);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_COMBO, 2376, 9090, 2309);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_COMBO, 9827, 9182, 2302);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_COMBO, 9818, 9089, 2312);
-    AddTonesCtrl(basic, CUiCtrlRep::CT_CHECK, 9824, 9112);
+    UiAddCtrl(basic, CUiCtrlRep::CT_EDIT, 9783, 9103, 2308);
+    UiAddCtrl(basic, CUiCtrlRep::CT_COMBO, 2376, 9090, 2309);
+    UiAddCtrl(basic, CUiCtrlRep::CT_COMBO, 9827, 9182, 2302);
+    UiAddCtrl(basic, CUiCtrlRep::CT_COMBO, 9818, 9089, 2312);
+    UiAddCtrl(basic, CUiCtrlRep::CT_CHECK, 9824, 9112);
 
     auto* format = new CUiPageRep(ID_FUNC_PILVANCALL, IDD_PILVANCALL_FORMAT, 9093, sheet);
-    AddTonesCtrl(format, CUiCtrlRep::CT_COMBO, 9829, 9092, 2303);
-    AddTonesEditSpinGroup(format, 9094, 9830, 9831, 2310);
-    AddTonesEditSpinGroup(format, 9095, 9832, 9833, 2311);
-    AddTonesCtrl(format, CUiCtrlRep::CT_COMBO, 9838, 9096, 4437);
-    AddTonesCtrl(format, CUiCtrlRep::CT_COMBO, 9823, 9097, 4438);
+    UiAddCtrl(format, CUiCtrlRep::CT_COMBO, 9829, 9092, 2303);
+    UiAddEditSpin(format, 9094, 9830, 9831, 2310);
+    UiAddEditSpin(format, 9095, 9832, 9833, 2311);
+    UiAddCtrl(format, CUiCtrlRep::CT_COMBO, 9838, 9096, 4437);
+    UiAddCtrl(format, CUiCtrlRep::CT_COMBO, 9823, 9097, 4438);
     QelAddWinRep(sheet);
 }
 

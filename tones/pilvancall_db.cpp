@@ -9,6 +9,7 @@
 
 #include "common/cap_formulas.h"
 #include "common/db_assembly.h"
+#include "common/db_utils.h"
 #include "common/doc_state.h"
 #include "common/formula_install.h"
 #include "common/per_ref.h"
@@ -28,23 +29,6 @@ const std::pair<Am_Slot_Key, int> kKeyNames[] = {
     {PILVANCALL_CUR_PER_SLOT, 9628},
 };
 
-void Install(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula, bool single = false)
-{
-    if (!field.Valid())
-        return;
-    if (single)
-        field.Set_Single_Constraint_Mode(slot, true);
-    field.Set(slot, formula);
-    field.Set_Single_Constraint_Mode(slot, false);
-}
-
-CDbListInfo OneItemList(const char* item)
-{
-    Am_Value_List list;
-    list.Add(Am_Value(item), Am_TAIL, false);
-    return CDbListInfo::Make(list, 1, nullptr);
-}
-
 } // namespace
 
 void RegisterPilvanCallSlotKeys(int, int)
@@ -62,10 +46,7 @@ Am_Object DefinePilvanCallDb()
     Am_Object call = qelValueHolder.Create("Вызов Pilvan");
     call.Add_Part(PILVANCALL_NAME,
                   qelStringObj.Create().Set(SLOT_VALUE, Am_Value(kNewCallName)).Set(SLOT_MAX_LENGTH, 14));
-    Am_Object alias = OneItemList("             ");
-    alias.Set(SLOT_EDITABLE, false);
-    call.Add_Part(PILVANCALL_BASE_PER_ALIAS, alias);
-    call.Add_Part(PILVANCALL_BASE_PER, OneItemList(kPerRefNoBaseText));
+    AddCallBasePerFields(call, kPilvanCallFamily);
     call.Add_Part(PILVANCALL_STRIP_EKTO_NEMRA, qelBoolObj.Create().Set(SLOT_VALUE, false));
     Am_Value_List formats;
     formats.Add(Am_Value("Двухтональн."), Am_TAIL, false);
@@ -77,10 +58,10 @@ Am_Object DefinePilvanCallDb()
     call.Add_Part(PILVANCALL_TONE_B_CODE, CDbListInfo::Make(MakePilvanToneCodeList(), 1, nullptr));
     call.Add_Part(PILVANCALL_BASE_PER_INDEX, qelIntObj.Create().Set(SLOT_VALUE, 0));
 
-    Install(call.Get_Part(PILVANCALL_TONE_A_CODE), SLOT_LIST_INDEX, getToneACodeIndexFromFreq);
-    Install(call.Get_Part(PILVANCALL_TONE_B_CODE), SLOT_LIST_INDEX, getToneBCodeIndexFromFreq);
-    Install(call.Get_Part(PILVANCALL_TONE_A_FREQ), SLOT_VALUE, getToneAFreqFromCode);
-    Install(call.Get_Part(PILVANCALL_TONE_B_FREQ), SLOT_VALUE, getToneBFreqFromCode);
+    InstallFormula(call.Get_Part(PILVANCALL_TONE_A_CODE), SLOT_LIST_INDEX, getToneACodeIndexFromFreq);
+    InstallFormula(call.Get_Part(PILVANCALL_TONE_B_CODE), SLOT_LIST_INDEX, getToneBCodeIndexFromFreq);
+    InstallFormula(call.Get_Part(PILVANCALL_TONE_A_FREQ), SLOT_VALUE, getToneAFreqFromCode);
+    InstallFormula(call.Get_Part(PILVANCALL_TONE_B_FREQ), SLOT_VALUE, getToneBFreqFromCode);
 
     const CDbRecSet calls = CDbRecSet::Make(1, 30, call);
     const std::pair<Am_Slot_Key, std::pair<UINT, UINT>> controls[] = {
@@ -101,29 +82,19 @@ void SetupPilvanCallConstraints()
         return;
     Am_Edit_Scope scope;
     const Am_Object proto = calls.GetPrototype();
-    AddRvtPerListSyncInRecords(calls, PILVANCALL_BASE_PER_ALL);
+    SetupCallBasePerConstraints(calls, kPilvanCallFamily,
+                                {makePilvanRvtPerIndexList, getPilvanCurPerIndex, getPilvanCurRvtPerIndex,
+                                 bCallEncCapApplicable, bPilvanCallAlsApplicable});
     AddRecordToRecordRefByKey(calls, PILVANSYS_RECSET, PILVANCALL_SYS_PTR, 1);
-    Install(proto.Get_Part(PILVANCALL_SYS_PTR), SLOT_APPLICABLE, bPilvanSysApplicable, true);
-    Install(proto.Get_Part(PILVANCALL_BASE_PER_ALL), PILVANCALL_CUR_RVT_PER_SLOT, getPilvanCurRvtPerIndex);
-    Install(proto.Get_Part(PILVANCALL_BASE_PER), SLOT_CHOICE_LIST, makePilvanRvtPerIndexList);
-    Install(proto.Get_Part(PILVANCALL_BASE_PER), PILVANCALL_CUR_PER_SLOT, getPilvanCurPerIndex);
-    SetFormulaOnRecSetField(calls, proto, PILVANCALL_BASE_PER, SLOT_APPLICABLE, bCallEncCapApplicable);
-    SetFormulaOnRecSetField(calls, proto, PILVANCALL_BASE_PER_ALIAS, SLOT_CHOICE_LIST, makeRvtPerAlsList);
-    SetFormulaOnRecSetField(calls, proto, PILVANCALL_BASE_PER_ALIAS, SLOT_APPLICABLE, bPilvanCallAlsApplicable);
-    const int n = calls.GetNumberOfRecords();
-    for (int r = 1; r <= n; ++r) {
-        const Am_Object call = calls.GetRecord(r);
-        Install(call.Get_Part(PILVANCALL_BASE_PER), PILVANCALL_CUR_PER_SLOT, getPilvanCurPerIndex);
-        Install(call.Get_Part(PILVANCALL_BASE_PER_ALL), PILVANCALL_CUR_RVT_PER_SLOT, getPilvanCurRvtPerIndex);
-    }
-    Install(proto.Get_Part(PILVANCALL_STRIP_EKTO_NEMRA), SLOT_APPLICABLE, bCallEncCapApplicable);
-    Install(proto.Get_Part(PILVANCALL_CALL_FORMAT), SLOT_APPLICABLE, bCallEncCapApplicable, true);
-    Install(proto.Get_Part(PILVANCALL_TONE_A_FREQ), SLOT_APPLICABLE, bCallEncCapApplicable);
-    Install(proto.Get_Part(PILVANCALL_TONE_B_FREQ), SLOT_APPLICABLE, bFreqBApplicable);
-    Install(proto.Get_Part(PILVANCALL_NAME), SLOT_APPLICABLE, bPilvanCallAlsApplicable);
-    Install(proto.Get_Part(PILVANCALL_TONE_A_CODE), SLOT_APPLICABLE, bCallEncCapApplicable, true);
-    Install(proto.Get_Part(PILVANCALL_TONE_B_CODE), SLOT_APPLICABLE, bFreqBApplicable, true);
-    Install(proto.Get_Part(PILVANCALL_TONE_B_CODE), SLOT_LIST_INDEX, getToneBCodeIndexFromFreq);
+    InstallFormula(proto.Get_Part(PILVANCALL_SYS_PTR), SLOT_APPLICABLE, bPilvanSysApplicable, true);
+    InstallFormula(proto.Get_Part(PILVANCALL_STRIP_EKTO_NEMRA), SLOT_APPLICABLE, bCallEncCapApplicable);
+    InstallFormula(proto.Get_Part(PILVANCALL_CALL_FORMAT), SLOT_APPLICABLE, bCallEncCapApplicable, true);
+    InstallFormula(proto.Get_Part(PILVANCALL_TONE_A_FREQ), SLOT_APPLICABLE, bCallEncCapApplicable);
+    InstallFormula(proto.Get_Part(PILVANCALL_TONE_B_FREQ), SLOT_APPLICABLE, bFreqBApplicable);
+    InstallFormula(proto.Get_Part(PILVANCALL_NAME), SLOT_APPLICABLE, bPilvanCallAlsApplicable);
+    InstallFormula(proto.Get_Part(PILVANCALL_TONE_A_CODE), SLOT_APPLICABLE, bCallEncCapApplicable, true);
+    InstallFormula(proto.Get_Part(PILVANCALL_TONE_B_CODE), SLOT_APPLICABLE, bFreqBApplicable, true);
+    InstallFormula(proto.Get_Part(PILVANCALL_TONE_B_CODE), SLOT_LIST_INDEX, getToneBCodeIndexFromFreq);
     udSetCtrlRepSlot(proto, PILVANCALL_SYS_PTR, ID_FUNC_PILVANCALL, 2376, IDD_PILVANCALL_BASIC);
     SetFormulaOnRecSetField(calls, proto, PILVANCALL_NAME, SLOT_VALUE, getPilvanCallAliasRecName);
     SetFormulaOnRecSetField(calls, proto, PILVANCALL_NAME, SLOT_VALID, bPersAliasValid);

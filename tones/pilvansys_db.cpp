@@ -9,6 +9,7 @@
 #include "common/db_assembly.h"
 #include "common/db_utils.h"
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "platform/ud/ud_xchg.h"
 
 
@@ -36,16 +37,6 @@ Am_Object Bool(bool value) { return qelBoolObj.Create().Set(SLOT_VALUE, value); 
 
 // Puts the formula on the slot; with `single` the formula replaces what the
 // slot held. Later edits of the value leave the formula in place.
-void Install(const Am_Object& field, Am_Slot_Key slot, const Am_Formula& formula, bool single = false)
-{
-    if (!field.Valid())
-        return;
-    if (single)
-        field.Set_Single_Constraint_Mode(slot, true);
-    field.Set(slot, formula);
-    field.Set_Single_Constraint_Mode(slot, false);
-}
-
 struct TonePair {
     Am_Slot_Key code;
     Am_Slot_Key freq;
@@ -99,16 +90,16 @@ Am_Object DefinePilvanSysDb()
         sys.Add_Part(t.code, CDbListInfo::Make(MakePilvanToneCodeList(), 1, nullptr));
     sys.Add_Part(PILVANSYS_THRESHOLD, qelLongObj.Create().Set(SLOT_VALUE, Am_Value(32768L)));
 
-    Install(sys.Get_Part(PILVANSYS_CALL_FORMAT), SLOT_APPLICABLE, bPilvanSysCallDecEnApplicable, true);
-    Install(sys.Get_Part(PILVANSYS_ACK_TYPE), SLOT_APPLICABLE, bPilvanSysCaDecEnApplicable, true);
-    Install(sys.Get_Part(PILVANSYS_ACK_PRETIME), SLOT_APPLICABLE, bAckPretmApplicable);
-    Install(sys.Get_Part(PILVANSYS_CA_TYPE), SLOT_LIST_INDEX, getDefaultCallAlertTypeIndex);
-    Install(sys.Get_Part(PILVANSYS_CA_LED), SLOT_APPLICABLE, bPilvanSysCaDecEnApplicable);
-    Install(sys.Get_Part(PILVANSYS_CA_TONE_AUTO_RESET), SLOT_APPLICABLE, bPilvanSysCaDecEnApplicable);
-    Install(sys.Get_Part(PILVANSYS_RINDO_LED), SLOT_APPLICABLE, bPilvanSysScDecEnApplicable);
+    InstallFormula(sys.Get_Part(PILVANSYS_CALL_FORMAT), SLOT_APPLICABLE, bPilvanSysCallDecEnApplicable, true);
+    InstallFormula(sys.Get_Part(PILVANSYS_ACK_TYPE), SLOT_APPLICABLE, bPilvanSysCaDecEnApplicable, true);
+    InstallFormula(sys.Get_Part(PILVANSYS_ACK_PRETIME), SLOT_APPLICABLE, bAckPretmApplicable);
+    InstallFormula(sys.Get_Part(PILVANSYS_CA_TYPE), SLOT_LIST_INDEX, getDefaultCallAlertTypeIndex);
+    InstallFormula(sys.Get_Part(PILVANSYS_CA_LED), SLOT_APPLICABLE, bPilvanSysCaDecEnApplicable);
+    InstallFormula(sys.Get_Part(PILVANSYS_CA_TONE_AUTO_RESET), SLOT_APPLICABLE, bPilvanSysCaDecEnApplicable);
+    InstallFormula(sys.Get_Part(PILVANSYS_RINDO_LED), SLOT_APPLICABLE, bPilvanSysScDecEnApplicable);
     for (const TonePair& t : kTonePairs) {
-        Install(sys.Get_Part(t.code), SLOT_LIST_INDEX, *t.codeFormula);
-        Install(sys.Get_Part(t.code), SLOT_APPLICABLE, *t.applicable, true);
+        InstallFormula(sys.Get_Part(t.code), SLOT_LIST_INDEX, *t.codeFormula);
+        InstallFormula(sys.Get_Part(t.code), SLOT_APPLICABLE, *t.applicable, true);
     }
 
     const CDbRecSet systems = CDbRecSet::Make(1, 4, sys);
@@ -133,21 +124,21 @@ void SetupPilvanSysAfterOpen()
         return;
     Am_Edit_Scope scope;
     const Am_Object sys = systems.GetPrototype();
-    Install(sys.Get_Part(PILVANSYS_PTT_SIDETONE), SLOT_APPLICABLE, bSigCfgScEncEnApplicable);
-    Install(sys.Get_Part(PILVANSYS_SHORT_PTT_SIDETONE), SLOT_APPLICABLE, bSigCfgScEncEnApplicable);
-    Install(sys.Get_Part(PILVANSYS_DELAY), SLOT_APPLICABLE, bCallEncCapApplicable);
-    Install(sys.Get_Part(PILVANSYS_LONG_TONE_DUR), SLOT_APPLICABLE, bLongToneDurApplicable);
-    Install(sys.Get_Part(PILVANSYS_CA_TYPE), SLOT_APPLICABLE, bCallAlertOrCallAlertwVoiceDecCapApplicable, true);
-    Install(sys.Get_Part(PILVANSYS_CA_TYPE), SLOT_CHOICE_LIST, makeCaTypeList);
-    Install(sys.Get_Part(PILVANSYS_RINDO_DEC), SLOT_APPLICABLE, bScDecApplicable);
-    Install(sys.Get_Part(PILVANSYS_AUTO_RESET_TMR_TYPE), SLOT_APPLICABLE, bAutoResetTimerTypeApplicable, true);
+    InstallFormula(sys.Get_Part(PILVANSYS_PTT_SIDETONE), SLOT_APPLICABLE, bSigCfgScEncEnApplicable);
+    InstallFormula(sys.Get_Part(PILVANSYS_SHORT_PTT_SIDETONE), SLOT_APPLICABLE, bSigCfgScEncEnApplicable);
+    InstallFormula(sys.Get_Part(PILVANSYS_DELAY), SLOT_APPLICABLE, bCallEncCapApplicable);
+    InstallFormula(sys.Get_Part(PILVANSYS_LONG_TONE_DUR), SLOT_APPLICABLE, bLongToneDurApplicable);
+    InstallFormula(sys.Get_Part(PILVANSYS_CA_TYPE), SLOT_APPLICABLE, bCallAlertOrCallAlertwVoiceDecCapApplicable, true);
+    InstallFormula(sys.Get_Part(PILVANSYS_CA_TYPE), SLOT_CHOICE_LIST, makeCaTypeList);
+    InstallFormula(sys.Get_Part(PILVANSYS_RINDO_DEC), SLOT_APPLICABLE, bScDecApplicable);
+    InstallFormula(sys.Get_Part(PILVANSYS_AUTO_RESET_TMR_TYPE), SLOT_APPLICABLE, bAutoResetTimerTypeApplicable, true);
     for (const TonePair& t : kTonePairs) {
-        Install(sys.Get_Part(t.freq), SLOT_VALUE, *t.freqFormula);
-        Install(sys.Get_Part(t.freq), SLOT_APPLICABLE, *t.applicable);
+        InstallFormula(sys.Get_Part(t.freq), SLOT_VALUE, *t.freqFormula);
+        InstallFormula(sys.Get_Part(t.freq), SLOT_APPLICABLE, *t.applicable);
     }
     const int n = systems.GetNumberOfRecords();
     for (int r = 1; r <= n; ++r)
         for (const TonePair& t : kTonePairs)
-            Install(systems.GetRecord(r).Get_Part(t.freq), SLOT_VALUE, *t.freqFormula);
+            InstallFormula(systems.GetRecord(r).Get_Part(t.freq), SLOT_VALUE, *t.freqFormula);
     FixupPilvanCallsAfterLoad();
 }

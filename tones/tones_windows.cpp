@@ -109,15 +109,7 @@ BOOL CTonesTblDlg::ConnectDB(int row, const CDbParentArray& parents)
 void ConnectTonesColumns(CudRecTblDlg& table, int row, const CDbParentArray& parents,
                          const std::vector<TonesColumn>& columns)
 {
-    table.PrepareColumnTable();
-    const CDbObjAccessPtr access = table.GetRowAccess(table.GetSetKey(), row, parents);
-    for (const TonesColumn& c : columns) {
-        if (c.fieldKey == 0)
-            continue;   // registered for its title only
-        table.ConnectColumn(c.column, row, c.fieldKey, access);
-        if (CUiEditMask* mask = MakeTonesMask(c.mask))
-            table.SetMask(c.column, mask);
-    }
+    UdConnectMaskedColumns(table, row, parents, columns, MakeTonesMask);
 }
 
 win::DialogTemplate MakeTonesPage(UINT id, const char* caption, int cx, int cy, std::vector<win::DialogItem> items)
@@ -133,27 +125,8 @@ win::DialogTemplate MakeTonesPage(UINT id, const char* caption, int cx, int cy, 
 }
 
 
-void AddTonesEditSpinGroup(CUiWinRep* page, UINT nameId, UINT edit, UINT spin, UINT label)
-{
-    auto* group = new CUiGrpCtrlRep(nameId, CUiGrpCtrlRep::GT_EDIT_SPIN, edit, page, nullptr, label);
-    group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_EDIT, edit, 0, page, group, label));
-    group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_SPIN, spin, 0, page, group, 0));
-    page->AddCtrlRep(group);
-}
-
-void AddTonesCtrl(CUiWinRep* page, int type, UINT ctrl, UINT nameId, UINT label)
-{
-    page->AddCtrlRep(new CUiSCtrlRep(type, ctrl, nameId, page, nullptr, label));
-}
-
 void RegisterTonesTable(UINT windowId, UINT nameId, const std::vector<TonesColumn>& columns)
 {
-    CUiWinRep* main = QelGetWinIDMap().GetWinRep(windowId);
-    if (!main) {
-        AfxMessageBox(UI_MSG_MAIN_DIALOG_FIRST, MB_OK);
-        return;
-    }
-    auto* table = new CUiDlgRep(windowId, UI_TBL_TEMPLATE_ID, nameId, main);
-    for (const TonesColumn& c : columns)
-        table->AddCtrlRep(new CUiTblColumnCtrlRep(c.column, c.nameId, c.type, table, c.flag));
+    if (CUiDlgRep* table = UiHangTableRep(windowId, nameId))
+        UiAddColumns(table, columns);
 }

@@ -27,14 +27,7 @@ struct TonesControl {
 const std::vector<TonesControl>& GetTonesPageControls(UINT dialogId);
 
 // One column of a table: its number, field (0: registered, not bound) and mask.
-struct TonesColumn {
-    int column;
-    UINT nameId;
-    int type;
-    int flag;
-    Am_Slot_Key fieldKey;
-    TonesMask mask;
-};
+using TonesColumn = UiMaskedColumn<TonesMask>;
 
 // A record page of either window: binds its controls to the shown record.
 class CTonesRecPage : public CudRecPage {
@@ -81,10 +74,7 @@ void ConnectTonesColumns(CudRecTblDlg& table, int row, const CDbParentArray& par
 // sheet shows as the page's tab).
 win::DialogTemplate MakeTonesPage(UINT id, const char* caption, int cx, int cy, std::vector<win::DialogItem> items);
 
-// Representations: a range edit with its spin in a group shown for one
-// field; a single control; the table representation hung on the window's
-// main one (without that: the message, and nothing registered).
-void AddTonesEditSpinGroup(CUiWinRep* page, UINT nameId, UINT edit, UINT spin, UINT label);
-void AddTonesCtrl(CUiWinRep* page, int type, UINT ctrl, UINT nameId, UINT label = 0);
+// The table representation hung on the window's main one (without that:
+// the message, and nothing registered).
 void RegisterTonesTable(UINT windowId, UINT nameId, const std::vector<TonesColumn>& columns);
 

@@ -1,27 +1,10 @@
 #include "platform/dev/udc_dr_qel_doc.h"
 
-#include <mutex>
-
 #include "platform/dev/device_transfer.h"
 #include "platform/dev/radio_writer.h"
 #include "platform/dev/write_road.h"
 
 namespace {
-
-std::mutex& SinkMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-dev::RadioLink::Progress& Sink() {
-    static dev::RadioLink::Progress sink;
-    return sink;
-}
-
-dev::RadioLink::Progress CurrentSink() {
-    std::lock_guard<std::mutex> lock(SinkMutex());
-    return Sink();
-}
 
 // The text after the last point of a path; empty when the point is first or
 // missing.
@@ -56,11 +39,6 @@ private:
 
 } // namespace
 
-void CudcDrQelDoc::SetProgressSink(dev::RadioLink::Progress sink) {
-    std::lock_guard<std::mutex> lock(SinkMutex());
-    Sink() = std::move(sink);
-}
-
 std::string CudcDrQelDoc::GetPortName() const { return dev::GetPortSetting(); }
 
 BOOL CudcDrQelDoc::OnOpenDocument(const char* pathName) {
@@ -68,7 +46,7 @@ BOOL CudcDrQelDoc::OnOpenDocument(const char* pathName) {
     if (Extension(path) != kDeviceExtension)
         return CudcQelDoc::OnOpenDocument(pathName);
     dev::Bytes image;
-    if (!dev::ReadRadioImage(GetPortName(), image, CurrentSink()))
+    if (!dev::ReadRadioImage(GetPortName(), image, dev::RadioLink::Progress()))
         return FALSE;
     return OpenFromImage(std::move(image), kFileTypeRadio);
 }
@@ -81,7 +59,7 @@ BOOL CudcDrQelDoc::RunWrite(bool compareIdentity) {
     const CudcCallingAppInfo before = GetQelCallingAppInfo();
     SetQelCallingAppInfo(1, before.fileType);
     DocHooks hooks(*this);
-    const bool written = dev::RunWriteRoad(GetPortName(), hooks, compareIdentity, CurrentSink());
+    const bool written = dev::RunWriteRoad(GetPortName(), hooks, compareIdentity, dev::RadioLink::Progress());
     SetQelCallingAppInfo(before.direction, before.fileType);
     return written ? TRUE : FALSE;
 }

@@ -32,10 +32,6 @@ public:
     // The port the roads use: the user's port setting.
     virtual std::string GetPortName() const;
 
-    // Where the roads report their progress in percent (the display's
-    // progress bar); empty for none.
-    static void SetProgressSink(dev::RadioLink::Progress sink);
-
     // Around the pack of a write to a radio: the document notes what the
     // pack stamps into it (the programming date), and takes it back when
     // the image did not reach the radio whole (a failed or cancelled write).

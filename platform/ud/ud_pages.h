@@ -28,6 +28,14 @@
 
 class CudTblControlDlg;
 
+// A control of a record page and the field it shows, in binding order; a
+// range edit takes digits only.
+struct UdFieldControl {
+    UINT ctrlId;
+    Am_Slot_Key fieldKey;
+    bool rangeEdit;
+};
+
 // A window that shows one record of a record set at a time (a record sheet
 // or a record dialog), as its view drives it.
 class CudRecWindow {

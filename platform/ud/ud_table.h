@@ -125,6 +125,24 @@ protected:
     CDbParentArray m_parents;
 };
 
+// Connects the columns of one row of a table to the fields of the row's
+// record, each with the mask makeMask(c.mask) makes (null: none); a column
+// of field 0 only has its title.
+template <class Columns, class MakeMask>
+void UdConnectMaskedColumns(CudRecTblDlg& table, int row, const CDbParentArray& parents, const Columns& columns,
+                            MakeMask makeMask)
+{
+    table.PrepareColumnTable();
+    const CDbObjAccessPtr access = table.GetRowAccess(table.GetSetKey(), row, parents);
+    for (const auto& c : columns) {
+        if (c.fieldKey == 0)
+            continue;
+        table.ConnectColumn(c.column, row, c.fieldKey, access);
+        if (CUiEditMask* mask = makeMask(c.mask))
+            table.SetMask(c.column, mask);
+    }
+}
+
 // A table of a record set shown for a non-record window.
 class CudNonRecTblDlg : public CudRecTblDlg {
     DECLARE_DYNAMIC(CudNonRecTblDlg)

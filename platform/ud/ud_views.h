@@ -69,3 +69,78 @@ protected:
     DECLARE_MESSAGE_MAP()
     void OnWindowPosChanged(WINDOWPOS* pos);
 };
+
+// The two views of a record window: the single-record view `RecVw` holding
+// the sheet `Sheet`, and the table view `TblVw` holding the table dialog
+// `TblDlg` (answered by `tableGetter`). The record view takes the table
+// command; the table view takes the single-record command and the window's
+// own command before its table does. The feature names only what differs:
+//   DECLARE_UD_VIEW_PAIR(CFooRecVw, CFooPSheet, CFooTblVw, CFooTblDlg, GetTable)
+//   IMPLEMENT_UD_VIEW_PAIR(CFooRecVw, CFooTblVw, ID_FUNC_FOO,
+//                          new CFooPSheet(...this...), new CFooTblDlg(...this...))
+#define DECLARE_UD_VIEW_PAIR(RecVw, Sheet, TblVw, TblDlg, tableGetter)                                        \
+    class RecVw : public CudSingleRecVw {                                                                    \
+        DECLARE_DYNCREATE(RecVw)                                                                             \
+    public:                                                                                                  \
+        void OnInitialUpdate() override;                                                                     \
+        void OnDraw(CDC*) override {}                                                                        \
+        Sheet* GetSheet() const { return static_cast<Sheet*>(m_pChildWnd); }                                 \
+                                                                                                             \
+    protected:                                                                                               \
+        DECLARE_MESSAGE_MAP()                                                                                \
+        void OnTable();                                                                                      \
+    };                                                                                                       \
+    class TblVw : public CudTblVw {                                                                          \
+        DECLARE_DYNCREATE(TblVw)                                                                             \
+    public:                                                                                                  \
+        void OnInitialUpdate() override;                                                                     \
+        void OnDraw(CDC*) override {}                                                                        \
+        TblDlg* tableGetter() const { return static_cast<TblDlg*>(m_pChildWnd); }                            \
+        BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;             \
+                                                                                                             \
+    protected:                                                                                               \
+        DECLARE_MESSAGE_MAP()                                                                                \
+        void OnSingleRecord();                                                                               \
+    };
+
+// The members of DECLARE_UD_VIEW_PAIR; newSheet and newTable make the
+// children (they may use `this`, the view).
+#define IMPLEMENT_UD_VIEW_PAIR(RecVw, TblVw, windowId, newSheet, newTable)                                    \
+    IMPLEMENT_DYNCREATE(RecVw, CudSingleRecVw)                                                                \
+    IMPLEMENT_DYNCREATE(TblVw, CudTblVw)                                                                      \
+    BEGIN_MESSAGE_MAP(RecVw, CudSingleRecVw)                                                                  \
+        ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)                                                                 \
+    END_MESSAGE_MAP()                                                                                         \
+    void RecVw::OnInitialUpdate()                                                                             \
+    {                                                                                                         \
+        m_pChildWnd = newSheet;                                                                               \
+        CudSingleRecVw::OnInitialUpdate();                                                                    \
+    }                                                                                                         \
+    void RecVw::OnTable()                                                                                     \
+    {                                                                                                         \
+        if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(TblVw)))                             \
+            SwitchToView(docTemplate, RUNTIME_CLASS(TblVw));                                                  \
+    }                                                                                                         \
+    BEGIN_MESSAGE_MAP(TblVw, CudTblVw)                                                                        \
+        ON_COMMAND(ID_UI_VIEW_SINGLE_RECORD, OnSingleRecord)                                                  \
+        ON_COMMAND(windowId, OnSingleRecord)                                                                  \
+    END_MESSAGE_MAP()                                                                                         \
+    void TblVw::OnInitialUpdate()                                                                             \
+    {                                                                                                         \
+        m_pChildWnd = newTable;                                                                               \
+        CudTblVw::OnInitialUpdate();                                                                          \
+    }                                                                                                         \
+    BOOL TblVw::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)                     \
+    {                                                                                                         \
+        if (code == CN_COMMAND && (id == ID_UI_VIEW_SINGLE_RECORD || id == (windowId))) {                     \
+            if (!handlerInfo)                                                                                 \
+                OnSingleRecord();                                                                             \
+            return TRUE;                                                                                      \
+        }                                                                                                     \
+        return CudTblVw::OnCmdMsg(id, code, extra, handlerInfo);                                              \
+    }                                                                                                         \
+    void TblVw::OnSingleRecord()                                                                              \
+    {                                                                                                         \
+        if (CDocTemplate* docTemplate = UiFindViewTemplate(RUNTIME_CLASS(RecVw)))                             \
+            SwitchToView(docTemplate, RUNTIME_CLASS(RecVw));                                                  \
+    }

@@ -243,10 +243,38 @@ BOOL QelAddWinRep(CUiWinRep* rep) { return QelGetWinIDMap().Add(rep); }
 
 const char* const UI_MSG_MAIN_DIALOG_FIRST = "Главное окно должно быть зарегистрировано до регистрации другого представления";
 
+CUiDlgRep* UiHangTableRep(UINT windowId, UINT nameId)
+{
+    CUiWinRep* main = QelGetWinIDMap().GetWinRep(windowId);
+    if (!main) {
+        AfxMessageBox(UI_MSG_MAIN_DIALOG_FIRST, MB_OK);
+        return nullptr;
+    }
+    return new CUiDlgRep(windowId, UI_TBL_TEMPLATE_ID, nameId, main);
+}
+
 CUiWinRep* QelGetMainWinRepForAltView(UINT windowId)
 {
     CUiWinIDMap& map = QelGetWinIDMap();
     if (CUiWinRep* rep = map.GetWinRep(windowId)) return rep;
     if (!map.IsEmpty()) AfxMessageBox(UI_MSG_MAIN_DIALOG_FIRST, MB_OK);
     return nullptr;
+}
+
+// ---- Helpers of the feature registrations ------------------------------------------------
+
+CUiSCtrlRep* UiAddCtrl(CUiWinRep* page, int ctrlType, UINT ctrlId, UINT nameId, UINT labelId)
+{
+    auto* rep = new CUiSCtrlRep(ctrlType, ctrlId, nameId, page, nullptr, labelId);
+    page->AddCtrlRep(rep);
+    return rep;
+}
+
+CUiGrpCtrlRep* UiAddEditSpin(CUiWinRep* page, UINT nameId, UINT editId, UINT spinId, UINT labelId)
+{
+    auto* group = new CUiGrpCtrlRep(nameId, CUiGrpCtrlRep::GT_EDIT_SPIN, editId, page, nullptr, labelId);
+    group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_EDIT, editId, 0, page, group, labelId));
+    group->AddCtrlRep(new CUiSCtrlRep(CUiCtrlRep::CT_SPIN, spinId, 0, page, group, 0));
+    page->AddCtrlRep(group);
+    return group;
 }

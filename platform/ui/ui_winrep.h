@@ -18,6 +18,7 @@
 #include "platform/am/am.h"
 #include "platform/win/wintypes.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -217,6 +218,63 @@ private:
     int m_nColumnType;
     int m_nFlag;
 };
+
+// A table column shown for a field: column number from 1, header or
+// field-name string, column type, flag (as CUiTblColumnCtrlRep) and field.
+struct UiFieldColumn {
+    int column;
+    UINT nameId;
+    int columnType;
+    int flag;
+    Am_Slot_Key fieldKey;
+};
+// The same with the input mask its cells take.
+template <class Mask>
+struct UiMaskedColumn {
+    int column;
+    UINT nameId;
+    int type;
+    int flag;
+    Am_Slot_Key fieldKey;
+    Mask mask;
+};
+// Appends the columns of a group, numbered on from those already there.
+template <class Column, std::size_t N>
+void UiAppendNumberedColumns(std::vector<Column>& columns, const Column (&group)[N])
+{
+    for (Column c : group) {
+        c.column = static_cast<int>(columns.size()) + 1;
+        columns.push_back(c);
+    }
+}
+
+// Adds one control representation, outside any group, to a page or dialog.
+CUiSCtrlRep* UiAddCtrl(CUiWinRep* page, int ctrlType, UINT ctrlId, UINT nameId, UINT labelId = 0);
+// Adds an edit with its spin, shown for one field: the group carries the
+// field name and the label; the edit carries the label too, the spin neither.
+CUiGrpCtrlRep* UiAddEditSpin(CUiWinRep* page, UINT nameId, UINT editId, UINT spinId, UINT labelId);
+// Adds table columns (column, nameId, columnType or type, flag) to a table
+// or a page with a table.
+template <class Column>
+auto UiColumnTypeOf(const Column& c) -> decltype(static_cast<int>(c.columnType))
+{
+    return c.columnType;
+}
+template <class Column>
+auto UiColumnTypeOf(const Column& c) -> decltype(static_cast<int>(c.type))
+{
+    return c.type;
+}
+template <class Columns>
+void UiAddColumns(CUiWinRep* rep, const Columns& columns)
+{
+    for (const auto& c : columns)
+        rep->AddCtrlRep(new CUiTblColumnCtrlRep(c.column, c.nameId, UiColumnTypeOf(c), rep, c.flag));
+}
+// The table representation of a window, hung on its main representation as
+// the alternate view; without a main representation: the message
+// UI_MSG_MAIN_DIALOG_FIRST, and null.
+CUiDlgRep* UiHangTableRep(UINT windowId, UINT nameId);
 
 // Where a field is shown: the window, the control (or column) and the dialog
 // or page (0 when the window is a single dialog).

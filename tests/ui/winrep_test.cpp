@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class WinRepTest : public ::testing::Test {
@@ -86,6 +88,59 @@ TEST_F(WinRepTest, AlternateViewNeedsItsMainRepresentationFirst)
     EXPECT_EQ(main->GetAltViewRep(), alt);
     EXPECT_EQ(map.GetTableRep(34000), alt);
     EXPECT_EQ(map.GetCount(), 2u);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// What a window registration writes with the helpers: a control, an edit
+// with its spin in a group, and a table hung on the main representation
+// whose column groups are numbered on without gaps.
+TEST_F(WinRepTest, HelpersBuildControlsGroupsAndHungTables)
+{
+    auto* sheet = new CUiPsRep(34100, 34100, 9113, nullptr);
+    auto* page = new CUiPageRep(34100, 2262, 9248, sheet);
+    CUiGrpCtrlRep* group = UiAddEditSpin(page, 9361, 4043, 4042, 4246);
+    UiAddCtrl(page, CUiCtrlRep::CT_COMBO, 4454, 9561, 4453);
+    // The same tree as the one built by hand for the radio-information band page.
+    const std::unique_ptr<CUiPsRep> handMade(MakeSheet(34101));
+    const CUiWinRep* byHand = handMade->FindPageRep(2262);
+    const std::vector<const CUiCtrlRep*> made = page->GetAllCtrlReps();
+    const std::vector<const CUiCtrlRep*> expected = byHand->GetAllCtrlReps();
+    ASSERT_EQ(made.size(), expected.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(made[i]->GetRepKind(), expected[i]->GetRepKind());
+        EXPECT_EQ(made[i]->GetCtrlId(), expected[i]->GetCtrlId());
+        EXPECT_EQ(made[i]->GetNameId(), expected[i]->GetNameId());
+        EXPECT_EQ(made[i]->GetLabelId(), expected[i]->GetLabelId());
+        EXPECT_EQ(made[i]->GetOwnerWinRep(), page);
+    }
+    EXPECT_EQ(group->GetGroupType(), CUiGrpCtrlRep::GT_EDIT_SPIN);
+
+    // Without its main representation a table is not registered, and says why.
+    EXPECT_EQ(UiHangTableRep(34100, 9419), nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, UI_MSG_MAIN_DIALOG_FIRST);
+
+    QelAddWinRep(sheet);
+    CUiDlgRep* table = UiHangTableRep(34100, 9419);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(map.GetTableRep(34100), table);
+    const UiFieldColumn first[] = {{0, 9285, UI_COL_GENERAL, UI_COLFLAG_PLAIN, 4207},
+                                   {0, 9292, UI_COL_GENERAL, UI_COLFLAG_LIST, 4208}};
+    const UiFieldColumn more[] = {{0, 9302, UI_COL_CHECKBOX, UI_COLFLAG_PLAIN, 4209}};
+    std::vector<UiFieldColumn> columns;
+    UiAppendNumberedColumns(columns, first);
+    UiAppendNumberedColumns(columns, more);
+    UiAddColumns(table, columns);
+    const std::vector<const CUiCtrlRep*> reps = table->GetColumnReps();
+    ASSERT_EQ(reps.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const auto* column = static_cast<const CUiTblColumnCtrlRep*>(reps[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(column->GetColumn(), i + 1);
+        EXPECT_EQ(column->GetNameId(), columns[static_cast<std::size_t>(i)].nameId);
+        EXPECT_EQ(column->GetColumnType(), columns[static_cast<std::size_t>(i)].columnType);
+        EXPECT_EQ(column->GetFlag(), columns[static_cast<std::size_t>(i)].flag);
+    }
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
