@@ -5,10 +5,8 @@
 // and of the 16-row group grid, on the headless window model.
 //
 //   bench_ltr_personalities
-#include "common/doc_state.h"
-#include "identity/mdf_db.h"
-#include "identity/model_caps.h"
-#include "identity/radinfo_db.h"
+#include "bench_doc.h"
+
 #include "ltr/ltr.h"
 #include "ltr/ltrper_db.h"
 #include "ltr/ltrper_windows.h"
@@ -27,46 +25,22 @@ namespace {
 
 constexpr int kPers = 15;
 
-class LtrBenchDoc : public CudcQelDoc {
+class LtrBenchDoc : public BenchDoc {
 public:
     LtrBenchDoc()
     {
-        caps.origCpVer = 1;
-        caps.portable = 1;
         caps.ltrCapable = 1;
-        caps.displayType = 1;
         caps.maxLtrPers = kPers;
-    }
-    ~LtrBenchDoc() override
-    {
-        Am_Object root = GetDatabase();
-        if (root.Valid())
-            root.Destroy();
-        SetCurrentModelCaps(nullptr);
-        SetCurrentDocState(nullptr);
-    }
-    void MakeContextCurrent() override
-    {
-        CudcQelDoc::MakeContextCurrent();
-        SetCurrentModelCaps(&caps);
-        SetCurrentDocState(&state);
-    }
-    CcgCpLayout* CreateCodeplugLayout(const GUID&, signed char, unsigned char, const std::string&) override
-    {
-        return nullptr;
     }
     Am_Object CreateDatabase(int a, int b) override
     {
-        RegisterMdfSlotKeys(a, b);
         RegisterLTRPerSlotKeys(a, b);
         RegisterLTRPerGroupAliasSlotKeys(a, b);
         RegisterLTRSiteSlotKeys(a, b);
-        Am_Object root = qelValueHolder.Create("ltr");
-        root.Add_Part(MDF_PART, DefineMdfDb());
-        SetDbRoot(root);
-        root.Get_Part(MDF_PART).Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, Am_Value(true));
-        root.Get_Part(MDF_PART).Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, Am_Value(2));
-        root.Add_Part(RADINFO_PART, DefineRadInfoDb());
+        Am_Object root = IdentityRoot(a, b, "ltr", [](const Am_Object& mdf) {
+            mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, Am_Value(true));
+            mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, Am_Value(2));
+        });
         root.Add_Part(LTRSITE_RECSET, DefineLTRSiteDb());
         root.Add_Part(LTRUNIVID_ALIAS_RECSET, DefineLTRUnivIDAliasDb());
         root.Add_Part(LTRUNIVID_RECSET, DefineLTRUnivIDDb());
@@ -87,8 +61,6 @@ public:
         AddPathInfo(LTRSITE_RECSET, 1, 0);
         AddPathInfo(LTRSITE_RPTR_RECSET, 1, LTRSITE_RECSET);
     }
-    int TransferBlock(const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) override { return 0; }
-
     // Two sites, every repeater of both assigned; the most personalities,
     // each of 16 groups.
     void Fill()
@@ -110,9 +82,6 @@ public:
             groups.AddRecordsAtEnd(kLtrMaxGroups - groups.GetNumberOfRecords());
         }
     }
-
-    ModelCaps caps;
-    TavikDocState state;
 };
 
 void BM_ChangeThePersonalitysSite(benchmark::State& state)

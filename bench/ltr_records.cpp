@@ -5,19 +5,13 @@
 // universal-ID lists and 31 sites.
 //
 //   bench_ltr_records
-#include "common/doc_state.h"
-#include "common/freq_range.h"
+#include "bench_doc.h"
+
 #include "common/xfer_text.h"
-#include "identity/mdf_block.h"
-#include "identity/mdf_db.h"
-#include "identity/model_caps.h"
-#include "identity/radinfo_block.h"
-#include "identity/radinfo_db.h"
 #include "ltr/ltr.h"
 #include "ltr/ltrper_db.h"
 #include "ltr/ltrsite.h"
 #include "ltr/ltrunivid.h"
-#include "platform/udc/udc_qel_doc.h"
 #include "platform/win/msgbox.h"
 
 #include <benchmark/benchmark.h>
@@ -33,31 +27,12 @@ const CcgBlockID kLtrBlocks[] = {{5, 3}, {5, 4}, {5, 5}, {5, 6}};
 
 // A converter document of an 800 MHz model with 31 JX personalities: the
 // identity parts and the JX data, laid out as the codeplug lays them out.
-class LtrBenchDoc : public CudcQelDoc {
+class LtrBenchDoc : public BenchDoc {
 public:
     LtrBenchDoc()
     {
-        caps.origCpVer = 1;
-        caps.portable = 1;
         caps.maxLtrPers = kMost;
-        caps.displayType = 1;
         caps.russianSupport = 1;
-    }
-    ~LtrBenchDoc() override
-    {
-        Am_Object root = GetDatabase();
-        if (root.Valid())
-            root.Destroy();
-        SetCurrentModelCaps(nullptr);
-        SetCurrentDocState(nullptr);
-        SetCurrentFrequencyBandLimits(nullptr);
-    }
-    void MakeContextCurrent() override
-    {
-        CudcQelDoc::MakeContextCurrent();
-        SetCurrentModelCaps(&caps);
-        SetCurrentDocState(&state);
-        SetCurrentFrequencyBandLimits(&limits);
     }
     CcgCpLayout* CreateCodeplugLayout(const GUID&, signed char version, unsigned char model,
                                       const std::string& name) override
@@ -87,20 +62,16 @@ public:
     }
     Am_Object CreateDatabase(int a, int b) override
     {
-        RegisterMdfSlotKeys(a, b);
-        RegisterRadInfoSlotKeys(a, b);
         RegisterLTRSiteSlotKeys(a, b);
         RegisterLTRUnivIDSlotKeys(a, b);
-        Am_Object root = qelValueHolder.Create("ltr bench");
-        root.Add_Part(MDF_PART, DefineMdfDb());
-        root.Get_Part(MDF_PART).Get_Object(MDF_MAX_LTR_PERS).Set(SLOT_VALUE, kMost);
-        SetDbRoot(root);
-        Am_Object info = DefineRadInfoDb();
+        Am_Object root = IdentityRoot(a, b, "ltr bench", [](const Am_Object& mdf) {
+            mdf.Get_Object(MDF_MAX_LTR_PERS).Set(SLOT_VALUE, kMost);
+        });
+        const Am_Object info = root.Get_Part(RADINFO_PART);
         info.Get_Object(RADINFO_BAND).Set(SLOT_LIST_INDEX, 4);
         info.Get_Object(RADINFO_BASE_FREQ).Set(SLOT_VALUE, 806.0);
         info.Get_Object(RADINFO_LOWER_LIMIT).Set(SLOT_VALUE, 806.0);
         info.Get_Object(RADINFO_UPPER_LIMIT).Set(SLOT_VALUE, 870.0);
-        root.Add_Part(RADINFO_PART, info);
         root.Add_Part(LTRSITE_RECSET, DefineLTRSiteDb());
         root.Add_Part(LTRUNIVID_ALIAS_RECSET, DefineLTRUnivIDAliasDb());
         root.Add_Part(LTRUNIVID_RECSET, DefineLTRUnivIDDb());
@@ -122,12 +93,9 @@ public:
     int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
                       CcgXchgInfo* info) override
     {
-        if (id == CcgBlockID(0, 0))
-            return TransferRadInfoBlock(*this, id, layout, direction, b, c, info);
-        if (id == CcgBlockID(0, 1))
-            return TransferMdfBlock(*this, id, layout, direction, b, c, info);
-        if (id == CcgBlockID(1, 0))
-            return TransferRadInfoTrackBlock(*this, id, layout, direction, b, c, info);
+        int result = 0;
+        if (TransferIdentityBlock(id, layout, direction, b, c, info, result))
+            return result;
         return TransferLtr(id, layout, direction);
     }
     int TransferLtr(const CcgBlockID& id, CcgCpLayout* layout, int direction)
@@ -168,10 +136,6 @@ public:
             }
         }
     }
-
-    ModelCaps caps;
-    TavikDocState state;
-    FrequencyBandLimits limits;
 };
 
 // The personality record set at 31 personalities of 16 groups, and its

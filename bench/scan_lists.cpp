@@ -5,15 +5,12 @@
 // fill of the 14-column table of every list.
 //
 //   bench_scan_lists
-#include "common/doc_state.h"
+#include "bench_doc.h"
+
 #include "common/formula_install.h"
 #include "conventional/conventional.h"
 #include "conventional/scan_db.h"
 #include "conventional/scan_windows.h"
-#include "identity/mdf_db.h"
-#include "identity/model_caps.h"
-#include "identity/radinfo_db.h"
-#include "platform/udc/udc_qel_doc.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/winuser.h"
 
@@ -26,46 +23,21 @@ namespace {
 constexpr int kCnvPers = 99;
 constexpr int kLtrPers = 15;
 
-class ScanBenchDoc : public CudcQelDoc {
+class ScanBenchDoc : public BenchDoc {
 public:
     ScanBenchDoc()
     {
-        caps.origCpVer = 1;
-        caps.portable = 1;
         caps.ltrCapable = 1;
-        caps.displayType = 1;
         caps.maxLtrPers = kLtrPers;
-    }
-    ~ScanBenchDoc() override
-    {
-        Am_Object root = GetDatabase();
-        if (root.Valid())
-            root.Destroy();
-        SetCurrentModelCaps(nullptr);
-        SetCurrentDocState(nullptr);
-    }
-    void MakeContextCurrent() override
-    {
-        CudcQelDoc::MakeContextCurrent();
-        SetCurrentModelCaps(&caps);
-        SetCurrentDocState(&state);
-    }
-    CcgCpLayout* CreateCodeplugLayout(const GUID&, signed char, unsigned char, const std::string&) override
-    {
-        return nullptr;
     }
     Am_Object CreateDatabase(int a, int b) override
     {
-        RegisterMdfSlotKeys(a, b);
         RegisterScanSlotKeys(a, b);
-        Am_Object root = qelValueHolder.Create("scan");
-        root.Add_Part(MDF_PART, DefineMdfDb());
-        SetDbRoot(root);
-        const Am_Object mdf = root.Get_Part(MDF_PART);
-        mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, Am_Value(true));
-        mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, Am_Value(2));
-        mdf.Get_Object(MDF_SCAN_PRIORITY).Set(SLOT_LIST_INDEX, Am_Value(3));
-        root.Add_Part(RADINFO_PART, DefineRadInfoDb());
+        Am_Object root = IdentityRoot(a, b, "scan", [](const Am_Object& mdf) {
+            mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, Am_Value(true));
+            mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, Am_Value(2));
+            mdf.Get_Object(MDF_SCAN_PRIORITY).Set(SLOT_LIST_INDEX, Am_Value(3));
+        });
         root.Add_Part(SCAN_RECSET, DefineScanDb());
 
         Am_Object cnv = qelValueHolder.Create("cnv");
@@ -90,8 +62,6 @@ public:
         AddPathInfo(SCAN_RECSET, 1, 0);
         AddPathInfo(SCAN_MEM_RECSET, 1, SCAN_RECSET);
     }
-    int TransferBlock(const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) override { return 0; }
-
     // Every list and member names the last conventional personality, but
     // member 2 of each list names a JX personality and group.
     void Fill()
@@ -116,9 +86,6 @@ public:
         const CDbListInfo list(record.Get_Object(key));
         list.SetIndex(list.GetIndexForValue(Am_Value(text)));
     }
-
-    ModelCaps caps;
-    TavikDocState state;
 };
 
 void BM_DeleteANamedPersonality(benchmark::State& state)

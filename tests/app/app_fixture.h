@@ -150,6 +150,20 @@ protected:
     std::unique_ptr<CTavikApp> app;
 };
 
+// The application started with a new codeplug open, as the File menu's New
+// makes it; `doc` is its document.
+class CodeplugShellTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        doc = NewCodeplug();
+        ASSERT_NE(doc, nullptr);
+    }
+    CTavikDoc* doc = nullptr;
+};
+
 // Every command id of a menu tree, in order.
 inline void CollectCommands(HMENU menu, std::vector<UINT>& out)
 {

@@ -12,20 +12,18 @@ namespace {
 
 using namespace apptest;
 
-class LtrSiteShell : public ShellTest {
+class LtrSiteShell : public CodeplugShellTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        doc = NewCodeplug();
-        ASSERT_NE(doc, nullptr);
+        CodeplugShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
         doc->MakeContextCurrent();
         doc->GetDatabase().Get_Part(MDF_PART).Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, true);
         doc->SetupDocAfterOpen(UDC_NEW);
         doc->GetModelCaps().ltrCapable = 1;
     }
-    CTavikDoc* doc = nullptr;
 };
 
 TEST_F(LtrSiteShell, TheFunctionMenuOpensBothWindows)

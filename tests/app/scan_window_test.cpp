@@ -9,17 +9,7 @@ namespace {
 
 using namespace apptest;
 
-class ScanListShell : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        doc = NewCodeplug();
-        ASSERT_NE(doc, nullptr);
-    }
-    CTavikDoc* doc = nullptr;
-};
+using ScanListShell = CodeplugShellTest;
 
 TEST_F(ScanListShell, TheFunctionMenuOpensTheSheet)
 {

@@ -60,14 +60,13 @@ struct Model {
     bool noControlHead = false;
 };
 
-class TreeTest : public ShellTest {
+class TreeTest : public CodeplugShellTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        doc = NewCodeplug();
-        ASSERT_NE(doc, nullptr);
+        CodeplugShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
         view = DYNAMIC_DOWNCAST(CTavikView, Window(32840)->GetActiveView());
         ASSERT_NE(view, nullptr);
     }
@@ -131,7 +130,6 @@ protected:
         return out;
     }
 
-    CTavikDoc* doc = nullptr;
     CTavikView* view = nullptr;
     std::vector<std::unique_ptr<CDocTemplate>> standIns;
 };

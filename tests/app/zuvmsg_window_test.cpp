@@ -11,14 +11,13 @@ namespace {
 
 using namespace apptest;
 
-class ZuvMsgShell : public ShellTest {
+class ZuvMsgShell : public CodeplugShellTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        doc = NewCodeplug();
-        ASSERT_NE(doc, nullptr);
+        CodeplugShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // A radio with messages and statuses.
         doc->MakeContextCurrent();
         doc->GetDatabase().Get_Part(MDF_PART).Get_Object(MDF_ZUV_MSG_STATUS).Set(SLOT_VALUE, true);
@@ -27,7 +26,6 @@ protected:
         RegisterFeatureWinReps(*doc);
         doc->SetupDocAfterOpen(UDC_NEW);
     }
-    CTavikDoc* doc = nullptr;
 };
 
 TEST_F(ZuvMsgShell, TheFunctionMenuAndItsKeysOpenTheRecordViews)

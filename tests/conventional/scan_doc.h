@@ -12,14 +12,10 @@
 #include "common/formula_install.h"
 #include "conventional/conventional.h"
 #include "conventional/scan_db.h"
-#include "identity/mdf_block.h"
 #include "identity/mdf_db.h"
-#include "identity/model_caps.h"
-#include "identity/radinfo_block.h"
-#include "identity/radinfo_db.h"
-#include "platform/udc/udc_qel_doc.h"
-#include "tests/document/image_entries.h"
 #include "platform/win/msgbox.h"
+#include "tests/document/image_entries.h"
+#include "tests/identity/identity_doc.h"
 
 #include <gtest/gtest.h>
 
@@ -45,59 +41,25 @@ inline void RegisterStringsOnce()
     (void)done;
 }
 
-class ScanDoc : public CudcQelDoc {
+class ScanDoc : public identity_test::IdentityDoc {
 public:
-    ScanDoc()
+    ScanDoc() : IdentityDoc(2000)
     {
         RegisterStringsOnce();
-        caps.origCpVer = 1;
-        caps.portable = 1;
         caps.ltrCapable = 1;
         caps.displayType = 1;
         caps.maxLtrPers = 15;
         caps.ergoType = 1;
     }
-    ~ScanDoc() override
-    {
-        Am_Object root = GetDatabase();
-        if (root.Valid())
-            root.Destroy();
-        if (&CurrentModelCaps() == &caps)
-            SetCurrentModelCaps(nullptr);
-        if (&CurrentDocState() == &state)
-            SetCurrentDocState(nullptr);
-    }
 
-    void MakeContextCurrent() override
-    {
-        CudcQelDoc::MakeContextCurrent();
-        SetCurrentModelCaps(&caps);
-        SetCurrentDocState(&state);
-    }
-
-    CcgCpLayout* CreateCodeplugLayout(const GUID&, signed char version, unsigned char model,
+    CcgCpLayout* CreateCodeplugLayout(const GUID& guid, signed char version, unsigned char model,
                                       const std::string& name) override
     {
-        auto* layout = new CcgCpLayout(version, model, 128 + 2000, new CcgConfigLayout(name, 0, 0, 1), 2);
-        auto* ro = new CcgRegionLayout(0, 127, CcgLayoutOptions(0), 1);
-        ro->AddBlockLayout(BuildRadInfoBlockLayout(*this, CcgBlockID(0, 0), version, model, 0));
-        ro->AddBlockLayout(BuildMdfBlockLayout(*this, CcgBlockID(0, 1), version, model, 0));
-        layout->AddReadOnlyRegionLayout(ro);
-        auto* rw = new CcgRegionLayout(128, 128 + 2000 - 1, CcgLayoutOptions(0), 0);
-        rw->AddBlockLayout(BuildRadInfoTrackBlockLayout(*this, CcgBlockID(1, 0), version, model, 0));
+        CcgCpLayout* layout = IdentityDoc::CreateCodeplugLayout(guid, version, model, name);
+        auto* rw = const_cast<CcgRegionLayout*>(layout->GetReadWriteRegion());
         rw->AddBlockLayout(BuildScanBlockLayout(*this, kListBlock, version, model, 0));
         rw->AddBlockLayout(BuildScanMemBlockLayout(*this, kMemberBlock, version, model, 0));
-        layout->AddReadWriteRegionLayout(rw);
         return layout;
-    }
-    CcgCpLayout* AppCreateLayoutForUnpack(unsigned char version, unsigned char model, const std::string& name) override
-    {
-        return CreateCodeplugLayout(GUID(), static_cast<signed char>(version), model, name);
-    }
-    int AppGetImageVersion() override
-    {
-        DecodeModelCaps(*this, caps);
-        return caps.origCpVer;
     }
     std::string AppGetBlockName(const CcgBlockID& id) const override
     {
@@ -111,17 +73,12 @@ public:
     Am_Object CreateDatabase(int a, int b) override
     {
         constraintsDone = false;
-        RegisterMdfSlotKeys(a, b);
-        RegisterRadInfoSlotKeys(a, b);
         RegisterScanSlotKeys(a, b);
-        Am_Object root = qelValueHolder.Create("scan");
-        root.Add_Part(MDF_PART, DefineMdfDb());
-        SetDbRoot(root);
+        Am_Object root = IdentityDoc::CreateDatabase(a, b);
         const Am_Object mdf = root.Get_Part(MDF_PART);
         mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, Am_Value(caps.ltrCapable != 0));
         mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, Am_Value(caps.displayType != 0 ? 2 : 1));
         mdf.Get_Object(MDF_SCAN_PRIORITY).Set(SLOT_LIST_INDEX, Am_Value(priorityCapability));
-        root.Add_Part(RADINFO_PART, DefineRadInfoDb());
         root.Add_Part(SCAN_RECSET, DefineScanDb());
         root.Add_Part(kScanCnvPerPart, MakeCnvPersonalities());
         root.Add_Part(kScanLtrPerPart, MakeLtrPersonalities());
@@ -129,10 +86,9 @@ public:
             SetupConstraints();
         return root;
     }
-    void RegisterDbPaths(int, int) override
+    void RegisterDbPaths(int a, int b) override
     {
-        AddPathInfo(MDF_PART, 0, 0);
-        AddPathInfo(RADINFO_PART, 0, 0);
+        IdentityDoc::RegisterDbPaths(a, b);
         AddPathInfo(kScanCnvPerPart, 1, 0);
         AddPathInfo(kScanLtrPerPart, 1, 0);
         AddPathInfo(kScanLtrGroupSet, 1, kScanLtrPerPart);
@@ -148,12 +104,8 @@ public:
     int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
                       CcgXchgInfo* info) override
     {
-        if (id == CcgBlockID(0, 0))
-            return TransferRadInfoBlock(*this, id, layout, direction, b, c, info);
-        if (id == CcgBlockID(0, 1))
-            return TransferMdfBlock(*this, id, layout, direction, b, c, info);
-        if (id == CcgBlockID(1, 0))
-            return TransferRadInfoTrackBlock(*this, id, layout, direction, b, c, info);
+        if (IsIdentityBlock(id))
+            return IdentityDoc::TransferBlock(id, layout, direction, b, c, info);
         if (udcIsUnpackDirection(direction) && !constraintsDone)
             SetupConstraints();
         if (id == kListBlock)
@@ -182,18 +134,10 @@ public:
 
     void New()
     {
-        ASSERT_TRUE(OnNewDocument());
-        SetSaveAsVersionIndex(1);
+        IdentityDoc::New();
         MakeContextCurrent();
         InstallAllGroups();
     }
-    Bytes Pack()
-    {
-        Bytes image;
-        EXPECT_TRUE(PackCodeplug(image));
-        return image;
-    }
-    bool Open(Bytes image) { return OpenFromImage(std::move(image), 1) != FALSE; }
 
     CDbRecSet Set(Am_Slot_Key key)
     {
@@ -217,8 +161,6 @@ public:
     std::vector<int> ltrGroups = {4, 16, 2};
     int priorityCapability = 3;
 
-    ModelCaps caps;
-    TavikDocState state;
     bool constraintsDone = false;
 
 private:
@@ -254,24 +196,12 @@ private:
 };
 
 // Field access.
-inline Am_Value Value(const Am_Object& record, Am_Slot_Key key) { return record.Get_Object(key).Get(SLOT_VALUE); }
+using identity_test::fields::Applies;
+using identity_test::fields::Index;
+using identity_test::fields::SetIndex;
+using identity_test::fields::SetValue;
+using identity_test::fields::Value;
 inline std::string Text(const Am_Object& record, Am_Slot_Key key) { return Value(record, key).AsString(); }
-inline int Index(const Am_Object& record, Am_Slot_Key key)
-{
-    return record.Get_Object(key).Get(SLOT_LIST_INDEX).AsInt();
-}
-inline bool Applies(const Am_Object& record, Am_Slot_Key key)
-{
-    return record.Get_Object(key).Get(SLOT_APPLICABLE).AsBool();
-}
-inline void SetIndex(const Am_Object& record, Am_Slot_Key key, int index)
-{
-    record.Get_Object(key).Set(SLOT_LIST_INDEX, index);
-}
-inline void SetValue(const Am_Object& record, Am_Slot_Key key, const Am_Value& value)
-{
-    record.Get_Object(key).Set(SLOT_VALUE, value);
-}
 // Chooses a text of a list field (false when it is not among the choices).
 inline bool Choose(const Am_Object& record, Am_Slot_Key key, const std::string& text)
 {
@@ -280,78 +210,14 @@ inline bool Choose(const Am_Object& record, Am_Slot_Key key, const std::string& 
     return i > 0 && list.SetIndex(i);
 }
 
-// The raw entries of a block of an image, row by row.
-using imagetest::Rows;
+// The raw entries of a block of an image, row by row; an image built again
+// with one block's entries changed; bits of a raw entry.
+using imagetest::Bits;
+using imagetest::Byte;
+using imagetest::EditEntries;
 using imagetest::Entries;
-
-// The image with the entries of one block changed by `edit` (row and entry
-// from 1), or with its rows replaced.
-inline Bytes EditEntries(ScanDoc& doc, const Bytes& image, const CcgBlockID& target,
-                         const std::function<void(unsigned row, unsigned entry, std::string& raw)>& edit,
-                         const Rows* replacement = nullptr)
-{
-    std::unique_ptr<CcgCpLayout> layout(doc.CreateCodeplugLayout(GUID(), 1, 0, "test"));
-    CcgQelUp up;
-    std::string error;
-    EXPECT_TRUE(up.LoadImage(image, error)) << error;
-    EXPECT_TRUE(up.UnpackImage(*layout, error)) << error;
-    std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> blocks;
-    for (const CcgBlockID id : {CcgBlockID(0, 0), CcgBlockID(0, 1), CcgBlockID(1, 0), kListBlock, kMemberBlock}) {
-        const CcgUpStdBlock* block = up.GetUnpackedBlock(id);
-        if (!block)
-            continue;
-        auto packed = std::make_unique<CcgPackedBlock>(*layout->GetBlockLayout(id));
-        if (replacement && id == target) {
-            for (const std::vector<std::string>& row : *replacement) {
-                if (block->GetDim() == BLOCK_DIM_TWO) {
-                    packed->AddRow();
-                    for (const std::string& raw : row)
-                        EXPECT_TRUE(packed->AddRowEntry(&raw));
-                } else {
-                    for (const std::string& raw : row)
-                        packed->AddEntry(&raw);
-                }
-            }
-        } else if (block->GetDim() == BLOCK_DIM_TWO) {
-            for (size_t r = 0; r < block->GetNumRows(); ++r) {
-                packed->AddRow();
-                for (size_t j = 0; j < block->GetRowEntryCount(r); ++j) {
-                    std::string raw = block->GetRowEntry(r, j)->GetRawBytes();
-                    if (id == target)
-                        edit(static_cast<unsigned>(r + 1), static_cast<unsigned>(j + 1), raw);
-                    EXPECT_TRUE(packed->AddRowEntry(&raw));
-                }
-            }
-        } else {
-            for (size_t i = 0; i < block->GetNumEntries(); ++i) {
-                std::string raw = block->GetEntry(i)->GetRawBytes();
-                if (id == target)
-                    edit(static_cast<unsigned>(i + 1), 1, raw);
-                packed->AddEntry(&raw);
-            }
-        }
-        blocks[id] = std::move(packed);
-    }
-    std::map<CcgBlockID, const CcgPackedBlock*> view;
-    for (const auto& [id, block] : blocks)
-        view[id] = block.get();
-    Bytes out;
-    EXPECT_TRUE(cgBuildImage(*layout, view, out, error)) << error;
-    return out;
-}
-
-inline unsigned Byte(const std::string& raw, size_t at) { return static_cast<uint8_t>(raw[at]); }
-// Bits msb .. msb - width + 1 of a byte of an entry.
-inline unsigned Bits(const std::string& raw, size_t at, unsigned msb, unsigned width)
-{
-    return (Byte(raw, at) >> (msb + 1 - width)) & ((1u << width) - 1);
-}
-inline void PutBits(std::string& raw, size_t at, unsigned msb, unsigned width, unsigned v)
-{
-    const unsigned shift = msb + 1 - width;
-    const unsigned mask = ((1u << width) - 1) << shift;
-    raw[at] = static_cast<char>((Byte(raw, at) & ~mask) | ((v << shift) & mask));
-}
+using imagetest::PutBits;
+using imagetest::Rows;
 
 class ScanTest : public ::testing::Test {
 protected:

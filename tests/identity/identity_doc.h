@@ -2,7 +2,9 @@
 // (model properties 4300 and radio information 6301) and lays out only the
 // identity blocks (0,0), (0,1) and (1,0), transferring them through the
 // identity transfers. It packs to an image and opens an image through the
-// framework's roads, with a capability record of its own.
+// framework's roads, with a capability record of its own. The converter
+// documents of the feature tests (conventional personalities, scan lists,
+// JX) are this one with their parts and blocks added.
 #pragma once
 
 #include "common/doc_state.h"
@@ -34,7 +36,8 @@ inline void RegisterIdentityStringsOnce()
 
 class IdentityDoc : public CudcQelDoc {
 public:
-    IdentityDoc()
+    // `readWriteSize`: the bytes of the read-write region the layout has room for.
+    explicit IdentityDoc(int readWriteSize = 1000) : readWriteSize_(readWriteSize)
     {
         RegisterIdentityStringsOnce();
         caps.origCpVer = 1;
@@ -61,12 +64,13 @@ public:
     CcgCpLayout* CreateCodeplugLayout(const GUID&, signed char version, unsigned char model,
                                       const std::string& name) override
     {
-        auto* layout = new CcgCpLayout(version, model, 128 + 1000, new CcgConfigLayout(name, 0, 0, 1), 2);
+        auto* layout =
+            new CcgCpLayout(version, model, 128 + readWriteSize_, new CcgConfigLayout(name, 0, 0, 1), 2);
         auto* ro = new CcgRegionLayout(0, 127, CcgLayoutOptions(0), 1);
         ro->AddBlockLayout(BuildRadInfoBlockLayout(*this, CcgBlockID(0, 0), version, model, 0));
         ro->AddBlockLayout(BuildMdfBlockLayout(*this, CcgBlockID(0, 1), version, model, 0));
         layout->AddReadOnlyRegionLayout(ro);
-        auto* rw = new CcgRegionLayout(128, 128 + 1000 - 1, CcgLayoutOptions(0), 0);
+        auto* rw = new CcgRegionLayout(128, 128 + readWriteSize_ - 1, CcgLayoutOptions(0), 0);
         rw->AddBlockLayout(BuildRadInfoTrackBlockLayout(*this, CcgBlockID(1, 0), version, model, 0));
         layout->AddReadWriteRegionLayout(rw);
         return layout;
@@ -82,8 +86,10 @@ public:
     }
     std::string AppGetBlockName(const CcgBlockID& id) const override { return "block " + id.ToString(); }
 
-    Am_Object CreateDatabase(int, int) override
+    Am_Object CreateDatabase(int a, int b) override
     {
+        RegisterMdfSlotKeys(a, b);
+        RegisterRadInfoSlotKeys(a, b);
         Am_Object root = qelValueHolder.Create("identity");
         root.Add_Part(MDF_PART, DefineMdfDb());
         root.Add_Part(RADINFO_PART, DefineRadInfoDb());
@@ -94,6 +100,10 @@ public:
     {
         AddPathInfo(MDF_PART, 0, 0);
         AddPathInfo(RADINFO_PART, 0, 0);
+    }
+    static bool IsIdentityBlock(const CcgBlockID& id)
+    {
+        return id == CcgBlockID(0, 0) || id == CcgBlockID(0, 1) || id == CcgBlockID(1, 0);
     }
     int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
                       CcgXchgInfo* info) override
@@ -133,7 +143,28 @@ public:
     int version = 1;
     ModelCaps caps;
     TavikDocState state;
+
+private:
+    int readWriteSize_;
 };
+
+// Fields of a record (or of a part), by key.
+namespace fields {
+inline Am_Value Value(const Am_Object& record, Am_Slot_Key key) { return record.Get_Object(key).Get(SLOT_VALUE); }
+inline int Index(const Am_Object& record, Am_Slot_Key key) { return record.Get_Object(key).Get(SLOT_LIST_INDEX).AsInt(); }
+inline bool Applies(const Am_Object& record, Am_Slot_Key key)
+{
+    return record.Get_Object(key).Get(SLOT_APPLICABLE).AsBool();
+}
+inline void SetIndex(const Am_Object& record, Am_Slot_Key key, int index)
+{
+    record.Get_Object(key).Set(SLOT_LIST_INDEX, index);
+}
+inline void SetValue(const Am_Object& record, Am_Slot_Key key, const Am_Value& value)
+{
+    record.Get_Object(key).Set(SLOT_VALUE, value);
+}
+} // namespace fields
 
 // The bytes of the model-properties entry of an image (at 91).
 inline std::vector<uint8_t> MdfBytes(const std::vector<uint8_t>& image, size_t n)

@@ -158,11 +158,7 @@ TEST_P(FeatureWindows, OpenFromTheTreeAndTheFunctionMenuExactlyWhereTheModelHasT
 // with the topic of the window's name, as the other tables do.
 TEST_F(FeatureWindows, EveryTableAnswersTheHelpRequestWithItsTopic)
 {
-    const Preset* rich = nullptr;
-    for (const Preset& p : Presets())
-        if (p.family == 3 && p.version == 11)
-            rich = &p;
-    ASSERT_NE(rich, nullptr);
+    const Preset* rich = &FindPreset(3, 11);
     const std::string path = folder.File("rich.cpg");
     std::string why;
     ASSERT_GT(MakePresetFile(*rich, path, folder.File("model.cpg"), why), 0) << why;

@@ -13,13 +13,9 @@ namespace {
 
 using namespace integ;
 
-class IntegrationFaults : public roadstest::SimRadioTest {
+class IntegrationFaults : public roadstest::SimRadioTest, protected PresetSession {
 protected:
     void SetUp() override { doctest::RegisterStringsOnce(); }
-    FixedDate date;
-    win::ScopedRecordingMessageBoxes boxes;
-    RightPassword password;
-    doctest::TempFolder folder;
 };
 
 TEST_F(IntegrationFaults, AnApplicableListWithNothingSelectedIsInvalidAndNeverWritten)

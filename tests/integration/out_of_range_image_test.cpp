@@ -13,7 +13,6 @@ namespace {
 
 using namespace integ;
 using doctest::FileImage;
-using doctest::TempFolder;
 
 bool IsModelBlock(const CcgBlockID& id)
 {
@@ -55,26 +54,14 @@ void Spoil(Bytes& image, const CcgImageBlockInfo& info, uint8_t value)
     SealReadWriteRegion(image);
 }
 
-const Preset& Find(int family, int version)
-{
-    for (const Preset& p : Presets())
-        if (p.family == family && p.version == version)
-            return p;
-    return Presets().front();
-}
-
-class OutOfRangeImage : public ::testing::TestWithParam<std::pair<int, int>> {
+class OutOfRangeImage : public ::testing::TestWithParam<std::pair<int, int>>, protected PresetSession {
 protected:
     void SetUp() override { doctest::RegisterStringsOnce(); }
-    FixedDate date;
-    win::ScopedRecordingMessageBoxes boxes;
-    RightPassword password;
-    TempFolder folder;
 };
 
 TEST_P(OutOfRangeImage, EachBlockOpensToADefinedStateWithReportsOrIsRefused)
 {
-    const Preset& p = Find(GetParam().first, GetParam().second);
+    const Preset& p = FindPreset(GetParam().first, GetParam().second);
     const std::string path = folder.File("preset.cpg");
     std::string why;
     ASSERT_GT(MakePresetFile(p, path, folder.File("model.cpg"), why), 0) << why;
@@ -131,6 +118,6 @@ TEST_P(OutOfRangeImage, EachBlockOpensToADefinedStateWithReportsOrIsRefused)
 INSTANTIATE_TEST_SUITE_P(Presets, OutOfRangeImage,
                          ::testing::Values(std::make_pair(0, 1), std::make_pair(1, 6), std::make_pair(2, 5),
                                            std::make_pair(3, 4)),
-                         [](const auto& info) { return PresetName(Find(info.param.first, info.param.second)); });
+                         [](const auto& info) { return PresetName(FindPreset(info.param.first, info.param.second)); });
 
 } // namespace

@@ -4,14 +4,24 @@
 #include "platform/cg/cg_bits.h"
 #include "platform/db/db_fields.h"
 #include "platform/udc/fh_file_handler.h"
+#include "platform/win/codepage.h"
 #include "radiocfg/radcfg_db.h"
 #include "radiocfg/radiocfg.h"
 #include "signalling/sigcfg_db.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 
 namespace integ {
 
@@ -148,6 +158,12 @@ bool Move(const Am_Object& field)
     return false;
 }
 
+void UseSixteenKilobyteRadio()
+{
+    CodeplugTotalSize() = 16384;
+    RwRegionSize() = CodeplugTotalSize() - RoRegionSize();
+}
+
 } // namespace
 
 bool Compared(Am_Slot_Key key)
@@ -211,8 +227,7 @@ std::unique_ptr<CTavikDoc> NewPresetDocument(const Preset& p)
     // A 16 KB radio: the size field and the image packed agree (a file whose
     // size field names another length than its image's is refused).
     info.Get_Object(RADINFO_CP_SIZE).Set(SLOT_VALUE, 16384L);
-    CodeplugTotalSize() = 16384;
-    RwRegionSize() = CodeplugTotalSize() - RoRegionSize();
+    UseSixteenKilobyteRadio();
     // The keypad list follows the ergotype; where it keeps no choice the
     // technician picks the first item.
     const CDbListInfo keypad(PartOf(*doc, RADCFG_OBJ).Get_Object(RADCFG_MIC_KEYPAD_CFG));
@@ -432,8 +447,8 @@ int SetUncoveredBits(CTavikDoc& doc, Bytes& image)
     return set;
 }
 
-int MakePresetFile(const Preset& p, const std::string& path, const std::string& scratch, std::string& why,
-                   std::vector<std::string>* described)
+int MakePresetFileAnew(const Preset& p, const std::string& path, const std::string& scratch, std::string& why,
+                       std::vector<std::string>* described)
 {
     {
         auto doc = NewPresetDocument(p);
@@ -482,6 +497,171 @@ int MakePresetFile(const Preset& p, const std::string& path, const std::string& 
     }
     why = "no share of the record sets could be saved";
     return 0;
+}
+
+namespace {
+
+// Making a preset's file is the slow part of the tests that open one: the
+// database of the model built, filled and saved several times over. With
+// the date fixed it gives the same files every time, so the first test of
+// the program to want a preset makes it into a folder of the build and
+// the others copy it. The folder is named after the test program as built
+// (its time and size): a program built again makes its files again.
+std::filesystem::path MadeFilesFolder()
+{
+#ifdef TAVIK_BINARY_DIR_PATH
+    if (const char* mode = std::getenv("TAVIK_PRESET_FILES"); mode && std::string(mode) == "anew")
+        return {};
+    if (!dynamic_cast<FixedDate*>(&win::Clock()))
+        return {};
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    const auto size = std::filesystem::file_size(self, ec);
+    if (ec)
+        return {};
+    const auto time = std::filesystem::last_write_time(self, ec);
+    if (ec)
+        return {};
+    return std::filesystem::path(TAVIK_BINARY_DIR_PATH) / "preset-files" /
+           (self.filename().string() + "-" + std::to_string(time.time_since_epoch().count()) + "-" +
+            std::to_string(size));
+#else
+    return {};
+#endif
+}
+
+// The folder made, and the folders of the program's earlier builds removed.
+bool PrepareMadeFilesFolder(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    if (!std::filesystem::create_directories(folder, ec))
+        return !ec && std::filesystem::is_directory(folder);
+    const std::string program = folder.filename().string();
+    const std::string prefix = program.substr(0, program.find('-') + 1);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name != program && name.rfind(prefix, 0) == 0)
+            std::filesystem::remove_all(entry.path(), ec);
+    }
+    return true;
+}
+
+// An exclusive lock on a file for the life of the object: one test makes a
+// preset while the others that want it wait.
+class FileLock {
+public:
+    explicit FileLock(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_CREAT | O_RDWR, 0644))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FileLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);  // closing lets go of the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+std::filesystem::path DocPath(const std::string& cp1251) { return std::filesystem::u8path(win::Cp1251ToUtf8(cp1251)); }
+
+// A file written whole under a passing name, then given its own: a reader
+// finds it whole or not at all.
+bool WriteWhole(const std::filesystem::path& path, const std::string& bytes)
+{
+    const std::filesystem::path passing = path.string() + ".part";
+    {
+        std::ofstream out(passing, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(passing, path, ec);
+    return !ec;
+}
+
+bool ReadWhole(const std::filesystem::path& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// What a making answers besides its two files: the share of the record
+// sets and the database as saved, one length-prefixed line after another.
+std::string WriteMaking(int share, const std::vector<std::string>& described)
+{
+    std::string text = std::to_string(share) + "\n" + std::to_string(described.size()) + "\n";
+    for (const std::string& line : described)
+        text += std::to_string(line.size()) + "\n" + line + "\n";
+    return text;
+}
+
+bool ReadMaking(const std::string& text, int& share, std::vector<std::string>& described)
+{
+    std::istringstream in(text);
+    std::size_t lines = 0;
+    if (!(in >> share >> lines) || share <= 0)
+        return false;
+    described.clear();
+    for (std::size_t i = 0; i < lines; ++i) {
+        std::size_t length = 0;
+        if (!(in >> length) || in.get() != '\n')
+            return false;
+        std::string line(length, '\0');
+        if (!in.read(line.data(), static_cast<std::streamsize>(length)) || in.get() != '\n')
+            return false;
+        described.push_back(std::move(line));
+    }
+    return true;
+}
+
+} // namespace
+
+int MakePresetFile(const Preset& p, const std::string& path, const std::string& scratch, std::string& why,
+                   std::vector<std::string>* described)
+{
+    const std::filesystem::path folder = MadeFilesFolder();
+    if (folder.empty() || !PrepareMadeFilesFolder(folder))
+        return MakePresetFileAnew(p, path, scratch, why, described);
+    const std::string name = PresetName(p);
+    const FileLock lock(folder / (name + ".lock"));
+    if (!lock)
+        return MakePresetFileAnew(p, path, scratch, why, described);
+    const std::filesystem::path madeFile = folder / (name + ".cpg"), madeNew = folder / (name + ".new.cpg"),
+                                madeMaking = folder / (name + ".txt");
+
+    std::string file, newFile, making;
+    int share = 0;
+    std::vector<std::string> lines;
+    if (ReadWhole(madeMaking, making) && ReadMaking(making, share, lines) && ReadWhole(madeFile, file) &&
+        ReadWhole(madeNew, newFile) && WriteWhole(DocPath(path), file) && WriteWhole(DocPath(scratch), newFile)) {
+        // What making the new codeplug leaves behind besides the files.
+        UseSixteenKilobyteRadio();
+        if (described)
+            *described = std::move(lines);
+        return share;
+    }
+
+    share = MakePresetFileAnew(p, path, scratch, why, &lines);
+    if (share > 0 && ReadWhole(DocPath(path), file) && ReadWhole(DocPath(scratch), newFile) &&
+        WriteWhole(madeFile, file) && WriteWhole(madeNew, newFile))
+        WriteWhole(madeMaking, WriteMaking(share, lines));  // last: it says the making is whole
+    if (described)
+        *described = std::move(lines);
+    return share;
 }
 
 } // namespace integ

@@ -19,6 +19,7 @@
 #include "platform/cg/cg_cp_layout.h"
 #include "platform/cg/cg_unpacked.h"
 #include "platform/db/db.h"
+#include "platform/win/msgbox.h"
 #include "platform/win/services.h"
 
 #include <functional>
@@ -83,6 +84,16 @@ inline const std::vector<Preset>& Presets()
         {3, 11, 2, 3, true, 31, true, true, true, true, true, true, true, true, true, true, 255},
     };
     return presets;
+}
+
+// The preset of the family at the codeplug version (the first preset where
+// there is none).
+inline const Preset& FindPreset(int family, int version)
+{
+    for (const Preset& p : Presets())
+        if (p.family == family && p.version == version)
+            return p;
+    return Presets().front();
 }
 
 // A test name that says what the preset covers, e.g.
@@ -157,6 +168,15 @@ private:
     SYSTEMTIME date_{};
 };
 
+// What a test of the presets runs under: one fixed date, message boxes
+// recorded, the right password typed, and a folder of its own.
+struct PresetSession {
+    FixedDate date;
+    win::ScopedRecordingMessageBoxes boxes;
+    RightPassword password;
+    doctest::TempFolder folder;
+};
+
 // A new codeplug of the preset: the capabilities said before the database
 // is built, the model properties and the version its image will carry.
 std::unique_ptr<CTavikDoc> NewPresetDocument(const Preset& p);
@@ -206,7 +226,15 @@ void SealReadWriteRegion(Bytes& image);
 // The preset made and saved as the technician's codeplug file `path`, at
 // the largest share of its record sets that the codeplug holds (answered;
 // 0 when it could not be saved at all, with the reason in `why`); the
-// database as it was saved goes to `described`.
+// database as it was saved goes to `described`, the new codeplug it was
+// made from to `scratch`.
+int MakePresetFileAnew(const Preset& p, const std::string& path, const std::string& scratch, std::string& why,
+                       std::vector<std::string>* described = nullptr);
+
+// The same files and answers as MakePresetFileAnew. Under a FixedDate a
+// test program makes each preset once (the first test to want it) and
+// copies it after; TAVIK_PRESET_FILES=anew in the environment makes every
+// one anew.
 int MakePresetFile(const Preset& p, const std::string& path, const std::string& scratch, std::string& why,
                    std::vector<std::string>* described = nullptr);
 

@@ -72,11 +72,7 @@ protected:
 TEST_F(SummaryFilesOfARichCodeplug, ASaveAndAWriteLeaveTheWholeSummaryBesideEveryApplication)
 {
     // The richest new mobile: every feature's section has something to say.
-    const Preset* rich = nullptr;
-    for (const Preset& p : Presets())
-        if (p.family == 3 && p.version == 11)
-            rich = &p;
-    ASSERT_NE(rich, nullptr);
+    const Preset* rich = &FindPreset(3, 11);
     const std::string path = folder.File("rich.cpg");
     std::string why;
     ASSERT_GT(MakePresetFile(*rich, path, folder.File("model.cpg"), why), 0) << why;

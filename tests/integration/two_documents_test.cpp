@@ -11,28 +11,16 @@ namespace {
 
 using namespace integ;
 
-const Preset& Find(int family, int version)
-{
-    for (const Preset& p : Presets())
-        if (p.family == family && p.version == version)
-            return p;
-    return Presets().front();
-}
-
-class TwoDocuments : public roadstest::SimRadioTest {
+class TwoDocuments : public roadstest::SimRadioTest, protected PresetSession {
 protected:
     void SetUp() override { doctest::RegisterStringsOnce(); }
-    FixedDate date;
-    win::ScopedRecordingMessageBoxes boxes;
-    RightPassword password;
-    doctest::TempFolder folder;
 };
 
 TEST_F(TwoDocuments, EditingSavingAndWritingOneLeavesTheOther)
 {
     // A plain portable of the first family and the richest mobile.
-    const Preset& small = Find(0, 2);
-    const Preset& rich = Find(1, 6);
+    const Preset& small = FindPreset(0, 2);
+    const Preset& rich = FindPreset(1, 6);
     const std::string smallPath = folder.File("small.cpg"), richPath = folder.File("rich.cpg");
     std::string why;
     ASSERT_GT(MakePresetFile(small, smallPath, folder.File("m1.cpg"), why), 0) << why;

@@ -11,20 +11,16 @@
 #include "common/doc_state.h"
 #include "common/freq_range.h"
 #include "common/xfer_text.h"
-#include "identity/mdf_block.h"
 #include "identity/mdf_db.h"
-#include "identity/model_caps.h"
-#include "identity/radinfo_block.h"
-#include "identity/radinfo_db.h"
 #include "ltr/ltr.h"
 #include "ltr/ltr_resources.h"
 #include "ltr/ltrper_db.h"
 #include "ltr/ltrsite.h"
 #include "ltr/ltrunivid.h"
-#include "platform/udc/udc_qel_doc.h"
-#include "tests/document/image_entries.h"
 #include "platform/ui/ui_mainfrm.h"
 #include "platform/win/msgbox.h"
+#include "tests/document/image_entries.h"
+#include "tests/identity/identity_doc.h"
 
 #include <gtest/gtest.h>
 
@@ -50,48 +46,32 @@ inline void RegisterStringsOnce()
 const CcgBlockID kUnivIdBlock(5, 3), kUnivIdAliasBlock(5, 4), kRptrBlock(5, 5), kSystemBlock(5, 6);
 const CcgBlockID kLtrPerBlock(5, 0), kLtrGroupBlock(5, 1), kLtrGroupAliasBlock(5, 2);
 
-class LtrDoc : public CudcQelDoc {
+class LtrDoc : public identity_test::IdentityDoc {
 public:
-    LtrDoc()
+    LtrDoc() : IdentityDoc(8000)
     {
         RegisterStringsOnce();
-        caps.origCpVer = 1;
-        caps.portable = 1;
         caps.maxLtrPers = 15;
         caps.displayType = 1;
         caps.ergoType = 1;
     }
     ~LtrDoc() override
     {
-        Am_Object root = GetDatabase();
-        if (root.Valid())
-            root.Destroy();
-        if (&CurrentModelCaps() == &caps)
-            SetCurrentModelCaps(nullptr);
-        if (&CurrentDocState() == &state)
-            SetCurrentDocState(nullptr);
         if (&CurrentFrequencyBandLimits() == &limits)
             SetCurrentFrequencyBandLimits(nullptr);
     }
 
     void MakeContextCurrent() override
     {
-        CudcQelDoc::MakeContextCurrent();
-        SetCurrentModelCaps(&caps);
-        SetCurrentDocState(&state);
+        IdentityDoc::MakeContextCurrent();
         SetCurrentFrequencyBandLimits(&limits);
     }
 
-    CcgCpLayout* CreateCodeplugLayout(const GUID&, signed char version, unsigned char model,
+    CcgCpLayout* CreateCodeplugLayout(const GUID& guid, signed char version, unsigned char model,
                                       const std::string& name) override
     {
-        auto* layout = new CcgCpLayout(version, model, 128 + 8000, new CcgConfigLayout(name, 0, 0, 1), 2);
-        auto* ro = new CcgRegionLayout(0, 127, CcgLayoutOptions(0), 1);
-        ro->AddBlockLayout(BuildRadInfoBlockLayout(*this, CcgBlockID(0, 0), version, model, 0));
-        ro->AddBlockLayout(BuildMdfBlockLayout(*this, CcgBlockID(0, 1), version, model, 0));
-        layout->AddReadOnlyRegionLayout(ro);
-        auto* rw = new CcgRegionLayout(128, 128 + 8000 - 1, CcgLayoutOptions(0), 0);
-        rw->AddBlockLayout(BuildRadInfoTrackBlockLayout(*this, CcgBlockID(1, 0), version, model, 0));
+        CcgCpLayout* layout = IdentityDoc::CreateCodeplugLayout(guid, version, model, name);
+        auto* rw = const_cast<CcgRegionLayout*>(layout->GetReadWriteRegion());
         if (withPersonalities) {
             rw->AddBlockLayout(BuildLTRPerBlockLayout(*this, kLtrPerBlock, version, model, 0));
             rw->AddBlockLayout(BuildLTRPerGroupBlockLayout(*this, kLtrGroupBlock, version, model, 0));
@@ -102,17 +82,7 @@ public:
         rw->AddBlockLayout(BuildLTRSiteSystemBlockLayout(*this, kSystemBlock, version, model, 0));
         if (withPersonalities && ModelHasDisplay())
             rw->AddBlockLayout(BuildLTRPerGroupAliasBlockLayout(*this, kLtrGroupAliasBlock, version, model, 0));
-        layout->AddReadWriteRegionLayout(rw);
         return layout;
-    }
-    CcgCpLayout* AppCreateLayoutForUnpack(unsigned char version, unsigned char model, const std::string& name) override
-    {
-        return CreateCodeplugLayout(GUID(), static_cast<signed char>(version), model, name);
-    }
-    int AppGetImageVersion() override
-    {
-        DecodeModelCaps(*this, caps);
-        return caps.origCpVer;
     }
     std::string AppGetBlockName(const CcgBlockID& id) const override
     {
@@ -136,17 +106,12 @@ public:
     Am_Object CreateDatabase(int a, int b) override
     {
         constraintsDone = false;
-        RegisterMdfSlotKeys(a, b);
-        RegisterRadInfoSlotKeys(a, b);
         RegisterLTRPerSlotKeys(a, b);
         RegisterLTRPerGroupAliasSlotKeys(a, b);
         RegisterLTRUnivIDSlotKeys(a, b);
         RegisterLTRUnivIDAliasSlotKeys(a, b);
         RegisterLTRSiteSlotKeys(a, b);
-        Am_Object root = qelValueHolder.Create("ltr");
-        root.Add_Part(MDF_PART, DefineMdfDb());
-        SetDbRoot(root);
-        root.Add_Part(RADINFO_PART, DefineRadInfoDb());
+        Am_Object root = IdentityDoc::CreateDatabase(a, b);
         if (radInfoEdit)
             radInfoEdit(root.Get_Part(RADINFO_PART));
         root.Add_Part(LTRSITE_RECSET, DefineLTRSiteDb());
@@ -158,10 +123,9 @@ public:
             SetupConstraints();
         return root;
     }
-    void RegisterDbPaths(int, int) override
+    void RegisterDbPaths(int a, int b) override
     {
-        AddPathInfo(MDF_PART, 0, 0);
-        AddPathInfo(RADINFO_PART, 0, 0);
+        IdentityDoc::RegisterDbPaths(a, b);
         AddPathInfo(LTRPER_RECSET, 1, 0);
         AddPathInfo(LTRPER_GROUP_RECSET, 1, LTRPER_RECSET);
         AddPathInfo(LTRPER_GROUP_ALIAS_RECSET, 1, 0);
@@ -191,12 +155,8 @@ public:
     int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
                       CcgXchgInfo* info) override
     {
-        if (id == CcgBlockID(0, 0))
-            return TransferRadInfoBlock(*this, id, layout, direction, b, c, info);
-        if (id == CcgBlockID(0, 1))
-            return TransferMdfBlock(*this, id, layout, direction, b, c, info);
-        if (id == CcgBlockID(1, 0))
-            return TransferRadInfoTrackBlock(*this, id, layout, direction, b, c, info);
+        if (IsIdentityBlock(id))
+            return IdentityDoc::TransferBlock(id, layout, direction, b, c, info);
         // The JX set-ups run once the identity blocks are in.
         if (udcIsUnpackDirection(direction) && !constraintsDone)
             SetupConstraints();
@@ -228,20 +188,6 @@ public:
         return TRUE;
     }
 
-    // A new codeplug (the radio information changed by radInfoEdit first).
-    void New()
-    {
-        ASSERT_TRUE(OnNewDocument());
-        SetSaveAsVersionIndex(1);
-    }
-    std::vector<uint8_t> Pack()
-    {
-        std::vector<uint8_t> image;
-        EXPECT_TRUE(PackCodeplug(image));
-        return image;
-    }
-    bool Open(std::vector<uint8_t> image) { return OpenFromImage(std::move(image), 1) != FALSE; }
-
     CDbRecSet Set(Am_Slot_Key key)
     {
         MakeContextCurrent();
@@ -261,9 +207,8 @@ public:
         return GetDatabase().Get_Part(RADINFO_PART);
     }
 
-    ModelCaps caps;
-    TavikDocState state;
     FrequencyBandLimits limits;
+    // Changes the radio information as the database is built.
     std::function<void(const Am_Object& radInfo)> radInfoEdit;
     bool constraintsDone = false;
     // Blocks (5,0)-(5,2) and the JX personality set-ups as well.
@@ -277,23 +222,11 @@ public:
 };
 
 // Field access.
-inline Am_Value Value(const Am_Object& record, Am_Slot_Key key) { return record.Get_Object(key).Get(SLOT_VALUE); }
-inline int Index(const Am_Object& record, Am_Slot_Key key)
-{
-    return record.Get_Object(key).Get(SLOT_LIST_INDEX).AsInt();
-}
-inline bool Applies(const Am_Object& record, Am_Slot_Key key)
-{
-    return record.Get_Object(key).Get(SLOT_APPLICABLE).AsBool();
-}
-inline void SetIndex(const Am_Object& record, Am_Slot_Key key, int index)
-{
-    record.Get_Object(key).Set(SLOT_LIST_INDEX, index);
-}
-inline void SetValue(const Am_Object& record, Am_Slot_Key key, const Am_Value& value)
-{
-    record.Get_Object(key).Set(SLOT_VALUE, value);
-}
+using identity_test::fields::Applies;
+using identity_test::fields::Index;
+using identity_test::fields::SetIndex;
+using identity_test::fields::SetValue;
+using identity_test::fields::Value;
 
 // The radio information of a band: index, base and limits (MHz).
 inline std::function<void(const Am_Object&)> Band(int band, double base, double lower, double upper)
@@ -318,63 +251,14 @@ public:
 };
 
 using Bytes = std::vector<uint8_t>;
-// The raw entries of a block of an image, row by row.
-using imagetest::Rows;
+// The raw entries of a block of an image, row by row; an image built again
+// with one block's entries changed; bits of a raw entry.
+using imagetest::Bits;
+using imagetest::Byte;
+using imagetest::EditEntries;
 using imagetest::Entries;
-
-// The image with the raw entries of one block changed by `edit` (row and
-// entry numbers from 1), built again as the layout library places blocks.
-// The image with the rows of one block replaced (rows from another image of
-// the same layout).
-inline Bytes EditEntries(LtrDoc& doc, const Bytes& image, const CcgBlockID& target,
-                         const std::function<void(unsigned row, unsigned entry, std::string& raw)>& edit,
-                         const Rows* replacement = nullptr)
-{
-    std::unique_ptr<CcgCpLayout> layout(doc.CreateCodeplugLayout(GUID(), 1, 0, "test"));
-    CcgQelUp up;
-    std::string error;
-    EXPECT_TRUE(up.LoadImage(image, error)) << error;
-    EXPECT_TRUE(up.UnpackImage(*layout, error)) << error;
-    std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> blocks;
-    for (const CcgBlockID id : {CcgBlockID(0, 0), CcgBlockID(0, 1), CcgBlockID(1, 0), kLtrPerBlock, kLtrGroupBlock,
-                                kUnivIdBlock, kUnivIdAliasBlock, kRptrBlock, kSystemBlock, kLtrGroupAliasBlock}) {
-        const CcgUpStdBlock* block = up.GetUnpackedBlock(id);
-        if (!block)
-            continue;
-        auto packed = std::make_unique<CcgPackedBlock>(*layout->GetBlockLayout(id));
-        if (replacement && id == target) {
-            for (const std::vector<std::string>& row : *replacement) {
-                packed->AddRow();
-                for (const std::string& raw : row)
-                    EXPECT_TRUE(packed->AddRowEntry(&raw));
-            }
-        } else if (block->GetDim() == BLOCK_DIM_TWO) {
-            for (size_t r = 0; r < block->GetNumRows(); ++r) {
-                packed->AddRow();
-                for (size_t j = 0; j < block->GetRowEntryCount(r); ++j) {
-                    std::string raw = block->GetRowEntry(r, j)->GetRawBytes();
-                    if (id == target)
-                        edit(static_cast<unsigned>(r + 1), static_cast<unsigned>(j + 1), raw);
-                    EXPECT_TRUE(packed->AddRowEntry(&raw));
-                }
-            }
-        } else {
-            for (size_t i = 0; i < block->GetNumEntries(); ++i) {
-                std::string raw = block->GetEntry(i)->GetRawBytes();
-                if (id == target)
-                    edit(static_cast<unsigned>(i + 1), 1, raw);
-                packed->AddEntry(&raw);
-            }
-        }
-        blocks[id] = std::move(packed);
-    }
-    std::map<CcgBlockID, const CcgPackedBlock*> view;
-    for (const auto& [id, block] : blocks)
-        view[id] = block.get();
-    Bytes out;
-    EXPECT_TRUE(cgBuildImage(*layout, view, out, error)) << error;
-    return out;
-}
+using imagetest::PutBits;
+using imagetest::Rows;
 
 inline unsigned Word(const std::string& raw, size_t at)
 {
@@ -384,18 +268,6 @@ inline void PutWord(std::string& raw, size_t at, unsigned v)
 {
     raw[at] = static_cast<char>(v >> 8);
     raw[at + 1] = static_cast<char>(v & 0xFF);
-}
-inline unsigned Byte(const std::string& raw, size_t at) { return static_cast<uint8_t>(raw[at]); }
-// Bits msb .. msb - width + 1 of a byte of an entry.
-inline unsigned Bits(const std::string& raw, size_t at, unsigned msb, unsigned width)
-{
-    return (Byte(raw, at) >> (msb + 1 - width)) & ((1u << width) - 1);
-}
-inline void PutBits(std::string& raw, size_t at, unsigned msb, unsigned width, unsigned v)
-{
-    const unsigned shift = msb + 1 - width;
-    const unsigned mask = ((1u << width) - 1) << shift;
-    raw[at] = static_cast<char>((Byte(raw, at) & ~mask) | ((v << shift) & mask));
 }
 
 } // namespace ltrtest

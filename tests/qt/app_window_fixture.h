@@ -2,8 +2,9 @@
 // display that answers its own message boxes, the application started as
 // from the command line with its main frame, and (by default) a new
 // codeplug as the File menu makes it. Helpers find a window by its id,
-// save a picture into the screenshots folder and check that labels show
-// their whole text.
+// save a picture into the screenshots folder, check that labels show
+// their whole text, and open a window's pages and table as a technician
+// looks at them.
 #pragma once
 
 #include "qt_fixture.h"
@@ -11,6 +12,12 @@
 #include "app/app_ids.h"
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
+#include "common/doc_state.h"
+#include "document/doc_versions.h"
+#include "document/tavik_doc.h"
+#include "identity/mdf_db.h"
+#include "identity/model_caps.h"
+#include "identity/radinfo_db.h"
 #include "platform/ui/ui_frames.h"
 #include "platform/ui/ui_mainfrm.h"
 #include "platform/win/registry.h"
@@ -20,12 +27,45 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace qtd::test {
+
+// A new codeplug of version 3 of a mobile model (`model`: its index in
+// GetRadioModels()) with the Main head, the full display and JX, its
+// context current; `more` says further capabilities before the database is
+// built. False when the new codeplug could not be made.
+inline bool NewMobileMainCodeplug(CTavikDoc& doc, int model, const std::function<void(ModelCaps&)>& more = {})
+{
+    ModelCaps& caps = doc.GetModelCaps();
+    caps.origCpVer = 3;
+    caps.portable = 0;
+    caps.ergoType = 3;
+    caps.displayType = 2;
+    caps.ltrCapable = 1;
+    if (more) more(caps);
+    doc.SetCurUUID(GetRadioModels()[model].guid);
+    if (!doc.OnNewDocument()) return false;
+    doc.MakeContextCurrent();
+    const Am_Object mdf = DbPart(MDF_PART);
+    mdf.Get_Object(MDF_RADIO_FORM).Set(SLOT_LIST_INDEX, 1);
+    mdf.Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, 4);
+    mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, 3);
+    mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, true);
+    return true;
+}
+
+// The version-3 radio information and the save as version 3 that go with it.
+inline void SaveAsVersionThree(CTavikDoc& doc)
+{
+    DbPart(RADINFO_PART).Get_Object(RADINFO_ORIG_MAIN_VER).Set(SLOT_VALUE, Am_Value("03"));
+    doc.SetSaveAsVersionIndex(3);
+}
 
 class AppWindowTest : public ::testing::Test {
 protected:
@@ -98,6 +138,60 @@ protected:
         ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
         win::PumpMessages();
         display_->Flush();
+    }
+    // The document of the active window, its context current (null when
+    // there is none).
+    CTavikDoc* ActiveDocument() const
+    {
+        CMDIChildWnd* active = frame_->MDIGetActive();
+        auto* doc = active ? DYNAMIC_DOWNCAST(CTavikDoc, active->GetActiveDocument()) : nullptr;
+        if (doc) doc->MakeContextCurrent();
+        return doc;
+    }
+    // The document of the new codeplug the tree window shows, its context
+    // current (null when there is none).
+    CTavikDoc* TreeDocument() const
+    {
+        CUiMChWnd* tree = Child(32840);
+        auto* doc = tree ? DYNAMIC_DOWNCAST(CTavikDoc, tree->GetActiveDocument()) : nullptr;
+        if (doc) doc->MakeContextCurrent();
+        return doc;
+    }
+    // The MDI child maximised, the windows settled and drawn.
+    void Maximize(CUiMChWnd* child)
+    {
+        ::ShowWindow(child->m_hWnd, SW_MAXIMIZE);
+        win::PumpMessages();
+        display_->Flush();
+    }
+    // The window's view switched to its table; the window as it is then.
+    CUiMChWnd* SwitchToTable(UINT windowId)
+    {
+        ::SendMessage(Child(windowId)->GetActiveView()->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
+        win::PumpMessages();
+        display_->Flush();
+        return Child(windowId);
+    }
+    // Every page of the sheet shown in turn (the last first, or the first
+    // first), its labels whole, and the window saved as `pattern` with the
+    // page number (from 1) for %1.
+    void SavePages(CUiMChWnd* child, CPropertySheet* sheet, const QString& pattern, bool lastFirst = true)
+    {
+        const int count = sheet->GetPageCount();
+        for (int k = 0; k < count; ++k) {
+            const int i = lastFirst ? count - 1 - k : k;
+            sheet->SetActivePage(i);
+            display_->Flush();
+            ExpectLabelsWhole(display_->WidgetFor(sheet->GetPage(i)->m_hWnd));
+            Save(display_->Grab(child->m_hWnd), pattern.arg(i + 1));
+        }
+    }
+    // The texts of the line edits under a widget.
+    static QStringList EditTexts(QWidget* root)
+    {
+        QStringList texts;
+        for (QLineEdit* edit : root->findChildren<QLineEdit*>()) texts << edit->text();
+        return texts;
     }
     // The MDI child of the window resized, as the user drags its frame.
     void Resize(UINT windowId, int cx, int cy)

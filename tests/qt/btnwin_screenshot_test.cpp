@@ -41,25 +41,10 @@ namespace {
 bool MakeFile(const std::string& path)
 {
     CTavikDoc doc;
-    ModelCaps& caps = doc.GetModelCaps();
-    caps.origCpVer = 3;
-    caps.portable = 0;
-    caps.ergoType = 3;
-    caps.displayType = 2;
-    caps.ltrCapable = 1;
-    caps.oneTouchCapable = 1;
-    doc.SetCurUUID(GetRadioModels()[1].guid);
-    if (!doc.OnNewDocument())
+    if (!NewMobileMainCodeplug(doc, 1, [](ModelCaps& caps) { caps.oneTouchCapable = 1; }))
         return false;
-    doc.MakeContextCurrent();
-    const Am_Object mdf = DbPart(MDF_PART);
-    mdf.Get_Object(MDF_RADIO_FORM).Set(SLOT_LIST_INDEX, 1);
-    mdf.Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, 4);
-    mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, 3);
-    mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, true);
-    mdf.Get_Object(MDF_ONE_TOUCH).Set(SLOT_VALUE, true);
-    DbPart(RADINFO_PART).Get_Object(RADINFO_ORIG_MAIN_VER).Set(SLOT_VALUE, Am_Value("03"));
-    doc.SetSaveAsVersionIndex(3);
+    DbPart(MDF_PART).Get_Object(MDF_ONE_TOUCH).Set(SLOT_VALUE, true);
+    SaveAsVersionThree(doc);
     const CDbListInfo keypad(DbPart(RADCFG_OBJ).Get_Object(RADCFG_MIC_KEYPAD_CFG));
     if (keypad.GetIndex() == 0)
         keypad.SetIndex(1);

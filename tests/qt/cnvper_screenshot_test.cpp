@@ -46,11 +46,8 @@ protected:
         if (HasFatalFailure()) return;
         NewCodeplug();
 
-        CMDIChildWnd* active = frame_->MDIGetActive();
-        ASSERT_NE(active, nullptr);
-        doc_ = DYNAMIC_DOWNCAST(CTavikDoc, active->GetActiveDocument());
+        doc_ = ActiveDocument();
         ASSERT_NE(doc_, nullptr);
-        doc_->MakeContextCurrent();
         const Am_Object mdf = DbPart(MDF_PART);
         mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, true);
         CDbListInfo(mdf.Get_Object(MDF_DISPLAY)).SetIndex(2);

@@ -38,11 +38,8 @@ protected:
 
         // A JX radio with two sites, a few repeaters assigned, and two
         // universal-ID lists.
-        CMDIChildWnd* active = frame_->MDIGetActive();
-        ASSERT_NE(active, nullptr);
-        auto* doc = DYNAMIC_DOWNCAST(CTavikDoc, active->GetActiveDocument());
+        CTavikDoc* doc = ActiveDocument();
         ASSERT_NE(doc, nullptr);
-        doc->MakeContextCurrent();
         DbPart(MDF_PART).Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, true);
         doc->SetupDocAfterOpen(UDC_NEW);
         doc->GetModelCaps().ltrCapable = 1;

@@ -51,11 +51,8 @@ protected:
         ASSERT_NE(app_->OpenDocumentFile(path.c_str()), nullptr);
         win::PumpMessages();
 
-        CMDIChildWnd* active = frame_->MDIGetActive();
-        ASSERT_NE(active, nullptr);
-        auto* doc = DYNAMIC_DOWNCAST(CTavikDoc, active->GetActiveDocument());
+        CTavikDoc* doc = ActiveDocument();
         ASSERT_NE(doc, nullptr);
-        doc->MakeContextCurrent();
         ASSERT_NE(doc->GetModelCaps().ltrCapable, 0);
         // Two personalities: the first with three named groups.
         const CDbRecSet pers(DbPart(LTRPER_RECSET));

@@ -37,6 +37,9 @@ inline QApplication& App()
     return *app;
 }
 
+// A text of the sources (UTF-8) as the display shows it.
+inline QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
 // Where the pictures for people to look at go: the build folder's
 // "screenshots" (or TAVIK_SCREENSHOT_DIR).
 inline QString ScreenshotFolder()

@@ -51,24 +51,11 @@ std::string ReadFile(const fs::path& path)
 bool MakeRichestFile(const std::string& path)
 {
     CTavikDoc doc;
-    ModelCaps& caps = doc.GetModelCaps();
-    caps.origCpVer = 3;
-    caps.portable = 0;
-    caps.ergoType = 3;
-    caps.displayType = 2;
-    caps.ltrCapable = 1;
-    doc.SetCurUUID(GetRadioModels()[3].guid);
-    if (!doc.OnNewDocument())
+    if (!NewMobileMainCodeplug(doc, 3))
         return false;
-    doc.MakeContextCurrent();
-    const Am_Object mdf = DbPart(MDF_PART);
-    mdf.Get_Object(MDF_RADIO_FORM).Set(SLOT_LIST_INDEX, 1);
-    mdf.Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, 4);
-    mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, 3);
-    for (Am_Slot_Key key : {MDF_CNV_CAPABLE, MDF_LTR_CAPABLE, MDF_ZUV_LTR, MDF_ZUV_CNV, MDF_PILVAN, MDF_DTMF})
-        mdf.Get_Object(key).Set(SLOT_VALUE, true);
-    DbPart(RADINFO_PART).Get_Object(RADINFO_ORIG_MAIN_VER).Set(SLOT_VALUE, Am_Value("03"));
-    doc.SetSaveAsVersionIndex(3);
+    for (Am_Slot_Key key : {MDF_CNV_CAPABLE, MDF_ZUV_LTR, MDF_ZUV_CNV, MDF_PILVAN, MDF_DTMF})
+        DbPart(MDF_PART).Get_Object(key).Set(SLOT_VALUE, true);
+    SaveAsVersionThree(doc);
     return doc.OnSaveDocument(path.c_str());
 }
 

@@ -42,11 +42,8 @@ protected:
         NewCodeplug();
 
         // A JX radio with a display and two scan lists.
-        CMDIChildWnd* active = frame_->MDIGetActive();
-        ASSERT_NE(active, nullptr);
-        auto* doc = DYNAMIC_DOWNCAST(CTavikDoc, active->GetActiveDocument());
+        CTavikDoc* doc = ActiveDocument();
         ASSERT_NE(doc, nullptr);
-        doc->MakeContextCurrent();
         const Am_Object mdf = DbPart(MDF_PART);
         mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, true);
         CDbListInfo(mdf.Get_Object(MDF_DISPLAY)).SetIndex(2);

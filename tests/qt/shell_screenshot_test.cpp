@@ -46,8 +46,6 @@
 namespace qtd::test {
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 class ShellScreenshotTest : public AppWindowTest {
 protected:
     // One option-board programmer registered: the external-application bar shows.

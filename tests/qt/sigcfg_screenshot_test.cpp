@@ -27,17 +27,12 @@
 namespace qtd::test {
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 class SigCfgScreenshotTest : public AppWindowTest {};
 
 TEST_F(SigCfgScreenshotTest, TheSignallingConfigurationOfAMobileRadio)
 {
-    CUiMChWnd* tree = Child(32840);
-    ASSERT_NE(tree, nullptr);
-    auto* doc = DYNAMIC_DOWNCAST(CTavikDoc, tree->GetActiveDocument());
+    CTavikDoc* doc = TreeDocument();
     ASSERT_NE(doc, nullptr);
-    doc->MakeContextCurrent();
     // A mobile radio with the emergency mode, Zuv on JX and Zuv messages.
     ModelCaps& caps = doc->GetModelCaps();
     caps.portable = 0;
@@ -65,9 +60,7 @@ TEST_F(SigCfgScreenshotTest, TheSignallingConfigurationOfAMobileRadio)
     emer.Get_Object(EMER_PTT_ID).Set(SLOT_VALUE, 0x1234L);
     emer.Get_Object(EMER_TX_CYCLES).Set(SLOT_VALUE, 3);
 
-    ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_SIGCFG, 0), 0);
-    win::PumpMessages();
-    display_->Flush();
+    Command(ID_FUNC_SIGCFG);
     CUiMChWnd* child = Child(ID_FUNC_SIGCFG);
     ASSERT_NE(child, nullptr);
     auto* view = DYNAMIC_DOWNCAST(CSigCfgNRecView, child->GetActiveView());
@@ -81,21 +74,12 @@ TEST_F(SigCfgScreenshotTest, TheSignallingConfigurationOfAMobileRadio)
     EXPECT_EQ(tabs->tabText(2).remove(QLatin1Char('&')), Utf8(u8"Экстренный режим"));
     EXPECT_EQ(tabs->tabText(3).remove(QLatin1Char('&')), Utf8(u8"Сообщение/Статус"));
     // Maximised, so that the emergency page is whole.
-    ::ShowWindow(child->m_hWnd, SW_MAXIMIZE);
-    win::PumpMessages();
-    display_->Flush();
-
-    for (int i = 0; i < sheet->GetPageCount(); ++i) {
-        sheet->SetActivePage(i);
-        display_->Flush();
-        ExpectLabelsWhole(display_->WidgetFor(sheet->GetPage(i)->m_hWnd));
-        Save(display_->Grab(child->m_hWnd), QStringLiteral("signalling_configuration_%1.png").arg(i + 1));
-    }
+    Maximize(child);
+    SavePages(child, sheet, QStringLiteral("signalling_configuration_%1.png"), false);
     sheet->SetActivePage(2);
     display_->Flush();
     QWidget* page = display_->WidgetFor(sheet->GetPage(2)->m_hWnd);
-    QStringList edits;
-    for (QLineEdit* edit : page->findChildren<QLineEdit*>()) edits << edit->text();
+    const QStringList edits = EditTexts(page);
     EXPECT_TRUE(edits.contains(QStringLiteral("1234"))) << edits.join(QLatin1Char(' ')).toStdString();
     const QImage image = display_->Grab(child->m_hWnd);
     ASSERT_FALSE(image.isNull());

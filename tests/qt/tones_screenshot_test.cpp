@@ -34,8 +34,6 @@
 namespace qtd::test {
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 class TonesScreenshotTest : public AppWindowTest {
 protected:
     void SetUp() override

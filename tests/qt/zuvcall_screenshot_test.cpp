@@ -28,17 +28,12 @@
 namespace qtd::test {
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 class ZuvCallScreenshotTest : public AppWindowTest {};
 
 TEST_F(ZuvCallScreenshotTest, TheZuvCallsOfAMobileRadio)
 {
-    CUiMChWnd* tree = Child(32840);
-    ASSERT_NE(tree, nullptr);
-    auto* doc = DYNAMIC_DOWNCAST(CTavikDoc, tree->GetActiveDocument());
+    CTavikDoc* doc = TreeDocument();
     ASSERT_NE(doc, nullptr);
-    doc->MakeContextCurrent();
     // A mobile radio that encodes radio checks and remote monitor: three pages.
     ModelCaps& caps = doc->GetModelCaps();
     caps.portable = 0;
@@ -59,9 +54,7 @@ TEST_F(ZuvCallScreenshotTest, TheZuvCallsOfAMobileRadio)
     calls.GetRecord(2).Get_Object(ZUVCALL_GROUP_ID).Set(SLOT_VALUE, 0x23L);
     CDbListInfo(calls.GetRecord(3).Get_Object(ZUVCALL_ID_TYPE)).SetIndex(ZUVCALL_ALL);
 
-    ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_ZUVCALL, 0), 0);
-    win::PumpMessages();
-    display_->Flush();
+    Command(ID_FUNC_ZUVCALL);
     CUiMChWnd* child = Child(ID_FUNC_ZUVCALL);
     ASSERT_NE(child, nullptr);
     auto* view = DYNAMIC_DOWNCAST(CZuvCallRecView, child->GetActiveView());
@@ -73,19 +66,10 @@ TEST_F(ZuvCallScreenshotTest, TheZuvCallsOfAMobileRadio)
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(1).remove(QLatin1Char('&')), Utf8(u8"ID"));
-    ::ShowWindow(child->m_hWnd, SW_MAXIMIZE);
-    win::PumpMessages();
-    display_->Flush();
-
-    for (int i = sheet->GetPageCount() - 1; i >= 0; --i) {
-        sheet->SetActivePage(i);
-        display_->Flush();
-        ExpectLabelsWhole(display_->WidgetFor(sheet->GetPage(i)->m_hWnd));
-        Save(display_->Grab(child->m_hWnd), QStringLiteral("zuv_call_sheet_%1.png").arg(i + 1));
-    }
+    Maximize(child);
+    SavePages(child, sheet, QStringLiteral("zuv_call_sheet_%1.png"));
     QWidget* ids = display_->WidgetFor(sheet->GetPage(1)->m_hWnd);
-    QStringList edits;
-    for (QLineEdit* edit : ids->findChildren<QLineEdit*>()) edits << edit->text();
+    const QStringList edits = EditTexts(ids);
     EXPECT_TRUE(edits.contains(QStringLiteral("1111"))) << edits.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(edits.contains(QStringLiteral("11"))) << edits.join(QLatin1Char(' ')).toStdString();
     const QImage image = display_->Grab(child->m_hWnd);
@@ -94,18 +78,13 @@ TEST_F(ZuvCallScreenshotTest, TheZuvCallsOfAMobileRadio)
     Save(image, QStringLiteral("zuv_call_sheet.png"));
 
     // The table: one row per call; 33882 on the table goes back to the sheet.
-    ::SendMessage(child->GetActiveView()->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
-    win::PumpMessages();
-    display_->Flush();
-    child = Child(ID_FUNC_ZUVCALL);
+    child = SwitchToTable(ID_FUNC_ZUVCALL);
     ASSERT_NE(child, nullptr);
     auto* table = DYNAMIC_DOWNCAST(CZuvCallTblView, child->GetActiveView());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetDialog()->GetNoOfColumns(), 16);
     EXPECT_EQ(table->GetDialog()->GetNoOfRows(), 3);
-    ::ShowWindow(child->m_hWnd, SW_MAXIMIZE);
-    win::PumpMessages();
-    display_->Flush();
+    Maximize(child);
     Save(display_->Grab(child->m_hWnd), QStringLiteral("zuv_call_table.png"));
     ::SendMessage(table->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_ZUVCALL, 0), 0);
     win::PumpMessages();

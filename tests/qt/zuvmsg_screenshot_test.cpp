@@ -28,8 +28,6 @@
 namespace qtd::test {
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 class ZuvMsgScreenshotTest : public AppWindowTest {};
 
 TEST_F(ZuvMsgScreenshotTest, TheMessageRecordAndTheStatusTable)
@@ -51,11 +49,8 @@ TEST_F(ZuvMsgScreenshotTest, TheMessageRecordAndTheStatusTable)
     }
     ASSERT_NE(app_->OpenDocumentFile(path.c_str()), nullptr);
     win::PumpMessages();
-    CMDIChildWnd* active = frame_->MDIGetActive();
-    ASSERT_NE(active, nullptr);
-    auto* doc = DYNAMIC_DOWNCAST(CTavikDoc, active->GetActiveDocument());
+    CTavikDoc* doc = ActiveDocument();
     ASSERT_NE(doc, nullptr);
-    doc->MakeContextCurrent();
     ASSERT_NE(doc->GetModelCaps().zuvMsgStatusCapable, 0);
     // Three conventional personalities with aliases.
     CDbRecSet personalities(DbPart(4200));
@@ -76,21 +71,16 @@ TEST_F(ZuvMsgScreenshotTest, TheMessageRecordAndTheStatusTable)
     const CDbListInfo statusPer(statuses.GetRecord(4).Get_Object(7334));
     statusPer.SetIndex(statusPer.GetIndexForValue(Am_Value(win::Utf8ToCp1251(u8"Конвенциональн-3"))));
 
-    ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_ZUVMSG, 0), 0);
-    win::PumpMessages();
-    display_->Flush();
+    Command(ID_FUNC_ZUVMSG);
     CUiMChWnd* child = Child(ID_FUNC_ZUVMSG);
     ASSERT_NE(child, nullptr);
     auto* view = DYNAMIC_DOWNCAST(CZuvMsgRecView, child->GetActiveView());
     ASSERT_NE(view, nullptr);
-    ::ShowWindow(child->m_hWnd, SW_MAXIMIZE);
-    win::PumpMessages();
-    display_->Flush();
+    Maximize(child);
     QWidget* dialog = display_->WidgetFor(view->GetDialog()->m_hWnd);
     ASSERT_NE(dialog, nullptr);
     ExpectLabelsWhole(dialog);
-    QStringList edits;
-    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) edits << edit->text();
+    const QStringList edits = EditTexts(dialog);
     EXPECT_TRUE(edits.contains(Utf8(u8"НА МЕСТЕ"))) << edits.join(QLatin1Char(' ')).toStdString();
     QStringList combos;
     for (QComboBox* combo : dialog->findChildren<QComboBox*>()) combos << combo->currentText();
@@ -105,22 +95,15 @@ TEST_F(ZuvMsgScreenshotTest, TheMessageRecordAndTheStatusTable)
     win::PumpMessages();
 
     // The status table: six columns, one row per status.
-    ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_ZUVSTATUS, 0), 0);
-    win::PumpMessages();
-    child = Child(ID_FUNC_ZUVSTATUS);
-    ASSERT_NE(child, nullptr);
-    ::SendMessage(child->GetActiveView()->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
-    win::PumpMessages();
-    display_->Flush();
-    child = Child(ID_FUNC_ZUVSTATUS);
+    Command(ID_FUNC_ZUVSTATUS);
+    ASSERT_NE(Child(ID_FUNC_ZUVSTATUS), nullptr);
+    child = SwitchToTable(ID_FUNC_ZUVSTATUS);
     ASSERT_NE(child, nullptr);
     auto* table = DYNAMIC_DOWNCAST(CZuvStatusTblView, child->GetActiveView());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetDialog()->GetNoOfColumns(), 6);
     EXPECT_EQ(table->GetDialog()->GetNoOfRows(), 4);
-    ::ShowWindow(child->m_hWnd, SW_MAXIMIZE);
-    win::PumpMessages();
-    display_->Flush();
+    Maximize(child);
     Save(display_->Grab(child->m_hWnd), QStringLiteral("zuv_status_table.png"));
 }
 

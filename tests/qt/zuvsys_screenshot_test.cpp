@@ -27,17 +27,12 @@
 namespace qtd::test {
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 class ZuvSysScreenshotTest : public AppWindowTest {};
 
 TEST_F(ZuvSysScreenshotTest, TheZuvSystemsOfAMobileRadio)
 {
-    CUiMChWnd* tree = Child(32840);
-    ASSERT_NE(tree, nullptr);
-    auto* doc = DYNAMIC_DOWNCAST(CTavikDoc, tree->GetActiveDocument());
+    CTavikDoc* doc = TreeDocument();
     ASSERT_NE(doc, nullptr);
-    doc->MakeContextCurrent();
     // A mobile radio with request-to-talk, messages and statuses and the
     // emergency mode (so remote monitor): all seven pages.
     ModelCaps& caps = doc->GetModelCaps();
@@ -58,9 +53,7 @@ TEST_F(ZuvSysScreenshotTest, TheZuvSystemsOfAMobileRadio)
     }
     CDbRange(systems.GetRecord(2).Get_Object(ZUVSYS_DOS_AUTO_MUTE)).SetValue(Am_Value(450));
 
-    ::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_ZUVSYS, 0), 0);
-    win::PumpMessages();
-    display_->Flush();
+    Command(ID_FUNC_ZUVSYS);
     CUiMChWnd* child = Child(ID_FUNC_ZUVSYS);
     ASSERT_NE(child, nullptr);
     auto* view = DYNAMIC_DOWNCAST(CZuvSysRecView, child->GetActiveView());
@@ -73,19 +66,10 @@ TEST_F(ZuvSysScreenshotTest, TheZuvSystemsOfAMobileRadio)
     ASSERT_EQ(tabs->count(), 7);
     EXPECT_EQ(tabs->tabText(4).remove(QLatin1Char('&')), Utf8(u8"ЗР"));
     EXPECT_EQ(tabs->tabText(5).remove(QLatin1Char('&')), Utf8(u8"Сообщение/Статус"));
-    ::ShowWindow(child->m_hWnd, SW_MAXIMIZE);
-    win::PumpMessages();
-    display_->Flush();
-
-    for (int i = sheet->GetPageCount() - 1; i >= 0; --i) {
-        sheet->SetActivePage(i);
-        display_->Flush();
-        ExpectLabelsWhole(display_->WidgetFor(sheet->GetPage(i)->m_hWnd));
-        Save(display_->Grab(child->m_hWnd), QStringLiteral("zuv_system_sheet_%1.png").arg(i + 1));
-    }
+    Maximize(child);
+    SavePages(child, sheet, QStringLiteral("zuv_system_sheet_%1.png"));
     QWidget* basic = display_->WidgetFor(sheet->GetPage(0)->m_hWnd);
-    QStringList edits;
-    for (QLineEdit* edit : basic->findChildren<QLineEdit*>()) edits << edit->text();
+    const QStringList edits = EditTexts(basic);
     EXPECT_TRUE(edits.contains(QStringLiteral("1231"))) << edits.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(edits.contains(QStringLiteral("111"))) << edits.join(QLatin1Char(' ')).toStdString();
     const QImage image = display_->Grab(child->m_hWnd);
@@ -94,18 +78,13 @@ TEST_F(ZuvSysScreenshotTest, TheZuvSystemsOfAMobileRadio)
     Save(image, QStringLiteral("zuv_system_sheet.png"));
 
     // The table: one row per system; 33888 on the table goes back to the sheet.
-    ::SendMessage(child->GetActiveView()->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
-    win::PumpMessages();
-    display_->Flush();
-    child = Child(ID_FUNC_ZUVSYS);
+    child = SwitchToTable(ID_FUNC_ZUVSYS);
     ASSERT_NE(child, nullptr);
     auto* table = DYNAMIC_DOWNCAST(CZuvSysTblView, child->GetActiveView());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetDialog()->GetNoOfColumns(), 37);
     EXPECT_EQ(table->GetDialog()->GetNoOfRows(), 3);
-    ::ShowWindow(child->m_hWnd, SW_MAXIMIZE);
-    win::PumpMessages();
-    display_->Flush();
+    Maximize(child);
     Save(display_->Grab(child->m_hWnd), QStringLiteral("zuv_system_table.png"));
     ::SendMessage(table->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FUNC_ZUVSYS, 0), 0);
     win::PumpMessages();
