@@ -1070,6 +1070,13 @@ void Display::SyncTree(View& v, win::Window& w)
         const bool expanded = (data.state & TVIS_EXPANDED) != 0;
         if (item->isExpanded() != expanded) item->setExpanded(expanded);
         item->setBackground(0, h == state.dropHilite ? tree->palette().brush(QPalette::Highlight) : QBrush());
+        // What the item opens holds an invalid field: red text and a warning
+        // sign, as on the tab of such a page.
+        if (item->data(0, kInvalidCellRole).toBool() != data.marked) {
+            item->setData(0, kInvalidCellRole, data.marked);
+            item->setForeground(0, data.marked ? QBrush(InvalidMarkColour()) : QBrush());
+            item->setIcon(0, data.marked ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+        }
     }
     auto selected = v.treeItems.find(state.selected);
     QTreeWidgetItem* want = selected == v.treeItems.end() ? nullptr : selected->second;

@@ -14,6 +14,7 @@
 #include "platform/ui/ui_tree.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A record-set node: (window id, template, part key, the field naming the
@@ -76,6 +77,14 @@ public:
     // Lists the records of a record-set node again.
     void RefreshRecSetNode(HTREEITEM item);
 
+    // ---- Invalid marks
+    // Marks the nodes whose window shows an invalid field of the document,
+    // so that the user finds it from the tree: a window's node, a record's
+    // node (a field of that record) and the nodes above a marked one; clears
+    // the other marks. At idle, looking again only after the model or the
+    // document's invalid marks changed.
+    void MarkInvalidNodes();
+
     // ---- Drag and drop
     BOOL CanDragItem(HTREEITEM item) override;
     DROPEFFECT OnDragOver(CUiDragData* data, DWORD keyState, CPoint point) override;
@@ -83,11 +92,21 @@ public:
     BOOL CanInProcDragItemBeDroppedOn(CUiDragData* data, HTREEITEM target, DWORD keyState) override;
 
 protected:
+    DECLARE_MESSAGE_MAP()
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     void OnNodeAdded(HTREEITEM item, CUiTreeNodeInfo* info) override;
     void OnNodeRemoving(HTREEITEM item, CUiTreeNodeInfo* info) override;
     struct Tracker;
     Tracker* FindTracker(HTREEITEM item) const;
     std::vector<std::unique_ptr<Tracker>> m_trackers;
+    // What the marks were made from: the model's edits, the document's
+    // changes of invalid marks, the number of nodes.
+    struct MarkedFrom {
+        unsigned long edits = 0, marks = 0;
+        size_t nodes = 0;
+        bool operator==(const MarkedFrom& o) const { return edits == o.edits && marks == o.marks && nodes == o.nodes; }
+    };
+    std::optional<MarkedFrom> m_markedFrom;
 };
 
 // The tree base of the application's tree view.
