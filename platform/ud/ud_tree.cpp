@@ -128,7 +128,7 @@ HTREEITEM CudTreeVw::FindRecSetNode(Am_Slot_Key partKey) const
 
 LRESULT CudTreeVw::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 {
-    MarkInvalidNodes();
+    if (std::chrono::steady_clock::now() - m_markedAt >= 10 * m_markingTook) MarkInvalidNodes();
     return 0;
 }
 
@@ -151,6 +151,7 @@ void CudTreeVw::MarkInvalidNodes()
     const MarkedFrom now{Am_Get_Engine_Stats().edits, doc->GetInvalidMarksChanges(), m_nodes.size()};
     if (m_markedFrom && *m_markedFrom == now) return;
     m_markedFrom = now;
+    const auto start = std::chrono::steady_clock::now();
 
     // Where each invalid field is shown: its window, and its record if any.
     struct Shown {
@@ -191,6 +192,8 @@ void CudTreeVw::MarkInvalidNodes()
             marked.push_back(up);
     }
     win::TreeSetMarks(m_tree.m_hWnd, marked);
+    m_markedAt = std::chrono::steady_clock::now();
+    m_markingTook = m_markedAt - start;
 }
 
 BOOL CudTreeVw::IsRecNode(HTREEITEM item) const

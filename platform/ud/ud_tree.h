@@ -13,6 +13,7 @@
 #include "platform/db/db.h"
 #include "platform/ui/ui_tree.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -81,8 +82,10 @@ public:
     // Marks the nodes whose window shows an invalid field of the document,
     // so that the user finds it from the tree: a window's node, a record's
     // node (a field of that record) and the nodes above a marked one; clears
-    // the other marks. At idle, looking again only after the model or the
-    // document's invalid marks changed.
+    // the other marks. Looks again only after the model or the document's
+    // invalid marks changed. At idle it also waits ten times as long as the
+    // last look took, so that a burst of edits (a table being filled) is not
+    // slowed by looking after each of them.
     void MarkInvalidNodes();
 
     // ---- Drag and drop
@@ -107,6 +110,8 @@ protected:
         bool operator==(const MarkedFrom& o) const { return edits == o.edits && marks == o.marks && nodes == o.nodes; }
     };
     std::optional<MarkedFrom> m_markedFrom;
+    std::chrono::steady_clock::time_point m_markedAt;
+    std::chrono::steady_clock::duration m_markingTook{};
 };
 
 // The tree base of the application's tree view.

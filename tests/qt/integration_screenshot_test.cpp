@@ -450,6 +450,7 @@ TEST_F(IntegrationScreenshotTest, TheTreeMarksTheNodesOfWindowsHoldingAnInvalidF
     const auto settle = [&] {
         win::PumpMessages();
         app_->OnIdle(0);
+        view->MarkInvalidNodes(); // as the next idle does once its pause is over
         display_->Flush();
     };
     const auto expectMarks = [&](const std::vector<HTREEITEM>& marked) {

@@ -829,9 +829,9 @@ std::string CurrentTab(const Screen& s)
 
 // The radio configuration of a technician's codeplug, its pages gone
 // through by Ctrl+PgDn: every control of each page is drawn enabled or
-// disabled as the model has it, the password edit (not applying while the
-// password is off) included, and the tab of each page shown lies inside the
-// window.
+// disabled as the model has it, and the password edit follows its check box
+// (it does not apply while the password is off); the tab of each page shown
+// lies inside the window.
 TEST_F(RealDisplay, TheRadioConfigurationPagesShowTheModelsEnabledState)
 {
     const fs::path codeplug = dir_ / "richest.cpg";
@@ -855,7 +855,7 @@ TEST_F(RealDisplay, TheRadioConfigurationPagesShowTheModelsEnabledState)
     ASSERT_TRUE(Click(*first));
     Shot("radcfg_02_first_page");
 
-    constexpr int kPassword = 2425;
+    static constexpr int kPassword = 2425, kPasswordEnable = 2416;
     bool passwordSeen = false;
     std::string current;
     for (int page = 0; page < 24; ++page) {
@@ -873,13 +873,31 @@ TEST_F(RealDisplay, TheRadioConfigurationPagesShowTheModelsEnabledState)
                 if (const std::optional<bool> model = EnabledInModel(s, t.id)) {
                     EXPECT_EQ(t.enabled, *model) << "control " << t.id << " \"" << t.text << "\" on " << current;
                 }
-        if (const Thing* password = s.Control(kPassword)) {
+        if (current == "Пароль" && !passwordSeen) {
             passwordSeen = true;
+            s = WaitFor("the password page", [](const Screen& now) {
+                return CurrentTab(now) == "Пароль" && now.Control(kPassword) != nullptr;
+            });
+            const Thing* password = s.Control(kPassword);
+            ASSERT_NE(password, nullptr);
             const std::optional<bool> model = EnabledInModel(s, kPassword);
             ASSERT_TRUE(model.has_value()) << s.windows;
-            EXPECT_FALSE(*model) << "the codeplug's password is off";
-            EXPECT_FALSE(password->enabled);
+            EXPECT_EQ(password->enabled, *model);
             Shot("radcfg_03_password_page");
+            // The password switched by its check box: the edit follows the
+            // model both ways, drawn disabled while the password does not apply.
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool before = *EnabledInModel(s, kPassword);
+                const Thing* enable = s.Control(kPasswordEnable);
+                ASSERT_NE(enable, nullptr) << s.windows;
+                ASSERT_TRUE(Click(*enable, 1, 6));
+                s = WaitFor("the password edit switched", [&](const Screen& now) {
+                    const std::optional<bool> model = EnabledInModel(now, kPassword);
+                    const Thing* edit = now.Control(kPassword);
+                    return model && *model != before && edit && edit->enabled == *model;
+                });
+                Shot(before ? "radcfg_04_password_off" : "radcfg_05_password_on");
+            }
         }
         ASSERT_TRUE(Key("ctrl+Next"));
         const std::string before = current;
