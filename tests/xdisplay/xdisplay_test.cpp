@@ -210,8 +210,10 @@ Screen ParseDump(const std::string& text)
     std::stringstream in(text.substr(screen + 9));
     std::string l;
     while (std::getline(in, l)) {
+        // (A line of many thousand characters - a control holding a long
+        // text - is nothing to click, and too long for the expression.)
         std::smatch m;
-        if (!std::regex_match(l, m, line)) continue;
+        if (l.size() > 2000 || !std::regex_match(l, m, line)) continue;
         Thing t;
         t.kind = m[1];
         t.id = m[2].matched ? std::stoi(m[2]) : 0;
