@@ -1001,7 +1001,16 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
             tab->SetMarks(marks);
         }
         break;
-    case win::Kind::Grid: SyncGrid(v, w, (changes & (win::ChangeItems | win::ChangeStyle)) != 0); break;
+    case win::Kind::Grid: {
+        const bool rebuild = (changes & (win::ChangeItems | win::ChangeStyle)) != 0;
+        if (v.widget && !v.widget->isVisible()) {
+            gridsDirty_[v.hwnd] = gridsDirty_[v.hwnd] || rebuild;
+            ScheduleFlush();
+        } else {
+            SyncGrid(v, w, rebuild);
+        }
+        break;
+    }
     case win::Kind::ToolBar: SyncToolBar(v, w); break;
     case win::Kind::StatusBar: SyncStatusBar(v, w); break;
     default: break;
@@ -1070,6 +1079,13 @@ void Display::SyncTree(View& v, win::Window& w)
         const bool expanded = (data.state & TVIS_EXPANDED) != 0;
         if (item->isExpanded() != expanded) item->setExpanded(expanded);
         item->setBackground(0, h == state.dropHilite ? tree->palette().brush(QPalette::Highlight) : QBrush());
+        // What the item opens holds an invalid field: red text and a warning
+        // sign, as on the tab of such a page.
+        if (item->data(0, kInvalidCellRole).toBool() != data.marked) {
+            item->setData(0, kInvalidCellRole, data.marked);
+            item->setForeground(0, data.marked ? QBrush(InvalidMarkColour()) : QBrush());
+            item->setIcon(0, data.marked ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+        }
     }
     auto selected = v.treeItems.find(state.selected);
     QTreeWidgetItem* want = selected == v.treeItems.end() ? nullptr : selected->second;
@@ -1398,10 +1414,20 @@ void Display::ScheduleFlush()
     });
 }
 
+void Display::SyncDirtyGrids()
+{
+    std::map<HWND, bool> dirty;
+    dirty.swap(gridsDirty_);
+    for (const auto& [h, rebuild] : dirty)
+        if (View* v = Find(h))
+            if (win::Window* w = win::WindowFromHandle(h)) SyncGrid(*v, *w, rebuild);
+}
+
 void Display::Flush()
 {
     flushScheduled_ = false;
     SyncGuard guard(syncing_);
+    SyncDirtyGrids();
     std::vector<View*> frames;
     for (auto& [h, v] : views_) {
         if (v->main) frames.push_back(v.get());
@@ -1497,6 +1523,8 @@ void Display::WindowShown(HWND hwnd, bool visible)
     View* v = Ensure(hwnd);
     if (!v) return;
     SyncGuard guard(syncing_);
+    // Grids about to come into sight show their cells as they are.
+    if (visible) SyncDirtyGrids();
     if (v->topLevel && v->widget) {
         if (visible) {
             const bool first = !v->shownOnce;

@@ -30,6 +30,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -190,6 +191,10 @@ private:
     void SyncContent(View& v, win::Window& w, unsigned changes);
     void SyncTree(View& v, win::Window& w);
     void SyncGrid(View& v, win::Window& w, bool rebuild);
+    // The grids not in sight whose cells changed (with whether a rebuild is
+    // due): a table being filled cell by cell is drawn once, at the flush.
+    std::map<HWND, bool> gridsDirty_;
+    void SyncDirtyGrids();
     void SyncToolBar(View& v, win::Window& w);
     void SyncStatusBar(View& v, win::Window& w);
     void ShowInvalidMark(View& v, win::Window& w);

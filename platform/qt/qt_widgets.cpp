@@ -486,7 +486,7 @@ void TabBox::SetTabs(const QStringList& texts, int current)
         for (const QString& t : texts) bar_->addTab(t);
     }
     if (current >= 0 && current < bar_->count() && bar_->currentIndex() != current) bar_->setCurrentIndex(current);
-    resizeEvent(nullptr);
+    Layout();
 }
 
 void TabBox::SetMarks(const std::vector<bool>& marked)
@@ -505,10 +505,44 @@ bool TabBox::Marked(int index) const
     return bar_->tabData(index).toBool();
 }
 
-void TabBox::resizeEvent(QResizeEvent*)
+void TabBox::resizeEvent(QResizeEvent*) { Layout(); }
+
+void TabBox::showEvent(QShowEvent*)
+{
+    // Watch the widgets around the box as they are now.
+    std::vector<QPointer<QWidget>> now;
+    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) now.emplace_back(w);
+    for (const QPointer<QWidget>& w : watched_)
+        if (w && std::find(now.begin(), now.end(), w) == now.end()) w->removeEventFilter(this);
+    for (const QPointer<QWidget>& w : now)
+        if (std::find(watched_.begin(), watched_.end(), w) == watched_.end()) w->installEventFilter(this);
+    watched_ = std::move(now);
+    Layout();
+}
+
+bool TabBox::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) Layout();
+    return QWidget::eventFilter(object, event);
+}
+
+int TabBox::ShownWidth() const
+{
+    // The box's own rectangle cut by each widget around it, up to its window.
+    QRect shown = rect();
+    QPoint at(0, 0); // the box's origin in the coordinates of `w`
+    for (const QWidget* w = this; !w->isWindow() && w->parentWidget();) {
+        at += w->pos();
+        w = w->parentWidget();
+        shown &= w->rect().translated(-at);
+    }
+    return shown.isEmpty() ? width() : std::min(width(), shown.right() + 1);
+}
+
+void TabBox::Layout()
 {
     const int barHeight = bar_->count() ? bar_->sizeHint().height() : 0;
-    bar_->setGeometry(2, 0, std::max(0, width() - 4), barHeight);
+    bar_->setGeometry(2, 0, std::max(0, ShownWidth() - 4), barHeight);
     panel_->setGeometry(0, std::max(0, barHeight - 1), width(), std::max(0, height() - barHeight + 1));
     bar_->raise();
 }

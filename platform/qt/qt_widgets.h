@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -144,10 +145,17 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // The row of tabs ends where the windows around the box cut it off (a
+    // sheet wider than its window), so that its scroll arrows stay in sight.
+    void Layout();
+    int ShownWidth() const;
     QTabBar* bar_;
     QFrame* panel_;
+    std::vector<QPointer<QWidget>> watched_; // the widgets around the box, whose size cuts it off
 };
 
 class TreeBox : public QTreeWidget {

@@ -128,6 +128,7 @@ QString DescribeScreen(Display& display)
                 const QRect r = tree->visualItemRect(*it);
                 if (r.isEmpty() || !tree->viewport()->rect().intersects(r)) continue;
                 out += QStringLiteral("tree-item ") + Quoted((*it)->text(0)) + Place(tree->viewport(), r) +
+                       ((*it)->data(0, kInvalidCellRole).toBool() ? QStringLiteral(" invalid") : QString()) +
                        QLatin1Char('\n');
             }
         }

@@ -1,7 +1,10 @@
 #include "platform/ud/ud_tree.h"
 
+#include "platform/ui/ui_doc.h"
 #include "platform/ui/ui_frames.h"
+#include "platform/ui/ui_winrep.h"
 #include "platform/win/resources.h"
+#include "platform/win/window.h"
 
 #include <algorithm>
 
@@ -45,6 +48,10 @@ struct CudTreeVw::Tracker : public Am_Slot_Watcher {
         if (!refreshing) view->RefreshRecSetNode(item);
     }
 };
+
+BEGIN_MESSAGE_MAP(CudTreeVw, CUiTreeVw)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
 
 CudTreeVw::CudTreeVw() = default;
 
@@ -117,6 +124,76 @@ HTREEITEM CudTreeVw::FindRecSetNode(Am_Slot_Key partKey) const
     for (const auto& t : m_trackers)
         if (t->info->GetPartKey() == partKey) return t->item;
     return nullptr;
+}
+
+LRESULT CudTreeVw::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    if (std::chrono::steady_clock::now() - m_markedAt >= 10 * m_markingTook) MarkInvalidNodes();
+    return 0;
+}
+
+namespace {
+
+// The record of the record set that holds `field` (at any depth), or null.
+Am_Object RecordOf(const Am_Object& field)
+{
+    for (Am_Object o = field.Get_Owner(); o.Valid(); o = o.Get_Owner())
+        if (CDbRecSet::Is(o.Get_Owner())) return o;
+    return Am_Object();
+}
+
+} // namespace
+
+void CudTreeVw::MarkInvalidNodes()
+{
+    auto* doc = dynamic_cast<CUiDoc*>(GetDocument());
+    if (!doc || !m_tree.m_hWnd) return;
+    const MarkedFrom now{Am_Get_Engine_Stats().edits, doc->GetInvalidMarksChanges(), m_nodes.size()};
+    if (m_markedFrom && *m_markedFrom == now) return;
+    m_markedFrom = now;
+    const auto start = std::chrono::steady_clock::now();
+
+    // Where each invalid field is shown: its window, and its record if any.
+    struct Shown {
+        UINT windowId;
+        Am_Object record;
+    };
+    std::vector<Shown> shown;
+    const CUiWinIDMap& map = doc->GetWinIDMap();
+    for (const Am_Object& field : doc->GetInvalidFields()) {
+        CUiCtrlRepSlot slot;
+        const Am_Object record = RecordOf(field);
+        // A field of a record is tied on the record's prototype or on its set.
+        if (map.FindCtrlRepSlot(field, slot) ||
+            (record.Valid() && map.FindCtrlRepSlot(record.Get_Owner(), field.Get_Key(), slot)))
+            shown.push_back({slot.windowId, record});
+    }
+
+    std::vector<HTREEITEM> marked;
+    for (const auto& [item, node] : m_nodes) {
+        bool on = false;
+        if (auto* rec = dynamic_cast<CudTreeRecNodeInfo*>(node.info.get())) {
+            const CDbRecSet set = GetNodeRecSet(item);
+            const Am_Object record = set.Valid() ? set.GetRecord(rec->GetRecNum()) : Am_Object();
+            on = record.Valid() && std::any_of(shown.begin(), shown.end(), [&](const Shown& s) {
+                     return s.windowId == rec->GetRecSetInfo()->GetWindowId() && s.record == record;
+                 });
+        } else {
+            UINT windowId = 0;
+            if (auto* set = dynamic_cast<CudTreeRecSetNodeInfo*>(node.info.get())) windowId = set->GetWindowId();
+            if (auto* window = dynamic_cast<CUiTreeNonRecNodeInfo*>(node.info.get())) windowId = window->GetWindowId();
+            on = windowId && std::any_of(shown.begin(), shown.end(),
+                                         [&](const Shown& s) { return s.windowId == windowId; });
+        }
+        // The headings above a marked node are marked too: a closed heading
+        // still tells where to look.
+        for (HTREEITEM up = on ? item : nullptr; up && std::find(marked.begin(), marked.end(), up) == marked.end();
+             up = m_tree.GetParentItem(up))
+            marked.push_back(up);
+    }
+    win::TreeSetMarks(m_tree.m_hWnd, marked);
+    m_markedAt = std::chrono::steady_clock::now();
+    m_markingTook = m_markedAt - start;
 }
 
 BOOL CudTreeVw::IsRecNode(HTREEITEM item) const

@@ -13,7 +13,9 @@
 #include "platform/db/db.h"
 #include "platform/ui/ui_tree.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A record-set node: (window id, template, part key, the field naming the
@@ -76,6 +78,16 @@ public:
     // Lists the records of a record-set node again.
     void RefreshRecSetNode(HTREEITEM item);
 
+    // ---- Invalid marks
+    // Marks the nodes whose window shows an invalid field of the document,
+    // so that the user finds it from the tree: a window's node, a record's
+    // node (a field of that record) and the nodes above a marked one; clears
+    // the other marks. Looks again only after the model or the document's
+    // invalid marks changed. At idle it also waits ten times as long as the
+    // last look took, so that a burst of edits (a table being filled) is not
+    // slowed by looking after each of them.
+    void MarkInvalidNodes();
+
     // ---- Drag and drop
     BOOL CanDragItem(HTREEITEM item) override;
     DROPEFFECT OnDragOver(CUiDragData* data, DWORD keyState, CPoint point) override;
@@ -83,11 +95,23 @@ public:
     BOOL CanInProcDragItemBeDroppedOn(CUiDragData* data, HTREEITEM target, DWORD keyState) override;
 
 protected:
+    DECLARE_MESSAGE_MAP()
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     void OnNodeAdded(HTREEITEM item, CUiTreeNodeInfo* info) override;
     void OnNodeRemoving(HTREEITEM item, CUiTreeNodeInfo* info) override;
     struct Tracker;
     Tracker* FindTracker(HTREEITEM item) const;
     std::vector<std::unique_ptr<Tracker>> m_trackers;
+    // What the marks were made from: the model's edits, the document's
+    // changes of invalid marks, the number of nodes.
+    struct MarkedFrom {
+        unsigned long edits = 0, marks = 0;
+        size_t nodes = 0;
+        bool operator==(const MarkedFrom& o) const { return edits == o.edits && marks == o.marks && nodes == o.nodes; }
+    };
+    std::optional<MarkedFrom> m_markedFrom;
+    std::chrono::steady_clock::time_point m_markedAt;
+    std::chrono::steady_clock::duration m_markingTook{};
 };
 
 // The tree base of the application's tree view.

@@ -79,10 +79,16 @@ void CUiDoc::SetFieldInvalid(const Am_Object& field, bool invalid)
 {
     auto it = std::find(m_invalidFields.begin(), m_invalidFields.end(), field);
     if (it != m_invalidFields.end()) {
-        if (!invalid) m_invalidFields.erase(it);
+        if (!invalid) {
+            m_invalidFields.erase(it);
+            ++m_invalidMarksChanges;
+        }
         return;
     }
-    if (invalid) m_invalidFields.push_back(field);
+    if (invalid) {
+        m_invalidFields.push_back(field);
+        ++m_invalidMarksChanges;
+    }
 }
 
 BOOL CUiDoc::DoCustomFileSave(CFileDialog* dialog)
@@ -120,6 +126,7 @@ void CUiDoc::MakeContextCurrent()
 void CUiDoc::DeleteContents()
 {
     m_invalidFields.clear();
+    ++m_invalidMarksChanges;
     m_winIdMap.RemoveAll();
     CDocument::DeleteContents();
 }

@@ -78,13 +78,21 @@ public:
 
     // Marks a field (a field object of the database) invalid or valid again.
     void SetFieldInvalid(const Am_Object& field, bool invalid);
-    void ClearInvalidFields() { m_invalidFields.clear(); }
+    void ClearInvalidFields()
+    {
+        m_invalidFields.clear();
+        ++m_invalidMarksChanges;
+    }
+    // Counts the changes of the fields marked invalid (SetFieldInvalid and
+    // the rest): a view that shows the marks looks again when it moved.
+    unsigned long GetInvalidMarksChanges() const { return m_invalidMarksChanges; }
     // Exchanges the fields marked invalid and the window representations
     // with those kept elsewhere (an open keeps the old ones aside until it
     // has gone through).
     void SwapUiContents(std::vector<Am_Object>& invalidMarks, CUiWinIDMap& winIds) noexcept
     {
         m_invalidFields.swap(invalidMarks);
+        ++m_invalidMarksChanges;
         m_winIdMap.Swap(winIds);
     }
 
@@ -114,6 +122,7 @@ public:
 
 private:
     std::vector<Am_Object> m_invalidFields;
+    unsigned long m_invalidMarksChanges = 0;
     CUiWinIDMap m_winIdMap;
 };
 

@@ -97,10 +97,15 @@ void CUiMChWnd::OnUpdateFrameTitle(BOOL addToTitle)
 
 LRESULT CUiMChWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
-    // The window the view hosts (a sheet, say) brings itself up to date.
-    if (auto* view = DYNAMIC_DOWNCAST(CUiHostVw, GetActiveView()))
+    // The window the view hosts (a sheet, say) brings itself up to date;
+    // another view (a tree) does so itself.
+    CView* active = GetActiveView();
+    if (auto* view = DYNAMIC_DOWNCAST(CUiHostVw, active)) {
         if (CWnd* child = view->GetChildWnd(); child && child->m_hWnd)
             child->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+    } else if (active && active->m_hWnd) {
+        active->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+    }
     return 0;
 }
 

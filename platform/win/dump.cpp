@@ -48,6 +48,7 @@ void DumpTreeItems(std::ostringstream& out, const Window* w, const std::vector<H
         if (w->tree.selected == h) out << " selected";
         if (item.state & TVIS_EXPANDED) out << " expanded";
         if (item.data) out << " data=" << item.data;
+        if (item.marked) out << " invalid";
         out << "\n";
         DumpTreeItems(out, w, item.kids, depth + 1);
     }

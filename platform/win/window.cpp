@@ -660,6 +660,20 @@ void TabSetMarks(HWND tab, const std::vector<bool>& marked)
     if (changed) NotifyChanged(tab, ChangeItems);
 }
 
+void TreeSetMarks(HWND tree, const std::vector<HTREEITEM>& marked)
+{
+    Window* w = WindowFromHandle(tree);
+    if (!w || w->kind != Kind::Tree) return;
+    bool changed = false;
+    for (auto& [h, item] : w->tree.items) {
+        const bool on = std::find(marked.begin(), marked.end(), h) != marked.end();
+        if (item.marked == on) continue;
+        item.marked = on;
+        changed = true;
+    }
+    if (changed) NotifyChanged(tree, ChangeItems);
+}
+
 void GridSetColumnHidden(HWND grid, int column, bool hidden)
 {
     Window* w = GridOf(grid);

@@ -99,6 +99,7 @@ struct TreeItem {
     int children = -1;        // cChildren as set; -1 = count the real children
     HTREEITEM parent = nullptr;
     std::vector<HTREEITEM> kids;
+    bool marked = false;      // what it opens holds an invalid field
 };
 
 struct TreeState {
@@ -379,6 +380,9 @@ bool HoldsInvalidMark(HWND hwnd);
 // Marks the tabs of a tab control whose pages hold an invalid field (the
 // others are cleared); the display shows them distinctly.
 void TabSetMarks(HWND tab, const std::vector<bool>& marked);
+// Marks the items `marked` of a tree (what they open holds an invalid field)
+// and clears the marks of the others.
+void TreeSetMarks(HWND tree, const std::vector<HTREEITEM>& marked);
 
 // The help topic of a control of a dialog template that names none
 // (GetWindowContextHelpId answers it): the

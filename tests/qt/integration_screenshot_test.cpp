@@ -8,6 +8,8 @@
 #include "document/cmd_enable.h"
 #include "document/doc_versions.h"
 #include "document/tavik_doc.h"
+#include "document/tavik_view.h"
+#include "conventional/cnvper_db.h"
 #include "identity/mdf_db.h"
 #include "identity/model_caps.h"
 #include "identity/radinfo_db.h"
@@ -30,6 +32,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace qtd::test {
 namespace {
@@ -318,6 +321,169 @@ TEST_F(IntegrationScreenshotTest, TheRadioConfigurationByKeyboardWithAnInvalidPa
     for (int i = 0; i < count; ++i) {
         EXPECT_FALSE(marked(i)) << i;
         EXPECT_FALSE(TabMarked(*tabs, i)) << i;
+    }
+}
+
+// The radio configuration's tab row stays inside its window however narrow
+// the window is made: the tabs that do not fit are behind scroll arrows, and
+// the keyboard brings every page's tab into sight.
+TEST_F(IntegrationScreenshotTest, TheRadioConfigurationTabRowStaysInsideANarrowWindow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = win::Utf8ToCp1251(folder.filePath(QStringLiteral("richest.cpg")).toStdString());
+    MakeRichestCodeplug(path);
+    ASSERT_NE(app_->OpenDocumentFile(path.c_str()), nullptr);
+    win::PumpMessages();
+    Command(ID_FEAT_RADCFG);
+    CUiMChWnd* child = Child(ID_FEAT_RADCFG);
+    ASSERT_NE(child, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CRadCfgNRecView, child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CRadCfgPSheet* sheet = view->GetSheet();
+    auto* tabs = display_->WidgetFor(sheet->m_hWnd)->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* w = display_->WidgetFor(child->m_hWnd); w && !sub; w = w->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(w);
+    ASSERT_NE(sub, nullptr);
+    const int count = sheet->GetPageCount();
+    ASSERT_GE(count, 15);
+
+    // The window as it opens in the main window of 1024x720, then narrower.
+    const QSize sizes[] = {sub->size(), {760, 520}, {560, 460}, {420, 400}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        Resize(ID_FEAT_RADCFG, size.width(), size.height());
+        sheet->SetActivePage(0);
+        win::PumpMessages();
+        display_->Flush();
+        // The row, arrows included, ends inside the window's client area.
+        QWidget* client = sub->widget();
+        ASSERT_NE(client, nullptr);
+        const QRect row(tabs->mapTo(client, QPoint(0, 0)), tabs->size());
+        EXPECT_GE(row.left(), 0);
+        EXPECT_LE(row.right(), client->width() - 1);
+        int widthOfAll = 0;
+        for (int i = 0; i < count; ++i) widthOfAll += tabs->tabRect(i).width();
+        bool arrows = false;
+        for (const QToolButton* arrow : tabs->findChildren<QToolButton*>())
+            if (arrow->isVisible()) {
+                arrows = true;
+                EXPECT_LE(arrow->mapTo(client, QPoint(arrow->width(), 0)).x(), client->width()) << "an arrow outside";
+            }
+        EXPECT_EQ(arrows, widthOfAll > tabs->width());
+        Save(display_->Grab(child->m_hWnd),
+             QStringLiteral("radcfg_tabs_%1x%2.png").arg(size.width()).arg(size.height()));
+
+        // Ctrl+PgUp from the first page goes round to the last; every tab
+        // comes into sight as the keys go through the pages.
+        for (int step = 0; step < count; ++step) {
+            const HWND focus = ::GetNextDlgTabItem(sheet->GetActivePage()->m_hWnd, nullptr, FALSE);
+            ASSERT_NE(focus, nullptr);
+            ASSERT_TRUE(win::input::Focus(focus));
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_PageUp, Qt::ControlModifier);
+            QApplication::sendEvent(display_->WidgetFor(focus), &event);
+            QCoreApplication::processEvents();
+            win::PumpMessages();
+            display_->Flush();
+            const int shown = (count - 1 - step) % count;
+            EXPECT_EQ(sheet->GetActiveIndex(), shown);
+            EXPECT_TRUE(TabInSight(*tabs, shown)) << shown;
+        }
+    }
+}
+
+// The codeplug's tree marks the node of a window that shows an invalid
+// field (a record's node for a field of that record) and the headings above
+// it, in the model and on the screen, whether the field was found invalid
+// in the model or marked so by the document; valid again, nothing is marked.
+TEST_F(IntegrationScreenshotTest, TheTreeMarksTheNodesOfWindowsHoldingAnInvalidField)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = win::Utf8ToCp1251(folder.filePath(QStringLiteral("richest.cpg")).toStdString());
+    MakeRichestCodeplug(path);
+    auto* doc = dynamic_cast<CUiDoc*>(app_->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(doc, nullptr);
+    win::PumpMessages();
+    CUiMChWnd* child = Child(kTreeWindowId);
+    ASSERT_NE(child, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CTavikView, child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    auto* screenTree = qobject_cast<QTreeWidget*>(display_->WidgetFor(tree.m_hWnd));
+    ASSERT_NE(screenTree, nullptr);
+
+    const HTREEITEM personalities = view->FindNodeByLabel(IDS_CNVPER);
+    const HTREEITEM configuration = view->FindNodeByLabel(IDS_RADCFG);
+    ASSERT_NE(personalities, nullptr);
+    ASSERT_NE(configuration, nullptr);
+    const CDbRecSet set = view->GetNodeRecSet(personalities);
+    if (set.GetNumberOfRecords() < 2) {
+        ASSERT_TRUE(set.AddRecordsAtEnd(2 - set.GetNumberOfRecords()));
+    }
+    win::PumpMessages();
+    HTREEITEM second = tree.GetNextSiblingItem(tree.GetChildItem(personalities));
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(view->GetNodeRecNum(second), 2);
+    HTREEITEM first = tree.GetChildItem(personalities);
+    const auto withHeadings = [&](HTREEITEM item) {
+        std::vector<HTREEITEM> out;
+        for (; item; item = tree.GetParentItem(item)) out.push_back(item);
+        return out;
+    };
+    std::vector<HTREEITEM> secondUp = withHeadings(second), firstUp = withHeadings(first);
+    const Am_Object gain = DbPart(RADCFG_OBJ).Get_Object(4152);
+
+    struct Case {
+        const char* name;
+        Am_Object field;
+        bool byTheDocument; // marked by the document, not found invalid in the model
+        std::vector<HTREEITEM> marked;
+    };
+    const Case cases[] = {
+        {"personality_alias", set.GetRecord(2).Get_Part(CNVPER_ALIAS), false, secondUp},
+        {"configuration_gain", gain, false, withHeadings(configuration)},
+        {"document_mark", set.GetRecord(1).Get_Part(CNVPER_ALIAS), true, firstUp},
+    };
+    const auto settle = [&] {
+        win::PumpMessages();
+        app_->OnIdle(0);
+        view->MarkInvalidNodes(); // as the next idle does once its pause is over
+        display_->Flush();
+    };
+    const auto expectMarks = [&](const std::vector<HTREEITEM>& marked) {
+        const win::Window* w = win::WindowFromHandle(tree.m_hWnd);
+        ASSERT_NE(w, nullptr);
+        for (const auto& [h, item] : w->tree.items) {
+            const bool want = std::find(marked.begin(), marked.end(), h) != marked.end();
+            EXPECT_EQ(item.marked, want) << item.text;
+            QTreeWidgetItem* shown = nullptr;
+            for (QTreeWidgetItemIterator it(screenTree); *it && !shown; ++it)
+                if ((*it)->data(0, Qt::UserRole).value<quintptr>() == reinterpret_cast<quintptr>(h)) shown = *it;
+            ASSERT_NE(shown, nullptr) << item.text;
+            EXPECT_EQ(shown->foreground(0).color() == InvalidMarkColour(), want) << item.text;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.field.Valid());
+        if (c.byTheDocument)
+            doc->SetFieldInvalid(c.field, true);
+        else
+            c.field.Set(SLOT_VALID, false);
+        settle();
+        expectMarks(c.marked);
+        for (HTREEITEM h : c.marked) tree.Expand(h, TVE_EXPAND);
+        settle();
+        Save(display_->Grab(child->m_hWnd), QStringLiteral("tree_invalid_%1.png").arg(QLatin1String(c.name)));
+        if (c.byTheDocument)
+            doc->SetFieldInvalid(c.field, false);
+        else
+            c.field.Set(SLOT_VALID, true);
+        settle();
+        expectMarks({});
     }
 }
 

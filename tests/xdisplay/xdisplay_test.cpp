@@ -10,7 +10,9 @@
 // (scripts/setup.sh installs them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -168,6 +170,7 @@ struct Thing {
     bool enabled = true;
     bool invalid = false; // drawn with the invalid mark
     std::string second;   // a cell's column (after its row in `id`)
+    std::string top;      // the title of the top-level window it was listed under
 };
 
 struct Screen {
@@ -207,8 +210,10 @@ Screen ParseDump(const std::string& text)
     std::stringstream in(text.substr(screen + 9));
     std::string l;
     while (std::getline(in, l)) {
+        // (A line of many thousand characters - a control holding a long
+        // text - is nothing to click, and too long for the expression.)
         std::smatch m;
-        if (!std::regex_match(l, m, line)) continue;
+        if (l.size() > 2000 || !std::regex_match(l, m, line)) continue;
         Thing t;
         t.kind = m[1];
         t.id = m[2].matched ? std::stoi(m[2]) : 0;
@@ -226,6 +231,7 @@ Screen ParseDump(const std::string& text)
         const std::string flags = m[9];
         t.enabled = flags.find(" disabled") == std::string::npos;
         t.invalid = flags.find(" invalid") != std::string::npos;
+        t.top = t.kind == "top" ? t.text : s.things.empty() ? std::string() : s.things.back().top;
         s.things.push_back(t);
     }
     return s;
@@ -309,19 +315,21 @@ protected:
         return {};
     }
 
-    // The program, with the codeplug file `open` opened when one is given.
-    bool StartProgram(const fs::path& open = {})
+    // The program, with the codeplug file `open` opened when one is given;
+    // `env` changes its environment further ("NAME=value").
+    bool StartProgram(const fs::path& open = {}, const std::vector<std::string>& env = {})
     {
         std::string asan = "ASAN_OPTIONS=detect_leaks=0";
         if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = std::string("ASAN_OPTIONS=") + old + ":detect_leaks=0";
         std::vector<std::string> args = {program_.string()};
         if (!open.empty()) args.push_back(open.string());
-        return tavik_.Start(args,
-                            {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
-                             "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(),
-                             "TAVIK_WINDOW_DUMP=" + (dir_ / "windows.txt").string(), "TAVIK_AUTO_ANSWER=",
-                             "TAVIK_FILE_ANSWER=", asan},
-                            dir_ / "tavik.log");
+        std::vector<std::string> all = {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb",
+                                        "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                                        "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(),
+                                        "TAVIK_WINDOW_DUMP=" + (dir_ / "windows.txt").string(), "TAVIK_AUTO_ANSWER=",
+                                        "TAVIK_FILE_ANSWER=", asan};
+        all.insert(all.end(), env.begin(), env.end());
+        return tavik_.Start(args, all, dir_ / "tavik.log");
     }
 
     Screen Now() const { return ParseDump(ReadFile(dir_ / "windows.txt")); }
@@ -368,6 +376,23 @@ protected:
         const Screen s = WaitForThing(kind, text);
         const Thing* t = s.Find(kind, text);
         return t && Click(*t, count);
+    }
+    // Clicks a thing once it has stayed in place for a moment (a window
+    // just opened may still be moving into place).
+    bool ClickSettled(const std::string& kind, const std::string& text)
+    {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        Screen now = WaitForThing(kind, text);
+        const Thing* t = now.Find(kind, text);
+        for (Thing last = t ? *t : Thing{}; t && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(500ms);
+            now = Now();
+            t = now.Find(kind, text);
+            if (t && t->x == last.x && t->y == last.y && t->w == last.w && t->h == last.h) return Click(*t);
+            if (t) last = *t;
+        }
+        ADD_FAILURE() << kind << " \"" << text << "\" never stayed in place";
+        return false;
     }
     // Opens a menu of the menu bar and chooses an item of it.
     bool ChooseMenu(const std::string& title, const std::string& item, const std::string& picture)
@@ -460,6 +485,87 @@ protected:
         return {};
     }
 
+    // The poppler tools that read a PDF file back; empty when one is missing.
+    std::map<std::string, std::string> PdfTools() const
+    {
+        std::map<std::string, std::string> poppler;
+        for (const char* tool : {"pdfinfo", "pdftotext", "pdftoppm"}) {
+            poppler[tool] = FindProgram(tool);
+            if (poppler[tool].empty()) return {};
+        }
+        return poppler;
+    }
+
+    // Файл > Параметры печати > Печать сводки, its "Печать", Qt's print
+    // dialog started on the PDF file it offers (the program runs with HOME
+    // `home`), the message that it printed answered. The file's pages and
+    // text are checked; its text is returned, and its first page is kept as
+    // a picture "<prefix>_pdf_page1" beside the screen's.
+    std::string PrintSummaryToPdf(const std::string& prefix, int step, const fs::path& home)
+    {
+        const std::map<std::string, std::string> poppler = PdfTools();
+        const auto picture = [&](const std::string& what) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d", step++);
+            return prefix + "_" + number + "_" + what;
+        };
+        const auto buttonOf = [](const Screen& s, const std::string& top, const std::vector<std::string>& texts) {
+            const Thing* found = nullptr;
+            for (const Thing& t : s.things)
+                if (t.kind == "button" && t.top == top && std::find(texts.begin(), texts.end(), t.text) != texts.end())
+                    found = &t;
+            return found;
+        };
+        if (!ClickThing("menu-title", "Файл") || !ClickThing("menu-item", "Параметры печати")) return {};
+        WaitForThing("menu-item", "Печать сводки");
+        Shot(picture("summary_menu"));
+        if (!ClickThing("menu-item", "Печать сводки")) return {};
+        Screen s = WaitFor("the summary and its print button",
+                           [&](const Screen& now) { return buttonOf(now, "Печать сводки", {"Печать"}) != nullptr; });
+        Shot(picture("summary"));
+        const Thing* print = buttonOf(s, "Печать сводки", {"Печать"});
+        if (!print || !Click(*print)) return {};
+
+        // Qt's print dialog, on the PDF file (no printer here).
+        s = WaitFor("the print dialog and its print button",
+                    [&](const Screen& now) { return buttonOf(now, "Печать", {"Печать", "Print"}) != nullptr; });
+        Shot(picture("print_dialog"));
+        print = buttonOf(s, "Печать", {"Печать", "Print"});
+        if (!print || !Click(*print)) return {};
+
+        // "Напечатано в:" the file, answered with its button (the program's
+        // own "ОК", in Cyrillic letters).
+        const auto okOf = [](const Screen& now) {
+            const Thing* ok = now.Find("button", "ОК");
+            return ok && ok->top != "Печать сводки" ? ok : nullptr;
+        };
+        s = WaitFor("the message that it printed",
+                    [&](const Screen& now) { return now.Find("top", "Печать") == nullptr && okOf(now) != nullptr; });
+        Shot(picture("printed"));
+        if (!okOf(s) || !Click(*okOf(s))) return {};
+        WaitFor("the message gone", [&](const Screen& now) { return okOf(now) == nullptr; });
+
+        const fs::path pdf = home / "print.pdf";
+        EXPECT_TRUE(fs::exists(pdf)) << ReadFile(dir_ / "tavik.log");
+        std::string info, text;
+        EXPECT_EQ(RunToEnd({poppler.at("pdfinfo"), pdf.string()}, {}, dir_, &info), 0) << info;
+        std::smatch pages;
+        EXPECT_TRUE(std::regex_search(info, pages, std::regex(R"(Pages:\s+(\d+))"))) << info;
+        if (!pages.empty()) {
+            EXPECT_GE(std::stoi(pages[1]), 1) << info;
+        }
+        EXPECT_EQ(RunToEnd({poppler.at("pdftotext"), "-layout", pdf.string(), "-"}, {}, dir_, &text), 0) << text;
+        // Each page's header, and the summary's first words.
+        EXPECT_NE(text.find("Серийный номер:"), std::string::npos) << text;
+        EXPECT_NE(text.find("Model Num:"), std::string::npos) << text;
+        const fs::path page = ScreenshotFolder() / ("xdisplay_" + picture("pdf_page1"));
+        EXPECT_EQ(RunToEnd({poppler.at("pdftoppm"), "-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf.string(),
+                            page.string()},
+                           {}, dir_),
+                  0);
+        return text;
+    }
+
     std::map<std::string, std::string> tools_;
     fs::path program_, radiosim_, dir_;
     std::string display_;
@@ -538,14 +644,17 @@ TEST_F(RealDisplay, ReadTheRadioAndLookAtItsInformationWithMouseAndKeyboard)
 // The conventional personalities as a technician works on them: the sheet,
 // the table reached by its bar button, a cell edited with Enter, Tab through
 // a page, Ctrl+PgDn to the next, an emptied alias marked invalid on the
-// screen, and Ctrl+F4 to close the window.
+// screen (and the summary refused while it is), the summary printed into a
+// PDF file once the alias is named again, and Ctrl+F4 to close the window.
 TEST_F(RealDisplay, ThePersonalityWindowByKeyboardAndMouse)
 {
     // A technician's codeplug of a radio with a display (the aliases apply),
     // opened from the command line.
     const fs::path codeplug = dir_ / "richest.cpg";
-    fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "ok-file-richest.cpg", codeplug);
-    ASSERT_TRUE(StartProgram(codeplug));
+    fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg", codeplug);
+    const fs::path home = dir_ / "home";
+    fs::create_directories(home);
+    ASSERT_TRUE(StartProgram(codeplug, {"HOME=" + home.string()}));
     WaitForThing("menu-title", "Функция");
     Shot("cnvper_01_opened");
     ASSERT_TRUE(ChooseMenu("Функция", "Конвенциональная персональность", "cnvper_02_function_menu"));
@@ -557,10 +666,11 @@ TEST_F(RealDisplay, ThePersonalityWindowByKeyboardAndMouse)
 
     // The bar's "Таблица" shows the table; a cell edited and ended with Enter
     // is in the model at once.
-    ASSERT_TRUE(ClickThing("button", "Таблица"));
+    ASSERT_TRUE(ClickSettled("button", "Таблица"));
     // A hundred personalities of 47 columns: the table takes its time under the sanitizers.
     s = WaitFor("the table", [](const Screen& now) { return now.Cell(0, 0) != nullptr; }, 120s);
     Shot("cnvper_04_table");
+    ASSERT_NE(s.Cell(0, 0), nullptr);
     ASSERT_TRUE(Click(*s.Cell(0, 0)));
     ASSERT_TRUE(Key("F2"));
     ASSERT_TRUE(Key("ctrl+a"));
@@ -625,19 +735,182 @@ TEST_F(RealDisplay, ThePersonalityWindowByKeyboardAndMouse)
             EXPECT_FALSE(t.invalid) << t.id;
         }
 
+    // The summary is refused while a field is invalid.
+    ASSERT_TRUE(Key("ctrl+shift+p"));
+    // (The program's message, with its own "ОК" in Cyrillic letters.)
+    s = WaitFor("the summary refused", [](const Screen& now) {
+        const Thing* ok = now.Find("button", "ОК");
+        return ok && ok->top.find("richest.cpg") == std::string::npos;
+    });
+    Shot("cnvper_10_summary_refused");
+    ASSERT_TRUE(ClickThing("button", "ОК"));
+    s = WaitFor("the message gone", [](const Screen& now) { return now.Find("button", "ОК") == nullptr; });
+
+    // The alias named again: no longer marked.
+    ASSERT_NE(s.Control(kAlias), nullptr);
+    ASSERT_TRUE(Click(*s.Control(kAlias)));
+    ASSERT_TRUE(XDo({"type", "--delay", "40", "POST2"}));
+    ASSERT_TRUE(Key("Return"));
+    s = WaitFor("the alias valid again", [](const Screen& now) {
+        const Thing* alias = now.Control(kAlias);
+        return alias && alias->text == "POST2" && !alias->invalid;
+    });
+    Shot("cnvper_11_alias_named_again");
+
+    // The summary printed into a PDF file: the two new names are in it.
+    if (PdfTools().empty()) {
+        std::cerr << "the summary is not printed: poppler-utils are not installed (scripts/setup.sh installs them)\n";
+    } else {
+        const std::string text = PrintSummaryToPdf("cnvper", 12, home);
+        EXPECT_NE(text.find("POST1"), std::string::npos) << text;
+        EXPECT_NE(text.find("POST2"), std::string::npos) << text;
+    }
+
     // Ctrl+F4 closes the window; the codeplug stays open.
+    s = WaitFor("the sheet again", [](const Screen& now) { return now.Control(kAlias) != nullptr; });
+    ASSERT_TRUE(Click(*s.Control(kAlias)));
     ASSERT_TRUE(Key("ctrl+F4"));
     WaitFor("the window closed", [](const Screen& now) {
         return now.Control(kAlias) == nullptr && now.Find("menu-title", "Функция") != nullptr;
     });
-    Shot("cnvper_10_closed");
+    Shot("cnvper_18_closed");
 
-    ASSERT_TRUE(ChooseMenu("Файл", "Выход", "cnvper_11_file_menu_exit"));
+    ASSERT_TRUE(ChooseMenu("Файл", "Выход", "cnvper_19_file_menu_exit"));
     // The codeplug was changed: the program asks whether to save it.
     ASSERT_TRUE(ClickThing("button", "Нет"));
     const std::optional<int> status = tavik_.Wait(30s);
     ASSERT_TRUE(status.has_value()) << "the program did not end:\n" << ReadFile(dir_ / "tavik.log");
     EXPECT_EQ(*status, 0) << ReadFile(dir_ / "tavik.log");
+}
+
+// The summary of a new codeplug printed from its dialog into a PDF file, on
+// a machine without a printer: Qt's print dialog offers the PDF file and
+// starts on it, in the home folder; the file holds the summary's pages.
+TEST_F(RealDisplay, PrintTheSummaryIntoAPdfFileFromThePrintDialog)
+{
+    if (PdfTools().empty()) GTEST_SKIP() << "poppler-utils are not installed (scripts/setup.sh installs them)";
+    const fs::path home = dir_ / "home";
+    fs::create_directories(home);
+    ASSERT_TRUE(StartProgram({}, {"HOME=" + home.string()}));
+    WaitForThing("menu-title", "Файл");
+    ASSERT_TRUE(ChooseMenu("Файл", "Создать", "print_01_file_menu"));
+    WaitForThing("tree-item", "Информация о радиостанции");
+    const std::string text = PrintSummaryToPdf("print", 2, home);
+    EXPECT_FALSE(text.empty());
+}
+
+// The model's enabled state of a control (its line in the [windows] part),
+// or nothing when the control is not listed once there.
+std::optional<bool> EnabledInModel(const Screen& s, int id)
+{
+    const std::string key = " id=" + std::to_string(id) + " ";
+    std::stringstream lines(s.windows);
+    std::optional<bool> enabled;
+    int found = 0;
+    for (std::string l; std::getline(lines, l);) {
+        const size_t start = l.find_first_not_of(' ');
+        const size_t space = start == std::string::npos ? start : l.find(' ', start);
+        if (space == std::string::npos || l.compare(space, key.size(), key) != 0) continue;
+        const size_t flag = l.rfind(" disabled");
+        enabled = flag == std::string::npos || (flag + 9 < l.size() && l[flag + 9] != ' ');
+        ++found;
+    }
+    return found == 1 ? enabled : std::nullopt;
+}
+
+// The tab of the page shown in the first sheet of the [windows] part.
+std::string CurrentTab(const Screen& s)
+{
+    const size_t start = s.windows.find("tabs=[");
+    if (start == std::string::npos) return {};
+    std::stringstream items(s.windows.substr(start + 6, s.windows.find(']', start) - start - 6));
+    for (std::string item; std::getline(items, item, '|');)
+        if (!item.empty() && item[0] == '*') return item.back() == '!' ? item.substr(1, item.size() - 2) : item.substr(1);
+    return {};
+}
+
+// The radio configuration of a technician's codeplug, its pages gone
+// through by Ctrl+PgDn: every control of each page is drawn enabled or
+// disabled as the model has it, and the password edit follows its check box
+// (it does not apply while the password is off); the tab of each page shown
+// lies inside the window.
+TEST_F(RealDisplay, TheRadioConfigurationPagesShowTheModelsEnabledState)
+{
+    const fs::path codeplug = dir_ / "richest.cpg";
+    fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg", codeplug);
+    ASSERT_TRUE(StartProgram(codeplug));
+    WaitForThing("menu-title", "Функция");
+    ASSERT_TRUE(ChooseMenu("Функция", "Конфигурация радиостанции", "radcfg_01_function_menu"));
+    Screen s = WaitFor("the radio configuration", [](const Screen& now) {
+        return now.windows.find("tabs=[*") != std::string::npos && now.Find("tab", "Пароль") != nullptr;
+    });
+    // The main window (the first top-level window listed), kept by value:
+    // the screen is read again below.
+    std::optional<Thing> top;
+    for (const Thing& t : s.things)
+        if (t.kind == "top" && !top) top = t;
+    ASSERT_TRUE(top.has_value());
+    const Thing* first = nullptr;
+    for (const Thing& t : s.things)
+        if (t.kind == "control" && t.second == "Edit" && t.enabled && t.w > 0 && !first) first = &t;
+    ASSERT_NE(first, nullptr) << s.windows;
+    ASSERT_TRUE(Click(*first));
+    Shot("radcfg_02_first_page");
+
+    static constexpr int kPassword = 2425, kPasswordEnable = 2416;
+    bool passwordSeen = false;
+    std::string current;
+    for (int page = 0; page < 24; ++page) {
+        SCOPED_TRACE(page);
+        current = CurrentTab(s);
+        ASSERT_FALSE(current.empty()) << s.windows;
+        // The tab of the page shown is in sight, inside the window.
+        const Thing* tab = s.Find("tab", current);
+        ASSERT_NE(tab, nullptr) << current;
+        EXPECT_GE(tab->x, top->x) << current;
+        EXPECT_LE(tab->x + tab->w, top->x + top->w) << current;
+        // Each control drawn as the model has it.
+        for (const Thing& t : s.things)
+            if (t.kind == "control" && t.id > 0)
+                if (const std::optional<bool> model = EnabledInModel(s, t.id)) {
+                    EXPECT_EQ(t.enabled, *model) << "control " << t.id << " \"" << t.text << "\" on " << current;
+                }
+        if (current == "Пароль" && !passwordSeen) {
+            passwordSeen = true;
+            s = WaitFor("the password page", [](const Screen& now) {
+                return CurrentTab(now) == "Пароль" && now.Control(kPassword) != nullptr;
+            });
+            const Thing* password = s.Control(kPassword);
+            ASSERT_NE(password, nullptr);
+            const std::optional<bool> model = EnabledInModel(s, kPassword);
+            ASSERT_TRUE(model.has_value()) << s.windows;
+            EXPECT_EQ(password->enabled, *model);
+            Shot("radcfg_03_password_page");
+            // The password switched by its check box: the edit follows the
+            // model both ways, drawn disabled while the password does not apply.
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool before = *EnabledInModel(s, kPassword);
+                const Thing* enable = s.Control(kPasswordEnable);
+                ASSERT_NE(enable, nullptr) << s.windows;
+                ASSERT_TRUE(Click(*enable, 1, 6));
+                s = WaitFor("the password edit switched", [&](const Screen& now) {
+                    const std::optional<bool> model = EnabledInModel(now, kPassword);
+                    const Thing* edit = now.Control(kPassword);
+                    return model && *model != before && edit && edit->enabled == *model;
+                });
+                Shot(before ? "radcfg_04_password_off" : "radcfg_05_password_on");
+            }
+        }
+        ASSERT_TRUE(Key("ctrl+Next"));
+        const std::string before = current;
+        s = WaitFor("the next page", [&](const Screen& now) {
+            const std::string tab = CurrentTab(now);
+            return !tab.empty() && tab != before;
+        });
+        if (s.windows.find("tabs=[*") != std::string::npos) break; // round to the first page
+    }
+    EXPECT_TRUE(passwordSeen);
+    Shot("radcfg_04_round_to_first");
 }
 
 } // namespace
