@@ -543,7 +543,11 @@ protected:
                     [&](const Screen& now) { return now.Find("top", "Печать") == nullptr && okOf(now) != nullptr; });
         Shot(picture("printed"));
         if (!okOf(s) || !Click(*okOf(s))) return {};
-        WaitFor("the message gone", [&](const Screen& now) { return okOf(now) == nullptr; });
+        s = WaitFor("the message gone", [&](const Screen& now) { return okOf(now) == nullptr; });
+        // The summary closed with its own button.
+        const Thing* close = buttonOf(s, "Печать сводки", {"Закрыть"});
+        if (!close || !Click(*close)) return {};
+        WaitFor("the summary closed", [&](const Screen& now) { return now.Find("top", "Печать сводки") == nullptr; });
 
         const fs::path pdf = home / "print.pdf";
         EXPECT_TRUE(fs::exists(pdf)) << ReadFile(dir_ / "tavik.log");
@@ -757,13 +761,14 @@ TEST_F(RealDisplay, ThePersonalityWindowByKeyboardAndMouse)
     });
     Shot("cnvper_11_alias_named_again");
 
-    // The summary printed into a PDF file: the two new names are in it.
+    // The summary printed into a PDF file: the personality's name is the
+    // last one given (POST2 took the place of POST1 on the same record).
     if (PdfTools().empty()) {
         std::cerr << "the summary is not printed: poppler-utils are not installed (scripts/setup.sh installs them)\n";
     } else {
         const std::string text = PrintSummaryToPdf("cnvper", 12, home);
-        EXPECT_NE(text.find("POST1"), std::string::npos) << text;
         EXPECT_NE(text.find("POST2"), std::string::npos) << text;
+        EXPECT_EQ(text.find("POST1"), std::string::npos) << text;
     }
 
     // Ctrl+F4 closes the window; the codeplug stays open.
