@@ -40,3 +40,8 @@ std::vector<std::string> TakeLoadNotes()
         lines.clear();
     return lines;
 }
+
+std::string LoadNoteName(Am_Slot_Key key, int record)
+{
+    return Am_Get_Slot_Key_Name(key) + " (" + std::to_string(record) + ")";
+}

@@ -3,6 +3,7 @@
 // field and keep what the radio has.
 #include "common/custom_range.h"
 #include "common/doc_state.h"
+#include "common/write_refusal.h"
 #include "identity/block_xfer.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
@@ -22,16 +23,13 @@ void Tell(const std::string& text) { win::MessageBox(text, {}, MB_OK | MB_ICONWA
 // the field applies (a file keeps it as it is).
 bool PttIdWritable(const CudcQelDoc& doc)
 {
-    if (doc.GetQelCallingAppInfo().direction != UDC_PACK)
+    if (!IsRadioWrite(doc))
         return true;
     const Am_Object id = EmerField(EMER_PTT_ID);
     if (!id.Valid() || !FieldSlotTrue(id, SLOT_APPLICABLE) || FieldSlotTrue(id, SLOT_VALID))
         return true;
-    char text[32];
-    std::snprintf(text, sizeof text, "%04lX", id.Get(SLOT_VALUE).AsLong());
-    Tell(win::LoadString(IDS_EMER) + "-" + win::LoadString(2792) + ": недопустимое значение " + text +
-         " (0001-EEED). Программирование радиостанции отменено.");
-    return false;
+    return RadioWriteAllowed({UnwritableValueLine(win::LoadString(IDS_EMER), win::LoadString(2792),
+                                                  HexId(id.Get(SLOT_VALUE).AsLong()), "0001-EEED")});
 }
 
 } // namespace

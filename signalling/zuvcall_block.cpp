@@ -6,7 +6,10 @@
 #include "signalling/zuvcall_db.h"
 
 #include "common/doc_state.h"
+#include "common/formula_install.h"
+#include "common/load_notes.h"
 #include "common/per_ref.h"
+#include "common/write_refusal.h"
 #include "common/xfer_text.h"
 #include "conventional/conventional.h"
 #include "identity/block_xfer.h"
@@ -28,8 +31,6 @@ constexpr unsigned kNameKey = 9103;
 constexpr unsigned kNameChars = 14;
 constexpr long kAllCallId = 0xFFFF;
 constexpr long kFleetFlag = 0xE0;
-constexpr int kToneChoices = 8;     // "Станд." and "Оповещение 1" .. "Оповещение 7"
-constexpr int kIdTypeChoices = 4;
 constexpr Am_Slot_Key kJxGroupSet = 5133;
 
 struct LayoutField {
@@ -72,63 +73,31 @@ bool Applies(const Am_Object& field)
 
 CDbRecSet Calls() { return CDbRecSet(DbPart(ZUVCALL_RECSET)); }
 
-// An individual ID above 0xDFFF would be read back as a group call: a save
-// or a write refuses it, naming the calls.
-bool IndividualIdsPackable()
+// An individual ID from 0xE000 would be read back by a radio as a group or
+// fleet call: a file keeps it as it is, a radio write refuses it, naming the
+// calls. An ID of 0 reads invalid in its window but goes anywhere as it is.
+bool IndividualIdsWritable(const CudcQelDoc& doc)
 {
+    if (!IsRadioWrite(doc))
+        return true;
     const CDbRecSet calls = Calls();
-    std::vector<int> bad;
+    std::vector<std::string> lines;
     for (int r = 1; calls.Valid() && r <= calls.GetNumberOfRecords(); ++r) {
         const Am_Object id = calls.GetRecord(r).Get_Object(ZUVCALL_INDIV_ID);
         if (!Applies(id))
             continue;
         const long v = id.Get(SLOT_VALUE).AsLong();
-        if (v < 1 || v > kZuvCallIndivIdMax)
-            bad.push_back(r);
+        if (v < 0 || v > kZuvCallIndivIdMax)
+            lines.push_back(UnwritableValueLine(ZuvCallName(r), win::LoadString(9173), HexId(v), "0001-DFFF"));
     }
-    if (bad.empty())
-        return true;
-    Tell(win::LoadString(9173) + " вне диапазона 0001-DFFF: " + Join(bad) +
-         ". Исправьте ID: такой вызов радиостанция приняла бы за групповой. Данные не записаны.");
-    return false;
+    return RadioWriteAllowed(lines);
 }
 
-// After a load (every block unpacked, the systems too), codes that name
-// nothing: a system past the systems, a tone past
-// "Оповещение 7", an ID type past "Общий вызов". Each is set to a defined
-// entry and named once per load.
-void FixStoredCodesPastTheirLists()
-{
-    const CDbRecSet calls = Calls();
-    const CDbRecSet systems(DbPart(ZUVSYS_RECSET));
-    const int systemCount = systems.Valid() ? systems.GetNumberOfRecords() : 0;
-    std::string lines;
-    for (int r = 1; calls.Valid() && r <= calls.GetNumberOfRecords(); ++r) {
-        const Am_Object call = calls.GetRecord(r);
-        const Am_Object system = call.Get_Object(ZUVCALL_SYS);
-        const int s = system.Get(SLOT_LIST_INDEX).AsInt();
-        if (system.Valid() && (s < 1 || s > systemCount) && systemCount > 0) {
-            CDbRecRefIndex(system).SetIndex(1);
-            lines += "\n" + ZuvCallName(r) + ": " + win::LoadString(9086) + " (" + std::to_string(s) + ")";
-        }
-        const CDbListInfo tone(call.Get_Object(ZUVCALL_TONE));
-        if (tone.Valid() && (tone.GetIndex() < 1 || tone.GetIndex() > kToneChoices)) {
-            lines += "\n" + ZuvCallName(r) + ": " + win::LoadString(9088) + " (код " +
-                     std::to_string(tone.GetIndex() - 2) + ")";
-            tone.SetIndex(1);
-        }
-        const CDbListInfo type(call.Get_Object(ZUVCALL_ID_TYPE));
-        if (type.Valid() && (type.GetIndex() < 1 || type.GetIndex() > kIdTypeChoices)) {
-            lines += "\n" + ZuvCallName(r) + ": " + win::LoadString(9110) + " (код " +
-                     std::to_string(type.GetIndex() - 1) + ")";
-            type.SetIndex(ZUVCALL_ALL);
-        }
-    }
-    if (!lines.empty())
-        Tell("Вызов Zuv: значения, которых нет в списках, заменены (системы - первая, тон - \"Станд.\", "
-             "тип ID - \"Общий вызов\"):" +
-             lines);
-}
+// A base personality the load could not show reads invalid while nothing is
+// chosen; any choice makes it valid.
+Am_Formula bZuvCallBasePerChosen([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+    return self.Get(cc, SLOT_LIST_INDEX).AsInt() > 0;
+}, "bZuvCallBasePerChosen");
 
 // The display text of a stored type and index: type 0 is conventional (index
 // 255 none), type 1 JX; any other type is unknown.
@@ -224,9 +193,11 @@ std::vector<int> PrepareZuvCallRecRefForPack()
 
 void FixupZuvCallAfterLoad()
 {
-    FixStoredCodesPastTheirLists();
+    // Codes past their lists (a system past the systems, a tone past
+    // "Оповещение 7", an ID type past "Общий вызов") stay as read: the
+    // unpack noted them, they read invalid and go back unchanged.
     const CDbRecSet calls = Calls();
-    std::vector<int> unknown;
+    std::vector<std::string> unknown;
     Am_Edit_Scope scope;
     for (int r = 1; calls.Valid() && r <= calls.GetNumberOfRecords(); ++r) {
         const Am_Object call = calls.GetRecord(r);
@@ -242,13 +213,13 @@ void FixupZuvCallAfterLoad()
             continue;
         }
         // A type the radio does not know, or a personality that is not
-        // there: no base personality, said once for the load.
-        display.SetIndex(1);
-        unknown.push_back(r);
+        // there: nothing is selected and the field reads invalid until a
+        // choice is made; the stored codes go back as read.
+        InstallFormula(display, SLOT_VALID, bZuvCallBasePerChosen, true);
+        display.RemoveSelection();
+        unknown.push_back(LoadNoteName(ZUVCALL_BASE_PER, r));
     }
-    if (!unknown.empty())
-        Tell("Вызов Zuv: базовая персональность из радиостанции не найдена, выбрано \"" +
-             std::string(kPerRefNoBaseText) + "\": " + Join(unknown));
+    NoteLoadFields(win::LoadString(IDS_ZUVCALL), unknown);
 }
 
 void FixupZuvCallRecRefAfterLoad()
@@ -256,7 +227,6 @@ void FixupZuvCallRecRefAfterLoad()
     if (!CurrentModelCaps().zuvLtrCapable)
         return;   // the group is a plain list
     const CDbRecSet calls = Calls();
-    std::vector<int> bad;
     Am_Edit_Scope scope;
     for (int r = 1; calls.Valid() && r <= calls.GetNumberOfRecords(); ++r) {
         const Am_Object call = calls.GetRecord(r);
@@ -268,11 +238,10 @@ void FixupZuvCallRecRefAfterLoad()
         const int index = applies ? stored + 1 : stored;
         if (!applies || group.SetIndex(index))
             continue;
-        group.SetIndex(group.GetRecSet().GetNumberOfRecords() >= 1 ? 1 : 0);
-        bad.push_back(r);
+        // A group the personality does not have: kept as read, invalid.
+        dbNoteLoadedValue(group, SLOT_LIST_INDEX, Am_Value(index));
+        group.Set(SLOT_LIST_INDEX, Am_Value(index));
     }
-    if (!bad.empty())
-        Tell("Вызов Zuv: базовой группы из радиостанции нет у персональности, выбрана первая группа: " + Join(bad));
 }
 
 CcgBlockLayout* BuildZuvCallBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
@@ -298,7 +267,7 @@ int TransferZuvCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
                          CcgXchgInfo* info)
 {
     if (direction == UDC_PACK) {
-        if (!IndividualIdsPackable())
+        if (!IndividualIdsWritable(doc))
             return 0;
         PrepareZuvCallForPack();
         PrepareZuvCallRecRefForPack();

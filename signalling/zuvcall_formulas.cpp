@@ -81,9 +81,12 @@ Am_Formula bCallFormatApplicable([](Am_Constraint_Context& cc, Am_Object& self) 
     return CallCapable(cc, self);
 }, "bCallFormatApplicable");
 
+// An ID type a radio holds that the list cannot show (past "Общий вызов")
+// keeps the call's ID as an individual one, so that it goes back as stored.
 Am_Formula bIndivIdApplicable([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
     const bool capable = CallCapable(cc, self);
-    return capable && IdType(cc, self) == ZUVCALL_INDIVIDUAL;
+    const int type = IdType(cc, self);
+    return capable && (type == ZUVCALL_INDIVIDUAL || type > ZUVCALL_ALL);
 }, "bIndivIdApplicable");
 
 Am_Formula bGrpIdApplicable([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {

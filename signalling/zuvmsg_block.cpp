@@ -6,6 +6,7 @@
 #include "signalling/zuvmsg.h"
 
 #include "common/doc_state.h"
+#include "common/load_notes.h"
 #include "common/pack_lib.h"
 #include "common/per_ref.h"
 #include "common/xfer_text.h"
@@ -51,29 +52,15 @@ std::string RecordName(const ZuvMsgKeys& keys, int record)
     return win::LoadString(keys.nameId) + "-" + std::to_string(record);
 }
 
-// The notes of a run under their titles, one line per record.
-struct Notes {
-    std::string title;
-    std::vector<std::string> lines;
-};
-
-// One message for the notes of a run, naming the feature once.
-void Report(const ZuvMsgKeys& keys, const std::vector<Notes>& sections)
-{
-    std::string text;
-    for (const Notes& notes : sections) {
-        if (notes.lines.empty())
-            continue;
-        text += (text.empty() ? "" : "\n") + notes.title;
-        for (const std::string& line : notes.lines)
-            text += "\n" + line;
-    }
-    if (!text.empty())
-        win::MessageBox(win::LoadString(keys.nameId) + ": " + text, {}, MB_OK | MB_ICONWARNING);
-}
+// One message for the lines of a run under their title, naming the feature.
 void Report(const ZuvMsgKeys& keys, const std::string& title, const std::vector<std::string>& lines)
 {
-    Report(keys, std::vector<Notes>{{title, lines}});
+    if (lines.empty())
+        return;
+    std::string text = win::LoadString(keys.nameId) + ": " + title;
+    for (const std::string& line : lines)
+        text += "\n" + line;
+    win::MessageBox(text, {}, MB_OK | MB_ICONWARNING);
 }
 
 CcgBlockLayout* BuildLayout(const ZuvMsgKeys& keys, const CudcQelDoc& doc, const CcgBlockID& id, unsigned lastArg)
@@ -96,25 +83,23 @@ CcgBlockLayout* BuildLayout(const ZuvMsgKeys& keys, const CudcQelDoc& doc, const
 
 // After a load: the values the record set holds as the radio had them but
 // cannot show (a tone past the list, a text with characters the model does
-// not allow).
-Notes StoredValueNotes(const ZuvMsgKeys& keys)
+// not allow), as the load report names them.
+std::vector<std::string> StoredValueNotes(const ZuvMsgKeys& keys)
 {
     const CDbRecSet set = ZuvMsgRecSet(keys);
-    std::vector<std::string> lines;
+    std::vector<std::string> fields;
     for (int r = 1; set.Valid() && r <= set.GetNumberOfRecords(); ++r) {
         const Am_Object record = set.GetRecord(r);
         if (keys.tone != 0) {
             const CDbListInfo tone(record.Get_Object(keys.tone));
             if (tone.GetIndex() < 1 || tone.GetIndex() > tone.GetCount())
-                lines.push_back(RecordName(keys, r) + ": " + win::LoadString(kToneKey) + " (код " +
-                                std::to_string(tone.GetIndex() - 2) + ")");
+                fields.push_back(LoadNoteName(keys.tone, r));
         }
         const Am_Value valid = record.Get_Object(keys.text).Get(SLOT_VALID);
         if (valid.Valid() && !valid.AsBool())
-            lines.push_back(RecordName(keys, r) + ": " + win::LoadString(kTextKey) + " \"" +
-                            record.Get_Object(keys.text).Get(SLOT_VALUE).AsString() + "\"");
+            fields.push_back(LoadNoteName(keys.text, r));
     }
-    return {"значения радиостанции сохранены без изменений, но недопустимы:", lines};
+    return fields;
 }
 
 int Transfer(const ZuvMsgKeys& keys, CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction,
@@ -242,14 +227,14 @@ int FixupZuvBasePerAfterLoad(const ZuvMsgKeys& keys)
             // field marked invalid until the technician chooses one.
             per.SetIndex(1);
             per.Set(SLOT_VALID, false);
-            unknown.push_back(RecordName(keys, r) + ": тип " + std::to_string(type) + ", номер " +
-                              std::to_string(index + 1));
+            unknown.push_back(LoadNoteName(keys.basePer, r));
         }
     }
-    // One message for the load: the personalities, then the kept values.
-    Report(keys, {{"неизвестная базовая персональность, выбрано \"" + std::string(kPerRefNoBaseText) + "\":",
-                   unknown},
-                  StoredValueNotes(keys)});
+    // Named in the one report of the load, with the other kept values; the
+    // stored codes go back as read until a personality is chosen.
+    const std::vector<std::string> kept = StoredValueNotes(keys);
+    NoteLoadFields(win::LoadString(keys.nameId), unknown);
+    NoteLoadFields(win::LoadString(keys.nameId), kept);
     return static_cast<int>(unknown.size());
 }
 
@@ -258,7 +243,7 @@ int FixupZuvGroupAfterLoad(const ZuvMsgKeys& keys)
     const CDbRecSet set = ZuvMsgRecSet(keys);
     if (!set.Valid() || !set.Get(SLOT_ZUV_UNPACKED).AsBool())
         return 0;
-    std::vector<std::string> past;
+    int past = 0;
     {
         Am_Edit_Scope scope;
         for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
@@ -273,12 +258,14 @@ int FixupZuvGroupAfterLoad(const ZuvMsgKeys& keys)
                 group.SetIndex(stored + 1);
                 continue;
             }
-            group.SetIndex(count > 0 ? 1 : 0);
-            past.push_back(RecordName(keys, r) + ": группа " + std::to_string(stored + 1));
+            // A group the personality does not have: kept as read and
+            // invalid, named in the report of the load.
+            dbNoteLoadedValue(group, SLOT_LIST_INDEX, Am_Value(stored + 1));
+            group.Set(SLOT_LIST_INDEX, Am_Value(stored + 1));
+            ++past;
         }
     }
-    Report(keys, win::LoadString(2712) + " вне групп персональности, выбрана первая:", past);
-    return static_cast<int>(past.size());
+    return past;
 }
 
 // ---- What the document calls

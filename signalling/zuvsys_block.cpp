@@ -3,10 +3,11 @@
 // group-ID and DOS auto-mute codecs.
 #include "common/custom_range.h"
 #include "common/doc_state.h"
+#include "common/load_notes.h"
+#include "common/write_refusal.h"
 #include "common/xfer_text.h"
 #include "identity/block_xfer.h"
 #include "identity/model_caps.h"
-#include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
 #include "signalling/signalling.h"
 #include "signalling/zuvsys_db.h"
@@ -127,55 +128,42 @@ const Registration kRegistrations[] = {
 #undef XFER
 #undef COPY
 
-void Tell(const std::string& text) { win::MessageBox(text, {}, MB_OK | MB_ICONWARNING); }
-
 std::string SystemName(int record) { return win::LoadString(IDS_ZUVSYS) + "-" + std::to_string(record); }
 
 // A radio write refuses a primary ID the radio does not accept (a file keeps
 // it as it is).
 bool PrimaryIdsWritable(const CudcQelDoc& doc)
 {
-    if (doc.GetQelCallingAppInfo().direction != UDC_PACK)
+    if (!IsRadioWrite(doc))
         return true;
     const CDbRecSet set(DbPart(ZUVSYS_RECSET));
+    std::vector<std::string> lines;
     for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
         const Am_Object id = set.GetRecord(r).Get_Object(ZUVSYS_PRIMARY_ID);
         const Am_Value valid = id.Get(SLOT_VALID);
         if (!valid.Valid() || valid.AsBool())
             continue;
-        char text[32];
-        std::snprintf(text, sizeof text, "%04lX", id.Get(SLOT_VALUE).AsLong());
-        Tell(SystemName(r) + ": " + win::LoadString(9042) + ": недопустимое значение " + text +
-             " (0001-DEEE). Программирование радиостанции отменено.");
-        return false;
+        lines.push_back(UnwritableValueLine(SystemName(r), win::LoadString(9042), HexId(id.Get(SLOT_VALUE).AsLong()),
+                                            "0001-DEEE"));
     }
-    return true;
+    return RadioWriteAllowed(lines);
 }
 
-// A group ID stored below 0xE000 loads negative, as an invalid field; the
-// load says so once.
-void ReportStoredGroupIds()
+// After an unpack: a group ID stored below 0xE000 loads negative, as an
+// invalid field; a stored code past its list (or a value past its range)
+// loads as it is: the list shows no choice, the code survives a save and a
+// write unchanged until the user picks a value. A code past its list is
+// never one the radio means; a range value counts only where the field
+// applies (the radio keeps anything in the others). Each such field goes
+// into the one report of the load.
+void NoteStoredValues()
 {
     const CDbRecSet set(DbPart(ZUVSYS_RECSET));
-    std::string systems;
-    for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
-        if (set.GetRecord(r).Get_Object(ZUVSYS_GROUP_ID).Get(SLOT_VALUE).AsLong() < 0)
-            systems += (systems.empty() ? "" : ", ") + SystemName(r);
-    if (!systems.empty())
-        Tell(win::LoadString(9043) + ": недопустимое значение в радиостанции (" + systems + ").");
-}
-
-// A stored code past its list (or a value past its range) loads as it is:
-// the list shows no choice, the code survives a save and a write unchanged
-// until the user picks a value. The load names every such field once.
-// A code past its list is never one the radio means; a range value counts
-// only where the field applies (the radio keeps anything in the others).
-void ReportStoredCodesPastTheirLists()
-{
-    const CDbRecSet set(DbPart(ZUVSYS_RECSET));
-    std::string lines;
+    std::vector<std::string> fields;
     for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
         const Am_Object record = set.GetRecord(r);
+        if (record.Get_Object(ZUVSYS_GROUP_ID).Get(SLOT_VALUE).AsLong() < 0)
+            fields.push_back(LoadNoteName(ZUVSYS_GROUP_ID, r));
         for (const Registration& reg : kRegistrations) {
             if (!Holds(reg.when) || reg.slot == ZUVSYS_GROUP_ID)
                 continue;
@@ -183,22 +171,18 @@ void ReportStoredCodesPastTheirLists()
             if (!field.Valid())
                 continue;
             const Am_Value applies = field.Get(SLOT_APPLICABLE);
-            std::string what;
+            bool outside = false;
             if (CDbListInfo::Is(field)) {
                 const CDbListInfo list(field);
-                if (list.GetIndex() > list.GetCount())
-                    what = "код " + std::to_string(list.GetIndex() - 1);
+                outside = list.GetIndex() > list.GetCount();
             } else if (CDbRange::Is(field) && (!applies.Valid() || applies.AsBool())) {
-                const Am_Value value = field.Get(SLOT_VALUE);
-                if (CDbRange(field).IsValueInRange(value) == 0)
-                    what = value.AsString();
+                outside = CDbRange(field).IsValueInRange(field.Get(SLOT_VALUE)) == 0;
             }
-            if (!what.empty())
-                lines += "\n" + SystemName(r) + ": " + win::LoadString(reg.cgKey) + " (" + what + ")";
+            if (outside)
+                fields.push_back(LoadNoteName(reg.slot, r));
         }
     }
-    if (!lines.empty())
-        Tell("Значения вне списка или диапазона в радиостанции сохранены без изменений:" + lines);
+    NoteLoadFields(win::LoadString(IDS_ZUVSYS), fields);
 }
 
 Am_Value_List One(const Am_Value& v)
@@ -264,8 +248,7 @@ int TransferZuvSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
     }
     const int result = x.Run(ZUVSYS_RECSET, BLOCK_DIM_ONE);
     if (x.IsUnpack() && result) {
-        ReportStoredGroupIds();
-        ReportStoredCodesPastTheirLists();
+        NoteStoredValues();
     }
     return result;
 }

@@ -182,4 +182,14 @@ inline std::unique_ptr<SigDoc> Open(const std::string& path)
     return doc;
 }
 
+// Whether the one report of a load names field key of record r: the document
+// names a value outside its choices "name (запись r)", a block's own note
+// "name (r)".
+inline bool ReportNames(const std::string& report, Am_Slot_Key key, int r)
+{
+    const std::string name = Am_Get_Slot_Key_Name(key);
+    return report.find(name + " (" + std::to_string(r) + ")") != std::string::npos ||
+           report.find(name + " (запись " + std::to_string(r) + ")") != std::string::npos;
+}
+
 } // namespace sigtest

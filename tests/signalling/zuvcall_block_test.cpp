@@ -3,6 +3,7 @@
 // conversions, and the bad codes a radio may hold.
 #include "tests/signalling/zuvcall_fixture.h"
 
+#include "platform/ui/ui_doc.h"
 #include "signalling/signalling.h"
 
 #include <gmock/gmock.h>
@@ -13,6 +14,7 @@ using namespace zuvtest;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class ZuvCallBlock : public ::testing::Test {
 protected:
@@ -232,24 +234,57 @@ TEST_F(ZuvCallBlock, GroupConversionsNeedZuvOnLtr)
     EXPECT_EQ(CallText(*doc, 1, ZUVCALL_BASE_GRP), "Нет");
 }
 
-// An individual ID above DFFF would come back as a group call: the save is
-// refused with a message naming the call, and the old file stays.
-TEST_F(ZuvCallBlock, AnIndividualIdAboveDfffRefusesTheSave)
+// An individual ID a radio would take for a group or fleet call (from E000)
+// is saved to a file as it is and reads back so; only a radio write is
+// refused, naming the call and the field. An ID of 0 reads invalid but
+// goes anywhere.
+TEST_F(ZuvCallBlock, AnIndividualIdFromE000IsSavedButNotWritten)
 {
-    const std::string path = folder.File("old.cpg");
-    auto doc = MakeCallDoc(Model{});
-    Grow(*doc, ZUVCALL_RECSET, 2);
-    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
-    const Bytes before = doctest::FileImage(path);
-    SetIds(*doc, 2, "Индивид.", 0xE123, 1, 17);
-    EXPECT_FALSE(CallField(*doc, 2, ZUVCALL_INDIV_ID).Get(SLOT_VALID).AsBool());
-    boxes.shown.clear();
-    EXPECT_FALSE(doc->OnSaveDocument(path.c_str()));
-    EXPECT_THAT(boxes.Texts(), ::testing::Contains(HasSubstr("Вызов Zuv-2")));
-    EXPECT_EQ(doctest::FileImage(path), before);
-    // The same ID on a group call is not sent: the save goes through.
-    ASSERT_TRUE(ChooseFor(*doc, 2, ZUVCALL_ID_TYPE, "Группа"));
-    EXPECT_TRUE(doc->OnSaveDocument(path.c_str()));
+    const struct {
+        long individual;
+        bool writable;
+    } cases[] = {{0xF123, false}, {0xE000, false}, {0, true}, {0xDFFF, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.individual);
+        const std::string path = folder.File("id.cpg");
+        auto doc = MakeCallDoc(Model{});
+        Grow(*doc, ZUVCALL_RECSET, 2);
+        SetIds(*doc, 2, "Индивид.", c.individual, 1, 17);
+        EXPECT_EQ(CallField(*doc, 2, ZUVCALL_INDIV_ID).Get(SLOT_VALID).AsBool(), c.individual == 0xDFFF);
+        boxes.shown.clear();
+        ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+        EXPECT_THAT(Shown(), IsEmpty());
+        EXPECT_EQ(Id(CallEntries(doctest::FileImage(path), 21).at(1)), static_cast<unsigned>(c.individual));
+
+        doc->MakeContextCurrent();
+        doc->SetQelCallingAppInfo(UDC_PACK, 0);
+        std::vector<uint8_t> image;
+        EXPECT_EQ(doc->PackCodeplug(image), c.writable);
+        if (!c.writable) {
+            ASSERT_EQ(Shown().size(), 1u);
+            EXPECT_THAT(Shown()[0], HasSubstr("Вызов Zuv-2: Индивидуальный ID"));
+            EXPECT_THAT(Shown()[0], HasSubstr("Программирование радиостанции отменено"));
+            EXPECT_THAT(Shown()[0], Not(HasSubstr("Вызов Zuv-1")));
+            // The same ID on a group call is not sent: the write goes through.
+            ASSERT_TRUE(ChooseFor(*doc, 2, ZUVCALL_ID_TYPE, "Группа"));
+            boxes.shown.clear();
+            EXPECT_TRUE(doc->PackCodeplug(image));
+        }
+    }
+    // A stored F123 opens as that ID, invalid, and saves back unchanged.
+    const std::string path = folder.File("stored.cpg");
+    MakeCallDoc(Model{})->OnSaveDocument(path.c_str());
+    EditCallEntry(path, 0, 21, [](uint8_t* e) {
+        e[2] &= 0xF0;   // "Индивид."
+        e[4] = 0xF1;
+        e[5] = 0x23;
+    });
+    auto doc = Open(path);
+    EXPECT_EQ(CallField(*doc, 1, ZUVCALL_INDIV_ID).Get(SLOT_VALUE).AsLong(), 0xF123);
+    EXPECT_TRUE(uiIsFieldInvalid(CallField(*doc, 1, ZUVCALL_INDIV_ID)));
+    const std::string saved = folder.File("saved.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(saved.c_str()));
+    EXPECT_EQ(Id(CallEntries(doctest::FileImage(saved), 21).at(0)), 0xF123u);
 }
 
 // A codeplug whose radio makes no calls holds no block (4,1): its calls open
@@ -277,9 +312,11 @@ TEST_F(ZuvCallBlock, WithoutTheBlockCallsOpenWithNoBasePersonality)
     EXPECT_THAT(Shown(), IsEmpty());
 }
 
-// Codes a radio may hold that name nothing load to a defined state, with one
-// message per kind for the whole load, never a record that is not there.
-TEST_F(ZuvCallBlock, BadCodesLoadToADefinedState)
+// Codes a radio may hold that name nothing (a system past the systems, an
+// unknown personality type, a personality or group that is not there, a tone
+// or ID type past its list) load as read: the fields read invalid, one
+// report names them for the whole load, and a save gives the same bytes.
+TEST_F(ZuvCallBlock, CodesThatNameNothingLoadAsReadAndAreReportedOnce)
 {
     Model model;
     model.zuvLtr = true;
@@ -288,7 +325,7 @@ TEST_F(ZuvCallBlock, BadCodesLoadToADefinedState)
         auto doc = MakeCallDoc(model);
         AddCnvPersonalities(*doc, 2);
         AddJxPersonality(*doc, 1, 2);
-        Grow(*doc, ZUVCALL_RECSET, 6);
+        Grow(*doc, ZUVCALL_RECSET, 7);
         ASSERT_TRUE(ChooseFor(*doc, 4, ZUVCALL_BASE_PER, "Транкинг JX-1"));
         ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
     }
@@ -298,21 +335,31 @@ TEST_F(ZuvCallBlock, BadCodesLoadToADefinedState)
     EditCallEntry(path, 3, 21, [](uint8_t* e) { e[3] = static_cast<uint8_t>((e[3] & 0x0F) | 0xE0); });   // group 15
     EditCallEntry(path, 4, 21, [](uint8_t* e) { e[6] = 20; });                       // tone past "Оповещение 7"
     EditCallEntry(path, 5, 21, [](uint8_t* e) { e[1] = 8; e[3] = (e[3] & 0xF8) | 1; });   // JX 9 of 1
+    EditCallEntry(path, 6, 21, [](uint8_t* e) { e[2] = (e[2] & 0xF0) | 0x0F; });      // ID type 16 of 4
+    const Bytes before = doctest::FileImage(path);
     boxes.shown.clear();
     auto doc = Open(path);
-    EXPECT_EQ(CallIndex(*doc, 1, ZUVCALL_SYS), 1);
-    EXPECT_EQ(CallText(*doc, 2, ZUVCALL_BASE_PER), "Без базового");
-    EXPECT_EQ(CallText(*doc, 3, ZUVCALL_BASE_PER), "Без базового");
-    EXPECT_EQ(CallText(*doc, 4, ZUVCALL_BASE_PER), "Транкинг JX-1");
-    EXPECT_EQ(CallIndex(*doc, 4, ZUVCALL_BASE_GRP), 1);
-    EXPECT_EQ(CallText(*doc, 5, ZUVCALL_TONE), "Станд.");
-    EXPECT_EQ(CallText(*doc, 6, ZUVCALL_BASE_PER), "Без базового");
-    EXPECT_FALSE(CallApplies(*doc, 6, ZUVCALL_BASE_GRP));
     const std::vector<std::string> shown = Shown();
-    EXPECT_EQ(shown.size(), 3u);
-    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
-                            [](const std::string& t) { return t.find("Вызов Zuv-2, Вызов Zuv-3, Вызов Zuv-6") != std::string::npos; }),
-              1);
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    const struct {
+        int record;
+        Am_Slot_Key key;
+    } invalid[] = {{1, ZUVCALL_SYS},      {2, ZUVCALL_BASE_PER}, {3, ZUVCALL_BASE_PER}, {4, ZUVCALL_BASE_GRP},
+                   {5, ZUVCALL_TONE},     {6, ZUVCALL_BASE_PER}, {7, ZUVCALL_ID_TYPE}};
+    for (const auto& f : invalid) {
+        SCOPED_TRACE(f.record);
+        EXPECT_TRUE(uiIsFieldInvalid(CallField(*doc, f.record, f.key)));
+        EXPECT_TRUE(sigtest::ReportNames(shown[0], f.key, f.record)) << shown[0];
+    }
+    EXPECT_EQ(CallIndex(*doc, 2, ZUVCALL_BASE_PER), 0);
+    EXPECT_EQ(CallText(*doc, 4, ZUVCALL_BASE_PER), "Транкинг JX-1");
+    EXPECT_FALSE(CallApplies(*doc, 6, ZUVCALL_BASE_GRP));
+    const std::string saved = folder.File("saved.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(saved.c_str()));
+    EXPECT_EQ(CallEntries(doctest::FileImage(saved), 21), CallEntries(before, 21));
+    // Any choice of a personality makes the field valid again.
+    ASSERT_TRUE(ChooseFor(*doc, 2, ZUVCALL_BASE_PER, "Без базового"));
+    EXPECT_FALSE(uiIsFieldInvalid(CallField(*doc, 2, ZUVCALL_BASE_PER)));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // and (4,5) through codeplug files. Most cases run for both twins.
 #include "tests/signalling/sigcfg_fixture.h"
 
+#include "platform/ui/ui_doc.h"
 #include "signalling/signalling.h"
 #include "signalling/zuvmsg.h"
 
@@ -466,8 +467,8 @@ TEST_P(ZuvMsgTwin, WithoutZuvOnLtrByteThreeIsKept)
     EXPECT_EQ(e[0][3], 0xA5);
 }
 
-// Stored codes the records cannot show: each loads to a defined state, one
-// message per block names them.
+// Stored codes the records cannot show: each loads to a defined state, kept
+// as read, and the one report of the load names them.
 TEST_P(ZuvMsgTwin, StoredCodesPastTheirListsLoadDefinedAndAreSaidOnce)
 {
     Model m;
@@ -505,35 +506,41 @@ TEST_P(ZuvMsgTwin, StoredCodesPastTheirListsLoadDefinedAndAreSaidOnce)
     });
     boxes.shown.clear();
     auto doc = Open(path);
-    const std::string name = win::LoadString(K().nameId);
-    std::vector<std::string> mine;
-    for (const std::string& t : boxes.Texts())
-        if (t.rfind(name + ":", 0) == 0)
-            mine.push_back(t);
-    // The personalities and the kept values in one message, the groups in another.
-    ASSERT_EQ(mine.size(), 2u) << ::testing::PrintToString(boxes.Texts());
-    EXPECT_THAT(mine[0], HasSubstr(name + "-2: " + win::LoadString(9103)));
+    // One report for the load: the personalities, the kept values and the
+    // group, each named once.
+    const std::vector<std::string> shown = doctest::OtherThanButtonCheck(boxes.Texts());
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    const std::string& report = shown[0];
+    EXPECT_TRUE(ReportNames(report, K().text, 2)) << report;
     if (!status) {
-        EXPECT_THAT(mine[0], HasSubstr(name + "-1: " + win::LoadString(9088) + " (код 9)"));
+        EXPECT_TRUE(ReportNames(report, K().tone, 1)) << report;
     }
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_TRUE(ReportNames(report, K().basePer, r)) << r << report;
+    EXPECT_TRUE(ReportNames(report, K().group, 4)) << report;
+    EXPECT_THAT(report, ::testing::Not(HasSubstr("без изменений")));
     EXPECT_FALSE(Fld(*doc, 2, K().text).Get(SLOT_VALID).AsBool());
     for (int r = 1; r <= 3; ++r) {
         EXPECT_EQ(PerText(*doc, r), "Без базового") << r;
         EXPECT_FALSE(Fld(*doc, r, K().basePer).Get(SLOT_VALID).AsBool()) << r;
     }
     EXPECT_EQ(PerText(*doc, 4), Jx(2));
-    EXPECT_EQ(Fld(*doc, 4, K().group).Get(SLOT_LIST_INDEX).AsInt(), 1);
+    // A group the personality lacks stays as read and reads invalid.
+    EXPECT_EQ(Fld(*doc, 4, K().group).Get(SLOT_LIST_INDEX).AsInt(), 15);
+    EXPECT_TRUE(uiIsFieldInvalid(Fld(*doc, 4, K().group)));
+    // What the radio holds goes back unchanged.
+    const std::string saved = folder.File("bad2.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(saved.c_str()));
+    const auto e = Entries(doctest::FileImage(saved), BlockOf(status), size, 4);
+    ASSERT_EQ(e.size(), 4u);
+    if (!status) {
+        EXPECT_EQ(e[0][4], 9);
+    }
+    EXPECT_EQ(e[0][3], 0x05);
+    EXPECT_EQ(e[3][3], 0xE1);
     // Choosing a personality makes the field valid again.
     ASSERT_TRUE(ChoosePer(*doc, 1, Jx(1)));
     EXPECT_TRUE(Fld(*doc, 1, K().basePer).Get(SLOT_VALID).AsBool());
-    if (!status) {
-        // The tone the radio holds goes back unchanged.
-        const std::string saved = folder.File("bad2.cpg");
-        ASSERT_TRUE(doc->OnSaveDocument(saved.c_str()));
-        const auto e = Entries(doctest::FileImage(saved), BlockOf(status), size, 4);
-        ASSERT_EQ(e.size(), 4u);
-        EXPECT_EQ(e[0][4], 9);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ZuvMsgAndStatus, ZuvMsgTwin, ::testing::Bool(),

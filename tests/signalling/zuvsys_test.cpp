@@ -187,8 +187,8 @@ TEST_F(ZuvSys, AStoredGroupIdBelowTheBaseLoadsInvalid)
     boxes.shown.clear();
     auto doc = Open(path);
     ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
-    EXPECT_THAT(boxes.shown[0].text, ::testing::HasSubstr("ID группы"));
-    EXPECT_THAT(boxes.shown[0].text, ::testing::HasSubstr("Система Zuv-1, Система Zuv-2"));
+    EXPECT_TRUE(sigtest::ReportNames(boxes.shown[0].text, ZUVSYS_GROUP_ID, 1)) << boxes.shown[0].text;
+    EXPECT_TRUE(sigtest::ReportNames(boxes.shown[0].text, ZUVSYS_GROUP_ID, 2)) << boxes.shown[0].text;
     EXPECT_FALSE(Sys(*doc, 1).Get_Object(ZUVSYS_GROUP_ID).Get(SLOT_VALID).AsBool());
 }
 
@@ -221,8 +221,8 @@ TEST_F(ZuvSys, StoredCodesPastTheirListsLoadAsTheyAreAndAreReported)
     boxes.shown.clear();
     auto doc = Open(path);
     ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
-    EXPECT_THAT(boxes.shown[0].text, ::testing::HasSubstr("Система Zuv-2: Тип оповещения о вызове (код 3)"));
-    EXPECT_THAT(boxes.shown[0].text, ::testing::Not(::testing::HasSubstr("Система Zuv-1")));
+    EXPECT_TRUE(sigtest::ReportNames(boxes.shown[0].text, ZUVSYS_CA_TYPE, 2)) << boxes.shown[0].text;
+    EXPECT_FALSE(sigtest::ReportNames(boxes.shown[0].text, ZUVSYS_CA_TYPE, 1)) << boxes.shown[0].text;
     const Am_Object access = Sys(*doc, 2).Get_Object(ZUVSYS_CA_TYPE);
     EXPECT_EQ(CDbListInfo(access).GetIndex(), 4);
     EXPECT_EQ(access.Get(SLOT_VALUE).AsString(), "");
