@@ -41,46 +41,12 @@ std::vector<ZuvCallColumn> GetZuvCallColumns();
 CUiEditMask* MakeZuvCallMask(ZuvCallMask mask);
 void RegisterZuvCallWindowResources();
 
-// A page of the sheet: binds its controls to the shown call.
-class CZuvCallPage : public CudRecPage {
-    DECLARE_DYNAMIC(CZuvCallPage)
-public:
-    explicit CZuvCallPage(UINT dialogId);
-    BOOL ConnectDB(int recNum, const CDbParentArray& parents) override;
-    void DoDataExchange(CDataExchange* dx) override;
-};
-
-class CZuvCallBasicPage : public CZuvCallPage {
-    DECLARE_DYNAMIC(CZuvCallBasicPage)
-public:
-    CZuvCallBasicPage() : CZuvCallPage(IDD_ZUVCALL_BASIC) {}
-};
-class CZuvCallIdPage : public CZuvCallPage {
-    DECLARE_DYNAMIC(CZuvCallIdPage)
-public:
-    CZuvCallIdPage() : CZuvCallPage(IDD_ZUVCALL_ID) {}
-};
-class CZuvCallRemMonPage : public CZuvCallPage {
-    DECLARE_DYNAMIC(CZuvCallRemMonPage)
-public:
-    CZuvCallRemMonPage() : CZuvCallPage(IDD_ZUVCALL_REM_MON) {}
-};
-
-// The sheet, a child of its view: (window id, caption string, part key,
-// view, two flags of the record sheet).
-class CZuvCallPSheet : public CudRecPSheet {
-    DECLARE_DYNAMIC(CZuvCallPSheet)
-public:
-    CZuvCallPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int flag1, int flag2);
-    void PostNcDestroy() override;
-};
-
-// The table: one row per call, the columns of the model.
-class CZuvCallTblDlg : public CZuvColumnsTblDlg<ZuvCallColumn, MakeZuvCallMask> {
-    DECLARE_DYNAMIC(CZuvCallTblDlg)
-public:
-    CZuvCallTblDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, CWnd* parent);
-};
+// The page base (binds its controls to the shown call), the sheet and the
+// table (one row per call, the columns of the model).
+DECLARE_ZUV_WINDOW_CLASSES(CZuvCallPage, CZuvCallPSheet, CZuvCallTblDlg, ZuvCallColumn, MakeZuvCallMask)
+DECLARE_ZUV_PAGE(CZuvCallBasicPage, CZuvCallPage, IDD_ZUVCALL_BASIC)
+DECLARE_ZUV_PAGE(CZuvCallIdPage, CZuvCallPage, IDD_ZUVCALL_ID)
+DECLARE_ZUV_PAGE(CZuvCallRemMonPage, CZuvCallPage, IDD_ZUVCALL_REM_MON)
 
 // The record view and the table view, each switching to the other.
 DECLARE_UD_VIEW_PAIR(CZuvCallRecView, CZuvCallPSheet, CZuvCallTblView, CZuvCallTblDlg, GetDialog)

@@ -47,35 +47,14 @@ std::vector<ZuvSysColumn> GetZuvSysColumns();
 CUiEditMask* MakeZuvSysMask(ZuvSysMask mask);
 void RegisterZuvSysWindowResources();
 
-// A page of the sheet: binds its controls to the shown system.
-class CZuvSysPage : public CudRecPage {
-    DECLARE_DYNAMIC(CZuvSysPage)
-public:
-    explicit CZuvSysPage(UINT dialogId);
-    BOOL ConnectDB(int recNum, const CDbParentArray& parents) override;
-    void DoDataExchange(CDataExchange* dx) override;
-};
-
-class CZuvSysBasicPage : public CZuvSysPage {
-    DECLARE_DYNAMIC(CZuvSysBasicPage)
-public:
-    CZuvSysBasicPage() : CZuvSysPage(IDD_ZUVSYS_BASIC) {}
-};
-class CZuvSysCallPage : public CZuvSysPage {
-    DECLARE_DYNAMIC(CZuvSysCallPage)
-public:
-    CZuvSysCallPage() : CZuvSysPage(IDD_ZUVSYS_CALL) {}
-};
-class CZuvSysDosPage : public CZuvSysPage {
-    DECLARE_DYNAMIC(CZuvSysDosPage)
-public:
-    CZuvSysDosPage() : CZuvSysPage(IDD_ZUVSYS_DOS) {}
-};
-class CZuvSysAdvPage : public CZuvSysPage {
-    DECLARE_DYNAMIC(CZuvSysAdvPage)
-public:
-    CZuvSysAdvPage() : CZuvSysPage(IDD_ZUVSYS_ADV) {}
-};
+// The page base (binds its controls to the shown system), the sheet and the
+// table (one row per system, the columns of the model).
+DECLARE_ZUV_WINDOW_CLASSES(CZuvSysPage, CZuvSysPSheet, CZuvSysTblDlg, ZuvSysColumn, MakeZuvSysMask)
+DECLARE_ZUV_PAGE(CZuvSysBasicPage, CZuvSysPage, IDD_ZUVSYS_BASIC)
+DECLARE_ZUV_PAGE(CZuvSysCallPage, CZuvSysPage, IDD_ZUVSYS_CALL)
+DECLARE_ZUV_PAGE(CZuvSysDosPage, CZuvSysPage, IDD_ZUVSYS_DOS)
+DECLARE_ZUV_PAGE(CZuvSysAdvPage, CZuvSysPage, IDD_ZUVSYS_ADV)
+DECLARE_ZUV_PAGE(CZuvSysRemMonPage, CZuvSysPage, IDD_ZUVSYS_REM_MON)
 // Request-to-talk: binds nothing on a model without it.
 class CZuvSysRTTPage : public CZuvSysPage {
     DECLARE_DYNAMIC(CZuvSysRTTPage)
@@ -89,27 +68,6 @@ class CZuvSysMsgStatusPage : public CZuvSysPage {
 public:
     CZuvSysMsgStatusPage() : CZuvSysPage(IDD_ZUVSYS_MSG_STATUS) {}
     BOOL ConnectDB(int recNum, const CDbParentArray& parents) override;
-};
-class CZuvSysRemMonPage : public CZuvSysPage {
-    DECLARE_DYNAMIC(CZuvSysRemMonPage)
-public:
-    CZuvSysRemMonPage() : CZuvSysPage(IDD_ZUVSYS_REM_MON) {}
-};
-
-// The sheet, a child of its view: (window id, caption string, part key,
-// view, two flags of the record sheet).
-class CZuvSysPSheet : public CudRecPSheet {
-    DECLARE_DYNAMIC(CZuvSysPSheet)
-public:
-    CZuvSysPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int flag1, int flag2);
-    void PostNcDestroy() override;
-};
-
-// The table: one row per system, the columns of the model.
-class CZuvSysTblDlg : public CZuvColumnsTblDlg<ZuvSysColumn, MakeZuvSysMask> {
-    DECLARE_DYNAMIC(CZuvSysTblDlg)
-public:
-    CZuvSysTblDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, CWnd* parent);
 };
 
 // The record view and the table view, each switching to the other.

@@ -302,6 +302,8 @@ const std::vector<Normalisation>& NormalisationTable()
         {{}, 9325, false, 255, kOffWhileNotApplicable},
         {{}, 9303, false, 0, "a Nemra inversion is written as 0 while the code type is not Nemra"},
         {{}, 9304, false, 0, "a Nemra inversion is written as 0 while the code type is not Nemra"},
+        {CcgBlockID(6, 2), 2258, false, 0,
+         "the Zuv power-up status is written as 0 while Zuv status encoding is off (packZeroForNonApplBool)"},
     };
     return table;
 }
@@ -801,10 +803,13 @@ const char* const kUnsaveable = "unsaveable";
 const char* const kUnwritable = "unwritable";
 const char* const kRefusedSilently = "refused without a message";
 const char* const kSeveralReports = "several reports at load";
+// A radio write refused with a message, the radio left as it was, while the
+// same codeplug saves to a file: a value that cannot go to a radio.
+const char* const kWriteRefused = "radio write refused";
 
 bool Passes(const std::string& outcome)
 {
-    return outcome == kRefused || outcome == kIdentical || outcome == kNormalised;
+    return outcome == kRefused || outcome == kIdentical || outcome == kNormalised || outcome == kWriteRefused;
 }
 
 // A case's result as a worker sends it: outcome, load reports, the first
@@ -926,6 +931,17 @@ std::string RunRadioCase(const PresetImage& pi, const Case& c)
         // there is refused, not a codeplug that cannot go back.
         if (c.at < cgfmt::kRoRegionSize && !boxes.shown.empty())
             return Result(kRefused, reports, FirstText(boxes));
+        // Refused with a message before the radio was touched, while the
+        // codeplug still saves to a file: the value cannot go to a radio.
+        if (!boxes.shown.empty() && sim->Image() == image) {
+            const std::string refusal = FirstText(boxes);
+            const std::filesystem::path out =
+                std::filesystem::temp_directory_path() / ("tavik-sweep-" + std::to_string(::getpid()) + "-radio.cpg");
+            const bool saved = doc.OnSaveDocument(win::Utf8ToCp1251(out.u8string()).c_str());
+            std::filesystem::remove(out);
+            if (saved)
+                return Result(kWriteRefused, reports, refusal);
+        }
         return Result(kUnwritable, reports, boxes.shown.empty() ? report : FirstText(boxes));
     }
     return Classify(Compare(image, sim->Image(), pi.image, pi.layout.get()), reports, report);
@@ -999,8 +1015,8 @@ Tally Count(const std::vector<Case>& cases, const std::vector<std::string>& resu
 std::string Counts(const Tally& t, std::size_t cases)
 {
     std::string out = "cases " + std::to_string(cases);
-    for (const char* o : {kRefused, kIdentical, kNormalised, kChangedSilently, kChangedWithMessage, kUnsaveable,
-                          kUnwritable}) {
+    for (const char* o : {kRefused, kIdentical, kNormalised, kWriteRefused, kChangedSilently, kChangedWithMessage,
+                          kUnsaveable, kUnwritable}) {
         const auto it = t.counts.find(o);
         out += ", " + std::string(o) + " " + std::to_string(it == t.counts.end() ? 0 : it->second);
     }
