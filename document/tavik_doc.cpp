@@ -175,6 +175,8 @@ BOOL CTavikDoc::OnOpenDocument(const char* pathName)
     const bool outer = BeginOpen(aside);
     OpenInProgress() = 1;
     ForceOptionsForRead();
+    // What the load has to say comes in one box at its end.
+    win::ScopedGatheredNotices notices;
     BOOL opened = FALSE;
     try {
         opened = CudcDrQelDoc::OnOpenDocument(pathName);
@@ -192,13 +194,18 @@ BOOL CTavikDoc::OnOpenDocument(const char* pathName)
             UpdateFirmwareVersion(GetDatabase(), false);
         }
         opened = SetupDocAfterOpen(UDC_UNPACK);
-        if (opened) {
+        if (opened)
             RememberLoadedPack();
-            ReportValuesKeptAsRead();
-        }
     } else {
         // No set-up follows to give the user's options back.
         RestoreOptions();
+    }
+    if (opened) {
+        ReportValuesKeptAsRead(notices);
+    } else {
+        notices.Release();
+        if (!notices.Notices().empty())
+            win::MessageBoxes().Show(win::JoinNotices(notices.Notices()));
     }
     EndOpen(aside, outer, opened);
     return opened;
@@ -462,7 +469,7 @@ bool CTavikDoc::AskCodeplugPassword()
 
 void CTavikDoc::PrepareLoadedPack() { TAVIK_DOC_CALL(PreparePhoneListForPack)(); }
 
-int CTavikDoc::ReportValuesKeptAsRead()
+int CTavikDoc::ReportValuesKeptAsRead(win::ScopedGatheredNotices& load)
 {
     constexpr size_t kNamed = 12;
     // Each field as the block transfers name it too ("name (r)"), so that
@@ -494,8 +501,14 @@ int CTavikDoc::ReportValuesKeptAsRead()
         if (std::find(named.begin(), named.end(), field) == named.end())
             notes.push_back(line);
     }
-    if (names.empty() && notes.empty())
+    // Looking the fields over may have brought notices of the formulas too.
+    load.Release();
+    if (names.empty() && notes.empty()) {
+        if (!load.Notices().empty())
+            win::MessageBoxes().Show(win::JoinNotices(load.Notices()));
         return 0;
+    }
+    win::MessageBoxRequest box = win::JoinNotices(load.Notices());
     std::string text;
     if (!names.empty()) {
         std::string list;
@@ -512,7 +525,12 @@ int CTavikDoc::ReportValuesKeptAsRead()
         for (const std::string& line : notes)
             text += "\n" + line;
     }
-    win::MessageBox(text, {}, MB_OK | MB_ICONWARNING);
+    // The notices of the load first, then the values kept as read, with a
+    // warning at least.
+    box.text += (box.text.empty() ? "" : "\n\n") + text;
+    if ((box.type & MB_ICONMASK) != MB_ICONERROR)
+        box.type = (box.type & ~MB_ICONMASK) | MB_ICONWARNING;
+    win::MessageBoxes().Show(box);
     return static_cast<int>(names.size() + notes.size());
 }
 

@@ -24,6 +24,7 @@
 #include "identity/radinfo_block.h"
 #include "platform/dev/udc_dr_qel_doc.h"
 #include "platform/mfc/mfc_frame.h"
+#include "platform/win/msgbox.h"
 
 #include <cstdint>
 #include <string>
@@ -118,8 +119,10 @@ public:
     // After an open: one message naming the fields whose values, read from
     // the codeplug, lie outside what the field allows, and what the block
     // transfers noted of the load; they are kept as read and read invalid
-    // until the user changes them. Answers the number of fields named.
-    int ReportValuesKeptAsRead();
+    // until the user changes them; the notices gathered during the load come
+    // first, in the same box (`load` is released). Answers the number of
+    // fields named.
+    int ReportValuesKeptAsRead(win::ScopedGatheredNotices& load);
     // The phone list's rows made from the user's list, as before a save.
     void PrepareLoadedPack() override;
     // The command-enable flags from the model properties (4300) and the

@@ -1,5 +1,7 @@
 #include "platform/win/msgbox.h"
 
+#include <algorithm>
+
 #include "platform/win/codepage.h"
 
 #include <cstdio>
@@ -93,6 +95,62 @@ ScopedRecordingMessageBoxes::ScopedRecordingMessageBoxes() : previous_(g_boxes)
 ScopedRecordingMessageBoxes::~ScopedRecordingMessageBoxes()
 {
     SetMessageBoxService(previous_);
+}
+
+ScopedGatheredNotices::ScopedGatheredNotices() : previous_(g_boxes)
+{
+    SetMessageBoxService(this);
+}
+
+ScopedGatheredNotices::~ScopedGatheredNotices()
+{
+    Release();
+}
+
+void ScopedGatheredNotices::Release()
+{
+    if (!installed_)
+        return;
+    installed_ = false;
+    // Another service installed meanwhile stays in place.
+    if (g_boxes == this)
+        SetMessageBoxService(previous_);
+}
+
+int ScopedGatheredNotices::Show(const MessageBoxRequest& request)
+{
+    if ((request.type & MB_TYPEMASK) != MB_OK)
+        return (previous_ ? *previous_ : g_defaultBoxes).Show(request);
+    const bool known = std::any_of(notices_.begin(), notices_.end(),
+                                   [&](const MessageBoxRequest& n) { return n.text == request.text; });
+    if (!known)
+        notices_.push_back(request);
+    return IDOK;
+}
+
+MessageBoxRequest JoinNotices(const std::vector<MessageBoxRequest>& notices)
+{
+    // The icons by weight: an error outweighs a warning, a warning a note.
+    const auto weight = [](unsigned type) {
+        switch (type & MB_ICONMASK) {
+        case MB_ICONERROR: return 3;
+        case MB_ICONWARNING: return 2;
+        case MB_ICONINFORMATION: return 1;
+        default: return 0;
+        }
+    };
+    MessageBoxRequest joined;
+    if (notices.empty())
+        return joined;
+    joined = notices.front();
+    for (std::size_t i = 1; i < notices.size(); ++i) {
+        joined.text += "\n\n" + notices[i].text;
+        if (weight(notices[i].type) > weight(joined.type))
+            joined.type = (joined.type & ~MB_ICONMASK) | (notices[i].type & MB_ICONMASK);
+        if (joined.caption.empty())
+            joined.caption = notices[i].caption;
+    }
+    return joined;
 }
 
 void Log(const std::string& line)

@@ -99,6 +99,32 @@ private:
     MessageBoxService* previous_;
 };
 
+// Gathers the notices (boxes with an OK button only) shown while it is
+// installed, each text once, so that a long operation tells them in one box
+// at its end; questions still go to the service that was in use.
+class ScopedGatheredNotices : public MessageBoxService {
+public:
+    ScopedGatheredNotices();
+    ~ScopedGatheredNotices() override;
+    ScopedGatheredNotices(const ScopedGatheredNotices&) = delete;
+    ScopedGatheredNotices& operator=(const ScopedGatheredNotices&) = delete;
+
+    int Show(const MessageBoxRequest& request) override;
+    // Puts the service that was in use back; the notices stay to be taken.
+    void Release();
+    // The notices gathered, in order.
+    const std::vector<MessageBoxRequest>& Notices() const { return notices_; }
+
+private:
+    MessageBoxService* previous_;
+    bool installed_ = true;
+    std::vector<MessageBoxRequest> notices_;
+};
+
+// One box of several notices: their texts in order, the strongest icon and
+// the first caption and help topic.
+MessageBoxRequest JoinNotices(const std::vector<MessageBoxRequest>& notices);
+
 // Diagnostic log: faults of the program itself (a refused connection, a
 // formula that does not settle), never seen as a message box. Lines are
 // cp1251; the default sink writes them as UTF-8 on standard error.

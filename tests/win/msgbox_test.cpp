@@ -46,3 +46,53 @@ TEST(MessageBoxes, RecorderStepsAsideWhenItGoes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GatheredNotices, NoticesWaitQuestionsAreAskedAndTheServiceComesBack)
+{
+    win::ScopedRecordingMessageBoxes boxes;
+    boxes.answers = {win::IDNO};
+    std::vector<win::MessageBoxRequest> notices;
+    {
+        win::ScopedGatheredNotices gathered;
+        EXPECT_EQ(win::MessageBox("Неизвестный эрготип.", "", win::MB_OK | win::MB_ICONWARNING), win::IDOK);
+        EXPECT_EQ(win::MessageBox("Продолжить?", "", win::MB_YESNO | win::MB_ICONQUESTION), win::IDNO);
+        win::MessageBox("Неизвестный эрготип.", "", win::MB_OK | win::MB_ICONWARNING);  // said once
+        win::MessageBox("Неправильный диапазон частот!", "", win::MB_OK | win::MB_ICONERROR);
+        gathered.Release();
+        win::MessageBox("После");  // no longer gathered
+        notices = gathered.Notices();
+    }
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Продолжить?", "После"}));
+    ASSERT_EQ(notices.size(), 2u);
+    win::MessageBox("Снова");
+    EXPECT_EQ(boxes.shown.back().text, "Снова");
+}
+
+TEST(GatheredNotices, OneBoxSaysThemAllWithTheStrongestIcon)
+{
+    using R = win::MessageBoxRequest;
+    struct Case {
+        std::vector<R> notices;
+        std::string text;
+        unsigned type;
+    };
+    const Case cases[] = {
+        {{}, "", win::MB_OK},
+        {{R{"Один", "Заголовок", win::MB_OK | win::MB_ICONINFORMATION, 7}}, "Один",
+         win::MB_OK | win::MB_ICONINFORMATION},
+        {{R{"Один", "", win::MB_OK | win::MB_ICONWARNING, 0}, R{"Два", "", win::MB_OK | win::MB_ICONERROR, 0},
+          R{"Три", "", win::MB_OK, 0}},
+         "Один\n\nДва\n\nТри", win::MB_OK | win::MB_ICONERROR},
+        {{R{"Один", "", win::MB_OK | win::MB_ICONERROR, 0}, R{"Два", "", win::MB_OK | win::MB_ICONINFORMATION, 0}},
+         "Один\n\nДва", win::MB_OK | win::MB_ICONERROR},
+    };
+    for (const Case& c : cases) {
+        const R joined = win::JoinNotices(c.notices);
+        EXPECT_EQ(joined.text, c.text);
+        EXPECT_EQ(joined.type, c.type) << c.text;
+    }
+}
+
+} // namespace
