@@ -4,7 +4,9 @@
 CBlockTransfer::CBlockTransfer(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction)
     : m_doc(doc), m_id(id), m_layout(layout), m_direction(direction)
 {
-    doc.m_nTransferFlag = 1;
+    // A survey moves nothing: it is no transfer of the document's.
+    if (direction != UDC_SURVEY)
+        doc.m_nTransferFlag = 1;
     if (udcIsUnpackDirection(direction)) {
         auto up = std::make_unique<CudcCgToDb>(doc.GetUnpackedBlock(id), &doc, doc.GetTransferToDbOpType(), direction);
         m_unpack = up.get();
