@@ -13,8 +13,11 @@
 #include "identity/radinfo_block.h"
 #include "identity/radinfo_db.h"
 #include "platform/udc/udc_qel_doc.h"
+#include "platform/win/window.h"
+#include "platform/win/winuser.h"
 
 #include <string>
+#include <vector>
 
 class BenchDoc : public CudcQelDoc {
 public:
@@ -46,12 +49,34 @@ public:
         return nullptr;
     }
     int TransferBlock(const CcgBlockID&, CcgCpLayout*, int, int, int, CcgXchgInfo*) override { return 0; }
+    // The parts of dbPaths.
+    void RegisterDbPaths(int, int) override
+    {
+        for (const Path& p : dbPaths)
+            AddPathInfo(p.key, p.isRecordSet, p.parent);
+    }
+
+    // A new codeplug's database, made current.
+    void New()
+    {
+        OnNewDocument();
+        MakeContextCurrent();
+    }
 
     ModelCaps caps;
     TavikDocState state;
     FrequencyBandLimits limits;
 
 protected:
+    // A part the windows and transfers reach: its key, whether it is a
+    // record set, its parent part (0: the root).
+    struct Path {
+        Am_Slot_Key key;
+        int isRecordSet;
+        Am_Slot_Key parent;
+    };
+    std::vector<Path> dbPaths;
+
     // The database root `name` with the model properties (made the root in
     // use, then `mdfEdit` on them) and the radio information.
     template <class MdfEdit> Am_Object IdentityRoot(int a, int b, const char* name, MdfEdit mdfEdit)
@@ -80,4 +105,26 @@ protected:
             return false;
         return true;
     }
+};
+
+// A visible top-level window a benchmark opens its windows in; closed, and
+// its messages pumped, when it goes.
+class BenchHost {
+public:
+    BenchHost()
+    {
+        m_wnd->CreateEx(0, WC_GENERIC, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr);
+    }
+    ~BenchHost()
+    {
+        m_wnd->DestroyWindow();
+        delete m_wnd;
+        win::PumpMessages();
+    }
+    BenchHost(const BenchHost&) = delete;
+    BenchHost& operator=(const BenchHost&) = delete;
+    CWnd* Get() const { return m_wnd; }
+
+private:
+    CWnd* m_wnd = new CWnd;
 };

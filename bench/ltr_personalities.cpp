@@ -14,8 +14,6 @@
 #include "ltr/ltrunivid.h"
 #include "platform/udc/udc_qel_doc.h"
 #include "platform/win/msgbox.h"
-#include "platform/win/window.h"
-#include "platform/win/winuser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +29,11 @@ public:
     {
         caps.ltrCapable = 1;
         caps.maxLtrPers = kPers;
+        dbPaths = {{MDF_PART, 0, 0},
+                   {LTRPER_RECSET, 1, 0},
+                   {LTRPER_GROUP_RECSET, 1, LTRPER_RECSET},
+                   {LTRSITE_RECSET, 1, 0},
+                   {LTRSITE_RPTR_RECSET, 1, LTRSITE_RECSET}};
     }
     Am_Object CreateDatabase(int a, int b) override
     {
@@ -53,20 +56,11 @@ public:
         SetupLTRPerConstraints();
         return root;
     }
-    void RegisterDbPaths(int, int) override
-    {
-        AddPathInfo(MDF_PART, 0, 0);
-        AddPathInfo(LTRPER_RECSET, 1, 0);
-        AddPathInfo(LTRPER_GROUP_RECSET, 1, LTRPER_RECSET);
-        AddPathInfo(LTRSITE_RECSET, 1, 0);
-        AddPathInfo(LTRSITE_RPTR_RECSET, 1, LTRSITE_RECSET);
-    }
     // Two sites, every repeater of both assigned; the most personalities,
     // each of 16 groups.
     void Fill()
     {
-        OnNewDocument();
-        MakeContextCurrent();
+        New();
         const CDbRecSet sites(GetDatabase().Get_Part(LTRSITE_RECSET));
         sites.AddRecordsAtEnd(1);
         Am_Edit_Scope scope;
@@ -121,15 +115,11 @@ void BM_FillTheTable(benchmark::State& state)
     doc.Fill();
     RegisterLTRPerWinReps(doc);
     RegisterLTRPerTblWinReps(doc);
-    auto* host = new CWnd;
-    host->CreateEx(0, WC_GENERIC, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr);
-    auto* table = new CLTRPerTblDlg(ID_FUNC_LTRPER, IDS_LTRPER_CAPTION, LTRPER_RECSET, host);
+    const BenchHost host;
+    auto* table = new CLTRPerTblDlg(ID_FUNC_LTRPER, IDS_LTRPER_CAPTION, LTRPER_RECSET, host.Get());
     for (auto _ : state)
         table->FillTable();
     table->DestroyWindow();
-    host->DestroyWindow();
-    delete host;
-    win::PumpMessages();
 }
 BENCHMARK(BM_FillTheTable)->Unit(benchmark::kMillisecond);
 
@@ -140,17 +130,13 @@ void BM_FillTheGroupGrid(benchmark::State& state)
     doc.Fill();
     RegisterLTRPerWinReps(doc);
     RegisterLTRPerTblWinReps(doc);
-    auto* host = new CWnd;
-    host->CreateEx(0, WC_GENERIC, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr);
-    auto* sheet = new CLTRPerPSheet(ID_FUNC_LTRPER, IDS_LTRPER_CAPTION, LTRPER_RECSET, host, 1, 0);
+    const BenchHost host;
+    auto* sheet = new CLTRPerPSheet(ID_FUNC_LTRPER, IDS_LTRPER_CAPTION, LTRPER_RECSET, host.Get(), 1, 0);
     sheet->SetActivePage(1);
     CLTRPerGrpTblPgDlg* grid = static_cast<CLTRPerGrpTblPage*>(sheet->GetPage(1))->GetGrid();
     for (auto _ : state)
         grid->ConnectDbColumns(kPers, {});
     sheet->DestroyWindow();
-    host->DestroyWindow();
-    delete host;
-    win::PumpMessages();
 }
 BENCHMARK(BM_FillTheGroupGrid)->Unit(benchmark::kMillisecond);
 

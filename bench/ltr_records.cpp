@@ -33,6 +33,13 @@ public:
     {
         caps.maxLtrPers = kMost;
         caps.russianSupport = 1;
+        dbPaths = {{MDF_PART, 0, 0},
+                   {RADINFO_PART, 0, 0},
+                   {LTRUNIVID_RECSET, 1, 0},
+                   {LTRUNIVID_ITEM_RECSET, 1, LTRUNIVID_RECSET},
+                   {LTRUNIVID_ALIAS_RECSET, 1, 0},
+                   {LTRSITE_RECSET, 1, 0},
+                   {LTRSITE_RPTR_RECSET, 1, LTRSITE_RECSET}};
     }
     CcgCpLayout* CreateCodeplugLayout(const GUID&, signed char version, unsigned char model,
                                       const std::string& name) override
@@ -79,16 +86,6 @@ public:
         SetupLTRSiteConstraints();
         SetupLTRUnivIDConstraints();
         return root;
-    }
-    void RegisterDbPaths(int, int) override
-    {
-        AddPathInfo(MDF_PART, 0, 0);
-        AddPathInfo(RADINFO_PART, 0, 0);
-        AddPathInfo(LTRUNIVID_RECSET, 1, 0);
-        AddPathInfo(LTRUNIVID_ITEM_RECSET, 1, LTRUNIVID_RECSET);
-        AddPathInfo(LTRUNIVID_ALIAS_RECSET, 1, 0);
-        AddPathInfo(LTRSITE_RECSET, 1, 0);
-        AddPathInfo(LTRSITE_RPTR_RECSET, 1, LTRSITE_RECSET);
     }
     int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
                       CcgXchgInfo* info) override

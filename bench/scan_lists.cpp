@@ -12,7 +12,6 @@
 #include "conventional/scan_db.h"
 #include "conventional/scan_windows.h"
 #include "platform/win/msgbox.h"
-#include "platform/win/winuser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +28,7 @@ public:
     {
         caps.ltrCapable = 1;
         caps.maxLtrPers = kLtrPers;
+        dbPaths = {{MDF_PART, 0, 0}, {SCAN_RECSET, 1, 0}, {SCAN_MEM_RECSET, 1, SCAN_RECSET}};
     }
     Am_Object CreateDatabase(int a, int b) override
     {
@@ -56,18 +56,11 @@ public:
         SetupScanConstraints();
         return root;
     }
-    void RegisterDbPaths(int, int) override
-    {
-        AddPathInfo(MDF_PART, 0, 0);
-        AddPathInfo(SCAN_RECSET, 1, 0);
-        AddPathInfo(SCAN_MEM_RECSET, 1, SCAN_RECSET);
-    }
     // Every list and member names the last conventional personality, but
     // member 2 of each list names a JX personality and group.
     void Fill()
     {
-        OnNewDocument();
-        MakeContextCurrent();
+        New();
         const CDbRecSet lists(GetDatabase().Get_Part(SCAN_RECSET));
         lists.AddRecordsAtEnd(kScanMaxLists - 1);
         SetFormulaOnChildRecSetField(lists, lists.GetPrototype(), SCAN_MEM_RECSET, SCAN_MEM_ALL_GROUPS, SLOT_VALUE,
@@ -125,15 +118,11 @@ void BM_FillTheTable(benchmark::State& state)
     doc.Fill();
     RegisterScanWinReps(doc);
     RegisterScanTblWinReps(doc);
-    auto* host = new CWnd;
-    host->CreateEx(0, WC_GENERIC, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr);
-    auto* table = new CScanTblDlg(ID_FUNC_SCAN, IDS_SCAN_CAPTION, SCAN_RECSET, host, 1);
+    const BenchHost host;
+    auto* table = new CScanTblDlg(ID_FUNC_SCAN, IDS_SCAN_CAPTION, SCAN_RECSET, host.Get(), 1);
     for (auto _ : state)
         table->FillTable();
     table->DestroyWindow();
-    host->DestroyWindow();
-    delete host;
-    win::PumpMessages();
 }
 BENCHMARK(BM_FillTheTable)->Unit(benchmark::kMillisecond);
 

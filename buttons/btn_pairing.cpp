@@ -298,6 +298,20 @@ Am_Value_List MakeTextList(std::initializer_list<BtnText> items)
     return list;
 }
 
+Am_Value_List MakeInitialPressList(bool longPress, std::initializer_list<BtnText> items)
+{
+    Am_Value_List list = MakeTextList(items);
+    AppendTexts(list, {{"Заверш. воспр. из голос. памяти", 0},
+                       {longPress ? kBtnRecord : kBtnPlay, 0},
+                       {"Удаление из  голос. памяти", 0},
+                       {"Свет. индикация", 0},
+                       {nullptr, 32034},
+                       {nullptr, 32035},
+                       {nullptr, 32060},
+                       {"Зона", 0}});
+    return list;
+}
+
 Am_Value_List MakeRowList(bool longPress, std::initializer_list<BtnListRow> rows)
 {
     RegisterBtnStrings();

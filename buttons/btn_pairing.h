@@ -121,6 +121,11 @@ struct BtnText {
     unsigned id;
 };
 Am_Value_List MakeTextList(std::initializer_list<BtnText> items);
+// A list a press field holds until its formulas are attached: the items
+// given, then those every such list ends with (the voice memory, play on a
+// short press and record on a long one, the light, the three string-table
+// items and the zone).
+Am_Value_List MakeInitialPressList(bool longPress, std::initializer_list<BtnText> items);
 // One row of a builder's table: the long-press items, the short-press items
 // (empty: the row has none for that press), offered when on holds.
 struct BtnListRow {

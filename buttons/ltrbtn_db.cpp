@@ -27,26 +27,18 @@ const BtnControl kControls[kBtnFieldCount] = {
 // front-2 short list has "Предыдущ. канал/группа или зона" after "Сообщение".
 Am_Value_List InitialShortList(bool front2)
 {
-    Am_Value_List list = MakeTextList({{kBtnNone, 0},
-                                       {kBtnEmerOn, 0},
-                                       {kBtnSirenOn, 0},
-                                       {kBtnVolume, 0},
-                                       {kBtnBattery, 0},
-                                       {kBtnScan, 0},
-                                       {"Выс./низк. мощность", 0},
-                                       {"Функц. плата вкл./выкл.", 0},
-                                       {"Телефонный режим", 0},
-                                       {"Быстрый набор (память)", 0},
-                                       {"Радиовызов", 0},
-                                       {"Сканирование всех групп", 0},
-                                       {"Заверш. воспр. из голос. памяти", 0},
-                                       {kBtnPlay, 0},
-                                       {"Удаление из  голос. памяти", 0},
-                                       {"Свет. индикация", 0},
-                                       {nullptr, 32034},
-                                       {nullptr, 32035},
-                                       {nullptr, 32060},
-                                       {"Зона", 0}});
+    Am_Value_List list = MakeInitialPressList(false, {{kBtnNone, 0},
+                                                      {kBtnEmerOn, 0},
+                                                      {kBtnSirenOn, 0},
+                                                      {kBtnVolume, 0},
+                                                      {kBtnBattery, 0},
+                                                      {kBtnScan, 0},
+                                                      {"Выс./низк. мощность", 0},
+                                                      {"Функц. плата вкл./выкл.", 0},
+                                                      {"Телефонный режим", 0},
+                                                      {"Быстрый набор (память)", 0},
+                                                      {"Радиовызов", 0},
+                                                      {"Сканирование всех групп", 0}});
     if (front2)
         list.Insert_Nth(18, Am_Value(LoadResString(IDS_BTN_PREVIOUS).str()));
     return list;
@@ -54,27 +46,19 @@ Am_Value_List InitialShortList(bool front2)
 
 Am_Value_List InitialLongList()
 {
-    return MakeTextList({{kBtnNone, 0},
-                         {kBtnEmerOff, 0},
-                         {kBtnSirenOff, 0},
-                         {kBtnVolume, 0},
-                         {kBtnBattery, 0},
-                         {kBtnNuisance, 0},
-                         {"Выс./низк. мощность", 0},
-                         {"Вкл./выкл. блокировки клавиатуры", 0},
-                         {"Функц. плата вкл./выкл.", 0},
-                         {"Телефонный режим", 0},
-                         {"Быстрый набор (память)", 0},
-                         {"Радиовызов", 0},
-                         {"Сканирование всех групп", 0},
-                         {"Заверш. воспр. из голос. памяти", 0},
-                         {kBtnRecord, 0},
-                         {"Удаление из  голос. памяти", 0},
-                         {"Свет. индикация", 0},
-                         {nullptr, 32034},
-                         {nullptr, 32035},
-                         {nullptr, 32060},
-                         {"Зона", 0}});
+    return MakeInitialPressList(true, {{kBtnNone, 0},
+                                       {kBtnEmerOff, 0},
+                                       {kBtnSirenOff, 0},
+                                       {kBtnVolume, 0},
+                                       {kBtnBattery, 0},
+                                       {kBtnNuisance, 0},
+                                       {"Выс./низк. мощность", 0},
+                                       {"Вкл./выкл. блокировки клавиатуры", 0},
+                                       {"Функц. плата вкл./выкл.", 0},
+                                       {"Телефонный режим", 0},
+                                       {"Быстрый набор (память)", 0},
+                                       {"Радиовызов", 0},
+                                       {"Сканирование всех групп", 0}});
 }
 
 } // namespace

@@ -230,6 +230,14 @@ TAVIK_PACK_FN(PackListToIndex)
     return One(Am_Value(code));
 }
 
+namespace {
+// It stores the entry chosen: a field registered with it requires a choice.
+const bool g_choicePackDeclared = [] {
+    udcDeclareChoicePack(PackListToIndex);
+    return true;
+}();
+} // namespace
+
 TAVIK_PACK_FN(PackZeroForListInfoIfNonapplicable)
 {
     return PackFromIndex(xform, first, [](int index, bool applicable) { return applicable ? index - 1 : 0; });

@@ -247,7 +247,7 @@ int TransferPerAsgnmtZoneAliasBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCp
                                     int, CcgXchgInfo* info)
 {
     const CDbRecSet zones = PerAsgnmtZones();
-    if (CurrentModelCaps().russianSupport != 0 && !udcIsUnpackDirection(direction) && zones.Valid()) {
+    if (CurrentModelCaps().russianSupport != 0 && udcIsPackDirection(direction) && zones.Valid()) {
         // Every pack stores the radio's coding; the block dispatcher turns
         // the texts back after the block, seeing the flag.
         g_bAliasConversionActive = 1;

@@ -12,10 +12,3 @@ CScanPSheet::CScanPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWn
     AddPage(new CScanMemTblPage);
     Create(parent, WS_CHILD | WS_VISIBLE | WS_THICKFRAME, 0);
 }
-
-void CScanPSheet::PostNcDestroy()
-{
-    CUiPSheet::PostNcDestroy();
-    DeletePages();
-    delete this;
-}

@@ -39,9 +39,3 @@ BOOL CScanTblDlg::ConnectDB(int row, const CDbParentArray& parents)
         ConnectColumn(c.column, row, c.fieldKey, access);
     return 1;
 }
-
-void CScanTblDlg::PostNcDestroy()
-{
-    CudTblDlg::PostNcDestroy();
-    delete this;
-}

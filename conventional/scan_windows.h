@@ -110,23 +110,10 @@ protected:
 
 // The sheet, a child of its view: (window id, caption string, part key,
 // view, two flags).
-class CScanPSheet : public CudRecPSheet {
-    DECLARE_DYNAMIC(CScanPSheet)
-public:
-    CScanPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int flag1, int flag2);
-    void PostNcDestroy() override;
-};
+DECLARE_UD_REC_SHEET(CScanPSheet)
 
 // The table of every scan list (dialog 161 in the table view).
-class CScanTblDlg : public CudRecTblDlg {
-    DECLARE_DYNAMIC(CScanTblDlg)
-public:
-    CScanTblDlg(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int flag);
-    BOOL ConnectDB(int row, const CDbParentArray& parents) override;
-    void DoDataExchange(CDataExchange* dx) override;
-    BOOL OnInitDialog() override;
-    void PostNcDestroy() override;
-};
+DECLARE_UD_REC_TABLE(CScanTblDlg, UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int flag)
 
 // The record view and the table view, each switching to the other.
 DECLARE_UD_VIEW_PAIR(CScanRecVw, CScanPSheet, CScanTblVw, CScanTblDlg, GetTable)

@@ -347,10 +347,11 @@ Am_Object BuildDbRoot(int a, int b);
 // message, status, one-touch and revert set-ups in their fixed order.
 void SetupCrossFeatureConstraints();
 // Marks every list and reference field whose stored value is its chosen
-// entry (SLOT_CHOICE_REQUIRED) in the database in use: applying with
-// nothing selected, such a field is invalid. Last step of the constraint
-// phase, once every reference field exists.
-void MarkListsThatRequireAChoice();
+// entry (SLOT_CHOICE_REQUIRED) in the database in use: every field a block
+// transfer registers with a choice pack (a survey of every block of the
+// table). Applying with nothing selected, such a field is invalid. Last step
+// of the constraint phase, once every reference field exists.
+void MarkListsThatRequireAChoice(CudcQelDoc& doc);
 
 // The texts the document shows and the block names; with them the texts of
 // the identity blocks and of the version table. Called once at start-up.

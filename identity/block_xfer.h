@@ -3,7 +3,9 @@
 // others), one registration per field, then the run: unpack fills the
 // database object from the document's unpacked block; pack makes the block
 // from the database object and hands it to the document's packer (a trial
-// pack, directions 3 and 8, stops after making it).
+// pack, directions 3 and 8, stops after making it); a survey (UDC_SURVEY)
+// moves nothing and marks what the registrations require of the fields
+// (CudcXchgSurvey).
 //
 //   CBlockTransfer x(doc, id, layout, direction);
 //   x->Add(9114, 6302);
@@ -53,4 +55,5 @@ private:
     std::unique_ptr<CudcDbCgXchg> m_xchg;
     CudcCgToDb* m_unpack = nullptr;
     CudcDbToCg* m_pack = nullptr;
+    CudcXchgSurvey* m_survey = nullptr;
 };

@@ -19,10 +19,3 @@ CLTRPerPSheet::CLTRPerPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey,
         AddPage(new CLTRPerRecPage(IDD_LTRPER_DATA));
     Create(parent, 0x50040000, 0);
 }
-
-void CLTRPerPSheet::PostNcDestroy()
-{
-    CUiPSheet::PostNcDestroy();
-    DeletePages();
-    delete this;
-}

@@ -58,9 +58,3 @@ BOOL CLTRPerTblDlg::ConnectDB(int row, const CDbParentArray& parents)
     }
     return TRUE;
 }
-
-void CLTRPerTblDlg::PostNcDestroy()
-{
-    CudTblDlg::PostNcDestroy();
-    delete this;
-}

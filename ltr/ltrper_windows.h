@@ -100,23 +100,10 @@ protected:
     CLTRPerGrpTblPgDlg* m_pGrid = nullptr;
 };
 
-class CLTRPerPSheet : public CudRecPSheet {
-    DECLARE_DYNAMIC(CLTRPerPSheet)
-public:
-    CLTRPerPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int flag1, int flag2);
-    void PostNcDestroy() override;
-};
+DECLARE_UD_REC_SHEET(CLTRPerPSheet)
 
 // The read-only table of every personality (dialog 161 in the table view).
-class CLTRPerTblDlg : public CudRecTblDlg {
-    DECLARE_DYNAMIC(CLTRPerTblDlg)
-public:
-    CLTRPerTblDlg(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent);
-    BOOL ConnectDB(int row, const CDbParentArray& parents) override;
-    void DoDataExchange(CDataExchange* dx) override;
-    BOOL OnInitDialog() override;
-    void PostNcDestroy() override;
-};
+DECLARE_UD_REC_TABLE(CLTRPerTblDlg, UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent)
 
 // The record view and the table view, each switching to the other.
 DECLARE_UD_VIEW_PAIR(CLTRPerSRecVw, CLTRPerPSheet, CLTRPerTblVw, CLTRPerTblDlg, GetTable)

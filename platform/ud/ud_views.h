@@ -70,6 +70,42 @@ protected:
     void OnWindowPosChanged(WINDOWPOS* pos);
 };
 
+// The sheet of a record view, made by the feature's constructor with its
+// pages; it goes, pages and all, with its window.
+//   DECLARE_UD_REC_SHEET(CFooPSheet)
+#define DECLARE_UD_REC_SHEET(Sheet)                                                                             \
+    class Sheet : public CudRecPSheet {                                                                       \
+        DECLARE_DYNAMIC(Sheet)                                                                                \
+    public:                                                                                                   \
+        Sheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int flag1, int flag2);        \
+        void PostNcDestroy() override                                                                         \
+        {                                                                                                     \
+            CUiPSheet::PostNcDestroy();                                                                       \
+            DeletePages();                                                                                    \
+            delete this;                                                                                      \
+        }                                                                                                     \
+    };
+
+// The table of every record of a record window (the table template in the
+// table view): the feature writes its constructor, with the parameters
+// given, and the binding of a row, its data exchange and its first
+// showing; it goes with its window.
+//   DECLARE_UD_REC_TABLE(CFooTblDlg, UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent)
+#define DECLARE_UD_REC_TABLE(TblDlg, ...)                                                                      \
+    class TblDlg : public CudRecTblDlg {                                                                      \
+        DECLARE_DYNAMIC(TblDlg)                                                                               \
+    public:                                                                                                   \
+        TblDlg(__VA_ARGS__);                                                                                  \
+        BOOL ConnectDB(int row, const CDbParentArray& parents) override;                                      \
+        void DoDataExchange(CDataExchange* dx) override;                                                      \
+        BOOL OnInitDialog() override;                                                                         \
+        void PostNcDestroy() override                                                                         \
+        {                                                                                                     \
+            CudTblDlg::PostNcDestroy();                                                                       \
+            delete this;                                                                                      \
+        }                                                                                                     \
+    };
+
 // The two views of a record window: the single-record view `RecVw` holding
 // the sheet `Sheet`, and the table view `TblVw` holding the table dialog
 // `TblDlg` (answered by `tableGetter`). The record view takes the table

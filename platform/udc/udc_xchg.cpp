@@ -2,6 +2,7 @@
 
 #include "platform/cg/cg_bits.h"
 #include "platform/udc/udc_qel_doc.h"
+#include "platform/ui/ui_doc.h"
 
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
@@ -546,24 +547,30 @@ void KeepStoredFieldBits(const CcgBlockLayout* block, uint8_t* entry, const std:
 } // namespace
 
 namespace {
-std::vector<CudcPackFn>& ConstantPacks()
+// The packs declared of each kind: constant, choice.
+enum class PackKind { Constant, Choice };
+std::vector<CudcPackFn>& DeclaredPacks(PackKind kind)
 {
-    static std::vector<CudcPackFn> packs;
-    return packs;
+    static std::vector<CudcPackFn> packs[2];
+    return packs[static_cast<int>(kind)];
+}
+void DeclarePack(PackKind kind, CudcPackFn pack)
+{
+    std::vector<CudcPackFn>& packs = DeclaredPacks(kind);
+    if (pack && std::find(packs.begin(), packs.end(), pack) == packs.end())
+        packs.push_back(pack);
+}
+bool IsDeclaredPack(PackKind kind, CudcPackFn pack)
+{
+    const std::vector<CudcPackFn>& packs = DeclaredPacks(kind);
+    return pack && std::find(packs.begin(), packs.end(), pack) != packs.end();
 }
 } // namespace
 
-void udcDeclareConstantPack(CudcPackFn pack)
-{
-    if (pack && !udcIsConstantPack(pack))
-        ConstantPacks().push_back(pack);
-}
-
-bool udcIsConstantPack(CudcPackFn pack)
-{
-    const auto& packs = ConstantPacks();
-    return pack && std::find(packs.begin(), packs.end(), pack) != packs.end();
-}
+void udcDeclareConstantPack(CudcPackFn pack) { DeclarePack(PackKind::Constant, pack); }
+bool udcIsConstantPack(CudcPackFn pack) { return IsDeclaredPack(PackKind::Constant, pack); }
+void udcDeclareChoicePack(CudcPackFn pack) { DeclarePack(PackKind::Choice, pack); }
+bool udcIsChoicePack(CudcPackFn pack) { return IsDeclaredPack(PackKind::Choice, pack); }
 
 void CudcDbToCg::KeepStoredBits(uint8_t* entry, const std::string& raw, const std::string& loaded) const
 {
@@ -941,4 +948,62 @@ bool CudcQelDbToImage::PackBlocks(CcgCpLayout* layout, int c, int d,
         }
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Survey
+
+void CudcXchgSurvey::MarkIn(const Am_Object& object) const
+{
+    if (!object.Valid())
+        return;
+    auto mark = [this](const Am_Object& owner) {
+        for (const cgDbXchgTransform& t : m_xforms) {
+            if (!udcIsChoicePack(t.GetPackFunction()))
+                continue;
+            for (Am_Slot_Key key : t.GetDbKeys()) {
+                const Am_Object field = owner.Get_Object(key);
+                if (field.Valid() && !field.Get(SLOT_CHOICE_REQUIRED).Valid())
+                    field.Set(SLOT_CHOICE_REQUIRED, true);
+            }
+        }
+    };
+    if (!CDbRecSet::Is(object)) {
+        mark(object);
+        return;
+    }
+    const CDbRecSet set(object);
+    mark(set.GetPrototype());
+    for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
+        mark(set.GetRecord(r));
+}
+
+int CudcXchgSurvey::Run(Am_Slot_Key dbKey, int blockDim, const CDbParentArray& parents, Am_Slot_Key parentSetKey,
+                        int stringFlag) const
+{
+    const bool any = std::any_of(m_xforms.begin(), m_xforms.end(), [](const cgDbXchgTransform& t) {
+        return udcIsChoicePack(t.GetPackFunction());
+    });
+    if (!any)
+        return 1;
+    const CDbPathMap& map = m_paths ? *m_paths : dbGetPathMap();
+    if (blockDim != BLOCK_DIM_TWO) {
+        MarkIn(ResolveObject(map, dbKey, parents));
+        return 1;
+    }
+    const CDbRecSet parentSet(ResolveObject(map, parentSetKey, parents));
+    if (!parentSet.Valid())
+        return 1;
+    // A text spread over rows has its fields in the parent records; a child
+    // block in the child sets of the parent records.
+    auto markRow = [&](const Am_Object& parent) {
+        if (stringFlag)
+            MarkIn(parent);
+        else if (parent.Valid())
+            MarkIn(parent.Get_Object(dbKey));
+    };
+    markRow(parentSet.GetPrototype());
+    for (int r = 1; r <= parentSet.GetNumberOfRecords(); ++r)
+        markRow(parentSet.GetRecord(r));
+    return 1;
 }

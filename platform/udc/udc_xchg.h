@@ -71,9 +71,12 @@ enum UdcDirection : int {
     UDC_NEW = 6,           // calling-application direction of a new codeplug
     UDC_UNPACK_7 = 7,
     UDC_PACK_TRIAL_8 = 8,
+    UDC_SURVEY = 9,        // registrations only: nothing packed or unpacked
 };
 inline bool udcIsUnpackDirection(int d) { return d == 2 || d == 5 || d == 7; }
 inline bool udcIsTrialPack(int d) { return d == 3 || d == 8; }
+// Every direction that makes a block from the database.
+inline bool udcIsPackDirection(int d) { return !udcIsUnpackDirection(d) && d != UDC_SURVEY; }
 
 // The registered parameter: a number, or (for functions that say so) the
 // address of a variable.
@@ -96,6 +99,13 @@ using CudcPackFn = Am_Value_List (*)(const cgDbXchgTransform* xform, const Am_Ob
 // other field keeps the bits read until the user changes it.
 void udcDeclareConstantPack(CudcPackFn pack);
 bool udcIsConstantPack(CudcPackFn pack);
+
+// A pack that stores the entry chosen in a list or reference (the entry's
+// index; nothing when none is chosen). A field registered with it requires a
+// choice: while it applies, nothing selected makes it invalid
+// (SLOT_CHOICE_REQUIRED, set by CudcXchgSurvey::Run).
+void udcDeclareChoicePack(CudcPackFn pack);
+bool udcIsChoicePack(CudcPackFn pack);
 
 // One registration.
 class cgDbXchgTransform {
@@ -218,6 +228,30 @@ protected:
 
     std::vector<cgDbXchgTransform> m_xforms;
     int m_direction;
+};
+
+// A transfer in direction UDC_SURVEY: it takes the registrations and moves
+// no value. Run marks every field registered with a choice pack as requiring
+// a choice, in the database object of the transfer (the shapes of
+// CudcCgToDb::InitDbObjectForBlock): the object, or a record set's prototype
+// and every record (a record made later is an instance of the prototype and
+// requires it too), or for a child block the child sets of the parent
+// prototype and of every parent record. Objects the database lacks are
+// passed over.
+class CudcXchgSurvey : public CudcDbCgXchg {
+public:
+    CudcXchgSurvey() : CudcDbCgXchg(UDC_SURVEY) {}
+    // Answers 1.
+    int Run(Am_Slot_Key dbKey, int blockDim, const CDbParentArray& parents, Am_Slot_Key parentSetKey,
+            int stringFlag) const;
+    // Database objects the survey resolves its keys in (default: the path
+    // map in use).
+    void SetPathMap(const CDbPathMap* map) { m_paths = map; }
+
+private:
+    void MarkIn(const Am_Object& object) const;
+
+    const CDbPathMap* m_paths = nullptr;
 };
 
 // Unpacks one block of an image into the database.

@@ -156,6 +156,17 @@ TEST(PackLib, ListIndexPacks)
     EXPECT_EQ(PackListToIndex(&t, rec, Am_Object(), nullptr, 1).Length(), 0);
 }
 
+// The pack of a chosen entry says so itself: what it packs requires a
+// choice. The constant packs write whatever is chosen, and are no such pack.
+TEST(PackLib, TheListIndexPackIsTheChoicePack)
+{
+    EXPECT_TRUE(udcIsChoicePack(PackListToIndex));
+    for (CudcPackFn other : {AlwaysPackZero, AlwaysPackOne, packIndexMinusOne})
+        EXPECT_FALSE(udcIsChoicePack(other));
+    EXPECT_TRUE(udcIsConstantPack(AlwaysPackZero));
+    EXPECT_FALSE(udcIsConstantPack(PackListToIndex));
+}
+
 TEST(PackLib, ChildRecordPackReadsTheSecondObject)
 {
     Am_Object parent = MakeRecord();

@@ -30,20 +30,11 @@ namespace scantest {
 const CcgBlockID kListBlock(2, 1), kMemberBlock(2, 0);
 using Bytes = std::vector<uint8_t>;
 
-inline void RegisterStringsOnce()
-{
-    static const bool done = [] {
-        RegisterMdfStrings();
-        RegisterRadInfoStrings();
-        RegisterScanStrings();
-        return true;
-    }();
-    (void)done;
-}
+inline void RegisterStringsOnce() { identity_test::RegisterStringsOnce<RegisterScanStrings>(); }
 
-class ScanDoc : public identity_test::IdentityDoc {
+class ScanDoc : public identity_test::FeatureDoc {
 public:
-    ScanDoc() : IdentityDoc(2000)
+    ScanDoc() : FeatureDoc(2000)
     {
         RegisterStringsOnce();
         caps.ltrCapable = 1;
@@ -52,29 +43,14 @@ public:
         caps.ergoType = 1;
     }
 
-    CcgCpLayout* CreateCodeplugLayout(const GUID& guid, signed char version, unsigned char model,
-                                      const std::string& name) override
+    std::vector<Block> FeatureBlocks() const override
     {
-        CcgCpLayout* layout = IdentityDoc::CreateCodeplugLayout(guid, version, model, name);
-        auto* rw = const_cast<CcgRegionLayout*>(layout->GetReadWriteRegion());
-        rw->AddBlockLayout(BuildScanBlockLayout(*this, kListBlock, version, model, 0));
-        rw->AddBlockLayout(BuildScanMemBlockLayout(*this, kMemberBlock, version, model, 0));
-        return layout;
+        return {{kListBlock, "Инф. о списке сканирования", BuildScanBlockLayout, TransferScanBlock},
+                {kMemberBlock, "Пункт списка сканирования", BuildScanMemBlockLayout, TransferScanMemBlock}};
     }
-    std::string AppGetBlockName(const CcgBlockID& id) const override
+    void RegisterFeatureSlotKeys(int a, int b) override { RegisterScanSlotKeys(a, b); }
+    void AddFeatureParts(const Am_Object& root) override
     {
-        if (id == kListBlock)
-            return "Инф. о списке сканирования";
-        if (id == kMemberBlock)
-            return "Пункт списка сканирования";
-        return "block " + id.ToString();
-    }
-
-    Am_Object CreateDatabase(int a, int b) override
-    {
-        constraintsDone = false;
-        RegisterScanSlotKeys(a, b);
-        Am_Object root = IdentityDoc::CreateDatabase(a, b);
         const Am_Object mdf = root.Get_Part(MDF_PART);
         mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, Am_Value(caps.ltrCapable != 0));
         mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, Am_Value(caps.displayType != 0 ? 2 : 1));
@@ -82,9 +58,6 @@ public:
         root.Add_Part(SCAN_RECSET, DefineScanDb());
         root.Add_Part(kScanCnvPerPart, MakeCnvPersonalities());
         root.Add_Part(kScanLtrPerPart, MakeLtrPersonalities());
-        if (GetQelCallingAppInfo().direction == UDC_NEW)
-            SetupConstraints();
-        return root;
     }
     void RegisterDbPaths(int a, int b) override
     {
@@ -95,24 +68,10 @@ public:
         AddPathInfo(SCAN_RECSET, 1, 0);
         AddPathInfo(SCAN_MEM_RECSET, 1, SCAN_RECSET);
     }
-    void SetupConstraints()
+    void SetupFeatureConstraints() override
     {
         SetupScanRecRefSyncs();
         SetupScanConstraints();
-        constraintsDone = true;
-    }
-    int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
-                      CcgXchgInfo* info) override
-    {
-        if (IsIdentityBlock(id))
-            return IdentityDoc::TransferBlock(id, layout, direction, b, c, info);
-        if (udcIsUnpackDirection(direction) && !constraintsDone)
-            SetupConstraints();
-        if (id == kListBlock)
-            return TransferScanBlock(*this, id, layout, direction, b, c, info);
-        if (id == kMemberBlock)
-            return TransferScanMemBlock(*this, id, layout, direction, b, c, info);
-        return 0;
     }
     BOOL AppAfterLoad() override
     {
@@ -139,11 +98,6 @@ public:
         InstallAllGroups();
     }
 
-    CDbRecSet Set(Am_Slot_Key key)
-    {
-        MakeContextCurrent();
-        return CDbRecSet(GetDatabase().Get_Part(key));
-    }
     Am_Object List(int n) { return Set(SCAN_RECSET).GetRecord(n); }
     Am_Object Member(int list, int n) { return CDbRecSet(List(list).Get_Part(SCAN_MEM_RECSET)).GetRecord(n); }
     Am_Object CnvPer(int n) { return Set(kScanCnvPerPart).GetRecord(n); }
@@ -160,8 +114,6 @@ public:
     int cnvCount = 3;
     std::vector<int> ltrGroups = {4, 16, 2};
     int priorityCapability = 3;
-
-    bool constraintsDone = false;
 
 private:
     Am_Object MakeCnvPersonalities() const
@@ -196,11 +148,7 @@ private:
 };
 
 // Field access.
-using identity_test::fields::Applies;
-using identity_test::fields::Index;
-using identity_test::fields::SetIndex;
-using identity_test::fields::SetValue;
-using identity_test::fields::Value;
+using namespace identity_test::fields;
 inline std::string Text(const Am_Object& record, Am_Slot_Key key) { return Value(record, key).AsString(); }
 // Chooses a text of a list field (false when it is not among the choices).
 inline bool Choose(const Am_Object& record, Am_Slot_Key key, const std::string& text)
@@ -212,12 +160,7 @@ inline bool Choose(const Am_Object& record, Am_Slot_Key key, const std::string& 
 
 // The raw entries of a block of an image, row by row; an image built again
 // with one block's entries changed; bits of a raw entry.
-using imagetest::Bits;
-using imagetest::Byte;
-using imagetest::EditEntries;
-using imagetest::Entries;
-using imagetest::PutBits;
-using imagetest::Rows;
+using namespace imagetest;
 
 class ScanTest : public ::testing::Test {
 protected:

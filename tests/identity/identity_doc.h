@@ -8,6 +8,7 @@
 #pragma once
 
 #include "common/doc_state.h"
+#include "identity/block_xfer.h"
 #include "identity/mdf_block.h"
 #include "identity/mdf_db.h"
 #include "identity/model_caps.h"
@@ -31,6 +32,15 @@ inline void RegisterIdentityStringsOnce()
         RegisterRadInfoStrings();
         return true;
     }();
+    (void)done;
+}
+
+// The identity texts and, once, those of a feature.
+template <void (*RegisterFeatureStrings)()>
+void RegisterStringsOnce()
+{
+    RegisterIdentityStringsOnce();
+    static const bool done = (RegisterFeatureStrings(), true);
     (void)done;
 }
 
@@ -146,6 +156,85 @@ public:
 
 private:
     int readWriteSize_;
+};
+
+// A converter document of a feature test: the identity document with the
+// feature's parts and blocks added. It lays out the feature's blocks after
+// the identity ones, and runs the feature's set-ups the way the codeplug
+// document does: for a new codeplug as its database is built, for an opened
+// one once its identity blocks are in.
+class FeatureDoc : public IdentityDoc {
+public:
+    using IdentityDoc::IdentityDoc;
+
+    // A block of the feature: its layout (when laidOut) and its transfer.
+    struct Block {
+        CcgBlockID id;
+        std::string name;
+        BlockLayoutFn layout;
+        BlockTransferFn transfer;
+        bool laidOut = true;
+    };
+
+    CcgCpLayout* CreateCodeplugLayout(const GUID& guid, signed char version, unsigned char model,
+                                      const std::string& name) override
+    {
+        CcgCpLayout* layout = IdentityDoc::CreateCodeplugLayout(guid, version, model, name);
+        auto* rw = const_cast<CcgRegionLayout*>(layout->GetReadWriteRegion());
+        for (const Block& block : FeatureBlocks())
+            if (block.laidOut)
+                rw->AddBlockLayout(block.layout(*this, block.id, version, model, 0));
+        return layout;
+    }
+    std::string AppGetBlockName(const CcgBlockID& id) const override
+    {
+        for (const Block& block : FeatureBlocks())
+            if (block.id == id)
+                return block.name;
+        return IdentityDoc::AppGetBlockName(id);
+    }
+    Am_Object CreateDatabase(int a, int b) override
+    {
+        constraintsDone = false;
+        RegisterFeatureSlotKeys(a, b);
+        Am_Object root = IdentityDoc::CreateDatabase(a, b);
+        AddFeatureParts(root);
+        if (GetQelCallingAppInfo().direction == UDC_NEW)
+            SetupConstraints();
+        return root;
+    }
+    int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
+                      CcgXchgInfo* info) override
+    {
+        if (IsIdentityBlock(id))
+            return IdentityDoc::TransferBlock(id, layout, direction, b, c, info);
+        if (udcIsUnpackDirection(direction) && !constraintsDone)
+            SetupConstraints();
+        for (const Block& block : FeatureBlocks())
+            if (block.id == id)
+                return block.transfer(*this, id, layout, direction, b, c, info);
+        return 0;
+    }
+    void SetupConstraints()
+    {
+        SetupFeatureConstraints();
+        constraintsDone = true;
+    }
+
+    CDbRecSet Set(Am_Slot_Key key)
+    {
+        MakeContextCurrent();
+        return CDbRecSet(GetDatabase().Get_Part(key));
+    }
+
+    bool constraintsDone = false;
+
+protected:
+    virtual std::vector<Block> FeatureBlocks() const = 0;
+    virtual void RegisterFeatureSlotKeys(int a, int b) = 0;
+    // Adds the feature's parts to the identity root.
+    virtual void AddFeatureParts(const Am_Object& root) = 0;
+    virtual void SetupFeatureConstraints() = 0;
 };
 
 // Fields of a record (or of a part), by key.

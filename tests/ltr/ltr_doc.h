@@ -32,23 +32,14 @@
 
 namespace ltrtest {
 
-inline void RegisterStringsOnce()
-{
-    static const bool done = [] {
-        RegisterMdfStrings();
-        RegisterRadInfoStrings();
-        RegisterLtrStrings();
-        return true;
-    }();
-    (void)done;
-}
+inline void RegisterStringsOnce() { identity_test::RegisterStringsOnce<RegisterLtrStrings>(); }
 
 const CcgBlockID kUnivIdBlock(5, 3), kUnivIdAliasBlock(5, 4), kRptrBlock(5, 5), kSystemBlock(5, 6);
 const CcgBlockID kLtrPerBlock(5, 0), kLtrGroupBlock(5, 1), kLtrGroupAliasBlock(5, 2);
 
-class LtrDoc : public identity_test::IdentityDoc {
+class LtrDoc : public identity_test::FeatureDoc {
 public:
-    LtrDoc() : IdentityDoc(8000)
+    LtrDoc() : FeatureDoc(8000)
     {
         RegisterStringsOnce();
         caps.maxLtrPers = 15;
@@ -67,51 +58,33 @@ public:
         SetCurrentFrequencyBandLimits(&limits);
     }
 
-    CcgCpLayout* CreateCodeplugLayout(const GUID& guid, signed char version, unsigned char model,
-                                      const std::string& name) override
+    std::vector<Block> FeatureBlocks() const override
     {
-        CcgCpLayout* layout = IdentityDoc::CreateCodeplugLayout(guid, version, model, name);
-        auto* rw = const_cast<CcgRegionLayout*>(layout->GetReadWriteRegion());
-        if (withPersonalities) {
-            rw->AddBlockLayout(BuildLTRPerBlockLayout(*this, kLtrPerBlock, version, model, 0));
-            rw->AddBlockLayout(BuildLTRPerGroupBlockLayout(*this, kLtrGroupBlock, version, model, 0));
-        }
-        rw->AddBlockLayout(BuildLTRUnivIDBlockLayout(*this, kUnivIdBlock, version, model, 0));
-        rw->AddBlockLayout(BuildLTRUnivIDAliasBlockLayout(*this, kUnivIdAliasBlock, version, model, 0));
-        rw->AddBlockLayout(BuildLTRSiteRptrBlockLayout(*this, kRptrBlock, version, model, 0));
-        rw->AddBlockLayout(BuildLTRSiteSystemBlockLayout(*this, kSystemBlock, version, model, 0));
-        if (withPersonalities && ModelHasDisplay())
-            rw->AddBlockLayout(BuildLTRPerGroupAliasBlockLayout(*this, kLtrGroupAliasBlock, version, model, 0));
-        return layout;
+        return {
+            {kLtrPerBlock, LtrString(IDS_LTRPER_BLOCK), BuildLTRPerBlockLayout, TransferLTRPerBlock,
+             withPersonalities},
+            {kLtrGroupBlock, LtrString(IDS_LTRGRP_BLOCK), BuildLTRPerGroupBlockLayout, TransferLTRPerGroupBlock,
+             withPersonalities},
+            {kUnivIdBlock, LtrString(IDS_LTRUNIVID_BLOCK), BuildLTRUnivIDBlockLayout, TransferLTRUnivIDBlock},
+            {kUnivIdAliasBlock, LtrString(IDS_LTRUNIVID_ALIAS_BLOCK), BuildLTRUnivIDAliasBlockLayout,
+             TransferLTRUnivIDAliasBlock},
+            {kRptrBlock, LtrString(IDS_LTRSITE_RPTR_BLOCK), BuildLTRSiteRptrBlockLayout, TransferLTRSiteRptrBlock},
+            {kSystemBlock, LtrString(IDS_LTRSITE_SYSTEM_BLOCK), BuildLTRSiteSystemBlockLayout,
+             TransferLTRSiteSystemBlock},
+            {kLtrGroupAliasBlock, LtrString(IDS_LTRGRP_ALIAS_BLOCK), BuildLTRPerGroupAliasBlockLayout,
+             TransferLTRPerGroupAliasBlock, withPersonalities && ModelHasDisplay()},
+        };
     }
-    std::string AppGetBlockName(const CcgBlockID& id) const override
+    void RegisterFeatureSlotKeys(int a, int b) override
     {
-        if (id == kUnivIdBlock)
-            return LtrString(IDS_LTRUNIVID_BLOCK);
-        if (id == kUnivIdAliasBlock)
-            return LtrString(IDS_LTRUNIVID_ALIAS_BLOCK);
-        if (id == kRptrBlock)
-            return LtrString(IDS_LTRSITE_RPTR_BLOCK);
-        if (id == kSystemBlock)
-            return LtrString(IDS_LTRSITE_SYSTEM_BLOCK);
-        if (id == kLtrPerBlock)
-            return LtrString(IDS_LTRPER_BLOCK);
-        if (id == kLtrGroupBlock)
-            return LtrString(IDS_LTRGRP_BLOCK);
-        if (id == kLtrGroupAliasBlock)
-            return LtrString(IDS_LTRGRP_ALIAS_BLOCK);
-        return "block " + id.ToString();
-    }
-
-    Am_Object CreateDatabase(int a, int b) override
-    {
-        constraintsDone = false;
         RegisterLTRPerSlotKeys(a, b);
         RegisterLTRPerGroupAliasSlotKeys(a, b);
         RegisterLTRUnivIDSlotKeys(a, b);
         RegisterLTRUnivIDAliasSlotKeys(a, b);
         RegisterLTRSiteSlotKeys(a, b);
-        Am_Object root = IdentityDoc::CreateDatabase(a, b);
+    }
+    void AddFeatureParts(const Am_Object& root) override
+    {
         if (radInfoEdit)
             radInfoEdit(root.Get_Part(RADINFO_PART));
         root.Add_Part(LTRSITE_RECSET, DefineLTRSiteDb());
@@ -119,9 +92,6 @@ public:
         root.Add_Part(LTRUNIVID_RECSET, DefineLTRUnivIDDb());
         root.Add_Part(LTRPER_GROUP_ALIAS_RECSET, DefineLTRPerGroupAliasDb());
         root.Add_Part(LTRPER_RECSET, DefineLTRPerDb());
-        if (GetQelCallingAppInfo().direction == UDC_NEW)
-            SetupConstraints();
-        return root;
     }
     void RegisterDbPaths(int a, int b) override
     {
@@ -135,7 +105,7 @@ public:
         AddPathInfo(LTRSITE_RECSET, 1, 0);
         AddPathInfo(LTRSITE_RPTR_RECSET, 1, LTRSITE_RECSET);
     }
-    void SetupConstraints()
+    void SetupFeatureConstraints() override
     {
         SetupLTRSiteRanges();
         SetupLTRSiteConstraints();
@@ -150,31 +120,6 @@ public:
                 SetupLTRPerBorvikDummyConstraints();
             }
         }
-        constraintsDone = true;
-    }
-    int TransferBlock(const CcgBlockID& id, CcgCpLayout* layout, int direction, int b, int c,
-                      CcgXchgInfo* info) override
-    {
-        if (IsIdentityBlock(id))
-            return IdentityDoc::TransferBlock(id, layout, direction, b, c, info);
-        // The JX set-ups run once the identity blocks are in.
-        if (udcIsUnpackDirection(direction) && !constraintsDone)
-            SetupConstraints();
-        if (id == kUnivIdBlock)
-            return TransferLTRUnivIDBlock(*this, id, layout, direction, b, c, info);
-        if (id == kUnivIdAliasBlock)
-            return TransferLTRUnivIDAliasBlock(*this, id, layout, direction, b, c, info);
-        if (id == kRptrBlock)
-            return TransferLTRSiteRptrBlock(*this, id, layout, direction, b, c, info);
-        if (id == kSystemBlock)
-            return TransferLTRSiteSystemBlock(*this, id, layout, direction, b, c, info);
-        if (id == kLtrPerBlock)
-            return TransferLTRPerBlock(*this, id, layout, direction, b, c, info);
-        if (id == kLtrGroupBlock)
-            return TransferLTRPerGroupBlock(*this, id, layout, direction, b, c, info);
-        if (id == kLtrGroupAliasBlock)
-            return TransferLTRPerGroupAliasBlock(*this, id, layout, direction, b, c, info);
-        return 0;
     }
     BOOL AppAfterLoad() override
     {
@@ -188,11 +133,6 @@ public:
         return TRUE;
     }
 
-    CDbRecSet Set(Am_Slot_Key key)
-    {
-        MakeContextCurrent();
-        return CDbRecSet(GetDatabase().Get_Part(key));
-    }
     Am_Object Site(int n) { return Set(LTRSITE_RECSET).GetRecord(n); }
     Am_Object Repeater(int site, int n) { return CDbRecSet(Site(site).Get_Part(LTRSITE_RPTR_RECSET)).GetRecord(n); }
     Am_Object Personality(int n) { return Set(LTRPER_RECSET).GetRecord(n); }
@@ -210,7 +150,6 @@ public:
     FrequencyBandLimits limits;
     // Changes the radio information as the database is built.
     std::function<void(const Am_Object& radInfo)> radInfoEdit;
-    bool constraintsDone = false;
     // Blocks (5,0)-(5,2) and the JX personality set-ups as well.
     bool withPersonalities = false;
 };
@@ -222,11 +161,7 @@ public:
 };
 
 // Field access.
-using identity_test::fields::Applies;
-using identity_test::fields::Index;
-using identity_test::fields::SetIndex;
-using identity_test::fields::SetValue;
-using identity_test::fields::Value;
+using namespace identity_test::fields;
 
 // The radio information of a band: index, base and limits (MHz).
 inline std::function<void(const Am_Object&)> Band(int band, double base, double lower, double upper)
@@ -253,12 +188,7 @@ public:
 using Bytes = std::vector<uint8_t>;
 // The raw entries of a block of an image, row by row; an image built again
 // with one block's entries changed; bits of a raw entry.
-using imagetest::Bits;
-using imagetest::Byte;
-using imagetest::EditEntries;
-using imagetest::Entries;
-using imagetest::PutBits;
-using imagetest::Rows;
+using namespace imagetest;
 
 inline unsigned Word(const std::string& raw, size_t at)
 {
