@@ -551,19 +551,26 @@ std::vector<CudcPackFn>& ConstantPacks()
     static std::vector<CudcPackFn> packs;
     return packs;
 }
-} // namespace
-
-void udcDeclareConstantPack(CudcPackFn pack)
+std::vector<CudcPackFn>& ValuePacks()
 {
-    if (pack && !udcIsConstantPack(pack))
-        ConstantPacks().push_back(pack);
+    static std::vector<CudcPackFn> packs;
+    return packs;
 }
-
-bool udcIsConstantPack(CudcPackFn pack)
+void Declare(std::vector<CudcPackFn>& packs, CudcPackFn pack)
 {
-    const auto& packs = ConstantPacks();
+    if (pack && std::find(packs.begin(), packs.end(), pack) == packs.end())
+        packs.push_back(pack);
+}
+bool Declared(const std::vector<CudcPackFn>& packs, CudcPackFn pack)
+{
     return pack && std::find(packs.begin(), packs.end(), pack) != packs.end();
 }
+} // namespace
+
+void udcDeclareConstantPack(CudcPackFn pack) { Declare(ConstantPacks(), pack); }
+bool udcIsConstantPack(CudcPackFn pack) { return Declared(ConstantPacks(), pack); }
+void udcDeclareValuePack(CudcPackFn pack) { Declare(ValuePacks(), pack); }
+bool udcIsValuePack(CudcPackFn pack) { return Declared(ValuePacks(), pack); }
 
 void CudcDbToCg::KeepStoredBits(uint8_t* entry, const std::string& raw, const std::string& loaded) const
 {
@@ -674,16 +681,17 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
     } else if (m_keep) {
         // A field whose pack writes a constant, or that does not apply, is
         // written as its pack function writes it (0 as a rule), whatever was
-        // stored. A plain copy writes the value itself, so while the value
-        // is the one read the stored bits stay (a text keeps its bytes after
-        // a zero).
+        // stored. A plain copy, or a pack that writes the value whether or
+        // not it applies, writes the value itself, so while the value is the
+        // one read the stored bits stay (a text keeps its bytes after a
+        // zero).
         std::vector<unsigned> packed;
         for (const cgDbXchgTransform& t : m_xforms) {
             if (udcIsConstantPack(t.GetPackFunction())) {
                 packed.insert(packed.end(), t.GetCgKeys().begin(), t.GetCgKeys().end());
                 continue;
             }
-            if (t.IsPlainCopy() || !t.GetPackFunction())
+            if (t.IsPlainCopy() || !t.GetPackFunction() || udcIsValuePack(t.GetPackFunction()))
                 continue;
             bool applies = false;
             for (Am_Slot_Key key : t.GetDbKeys()) {
