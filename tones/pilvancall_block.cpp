@@ -1,5 +1,6 @@
 // Pilvan calls: block (4,2), one 22-byte entry per call, and the pack
 // function of tone B.
+#include "tones/callfamily.h"
 #include "tones/pilvan.h"
 #include "tones/tones.h"
 #include "tones/tones_notes.h"
@@ -97,24 +98,4 @@ void NotePilvanCallLoadFaults(const std::string& blockName)
     NoteLoadFields(blockName, faults);
 }
 
-void FixupPilvanCallsAfterLoad()
-{
-    const CDbRecSet calls(DbPart(PILVANCALL_RECSET));
-    std::vector<std::string> fixed;
-    if (calls.Valid()) {
-        Am_Edit_Scope scope;
-        const int n = calls.GetNumberOfRecords();
-        for (int r = 1; r <= n; ++r) {
-            const Am_Object call = calls.GetRecord(r);
-            const CDbListInfo display(call.Get_Object(PILVANCALL_BASE_PER));
-            const int stored = call.Get_Object(PILVANCALL_BASE_PER_INDEX).Get(SLOT_VALUE).AsInt();
-            if (!display.Valid() || display.GetIndex() > 0 || stored == 255)
-                continue;
-            display.SetIndex(1);   // "Без базового"
-            fixed.push_back(Am_Get_Slot_Key_Name(PILVANCALL_BASE_PER) + " (" + std::to_string(r) + "), показана как " +
-                            kPerRefNoBaseText);
-        }
-    }
-    if (!fixed.empty())
-        NoteLoadFields(PilvanString(IDS_PILVANCALL), fixed);
-}
+void FixupPilvanCallsAfterLoad() { FixupCallBasePerAfterLoad(kPilvanCallFamily, PilvanString(IDS_PILVANCALL)); }

@@ -90,4 +90,47 @@ TEST_F(StoredCodes, OpenWithOneNoteReadInvalidAndSaveBackAsRead)
     }
 }
 
+// A call whose stored base personality names none the list offers shows
+// "Без базового" and says so once; saved untouched it keeps the number.
+TEST_F(StoredCodes, ABasePersonalityNotOfferedOpensAsNoneAndSavesBackAsRead)
+{
+    const struct {
+        const char* what;
+        CcgBlockID block;
+        const CallFamilyKeys& keys;
+    } families[] = {
+        {"Pilvan", kCallBlock, kPilvanCallFamily},
+        {"DTMF", kDtmfCallBlock, kDtmfCallFamily},
+    };
+    for (const auto& f : families) {
+        SCOPED_TRACE(f.what);
+        const std::string path = folder.File(std::string(f.what) + ".cpg");
+        OpenPilvanDoc(path);
+        Bytes stored;
+        EditEntries(path, f.block, [&](std::vector<Bytes>& e) {
+            ASSERT_EQ(e.size(), 1u);
+            e[0][1] = 100;   // personality 101
+            stored = e[0];
+        });
+        boxes.shown.clear();
+        CTavikDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+        ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+        EXPECT_TRUE(NamesRecordOne(boxes.shown[0].text, "Базовая персональность")) << boxes.shown[0].text;
+        EXPECT_EQ(Text(Field(opened, f.keys.setKey, 1, f.keys.displayKey)), "Без базового");
+
+        const std::string again = folder.File("again.cpg");
+        boxes.shown.clear();
+        ASSERT_TRUE(opened.OnSaveDocument(again.c_str()));
+        EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+        EXPECT_EQ(Entries(again, f.block), std::vector<Bytes>{stored});
+
+        // Chosen again in the window, the personality is what is written.
+        CDbListInfo(Field(opened, f.keys.setKey, 1, f.keys.displayKey)).SetIndex(2);
+        ASSERT_TRUE(opened.OnSaveDocument(again.c_str()));
+        EXPECT_EQ(Entries(again, f.block)[0][1], 0);
+        EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+    }
+}
+
 } // namespace
