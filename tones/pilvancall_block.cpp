@@ -1,17 +1,15 @@
 // Pilvan calls: block (4,2), one 22-byte entry per call, and the pack
 // function of tone B.
-#include "tones/callfamily.h"
 #include "tones/pilvan.h"
+#include "tones/tone_blocks.h"
 #include "tones/tones.h"
 #include "tones/tones_notes.h"
 
 #include "common/doc_state.h"
 #include "common/pack_lib.h"
-#include "common/per_ref.h"
 #include "common/xfer_text.h"
 #include "identity/block_xfer.h"
 #include "identity/model_caps.h"
-#include "platform/win/msgbox.h"
 
 #include <vector>
 
@@ -21,14 +19,9 @@ constexpr unsigned kEntryBytes = 22;
 constexpr unsigned kNameKey = 9103;
 constexpr unsigned kNameChars = 14;
 
-struct LayoutField {
-    unsigned key;
-    unsigned byte;
-    unsigned bits;
-    unsigned msb;
-};
-const LayoutField kLayout[] = {
+const ToneField kLayout[] = {
     {9090, 0, 8, 7}, {9089, 1, 8, 7}, {9112, 2, 1, 4}, {9092, 2, 4, 3}, {9094, 4, 16, 7}, {9095, 6, 16, 7},
+    {kNameKey, 8, kNameChars, 7, ToneFieldKind::Str, CG_CHAR_TYPE_BYTE},
 };
 
 #define XF(unpack, pack) unpack, pack, #unpack, #pack
@@ -41,14 +34,8 @@ TAVIK_PACK_FN(PackFreqB) { return PackToneFreq(xform, first, second, doc, entryN
 CcgBlockLayout* BuildPilvanCallBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
 {
     RegisterPilvanStrings();
-    auto* entry = new CcgEntryLayout;
-    auto* block = new CcgOneDimBlockLayout(id.GetAbsoluteBitNum(), entry, BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, kEntryBytes,
-                                           doc.AppGetBlockName(id), lastArg);
-    CcgEntryBuilder builder(entry, kEntryBytes * 8, id, CcgEntryBuilder::CHECK_OVERLAP);
-    for (const LayoutField& f : kLayout)
-        builder.Add(f.key, new CcgNumFieldLayout(f.byte, f.bits, f.msb), PilvanString(static_cast<int>(f.key)));
-    builder.Add(kNameKey, new CcgStrFieldLayout(8, 7, CG_CHAR_TYPE_BYTE, kNameChars), PilvanString(kNameKey));
-    return block;
+    return BuildToneBlockLayout(doc, id, lastArg, {BLOCK_FMT_6, kEntryBytes, CcgEntryBuilder::CHECK_OVERLAP, PilvanString},
+                                kLayout);
 }
 
 int TransferPilvanCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
@@ -67,11 +54,7 @@ int TransferPilvanCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* 
         x->Add(kNameKey, PILVANCALL_NAME, XF(UnpackStringForRussianSupportAlias, PackStringForRussianSupportAlias), 0);
     else
         x->Add(kNameKey, PILVANCALL_NAME);
-    const int result = x.Run(PILVANCALL_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
-    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
-        NotePilvanCallLoadFaults(doc.AppGetBlockName(id));
-    }
-    return result;
+    return RunToneTransfer(x, doc, id, PILVANCALL_RECSET, info, NotePilvanCallLoadFaults);
 }
 
 void NotePilvanCallLoadFaults(const std::string& blockName)
@@ -97,5 +80,3 @@ void NotePilvanCallLoadFaults(const std::string& blockName)
     }
     NoteLoadFields(blockName, faults);
 }
-
-void FixupPilvanCallsAfterLoad() { FixupCallBasePerAfterLoad(kPilvanCallFamily, PilvanString(IDS_PILVANCALL)); }
