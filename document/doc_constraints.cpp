@@ -236,8 +236,10 @@ void CTavikDoc::FixupDocAfterLoad()
         TAVIK_DOC_CALL(FixupAccConnAfterLoad)();
     if (CurrentModelCaps().pilvanCapable && IncludePilvanCallBlock())
         TAVIK_DOC_CALL(SetCnvPerListIndexFromNumber)(6201, 6204, 6216);
-    if (ModelIsDtmfCapable() && IncludeDtmfCallBlock())
+    if (ModelIsDtmfCapable() && IncludeDtmfCallBlock()) {
         TAVIK_DOC_CALL(SetCnvPerListIndexFromNumber)(6700, 6705, 6718);
+        TAVIK_DOC_CALL(FixupDtmfCallsAfterLoad)();
+    }
 
     TAVIK_DOC_CALL(FixupPhnSysFormulasAfterLoad)();
     TAVIK_DOC_CALL(FixupPhnSysAfterLoad)();

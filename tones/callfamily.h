@@ -10,6 +10,8 @@
 
 #include "platform/db/db.h"
 
+#include <string>
+
 struct CallFamilyKeys {
     Am_Slot_Key setKey;        // the call record set
     Am_Slot_Key displayKey;    // the display list
@@ -59,3 +61,9 @@ enum class CallBasePerText { Ok, Empty, Unrecognised };
 CallBasePerText CallBasePerIndexFromText(const std::string& text, int& index);
 // Sets the stored number of every call; true when every text was read.
 bool PrepareCallBasePerForPack(const CallFamilyKeys& keys);
+
+// After a load: a call whose stored number names no personality the display
+// list offers shows "Без базового" and keeps the stored number until the
+// user chooses; each such call is noted under blockName for the report after
+// the open.
+void FixupCallBasePerAfterLoad(const CallFamilyKeys& keys, const std::string& blockName);

@@ -10,6 +10,7 @@
 #include "common/db_utils.h"
 #include "common/doc_state.h"
 #include "common/formula_install.h"
+#include "common/load_notes.h"
 #include "common/per_ref.h"
 #include "platform/win/msgbox.h"
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -236,4 +238,26 @@ bool PrepareCallBasePerForPack(const CallFamilyKeys& keys)
     if (unrecognised)
         win::MessageBox(std::string(keys.packErrorPrefix) + "нераспознаваемый тип персональности", {}, MB_OK);
     return !empty && !unrecognised;
+}
+
+void FixupCallBasePerAfterLoad(const CallFamilyKeys& keys, const std::string& blockName)
+{
+    const CDbRecSet calls(DbPart(keys.setKey));
+    if (!calls.Valid())
+        return;
+    std::vector<std::string> fixed;
+    Am_Edit_Scope scope;
+    const int n = calls.GetNumberOfRecords();
+    for (int r = 1; r <= n; ++r) {
+        const Am_Object call = calls.GetRecord(r);
+        const CDbListInfo display(call.Get_Object(keys.displayKey));
+        const int stored = call.Get_Object(keys.indexKey).Get(SLOT_VALUE).AsInt();
+        if (!display.Valid() || display.GetIndex() > 0 || stored == kPerRefNoneIndex)
+            continue;
+        display.SetIndex(1);   // "Без базового"
+        fixed.push_back(Am_Get_Slot_Key_Name(keys.displayKey) + " (" + std::to_string(r) + "), показана как " +
+                        kPerRefNoBaseText);
+    }
+    if (!fixed.empty())
+        NoteLoadFields(blockName, fixed);
 }

@@ -159,3 +159,14 @@ TAVIK_PACK_FN(packDialTypeField)
         return Am_Value_List();
     return One(Am_Value(field.Get(SLOT_VALUE).AsString() == "Ручной" ? 1 : 0));
 }
+
+namespace {
+// None of them looks at whether its field applies: a field read with a code
+// they cannot make keeps it while it does not apply, as while it does.
+const bool g_valuePacksDeclared = [] {
+    for (CudcPackFn pack : {packDtmfPrimaryID, PackAckDigit, PackAckType, packDtmfTxTone, packDtmfResetDur,
+                            packDialTypeField})
+        udcDeclareValuePack(pack);
+    return true;
+}();
+} // namespace

@@ -1,12 +1,12 @@
 // DTMF calls: block (4,3), one 23-byte entry per call.
 #include "tones/dtmf.h"
 #include "tones/dtmf_code.h"
+#include "tones/tone_blocks.h"
 #include "tones/tones.h"
 #include "tones/tones_notes.h"
 
 #include "common/doc_state.h"
 #include "common/xfer_text.h"
-#include "identity/block_xfer.h"
 #include "identity/model_caps.h"
 
 #include <vector>
@@ -14,6 +14,12 @@
 namespace {
 
 constexpr unsigned kEntryBytes = 23;
+
+// Strings: `bits` is the number of characters.
+const ToneField kLayout[] = {
+    {9098, 0, 8, 7}, {9089, 1, 8, 7}, {9111, 2, 1, 5}, {9112, 2, 1, 4},
+    {9099, 4, 8, 7, ToneFieldKind::Str, CG_CHAR_TYPE_NIBBLE}, {9103, 9, 14, 7, ToneFieldKind::Str, CG_CHAR_TYPE_BYTE},
+};
 
 #define XF(unpack, pack) unpack, pack, #unpack, #pack
 
@@ -37,17 +43,8 @@ void NoteLoadFaults(const std::string& blockName)
 CcgBlockLayout* BuildDtmfCallBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
 {
     RegisterDtmfStrings();
-    auto* entry = new CcgEntryLayout;
-    auto* block = new CcgOneDimBlockLayout(id.GetAbsoluteBitNum(), entry, BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, kEntryBytes,
-                                           doc.AppGetBlockName(id), lastArg);
-    CcgEntryBuilder builder(entry, kEntryBytes * 8, id, CcgEntryBuilder::CHECK_OVERLAP);
-    builder.Add(9098, new CcgNumFieldLayout(0, 8, 7), DtmfString(9098));
-    builder.Add(9089, new CcgNumFieldLayout(1, 8, 7), DtmfString(9089));
-    builder.Add(9111, new CcgNumFieldLayout(2, 1, 5), DtmfString(9111));
-    builder.Add(9112, new CcgNumFieldLayout(2, 1, 4), DtmfString(9112));
-    builder.Add(9099, new CcgStrFieldLayout(4, 7, CG_CHAR_TYPE_NIBBLE, 8), DtmfString(9099));
-    builder.Add(9103, new CcgStrFieldLayout(9, 7, CG_CHAR_TYPE_BYTE, 14), DtmfString(9103));
-    return block;
+    return BuildToneBlockLayout(doc, id, lastArg, {BLOCK_FMT_6, kEntryBytes, CcgEntryBuilder::CHECK_OVERLAP, DtmfString},
+                                kLayout);
 }
 
 int TransferDtmfCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
@@ -65,9 +62,5 @@ int TransferDtmfCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* la
     x->Add(9112, DTMFCALL_STRIP_EKTO_NEMRA);
     x->Add(9111, DTMFCALL_WAIT_ACK);
     x->Add(9099, DTMFCALL_CALL_ID, XF(unpackDtmfPrimaryID, packDtmfPrimaryID), 0);
-    const int result = x.Run(DTMFCALL_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
-    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
-        NoteLoadFaults(doc.AppGetBlockName(id));
-    }
-    return result;
+    return RunToneTransfer(x, doc, id, DTMFCALL_RECSET, info, NoteLoadFaults);
 }

@@ -121,3 +121,5 @@ void SetupDtmfCallConstraints()
 }
 
 bool PrepareDtmfCallForPack() { return PrepareCallBasePerForPack(kDtmfCallFamily); }
+
+void FixupDtmfCallsAfterLoad() { FixupCallBasePerAfterLoad(kDtmfCallFamily, DtmfString(IDS_DTMFCALL)); }

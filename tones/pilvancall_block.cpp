@@ -1,16 +1,15 @@
 // Pilvan calls: block (4,2), one 22-byte entry per call, and the pack
 // function of tone B.
 #include "tones/pilvan.h"
+#include "tones/tone_blocks.h"
 #include "tones/tones.h"
 #include "tones/tones_notes.h"
 
 #include "common/doc_state.h"
 #include "common/pack_lib.h"
-#include "common/per_ref.h"
 #include "common/xfer_text.h"
 #include "identity/block_xfer.h"
 #include "identity/model_caps.h"
-#include "platform/win/msgbox.h"
 
 #include <vector>
 
@@ -20,14 +19,9 @@ constexpr unsigned kEntryBytes = 22;
 constexpr unsigned kNameKey = 9103;
 constexpr unsigned kNameChars = 14;
 
-struct LayoutField {
-    unsigned key;
-    unsigned byte;
-    unsigned bits;
-    unsigned msb;
-};
-const LayoutField kLayout[] = {
+const ToneField kLayout[] = {
     {9090, 0, 8, 7}, {9089, 1, 8, 7}, {9112, 2, 1, 4}, {9092, 2, 4, 3}, {9094, 4, 16, 7}, {9095, 6, 16, 7},
+    {kNameKey, 8, kNameChars, 7, ToneFieldKind::Str, CG_CHAR_TYPE_BYTE},
 };
 
 #define XF(unpack, pack) unpack, pack, #unpack, #pack
@@ -40,14 +34,8 @@ TAVIK_PACK_FN(PackFreqB) { return PackToneFreq(xform, first, second, doc, entryN
 CcgBlockLayout* BuildPilvanCallBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
 {
     RegisterPilvanStrings();
-    auto* entry = new CcgEntryLayout;
-    auto* block = new CcgOneDimBlockLayout(id.GetAbsoluteBitNum(), entry, BLOCK_FMT_6, UNIT_TYPE_BYTES, 1, kEntryBytes,
-                                           doc.AppGetBlockName(id), lastArg);
-    CcgEntryBuilder builder(entry, kEntryBytes * 8, id, CcgEntryBuilder::CHECK_OVERLAP);
-    for (const LayoutField& f : kLayout)
-        builder.Add(f.key, new CcgNumFieldLayout(f.byte, f.bits, f.msb), PilvanString(static_cast<int>(f.key)));
-    builder.Add(kNameKey, new CcgStrFieldLayout(8, 7, CG_CHAR_TYPE_BYTE, kNameChars), PilvanString(kNameKey));
-    return block;
+    return BuildToneBlockLayout(doc, id, lastArg, {BLOCK_FMT_6, kEntryBytes, CcgEntryBuilder::CHECK_OVERLAP, PilvanString},
+                                kLayout);
 }
 
 int TransferPilvanCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
@@ -66,11 +54,7 @@ int TransferPilvanCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* 
         x->Add(kNameKey, PILVANCALL_NAME, XF(UnpackStringForRussianSupportAlias, PackStringForRussianSupportAlias), 0);
     else
         x->Add(kNameKey, PILVANCALL_NAME);
-    const int result = x.Run(PILVANCALL_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
-    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
-        NotePilvanCallLoadFaults(doc.AppGetBlockName(id));
-    }
-    return result;
+    return RunToneTransfer(x, doc, id, PILVANCALL_RECSET, info, NotePilvanCallLoadFaults);
 }
 
 void NotePilvanCallLoadFaults(const std::string& blockName)
@@ -95,26 +79,4 @@ void NotePilvanCallLoadFaults(const std::string& blockName)
             note(r, PILVANCALL_TONE_B_FREQ);
     }
     NoteLoadFields(blockName, faults);
-}
-
-void FixupPilvanCallsAfterLoad()
-{
-    const CDbRecSet calls(DbPart(PILVANCALL_RECSET));
-    std::vector<std::string> fixed;
-    if (calls.Valid()) {
-        Am_Edit_Scope scope;
-        const int n = calls.GetNumberOfRecords();
-        for (int r = 1; r <= n; ++r) {
-            const Am_Object call = calls.GetRecord(r);
-            const CDbListInfo display(call.Get_Object(PILVANCALL_BASE_PER));
-            const int stored = call.Get_Object(PILVANCALL_BASE_PER_INDEX).Get(SLOT_VALUE).AsInt();
-            if (!display.Valid() || display.GetIndex() > 0 || stored == 255)
-                continue;
-            display.SetIndex(1);   // "Без базового"
-            fixed.push_back(Am_Get_Slot_Key_Name(PILVANCALL_BASE_PER) + " (" + std::to_string(r) + "), показана как " +
-                            kPerRefNoBaseText);
-        }
-    }
-    if (!fixed.empty())
-        NoteLoadFields(PilvanString(IDS_PILVANCALL), fixed);
 }

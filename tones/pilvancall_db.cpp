@@ -107,3 +107,5 @@ void SetupPilvanCallConstraints()
 }
 
 bool PreparePilvanCallForPack() { return PrepareCallBasePerForPack(kPilvanCallFamily); }
+
+void FixupPilvanCallsAfterLoad() { FixupCallBasePerAfterLoad(kPilvanCallFamily, PilvanString(IDS_PILVANCALL)); }

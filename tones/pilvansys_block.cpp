@@ -1,13 +1,12 @@
 // Pilvan systems: block (6,4), one 19-byte entry per system, and the pack
 // function of the tones C and D.
 #include "tones/pilvan.h"
+#include "tones/tone_blocks.h"
 #include "tones/tones.h"
 #include "tones/tones_notes.h"
 
 #include "common/doc_state.h"
 #include "common/pack_lib.h"
-#include "identity/block_xfer.h"
-#include "platform/win/msgbox.h"
 
 #include <cmath>
 #include <vector>
@@ -15,38 +14,14 @@
 namespace {
 
 constexpr unsigned kEntryBytes = 19;
-constexpr Am_Slot_Key kMdfPart = 4300;
-constexpr Am_Slot_Key kMdfCallAlert = 4313;
-constexpr Am_Slot_Key kMdfCallAlertVoice = 4314;
 
-struct LayoutField {
-    unsigned key;
-    unsigned byte;
-    unsigned bits;
-    unsigned msb;
-};
-const LayoutField kLayout[] = {
+const ToneField kLayout[] = {
     {9045, 0, 1, 5},  {9373, 0, 1, 4},  {9063, 1, 2, 7},  {9065, 1, 1, 5},  {9064, 1, 1, 4},  {9066, 1, 1, 3},
     {9366, 1, 1, 2},  {9108, 1, 2, 1},  {9049, 2, 8, 7},  {9052, 3, 8, 7},  {9378, 6, 16, 7}, {9379, 8, 16, 7},
     {9380, 10, 16, 7}, {9381, 12, 16, 7}, {9370, 14, 8, 7}, {9372, 15, 8, 7}, {9382, 16, 16, 7}, {9371, 18, 4, 3},
 };
 
 #define XF(unpack, pack) unpack, pack, #unpack, #pack
-
-bool Decodes(int index) { return index == 2 || index == 4; }
-
-// The number of call-alert types the model offers ("Нет" and the kinds it
-// decodes).
-int ModelCallAlertTypes()
-{
-    const Am_Object mdf = DbPart(kMdfPart);
-    int count = 1;
-    if (Decodes(mdf.Get_Object(kMdfCallAlert).Get(SLOT_LIST_INDEX).AsInt()))
-        ++count;
-    if (Decodes(mdf.Get_Object(kMdfCallAlertVoice).Get(SLOT_LIST_INDEX).AsInt()))
-        ++count;
-    return count;
-}
 
 bool OutsideToneRange(const Am_Object& field, bool zeroAllowed)
 {
@@ -75,13 +50,8 @@ TAVIK_PACK_FN(PackToneFreq)
 CcgBlockLayout* BuildPilvanSysBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
 {
     RegisterPilvanStrings();
-    auto* entry = new CcgEntryLayout;
-    auto* block = new CcgOneDimBlockLayout(id.GetAbsoluteBitNum(), entry, BLOCK_FMT_4, UNIT_TYPE_BYTES, 1, kEntryBytes,
-                                           doc.AppGetBlockName(id), lastArg);
-    CcgEntryBuilder builder(entry, kEntryBytes * 8, id, CcgEntryBuilder::CHECK_OVERLAP);
-    for (const LayoutField& f : kLayout)
-        builder.Add(f.key, new CcgNumFieldLayout(f.byte, f.bits, f.msb), PilvanString(static_cast<int>(f.key)));
-    return block;
+    return BuildToneBlockLayout(doc, id, lastArg, {BLOCK_FMT_4, kEntryBytes, CcgEntryBuilder::CHECK_OVERLAP, PilvanString},
+                                kLayout);
 }
 
 int TransferPilvanSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
@@ -106,10 +76,7 @@ int TransferPilvanSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* l
     x->Add(9065, PILVANSYS_RINDO_DEC, XF(UnpackBool, PackZeroForBoolIfNonapplicable), 0);
     x->Add(9063, PILVANSYS_CA_TYPE, XF(UnpackIntInc, PackZeroForListInfoIfNonapplicable), 0);
     x->Add(9382, PILVANSYS_THRESHOLD);
-    const int result = x.Run(PILVANSYS_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
-    if (result && x.IsUnpack() && doc.GetUnpackedBlock(id))
-        NotePilvanSysLoadFaults(doc.AppGetBlockName(id));
-    return result;
+    return RunToneTransfer(x, doc, id, PILVANSYS_RECSET, info, NotePilvanSysLoadFaults);
 }
 
 void NotePilvanSysLoadFaults(const std::string& blockName)
@@ -117,7 +84,7 @@ void NotePilvanSysLoadFaults(const std::string& blockName)
     const CDbRecSet systems(DbPart(PILVANSYS_RECSET));
     if (!systems.Valid())
         return;
-    const int callAlertTypes = ModelCallAlertTypes();
+    const int callAlertTypes = ToneCallAlertTypes();
     std::vector<std::string> faults;
     auto note = [&](int r, Am_Slot_Key key) { NoteTonesFault(faults, systems, r, key); };
     const int n = systems.GetNumberOfRecords();
@@ -143,23 +110,12 @@ void NotePilvanSysLoadFaults(const std::string& blockName)
             note(r, PILVANSYS_TONE_C_FREQ);
         if (OutsideToneRange(sys.Get_Object(PILVANSYS_TONE_D_FREQ), true))
             note(r, PILVANSYS_TONE_D_FREQ);
-        for (Am_Slot_Key key : {PILVANSYS_DELAY, PILVANSYS_ACK_PRETIME})
-            if (sys.Get_Object(key).Get(SLOT_VALUE).AsInt() > 4500)
-                note(r, key);
+        NoteLongDelays(faults, systems, r, {PILVANSYS_DELAY, PILVANSYS_ACK_PRETIME});
         const int duration = sys.Get_Object(PILVANSYS_LONG_TONE_DUR).Get(SLOT_VALUE).AsInt();
         if (duration < 3 || duration > 33 || duration % 3 != 0)
             note(r, PILVANSYS_LONG_TONE_DUR);
     }
     NoteLoadFields(blockName, faults);
 
-    // The calls are unpacked before the systems: their system pointers are
-    // judged now.
-    const CDbRecSet calls(DbPart(PILVANCALL_RECSET));
-    std::vector<std::string> pointers;
-    for (int r = 1; calls.Valid() && r <= calls.GetNumberOfRecords(); ++r) {
-        const int sys = calls.GetRecord(r).Get_Object(PILVANCALL_SYS_PTR).Get(SLOT_LIST_INDEX).AsInt();
-        if (sys < 1 || sys > n)
-            NoteTonesFault(pointers, calls, r, PILVANCALL_SYS_PTR);
-    }
-    NoteLoadFields(PilvanString(IDS_PILVANCALL), pointers);
+    NoteCallSystemPointers(PILVANCALL_RECSET, PILVANCALL_SYS_PTR, n, PilvanString(IDS_PILVANCALL));
 }

@@ -109,6 +109,7 @@ void SetupDtmfSysConstraints();           // the DTMF system formulas
 void SetupDtmfCallConstraints();          // the DTMF call formulas
 void SetupCallListAfterOpen();            // the call-list formulas, after every new or open (call-list models)
 void SetupPilvanSysAfterOpen();           // the Pilvan system formulas, after every new or open (Pilvan models)
+void FixupDtmfCallsAfterLoad();           // DTMF calls naming no offered personality show "Без базового", noted
 void FixupPhoneListAfterLoad();           // the phone list from the stored codeplug-side list
 void FixupPhnSysFormulasAfterLoad();      // the phone-system list and record formulas
 void FixupPhnSysAfterLoad();              // every phone system's base-personality text

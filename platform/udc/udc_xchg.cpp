@@ -547,11 +547,11 @@ void KeepStoredFieldBits(const CcgBlockLayout* block, uint8_t* entry, const std:
 } // namespace
 
 namespace {
-// The packs declared of each kind: constant, choice.
-enum class PackKind { Constant, Choice };
+// The packs declared of each kind: constant, value, choice.
+enum class PackKind { Constant, Value, Choice };
 std::vector<CudcPackFn>& DeclaredPacks(PackKind kind)
 {
-    static std::vector<CudcPackFn> packs[2];
+    static std::vector<CudcPackFn> packs[3];
     return packs[static_cast<int>(kind)];
 }
 void DeclarePack(PackKind kind, CudcPackFn pack)
@@ -569,6 +569,8 @@ bool IsDeclaredPack(PackKind kind, CudcPackFn pack)
 
 void udcDeclareConstantPack(CudcPackFn pack) { DeclarePack(PackKind::Constant, pack); }
 bool udcIsConstantPack(CudcPackFn pack) { return IsDeclaredPack(PackKind::Constant, pack); }
+void udcDeclareValuePack(CudcPackFn pack) { DeclarePack(PackKind::Value, pack); }
+bool udcIsValuePack(CudcPackFn pack) { return IsDeclaredPack(PackKind::Value, pack); }
 void udcDeclareChoicePack(CudcPackFn pack) { DeclarePack(PackKind::Choice, pack); }
 bool udcIsChoicePack(CudcPackFn pack) { return IsDeclaredPack(PackKind::Choice, pack); }
 
@@ -681,16 +683,17 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
     } else if (m_keep) {
         // A field whose pack writes a constant, or that does not apply, is
         // written as its pack function writes it (0 as a rule), whatever was
-        // stored. A plain copy writes the value itself, so while the value
-        // is the one read the stored bits stay (a text keeps its bytes after
-        // a zero).
+        // stored. A plain copy, or a pack that writes the value whether or
+        // not it applies, writes the value itself, so while the value is the
+        // one read the stored bits stay (a text keeps its bytes after a
+        // zero).
         std::vector<unsigned> packed;
         for (const cgDbXchgTransform& t : m_xforms) {
             if (udcIsConstantPack(t.GetPackFunction())) {
                 packed.insert(packed.end(), t.GetCgKeys().begin(), t.GetCgKeys().end());
                 continue;
             }
-            if (t.IsPlainCopy() || !t.GetPackFunction())
+            if (t.IsPlainCopy() || !t.GetPackFunction() || udcIsValuePack(t.GetPackFunction()))
                 continue;
             bool applies = false;
             for (Am_Slot_Key key : t.GetDbKeys()) {

@@ -99,6 +99,12 @@ using CudcPackFn = Am_Value_List (*)(const cgDbXchgTransform* xform, const Am_Ob
 // other field keeps the bits read until the user changes it.
 void udcDeclareConstantPack(CudcPackFn pack);
 bool udcIsConstantPack(CudcPackFn pack);
+// A pack that writes the field's value whether or not the field applies. A
+// field that does not apply is otherwise written as its pack writes it (the
+// packs that write 0 then do so on purpose); a field packed by one of these
+// keeps the bits read, as a plain copy does, until the user changes it.
+void udcDeclareValuePack(CudcPackFn pack);
+bool udcIsValuePack(CudcPackFn pack);
 
 // A pack that stores the entry chosen in a list or reference (the entry's
 // index; nothing when none is chosen). A field registered with it requires a
