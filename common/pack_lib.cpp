@@ -281,6 +281,8 @@ namespace {
 const bool g_constantPacksDeclared = [] {
     udcDeclareConstantPack(AlwaysPackZero);
     udcDeclareConstantPack(AlwaysPackOne);
+    // A child record's list code is its index whether or not it applies.
+    udcDeclareValuePack(packChildRecCgValFromIndex);
     return true;
 }();
 } // namespace

@@ -89,6 +89,16 @@ TAVIK_UNPACK_FN(unpackChanBwSel)
     return Values({Am_Value(stored)});
 }
 
+namespace {
+// Both write what the field holds whether or not it applies (on a JX site,
+// a repeater's lists apply only while it is assigned).
+const bool g_valuePacksDeclared = [] {
+    udcDeclareValuePack(packExpansionType);
+    udcDeclareValuePack(packChanBwSel);
+    return true;
+}();
+} // namespace
+
 // ---- The conventional personality's own conversions
 
 namespace {

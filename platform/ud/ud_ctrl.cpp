@@ -355,7 +355,10 @@ void CudCtrlBinding::Step(int delta)
     }
     default: break;
     }
-    if (result.IsStored()) MarkModified();
+    if (result.IsStored()) {
+        dbNoteSetByUser(m_field);
+        MarkModified();
+    }
     if (result.IsRefused()) udShowRefusal(result);
     Show(true);
 }

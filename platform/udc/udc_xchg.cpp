@@ -72,6 +72,19 @@ std::string FieldsSignature(const cgDbXchgTransform& t, const Am_Object& own, co
     return sig;
 }
 
+// Whether the user set one of the registration's fields through a window.
+bool SetByUser(const cgDbXchgTransform& t, const Am_Object& own, const Am_Object& first)
+{
+    for (Am_Slot_Key key : t.GetDbKeys()) {
+        Am_Object field = own.Get_Object(key);
+        if (!field.Valid())
+            field = first.Get_Object(key);
+        if (dbIsSetByUser(field))
+            return true;
+    }
+    return false;
+}
+
 // A note of registration i that failed right after the load: "i\x1Esignature\x1C".
 std::string FailureNote(size_t i, const std::string& sig) { return std::to_string(i) + '\x1E' + sig + '\x1C'; }
 
@@ -551,12 +564,29 @@ std::vector<CudcPackFn>& ConstantPacks()
     static std::vector<CudcPackFn> packs;
     return packs;
 }
+std::vector<CudcPackFn>& ValuePacks()
+{
+    static std::vector<CudcPackFn> packs;
+    return packs;
+}
 } // namespace
 
 void udcDeclareConstantPack(CudcPackFn pack)
 {
     if (pack && !udcIsConstantPack(pack))
         ConstantPacks().push_back(pack);
+}
+
+void udcDeclareValuePack(CudcPackFn pack)
+{
+    if (pack && !udcIsValuePack(pack))
+        ValuePacks().push_back(pack);
+}
+
+bool udcIsValuePack(CudcPackFn pack)
+{
+    const auto& packs = ValuePacks();
+    return pack && std::find(packs.begin(), packs.end(), pack) != packs.end();
 }
 
 bool udcIsConstantPack(CudcPackFn pack)
@@ -627,7 +657,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
     };
     for (size_t i = 0; i < m_xforms.size(); ++i) {
         const cgDbXchgTransform& t = m_xforms[i];
-        if (!failedAtLoad.empty() &&
+        if (!failedAtLoad.empty() && !SetByUser(t, own, first) &&
             failedAtLoad.find(FailureNote(i, FieldsSignature(t, own, first))) != std::string::npos)
             continue;
         if (t.IsPlainCopy() || !t.GetPackFunction()) {
@@ -677,13 +707,15 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         // stored. A plain copy writes the value itself, so while the value
         // is the one read the stored bits stay (a text keeps its bytes after
         // a zero).
+        // A field the user set through a window is written as set, even
+        // where the value chosen packs as the load's first pack did.
         std::vector<unsigned> packed;
         for (const cgDbXchgTransform& t : m_xforms) {
-            if (udcIsConstantPack(t.GetPackFunction())) {
+            if (udcIsConstantPack(t.GetPackFunction()) || SetByUser(t, own, first)) {
                 packed.insert(packed.end(), t.GetCgKeys().begin(), t.GetCgKeys().end());
                 continue;
             }
-            if (t.IsPlainCopy() || !t.GetPackFunction())
+            if (t.IsPlainCopy() || !t.GetPackFunction() || udcIsValuePack(t.GetPackFunction()))
                 continue;
             bool applies = false;
             for (Am_Slot_Key key : t.GetDbKeys()) {

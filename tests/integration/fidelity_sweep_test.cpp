@@ -302,6 +302,10 @@ const std::vector<Normalisation>& NormalisationTable()
         {{}, 9325, false, 255, kOffWhileNotApplicable},
         {{}, 9303, false, 0, "a Nemra inversion is written as 0 while the code type is not Nemra"},
         {{}, 9304, false, 0, "a Nemra inversion is written as 0 while the code type is not Nemra"},
+        {CcgBlockID(6, 0), 9306, false, 1,
+         "the reverse burst / turn-off code bit of a carrier-squelch transmit is written as 1"},
+        {CcgBlockID(5, 0), 9334, false, 0,
+         "the option-board switch of a JX personality is written as 0 while it does not apply"},
     };
     return table;
 }
