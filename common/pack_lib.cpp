@@ -1,6 +1,7 @@
 // The shared pack and unpack library.
 #include "common/pack_lib.h"
 
+#include "platform/udc/udc_value_pack.h"
 #include "platform/win/msgbox.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "conventional/cnvper_db.h"
 #include "identity/model_caps.h"
 #include "identity/radinfo_db.h"
+#include "platform/udc/udc_value_pack.h"
 #include "platform/win/msgbox.h"
 
 #include <cmath>

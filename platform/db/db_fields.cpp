@@ -1,5 +1,6 @@
 // List fields, ranges and record references.
 #include "platform/db/db_fields.h"
+#include "platform/db/db_user_set.h"
 
 #include <charconv>
 #include <cmath>

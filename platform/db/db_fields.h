@@ -179,10 +179,3 @@ bool dbHoldsLoadedValue(const Am_Object& field);
 // choices do not allow (a list index past the choices, a value no choice
 // has, a number off the range or its grid, a reference past the records).
 bool dbIsLoadedValueOutside(const Am_Object& field);
-
-// A value the user set through a window is the user's, even where it is the
-// very value the window showed for a stored code it could not show: the
-// field no longer holds what was read, and the pack writes what it holds.
-constexpr Am_Slot_Key SLOT_SET_BY_USER = 948; // (ours) true once the user set the field
-void dbNoteSetByUser(const Am_Object& field);
-bool dbIsSetByUser(const Am_Object& field);

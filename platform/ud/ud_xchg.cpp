@@ -1,5 +1,6 @@
 #include "platform/ud/ud_xchg.h"
 
+#include "platform/db/db_user_set.h"
 #include "platform/mfc/mfc_app.h"
 #include "platform/mfc/mfc_frame.h"
 #include "platform/ui/ui_doc.h"

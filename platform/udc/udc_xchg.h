@@ -97,13 +97,6 @@ using CudcPackFn = Am_Value_List (*)(const cgDbXchgTransform* xform, const Am_Ob
 void udcDeclareConstantPack(CudcPackFn pack);
 bool udcIsConstantPack(CudcPackFn pack);
 
-// A pack that writes what its fields hold whether or not they apply (a list
-// index as its code, a value a second key repeats). While its fields do not
-// apply it has nothing of its own to write: like every field the user did not
-// change, its fields keep the bits read.
-void udcDeclareValuePack(CudcPackFn pack);
-bool udcIsValuePack(CudcPackFn pack);
-
 // One registration.
 class cgDbXchgTransform {
 public:

@@ -333,8 +333,9 @@ TEST_F(LtrSiteBlock, IncrementsThatDisagreeLoadTheRepeaterAssigned)
         // The real frequency is kept, the other one is the band's default.
         EXPECT_NEAR(Value(rptr, LTRSITE_RPTR_RX_FREQ).AsDouble(), rxUnassigned ? 403.0 : 451.0125, 1e-9);
         EXPECT_NEAR(Value(rptr, LTRSITE_RPTR_TX_FREQ).AsDouble(), rxUnassigned ? 456.0125 : 403.0, 1e-9);
-        ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
-        EXPECT_THAT(boxes.shown[0].text, HasSubstr("сайт 1, ретранслятор 1"));
+        // Told in the document's one message after the open.
+        EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.Texts());
+        EXPECT_THAT(TakeLoadNotes(), ::testing::Contains(HasSubstr("сайт 1, ретранслятор 1")));
     }
 }
 
