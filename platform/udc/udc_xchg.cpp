@@ -1,9 +1,9 @@
 #include "platform/udc/udc_xchg.h"
 
-#include "platform/db/db_user_set.h"
-#include "platform/udc/udc_value_pack.h"
 #include "platform/cg/cg_bits.h"
+#include "platform/db/db_user_set.h"
 #include "platform/udc/udc_qel_doc.h"
+#include "platform/udc/udc_value_pack.h"
 
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
