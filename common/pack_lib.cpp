@@ -1,6 +1,7 @@
 // The shared pack and unpack library.
 #include "common/pack_lib.h"
 
+#include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
 
 #include <algorithm>
@@ -289,6 +290,8 @@ namespace {
 const bool g_constantPacksDeclared = [] {
     udcDeclareConstantPack(AlwaysPackZero);
     udcDeclareConstantPack(AlwaysPackOne);
+    // A child record's list code is its index whether or not it applies.
+    udcDeclareValuePack(packChildRecCgValFromIndex);
     return true;
 }();
 } // namespace

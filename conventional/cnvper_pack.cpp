@@ -7,6 +7,7 @@
 #include "conventional/cnvper_db.h"
 #include "identity/model_caps.h"
 #include "identity/radinfo_db.h"
+#include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
 
 #include <cmath>
@@ -88,6 +89,16 @@ TAVIK_UNPACK_FN(unpackChanBwSel)
         return Values({Am_Value(1)});
     return Values({Am_Value(stored)});
 }
+
+namespace {
+// Both write what the field holds whether or not it applies (on a JX site,
+// a repeater's lists apply only while it is assigned).
+const bool g_valuePacksDeclared = [] {
+    udcDeclareValuePack(packExpansionType);
+    udcDeclareValuePack(packChanBwSel);
+    return true;
+}();
+} // namespace
 
 // ---- The conventional personality's own conversions
 

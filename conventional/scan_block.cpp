@@ -6,6 +6,7 @@
 #include "conventional/scan_db.h"
 
 #include "common/doc_state.h"
+#include "common/load_notes.h"
 #include "common/per_ref.h"
 #include "conventional/conventional.h"
 #include "identity/block_xfer.h"
@@ -159,7 +160,7 @@ void NoteTimeCodes(const CudcQelDoc& doc, const CcgBlockID& id)
     const CDbRecSet lists = Lists();
     if (!block || !lists.Valid())
         return;
-    int outside = 0;
+    std::vector<std::string> outside;
     const int count = std::min(static_cast<int>(block->GetNumEntries()), lists.GetNumberOfRecords());
     for (int i = 0; i < count; ++i) {
         const CcgUpEntry* entry = block->GetEntry(static_cast<std::size_t>(i));
@@ -167,11 +168,12 @@ void NoteTimeCodes(const CudcQelDoc& doc, const CcgBlockID& id)
             const int code = GetCgFieldValue(t.key, entry);
             if (code < t.lowest || code > t.highest) {
                 MarkScanTimeCode(lists.GetRecord(i + 1), t.field, code);
-                ++outside;
+                outside.push_back(Am_Get_Slot_Key_Name(t.field) + " (" + std::to_string(i + 1) + ")");
             }
         }
     }
-    Report(doc.AppGetBlockName(id) + ": время вне допустимого диапазона", outside);
+    // Told with the other values kept as read, in the one message after the open.
+    NoteLoadFields(doc.AppGetBlockName(id), outside);
 }
 
 // A (2,0) row of another length than a list's members cannot be placed.

@@ -4,6 +4,7 @@
 #include "ltr/ltr.h"
 
 #include "common/doc_state.h"
+#include "common/load_notes.h"
 #include "common/xfer_text.h"
 #include "conventional/conventional.h"
 #include "identity/block_xfer.h"
@@ -193,9 +194,11 @@ int TransferLTRPerBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
         x->Add(9860, LTRPER_DATA_ZONE, XF(unpackRecCgValToIndex, packRecCgValFromZoneIndex));
     x->Add(57376, LTRPER_BORVIK_DATA);
     const int result = x.Run(LTRPER_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
+    // A code past its list shows the default while the stored code goes back
+    // as read until the user chooses; told in the one message after the open.
     if (result && unpack && doc.GetUnpackedBlock(id))
-        ReportDefaultedFields(doc.AppGetBlockName(id), FitLoadedListIndexes(CDbRecSet(DbPart(LTRPER_RECSET)), 0,
-                                                                            {LTRPER_TX_POWER, LTRPER_ACCESS_RATE}));
+        NoteLoadFields(doc.AppGetBlockName(id), FitLoadedListIndexes(CDbRecSet(DbPart(LTRPER_RECSET)), 0,
+                                                                     {LTRPER_TX_POWER, LTRPER_ACCESS_RATE}));
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "ltr/ltrsite.h"
 
 #include "common/doc_state.h"
+#include "common/load_notes.h"
 #include "common/freq_range.h"
 #include "conventional/conventional.h"
 #include "identity/block_xfer.h"
@@ -333,7 +334,10 @@ int TransferLTRSiteRptrBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout*
         fitted.push_back("Ретранслятор назначен (" + SiteRepeaterText(site, repeater) +
                          "): одно из приращений каналов отмечает неназначенный ретранслятор");
     g_disagreeing.clear();
-    ReportDefaultedFields(doc.AppGetBlockName(id), fitted);
+    // The window shows a default in their place while the stored codes go
+    // back as read until the user chooses: told in the one message after
+    // the open.
+    NoteLoadFields(doc.AppGetBlockName(id), fitted);
     return result;
 }
 

@@ -1,5 +1,6 @@
 // List fields, ranges and record references.
 #include "platform/db/db_fields.h"
+#include "platform/db/db_user_set.h"
 
 #include <charconv>
 #include <cmath>
@@ -732,10 +733,21 @@ void dbNoteLoadedValue(const Am_Object& field, Am_Slot_Key slot, const Am_Value&
 
 bool dbHoldsLoadedValue(const Am_Object& field)
 {
-    if (!field.Valid() || !field.Is_Slot_Local(SLOT_LOADED_SLOT))
+    if (!field.Valid() || !field.Is_Slot_Local(SLOT_LOADED_SLOT) || dbIsSetByUser(field))
         return false;
     const Am_Slot_Key slot = static_cast<Am_Slot_Key>(field.Get(SLOT_LOADED_SLOT).AsInt());
     return field.Get(slot) == field.Get(SLOT_LOADED_VALUE);
+}
+
+void dbNoteSetByUser(const Am_Object& field)
+{
+    if (field.Valid() && !dbIsSetByUser(field))
+        field.Set(SLOT_SET_BY_USER, true);
+}
+
+bool dbIsSetByUser(const Am_Object& field)
+{
+    return field.Valid() && field.Is_Slot_Local(SLOT_SET_BY_USER) && field.Get(SLOT_SET_BY_USER).AsBool();
 }
 
 bool dbIsLoadedValueOutside(const Am_Object& field)

@@ -1,5 +1,6 @@
 #include "platform/ud/ud_ctrl.h"
 
+#include "platform/db/db_user_set.h"
 #include "platform/mfc/mfc_app.h"
 #include "platform/ui/ui_frames.h"
 #include "platform/win/clocale.h"
@@ -355,7 +356,10 @@ void CudCtrlBinding::Step(int delta)
     }
     default: break;
     }
-    if (result.IsStored()) MarkModified();
+    if (result.IsStored()) {
+        dbNoteSetByUser(m_field);
+        MarkModified();
+    }
     if (result.IsRefused()) udShowRefusal(result);
     Show(true);
 }

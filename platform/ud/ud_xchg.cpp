@@ -1,5 +1,6 @@
 #include "platform/ud/ud_xchg.h"
 
+#include "platform/db/db_user_set.h"
 #include "platform/mfc/mfc_app.h"
 #include "platform/mfc/mfc_frame.h"
 #include "platform/ui/ui_doc.h"
@@ -446,9 +447,8 @@ bool CurrentBool(const Am_Object& field)
                                                        : field.Get(SLOT_VALUE).AsLong() != 0;
 }
 
-} // namespace
-
-UdWriteResult udWriteFieldChoice(const Am_Object& field, int index0)
+// The writes themselves, as the user's sets below make them.
+UdWriteResult WriteChoice(const Am_Object& field, int index0)
 {
     if (index0 < 0) return Unchanged();
     // A control that only shows again what a locked field holds (a page
@@ -488,7 +488,7 @@ UdWriteResult udWriteFieldChoice(const Am_Object& field, int index0)
     }
 }
 
-UdWriteResult udWriteFieldBool(const Am_Object& field, bool on)
+UdWriteResult WriteBool(const Am_Object& field, bool on)
 {
     if (!udIsApplicable(field) || !udIsEditable(field))
         return CurrentBool(field) == on ? Unchanged() : NotEditable();
@@ -506,7 +506,7 @@ UdWriteResult udWriteFieldBool(const Am_Object& field, bool on)
     return Refused("Значение не принято.");
 }
 
-UdWriteResult udWriteFieldText(const Am_Object& field, const std::string& text, const CudFormat* format)
+UdWriteResult WriteText(const Am_Object& field, const std::string& text, const CudFormat* format)
 {
     if (!udIsApplicable(field) || !udIsEditable(field)) {
         return text == udFieldText(field, format) ? Unchanged() : NotEditable();
@@ -580,6 +580,34 @@ UdWriteResult udWriteFieldText(const Am_Object& field, const std::string& text, 
     }
     default: return Refused("Значение не принято.");
     }
+}
+
+// A write the field took, whether or not its value moved, is the user's set
+// of the field: what the window showed becomes what the field holds, also
+// where it stood for a stored code the window could not show.
+UdWriteResult NoteUserSet(const Am_Object& field, const UdWriteResult& result)
+{
+    if (!result.IsRefused() && udIsApplicable(field) && udIsEditable(field))
+        dbNoteSetByUser(field);
+    return result;
+}
+
+} // namespace
+
+UdWriteResult udWriteFieldChoice(const Am_Object& field, int index0)
+{
+    if (index0 < 0) return Unchanged();
+    return NoteUserSet(field, WriteChoice(field, index0));
+}
+
+UdWriteResult udWriteFieldBool(const Am_Object& field, bool on)
+{
+    return NoteUserSet(field, WriteBool(field, on));
+}
+
+UdWriteResult udWriteFieldText(const Am_Object& field, const std::string& text, const CudFormat* format)
+{
+    return NoteUserSet(field, WriteText(field, text, format));
 }
 
 void udShowRefusal(const UdWriteResult& result)

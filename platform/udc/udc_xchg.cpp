@@ -1,6 +1,7 @@
 #include "platform/udc/udc_xchg.h"
 
 #include "platform/cg/cg_bits.h"
+#include "platform/db/db_user_set.h"
 #include "platform/udc/udc_qel_doc.h"
 #include "platform/ui/ui_doc.h"
 
@@ -71,6 +72,19 @@ std::string FieldsSignature(const cgDbXchgTransform& t, const Am_Object& own, co
         sig += '\x1D';
     }
     return sig;
+}
+
+// Whether the user set one of the registration's fields through a window.
+bool SetByUser(const cgDbXchgTransform& t, const Am_Object& own, const Am_Object& first)
+{
+    for (Am_Slot_Key key : t.GetDbKeys()) {
+        Am_Object field = own.Get_Object(key);
+        if (!field.Valid())
+            field = first.Get_Object(key);
+        if (dbIsSetByUser(field))
+            return true;
+    }
+    return false;
 }
 
 // A note of registration i that failed right after the load: "i\x1Esignature\x1C".
@@ -636,7 +650,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
     };
     for (size_t i = 0; i < m_xforms.size(); ++i) {
         const cgDbXchgTransform& t = m_xforms[i];
-        if (!failedAtLoad.empty() &&
+        if (!failedAtLoad.empty() && !SetByUser(t, own, first) &&
             failedAtLoad.find(FailureNote(i, FieldsSignature(t, own, first))) != std::string::npos)
             continue;
         if (t.IsPlainCopy() || !t.GetPackFunction()) {
@@ -687,9 +701,11 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         // not it applies, writes the value itself, so while the value is the
         // one read the stored bits stay (a text keeps its bytes after a
         // zero).
+        // A field the user set through a window is written as set, even
+        // where the value chosen packs as the load's first pack did.
         std::vector<unsigned> packed;
         for (const cgDbXchgTransform& t : m_xforms) {
-            if (udcIsConstantPack(t.GetPackFunction())) {
+            if (udcIsConstantPack(t.GetPackFunction()) || SetByUser(t, own, first)) {
                 packed.insert(packed.end(), t.GetCgKeys().begin(), t.GetCgKeys().end());
                 continue;
             }

@@ -3,6 +3,10 @@
 // bits no field writes, and codes a load cannot show kept through a save.
 #include "tests/conventional/scan_doc.h"
 
+#include "common/load_notes.h"
+
+#include <gmock/gmock.h>
+
 namespace {
 
 using namespace scantest;
@@ -208,7 +212,13 @@ TEST_F(ScanListBlocks, CodesPastTheRecordsLoadAsUnknownAndStay)
     for (Am_Slot_Key key : {SCAN_PRIORITY_INTERVAL, SCAN_SIG_WAIT, SCAN_ACTIVITY_SEARCH})
         EXPECT_TRUE(dbIsLoadedValueOutside(doc->List(1).Get_Object(key))) << key;
     EXPECT_TRUE(Reported(boxes, "номер группы"));
-    EXPECT_TRUE(Reported(boxes, "время вне"));
+    // The times are told in the document's one message after the open, not
+    // in a box of their own.
+    EXPECT_FALSE(Reported(boxes, "время вне"));
+    const std::vector<std::string> notes = TakeLoadNotes();
+    for (Am_Slot_Key key : {SCAN_PRIORITY_INTERVAL, SCAN_SIG_WAIT, SCAN_ACTIVITY_SEARCH})
+        EXPECT_THAT(notes, ::testing::Contains("Инф. о списке сканирования: " + Am_Get_Slot_Key_Name(key) + " (1)"))
+            << key;
     EXPECT_LE(boxes.shown.size(), 5u);
     const Bytes again = doc->Pack();
     EXPECT_EQ(Entries(*doc, again, kListBlock), Entries(*doc, image, kListBlock));

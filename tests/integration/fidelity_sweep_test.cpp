@@ -304,6 +304,10 @@ const std::vector<Normalisation>& NormalisationTable()
         {{}, 9304, false, 0, "a Nemra inversion is written as 0 while the code type is not Nemra"},
         {CcgBlockID(6, 2), 2258, false, 0,
          "the Zuv power-up status is written as 0 while Zuv status encoding is off (packZeroForNonApplBool)"},
+        {CcgBlockID(6, 0), 9306, false, 1,
+         "the reverse burst / turn-off code bit of a carrier-squelch transmit is written as 1"},
+        {CcgBlockID(5, 0), 9334, false, 0,
+         "the option-board switch of a JX personality is written as 0 while it does not apply"},
     };
     return table;
 }

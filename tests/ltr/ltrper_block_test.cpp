@@ -3,6 +3,7 @@
 // the sites and lists are in, and bad stored values.
 #include "tests/ltr/ltr_doc.h"
 
+#include "common/load_notes.h"
 #include "ltr/ltrper_pack.h"
 
 #include <gmock/gmock.h>
@@ -140,11 +141,19 @@ TEST_F(LtrPerBlocks, StoredPersonalityCodesLoadToDefinedValues)
                 << c.name;
         else
             EXPECT_EQ(Value(p, c.key).AsString(), c.shown) << c.name;
+        // One report: a message of its own, or a note for the document's one
+        // message after the open.
+        const std::vector<std::string> notes = TakeLoadNotes();
+        std::string told;
+        for (const std::string& text : boxes.Texts())
+            told += text + "\n";
+        for (const std::string& line : notes)
+            told += line + "\n";
         if (c.reported) {
-            ASSERT_EQ(boxes.shown.size(), 1u) << c.name << ::testing::PrintToString(boxes.Texts());
-            EXPECT_THAT(boxes.shown[0].text, HasSubstr(c.reported)) << c.name;
+            EXPECT_EQ(boxes.shown.size() + (notes.empty() ? 0u : 1u), 1u) << c.name << told;
+            EXPECT_THAT(told, HasSubstr(c.reported)) << c.name;
         } else {
-            EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty()) << c.name;
+            EXPECT_EQ(told, "") << c.name;
         }
     }
 }

@@ -4,6 +4,10 @@
 // stand.
 #include "tests/ltr/ltr_doc.h"
 
+#include "common/load_notes.h"
+
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -239,13 +243,58 @@ TEST_F(LtrSiteBlock, CodesPastTheirListsLoadAsDefaultsWithOneReport)
     EXPECT_TRUE(Value(opened.Repeater(1, 3), LTRSITE_RPTR_ASSIGNED).AsBool());
     EXPECT_DOUBLE_EQ(Value(opened.Repeater(1, 3), LTRSITE_RPTR_RX_FREQ).AsDouble(), 403.0);
     EXPECT_DOUBLE_EQ(Value(opened.Repeater(1, 3), LTRSITE_RPTR_TX_FREQ).AsDouble(), 403.0);
-    ASSERT_EQ(boxes.shown.size(), 2u) << ::testing::PrintToString(boxes.Texts());
-    EXPECT_THAT(boxes.shown[0].text, HasSubstr("Тип сжатия"));
-    EXPECT_THAT(boxes.shown[0].text, HasSubstr("Шаг сетки частот канала (кГц)"));
-    EXPECT_THAT(boxes.shown[0].text, HasSubstr("Частота приема (сайт 1, ретранслятор 3)"));
-    EXPECT_THAT(boxes.shown[0].text, ::testing::Not(HasSubstr("Частота передачи")));
-    EXPECT_THAT(boxes.shown[1].text, HasSubstr("Отклонение данных для 12,5 кГц"));
-    EXPECT_THAT(boxes.shown[1].text, HasSubstr("Отклонение данных для 20/25 кГц"));
+    // The repeaters are told in the document's one message after the open.
+    const std::vector<std::string> notes = TakeLoadNotes();
+    const auto noted = [&](const std::string& what) {
+        return std::any_of(notes.begin(), notes.end(),
+                           [&](const std::string& line) { return line.find(what) != std::string::npos; });
+    };
+    EXPECT_TRUE(noted("Тип сжатия")) << ::testing::PrintToString(notes);
+    EXPECT_TRUE(noted("Шаг сетки частот канала (кГц)"));
+    EXPECT_TRUE(noted("Частота приема (сайт 1, ретранслятор 3)"));
+    EXPECT_FALSE(noted("Частота передачи"));
+    ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_THAT(boxes.shown[0].text, HasSubstr("Отклонение данных для 12,5 кГц"));
+    EXPECT_THAT(boxes.shown[0].text, HasSubstr("Отклонение данных для 20/25 кГц"));
+}
+
+TEST_F(LtrSiteBlock, AnUnassignedRepeaterKeepsTheListBitsItWasReadWith)
+{
+    // Bits the load's formulas and defaults would move: full compression
+    // with expansion off, an emphasis, a spacing code of none of the
+    // choices, a deviation and a companding bit that disagree with them.
+    struct Case {
+        const char* name;
+        uint8_t byte5, byte6;
+    };
+    const Case cases[] = {
+        {"all zero", 0x00, 0x00},
+        {"full compression, expansion off", 0x40, 0x04},
+        {"everything set", 0xFF, 0xFF},
+        {"spacing 20 with deviation 25 and companding", 0x9E, 0x0B},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LtrDoc doc;
+        const Bytes plain = NewImage(doc, kUhf, 375.0, 403.0, 470.0);
+        const Bytes image = EditEntries(doc, plain, kRptrBlock, [&](unsigned, unsigned entry, std::string& raw) {
+            if (entry >= 2) {   // repeater 1 is the one assigned
+                raw[kRptrByte5] = static_cast<char>(c.byte5);
+                raw[kRptrByte6] = static_cast<char>(c.byte6);
+            }
+        });
+        LtrDoc opened;
+        ASSERT_TRUE(opened.Open(image));
+        ASSERT_FALSE(Value(opened.Repeater(1, 2), LTRSITE_RPTR_ASSIGNED).AsBool());
+        opened.RememberLoadedPack();
+        EXPECT_EQ(Entries(opened, opened.Pack(), kRptrBlock), Entries(opened, image, kRptrBlock));
+
+        // Assigned by the user, the repeater's lists are written as they stand.
+        SetValue(opened.Repeater(1, 2), LTRSITE_RPTR_ASSIGNED, true);
+        SetIndex(opened.Repeater(1, 2), LTRSITE_RPTR_CORRECTION, 2);
+        const std::string edited = Entries(opened, opened.Pack(), kRptrBlock)[0][1];
+        EXPECT_EQ(Bits(edited, kRptrByte5, 7, 2), 1u);
+    }
 }
 
 TEST_F(LtrSiteBlock, ALoadedBandwidthStays)
@@ -284,8 +333,9 @@ TEST_F(LtrSiteBlock, IncrementsThatDisagreeLoadTheRepeaterAssigned)
         // The real frequency is kept, the other one is the band's default.
         EXPECT_NEAR(Value(rptr, LTRSITE_RPTR_RX_FREQ).AsDouble(), rxUnassigned ? 403.0 : 451.0125, 1e-9);
         EXPECT_NEAR(Value(rptr, LTRSITE_RPTR_TX_FREQ).AsDouble(), rxUnassigned ? 456.0125 : 403.0, 1e-9);
-        ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
-        EXPECT_THAT(boxes.shown[0].text, HasSubstr("сайт 1, ретранслятор 1"));
+        // Told in the document's one message after the open.
+        EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.Texts());
+        EXPECT_THAT(TakeLoadNotes(), ::testing::Contains(HasSubstr("сайт 1, ретранслятор 1")));
     }
 }
 

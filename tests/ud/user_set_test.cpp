@@ -1,0 +1,71 @@
+// A write through a window that the field takes is the user's set of the
+// field, also when it leaves the value where it was (the user chose the item
+// the window showed); a refused write, or one on a field the user may not
+// change, is not. A field loaded outside its choices reads as the user's
+// once set.
+#include "platform/am/am.h"
+#include "platform/db/db.h"
+#include "platform/db/db_user_set.h"
+#include "platform/ud/ud_xchg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+Am_Object Bands(int index)
+{
+    Am_Value_List items;
+    items.Add(Am_Value(std::string("ОВЧ"))).Add(Am_Value(std::string("УВЧ")));
+    return CDbListInfo::Make(items, index);
+}
+
+TEST(UserSet, AWriteTheFieldTakesIsTheUsersSet)
+{
+    struct Case {
+        const char* name;
+        std::function<Am_Object()> make;
+        std::function<UdWriteResult(const Am_Object&)> write;
+        bool set;
+    };
+    const Case cases[] = {
+        {"another item", [] { return Bands(1); }, [](const Am_Object& f) { return udWriteFieldChoice(f, 1); }, true},
+        {"the item shown", [] { return Bands(2); }, [](const Am_Object& f) { return udWriteFieldChoice(f, 1); },
+         true},
+        {"the item shown, typed", [] { return Bands(2); },
+         [](const Am_Object& f) { return udWriteFieldText(f, "УВЧ"); }, true},
+        {"a bool as it was", [] { return qelBoolObj.Create().Set(SLOT_VALUE, true); },
+         [](const Am_Object& f) { return udWriteFieldBool(f, true); }, true},
+        {"a number typed", [] { return qelIntObj.Create().Set(SLOT_VALUE, 3); },
+         [](const Am_Object& f) { return udWriteFieldText(f, "7"); }, true},
+        {"no item", [] { return Bands(2); }, [](const Am_Object& f) { return udWriteFieldChoice(f, -1); }, false},
+        {"past the items", [] { return Bands(2); }, [](const Am_Object& f) { return udWriteFieldChoice(f, 5); },
+         false},
+        {"not a number", [] { return qelIntObj.Create().Set(SLOT_VALUE, 3); },
+         [](const Am_Object& f) { return udWriteFieldText(f, "семь"); }, false},
+        {"a field that does not apply", [] { return Bands(2).Set(SLOT_APPLICABLE, false); },
+         [](const Am_Object& f) { return udWriteFieldChoice(f, 1); }, false},
+        {"a read-only field", [] { return Bands(2).Set(802, false); },
+         [](const Am_Object& f) { return udWriteFieldChoice(f, 1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Am_Object field = c.make();
+        ASSERT_FALSE(dbIsSetByUser(field));
+        c.write(field);
+        EXPECT_EQ(dbIsSetByUser(field), c.set);
+    }
+}
+
+TEST(UserSet, AFieldLoadedOutsideItsChoicesIsTheUsersOnceSet)
+{
+    const Am_Object field = Bands(2);
+    dbNoteLoadedValue(field, SLOT_LIST_INDEX, Am_Value(2));
+    EXPECT_TRUE(dbHoldsLoadedValue(field));
+    EXPECT_FALSE(udWriteFieldChoice(field, 1).IsRefused());
+    EXPECT_EQ(CDbListInfo(field).GetIndex(), 2);
+    EXPECT_FALSE(dbHoldsLoadedValue(field));
+}
+
+} // namespace
