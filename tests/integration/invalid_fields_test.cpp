@@ -127,16 +127,17 @@ TEST_F(InvalidFields, LimitsTheRadioHeldGoBackAsReadUntilTheUserChangesThem)
         ASSERT_TRUE(read.GetBlockBytes(editModeBlock, was) && written.GetBlockBytes(editModeBlock, now));
         EXPECT_EQ(now, was);
 
-        // Changed by the user to another value the checks refuse: the write
-        // says which limit, and the radio keeps what it held.
-        lower.SetValue(lower.GetMax());
-        ASSERT_FALSE(lower.Get(SLOT_VALID).AsBool());
+        // The upper limit changed by the user to a value the checks refuse:
+        // the write says which limit, and the radio keeps what it held.
+        const CDbRange upper(doctest::Part(doc, EDITMODE_OBJ).Get_Object(EDITMODE_UPPER));
+        upper.SetValue(upper.GetMin());
+        ASSERT_FALSE(upper.Get(SLOT_VALID).AsBool());
         const Bytes radio = sim->Image();
         boxes.shown.clear();
         EXPECT_FALSE(doc.OnQelWriteDevice());
         ASSERT_FALSE(boxes.shown.empty());
         EXPECT_THAT(boxes.shown[0].text,
-                    ::testing::HasSubstr("Редакт.: Приращение каналов нижн. пред. част. в режиме ред."));
+                    ::testing::HasSubstr("Редакт.: Приращение каналов верхн. пред. част. в режиме ред."));
         EXPECT_EQ(sim->Image(), radio);
     }
 }
