@@ -311,7 +311,33 @@ void CudcQelDoc::RememberLoadedPack()
 // A block whose entry counts the pack right after the load could not give
 // again (the image's shape disagrees with what the loaded values give) is
 // written as read while it still packs as then.
-void CudcQelDoc::KeepBlocksAsLoaded(const CcgCpLayout& layout)
+// The entries of the pack under way had their unchanged fields' stored bits
+// put back, so they are compared with the pack right after the load as they
+// were before that: packed again plainly, quietly. A block that differs gets
+// its kept entries back.
+bool CudcQelDoc::PacksAsLoaded(const CcgBlockID& id, CcgCpLayout& layout, const std::vector<uint8_t>& then)
+{
+    const CcgPackedBlock kept = *GetPackedBlock(id);
+    const std::vector<uint8_t> keptBytes = Serialized(kept);
+    if (keptBytes == then)
+        return true;
+    if (BlockShape(keptBytes) != BlockShape(then))
+        return false;
+    bool same = false;
+    {
+        win::ScopedRecordingMessageBoxes quiet;
+        m_keepingStoredBits = false;
+        if (AppPackBlock(id, &layout, 0, 0, nullptr))
+            if (const CcgPackedBlock* plain = GetPackedBlock(id))
+                same = Serialized(*plain) == then;
+        m_keepingStoredBits = true;
+    }
+    if (!same)
+        AddToPackCpDb(id, &kept);
+    return same;
+}
+
+void CudcQelDoc::KeepBlocksAsLoaded(CcgCpLayout& layout)
 {
     const LoadedPack& loaded = GetLoadedPack();
     const std::vector<CcgBlockID> order = GetImageBlockOrder();
@@ -344,7 +370,7 @@ void CudcQelDoc::KeepBlocksAsLoaded(const CcgCpLayout& layout)
             const CcgPackedBlock* packed = GetPackedBlock(id);
             auto then = loaded.blocks.find(id);
             if (!packed || then == loaded.blocks.end() || BlockShape(then->second) == BlockShape(bytes) ||
-                Serialized(*packed) != then->second)
+                !PacksAsLoaded(id, layout, then->second))
                 continue;
         } else if (in(loaded.layoutBlocks, id)) {
             continue; // a block the layout held then and leaves out now

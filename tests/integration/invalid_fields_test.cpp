@@ -142,4 +142,53 @@ TEST_F(InvalidFields, LimitsTheRadioHeldGoBackAsReadUntilTheUserChangesThem)
     }
 }
 
+// The zones' block of a model with a display and JX: a channel whose stored
+// codes make its zone a JX zone of other channels than the image holds.
+TEST_F(InvalidFields, ZoneChannelsTheLoadRebuiltGoBackAsReadUntilEdited)
+{
+    const Preset* jx = nullptr;
+    for (const Preset& p : Presets())
+        if (!jx && p.display > 0 && p.ltrPers > 0 && p.cnv)
+            jx = &p;
+    ASSERT_TRUE(jx);
+    const std::string made = folder.File("made.cpg");
+    std::string why;
+    ASSERT_NE(MakePresetFile(*jx, made, folder.File("scratch.cpg"), why), 0) << why;
+    const CcgBlockID zonesBlock(1, 2);
+    // Byte 0 of the first channel: group pointer (bits 7-4), type (bits 2-0).
+    const struct {
+        const char* name;
+        uint8_t byte0;
+    } cases[] = {{"JX channel of group 9", 0x92}, {"group 15 of an unknown type", 0xFF}, {"type 0", 0x00}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File("cp.cpg");
+        std::filesystem::copy_file(std::filesystem::u8path(win::Cp1251ToUtf8(made)),
+                                   std::filesystem::u8path(win::Cp1251ToUtf8(path)),
+                                   std::filesystem::copy_options::overwrite_existing);
+        doctest::EditFileImage(path, [&](Bytes& image) {
+            CcgQelUp up;
+            std::string error;
+            ASSERT_TRUE(up.LoadImage(image, error)) << error;
+            CcgImageBlockInfo info;
+            ASSERT_TRUE(up.GetBlockInfo(zonesBlock, info));
+            image[info.dataAddress] = c.byte0;
+            SealReadWriteRegion(image);
+        });
+        const Bytes image = doctest::FileImage(path);
+        CTavikDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        EXPECT_LE(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+        boxes.shown.clear();
+        const std::string saved = folder.File("saved.cpg");
+        ASSERT_TRUE(doc.OnSaveDocument(saved.c_str())) << ::testing::PrintToString(boxes.Texts());
+        CcgQelUp read, written;
+        std::string error;
+        ASSERT_TRUE(read.LoadImage(image, error) && written.LoadImage(doctest::FileImage(saved), error)) << error;
+        std::vector<uint8_t> was, now;
+        ASSERT_TRUE(read.GetBlockBytes(zonesBlock, was) && written.GetBlockBytes(zonesBlock, now));
+        EXPECT_EQ(now, was);
+    }
+}
+
 } // namespace
