@@ -6,6 +6,7 @@
 #include "conventional/perasgnmt_db.h"
 
 #include "common/doc_state.h"
+#include "common/load_notes.h"
 #include "common/pack_lib.h"
 #include "common/per_ref.h"
 #include "common/xfer_text.h"
@@ -71,13 +72,23 @@ void ForEachChannel(Visit visit)
 
 int IntOf(const Am_Object& record, Am_Slot_Key key) { return record.Get_Object(key).Get(SLOT_VALUE).AsInt(); }
 
-void ReportLoadFaults(int count)
+} // namespace
+
+// A channel's stored code no choice of the window can show: noted for the
+// document's one message after the load; the block goes back as read until
+// the zone is edited.
+void NotePerAsgnmtLoadFault(std::vector<std::string>& faults, unsigned key, int zone, int channel)
 {
-    if (count > 0)
-        win::MessageBox("Блок назначения персональности: каналы с недопустимыми значениями (" + std::to_string(count) +
-                            ") загружены со значениями по умолчанию.",
-                        {}, MB_OK | MB_ICONWARNING);
+    faults.push_back(win::LoadString(key) + " (зона " + std::to_string(zone) + ", канал " + std::to_string(channel) +
+                     ")");
 }
+
+void NotePerAsgnmtLoadFaults(const std::vector<std::string>& faults)
+{
+    NoteLoadFields("Блок назначения персональности", faults);
+}
+
+namespace {
 
 } // namespace
 
@@ -118,10 +129,9 @@ void FixupPerAsgnmtAfterLoad()
     if (!zones.Valid())
         return;
     const PerRefUser& user = GetPerRefUser(PerRefFeature::ZoneChannel);
-    int faults = zones.Get(SLOT_ZONES_LOAD_FAULTS).AsInt();
-    if (faults < 0)
+    if (zones.Get(SLOT_ZONES_LOAD_FAULTS).AsInt() < 0)
         return;   // the image held no zones
-    zones.Set(SLOT_ZONES_LOAD_FAULTS, Am_Value(0));
+    std::vector<std::string> faults;
     const bool display = HasDisplay();
     for (int z = 1; z <= zones.GetNumberOfRecords(); ++z) {
         const Am_Object zone = zones.GetRecord(z);
@@ -139,10 +149,10 @@ void FixupPerAsgnmtAfterLoad()
             const int index = per.Valid() ? per.GetIndexForValue(Am_Value(text)) : 0;
             if (per.Valid())
                 per.Set(SLOT_LIST_INDEX, Am_Value(index));
-            // Channels of an unknown type were counted before the zones
+            // Channels of an unknown type were noted before the zones
             // were rebuilt.
             if ((type == 1 || type == 2) && index == 0)
-                ++faults;
+                NotePerAsgnmtLoadFault(faults, 9480, z, c);
             if (type != 1 && !jxSeen && display) {
                 jxSeen = true;
                 firstJx = pointer + 1;
@@ -152,28 +162,33 @@ void FixupPerAsgnmtAfterLoad()
         if (ref.Valid() && !ref.SetIndex(firstJx))
             ref.SetIndex(ref.GetRecSet().GetNumberOfRecords() >= 1 ? 1 : 0);
     }
-    ReportLoadFaults(faults);
+    NotePerAsgnmtLoadFaults(faults);
 }
 
 void FixupPerAsgnmtRecRefAfterLoad()
 {
     if (PerAsgnmtZones().Get(SLOT_ZONES_LOAD_FAULTS).AsInt() < 0)
         return;   // the image held no zones
-    int faults = 0;
-    ForEachChannel([&](const Am_Object& channel) {
-        const CDbListInfo group(channel.Get_Object(PERASGNMT_CHAN_GROUP));
-        if (!group.Valid())
-            return;
-        const bool jx = IntOf(channel, PERASGNMT_CHAN_TYPE) == 2;
-        int index = IntOf(channel, PERASGNMT_CHAN_GROUP_CP) + 1 + (jx ? 1 : 0);
-        if (index > group.GetCount()) {
-            // A group past the personality's groups: its first group.
-            index = group.GetCount() >= 2 ? 2 : 1;
-            ++faults;
+    std::vector<std::string> faults;
+    const CDbRecSet zones = PerAsgnmtZones();
+    for (int z = 1; zones.Valid() && z <= zones.GetNumberOfRecords(); ++z) {
+        const CDbRecSet channels = PerAsgnmtChannels(zones.GetRecord(z));
+        for (int c = 1; channels.Valid() && c <= channels.GetNumberOfRecords(); ++c) {
+            const Am_Object channel = channels.GetRecord(c);
+            const CDbListInfo group(channel.Get_Object(PERASGNMT_CHAN_GROUP));
+            if (!group.Valid())
+                continue;
+            const bool jx = IntOf(channel, PERASGNMT_CHAN_TYPE) == 2;
+            int index = IntOf(channel, PERASGNMT_CHAN_GROUP_CP) + 1 + (jx ? 1 : 0);
+            if (index > group.GetCount()) {
+                // A group past the personality's groups: its first group.
+                index = group.GetCount() >= 2 ? 2 : 1;
+                NotePerAsgnmtLoadFault(faults, 9485, z, c);
+            }
+            group.Set(SLOT_LIST_INDEX, Am_Value(index));
         }
-        group.Set(SLOT_LIST_INDEX, Am_Value(index));
-    });
-    ReportLoadFaults(faults);
+    }
+    NotePerAsgnmtLoadFaults(faults);
 }
 
 int PreparePerAsgnmtForPack()

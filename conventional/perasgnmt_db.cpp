@@ -178,18 +178,19 @@ void FixupPerAsgnmtZoneAfterLoad()
         OnZones(zones, PERASGNMT_CHAN_RECSET, SLOT_MAINTAIN, updateZoneChannelRecSet);
         return;
     }
-    // Channels of a type other than 1 and 2, counted before a JX zone's
-    // channels are rebuilt; reported with the rest of the load's faults.
-    int unknownTypes = 0;
+    // Channels of a type other than 1 and 2, noted before a JX zone's
+    // channels are rebuilt.
+    std::vector<std::string> unknownTypes;
     for (int z = 1; z <= zones.GetNumberOfRecords(); ++z) {
         const CDbRecSet channels = PerAsgnmtChannels(zones.GetRecord(z));
         for (int c = 1; channels.Valid() && c <= channels.GetNumberOfRecords(); ++c) {
             const int type = channels.GetRecord(c).Get_Object(PERASGNMT_CHAN_TYPE).Get(SLOT_VALUE).AsInt();
             if (type != kZoneTypeCnv && type != kZoneTypeLtr)
-                ++unknownTypes;
+                NotePerAsgnmtLoadFault(unknownTypes, 9477, z, c);
         }
     }
-    zones.Set(SLOT_ZONES_LOAD_FAULTS, Am_Value(unknownTypes));
+    NotePerAsgnmtLoadFaults(unknownTypes);
+    zones.Set(SLOT_ZONES_LOAD_FAULTS, Am_Value(0));
     for (int z = 1; z <= zones.GetNumberOfRecords(); ++z) {
         const Am_Object zone = zones.GetRecord(z);
         if (zone.Get_Object(PERASGNMT_ZONE_TYPE).Get(SLOT_LIST_INDEX).AsInt() != kZoneTypeLtr)

@@ -36,12 +36,18 @@ enum : Am_Slot_Key {
 // from their JX personalities: a codeplug is being loaded, and its zones
 // only point at their personalities once the load's fix-ups have run.
 constexpr Am_Slot_Key SLOT_ZONES_LOADING = 5414;
-// The channels of a load whose stored type is unknown, between the two
-// after-load fix-ups; -1 when the image held no zones (the after-load
-// conversions then leave the zones as they are).
+// Zero between the after-load fix-ups of a load; -1 when the image held no
+// zones (the after-load conversions then leave the zones as they are).
 constexpr Am_Slot_Key SLOT_ZONES_LOAD_FAULTS = 5415;
 
 constexpr int kPerAsgnmtMaxZones = 16;
+
+// Notes a channel's stored code (field key) that no choice shows, as
+// "name (зона z, канал c)", and hands the notes of a fix-up to the load's
+// one message.
+void NotePerAsgnmtLoadFault(std::vector<std::string>& faults, unsigned key, int zone, int channel);
+void NotePerAsgnmtLoadFaults(const std::vector<std::string>& faults);
+
 constexpr int kPerAsgnmtMaxChannelTotal = 255;
 constexpr int kZoneTypeCnv = 1;
 constexpr int kZoneTypeLtr = 2;

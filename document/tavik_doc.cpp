@@ -467,7 +467,11 @@ bool CTavikDoc::AskCodeplugPassword()
     return typed;
 }
 
-void CTavikDoc::PrepareLoadedPack() { TAVIK_DOC_CALL(PreparePhoneListForPack)(); }
+void CTavikDoc::PrepareLoadedPack()
+{
+    TAVIK_DOC_CALL(PreparePhoneListForPack)();
+    TAVIK_DOC_CALL(RememberVoiceStorAsLoaded)();
+}
 
 int CTavikDoc::ReportValuesKeptAsRead(win::ScopedGatheredNotices& load)
 {

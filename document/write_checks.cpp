@@ -80,6 +80,17 @@ int Decimal(std::uint8_t bcd) { return (bcd >> 4) * 10 + (bcd & 0x0F); }
 
 int Family(int version) { return ((version % 3) + 3) % 3; }
 
+// The number a version text of two-digit BCD stands for, read as the radio's
+// byte is read: each character is the nibble the pack writes for it, so that
+// a version byte with nibbles above 9 gives the same number on both sides.
+int DecimalText(const std::string& text)
+{
+    int value = 0;
+    for (const char c : text)
+        value = value * 10 + static_cast<int>(cgEncodeChar(CG_CHAR_TYPE_NIBBLE, static_cast<unsigned char>(c)));
+    return value;
+}
+
 // No tracking block and no radio configuration: a radio never programmed.
 bool IsNeverProgrammed(const CcgQelUp& image)
 {
@@ -815,7 +826,8 @@ bool CWriteChecks::CheckBandCompat()
 
 bool CWriteChecks::CheckVersionCompat(int radioMainVersion)
 {
-    const int dv = Family(FieldValue(Part(RADINFO), RADINFO_MAIN_VERSION).AsInt());
+    const Am_Value docVersion = FieldValue(Part(RADINFO), RADINFO_MAIN_VERSION);
+    const int dv = Family(docVersion.IsString() ? DecimalText(docVersion.Text()) : docVersion.AsInt());
     const int rv = Family(radioMainVersion);
     if (m_propsIdentical && m_bandIdentical) {
         if (dv > rv && Ask(IDS_WRITE_ARCHIVE_NEWER, MB_OKCANCEL | MB_ICONWARNING) != IDOK)

@@ -64,22 +64,30 @@ CcgBlockLayout* BuildEditModeBlockLayout(const CudcQelDoc& doc, const CcgBlockID
     return BuildRowsBlockLayout(doc, id, 0, 10, kLayout, std::size(kLayout), lastArg);
 }
 
-// A write to the radio refuses edit-mode limits that are invalid while they
-// apply (the lower one not below the upper one); a file keeps them, as the
-// user's work in progress.
+namespace {
+constexpr Am_Slot_Key kLimitKeys[] = {EDITMODE_LOWER, EDITMODE_UPPER};
+constexpr unsigned kLimitCgKeys[] = {2771, 2772};
+} // namespace
+
+// A write to the radio refuses edit-mode limits the user made invalid while
+// they apply (the lower one not below the upper one, or one outside the
+// band), naming the limit; a file keeps them, as the user's work in
+// progress. Limits read from the codeplug go back as read, whatever the
+// checks say of them (the radio held them), until the user changes them.
 bool EditModeLimitsWritable(const CudcQelDoc& doc, int direction)
 {
     if (direction != UDC_PACK || doc.GetQelCallingAppInfo().direction != UDC_PACK)
         return true;
     const Am_Object part = DbPart(EDITMODE_OBJ);
-    for (Am_Slot_Key key : {EDITMODE_LOWER, EDITMODE_UPPER}) {
-        const Am_Object field = part.Valid() ? part.Get_Object(key) : Am_Object();
-        if (!field.Valid())
+    for (size_t i = 0; i < std::size(kLimitKeys); ++i) {
+        const Am_Object field = part.Valid() ? part.Get_Object(kLimitKeys[i]) : Am_Object();
+        if (!field.Valid() || dbHoldsLoadedValue(field))
             continue;
         const Am_Value applicable = field.Get(SLOT_APPLICABLE);
         const Am_Value valid = field.Get(SLOT_VALID);
         if ((!applicable.Valid() || applicable.AsBool()) && valid.Valid() && !valid.AsBool()) {
-            win::MessageBox(kEditModeFreqPackFailText, {}, MB_OK);
+            win::MessageBox(std::string(kEditModeFreqPackFailText) + "\n\nРедакт.: " + win::LoadString(kLimitCgKeys[i]),
+                            {}, MB_OK);
             return false;
         }
     }
@@ -93,5 +101,12 @@ int TransferEditModeBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* la
         return 0;
     CBlockTransfer x(doc, id, layout, direction);
     AddXchgRows(x, kXchg, std::size(kXchg));
-    return x.Run(EDITMODE_OBJ);
+    const int done = x.Run(EDITMODE_OBJ);
+    // The limits as read: what the write compares them with.
+    const Am_Object part = DbPart(EDITMODE_OBJ);
+    if (done && direction == UDC_UNPACK && doc.GetUnpackedBlock(id) && part.Valid())
+        for (Am_Slot_Key key : kLimitKeys)
+            if (const Am_Object field = part.Get_Object(key); field.Valid() && !dbHoldsLoadedValue(field))
+                dbNoteLoadedValue(field, SLOT_VALUE, field.Get(SLOT_VALUE));
+    return done;
 }

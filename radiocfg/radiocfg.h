@@ -119,3 +119,4 @@ void SetupRadCfgZoneRecRefSyncs();        // the home-revert zone and channel re
 void SetupRadCfgAfterOpen();              // after every new or open on models with a home channel
 void FixupAccConnAfterLoad();             // the pin main-function lists from the stored pin functions (mobile radios)
 void PrepareVoiceStorForPack();           // fits the voice-storage records to the option board before a save or a write
+void RememberVoiceStorAsLoaded();         // right after a load: the directory stays as read while what fits it does

@@ -17,6 +17,10 @@ namespace {
 
 constexpr unsigned IDS_VOICESTOR = 9441;   // "Динамич. голосовая память"
 
+// A slot of the record set: what the directory's fitting depends on, as the
+// codeplug was read (see RememberVoiceStorAsLoaded).
+constexpr Am_Slot_Key SLOT_VOICESTOR_AS_LOADED = 4805;
+
 const win::StringEntry kStrings[] = {
     {IDS_VOICESTOR, "Динамич. голосовая память"},
     {9547, "Длительность сообщения"},
@@ -41,6 +45,16 @@ void DeleteRecords(const CDbRecSet& set, int position, int count)
             win::MessageBox(kVoiceStorDeleteFailText, {}, MB_OK);
 }
 
+// The option board, the two capacity fields and the number of records, in
+// one text.
+std::string FittingState(const CDbRecSet& set, const Am_Object& radcfg)
+{
+    std::string state = radcfg.Get_Object(RADCFG_OPTNBOARD_TYPE).Get(SLOT_VALUE).AsString();
+    for (const Am_Slot_Key key : {RADCFG_VS_TOTAL_TIME, RADCFG_VS_MAX_MSG_LEN})
+        state += '\x1F' + radcfg.Get_Object(key).Get(SLOT_VALUE).AsString();
+    return state + '\x1F' + std::to_string(set.GetNumberOfRecords());
+}
+
 } // namespace
 
 void RegisterVoiceStorStrings() { win::RegisterStrings(kStrings, std::size(kStrings)); }
@@ -61,15 +75,28 @@ Am_Object DefineVoiceStorDb()
     return CDbRecSet::Make(0, kVoiceStorMaxRecords, prototype);
 }
 
+void RememberVoiceStorAsLoaded()
+{
+    const CDbRecSet set(DbPart(VOICESTOR_RECSET));
+    const Am_Object radcfg = DbPart(RADCFG_OBJ);
+    if (set.Valid() && radcfg.Valid())
+        set.Set(SLOT_VOICESTOR_AS_LOADED, FittingState(set, radcfg));
+}
+
 // Without a voice-storage board (and not on a Main radio, which stores voice
 // itself) the directory is emptied; otherwise it is cut or topped up to the
 // capacity: total recording time / maximum message length. A maximum length
-// of 0 or less gives no capacity: the directory stays as it is.
+// of 0 or less gives no capacity: the directory stays as it is. A directory
+// read with a board and capacity that do not give its number of entries is
+// the radio's own: it stays as read until the user changes one of them.
 void PrepareVoiceStorForPack()
 {
     const CDbRecSet set(DbPart(VOICESTOR_RECSET));
     const Am_Object radcfg = DbPart(RADCFG_OBJ);
     if (!set.Valid() || !radcfg.Valid())
+        return;
+    if (set.Is_Slot_Local(SLOT_VOICESTOR_AS_LOADED) &&
+        set.Get(SLOT_VOICESTOR_AS_LOADED).AsString() == FittingState(set, radcfg))
         return;
     const int n = set.GetNumberOfRecords();
     const std::string board = radcfg.Get_Object(RADCFG_OPTNBOARD_TYPE).Get(SLOT_VALUE).AsString();

@@ -257,6 +257,18 @@ std::vector<uint8_t> Serialized(const CcgPackedBlock& block)
     block.SerializeTo(bytes.data());
     return bytes;
 }
+
+// A serialized read-write block's shape: its header (format, dimension,
+// entry count and size) and, in two dimensions, the entries each row uses.
+std::vector<uint8_t> BlockShape(const std::vector<uint8_t>& block)
+{
+    if (block.size() < cgfmt::kBlockHeaderSize)
+        return block;
+    size_t end = cgfmt::kBlockHeaderSize;
+    if ((block[2] >> 4) == BLOCK_DIM_TWO)
+        end += cgGetBE16(block.data() + 3);
+    return std::vector<uint8_t>(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(std::min(end, block.size())));
+}
 } // namespace
 
 void CudcQelDoc::RememberLoadedPack()
@@ -296,7 +308,36 @@ void CudcQelDoc::RememberLoadedPack()
     SetModifiedFlag(modified);
 }
 
-void CudcQelDoc::KeepBlocksAsLoaded(const CcgCpLayout& layout)
+// A block whose entry counts the pack right after the load could not give
+// again (the image's shape disagrees with what the loaded values give) is
+// written as read while it still packs as then.
+// The entries of the pack under way had their unchanged fields' stored bits
+// put back, so they are compared with the pack right after the load as they
+// were before that: packed again plainly, quietly. A block that differs gets
+// its kept entries back.
+bool CudcQelDoc::PacksAsLoaded(const CcgBlockID& id, CcgCpLayout& layout, const std::vector<uint8_t>& then)
+{
+    const CcgPackedBlock kept = *GetPackedBlock(id);
+    const std::vector<uint8_t> keptBytes = Serialized(kept);
+    if (keptBytes == then)
+        return true;
+    if (BlockShape(keptBytes) != BlockShape(then))
+        return false;
+    bool same = false;
+    {
+        win::ScopedRecordingMessageBoxes quiet;
+        m_keepingStoredBits = false;
+        if (AppPackBlock(id, &layout, 0, 0, nullptr))
+            if (const CcgPackedBlock* plain = GetPackedBlock(id))
+                same = Serialized(*plain) == then;
+        m_keepingStoredBits = true;
+    }
+    if (!same)
+        AddToPackCpDb(id, &kept);
+    return same;
+}
+
+void CudcQelDoc::KeepBlocksAsLoaded(CcgCpLayout& layout)
 {
     const LoadedPack& loaded = GetLoadedPack();
     const std::vector<CcgBlockID> order = GetImageBlockOrder();
@@ -316,13 +357,25 @@ void CudcQelDoc::KeepBlocksAsLoaded(const CcgCpLayout& layout)
         if (packed && then != loaded.blocks.end() && Serialized(*packed) == then->second)
             RemovePackedBlock(id);
     }
-    // A block the image held that the layout left out then and leaves out now.
     for (const CcgBlockID& id : order) {
-        if (layout.GetBlockLayout(id) || in(loaded.layoutBlocks, id))
-            continue;
         std::vector<uint8_t> bytes;
         if (!GetBlockBytes(id, bytes))
             continue;
+        if (layout.GetBlockLayout(id)) {
+            // A block whose entry counts the loaded values could not give
+            // again (a count, a row length or a capability that shapes the
+            // block disagrees with the entries the image holds) goes back as
+            // it was read while it packs as right after the load: nothing
+            // in it, nor anything it is shaped by, was changed.
+            const CcgPackedBlock* packed = GetPackedBlock(id);
+            auto then = loaded.blocks.find(id);
+            if (!packed || then == loaded.blocks.end() || BlockShape(then->second) == BlockShape(bytes) ||
+                !PacksAsLoaded(id, layout, then->second))
+                continue;
+        } else if (in(loaded.layoutBlocks, id)) {
+            continue; // a block the layout held then and leaves out now
+        }
+        // As read: the block the layout leaves out, and the block above.
         if (std::optional<CcgPackedBlock> block = CcgPackedBlock::FromImageBytes(std::move(bytes)))
             AddToPackCpDb(id, &*block);
     }

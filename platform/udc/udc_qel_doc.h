@@ -168,7 +168,10 @@ public:
 
 private:
     // The blocks of the pack under way as the load left them (see RememberLoadedPack).
-    void KeepBlocksAsLoaded(const CcgCpLayout& layout);
+    void KeepBlocksAsLoaded(CcgCpLayout& layout);
+    // Whether block id of the pack under way, packed without the stored bits
+    // given back, is what the pack right after the load made (`then`).
+    bool PacksAsLoaded(const CcgBlockID& id, CcgCpLayout& layout, const std::vector<uint8_t>& then);
 
     bool m_remembering = false;
     bool m_keepingStoredBits = false;

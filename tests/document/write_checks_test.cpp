@@ -390,6 +390,12 @@ TEST_F(WriteChecks, VersionMatrix)
         {"archive family below the radio's", "06", 0x04, false, {IDS_WRITE_ARCHIVE_OLDER}, {}, 0},
         {"adapted write, families differ", "05", 0x06, true, {IDS_WRITE_MAIN_VERSION}, {}, 0},
         {"adapted write, same family", "06", 0x06, true, {IDS_WRITE_UPDATED_COPY}, {IDOK}, 1},
+        // A version byte whose nibbles are not decimal digits, read from the
+        // radio written back: the document holds the characters the unpack
+        // made of them.
+        {"nibbles above 9 read from the same radio (FA)", "?:", 0xFA, false, {}, {}, 1},
+        {"nibbles above 9 read from the same radio (FE)", "?>", 0xFE, false, {}, {}, 1},
+        {"nibbles above 9 against a radio of a lower family", "?>", 0x04, false, {IDS_WRITE_ARCHIVE_NEWER}, {IDOK}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

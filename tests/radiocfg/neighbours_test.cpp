@@ -103,6 +103,67 @@ TEST_F(VoiceStorFitting, ABoardTextIsComparedWholeAndALengthOfZeroFitsNothing)
     EXPECT_EQ(set.GetNumberOfRecords(), 4);
 }
 
+// A directory read with more entries than its capacity gives is the radio's
+// own: it stays as read until the board, a capacity field or the entries
+// change; then it is fitted as any other.
+TEST_F(VoiceStorFitting, ADirectoryAsReadStaysUntilWhatFitsItChanges)
+{
+    const struct Case {
+        const char* name;
+        const char* board;
+        int total, length, removed, after;
+    } cases[] = {
+        {"nothing changed: as read", "Голосовая память", 100, 30, 0, 12},
+        {"total recording time changed", "Голосовая память", 120, 30, 0, 4},
+        {"maximum length changed", "Голосовая память", 100, 50, 0, 2},
+        {"board taken out", "Нет", 100, 30, 0, 0},
+        {"an entry fewer", "Голосовая память", 100, 30, 1, 3},
+    };
+    for (const Case& c : cases) {
+        BuildAll(Model{});
+        Field(4138).Set(SLOT_VALUE, Am_Value("Голосовая память"));
+        SetStored(4140, 100);
+        SetStored(4141, 30);
+        const CDbRecSet set(root.Get_Part(VOICESTOR_RECSET));
+        set.AddRecordsAtEnd(12);
+        for (int r = 1; r <= 12; ++r)
+            set.GetRecord(r).Get_Object(VOICESTOR_TIME_STAMP).Set(SLOT_VALUE, 100 + r);
+        RememberVoiceStorAsLoaded();
+        PrepareVoiceStorForPack();
+        ASSERT_EQ(set.GetNumberOfRecords(), 12) << c.name;
+
+        Field(4138).Set(SLOT_VALUE, Am_Value(c.board));
+        Field(4140).Set(SLOT_VALUE, c.total);
+        Field(4141).Set(SLOT_VALUE, c.length);
+        if (c.removed)
+            set.DeleteRecords(12, c.removed);
+        PrepareVoiceStorForPack();
+        EXPECT_EQ(set.GetNumberOfRecords(), c.after) << c.name;
+        for (int r = 1; r <= c.after; ++r)
+            EXPECT_EQ(set.GetRecord(r).Get_Object(VOICESTOR_TIME_STAMP).Get(SLOT_VALUE).AsInt(), 100 + r)
+                << c.name << " " << r;
+    }
+}
+
+TEST_F(VoiceStorFitting, AnEditTakenBackAfterAFittingFitsAgain)
+{
+    BuildAll(Model{});
+    Field(4138).Set(SLOT_VALUE, Am_Value("Голосовая память"));
+    SetStored(4140, 100);
+    SetStored(4141, 30);
+    const CDbRecSet set(root.Get_Part(VOICESTOR_RECSET));
+    set.AddRecordsAtEnd(12);
+    RememberVoiceStorAsLoaded();
+    Field(4140).Set(SLOT_VALUE, 120);
+    PrepareVoiceStorForPack();
+    ASSERT_EQ(set.GetNumberOfRecords(), 4);
+    // The read value again: the directory the read held is gone, so the
+    // capacity decides.
+    Field(4140).Set(SLOT_VALUE, 100);
+    PrepareVoiceStorForPack();
+    EXPECT_EQ(set.GetNumberOfRecords(), 3);
+}
+
 class DynRadPack : public Neighbours {};
 
 TEST_F(DynRadPack, AlertsLanguageAndPassword)

@@ -21,11 +21,12 @@ using Bytes = std::vector<uint8_t>;
 class KeepDoc : public CudcQelDoc {
 public:
     bool withZoneAlias = true; // the layout holds the zone-alias block
+    unsigned aliasLen = 14;    // characters an alias row holds
 
     Am_Object CreateDatabase(int, int) override { return BuildDatabase(GetDbContext().paths); }
     CcgCpLayout* CreateCodeplugLayout(const GUID&, signed char version, unsigned char, const std::string&) override
     {
-        return version > 0 ? BuildLayout(8000, 14, withZoneAlias) : nullptr;
+        return version > 0 ? BuildLayout(8000, aliasLen, withZoneAlias) : nullptr;
     }
     int AppGetImageVersion() override { return 1; }
     CcgCpLayout* AppCreateLayoutForUnpack(unsigned char version, unsigned char model,
@@ -217,6 +218,47 @@ TEST_F(KeepStored, ABlockTheImageDidNotHoldStaysOutUntilSomethingInItChanges)
     ASSERT_TRUE(up.LoadImage(edited, error)) << error;
     CcgImageBlockInfo info;
     EXPECT_TRUE(up.GetBlockInfo(kZoneAlias, info));
+}
+
+// The rows of the zone-alias block as an image holds them: (row length, used).
+std::pair<unsigned, std::vector<uint8_t>> AliasRows(const Bytes& image)
+{
+    CcgQelUp up;
+    std::string error;
+    EXPECT_TRUE(up.LoadImage(image, error)) << error;
+    CcgImageBlockInfo info;
+    EXPECT_TRUE(up.GetBlockInfo(kZoneAlias, info));
+    return {info.entriesPerRow, info.rowUsed};
+}
+
+TEST_F(KeepStored, ABlockShapedOtherwiseThanTheLoadedValuesGiveGoesBackAsReadUntilEdited)
+{
+    // The image's alias rows hold 14 characters; the model opening it gives
+    // its rows another length.
+    for (const unsigned aliasLen : {10u, 16u}) {
+        SCOPED_TRACE(aliasLen);
+        const Bytes image = NewImage(true);
+        Reopened r;
+        r.doc.aliasLen = aliasLen;
+        Open(r, image);
+        boxes.shown.clear();
+        EXPECT_EQ(r.Pack(), image);
+        EXPECT_EQ(r.Pack(), image);
+        EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.Texts());
+
+        // Edited, the block is packed from what it holds now, in the shape
+        // the model gives; the block nobody touched stays as read.
+        CDbRecSet zones(r.doc.GetDatabase().Get_Part(ZONE));
+        zones.GetRecord(1).Get_Object(ZONE_ALIAS).Set(SLOT_VALUE, "Юг");
+        const Bytes edited = r.Pack();
+        EXPECT_EQ(AliasRows(edited), (std::pair<unsigned, std::vector<uint8_t>>{aliasLen, {2}}));
+        CcgQelUp before, after;
+        std::string error;
+        ASSERT_TRUE(before.LoadImage(image, error) && after.LoadImage(edited, error)) << error;
+        std::vector<uint8_t> a, b;
+        ASSERT_TRUE(before.GetBlockBytes(kPerAlias, a) && after.GetBlockBytes(kPerAlias, b));
+        EXPECT_EQ(a, b);
+    }
 }
 
 TEST_F(KeepStored, ANewCodeplugPacksEveryBlock)
