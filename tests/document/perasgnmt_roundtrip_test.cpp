@@ -303,7 +303,9 @@ TEST_F(PerAsgnmtBlocks, BadStoredCodesLoadToADefinedStateAndAreReportedOnce)
     boxes.shown.clear();
     CTavikDoc again;
     ASSERT_TRUE(again.OnOpenDocument(path.c_str()));
-    EXPECT_THAT(boxes.Texts(), ::testing::ElementsAre(::testing::HasSubstr("(2)")));
+    // One report, naming both channels.
+    EXPECT_THAT(boxes.Texts(), ::testing::ElementsAre(::testing::AllOf(::testing::HasSubstr("(зона 1, канал 2)"),
+                                                                       ::testing::HasSubstr("(зона 2, канал 1)"))));
     EXPECT_EQ(Channel(again, 1, 2).Get_Object(PERASGNMT_CHAN_PER).Get(SLOT_LIST_INDEX).AsInt(), 0);
     EXPECT_EQ(Channel(again, 2, 1).Get_Object(PERASGNMT_CHAN_PER).Get(SLOT_LIST_INDEX).AsInt(), 0);
     // Saved again, the codes a channel without a personality had go back

@@ -224,7 +224,8 @@ void ExpectAfterOpen(const std::vector<std::string>& calls, CTavikDoc& doc, bool
         for (++it; it != after.end(); ++it) {
             const bool pack = it->rfind("Transfer", 0) == 0;
             const bool layout = *it == "CreateCodeplugLayout" || it->rfind("Layout (", 0) == 0;
-            EXPECT_TRUE(pack || layout || it->rfind("Prepare", 0) == 0) << *it;
+            const bool remember = it->rfind("Prepare", 0) == 0 || it->rfind("Remember", 0) == 0;
+            EXPECT_TRUE(pack || layout || remember) << *it;
         }
     }
     // The command flags follow the model properties (a new codeplug's

@@ -176,6 +176,7 @@ TEST_F(InvalidFields, ZoneChannelsTheLoadRebuiltGoBackAsReadUntilEdited)
             SealReadWriteRegion(image);
         });
         const Bytes image = doctest::FileImage(path);
+        boxes.shown.clear();
         CTavikDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
         EXPECT_LE(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());

@@ -321,6 +321,10 @@ TEST_F(Phone, PhoneListRoundTripsThroughItsBlocks)
         PhoneEntry(d, 1, PHONELIST_ALIAS).Set(SLOT_VALUE, std::string("OFFICE"));
         PhoneEntry(d, 2, PHONELIST_NUMBER).Set(SLOT_VALUE, std::string("P0#"));
     });
+    // The new codeplug was laid out before its head became the Main one: a
+    // save that does not keep what was read gives its blocks the Main head's
+    // shape.
+    doc->GetLoadedPack() = {};
     ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
     // The version row and three entries; the Main head's aliases are 16 bytes.
     const Bytes f8(8, 0xFF);
