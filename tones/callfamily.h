@@ -62,6 +62,10 @@ CallBasePerText CallBasePerIndexFromText(const std::string& text, int& index);
 // Sets the stored number of every call; true when every text was read.
 bool PrepareCallBasePerForPack(const CallFamilyKeys& keys);
 
+// The systems (the record set `systems`) of the database the call field
+// belongs to: its own database while it is one, else the current one.
+CDbRecSet CallSystemsOf(const Am_Object& self, Am_Slot_Key systems);
+
 // After a load: a call whose stored number names no personality the display
 // list offers shows "Без базового" and keeps the stored number until the
 // user chooses; each such call is noted under blockName for the report after

@@ -240,6 +240,18 @@ bool PrepareCallBasePerForPack(const CallFamilyKeys& keys)
     return !empty && !unrecognised;
 }
 
+CDbRecSet CallSystemsOf(const Am_Object& self, Am_Slot_Key systems)
+{
+    // A database holds the model properties as a part of its own.
+    constexpr Am_Slot_Key kMdfPart = 4300;
+    Am_Object top = self;
+    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
+        top = o;
+    if (top.Valid() && top.Get_Part(kMdfPart).Valid())
+        return CDbRecSet(top.Get_Part(systems));
+    return CDbRecSet(DbPart(systems));
+}
+
 void FixupCallBasePerAfterLoad(const CallFamilyKeys& keys, const std::string& blockName)
 {
     const CDbRecSet calls(DbPart(keys.setKey));

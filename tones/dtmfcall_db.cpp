@@ -17,17 +17,7 @@
 
 namespace {
 
-constexpr Am_Slot_Key kMdfPart = 4300;
-
-CDbRecSet SystemsOf(const Am_Object& self)
-{
-    Am_Object top = self;
-    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
-        top = o;
-    if (top.Valid() && top.Get_Part(kMdfPart).Valid())
-        return CDbRecSet(top.Get_Part(DTMFSYS_RECSET));
-    return CDbRecSet(DbPart(DTMFSYS_RECSET));
-}
+CDbRecSet SystemsOf(const Am_Object& self) { return CallSystemsOf(self, DTMFSYS_RECSET); }
 
 // PTT ID decode, radio-check encode, or call decode or encode.
 bool DialsIds(Am_Constraint_Context& cc, Am_Object& self)

@@ -1,23 +1,13 @@
 // Pilvan calls: the applicability and tone formulas of the call fields.
 #include "tones/pilvan.h"
+#include "tones/callfamily.h"
 
 #include "common/cap_formulas.h"
 #include "common/doc_state.h"
 
 namespace {
 
-constexpr Am_Slot_Key kMdfPart = 4300;
-
-// The Pilvan systems of the database the object belongs to.
-CDbRecSet SystemsOf(const Am_Object& self)
-{
-    Am_Object top = self;
-    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
-        top = o;
-    if (top.Valid() && top.Get_Part(kMdfPart).Valid())
-        return CDbRecSet(top.Get_Part(PILVANSYS_RECSET));
-    return CDbRecSet(DbPart(PILVANSYS_RECSET));
-}
+CDbRecSet SystemsOf(const Am_Object& self) { return CallSystemsOf(self, PILVANSYS_RECSET); }
 
 #define CALL_FORMULA(name, ...)                                                                                   \
     Am_Formula name([]([[maybe_unused]] Am_Constraint_Context& cc, Am_Object& self) -> Am_Value __VA_ARGS__, #name)

@@ -51,28 +51,11 @@ protected:
         doc->MakeContextCurrent();
         AfxMakeDocumentCurrent(doc.get());
         sheet = new CCnvBtnPSheet(ID_FUNC_CNVBTN, IDS_CNVBTN_CAPTION, host, 0);
-        for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
-            sheet->SetActivePage(i);
+        uitest::VisitEveryPage(sheet);
     }
-    std::vector<UINT> PageIds() const
-    {
-        std::vector<UINT> ids;
-        for (int i = 0; i < sheet->GetPageCount(); ++i)
-            ids.push_back(sheet->GetPage(i)->m_nIDTemplate);
-        return ids;
-    }
-    CPropertyPage* PageOf(UINT dialogId) const
-    {
-        for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (sheet->GetPage(i)->m_nIDTemplate == dialogId)
-                return sheet->GetPage(i);
-        return nullptr;
-    }
-    HWND Control(UINT dialogId, UINT id) const
-    {
-        CPropertyPage* page = PageOf(dialogId);
-        return page ? ::GetDlgItem(page->m_hWnd, static_cast<int>(id)) : nullptr;
-    }
+    std::vector<UINT> PageIds() const { return uitest::PageIds(sheet); }
+    CPropertyPage* PageOf(UINT dialogId) const { return uitest::PageOf(sheet, dialogId); }
+    HWND Control(UINT dialogId, UINT id) const { return uitest::ControlOf(sheet, dialogId, static_cast<int>(id)); }
 
     std::unique_ptr<CTavikDoc> doc;
     CWnd* host = nullptr;

@@ -3,6 +3,7 @@
 // (5,6); a radio read, one repeater edited and the radio written changes
 // that repeater's entry only.
 #include "tests/document/doc_fixture.h"
+#include "tests/document/record_fixture.h"
 #include "tests/document/roads_fixture.h"
 
 #include "conventional/cnvper_db.h"
@@ -30,46 +31,13 @@ using Bytes = std::vector<uint8_t>;
 const CcgBlockID kLtrBlocks[] = {{5, 3}, {5, 4}, {5, 5}, {5, 6}};
 constexpr size_t kRptrEntrySize = 7;
 
-std::map<CcgBlockID, Bytes> LtrBlockBytes(const Bytes& image)
-{
-    CcgQelUp up;
-    std::string error;
-    EXPECT_TRUE(up.LoadImage(image, error)) << error;
-    std::map<CcgBlockID, Bytes> blocks;
-    for (const CcgBlockID& id : kLtrBlocks)
-        EXPECT_TRUE(up.GetBlockBytes(id, blocks[id])) << id.ToString();
-    return blocks;
-}
-
-Am_Object Rec(const Am_Object& set, int n) { return CDbRecSet(set).GetRecord(n); }
 Am_Object Site(CTavikDoc& doc, int n) { return Rec(Part(doc, LTRSITE_RECSET), n); }
 Am_Object Repeater(CTavikDoc& doc, int site, int n) { return Rec(Site(doc, site).Get_Part(LTRSITE_RPTR_RECSET), n); }
 Am_Object UnivId(CTavikDoc& doc, int list, int n)
 {
     return Rec(Rec(Part(doc, LTRUNIVID_RECSET), list).Get_Part(LTRUNIVID_ITEM_RECSET), n);
 }
-void Put(const Am_Object& record, Am_Slot_Key key, const Am_Value& value) { record.Get_Object(key).Set(SLOT_VALUE, value); }
-void PutIndex(const Am_Object& record, Am_Slot_Key key, int index)
-{
-    record.Get_Object(key).Set(SLOT_LIST_INDEX, index);
-}
 
-// Every field of every record of a set and of its child sets, as text:
-// "record/child key value".
-void DescribeSet(const CDbRecSet& set, const std::string& prefix, std::vector<std::string>& out)
-{
-    for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
-        const Am_Object record = set.GetRecord(r);
-        const std::string at = prefix + std::to_string(r);
-        for (Am_Slot_Key key : record.Get_Part_Keys()) {
-            const Am_Object part = record.Get_Part(key);
-            if (CDbRecSet::Is(part))
-                DescribeSet(CDbRecSet(part), at + "/", out);
-            else
-                out.push_back(at + " " + std::to_string(key) + " " + part.Get(SLOT_VALUE).AsString());
-        }
-    }
-}
 
 std::vector<std::string> DescribeLtr(CTavikDoc& doc)
 {
@@ -164,7 +132,7 @@ TEST_F(LtrSiteRoundTrip, OpenSaveOpenKeepsEveryFieldAndTheBlockBytes)
 
     const std::string saved = folder.File("saved.cpg");
     ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
-    EXPECT_EQ(LtrBlockBytes(FileImage(saved)), LtrBlockBytes(FileImage(source)));
+    EXPECT_EQ(BlockBytes(FileImage(saved), kLtrBlocks), BlockBytes(FileImage(source), kLtrBlocks));
 
     CTavikDoc again;
     ASSERT_TRUE(again.OnOpenDocument(saved.c_str()));
@@ -283,8 +251,8 @@ TEST_F(LtrSiteRoundTrip, ARadioWriteChangesTheEditedRepeaterOnly)
     ASSERT_TRUE(doc.OnQelWriteDevice()) << ::testing::PrintToString(boxes.Texts());
     dev::SetPortSetting(previousPort);
 
-    const auto before = LtrBlockBytes(FileImage(source));
-    const auto after = LtrBlockBytes(ReadWhenThere(written));
+    const auto before = BlockBytes(FileImage(source), kLtrBlocks);
+    const auto after = BlockBytes(ReadWhenThere(written), kLtrBlocks);
     ASSERT_EQ(after.size(), before.size());
     for (const CcgBlockID& id : {CcgBlockID(5, 3), CcgBlockID(5, 4), CcgBlockID(5, 6)})
         EXPECT_EQ(after.at(id), before.at(id)) << id.ToString();

@@ -3,6 +3,7 @@
 // bytes of blocks (5,0) to (5,2); a radio read and written back keeps its
 // image; home data channel 1 survives.
 #include "tests/document/doc_fixture.h"
+#include "tests/document/record_fixture.h"
 #include "tests/document/roads_fixture.h"
 
 #include "conventional/perasgnmt_db.h"
@@ -20,52 +21,18 @@ using Bytes = std::vector<uint8_t>;
 
 const CcgBlockID kPerBlocks[] = {{5, 0}, {5, 1}, {5, 2}};
 
-std::map<CcgBlockID, Bytes> PerBlockBytes(const Bytes& image)
-{
-    CcgQelUp up;
-    std::string error;
-    EXPECT_TRUE(up.LoadImage(image, error)) << error;
-    std::map<CcgBlockID, Bytes> blocks;
-    for (const CcgBlockID& id : kPerBlocks)
-        EXPECT_TRUE(up.GetBlockBytes(id, blocks[id])) << id.ToString();
-    return blocks;
-}
-
-Am_Object Rec(const Am_Object& set, int n) { return CDbRecSet(set).GetRecord(n); }
 Am_Object Per(CTavikDoc& doc, int n) { return Rec(Part(doc, LTRPER_RECSET), n); }
 Am_Object Group(CTavikDoc& doc, int per, int n) { return Rec(Per(doc, per).Get_Part(LTRPER_GROUP_RECSET), n); }
 Am_Object Repeater(CTavikDoc& doc, int site, int n)
 {
     return Rec(Rec(Part(doc, LTRSITE_RECSET), site).Get_Part(LTRSITE_RPTR_RECSET), n);
 }
-void Put(const Am_Object& record, Am_Slot_Key key, const Am_Value& value) { record.Get_Object(key).Set(SLOT_VALUE, value); }
-void PutIndex(const Am_Object& record, Am_Slot_Key key, int index)
-{
-    record.Get_Object(key).Set(SLOT_LIST_INDEX, index);
-}
 
-// Every field of every personality and group as text: "record/group key
-// value #index".
-void DescribeSet(const CDbRecSet& set, const std::string& prefix, std::vector<std::string>& out)
-{
-    for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
-        const Am_Object record = set.GetRecord(r);
-        const std::string at = prefix + std::to_string(r);
-        for (Am_Slot_Key key : record.Get_Part_Keys()) {
-            const Am_Object part = record.Get_Part(key);
-            if (CDbRecSet::Is(part))
-                DescribeSet(CDbRecSet(part), at + "/", out);
-            else
-                out.push_back(at + " " + std::to_string(key) + " " + part.Get(SLOT_VALUE).AsString() + " #" +
-                              std::to_string(part.Get(SLOT_LIST_INDEX).AsInt()));
-        }
-    }
-}
 
 std::vector<std::string> DescribePers(CTavikDoc& doc)
 {
     std::vector<std::string> out;
-    DescribeSet(CDbRecSet(Part(doc, LTRPER_RECSET)), "", out);
+    DescribeSet(CDbRecSet(Part(doc, LTRPER_RECSET)), "", out, true);
     return out;
 }
 
@@ -143,7 +110,7 @@ TEST_F(LtrPerRoundTrip, OpenSaveOpenKeepsEveryFieldAndTheBlockBytes)
 
     const std::string saved = folder.File("saved.cpg");
     ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
-    EXPECT_EQ(PerBlockBytes(FileImage(saved)), PerBlockBytes(FileImage(source)));
+    EXPECT_EQ(BlockBytes(FileImage(saved), kPerBlocks), BlockBytes(FileImage(source), kPerBlocks));
     CTavikDoc again;
     ASSERT_TRUE(again.OnOpenDocument(saved.c_str()));
     EXPECT_EQ(DescribePers(again), DescribePers(doc));
@@ -159,7 +126,7 @@ TEST_F(LtrPerRoundTrip, ARadioReadAndWrittenBackKeepsItsImage)
     ASSERT_TRUE(radio.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
     EXPECT_EQ(Per(radio, 1).Get_Object(LTRPER_HOME_RPTR).Get(SLOT_VALUE).AsInt(), 3);
     ASSERT_TRUE(radio.OnQelWriteDeviceDirect()) << ::testing::PrintToString(boxes.Texts());
-    EXPECT_EQ(PerBlockBytes(sim->Image()), PerBlockBytes(image));
+    EXPECT_EQ(BlockBytes(sim->Image(), kPerBlocks), BlockBytes(image, kPerBlocks));
 }
 
 // The home data channel of a mobile radio: the zone alias and the channel

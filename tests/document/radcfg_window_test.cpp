@@ -3,6 +3,7 @@
 // as its row says and following its field, the help topics, and the window
 // representation tree.
 #include "tests/document/doc_fixture.h"
+#include "tests/ui/sheet_probes.h"
 
 #include "common/edit_masks.h"
 #include "radiocfg/accconn.h"
@@ -77,27 +78,13 @@ protected:
         doc->MakeContextCurrent();
         AfxMakeDocumentCurrent(doc.get());
         sheet = new CRadCfgPSheet(ID_FUNC_RADCFG, IDS_RADCFG_TITLE, host, 0);
-        for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
-            sheet->SetActivePage(i);
+        uitest::VisitEveryPage(sheet);
     }
-    std::vector<UINT> PageIds() const
-    {
-        std::vector<UINT> ids;
-        for (int i = 0; i < sheet->GetPageCount(); ++i)
-            ids.push_back(sheet->GetPage(i)->m_nIDTemplate);
-        return ids;
-    }
-    CPropertyPage* PageOf(UINT dialogId) const
-    {
-        for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (sheet->GetPage(i)->m_nIDTemplate == dialogId)
-                return sheet->GetPage(i);
-        return nullptr;
-    }
+    std::vector<UINT> PageIds() const { return uitest::PageIds(sheet); }
+    CPropertyPage* PageOf(UINT dialogId) const { return uitest::PageOf(sheet, dialogId); }
     HWND Control(UINT dialogId, int id) const
     {
-        CPropertyPage* page = PageOf(dialogId);
-        return page ? ::GetDlgItem(page->m_hWnd, id) : nullptr;
+        return uitest::ControlOf(sheet, dialogId, id);
     }
 
     std::unique_ptr<CTavikDoc> doc;

@@ -50,15 +50,11 @@ protected:
     {
         doctest::RegisterStringsOnce();
         RegisterZuvSysWindowResources();
-        host = new CWnd;
-        ASSERT_TRUE(host->CreateEx(0, WC_GENERIC, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr,
-                                   nullptr));
+        host = uitest::MakeHost();
     }
     void TearDown() override
     {
-        host->DestroyWindow();
-        delete host;
-        win::PumpMessages();
+        uitest::DropHost(host);
         AfxMakeDocumentCurrent(nullptr);
         doc.reset();
     }

@@ -12,19 +12,7 @@ namespace {
 
 using namespace pilvantest;
 
-class Dtmf : public ::testing::Test {
-protected:
-    void SetUp() override { RegisterStringsOnce(); }
-    std::unique_ptr<CTavikDoc> Open(const PilvanModel& model = {}, const std::function<void(CTavikDoc&)>& edit = {})
-    {
-        path = folder.File("dtmf" + std::to_string(++files) + ".cpg");
-        return OpenPilvanDoc(path, model, edit);
-    }
-    win::ScopedRecordingMessageBoxes boxes;
-    TempFolder folder;
-    std::string path;
-    int files = 0;
-};
+class Dtmf : public PilvanDocTest {};
 
 TEST_F(Dtmf, ANewSystemAndCallHaveTheirDefaults)
 {

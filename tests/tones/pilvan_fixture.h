@@ -86,6 +86,22 @@ inline std::unique_ptr<CTavikDoc> OpenPilvanDoc(const std::string& path, const P
     return doc;
 }
 
+// A test of new codeplugs of a model, each saved to a file of its own and
+// opened again.
+class PilvanDocTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterStringsOnce(); }
+    std::unique_ptr<CTavikDoc> Open(const PilvanModel& model = {}, const std::function<void(CTavikDoc&)>& edit = {})
+    {
+        path = folder.File("cp" + std::to_string(++files) + ".cpg");
+        return OpenPilvanDoc(path, model, edit);
+    }
+    win::ScopedRecordingMessageBoxes boxes;
+    TempFolder folder;
+    std::string path;
+    int files = 0;
+};
+
 inline CDbRecSet Set(CTavikDoc& doc, Am_Slot_Key key) { return CDbRecSet(Part(doc, key)); }
 inline Am_Object Rec(CTavikDoc& doc, Am_Slot_Key key, int n) { return Set(doc, key).GetRecord(n); }
 inline Am_Object Field(CTavikDoc& doc, Am_Slot_Key set, int n, Am_Slot_Key key)

@@ -10,19 +10,7 @@ namespace {
 
 using namespace pilvantest;
 
-class PilvanSys : public ::testing::Test {
-protected:
-    void SetUp() override { RegisterStringsOnce(); }
-    std::unique_ptr<CTavikDoc> Open(const PilvanModel& model = {}, const std::function<void(CTavikDoc&)>& edit = {})
-    {
-        path = folder.File("sys" + std::to_string(++files) + ".cpg");
-        return OpenPilvanDoc(path, model, edit);
-    }
-    win::ScopedRecordingMessageBoxes boxes;
-    TempFolder folder;
-    std::string path;
-    int files = 0;
-};
+class PilvanSys : public PilvanDocTest {};
 
 TEST_F(PilvanSys, ANewSystemHasItsDefaults)
 {

@@ -8,6 +8,8 @@
 #include "platform/ud/ud_ctrl.h"
 #include "platform/win/window.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,48 @@ inline CPropertyPage* PageOf(CPropertySheet* sheet, UINT dialogId)
         if (sheet->GetPage(i)->m_nIDTemplate == dialogId)
             return sheet->GetPage(i);
     return nullptr;
+}
+
+// A visible top-level window for the sheets and views of a test to hang
+// from; DropHost destroys it and lets its messages through.
+inline CWnd* MakeHost()
+{
+    CWnd* host = new CWnd;
+    EXPECT_TRUE(host->CreateEx(0, WC_GENERIC, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr,
+                               nullptr));
+    return host;
+}
+inline void DropHost(CWnd*& host)
+{
+    if (host) {
+        host->DestroyWindow();
+        delete host;
+        host = nullptr;
+    }
+    win::PumpMessages();
+}
+
+// The dialog templates of the sheet's pages, in order.
+inline std::vector<UINT> PageIds(CPropertySheet* sheet)
+{
+    std::vector<UINT> ids;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        ids.push_back(sheet->GetPage(i)->m_nIDTemplate);
+    return ids;
+}
+
+// The control of the page made from the dialog template, or null.
+inline HWND ControlOf(CPropertySheet* sheet, UINT dialogId, int id)
+{
+    CPropertyPage* page = PageOf(sheet, dialogId);
+    return page ? ::GetDlgItem(page->m_hWnd, id) : nullptr;
+}
+
+// Makes every page of the sheet once, the first ending active.
+inline void VisitEveryPage(CPropertySheet* sheet)
+{
+    for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
+        sheet->SetActivePage(i);
 }
 
 // The binding of a bound control, or null for a plain one.
