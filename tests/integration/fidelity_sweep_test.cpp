@@ -295,6 +295,8 @@ const std::vector<Normalisation>& NormalisationTable()
         {{}, 9290, false, 0, kZeroWhileNotApplicable},
         {{}, 9324, false, 0, kZeroWhileNotApplicable},
         {{}, 9111, false, 0, kZeroWhileNotApplicable},
+        {{}, 9190, false, 0, "side button 3 is written as 0 (not assigned) on a radio with AOBA, where it does not apply"},
+        {{}, 9191, false, 0, "side button 3 is written as 0 (not assigned) on a radio with AOBA, where it does not apply"},
         {CcgBlockID(2, 4), 0, false, 0, "a menu switch is written as 0 while the model does not offer it"},
         {{}, 9027, false, 255, kOffWhileNotApplicable},
         {{}, 9315, false, 255, kOffWhileNotApplicable},
