@@ -43,11 +43,27 @@ function(tavik_test folder)
   # so ENV takes one setting only.
   target_compile_definitions(${target} PRIVATE
     TAVIK_SOURCE_DIR_PATH="${PROJECT_SOURCE_DIR}" TAVIK_BINARY_DIR_PATH="${PROJECT_BINARY_DIR}")
+  if(NOT tavik_qt IN_LIST ARG_LIBS)
+    tavik_fixed_address(${target})
+  endif()
   if(ARG_ENV)
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT "${ARG_ENV}" DISCOVERY_TIMEOUT 60)
   else()
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT "TAVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+# tavik_fixed_address(<target>)
+#   Links a test program at a fixed address. CTest starts a program once per
+#   test, and a sanitizer build of the whole system holds millions of
+#   addresses (its check sites and globals) that a position-independent
+#   program relocates at every start: half of a test's start-up time. The
+#   code stays position-independent; only the link changes. Programs that
+#   link Qt keep the default, as Qt asks for position-independent programs.
+function(tavik_fixed_address target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_link_options(${target} PRIVATE -no-pie)
   endif()
 endfunction()
