@@ -9,7 +9,7 @@
 #include "platform/am/am.h"
 #include "platform/win/msgbox.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr Am_Slot_Key A = 1, B = 2, C = 3, D = 4;
 
@@ -892,9 +892,9 @@ TEST(AmDestroy, AReaderMadeAfterADestroyedOneFollowsItsSources) {
     source.Destroy();
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // Tracked part reads: the reader recomputes whenever the part under the key it
 // read changes, whichever way; a part under another key does not make it run
@@ -1024,4 +1024,4 @@ TEST(AmPrototypes, APartGivenAnExtensionLaterReachesLaterInstances) {
     for (Am_Object o : {first, second, proto}) o.Destroy();
 }
 
-} // namespace
+}} // namespace

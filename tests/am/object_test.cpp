@@ -4,7 +4,7 @@
 #include "platform/am/am.h"
 #include "platform/win/msgbox.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // A small record: a value holder with three int fields as parts.
 struct Fixture : ::testing::Test {
@@ -163,4 +163,4 @@ TEST(AmSlotKeyNames, RegisterReplaceAndSwitchTables) {
     EXPECT_EQ(doc.Count(), 3u);
 }
 
-} // namespace
+}} // namespace

@@ -3,7 +3,7 @@
 
 #include "platform/am/am.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(AmValue, TagsFollowTheCxxType) {
     struct Case {
@@ -142,4 +142,4 @@ TEST(AmValueList, CopiesAreIndependent) {
     holder.Destroy();
 }
 
-} // namespace
+}} // namespace

@@ -19,7 +19,7 @@
 
 using namespace apptest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 bool Contains(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -488,4 +488,4 @@ TEST_F(PasswordTest, WithoutAGivenPasswordTheCodeplugsOwnIsAskedForAndLongOnesNe
     root.Destroy();
 }
 
-} // namespace
+}} // namespace

@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace apptest;
 
@@ -234,4 +234,4 @@ TEST_F(CnvPerShell, ATechniciansSessionOnAMobileSurvivesSaveOpenAndTheRadio)
     dev::SetPortSetting(previousPort);
 }
 
-} // namespace
+}} // namespace

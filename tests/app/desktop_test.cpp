@@ -20,7 +20,7 @@
 
 using namespace apptest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class DesktopTest : public ShellTest {
 protected:
@@ -421,4 +421,4 @@ TEST_F(DesktopTest, ACancelledReadOpensNoDocumentAndSaysSoOnce)
     sim.Stop();
 }
 
-} // namespace
+}} // namespace

@@ -8,7 +8,7 @@
 
 using namespace apptest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 const std::string kApps = std::string("HKLM\\") + kExtAppsKey;
 
@@ -209,4 +209,4 @@ TEST_F(ExtAppBarTest, WithHalvornACancelledPromptLeavesTheEmptyBorvikRegistratio
     EXPECT_EQ(Bar().GetEntryCount(), 0);
 }
 
-} // namespace
+}} // namespace

@@ -8,7 +8,7 @@
 #include "ltr/ltrsite_windows.h"
 #include "ltr/ltrunivid.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace apptest;
 
@@ -84,4 +84,4 @@ TEST_F(LtrSiteShell, TheTableSwitchesBackToTheSheet)
     }
 }
 
-} // namespace
+}} // namespace

@@ -8,7 +8,7 @@
 
 using namespace apptest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class MainFrameTest : public ShellTest {
 protected:
@@ -249,4 +249,4 @@ TEST_F(MainFrameTest, ADocumentToolbarWithNothingOfferedIsHidden)
     TavikSetCommandUnavailable(ID_PER_ASGNMT_WIZARD_CMD, false);
 }
 
-} // namespace
+}} // namespace

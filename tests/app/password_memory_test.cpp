@@ -16,7 +16,7 @@
 
 #include <string>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using heapwatch::HeapSecretWatch;
 
@@ -80,4 +80,4 @@ INSTANTIATE_TEST_SUITE_P(Endings, PasswordMemory, ::testing::Values(Ending::Righ
                              return std::string();
                          });
 
-} // namespace
+}} // namespace

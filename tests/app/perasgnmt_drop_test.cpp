@@ -10,7 +10,7 @@
 
 using namespace apptest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // The windows the drop targets live in, as stand-ins until they are built.
 class ZoneStandInView : public CView {
@@ -116,4 +116,4 @@ TEST_F(PerAsgnmtDrop, FortyPersonalitiesOnTheZoneListFillTheTreesOwnCodeplug)
               "Конвенциональн-40");
 }
 
-} // namespace
+}} // namespace

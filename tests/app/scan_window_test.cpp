@@ -5,7 +5,7 @@
 #include "conventional/scan_db.h"
 #include "conventional/scan_windows.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace apptest;
 
@@ -62,4 +62,4 @@ TEST_F(ScanListShell, TheTableSwitchesBackToTheSheet)
     }
 }
 
-} // namespace
+}} // namespace

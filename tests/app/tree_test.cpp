@@ -11,7 +11,7 @@
 
 using namespace apptest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // A view standing in for the windows of features not built here.
 class StandInView : public CView {
@@ -470,4 +470,4 @@ TEST_F(DropTest, WithoutZoneServicesNothingIsDroppedOnZones)
     EXPECT_FALSE(Drop({SetNode(4200)}, SetNode(5400)));
 }
 
-} // namespace
+}} // namespace

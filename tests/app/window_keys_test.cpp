@@ -20,7 +20,7 @@
 
 using namespace apptest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class WindowKeysTest : public ShellTest {
 protected:
@@ -265,4 +265,4 @@ TEST_F(WindowKeysTest, ShiftF1EntersHelpModeFromTheKeyboard)
     EXPECT_EQ(help->requests[0].controlId, 4001);
 }
 
-} // namespace
+}} // namespace

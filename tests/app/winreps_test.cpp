@@ -8,7 +8,7 @@
 
 using namespace apptest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(WinRepOrder, TheRegistrationsRunInTheirFixedOrder)
 {
@@ -108,4 +108,4 @@ TEST_F(WinRepsTest, TheRadioInformationIsRegisteredFirst)
     EXPECT_TRUE(boxes->shown.empty());
 }
 
-} // namespace
+}} // namespace

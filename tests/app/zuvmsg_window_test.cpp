@@ -7,7 +7,7 @@
 #include "identity/mdf_db.h"
 #include "signalling/zuvmsg_windows.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace apptest;
 
@@ -94,4 +94,4 @@ TEST_F(ZuvMsgShell, TheTableSwitchesBackToTheRecordView)
     }
 }
 
-} // namespace
+}} // namespace

@@ -13,7 +13,7 @@
 
 #include <map>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using Bytes = std::vector<uint8_t>;
 using ::testing::IsEmpty;
@@ -548,4 +548,4 @@ TEST_F(LtrBtnBlock, AListedLatinAmericanRadioNamesAnEmptyFront2ShortPress)
     }
 }
 
-} // namespace
+}} // namespace

@@ -7,7 +7,7 @@
 
 using namespace btntest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 const char* const kPressNames[] = {
     "Поворотная ручка",
@@ -279,4 +279,4 @@ TEST(PortableBtnDb, EveryBuildKeepsExactly72Codes)
     DbRoot().Destroy();
 }
 
-} // namespace
+}} // namespace

@@ -9,7 +9,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -330,4 +330,4 @@ TEST_F(PortableBtnDocument, TheDocumentAttachesTheNamedPressFormulas)
         EXPECT_FALSE(Field(*doc, key).Get_Constraint(SLOT_CHOICE_LIST).Valid()) << key;
 }
 
-} // namespace
+}} // namespace

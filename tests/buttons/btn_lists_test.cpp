@@ -6,7 +6,7 @@
 
 using namespace btntest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 struct Inputs {
     int kind = kBtnKindSide;
@@ -246,4 +246,4 @@ TEST(PortableBtnLists, HelpersFindTextsAndNeverIndexPastAList)
     EXPECT_EQ(LoadResString(57358).str(), "Базовый канал 2");
 }
 
-} // namespace
+}} // namespace

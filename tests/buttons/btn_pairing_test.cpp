@@ -5,7 +5,7 @@
 
 using namespace btntest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 struct Step {
     Am_Slot_Key press;     // the press a function is chosen on
@@ -294,4 +294,4 @@ TEST(PortableBtnPairing, ACapabilityChangeKeepsTheChosenFunctions)
     EXPECT_EQ(db.Text(4404), "Мониторинг");
 }
 
-} // namespace
+}} // namespace

@@ -7,7 +7,7 @@
 
 using namespace btntest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // What the check reads of the radio configuration and the signalling
 // configuration, as stand-in parts.
@@ -203,4 +203,4 @@ TEST_F(BtnCheck, RecommendsTheSameEmergencyTopButtons)
     }
 }
 
-} // namespace
+}} // namespace

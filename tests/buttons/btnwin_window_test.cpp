@@ -21,7 +21,7 @@
 
 #include <functional>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::BindingOf;
 
@@ -429,4 +429,4 @@ TEST_F(OneTouchTable, TheRepresentationIsATableOfThreeColumnsOnlyForOneTouchRadi
     EXPECT_EQ(QelGetWinIDMap().GetTableRep(ID_FUNC_ONETOUCH), nullptr);
 }
 
-} // namespace
+}} // namespace

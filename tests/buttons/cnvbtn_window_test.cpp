@@ -16,7 +16,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::BindingOf;
 
@@ -212,4 +212,4 @@ TEST_F(CnvBtnWindow, TheRepresentationTreesOfBothForms)
     }
 }
 
-} // namespace
+}} // namespace

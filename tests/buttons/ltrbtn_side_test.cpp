@@ -7,7 +7,7 @@
 
 using namespace btntest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 struct Step {
     Am_Slot_Key press;     // the press a function is chosen on
@@ -167,4 +167,4 @@ TEST_F(LtrBtnSide, AFunctionNoLongerOfferedGivesWayToTheDefault)
     EXPECT_TRUE(db->Settled(4504));
 }
 
-} // namespace
+}} // namespace

@@ -17,7 +17,7 @@
 #include <map>
 #include <utility>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using Bytes = std::vector<uint8_t>;
 const CcgBlockID kMenuBlock(2, 4);
@@ -382,4 +382,4 @@ TEST_F(MenuBlock, SwitchesAwayFromTheirDefaultsSurviveSaveOpenAndARadioWriteAndR
     EXPECT_EQ(mobbtntest::BlockEntry(sim->Image(), kMenuBlock, 12), entry);
 }
 
-} // namespace
+}} // namespace

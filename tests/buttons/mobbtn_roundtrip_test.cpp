@@ -12,7 +12,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace mobbtntest;
 
@@ -180,4 +180,4 @@ TEST_F(MobBtnRoundTrip, ARadioReadAndWrittenBackDiffersOnlyInTheChangedPress)
     EXPECT_EQ(BlockEntry(sim->Image(), kLtrBlock), LtrPattern(true));
 }
 
-} // namespace
+}} // namespace

@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace mobbtntest;
 
@@ -318,4 +318,4 @@ TEST_F(MobBtnPresses, TheEmergencyRecommendationShowsWhenTheTwoModesDiffer)
     }
 }
 
-} // namespace
+}} // namespace

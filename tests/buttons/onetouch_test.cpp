@@ -13,7 +13,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace onetouchtest;
 
@@ -320,4 +320,4 @@ TEST_F(OneTouchRoundTrip, CallsSurviveSaveOpenAndARadioReadAndWrite)
     EXPECT_THAT(doctest::OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
 }
 
-} // namespace
+}} // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 struct NumCase {
     unsigned byte, msb, length;
@@ -159,4 +159,4 @@ TEST(BlockId, NumbersBlocksByByteAndBit)
     EXPECT_EQ(id.ToString(), "(5,6)");
 }
 
-} // namespace
+}} // namespace

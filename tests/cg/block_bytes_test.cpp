@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -175,4 +175,4 @@ TEST(BlockBytes, ABlockTakenWholeDoesNotGoIntoTheReadOnlyRegion)
     EXPECT_NE(error.find("(0,0)"), std::string::npos) << error;
 }
 
-} // namespace
+}} // namespace

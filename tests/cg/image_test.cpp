@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 const CcgBlockID kRadInfo(0, 0), kMdf(0, 1), kRadCfg(1, 1), kCnvPer(6, 0), kAlias(6, 1), kPhone(1, 5),
     kPerAsgn(1, 2), kOptBoard(2, 5);
@@ -493,4 +493,4 @@ TEST(SpaceMap, TellsTheFreeShareOfTheReadWriteRegion)
     EXPECT_EQ(space->GetFreeSpacePercent(), 0);
 }
 
-} // namespace
+}} // namespace

@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // The layout's self-checks reach message boxes: in Russian, as every text
 // the user sees.
@@ -159,4 +159,4 @@ TEST(CodeplugLayout, AnswersForItsRegions)
     EXPECT_EQ(small.GetConfig().RwRegionMinimumSize(), 66);
 }
 
-} // namespace
+}} // namespace

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr Am_Slot_Key kHostPart = 9000;
 constexpr Am_Slot_Key kHostField = 9001;
@@ -268,4 +268,4 @@ TEST_F(CapFormulas, AliasTooLongStoresItsVerdictOnAnotherSlot)
 
 TEST_F(CapFormulas, AlwaysFalse) { EXPECT_FALSE(Is(bAlwaysFalse)); }
 
-} // namespace
+}} // namespace

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 Am_Value Entry(const CDbRange& range, int index)
 {
@@ -280,4 +280,4 @@ TEST(CustomRange, MakerSetsItsSlots)
     EXPECT_EQ(range.GetValue(), Am_Value(6));
 }
 
-} // namespace
+}} // namespace

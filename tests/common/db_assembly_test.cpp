@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(DbAssembly, SlotKeyNames)
 {
@@ -136,4 +136,4 @@ TEST_F(Wrappers, SlotOverPrototypeAndRecords)
     EXPECT_FALSE(chans.GetRecord(4).Get_Object(5407).Get(SLOT_APPLICABLE).AsBool());
 }
 
-} // namespace
+}} // namespace

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 std::vector<std::string> Texts(const Am_Value_List& list)
 {
@@ -209,4 +209,4 @@ TEST(DbUtils, LastEditInfo)
     EXPECT_EQ(first + count + kind, 0);
 }
 
-} // namespace
+}} // namespace

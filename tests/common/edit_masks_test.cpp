@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // cp1251 codes the tables use.
 constexpr UINT kBs = 8;
@@ -333,4 +333,4 @@ TEST_F(MaskTest, AFullAliasTakesWhatReplacesItsSelection)
     DestroyWindow(parent);
 }
 
-} // namespace
+}} // namespace

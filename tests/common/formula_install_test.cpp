@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 Am_Formula countingFormula([](Am_Constraint_Context&, Am_Object&) { return Am_Value(7); }, "countingFormula");
 Am_Formula trueFormula([](Am_Constraint_Context&, Am_Object&) { return Am_Value(true); }, "trueFormula");
@@ -139,4 +139,4 @@ TEST(FormulaInstall, SiblingValueListIndex)
     holder.Destroy();
 }
 
-} // namespace
+}} // namespace

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr int kNorthAmerica = 3;
 constexpr int kEmea = 5;
@@ -330,4 +330,4 @@ TEST_F(FreqRangeTest, ChannelNumberEntry)
     EXPECT_DOUBLE_EQ(rx.GetValue().AsDouble(), 5.0);
 }
 
-} // namespace
+}} // namespace

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // Codeplug field keys of the test entry, and database keys of the test object.
 enum : unsigned { CG_BYTE = 9100, CG_WORD = 9101, CG_TEXT = 9102, CG_CHAR = 9103, CG_MISSING = 9199 };
@@ -418,4 +418,4 @@ TEST_F(PackLibConverterTest, AnUnpackMissingAFieldStopsWithOneMessage)
     EXPECT_EQ(rec.Get_Object(DB_BOOL).Get(SLOT_VALUE), Am_Value(false));   // nothing after it was stored
 }
 
-} // namespace
+}} // namespace

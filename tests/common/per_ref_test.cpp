@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using F = PerRefFeature;
 
@@ -159,9 +159,9 @@ TEST(PerRef, AfterLoadAndBeforePackSteps)
     EXPECT_EQ(Stored(channel, zone.indexKey), 6);
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(PerRef, SelectingByNumberFindsTheTextOfTheCodes)
 {
@@ -183,4 +183,4 @@ TEST(PerRef, SelectingByNumberFindsTheTextOfTheCodes)
     personalities.Destroy();
 }
 
-} // namespace
+}} // namespace

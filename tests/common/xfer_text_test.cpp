@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 enum : unsigned { CG_CODE = 9284, CG_FLAG = 9285, CG_TEXT = 9286 };
 enum : Am_Slot_Key { DB_FIELD = 4201, DB_TEXT = 4202 };
@@ -423,4 +423,4 @@ TEST(XferText, PersonalityListIndexFromNumber)
     dbSetCurrentPathMap(nullptr);
 }
 
-} // namespace
+}} // namespace

@@ -4,7 +4,7 @@
 
 #include "conventional/aliaslist_db.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace cnvper_test;
 
@@ -55,4 +55,4 @@ TEST_F(AliasList, MaintenanceFormulaMergesTheAliases)
     EXPECT_EQ(EntryValue(1, ALIASLIST_ALIAS).AsString(), "<Без псевдонима>");
 }
 
-} // namespace
+}} // namespace

@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace cnvper_test;
 using Bytes = std::vector<uint8_t>;
@@ -97,9 +97,9 @@ TEST_F(CnvPerAliasBlockDoc, AnAliasLongerThanTheModelTakesIsCut)
     EXPECT_EQ(opened.Pack(), image);
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace cnvper_test;
 
@@ -132,4 +132,4 @@ TEST_F(CnvPerAliasBlockDoc, AnExportConvertsToo)
     EXPECT_EQ(entry[15], 1) << "system 2";
 }
 
-} // namespace
+}} // namespace

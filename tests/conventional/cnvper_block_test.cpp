@@ -7,7 +7,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace cnvper_test;
 using Bytes = std::vector<uint8_t>;
@@ -217,4 +217,4 @@ TEST_F(CnvPerBlock, AFrequencyBelowTheBaseIsRefused)
                 ::testing::Contains("Ошибка упаковки поля конвенциональной частоты. Упаковка отменена."));
 }
 
-} // namespace
+}} // namespace

@@ -2,7 +2,7 @@
 // the squelch code tables and the slot-key names.
 #include "cnvper_fixture.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace cnvper_test;
 
@@ -89,4 +89,4 @@ TEST_F(CnvPerDb, SlotKeyNames)
     EXPECT_EQ(Am_Get_Slot_Key_Name(CNVPER_DR_CHAN_STORED), "Указатель баз. канала данных конв. перс. - только БП");
 }
 
-} // namespace
+}} // namespace

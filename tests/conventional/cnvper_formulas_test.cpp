@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace cnvper_test;
 
@@ -284,4 +284,4 @@ TEST_F(CnvPerFormulas, SignallingAndOptionBoardApplicability)
     EXPECT_TRUE(Applicable(CNVPER_OPTNBOARD_CFG));
 }
 
-} // namespace
+}} // namespace

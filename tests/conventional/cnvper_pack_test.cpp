@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using cnvper_test::MakeList;
 
@@ -150,9 +150,9 @@ TEST_F(CnvPerPackShared, ChannelSpacingByBandAndNarrowbandFlags)
     }
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace cnvper_test;
 
@@ -314,4 +314,4 @@ TEST_F(CnvPerPack, SmallConversions)
     EXPECT_EQ(packUnmuteMuteType(&unmute, Rec(), Am_Object(), nullptr, 1).Get_First().AsInt(), 0);
 }
 
-} // namespace
+}} // namespace

@@ -6,7 +6,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace cnvper_test;
 using Bytes = std::vector<uint8_t>;
@@ -150,4 +150,4 @@ TEST_F(CnvPerSetup, DataRevertChannelOneSurvivesOpenAndSave)
     EXPECT_THAT(boxes.Texts(), ::testing::Contains(::testing::HasSubstr("Не выбран базовый канал данных")));
 }
 
-} // namespace
+}} // namespace

@@ -18,7 +18,7 @@
 #include "platform/win/winuser.h"
 #include "tests/ui/sheet_probes.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::TabTitles;
 using uitest::BindingOf;
@@ -378,4 +378,4 @@ TEST_F(CnvPerWindows, TheTableNeedsTheSheetRegisteredFirst)
     EXPECT_EQ(boxes.Texts().size(), 1u);
 }
 
-} // namespace
+}} // namespace

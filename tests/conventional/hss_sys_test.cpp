@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace cnvper_test;
 
@@ -147,4 +147,4 @@ TEST_F(HssSys, AfterLoadASystemTheDocumentLacksStaysAsLoaded)
     EXPECT_EQ(Text(CNVPER_TX_HSS_TEXT), "ZUV-1");
 }
 
-} // namespace
+}} // namespace

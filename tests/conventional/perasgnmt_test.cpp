@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace perasgnmt_test;
 using ::testing::ElementsAre;
@@ -454,4 +454,4 @@ TEST_F(PerAsgnmtFill, CapacityTests)
     EXPECT_TRUE(AddZoneRecord(1).Valid());
 }
 
-} // namespace
+}} // namespace

@@ -21,7 +21,7 @@
 
 #include <numeric>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::BindingOf;
 
@@ -517,4 +517,4 @@ TEST_F(PerAsgnmtWizardDialogs, WithoutADisplayAConfirmationPrecedesTheRebuild)
     }
 }
 
-} // namespace
+}} // namespace

@@ -7,7 +7,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace scantest;
 using ScanListBlocks = ScanTest;
@@ -276,4 +276,4 @@ TEST_F(ScanListBlocks, DamagedBlocksAreRefused)
     }
 }
 
-} // namespace
+}} // namespace

@@ -4,7 +4,7 @@
 
 #include "platform/win/resources.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace scantest;
 using ScanListDb = ScanTest;
@@ -80,4 +80,4 @@ TEST_F(ScanListDb, NamesItsSlotKeys)
         EXPECT_FALSE(Am_Get_Slot_Key_Name(key).empty()) << key;
 }
 
-} // namespace
+}} // namespace

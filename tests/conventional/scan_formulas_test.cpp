@@ -4,7 +4,7 @@
 // personality.
 #include "tests/conventional/scan_doc.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace scantest;
 using ScanListFormulas = ScanTest;
@@ -185,4 +185,4 @@ TEST_F(ScanListFormulas, WithoutDisplayOrJx)
     EXPECT_EQ(Choices(member, SCAN_MEM_PER).size(), 5u);
 }
 
-} // namespace
+}} // namespace

@@ -13,7 +13,7 @@
 #include "platform/win/winuser.h"
 #include "tests/ui/sheet_probes.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::TabTitles;
 using uitest::BindingOf;
@@ -223,4 +223,4 @@ TEST_F(ScanListWindows, TheTableNeedsTheSheetRegisteredFirst)
     EXPECT_EQ(boxes.Texts().size(), 1u);
 }
 
-} // namespace
+}} // namespace

@@ -3,7 +3,7 @@
 
 #include "platform/db/db.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr Am_Slot_Key RADCFG = 4100, ZONES = 5400, CHANNELS = 5401, EMER = 7700, NAME = 5403, CHAN_ALIAS = 5406,
                       SETTING = 4163;
@@ -141,4 +141,4 @@ TEST(Paths, DocumentsKeepTheirOwnMaps) {
     EXPECT_TRUE(dbIsObjectThere(RADCFG).IsNull());
 }
 
-} // namespace
+}} // namespace

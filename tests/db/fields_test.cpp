@@ -5,14 +5,11 @@
 #include <stdexcept>
 
 #include "platform/db/db.h"
-#include "platform/win/codepage.h"
+#include "tests/db/value_print.h"
 #include "platform/win/msgbox.h"
 
-static void PrintTo(const Am_Value& v, std::ostream* os) {
-    *os << "tag " << int(v.type()) << " '" << win::Cp1251ToUtf8(v.AsString()) << "'";
-}
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 Am_Value_List Items(std::initializer_list<Am_Value> values) {
     Am_Value_List l;
@@ -367,4 +364,4 @@ TEST(Range, StandardGridCountInEveryRecord) {
     proto.Destroy();
 }
 
-} // namespace
+}} // namespace

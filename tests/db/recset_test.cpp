@@ -7,7 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/win/msgbox.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr Am_Slot_Key NAME = 10, CHILD = 20, CHILD_FIELD = 21;
 
@@ -241,4 +241,4 @@ TEST_F(Sets, ThrowingFormulaUndoesAStructuralEdit) {
     trigger.Destroy();
 }
 
-} // namespace
+}} // namespace

@@ -3,13 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/db.h"
-#include "platform/win/codepage.h"
+#include "tests/db/value_print.h"
 
-static void PrintTo(const Am_Value& v, std::ostream* os) {
-    *os << "tag " << int(v.type()) << " '" << win::Cp1251ToUtf8(v.AsString()) << "'";
-}
-
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr Am_Slot_Key PERS = 4200, ZONES = 5400, PERS_NAME = 4201, ZONE_PERS = 5405, ZONE_REF = 5406,
                       CHANNELS = 5401, CHAN_PERS = 5407, BASE = 4146;
@@ -299,4 +295,4 @@ TEST(SyncFormat, ItemsFromTheFormat) {
     root.Destroy();
 }
 
-} // namespace
+}} // namespace

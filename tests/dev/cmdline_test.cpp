@@ -2,7 +2,7 @@
 
 #include "platform/dev/port_args.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 struct Arg {
     const char* param;
@@ -55,4 +55,4 @@ TEST(DeviceCommandLine, APortOptionAsksForAReadEvenWithAnEmptyName) {
         EXPECT_EQ(dev::ArgumentsNamePort(c.args), c.named) << ::testing::PrintToString(c.args);
 }
 
-} // namespace
+}} // namespace

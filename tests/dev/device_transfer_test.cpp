@@ -8,7 +8,7 @@
 
 using dev::Bytes;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class TransferTest : public devtest::SimTest {
 protected:
@@ -64,4 +64,4 @@ TEST_F(TransferTest, DebugImageWriteGoesToThePortSetting) {
     dev::SetPortSetting("");
 }
 
-} // namespace
+}} // namespace

@@ -6,7 +6,7 @@
 
 using dev::Bytes;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 const std::uint8_t kCheckText[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
 
@@ -89,4 +89,4 @@ TEST(LineFrame, ReaderWaitsForTheRestOfAShortFrame) {
     EXPECT_FALSE(reader.InFrame());
 }
 
-} // namespace
+}} // namespace

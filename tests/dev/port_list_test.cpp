@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class PortListTest : public ::testing::Test {
 protected:
@@ -111,4 +111,4 @@ TEST_F(PortListTest, AnEmptyOrMissingFolderListsNothing) {
     EXPECT_TRUE(dev::ListSerialPorts(root / "none", root / "none").empty());
 }
 
-} // namespace
+}} // namespace

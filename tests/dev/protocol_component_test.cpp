@@ -11,7 +11,7 @@
 using dev::Bytes;
 using dev::ProtocolBuffer;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class ComponentTest : public devtest::SimTest {
 public:
@@ -259,4 +259,4 @@ TEST(ComponentFactory, ARegisteredMakerStandsInForTheBuiltInOne) {
     EXPECT_EQ(made, 1);
 }
 
-} // namespace
+}} // namespace

@@ -7,7 +7,7 @@ using dev::Bytes;
 using dev::LinkError;
 namespace ex = dev::exchange;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class LinkTest : public devtest::SimTest {
 protected:
@@ -273,4 +273,4 @@ TEST(LinkPorts, PortSettingsResolveToDevicePaths) {
     EXPECT_EQ(dev::PortNumberFromName("/dev/ttyUSB0"), 0);
 }
 
-} // namespace
+}} // namespace

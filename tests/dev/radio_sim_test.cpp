@@ -21,7 +21,7 @@ extern char** environ;
 using dev::Bytes;
 namespace ex = dev::exchange;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(SimImage, FlagsGoWhereTheRadioKeepsThem) {
     dev::SimImageShape imageShape;
@@ -199,4 +199,4 @@ TEST(RadiosimTool, HoldsTheImageOfACodeplugFile) {
     EXPECT_EQ(image, original);
 }
 
-} // namespace
+}} // namespace

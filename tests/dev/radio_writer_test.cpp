@@ -8,7 +8,7 @@
 using dev::Bytes;
 namespace ex = dev::exchange;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class WriterTest : public devtest::SimTest {
 protected:
@@ -119,4 +119,4 @@ TEST(WriterPorts, PortNumberFindsTheUsersSetting) {
     dev::SetPortSetting("");
 }
 
-} // namespace
+}} // namespace

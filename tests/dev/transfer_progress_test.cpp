@@ -15,7 +15,7 @@
 using dev::Bytes;
 namespace ex = dev::exchange;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // A small codeplug on a line paced at 9600 baud: a transfer takes about a
 // second, long enough to be watched and cancelled half-way.
@@ -194,4 +194,4 @@ TEST_F(RoadProgressTest, CancelDuringTheReadWritesNothing) {
     EXPECT_EQ(Shown("прерван пользователем"), 1);
 }
 
-} // namespace
+}} // namespace

@@ -9,7 +9,7 @@
 using dev::Bytes;
 namespace ex = dev::exchange;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // A document that records what the road asked of it.
 class FakeDoc : public dev::WriteRoadHooks {
@@ -121,4 +121,4 @@ TEST_F(WriteRoadTest, RadioThatDoesNotAnswerStopsTheRoadBeforeTheDocumentIsAsked
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
-} // namespace
+}} // namespace

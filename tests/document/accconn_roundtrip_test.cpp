@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
@@ -229,4 +229,4 @@ TEST_F(AccConnRoundTrip, APortableCodeplugHasNoBlock)
     EXPECT_EQ(Acc(*doc, ACCCONN_POWER_ON_DELAY).Get(SLOT_VALUE).AsInt(), 1000);
 }
 
-} // namespace
+}} // namespace

@@ -10,7 +10,7 @@
 #include "signalling/zuvcall_db.h"
 #include "tones/dtmf.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 
@@ -90,4 +90,4 @@ TEST_F(DocChoiceFields, AMobileCodeplugMarksTheAccessoryConnector)
     }
 }
 
-} // namespace
+}} // namespace

@@ -9,7 +9,7 @@
 #include "platform/mfc/mfc_wnd.h"
 #include "platform/win/msgbox.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // Records what an update handler did to the menu item.
 class RecordingCmdUI : public CCmdUI {
@@ -157,4 +157,4 @@ TEST(CmdEnable, AnUnknownMenuChangesNoFlag)
     EXPECT_EQ(std::memcmp(&f, &zuv, sizeof f), 0);
 }
 
-} // namespace
+}} // namespace

@@ -9,7 +9,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
@@ -224,4 +224,4 @@ TEST_F(CnvPerRadioRoundTrip, AnEditedReceiveFrequencyChangesOnlyItsBytes)
     }
 }
 
-} // namespace
+}} // namespace

@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 
@@ -223,4 +223,4 @@ TEST_F(DocConstraints, SingleValueHoldersAreNonRecordParts)
     EXPECT_TRUE(CDbFieldAccess(7704, std::make_shared<CDbObjAccess>(emer)).GetField().Valid());
 }
 
-} // namespace
+}} // namespace

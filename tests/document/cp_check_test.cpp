@@ -9,7 +9,7 @@
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 const char* const kKnobs[] = {"Выбр. канал (фиксир.)", "Выбор зоны (фиксир.)", "Выбор канала (непрерывн.)"};
 
@@ -366,4 +366,4 @@ TEST_F(CpCheck, TheFirstFailingRuleIsTheOnlyMessage)
     EXPECT_TRUE(db.sigcfg.Get_Part(6439).Get(SLOT_VALUE).AsBool());
 }
 
-} // namespace
+}} // namespace

@@ -22,7 +22,7 @@
 
 using roadstest::Bytes;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 const char* const kTooMany = "Вы пытаетесь сохранить более 255 каналов в зонах назначения персональностей!";
 
@@ -477,4 +477,4 @@ TEST(DocCommands, JxSiteExportAndImportRefusals)
     }
 }
 
-} // namespace
+}} // namespace

@@ -16,7 +16,7 @@
 
 using roadstest::Bytes;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(OpenRoad, OnlyAReadOfARadioAsksForItsStatus)
 {
@@ -171,4 +171,4 @@ TEST_F(SaveRoads, RefusalsStopTheSaveAndConflictsKeepTheSummaries)
     EXPECT_EQ(summaries, 0);
 }
 
-} // namespace
+}} // namespace

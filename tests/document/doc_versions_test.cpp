@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(DocVersions, VersionTextToNumber)
 {
@@ -150,4 +150,4 @@ TEST(DocVersions, CurrentVersionIndexIsOneMoreThanTheImageByte)
     EXPECT_EQ(GetCurrentVersionIndex(image), 6);
 }
 
-} // namespace
+}} // namespace

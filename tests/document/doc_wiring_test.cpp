@@ -29,7 +29,7 @@
 
 using roadstest::Bytes;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr Am_Slot_Key kRadInfo = 6301, kFirmware = 6352;
 const char* const kTooManyChannels = "Вы пытаетесь сохранить более 255 каналов в зонах назначения персональностей!";
@@ -620,4 +620,4 @@ TEST_F(DocWiring, AnOptionBoardImportThatChangesTheCodeplugIsAskedAboutOnClose)
     }
 }
 
-} // namespace
+}} // namespace

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <set>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 
@@ -208,4 +208,4 @@ TEST_F(DocLayout, RegionSizesOfAnIdentifiedImage)
     EXPECT_EQ(CurrentModelCaps().cpFromRadio, 0);
 }
 
-} // namespace
+}} // namespace

@@ -23,7 +23,7 @@
 
 extern char** environ;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
@@ -279,4 +279,4 @@ TEST_F(LtrSiteRoundTrip, ARadioWriteChangesTheEditedRepeaterOnly)
     EXPECT_EQ(static_cast<uint8_t>(entry[3]) * 256u + static_cast<uint8_t>(entry[4]), 7600u);
 }
 
-} // namespace
+}} // namespace

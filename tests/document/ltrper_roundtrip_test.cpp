@@ -14,7 +14,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
@@ -182,4 +182,4 @@ TEST(LtrPerPower, APowerButtonFixesPowerHighWithoutADisplay)
     }
 }
 
-} // namespace
+}} // namespace

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 
@@ -157,4 +157,4 @@ TEST_F(CtrlHeadPages, EachPageOpensItsHelpTopic)
     }
 }
 
-} // namespace
+}} // namespace

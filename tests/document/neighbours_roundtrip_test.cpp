@@ -18,7 +18,7 @@
 #include <fstream>
 #include <map>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
@@ -249,4 +249,4 @@ TEST_F(NeighboursRadioRoundTrip, AReadRadioWrittenBackKeepsTheBlocksButTheRunTim
     EXPECT_EQ(BlockOf(sim->Image(), CcgBlockID(1, 4)), dyn);
 }
 
-} // namespace
+}} // namespace

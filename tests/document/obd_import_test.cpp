@@ -21,7 +21,7 @@
 
 using roadstest::Bytes;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 const char* const kInvalid = "Выбран недействительный файл функциональной платы.";
 const char* const kTooLarge = "Выбранная файл функциональной платы слишком велик для данной радиостанции.";
@@ -381,4 +381,4 @@ TEST_F(DebugBlast, AMissingOrDamagedFileIsNotWritten)
     EXPECT_TRUE(sim->Requests().empty());
 }
 
-} // namespace
+}} // namespace

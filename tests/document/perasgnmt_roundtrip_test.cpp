@@ -14,7 +14,7 @@
 #include <gmock/gmock.h>
 
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
@@ -330,9 +330,9 @@ TEST_F(PerAsgnmtBlocks, MoreZonesThanTheModelHoldsAreRefused)
     EXPECT_THAT(boxes.Texts(), ::testing::Contains(::testing::HasSubstr("Блок назначения персональности")));
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 
@@ -372,4 +372,4 @@ TEST(PerAsgnmtReferences, TheHomeRevertZoneFollowsTheZoneAlias)
     EXPECT_EQ(radcfg.Get_Object(4145).Get(SLOT_VALUE).AsString(), "ДАЧА");
 }
 
-} // namespace
+}} // namespace

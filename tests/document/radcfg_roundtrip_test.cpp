@@ -15,7 +15,7 @@
 
 #include <map>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
@@ -426,4 +426,4 @@ TEST_F(RadCfgRadioRoundTrip, AReadRadioWrittenBackKeepsItsBlockButTheEditedField
     EXPECT_EQ(Entry(sim->Image(), 50), expected);
 }
 
-} // namespace
+}} // namespace

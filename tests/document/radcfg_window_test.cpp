@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 
@@ -275,4 +275,4 @@ TEST_F(RadCfgWinReps, TheTreeFollowsItsOrderAndTheModel)
     EXPECT_EQ(basic->GetName(), "Базов.");
 }
 
-} // namespace
+}} // namespace

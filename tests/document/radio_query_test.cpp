@@ -12,7 +12,7 @@
 using roadstest::Bytes;
 using roadstest::ScopedScriptedRadio;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 struct CatalogueRow {
     const char* name;
@@ -228,4 +228,4 @@ TEST_F(RadioQuerySim, AfterAPlainStartTheRadioHasNothingToDoAfterAWrite)
     EXPECT_EQ(query.GetIdentityText(), "");  // no marker: the character is 00
 }
 
-} // namespace
+}} // namespace

@@ -21,7 +21,7 @@
 using roadstest::Bytes;
 using roadstest::ScopedScriptedRadio;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 const char* const kDone =
     "Программа Gim завершила восстановление радиостанции. Убедитесь, что восстановление прошло успешно.\n"
@@ -435,4 +435,4 @@ TEST_F(RecoverySim, AWriteThatBreaksOffIsReportedAndNotCalledARecovery)
         EXPECT_NE(t, kDone);
 }
 
-} // namespace
+}} // namespace

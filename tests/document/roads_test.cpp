@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 using ::testing::Contains;
@@ -538,4 +538,4 @@ TEST_F(DocRoads, EmergencyRevertConflictWarnsAndSaves)
     EXPECT_TRUE(warned);
 }
 
-} // namespace
+}} // namespace

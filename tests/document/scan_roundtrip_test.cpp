@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
@@ -155,4 +155,4 @@ TEST_F(ScanListRoundTrip, ARadioReadAndWrittenBackKeepsItsScanBlocks)
     EXPECT_EQ(ScanBlockBytes(sim->Image()), ScanBlockBytes(image));
 }
 
-} // namespace
+}} // namespace

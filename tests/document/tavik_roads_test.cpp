@@ -8,7 +8,7 @@
 #include "platform/cg/cg_unpacked.h"
 #include "platform/win/msgbox.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class TavikRoads : public ::testing::Test {
 protected:
@@ -95,4 +95,4 @@ TEST_F(TavikRoads, TheWholeCodeplugCheckPassesANewCodeplug)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-} // namespace
+}} // namespace

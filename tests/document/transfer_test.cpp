@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 using ::testing::ElementsAre;
@@ -156,4 +156,4 @@ TEST_F(DocTransfer, PersonalityAliasesAreRaisedAndCutWithRussianSupport)
     }
 }
 
-} // namespace
+}} // namespace

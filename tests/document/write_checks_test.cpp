@@ -18,7 +18,7 @@
 
 using roadstest::Bytes;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 const char* const kSerial = "492TKD0001";
 const char* const kModel = "H25KDF9PW5AN";
@@ -799,4 +799,4 @@ TEST_F(WriteRoadSim, AWriteThatBreaksOffStillUndoesTheAdaptation)
     EXPECT_DOUBLE_EQ(db.Info(6309).AsDouble(), 410.0);
 }
 
-} // namespace
+}} // namespace

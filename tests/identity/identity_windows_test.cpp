@@ -20,7 +20,7 @@
 
 using identity_test::IdentityDoc;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::TabTitles;
 using uitest::BindingOf;
@@ -304,4 +304,4 @@ TEST_F(MdfWindowTest, AControlWhoseFieldIsMissingStaysUnbound)
     removed.Destroy();
 }
 
-} // namespace
+}} // namespace

@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace identity_test;
 
@@ -93,4 +93,4 @@ TEST(ModelProperties, SlotKeysAreNamedAfterTheBlock)
     Am_Set_Current_Slot_Key_Names(nullptr);
 }
 
-} // namespace
+}} // namespace

@@ -10,7 +10,7 @@
 using identity_test::IdentityBytes;
 using identity_test::LoadIdentityImage;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // Each test works on a record of its own, made current for its duration.
 class ModelCapsTest : public ::testing::Test {
@@ -425,4 +425,4 @@ TEST(ModelCapsDocuments, NoRecordMadeCurrentUsesTheProgramDefault)
     EXPECT_NE(&CurrentModelCaps(), &own);
 }
 
-} // namespace
+}} // namespace

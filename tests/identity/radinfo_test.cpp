@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace identity_test;
 
@@ -308,4 +308,4 @@ TEST(RadioInformation, IdentityRoundTrip)
     EXPECT_EQ(doc.Value(RADINFO_PART, RADINFO_CP_SIZE).AsLong(), 16384);
 }
 
-} // namespace
+}} // namespace

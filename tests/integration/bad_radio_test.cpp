@@ -19,7 +19,7 @@
 #include "platform/dev/radio_writer.h"
 #include "platform/udc/fh_file_handler.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using roadstest::Bytes;
 
@@ -191,4 +191,4 @@ TEST_F(BadRadio, AWriteThatBreaksOffLeavesTheDocumentAndSaysSo)
     }
 }
 
-} // namespace
+}} // namespace

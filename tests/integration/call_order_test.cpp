@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 using doctest::FileImage;
@@ -413,4 +413,4 @@ TEST_P(CallOrder, ARadioRead)
 INSTANTIATE_TEST_SUITE_P(Presets, CallOrder, ::testing::Values(RoadCase{0, 1}, RoadCase{1, 6}),
                          [](const auto& info) { return info.param.family == 0 ? "SmallPortable" : "RichMobile"; });
 
-} // namespace
+}} // namespace

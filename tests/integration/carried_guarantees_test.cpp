@@ -13,7 +13,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 
@@ -99,4 +99,4 @@ TEST_F(CarriedGuarantees, ARefusedImageChangesNothing)
     EXPECT_EQ(doc.GetModelCaps().origCpVer, caps.origCpVer);
 }
 
-} // namespace
+}} // namespace

@@ -21,7 +21,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/msgbox.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -152,4 +152,4 @@ TEST_F(DamagedFullImage, EveryBlockDamagedOpensOrIsRefusedWithAMessage)
     EXPECT_GT(refused, 0);
 }
 
-} // namespace
+}} // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 
@@ -73,4 +73,4 @@ TEST_P(FaultyRadio, MidTransferFaultsLeaveTheOpenCodeplug)
 INSTANTIATE_TEST_SUITE_P(Faults, FaultyRadio, ::testing::ValuesIn(Faults()),
                          [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
-} // namespace
+}} // namespace

@@ -14,7 +14,7 @@
 #include <functional>
 #include <map>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 
@@ -199,4 +199,4 @@ TEST_F(FeatureWindows, EveryTableAnswersTheHelpRequestWithItsTopic)
 INSTANTIATE_TEST_SUITE_P(Presets, FeatureWindows, ::testing::ValuesIn(Presets()),
                          [](const auto& info) { return PresetName(info.param); });
 
-} // namespace
+}} // namespace

@@ -9,7 +9,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 
@@ -53,9 +53,9 @@ TEST_F(IntegrationFaults, AnApplicableListWithNothingSelectedIsInvalidAndNeverWr
     EXPECT_THAT(Differences(Describe(doc), before), ::testing::IsEmpty());
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // The option-board block of a radio that holds one is read on a normal read
 // of the radio, and a save of the read codeplug keeps it byte for byte.
@@ -97,9 +97,9 @@ TEST_F(IntegrationFaults, TheOptionBoardBlockOfARadioIsReadOnANormalRead)
     EXPECT_EQ(optionBoard(doctest::FileImage(saved)), held);
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // A field of the database, as "value #list index".
 struct StoredField {
@@ -191,4 +191,4 @@ TEST_F(IntegrationFaults, ANewCodeplugsStoredValuesComeBackAsTheyWere)
     }
 }
 
-} // namespace
+}} // namespace

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 
@@ -192,4 +192,4 @@ TEST_F(InvalidFields, ZoneChannelsTheLoadRebuiltGoBackAsReadUntilEdited)
     }
 }
 
-} // namespace
+}} // namespace

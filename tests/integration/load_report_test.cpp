@@ -7,7 +7,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 
@@ -71,4 +71,4 @@ TEST_F(LoadReport, WhatTheLoadSaysComesInOneBoxEachNoticeOnce)
     }
 }
 
-} // namespace
+}} // namespace

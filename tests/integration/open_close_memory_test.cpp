@@ -6,7 +6,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 
@@ -58,4 +58,4 @@ TEST_P(OpenCloseMemory, TheTenthCloseLeavesAsManyObjectsAsTheFirst)
 INSTANTIATE_TEST_SUITE_P(Families, OpenCloseMemory, ::testing::ValuesIn(OnePerFamily()),
                          [](const ::testing::TestParamInfo<Preset>& info) { return PresetName(info.param); });
 
-} // namespace
+}} // namespace

@@ -9,7 +9,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 using doctest::FileImage;
@@ -120,4 +120,4 @@ INSTANTIATE_TEST_SUITE_P(Presets, OutOfRangeImage,
                                            std::make_pair(3, 4)),
                          [](const auto& info) { return PresetName(FindPreset(info.param.first, info.param.second)); });
 
-} // namespace
+}} // namespace

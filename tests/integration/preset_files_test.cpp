@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 using doctest::FileImage;
@@ -41,4 +41,4 @@ TEST_P(PresetFiles, ACopyIsTheSameAsTheMakingAnew)
 INSTANTIATE_TEST_SUITE_P(Presets, PresetFiles, ::testing::Values(Presets()[0], Presets()[1]),
                          [](const ::testing::TestParamInfo<Preset>& info) { return PresetName(info.param); });
 
-} // namespace
+}} // namespace

@@ -23,7 +23,7 @@
 #include "platform/win/msgbox.h"
 #include "platform/win/services.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using roadstest::Bytes;
 
@@ -244,4 +244,4 @@ TEST_F(RecoverySamples, ADamagedRadioIsRestoredWithItsSampleAndReadsAfterwards)
     }
 }
 
-} // namespace
+}} // namespace

@@ -15,7 +15,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 using doctest::FileImage;
@@ -196,4 +196,4 @@ TEST_P(PresetRoundTrip, ARadioReadAndWrittenStraightBackShowsNoBox)
 INSTANTIATE_TEST_SUITE_P(Presets, PresetRoundTrip, ::testing::ValuesIn(Presets()),
                          [](const ::testing::TestParamInfo<Preset>& info) { return PresetName(info.param); });
 
-} // namespace
+}} // namespace

@@ -16,7 +16,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -66,4 +66,4 @@ TEST_F(StraightBack, TheDefaultSimulatedRadioShowsNoBox)
     }
 }
 
-} // namespace
+}} // namespace

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 using doctest::FileImage;
@@ -98,4 +98,4 @@ TEST_F(SummaryFilesOfARichCodeplug, ASaveAndAWriteLeaveTheWholeSummaryBesideEver
     ExpectSummaries(doc, "after the write");
 }
 
-} // namespace
+}} // namespace

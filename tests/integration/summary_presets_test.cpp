@@ -15,7 +15,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 
@@ -180,4 +180,4 @@ TEST_P(SummaryOfProgramCodeplugs, ChannelsShowThePersonalityTheyNameInANewCodepl
 INSTANTIATE_TEST_SUITE_P(Presets, SummaryOfProgramCodeplugs, ::testing::ValuesIn(SummaryPresets()),
                          [](const auto& info) { return PresetName(info.param); });
 
-} // namespace
+}} // namespace

@@ -7,7 +7,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 
@@ -57,4 +57,4 @@ TEST_F(TwoDocuments, EditingSavingAndWritingOneLeavesTheOther)
     EXPECT_EQ(FirstDifference(doctest::FileImage(again), bFile), "same");
 }
 
-} // namespace
+}} // namespace

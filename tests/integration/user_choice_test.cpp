@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace integ;
 
@@ -79,4 +79,4 @@ TEST_F(UserChoice, TheItemShownForStoredBitsIsWrittenOnceTheUserChoosesIt)
     EXPECT_EQ(saved[at] & 0xF0u, stored[at] & 0xF0u);
 }
 
-} // namespace
+}} // namespace

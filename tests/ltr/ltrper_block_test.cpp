@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace ltrtest;
 using ::testing::HasSubstr;
@@ -293,4 +293,4 @@ TEST_F(LtrPerBlocks, MorePersonalitiesThanTheModelHoldsAreRefused)
     EXPECT_THAT(boxes.Texts(), ::testing::Contains(HasSubstr("Персональность транкинга JX")));
 }
 
-} // namespace
+}} // namespace

@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace ltrtest;
 
@@ -142,4 +142,4 @@ TEST_F(LtrPerConstraints, BorvikDataNeverAppliesOnAModelWithoutIt)
     EXPECT_FALSE(Applies(doc.Personality(2), LTRPER_BORVIK_DATA));
 }
 
-} // namespace
+}} // namespace

@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace ltrtest;
 
@@ -127,4 +127,4 @@ TEST_F(LtrPerDb, EveryGroupAliasOfTheMostPersonalitiesGoesFlat)
     EXPECT_EQ(Value(flat.GetRecord(31 * 16), LTRGRP_ALIAS_CP).AsString(), "LAST GROUP");
 }
 
-} // namespace
+}} // namespace

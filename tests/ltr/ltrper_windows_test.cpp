@@ -16,7 +16,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::TabTitles;
 using uitest::BindingOf;
@@ -256,4 +256,4 @@ TEST_F(LtrPerWindows, TheTableNeedsTheSheetRegisteredFirst)
     EXPECT_EQ(QelGetWinIDMap().GetTableRep(ID_FUNC_LTRPER), nullptr);
 }
 
-} // namespace
+}} // namespace

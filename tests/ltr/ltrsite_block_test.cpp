@@ -10,7 +10,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace ltrtest;
 using ::testing::HasSubstr;
@@ -401,4 +401,4 @@ TEST_F(LtrSiteBlock, OneBaseFrequencyForPackAndUnpack)
     EXPECT_EQ(Entries(opened, opened.Pack(), kRptrBlock), Entries(doc, image, kRptrBlock));
 }
 
-} // namespace
+}} // namespace

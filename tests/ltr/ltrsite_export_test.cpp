@@ -22,7 +22,7 @@
 
 #include <fstream>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace doctest;
 using Bytes = std::vector<uint8_t>;
@@ -646,4 +646,4 @@ TEST_F(LtrSiteExport, AnImportedSiteIsSavedOpenedAndWrittenToTheRadio)
     EXPECT_SAME_SITE(DescribeSite(reader, 2), DescribeSite(*source, 2));
 }
 
-} // namespace
+}} // namespace

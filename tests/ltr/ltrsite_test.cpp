@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace ltrtest;
 
@@ -251,4 +251,4 @@ TEST_F(LtrSite, ChannelNumbersAreTakenOnEveryRepeaterOf800MhzRadios)
     SetFrequencyOptionReader(nullptr);
 }
 
-} // namespace
+}} // namespace

@@ -16,7 +16,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::TabTitles;
 
@@ -292,4 +292,4 @@ TEST_F(UnivIdWindows, HelpTopicsOfThePagesAndTheirGrids)
     sheet->DestroyWindow();
 }
 
-} // namespace
+}} // namespace

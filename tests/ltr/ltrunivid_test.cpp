@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace ltrtest;
 using ::testing::HasSubstr;
@@ -184,4 +184,4 @@ TEST_F(LtrUnivId, SurplusStoredAliasesAreNotShownAndGoAtTheNextPack)
     EXPECT_EQ(packed, Rows(eight.begin(), eight.begin() + 4));
 }
 
-} // namespace
+}} // namespace

@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr UINT IDR_MAINFRAME = 164;
 constexpr UINT IDR_DOC = 9844;
@@ -399,4 +399,4 @@ TEST_F(AppTest, FileOpenAsksTheFileDialog)
     Stop(app);
 }
 
-} // namespace
+}} // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 void RegisterPasswordDialog()
 {
@@ -156,4 +156,4 @@ TEST(Dialogs, AModelessDialogHidesOnEndDialog)
     dlg.DestroyWindow();
 }
 
-} // namespace
+}} // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr UINT kHelpRequest = 0x8068;
 
@@ -203,9 +203,9 @@ TEST(RuntimeClasses, DynamicCreationAndKindTests)
     EXPECT_TRUE(RUNTIME_CLASS(CMDIChildWnd)->IsDerivedFrom(RUNTIME_CLASS(CFrameWnd)));
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class CTestTreeView : public CTreeView {
     DECLARE_DYNCREATE(CTestTreeView)
@@ -244,4 +244,4 @@ TEST(TreeViews, ATreeViewHearsItsOwnNotificationsReflected)
     frame->DestroyWindow(); // the frame and its view delete themselves
 }
 
-} // namespace
+}} // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 std::vector<std::string> g_log;
 
@@ -191,4 +191,4 @@ TEST(PropertySheets, AWizardStepsWithItsButtons)
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "set 4508"), 0);
 }
 
-} // namespace
+}} // namespace

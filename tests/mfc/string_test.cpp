@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(CStringTest, FormatUsesPrintfRulesInTheCLocale)
 {
@@ -132,4 +132,4 @@ TEST(Files, TextFilesGetWindowsLineEndsAndWritesAreAllOrNothing)
     fs::remove_all(dir);
 }
 
-} // namespace
+}} // namespace

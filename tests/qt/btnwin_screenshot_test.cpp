@@ -34,7 +34,7 @@
 #include <unistd.h>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // A new mobile codeplug with the Main head, JX and one-touch calls; a few
 // menu switches and one-touch types away from their defaults.
@@ -168,5 +168,5 @@ TEST_F(ButtonWindowsScreenshot, TheJxButtonWindow)
     SavePages(child, view->GetSheet(), QStringLiteral("buttons_ltr.png"), QStringLiteral("buttons_ltr_page_%1.png"));
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -32,7 +32,7 @@
 #include <unistd.h>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 void Choose(const Am_Object& field, const char* text)
 {
@@ -140,5 +140,5 @@ TEST_F(CnvBtnScreenshot, APortableRadio)
               QStringLiteral("conventional_buttons_portable_page_%1.png"));
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

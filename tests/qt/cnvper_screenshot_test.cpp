@@ -34,7 +34,7 @@
 #include <set>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // A JX radio with a display, its personalities and zones as a technician
 // would have them.
@@ -289,5 +289,5 @@ TEST_F(PerAsgnmtWindowsScreenshot, EveryControlOfTheWizardsPagesLiesInsideThePag
     EXPECT_TRUE(script.Done());
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

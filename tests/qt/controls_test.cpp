@@ -24,7 +24,7 @@
 #include <vector>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr int kDialog = 2529;
 constexpr int kTree = 100;
@@ -330,5 +330,5 @@ TEST_F(ControlsTest, AMessageBoxAnswersWithTheButtonTheUserClicks)
     EXPECT_EQ(win::MessageBox("Сохранить изменения?", "Telvyn", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -30,7 +30,7 @@
 #include <random>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 namespace fs = std::filesystem;
 
@@ -315,5 +315,5 @@ TEST_F(DisplayTest, InHelpModeAClickOnTheScreenAsksForTheControlInsteadOfPressin
     EXPECT_EQ(asked, nullptr);
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

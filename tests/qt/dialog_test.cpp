@@ -32,7 +32,7 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr int kDialog = 4519;
 constexpr int kMasked = 101;
@@ -330,5 +330,5 @@ TEST_F(DialogTest, ADestroyedWindowTakesItsWidgetAlong)
     EXPECT_TRUE(edit.isNull());
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -19,7 +19,7 @@
 #include <QToolBar>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr UINT kFrame = 164;
 constexpr UINT kOpen = ID_FILE_OPEN;
@@ -261,5 +261,5 @@ TEST_F(FrameTest, AModalSheetEndsWithTheButtonTheUserPresses)
     EXPECT_TRUE(sawDialog);
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -35,7 +35,7 @@
 #include <QTreeWidget>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // The Function menu's windows: those the document enables by the model, then
 // those every model has.
@@ -487,5 +487,5 @@ TEST_F(IntegrationScreenshotTest, TheTreeMarksTheNodesOfWindowsHoldingAnInvalidF
     }
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

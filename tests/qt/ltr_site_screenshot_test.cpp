@@ -26,7 +26,7 @@
 #include <memory>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class LtrSiteWindowsScreenshot : public AppWindowTest {
 protected:
@@ -130,5 +130,5 @@ TEST_F(LtrSiteWindowsScreenshot, TheSiteSheetTheSiteTableAndTheUniversalIdSheet)
     Save(display_->Grab(Child(ID_FUNC_LTRUNIVID)->m_hWnd), QStringLiteral("univid_options.png"));
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -27,7 +27,7 @@
 #include <memory>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class LtrPerScreenshot : public AppWindowTest {
 protected:
@@ -129,5 +129,5 @@ TEST_F(LtrPerScreenshot, TheSitePageTheGroupGridAndTheTable)
     EXPECT_NE(DYNAMIC_DOWNCAST(CLTRPerSRecVw, Child()->GetActiveView()), nullptr);
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -16,7 +16,7 @@
 #include <random>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 namespace fs = std::filesystem;
 
@@ -82,5 +82,5 @@ TEST(QtTranslations, QtsOwnDialogsSpeakRussian)
     EXPECT_TRUE(russian);
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -22,7 +22,7 @@
 #include <random>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 namespace fs = std::filesystem;
 
@@ -177,5 +177,5 @@ TEST_F(PrintDialogTest, CancelledThereIsNoPrinterAndNoFile)
     EXPECT_TRUE(fs::is_empty(folder_));
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

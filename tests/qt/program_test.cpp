@@ -19,7 +19,7 @@
 #include <vector>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 int RunTavik(std::vector<std::string> args)
 {
@@ -221,5 +221,5 @@ TEST(ProgramTest, AMobileRadioReadFromTheCommandLineShowsItsFeatureTree)
             << node << "\n" << windows.toStdString();
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -34,7 +34,7 @@
 #include <sstream>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 namespace fs = std::filesystem;
 
@@ -178,5 +178,5 @@ TEST_F(ReportScreenshot, WithAnInvalidFieldTheCommandRefusesAndWritesNothing)
     EXPECT_FALSE(fs::exists(folder_ / "app" / "Telvyn.txt"));
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

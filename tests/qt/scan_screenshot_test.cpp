@@ -25,7 +25,7 @@
 #include <memory>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 void Choose(const Am_Object& record, Am_Slot_Key key, const char* text)
 {
@@ -120,5 +120,5 @@ TEST_F(ScanListScreenshot, TheMembersPageAndTheTable)
     Save(tableImage, QStringLiteral("scan_list_table.png"));
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -12,7 +12,7 @@
 #include <QStringList>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(FilterTest, WindowsFiltersBecomeQtNameFilters)
 {
@@ -122,5 +122,5 @@ TEST(AutoAnswerWithoutFileTest, FileDialogsCancelWithoutAPath)
     testing::internal::GetCapturedStderr();
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -44,7 +44,7 @@
 #include <memory>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class ShellScreenshotTest : public AppWindowTest {
 protected:
@@ -290,5 +290,5 @@ TEST_F(ShellScreenshotTest, TiledWindowsShareTheWorkAreaOnTheScreen)
     Save(display_->Grab(frame_->m_hWnd, true), QStringLiteral("windows_tiled.png"));
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

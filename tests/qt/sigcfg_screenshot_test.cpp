@@ -25,7 +25,7 @@
 #include <QTabBar>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class SigCfgScreenshotTest : public AppWindowTest {};
 
@@ -87,5 +87,5 @@ TEST_F(SigCfgScreenshotTest, TheSignallingConfigurationOfAMobileRadio)
     Save(image, QStringLiteral("signalling_configuration.png"));
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -32,7 +32,7 @@
 #include <functional>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class TonesScreenshotTest : public AppWindowTest {
 protected:
@@ -329,5 +329,5 @@ TEST_F(PhoneScreenshotTest, TheCallListWindow)
     Save(image, QStringLiteral("tones_call_list.png"));
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

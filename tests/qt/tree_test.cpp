@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // A view whose items may be dragged onto the one item called the zone list.
 class ZoneTree : public CUiTreeViewEx {
@@ -100,5 +100,5 @@ TEST_F(TreeViewTest, DraggedItemsDropOnlyWhereTheViewTakesThem)
     EXPECT_EQ(view_->GetDragData(), nullptr);
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -26,7 +26,7 @@
 #include <QTabBar>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class ZuvCallScreenshotTest : public AppWindowTest {};
 
@@ -93,5 +93,5 @@ TEST_F(ZuvCallScreenshotTest, TheZuvCallsOfAMobileRadio)
     EXPECT_NE(DYNAMIC_DOWNCAST(CZuvCallRecView, child->GetActiveView()), nullptr);
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

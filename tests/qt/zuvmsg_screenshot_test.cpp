@@ -26,7 +26,7 @@
 #include <QTemporaryDir>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class ZuvMsgScreenshotTest : public AppWindowTest {};
 
@@ -107,5 +107,5 @@ TEST_F(ZuvMsgScreenshotTest, TheMessageRecordAndTheStatusTable)
     Save(display_->Grab(child->m_hWnd), QStringLiteral("zuv_status_table.png"));
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

@@ -25,7 +25,7 @@
 #include <QTabBar>
 
 namespace qtd::test {
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class ZuvSysScreenshotTest : public AppWindowTest {};
 
@@ -93,5 +93,5 @@ TEST_F(ZuvSysScreenshotTest, TheZuvSystemsOfAMobileRadio)
     EXPECT_NE(DYNAMIC_DOWNCAST(CZuvSysRecView, child->GetActiveView()), nullptr);
 }
 
-} // namespace
+}} // namespace
 } // namespace qtd::test

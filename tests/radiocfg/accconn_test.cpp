@@ -6,7 +6,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace radcfgtest;
 
@@ -226,4 +226,4 @@ TEST_F(AccConnFormulas, PinRules)
     }
 }
 
-} // namespace
+}} // namespace

@@ -11,7 +11,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace radcfgtest;
 
@@ -377,4 +377,4 @@ TEST_F(CtrlHeadKind, AStoredKindPastTheListReadsAsTheFirst)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kCtrlHeadUnknownKindText});
 }
 
-} // namespace
+}} // namespace

@@ -12,7 +12,7 @@
 #include <memory>
 #include <set>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 struct Place {
     unsigned byte, msb, bits;
@@ -115,4 +115,4 @@ TEST_F(RadCfgBlock, BitsNoFieldCovers)
     EXPECT_EQ(*covered64.rbegin(), Bit(54, 0));
 }
 
-} // namespace
+}} // namespace

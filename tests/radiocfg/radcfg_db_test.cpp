@@ -7,7 +7,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace radcfgtest;
 using ::testing::ElementsAre;
@@ -130,4 +130,4 @@ TEST_F(RadCfgObject, PartsInTheirOrderAndTheirNames)
         EXPECT_EQ(Am_Get_Slot_Key_Name(unnamed), "") << unnamed;
 }
 
-} // namespace
+}} // namespace

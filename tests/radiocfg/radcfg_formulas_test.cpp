@@ -11,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace radcfgtest;
 using ::testing::ElementsAre;
@@ -297,4 +297,4 @@ TEST_F(RadCfgFormulas, PhoneWindowFlagGoesToTheMainFrame)
     frame.DestroyWindow();
 }
 
-} // namespace
+}} // namespace

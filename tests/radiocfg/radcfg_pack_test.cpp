@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace radcfgtest;
 
@@ -263,4 +263,4 @@ TEST_F(RadCfgPack, ChannelSelect4FollowsMk3)
     EXPECT_EQ(buttons.Get_Object(7415).Get(SLOT_VALUE).AsString(), "Сканирование");
 }
 
-} // namespace
+}} // namespace

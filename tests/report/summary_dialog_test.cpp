@@ -14,7 +14,7 @@
 #include <random>
 #include <sstream>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace reporttest;
 
@@ -218,4 +218,4 @@ TEST_F(SummaryDialogTest, SavingWritesTheTextAsItIsOrSaysWhyNot)
         << win::Cp1251ToUtf8(boxes.shown[0].text);
 }
 
-} // namespace
+}} // namespace

@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace reporttest;
 
@@ -419,4 +419,4 @@ TEST_F(SummaryTextTest, MixedZonesReadKindAndNumberFromThePersonalityText)
     EXPECT_EQ(all.substr(all.size() - 2), "\n\n");
 }
 
-} // namespace
+}} // namespace

@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace sigtest;
 
@@ -140,4 +140,4 @@ TEST_F(EmerBlock, AnInvalidPttIdIsSavedButNotWritten)
     EXPECT_TRUE(doc->PackCodeplug(image));
 }
 
-} // namespace
+}} // namespace

@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace sigtest;
 
@@ -221,4 +221,4 @@ TEST_F(SigCfgBlock, BitsWithoutAFieldComeBackAsRead)
     EXPECT_EQ(emerAfter, emer);
 }
 
-} // namespace
+}} // namespace

@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace sigtest;
 
@@ -165,4 +165,4 @@ TEST_F(SigCfgDb, ControlTiesFollowTheModel)
     }
 }
 
-} // namespace
+}} // namespace

@@ -7,7 +7,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace sigtest;
 using ::testing::HasSubstr;
@@ -96,4 +96,4 @@ TEST_F(SigCfgLoad, TheWholeCodeplugCheckSeesTheFilter)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-} // namespace
+}} // namespace

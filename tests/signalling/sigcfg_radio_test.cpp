@@ -11,7 +11,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace sigtest;
 
@@ -78,9 +78,9 @@ TEST_F(SigCfgRadio, AReadRadioWrittenBackChangesOnlyTheEditedNibble)
     EXPECT_EQ(EmerEntry(sim->Image()), expected);
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // An emergency without a revert personality while a personality cannot
 // transmit on Zuv: the write to the radio is refused and the radio keeps
@@ -104,4 +104,4 @@ TEST_F(SigCfgRadio, AWriteRefusesAnEmergencyWithoutRevert)
     EXPECT_EQ(sim->Image(), image);
 }
 
-} // namespace
+}} // namespace

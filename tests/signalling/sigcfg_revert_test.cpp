@@ -9,7 +9,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace sigtest;
 using ::testing::ElementsAre;
@@ -267,7 +267,6 @@ TEST_F(SigCfgRevert, EmergencyOffSwitchesTheEmergencyFieldsOff)
     EXPECT_TRUE(Applies(*doc, SIGCFG_EMER_STICKY_ALERT));
 }
 
-} // namespace
 
 // With no revert personality every personality must transmit on a Zuv
 // system and none may only receive; the lists name the systems "ZUV-n", so
@@ -300,3 +299,5 @@ TEST_F(SigCfgRevert, WithoutRevertPersonalityOnlyANonZuvTransmitterConflicts)
     ASSERT_TRUE(Choose(*doc, SIGCFG_EMER_RVT_PER, "Конвенциональн-1"));
     EXPECT_FALSE(doc->HasEmergencyRevertConflict());
 }
+
+}} // namespace

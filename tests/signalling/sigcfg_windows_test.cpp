@@ -16,7 +16,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::TabTitles;
 using uitest::PageOf;
@@ -202,4 +202,4 @@ TEST_F(SigCfgWindows, TheWindowRepresentation)
                                        9747, 9892, 9749, 9753, 9822, 9757, 9730));
 }
 
-} // namespace
+}} // namespace

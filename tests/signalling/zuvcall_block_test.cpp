@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace zuvtest;
 using ::testing::ElementsAre;
@@ -362,4 +362,4 @@ TEST_F(ZuvCallBlock, CodesThatNameNothingLoadAsReadAndAreReportedOnce)
     EXPECT_FALSE(uiIsFieldInvalid(CallField(*doc, 2, ZUVCALL_BASE_PER)));
 }
 
-} // namespace
+}} // namespace

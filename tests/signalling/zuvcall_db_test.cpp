@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace zuvtest;
 using ::testing::ElementsAre;
@@ -246,4 +246,4 @@ TEST_F(ZuvCallDb, LtrChoicesFollowTheModel)
     EXPECT_THAT(CallChoices(*doc, 1, ZUVCALL_BASE_PER_ALIAS), ElementsAre(""));
 }
 
-} // namespace
+}} // namespace

@@ -12,7 +12,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace zuvtest;
 
@@ -92,4 +92,4 @@ TEST_F(ZuvCallRadio, AReadRadioWrittenBackChangesOnlyTheEditedCall)
     EXPECT_EQ(CallEntries(sim->Image(), 21), expected);
 }
 
-} // namespace
+}} // namespace

@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace sigtest;
 using ::testing::ElementsAre;
@@ -114,4 +114,4 @@ TEST(ZuvCallSystemApplicable, FollowsTheModelAndTheSystems)
     EXPECT_FALSE(bZuvSysApplicable(Am_Constraint_Context::Untracked(), self).AsBool());
 }
 
-} // namespace
+}} // namespace

@@ -16,7 +16,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::TabTitles;
 using uitest::PageOf;
@@ -174,4 +174,4 @@ TEST_F(ZuvCallWindows, ATableRegisteredBeforeItsSheetIsRefused)
     EXPECT_EQ(QelGetWinIDMap().GetTableRep(ID_FUNC_ZUVCALL), nullptr);
 }
 
-} // namespace
+}} // namespace

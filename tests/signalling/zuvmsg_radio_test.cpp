@@ -13,7 +13,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace sigtest;
 
@@ -107,4 +107,4 @@ TEST_F(ZuvMsgRadio, AReadRadioWrittenBackChangesOnlyTheEditedText)
     EXPECT_EQ(BlockBytes(sim->Image(), CcgBlockID(4, 5)), statuses);
 }
 
-} // namespace
+}} // namespace

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace sigtest;
 using ::testing::HasSubstr;
@@ -548,4 +548,4 @@ INSTANTIATE_TEST_SUITE_P(ZuvMsgAndStatus, ZuvMsgTwin, ::testing::Bool(),
                              return info.param ? "Status" : "Message";
                          });
 
-} // namespace
+}} // namespace

@@ -16,7 +16,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::BindingOf;
 
@@ -255,4 +255,4 @@ INSTANTIATE_TEST_SUITE_P(ZuvMsgAndStatus, ZuvMsgWindows, ::testing::Bool(),
                              return info.param ? "Status" : "Message";
                          });
 
-} // namespace
+}} // namespace

@@ -13,7 +13,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace sigtest;
 
@@ -88,4 +88,4 @@ TEST_F(ZuvSysRadio, AReadRadioWrittenBackChangesOnlyTheEditedDuration)
     EXPECT_EQ(ZuvSysBlock(sim->Image()), expected);
 }
 
-} // namespace
+}} // namespace

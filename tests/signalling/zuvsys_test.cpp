@@ -10,7 +10,7 @@
 
 #include <map>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace sigtest;
 
@@ -135,9 +135,9 @@ TEST_F(ZuvSys, TheBlockOnBothEntrySizes)
     }
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // A file keeps a primary ID the radio does not accept; a radio write refuses
 // it, naming the system and the field.
@@ -192,9 +192,9 @@ TEST_F(ZuvSys, AStoredGroupIdBelowTheBaseLoadsInvalid)
     EXPECT_FALSE(Sys(*doc, 1).Get_Object(ZUVSYS_GROUP_ID).Get(SLOT_VALID).AsBool());
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // Codes past their list or range load as they are, are named once, and go
 // back to the file byte for byte.
@@ -237,4 +237,4 @@ TEST_F(ZuvSys, StoredCodesPastTheirListsLoadAsTheyAreAndAreReported)
     EXPECT_EQ(Bytes(bytes.end() - 25, bytes.end()), edited);
 }
 
-} // namespace
+}} // namespace

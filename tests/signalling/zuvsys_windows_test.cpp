@@ -16,7 +16,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::TabTitles;
 using uitest::PageOf;
@@ -252,4 +252,4 @@ TEST_F(ZuvSysWindows, ATableRegisteredBeforeItsSheetIsRefused)
     EXPECT_EQ(QelGetWinIDMap().GetTableRep(ID_FUNC_ZUVSYS), nullptr);
 }
 
-} // namespace
+}} // namespace

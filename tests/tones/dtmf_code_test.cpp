@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 enum : unsigned { CG_ID = 9042, CG_DIGIT = 9639, CG_NUM = 9556 };
 enum : Am_Slot_Key { DB_FIELD = 5605 };
@@ -138,4 +138,4 @@ TEST(DtmfCode, TimingsAndDialType)
         EXPECT_EQ(Pack(packDialTypeField, Text(text)).AsInt(), code) << text;
 }
 
-} // namespace
+}} // namespace

@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace pilvantest;
 
@@ -227,4 +227,4 @@ TEST(DtmfSetUp, AFullCallListFreezesTheCalls)
     }
 }
 
-} // namespace
+}} // namespace

@@ -15,7 +15,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace pilvantest;
 
@@ -656,4 +656,4 @@ TEST_F(Phone, TheCallStackIsAlwaysZero)
     }
 }
 
-} // namespace
+}} // namespace

@@ -19,7 +19,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace pilvantest;
 
@@ -298,4 +298,4 @@ TEST_F(PhoneWindows, RepresentationsFollowTheModelAndTheirOrder)
     }
 }
 
-} // namespace
+}} // namespace

@@ -2,7 +2,7 @@
 // in step, on the fields of a Pilvan system and of a Pilvan call.
 #include "tests/tones/pilvan_fixture.h"
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace pilvantest;
 
@@ -100,4 +100,4 @@ TEST_F(PilvanTonePairs, AFrequencyThatDoesNotApplyShowsTheOutsideCode)
     EXPECT_DOUBLE_EQ(Hz(freq), 100.0);
 }
 
-} // namespace
+}} // namespace

@@ -10,7 +10,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace pilvantest;
 
@@ -231,9 +231,9 @@ TEST(PilvanCallSetUp, AFullCallListFreezesTheCalls)
     }
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace pilvantest;
 
@@ -289,4 +289,4 @@ TEST_F(PilvanCall, BadStoredValuesLoadVisiblyWithOneReport)
     EXPECT_EQ(callAfter[2] & 0x0F, 5);
 }
 
-} // namespace
+}} // namespace

@@ -6,7 +6,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace pilvantest;
 
@@ -192,4 +192,4 @@ TEST_F(PilvanSys, ANewSystemPacksToItsGoldenBytes)
     }
 }
 
-} // namespace
+}} // namespace

@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace pilvantest;
 
@@ -133,4 +133,4 @@ TEST_F(StoredCodes, ABasePersonalityNotOfferedOpensAsNoneAndSavesBackAsRead)
     }
 }
 
-} // namespace
+}} // namespace

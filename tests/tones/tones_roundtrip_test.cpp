@@ -14,7 +14,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace pilvantest;
 
@@ -349,4 +349,4 @@ TEST_F(PhoneRoundTrip, AWriteAndAReadKeepEveryField)
     EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
 }
 
-} // namespace
+}} // namespace

@@ -16,7 +16,7 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using uitest::BindingOf;
 
@@ -259,4 +259,4 @@ TEST_F(TonesWindows, TheDtmfCallDialogAndTables)
     systems->DestroyWindow();
 }
 
-} // namespace
+}} // namespace

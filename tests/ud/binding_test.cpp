@@ -5,7 +5,7 @@
 
 using namespace udtest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class ObjPage : public CudNonRecPage {
 public:
@@ -284,4 +284,4 @@ TEST_F(NonRecPageTest, BindingLocksOutNotificationsAndHelpGoesToThePage)
     EXPECT_EQ(help.requests[0].context, 0x20000u + DLG_NONREC);
 }
 
-} // namespace
+}} // namespace

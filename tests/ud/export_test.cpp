@@ -4,7 +4,7 @@
 
 using namespace udtest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr UINT STR_PARENT = 9585;
 
@@ -62,4 +62,4 @@ TEST_F(ExportTest, NothingChosenIsReported)
     EXPECT_TRUE(records.empty());
 }
 
-} // namespace
+}} // namespace

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 Am_Object Locked(Am_Object field, unsigned key)
 {
@@ -35,4 +35,4 @@ TEST(LockedField, WritingWhatItHoldsIsNoRefusalAndAnythingElseIs)
     }
 }
 
-} // namespace
+}} // namespace

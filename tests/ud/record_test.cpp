@@ -4,7 +4,7 @@
 
 using namespace udtest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class RecPage : public CudRecPage {
 public:
@@ -200,4 +200,4 @@ TEST_F(RecordTest, RecordDialogBindsTheRecordItShows)
     dialog->DestroyWindow();
 }
 
-} // namespace
+}} // namespace

@@ -4,7 +4,7 @@
 
 using namespace udtest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr UINT WND_TABLE = 9010;
 
@@ -169,4 +169,4 @@ TEST_F(TableTest, UserHidesColumnsButNotThoseTheApplicationKeeps)
     EXPECT_TRUE(table->IsColumnHidden(1)); // hidden by the program stays hidden
 }
 
-} // namespace
+}} // namespace

@@ -6,7 +6,7 @@
 
 using namespace udtest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr UINT WND_TREE = 32840;
 constexpr UINT WND_RECS = 9030;
@@ -199,4 +199,4 @@ TEST_F(TreeTest, SeveralSelectedRecordsMoveTogether)
     EXPECT_EQ(RecordNames(), (Texts{"Запись 2", "Запись 3", "Запись 1"}));
 }
 
-} // namespace
+}} // namespace

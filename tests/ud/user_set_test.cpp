@@ -12,7 +12,7 @@
 
 #include <functional>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 Am_Object Bands(int index)
 {
@@ -68,4 +68,4 @@ TEST(UserSet, AFieldLoadedOutsideItsChoicesIsTheUsersOnceSet)
     EXPECT_FALSE(dbHoldsLoadedValue(field));
 }
 
-} // namespace
+}} // namespace

@@ -7,7 +7,7 @@
 
 using namespace udtest;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 constexpr UINT WND_RECORDS = 9020;
 constexpr UINT WND_OBJECT = 9021;
@@ -236,4 +236,4 @@ TEST_F(ViewsTest, TypedTextIsWrittenBeforeAMenuCommandRuns)
     EXPECT_EQ(view->GetCurRecord(), 2);
 }
 
-} // namespace
+}} // namespace

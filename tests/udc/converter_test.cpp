@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace fixture;
 
@@ -372,4 +372,4 @@ TEST_F(ConverterTest, AnImportThatWouldOverfillASetIsRefused)
     EXPECT_EQ(CDbRecSet(t.Part(PER)).GetNumberOfRecords(), 1);
 }
 
-} // namespace
+}} // namespace

@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class TempDir {
 public:
@@ -263,4 +263,4 @@ TEST(FileHandler, AFailedSaveLeavesNoHalfWrittenFile)
     EXPECT_EQ(entries, 1u);
 }
 
-} // namespace
+}} // namespace

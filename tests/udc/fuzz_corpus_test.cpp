@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 fs::path CorpusDir()
 {
@@ -51,4 +51,4 @@ TEST(FuzzCorpus, EveryCaseIsReadOrRefusedAsItsNameSays)
     EXPECT_GE(cases, 10);
 }
 
-} // namespace
+}} // namespace

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <functional>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace fixture;
 using Bytes = std::vector<uint8_t>;
@@ -275,4 +275,4 @@ TEST_F(KeepStored, ANewCodeplugPacksEveryBlock)
     EXPECT_TRUE(up.GetBlockInfo(kZoneAlias, info));
 }
 
-} // namespace
+}} // namespace

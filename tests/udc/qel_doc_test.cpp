@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace fixture;
 
@@ -249,4 +249,4 @@ TEST(QelDoc, ExportsChosenRecordsAndImportsThemAsNewOnes)
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
-} // namespace
+}} // namespace

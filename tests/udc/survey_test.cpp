@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 using namespace fixture;
 
@@ -112,4 +112,4 @@ TEST_F(Survey, AMissingPartIsPassedOver)
     EXPECT_FALSE(Marked(root.Get_Part(CFG).Get_Object(CFG_LIST)));
 }
 
-} // namespace
+}} // namespace

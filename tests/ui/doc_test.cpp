@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class DbDoc : public CUiDoc {
 public:
@@ -113,4 +113,4 @@ TEST(CustomSave, SaveToAnExistingFileAsksNothingAndAFailureKeepsTheDocumentModif
     EXPECT_EQ(dialogs.requests.size(), 1u);
 }
 
-} // namespace
+}} // namespace

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(Masks, CharactersLetThrough)
 {
@@ -211,4 +211,4 @@ TEST(MaskedEdit, TypingAndPastingOverTheSelection)
     host.DestroyWindow();
 }
 
-} // namespace
+}} // namespace

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 const char* const kKeys[] = {"TX_BO_RX", "TX_FREQ_OFF", "TX_BO_RX_NEMRA_RUVIO", "TX_BO_RX_SIG_SYS", "ENTER_CHN_NUMBER"};
 const char* const kDefaults[] = {"FALSE", "0.0", "FALSE", "FALSE", "FALSE"};
@@ -141,4 +141,4 @@ TEST_F(OptionsTest, TableLayoutsAreKeptOnlyWhenSwitchedOn)
     EXPECT_EQ(layout, "80:0,60:1");
 }
 
-} // namespace
+}} // namespace

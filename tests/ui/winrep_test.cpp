@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class WinRepTest : public ::testing::Test {
 protected:
@@ -191,4 +191,4 @@ TEST(WinRepDocuments, EachDocumentHasItsOwnMap)
     uiSetCurrentWinIDMap(nullptr);
 }
 
-} // namespace
+}} // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // The build compiles every literal to Windows-1251.
 TEST(Charset, RussianLiteralsAreWindows1251)
@@ -51,4 +51,4 @@ TEST(Codepage, UnmappableAndMalformedBecomeQuestionMarks)
     EXPECT_EQ(win::Cp1251ToUtf8("\x98"), u8"\uFFFD");
 }
 
-} // namespace
+}} // namespace

@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 class FileReadTest : public ::testing::Test {
 protected:
@@ -64,4 +64,4 @@ TEST_F(FileReadTest, AFileLargerThanTheLimitIsNotRead)
     EXPECT_EQ(bytes.size(), 101u);
 }
 
-} // namespace
+}} // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(MessageBoxes, RecorderKeepsEveryBoxAndAnswersFromItsScript)
 {
@@ -45,9 +45,9 @@ TEST(MessageBoxes, RecorderStepsAsideWhenItGoes)
     EXPECT_NE(lines[0].find("снаружи"), std::string::npos);
 }
 
-} // namespace
+}} // namespace
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(GatheredNotices, NoticesWaitQuestionsAreAskedAndTheServiceComesBack)
 {
@@ -95,4 +95,4 @@ TEST(GatheredNotices, OneBoxSaysThemAllWithTheStrongestIcon)
     }
 }
 
-} // namespace
+}} // namespace

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // Ten characters to a line (500 units at 50 each), 100 units a line.
 const RECT kTextRect{100, 100, 600, 100000};
@@ -118,4 +118,4 @@ TEST(PrintTest, WithoutADisplayThereIsNoPrinter)
     EXPECT_FALSE(win::Printing().PrintSetup(nullptr));
 }
 
-} // namespace
+}} // namespace

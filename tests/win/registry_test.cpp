@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 std::string ReadFile(const fs::path& p)
 {
@@ -342,4 +342,4 @@ TEST(RegistryStore, TheSystemFolderCanBeChosenByEnvironment)
     setenv("HOME", home.c_str(), 1);
 }
 
-} // namespace
+}} // namespace

@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 TEST(FileDialogs, FiltersSplitAsWindowsWritesThem)
 {
@@ -154,4 +154,4 @@ TEST(CLocale, NumbersUseAPointWhateverTheLocale)
     if (!russian) GTEST_LOG_(INFO) << "ru_RU.UTF-8 is not installed; checked in the C locale only";
 }
 
-} // namespace
+}} // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace { namespace TAVIK_TEST_FILE {
 
 // Records what a dialog's procedure is told: "command id code", "notify id code".
 std::vector<std::string> g_events;
@@ -506,4 +506,4 @@ TEST_F(WindowTest, HelpRequestsClimbToTheParent)
     EXPECT_EQ(ChildWindowFromPoint(d, outside), nullptr);
 }
 
-} // namespace
+}} // namespace
