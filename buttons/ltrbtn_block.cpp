@@ -5,6 +5,7 @@
 #include "buttons/btn_block.h"
 
 #include "buttons/buttons.h"
+#include "platform/udc/udc_xchg.h"
 
 namespace {
 
@@ -31,6 +32,14 @@ TAVIK_UNPACK_FN(unpackLtrFrontBtn3ShortButtons) { return UnpackLtr(entry, xform)
 TAVIK_UNPACK_FN(unpackLtrFrontBtn3LongButtons) { return UnpackLtr(entry, xform); }
 
 TAVIK_PACK_FN(packLtrButtons) { return PackBtnPress(LTRBTN_OBJ, xform, first, true); }
+
+namespace {
+// A JX press is written as its field holds it whether or not it applies.
+const bool g_ltrPackDeclared = [] {
+    udcDeclareValuePack(packLtrButtons);
+    return true;
+}();
+} // namespace
 
 namespace {
 

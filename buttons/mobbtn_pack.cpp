@@ -9,6 +9,7 @@
 #include "common/doc_state.h"
 #include "identity/model_caps.h"
 #include "platform/mfc/mfc_app.h"
+#include "platform/udc/udc_xchg.h"
 #include "platform/ui/ui_doc.h"
 #include "platform/win/msgbox.h"
 
@@ -153,6 +154,16 @@ TAVIK_PACK_FN(PackLSP1FctButton) { return PackLSP(1, xform, first); }
 TAVIK_PACK_FN(PackLSP2FctButton) { return PackLSP(2, xform, first); }
 TAVIK_PACK_FN(PackLSP3FctButton) { return PackLSP(3, xform, first); }
 TAVIK_PACK_FN(PackLSP4FctButton) { return PackLSP(4, xform, first); }
+
+namespace {
+// A press's code follows its field whether or not the press applies, so a
+// code the model does not offer stays as read until the user assigns one.
+const bool g_pressPacksDeclared = [] {
+    for (CudcPackFn pack : {PackFctButton, PackLSP1FctButton, PackLSP2FctButton, PackLSP3FctButton, PackLSP4FctButton})
+        udcDeclareValuePack(pack);
+    return true;
+}();
+} // namespace
 
 void RebuildBtnFcnList(int mode, int press, const Am_Object& parent, int kind, Am_Slot_Key slot)
 {

@@ -4,6 +4,7 @@
 #include "common/custom_range.h"
 #include "common/db_utils.h"
 #include "identity/model_caps.h"
+#include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
 
 namespace {
@@ -272,6 +273,17 @@ TAVIK_PACK_FN(PackStringForRussianSupportAlias) { return PackAlias(xform, first,
 TAVIK_UNPACK_FN(UnpackStringForRussianSupportAlias) { return UnpackAlias(entry, xform, AliasLimit()); }
 TAVIK_PACK_FN(PackAuxOnOffMsgForRussian) { return PackAlias(xform, first, kAuxMessageLength); }
 TAVIK_UNPACK_FN(UnpackAuxOnOffMsgForRussian) { return UnpackAlias(entry, xform, kAuxMessageLength); }
+
+namespace {
+// Both write the text the field holds whether or not it applies (a radio
+// without a display still keeps its aliases), so a text the user did not
+// change keeps its stored bytes, those after a zero included.
+const bool g_aliasPacksDeclared = [] {
+    udcDeclareValuePack(PackStringForRussianSupportAlias);
+    udcDeclareValuePack(PackAuxOnOffMsgForRussian);
+    return true;
+}();
+} // namespace
 
 // ---- Record-set routines
 

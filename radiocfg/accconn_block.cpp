@@ -4,6 +4,7 @@
 #include "radiocfg/block_rows.h"
 
 #include "common/doc_state.h"
+#include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
 
 #include <iterator>
@@ -103,6 +104,15 @@ TAVIK_UNPACK_FN(UnpackExtAlarmCfg)
     const int automatic = GetCgFieldValueChecked(2525, entry);
     return Values({permanent ? 1 : automatic ? 2 : 3});
 }
+
+namespace {
+// The alarm's two bits follow its list whether or not it applies; both bits
+// set, which the list cannot show, stay as read until the user picks an item.
+const bool g_alarmPackDeclared = [] {
+    udcDeclareValuePack(packExtAlarmCfg);
+    return true;
+}();
+} // namespace
 
 TAVIK_PACK_FN(packPinFunc)
 {

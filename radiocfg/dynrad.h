@@ -46,6 +46,5 @@ TAVIK_UNPACK_FN(unpackLangSet);
 
 extern const char* const kDisableAlertsPackFailText;
 extern const char* const kLangSetPackFailText;
-extern const char* const kLangSetUnknownCodeText;
 
 void RegisterDynRadStrings();

@@ -12,8 +12,6 @@
 const char* const kDisableAlertsPackFailText =
     "Ошибка упаковки поля Выкл. оповещений в блоке DynRad. Упаковка отменена.";
 const char* const kLangSetPackFailText = "Ошибка упаковки поля Выбор языка в блоке DynRad. Упаковка отменена.";
-const char* const kLangSetUnknownCodeText =
-    "Язык, записанный в блоке параметров, не поддерживается этой моделью радиостанции. Выбран язык \"Английский\".";
 
 namespace {
 
@@ -90,24 +88,25 @@ TAVIK_UNPACK_FN(unpackDisableAlerts)
 
 TAVIK_PACK_FN(packLangSet)
 {
-    const std::string text = PackField(xform, first).Get(SLOT_VALUE).AsString();
+    const Am_Object field = PackField(xform, first);
+    const std::string text = field.Get(SLOT_VALUE).AsString();
     for (std::size_t i = 0; i < std::size(kLanguages); ++i)
         if (text == kLanguages[i])
             return Values({Am_Value(static_cast<int>(i))});
+    // A code read that the model's list has no item for is kept as read,
+    // its index one past the code, until the user picks a language.
+    if (CDbListInfo::Is(field)) {
+        const int index = CDbListInfo(field).GetIndex();
+        if (index > CDbListInfo(field).GetCount())
+            return Values({Am_Value(index - 1)});
+    }
     win::MessageBox(kLangSetPackFailText, {}, MB_OK);
     return Am_Value_List();
 }
 
-TAVIK_UNPACK_FN(unpackLangSet)
-{
-    const int code = GetCgFieldValueChecked(entry, xform);
-    const int count = CurrentModelCaps().russianSupport ? 5 : 4;
-    if (code < 0 || code >= count) {
-        win::MessageBox(kLangSetUnknownCodeText, {}, MB_OK | MB_ICONWARNING);
-        return Values({Am_Value(1)});
-    }
-    return Values({Am_Value(code + 1)});
-}
+// A code the model's list lacks is kept as read: the field reads invalid and
+// the load report names it.
+TAVIK_UNPACK_FN(unpackLangSet) { return Values({Am_Value(GetCgFieldValueChecked(entry, xform) + 1)}); }
 
 CcgBlockLayout* BuildDynRadBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
 {

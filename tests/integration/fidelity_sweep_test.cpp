@@ -252,6 +252,8 @@ const char* const kRunTimeState =
     "the radio's run-time state (scan, monitor and lock state, lock and last zone and channel, clock status) is "
     "written as 0 on every write, so that a write resets it";
 const char* const kZeroWhileNotApplicable = "the pack writes 0 while the field does not apply";
+const char* const kFrontWithoutKeypad =
+    "a conventional front button is written as 0 (not assigned) on a radio without a keypad, where it does not apply";
 const char* const kOffWhileNotApplicable = "a pointer is written as 255 (off) while it does not apply";
 
 const std::vector<Normalisation>& NormalisationTable()
@@ -297,6 +299,12 @@ const std::vector<Normalisation>& NormalisationTable()
         {{}, 9111, false, 0, kZeroWhileNotApplicable},
         {{}, 9190, false, 0, "side button 3 is written as 0 (not assigned) on a radio with AOBA, where it does not apply"},
         {{}, 9191, false, 0, "side button 3 is written as 0 (not assigned) on a radio with AOBA, where it does not apply"},
+        {CcgBlockID(2, 3), 9280, false, 0, kFrontWithoutKeypad},
+        {CcgBlockID(2, 3), 9091, false, 0, kFrontWithoutKeypad},
+        {CcgBlockID(2, 3), 9281, false, 0, kFrontWithoutKeypad},
+        {CcgBlockID(2, 3), 9101, false, 0, kFrontWithoutKeypad},
+        {CcgBlockID(2, 3), 9184, false, 0, kFrontWithoutKeypad},
+        {CcgBlockID(2, 3), 9102, false, 0, kFrontWithoutKeypad},
         {CcgBlockID(2, 4), 0, false, 0, "a menu switch is written as 0 while the model does not offer it"},
         {{}, 9027, false, 255, kOffWhileNotApplicable},
         {{}, 9315, false, 255, kOffWhileNotApplicable},

@@ -196,16 +196,20 @@ TEST_F(DynRadPack, AlertsLanguageAndPassword)
     EXPECT_EQ(RunUnpack(unpackLangSet, russian, {9390}, DYNRAD_LANGUAGE)->Get_First().AsInt(), 5);
     EXPECT_TRUE(boxes.shown.empty());
     // A language the list does not know is refused; a code without an item
-    // reads as the first item, with a message.
+    // reads as its own index past the list, without a box (the load report
+    // names it), and packs back as that code.
     Of(DYNRAD_OBJ, DYNRAD_LANGUAGE).Set(SLOT_VALUE, Am_Value("Немецкий"));
     EXPECT_FALSE(RunPack(packLangSet, dynrad, DYNRAD_LANGUAGE));
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kLangSetPackFailText});
     boxes.shown.clear();
     const TestEntry unknown({{9390, 0, 7, 4}}, std::string(1, char(9 << 4)));
-    EXPECT_EQ(RunUnpack(unpackLangSet, unknown, {9390}, DYNRAD_LANGUAGE)->Get_First().AsInt(), 1);
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kLangSetUnknownCodeText});
+    EXPECT_EQ(RunUnpack(unpackLangSet, unknown, {9390}, DYNRAD_LANGUAGE)->Get_First().AsInt(), 10);
     BuildAll(Model{});   // without Russian support code 4 has no item
-    EXPECT_EQ(RunUnpack(unpackLangSet, russian, {9390}, DYNRAD_LANGUAGE)->Get_First().AsInt(), 1);
+    EXPECT_EQ(RunUnpack(unpackLangSet, russian, {9390}, DYNRAD_LANGUAGE)->Get_First().AsInt(), 5);
+    EXPECT_TRUE(boxes.shown.empty());
+    Of(DYNRAD_OBJ, DYNRAD_LANGUAGE).Set(SLOT_LIST_INDEX, 10);
+    EXPECT_EQ(RunPack(packLangSet, dynrad, DYNRAD_LANGUAGE)->Get_First().AsInt(), 9);
+    EXPECT_TRUE(boxes.shown.empty());
 
     // The power-on password: 0 .. 9999; its switch applies only on portables
     // with a display and a numeric keypad.
