@@ -149,10 +149,11 @@ std::string Report(std::initializer_list<std::string> lines)
 const std::string kJxCnvEntry = Raw({4, 62, 0, 5, 6, 13, 14, 19, 11, 0, 0, 46, 0, 0, 0});
 const std::string kJxLtrEntry = Raw({4, 53, 11, 19, 6, 53, 10, 25, 24, 0, 11, 24, 0, 72, 53});
 // What comes back: every press as it was, those that show another function
-// too, but for the front presses that do not apply without a keypad, which
-// are written as 0.
+// too, but for the conventional front presses that do not apply without a
+// keypad, which are written as 0. A JX press is written as its field holds
+// it, applying or not, so its code that names no function stays as read.
 const std::string kJxCnvSaved = Raw({4, 62, 0, 5, 6, 13, 14, 19, 11, 0, 0, 0, 0, 0, 0});
-const std::string kJxLtrSaved = Raw({4, 53, 11, 19, 6, 53, 10, 25, 24, 0, 11, 24, 0, 0, 53});
+const std::string kJxLtrSaved = Raw({4, 53, 11, 19, 6, 53, 10, 25, 24, 0, 11, 24, 0, 72, 53});
 const Shown kJxShown[] = {
     {4401, "Выбор канала (непрерывн.)"},
     {4402, "Индикатор аккумулятора"},   // "Кнопка AutoKey для баз. канала" is not offered
@@ -280,7 +281,8 @@ TEST_F(CnvBtnBlock, AnOpenedCodeplugShowsTheRadiosFunctionsAndSavesThemBack)
     EXPECT_EQ(Entry(saved, kLtrBlock), kJxLtrSaved);
     EXPECT_THAT(boxes.Texts(), IsEmpty());
 
-    // The front presses now hold 0, which they show; the others are as before.
+    // The conventional front presses now hold 0, which they show; the
+    // others are as before.
     CTavikDoc again;
     ASSERT_TRUE(again.OnOpenDocument(folder.File("saved.cpg").c_str()));
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Report(
@@ -288,7 +290,8 @@ TEST_F(CnvBtnBlock, AnOpenedCodeplugShowsTheRadiosFunctionsAndSavesThemBack)
                                   Line(kCnv, "Боковая кнопка 3 - коротк. нажатие", "Не назначено"),
                                   Line(kLtr, "Боковая кнопка 1 - длит. нажатие", "Не назначено"),
                                   Line(kLtr, "Боковая кнопка 2 - коротк. нажатие", "Сканирование вкл./выкл."),
-                                  Line(kLtr, "Боковая кнопка 3 - коротк. нажатие", "Не назначено")})});
+                                  Line(kLtr, "Боковая кнопка 3 - коротк. нажатие", "Не назначено"),
+                                  Line(kLtr, "Передн. кнопка 3 - коротк. нажатие", "Не назначено")})});
     ExpectShown(again, std::begin(kJxShown), std::end(kJxShown));
     const Bytes twice = Saved(again, "twice.cpg");
     EXPECT_EQ(Entry(twice, kCnvBlock), kJxCnvSaved);

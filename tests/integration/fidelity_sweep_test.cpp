@@ -316,6 +316,7 @@ const std::vector<Normalisation>& NormalisationTable()
          "the Zuv power-up status is written as 0 while Zuv status encoding is off (packZeroForNonApplBool)"},
         {CcgBlockID(6, 0), 9306, false, 1,
          "the reverse burst / turn-off code bit of a carrier-squelch transmit is written as 1"},
+        {CcgBlockID(4, 1), 9176, false, 0xFFFF, "the ID of a Zuv all call is written as FFFF"},
         {CcgBlockID(5, 0), 9334, false, 0,
          "the option-board switch of a JX personality is written as 0 while it does not apply"},
     };
@@ -1188,6 +1189,13 @@ TEST_F(FidelitySweep, CodesThePackCannotMakeGoBackAsRead)
         {"a call-list entry of a reserved signalling type", 1, CcgBlockID(4, 0), 0, 0x40},
         {"a Zuv call's name that starts with a zero", kSlicePreset, CcgBlockID(4, 1), 7, 0x00},
         {"a Pilvan call's name with a zero inside", kSlicePreset, CcgBlockID(4, 2), 9, 0x00},
+        // Packs that write what the field holds whether or not it applies.
+        {"a Zuv call's alias with a zero inside, on a portable without a display", 5, CcgBlockID(4, 1), 8, 0x00},
+        {"an auxiliary-control message with a zero inside", 13, CcgBlockID(3, 0), 19, 0x00},
+        {"an alarm with both its bits set", 13, CcgBlockID(2, 7), 4, 0xFF},
+        {"a mobile press with a function the model does not offer", 7, CcgBlockID(2, 3), 16, 0x01},
+        {"a JX front press of a portable without a keypad", 16, CcgBlockID(2, 2), 13, 0xFF},
+        {"a language code the model's list lacks", 13, CcgBlockID(1, 4), 6, 0xF0},
     };
     const doctest::TempFolder folder;
     std::map<std::size_t, std::unique_ptr<PresetImage>> made;

@@ -208,7 +208,9 @@ TEST_F(DynRadPack, AlertsLanguageAndPassword)
     EXPECT_EQ(RunUnpack(unpackLangSet, russian, {9390}, DYNRAD_LANGUAGE)->Get_First().AsInt(), 5);
     EXPECT_TRUE(boxes.shown.empty());
     Of(DYNRAD_OBJ, DYNRAD_LANGUAGE).Set(SLOT_LIST_INDEX, 10);
-    EXPECT_EQ(RunPack(packLangSet, dynrad, DYNRAD_LANGUAGE)->Get_First().AsInt(), 9);
+    const auto kept = RunPack(packLangSet, root.Get_Part(DYNRAD_OBJ), DYNRAD_LANGUAGE);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Get_First().AsInt(), 9);
     EXPECT_TRUE(boxes.shown.empty());
 
     // The power-on password: 0 .. 9999; its switch applies only on portables
