@@ -35,10 +35,7 @@ TAVIK_PACK_FN(packLtrButtons) { return PackBtnPress(LTRBTN_OBJ, xform, first, tr
 
 namespace {
 // A JX press is written as its field holds it whether or not it applies.
-const bool g_ltrPackDeclared = [] {
-    udcDeclareValuePack(packLtrButtons);
-    return true;
-}();
+const udcValuePacks kLtrPack{packLtrButtons};
 } // namespace
 
 namespace {

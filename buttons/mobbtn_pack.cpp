@@ -158,11 +158,8 @@ TAVIK_PACK_FN(PackLSP4FctButton) { return PackLSP(4, xform, first); }
 namespace {
 // A press's code follows its field whether or not the press applies, so a
 // code the model does not offer stays as read until the user assigns one.
-const bool g_pressPacksDeclared = [] {
-    for (CudcPackFn pack : {PackFctButton, PackLSP1FctButton, PackLSP2FctButton, PackLSP3FctButton, PackLSP4FctButton})
-        udcDeclareValuePack(pack);
-    return true;
-}();
+const udcValuePacks kPressPacks{PackFctButton, PackLSP1FctButton, PackLSP2FctButton, PackLSP3FctButton,
+                                PackLSP4FctButton};
 } // namespace
 
 void RebuildBtnFcnList(int mode, int press, const Am_Object& parent, int kind, Am_Slot_Key slot)

@@ -233,10 +233,7 @@ TAVIK_PACK_FN(PackListToIndex)
 
 namespace {
 // It stores the entry chosen: a field registered with it requires a choice.
-const bool g_choicePackDeclared = [] {
-    udcDeclareChoicePack(PackListToIndex);
-    return true;
-}();
+const udcChoicePacks kChoicePacks{PackListToIndex};
 } // namespace
 
 TAVIK_PACK_FN(PackZeroForListInfoIfNonapplicable)
@@ -287,13 +284,9 @@ TAVIK_PACK_FN(AlwaysPackOne) { return One(Am_Value(1)); }
 
 namespace {
 // Both write what the radio must find whatever was read.
-const bool g_constantPacksDeclared = [] {
-    udcDeclareConstantPack(AlwaysPackZero);
-    udcDeclareConstantPack(AlwaysPackOne);
-    // A child record's list code is its index whether or not it applies.
-    udcDeclareValuePack(packChildRecCgValFromIndex);
-    return true;
-}();
+const udcConstantPacks kConstantPacks{AlwaysPackZero, AlwaysPackOne};
+// A child record's list code is its index whether or not it applies.
+const udcValuePacks kValuePacks{packChildRecCgValFromIndex};
 } // namespace
 
 // ---- Scaling by the parameter

@@ -278,11 +278,7 @@ namespace {
 // Both write the text the field holds whether or not it applies (a radio
 // without a display still keeps its aliases), so a text the user did not
 // change keeps its stored bytes, those after a zero included.
-const bool g_aliasPacksDeclared = [] {
-    udcDeclareValuePack(PackStringForRussianSupportAlias);
-    udcDeclareValuePack(PackAuxOnOffMsgForRussian);
-    return true;
-}();
+const udcValuePacks kAliasPacks{PackStringForRussianSupportAlias, PackAuxOnOffMsgForRussian};
 } // namespace
 
 // ---- Record-set routines

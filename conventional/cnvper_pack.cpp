@@ -93,11 +93,7 @@ TAVIK_UNPACK_FN(unpackChanBwSel)
 namespace {
 // Both write what the field holds whether or not it applies (on a JX site,
 // a repeater's lists apply only while it is assigned).
-const bool g_valuePacksDeclared = [] {
-    udcDeclareValuePack(packExpansionType);
-    udcDeclareValuePack(packChanBwSel);
-    return true;
-}();
+const udcValuePacks kValuePacks{packExpansionType, packChanBwSel};
 } // namespace
 
 // ---- The conventional personality's own conversions

@@ -108,10 +108,7 @@ TAVIK_UNPACK_FN(UnpackExtAlarmCfg)
 namespace {
 // The alarm's two bits follow its list whether or not it applies; both bits
 // set, which the list cannot show, stay as read until the user picks an item.
-const bool g_alarmPackDeclared = [] {
-    udcDeclareValuePack(packExtAlarmCfg);
-    return true;
-}();
+const udcValuePacks kAlarmPack{packExtAlarmCfg};
 } // namespace
 
 TAVIK_PACK_FN(packPinFunc)

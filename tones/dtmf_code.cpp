@@ -163,10 +163,6 @@ TAVIK_PACK_FN(packDialTypeField)
 namespace {
 // None of them looks at whether its field applies: a field read with a code
 // they cannot make keeps it while it does not apply, as while it does.
-const bool g_valuePacksDeclared = [] {
-    for (CudcPackFn pack : {packDtmfPrimaryID, PackAckDigit, PackAckType, packDtmfTxTone, packDtmfResetDur,
-                            packDialTypeField})
-        udcDeclareValuePack(pack);
-    return true;
-}();
+const udcValuePacks kValuePacks{packDtmfPrimaryID, PackAckDigit,     PackAckType,
+                                packDtmfTxTone,    packDtmfResetDur, packDialTypeField};
 } // namespace

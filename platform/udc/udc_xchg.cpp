@@ -588,6 +588,22 @@ bool udcIsValuePack(CudcPackFn pack) { return IsDeclaredPack(PackKind::Value, pa
 void udcDeclareChoicePack(CudcPackFn pack) { DeclarePack(PackKind::Choice, pack); }
 bool udcIsChoicePack(CudcPackFn pack) { return IsDeclaredPack(PackKind::Choice, pack); }
 
+udcConstantPacks::udcConstantPacks(std::initializer_list<CudcPackFn> packs)
+{
+    for (CudcPackFn pack : packs)
+        udcDeclareConstantPack(pack);
+}
+udcValuePacks::udcValuePacks(std::initializer_list<CudcPackFn> packs)
+{
+    for (CudcPackFn pack : packs)
+        udcDeclareValuePack(pack);
+}
+udcChoicePacks::udcChoicePacks(std::initializer_list<CudcPackFn> packs)
+{
+    for (CudcPackFn pack : packs)
+        udcDeclareChoicePack(pack);
+}
+
 void CudcDbToCg::KeepStoredBits(uint8_t* entry, const std::string& raw, const std::string& loaded) const
 {
     KeepStoredFieldBits(m_layout, entry, raw, loaded, {});

@@ -22,6 +22,7 @@
 #include "platform/db/db.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -112,6 +113,18 @@ bool udcIsValuePack(CudcPackFn pack);
 // (SLOT_CHOICE_REQUIRED, set by CudcXchgSurvey::Run).
 void udcDeclareChoicePack(CudcPackFn pack);
 bool udcIsChoicePack(CudcPackFn pack);
+
+// Declares packs where they are defined: an object of one of these at
+// namespace scope makes the declarations as the program starts.
+struct udcConstantPacks {
+    udcConstantPacks(std::initializer_list<CudcPackFn> packs);
+};
+struct udcValuePacks {
+    udcValuePacks(std::initializer_list<CudcPackFn> packs);
+};
+struct udcChoicePacks {
+    udcChoicePacks(std::initializer_list<CudcPackFn> packs);
+};
 
 // One registration.
 class cgDbXchgTransform {
