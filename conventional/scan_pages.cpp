@@ -54,9 +54,9 @@ void SetScanColumnWidths(CUiTblControlDlg* grid, const std::vector<int>& minimum
     }
 }
 
-const std::vector<ScanControl>& GetScanPageControls(UINT dialogId)
+const std::vector<UdFieldControl>& GetScanPageControls(UINT dialogId)
 {
-    static const std::map<UINT, std::vector<ScanControl>> controls = {
+    static const std::map<UINT, std::vector<UdFieldControl>> controls = {
         {IDD_SCAN_GEN,
          {{6044, SCAN_EKTO_TYPE, false},
           {6065, SCAN_PRIORITY1, false},
@@ -73,7 +73,7 @@ const std::vector<ScanControl>& GetScanPageControls(UINT dialogId)
         {IDD_SCAN_ADV,
          {{6035, SCAN_SIG_TYPE, false}, {6052, SCAN_SIG_WAIT, true}, {6054, SCAN_ACTIVITY_SEARCH, true}}},
     };
-    static const std::vector<ScanControl> none;
+    static const std::vector<UdFieldControl> none;
     auto it = controls.find(dialogId);
     return it == controls.end() ? none : it->second;
 }
@@ -91,7 +91,7 @@ void CScanRecPage::DoDataExchange(CDataExchange* dx) { CudRecPage::DoDataExchang
 BOOL CScanRecPage::ConnectDB(int recNum, const CDbParentArray& parents)
 {
     const CDbObjAccessPtr access = GetRecordAccess(SCAN_RECSET, recNum, parents);
-    for (const ScanControl& c : GetScanPageControls(m_nIDTemplate)) {
+    for (const UdFieldControl& c : GetScanPageControls(m_nIDTemplate)) {
         ConnectCtrl(static_cast<int>(c.ctrlId), c.fieldKey, access, nullptr,
                     c.rangeEdit ? WM_XCHG_CONNECT_RANGE : WM_XCHG_CONNECT);
         if (c.rangeEdit)

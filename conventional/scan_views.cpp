@@ -35,7 +35,7 @@ BOOL CScanTblDlg::OnInitDialog()
 BOOL CScanTblDlg::ConnectDB(int row, const CDbParentArray& parents)
 {
     const CDbObjAccessPtr access = GetRowAccess(SCAN_RECSET, row, parents);
-    for (const ScanColumn& c : GetScanTableColumns())
+    for (const UiFieldColumn& c : GetScanTableColumns())
         ConnectColumn(c.column, row, c.fieldKey, access);
     return 1;
 }

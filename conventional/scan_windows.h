@@ -32,12 +32,10 @@ constexpr UINT kScanMembersHelpTopic = 137109;
 
 // One control of a record page and the field of the scan list it shows, in
 // binding order; range edits take digits only.
-using ScanControl = UdFieldControl;
-const std::vector<ScanControl>& GetScanPageControls(UINT dialogId);
+const std::vector<UdFieldControl>& GetScanPageControls(UINT dialogId);
 
 // A column of the scan-list table and its field.
-using ScanColumn = UiFieldColumn;
-const std::vector<ScanColumn>& GetScanTableColumns();
+const std::vector<UiFieldColumn>& GetScanTableColumns();
 
 void RegisterScanWindowResources();
 

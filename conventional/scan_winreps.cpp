@@ -19,9 +19,9 @@ using Ctrl = CUiCtrlRep::CTRLTYPE;
 
 } // namespace
 
-const std::vector<ScanColumn>& GetScanTableColumns()
+const std::vector<UiFieldColumn>& GetScanTableColumns()
 {
-    static const std::vector<ScanColumn> columns = {
+    static const std::vector<UiFieldColumn> columns = {
         {1, 9525, UI_COL_CHECKBOX, 0, SCAN_PRIORITY1},
         {2, 9526, UI_COL_CHECKBOX, 0, SCAN_PRIORITY2},
         {3, 9528, UI_COL_GENERAL, 0, SCAN_PRIORITY_INTERVAL},

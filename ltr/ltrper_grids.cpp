@@ -63,7 +63,7 @@ BOOL CLTRPerGrpTblPgDlg::OnInitDialog()
 BOOL CLTRPerGrpTblPgDlg::ConnectDbColumns(int recNum, const CDbParentArray& parents)
 {
     const bool ids = m_nPageId == IDD_LTRPER_GRP_ID;
-    const std::vector<LtrPerColumn>& columns = ids ? GetLTRPerGroupIdColumns() : GetLTRPerGroupOptionColumns();
+    const std::vector<UiFieldColumn>& columns = ids ? GetLTRPerGroupIdColumns() : GetLTRPerGroupOptionColumns();
     m_nTblPartKey = LTRPER_GROUP_RECSET;
     CDbParentArray chain = copyArray(parents);
     chain.push_back(recNum);
@@ -83,7 +83,7 @@ BOOL CLTRPerGrpTblPgDlg::ConnectDbColumns(int recNum, const CDbParentArray& pare
             group = std::make_shared<CDbRecordAccess>(path, row, chain);
             AddObjAccess(LTRPER_GROUP_RECSET, group);
         }
-        for (const LtrPerColumn& c : columns) {
+        for (const UiFieldColumn& c : columns) {
             ConnectDbField(c.column, row, OprtnType(), ColumnFieldAccess(c.column, c.fieldKey, group));
             if (ids)
                 if (CUiEditMask* mask = NewIdMask(c.column))

@@ -11,9 +11,9 @@
 IMPLEMENT_DYNAMIC(CLTRPerRecPage, CudRecPage)
 IMPLEMENT_DYNAMIC(CLTRPerSiteAccessPage, CLTRPerRecPage)
 
-const std::vector<LtrPerControl>& GetLTRPerPageControls(UINT dialogId)
+const std::vector<UdFieldControl>& GetLTRPerPageControls(UINT dialogId)
 {
-    static const std::map<UINT, std::vector<LtrPerControl>> controls = {
+    static const std::map<UINT, std::vector<UdFieldControl>> controls = {
         {IDD_LTRPER_SITE,
          {{IDC_LTRPER_SITE, LTRPER_SITE, false},
           {4500, LTRPER_HOME_RPTR, false},
@@ -37,7 +37,7 @@ const std::vector<LtrPerControl>& GetLTRPerPageControls(UINT dialogId)
           {9881, LTRPER_DATA_CHAN_ALIAS, false},
           {9883, LTRPER_DATA_CHAN, false}}},
     };
-    static const std::vector<LtrPerControl> none;
+    static const std::vector<UdFieldControl> none;
     auto it = controls.find(dialogId);
     return it == controls.end() ? none : it->second;
 }
@@ -54,7 +54,7 @@ BOOL CLTRPerRecPage::ConnectDB(int recNum, const CDbParentArray& parents)
     if (m_nIDTemplate == IDD_LTRPER_DATA && CurrentModelCaps().portable != 0)
         return TRUE;
     const CDbObjAccessPtr access = GetRecordAccess(LTRPER_RECSET, recNum, parents);
-    for (const LtrPerControl& c : GetLTRPerPageControls(m_nIDTemplate))
+    for (const UdFieldControl& c : GetLTRPerPageControls(m_nIDTemplate))
         ConnectCtrl(static_cast<int>(c.ctrlId), c.fieldKey, access, nullptr,
                     c.rangeEdit ? WM_XCHG_CONNECT_RANGE : WM_XCHG_CONNECT);
     return TRUE;

@@ -50,7 +50,7 @@ BOOL CLTRPerTblDlg::OnInitDialog()
 BOOL CLTRPerTblDlg::ConnectDB(int row, const CDbParentArray& parents)
 {
     const CDbObjAccessPtr access = GetRowAccess(LTRPER_RECSET, row, parents);
-    for (const LtrPerColumn& c : GetLTRPerTableColumns()) {
+    for (const UiFieldColumn& c : GetLTRPerTableColumns()) {
         // A field the radio does not have stays an empty cell.
         if (PersonalitiesHave(c.fieldKey))
             ConnectColumn(c.column, row, c.fieldKey, access);

@@ -33,14 +33,12 @@ constexpr UINT IDC_LTRPER_ACCESS_RATE = 9853;
 constexpr UINT IDC_LTRPER_ACCESS_RATE_LABEL = 9854;
 
 // One control of a record page and the field it shows, in binding order.
-using LtrPerControl = UdFieldControl;
-const std::vector<LtrPerControl>& GetLTRPerPageControls(UINT dialogId);
+const std::vector<UdFieldControl>& GetLTRPerPageControls(UINT dialogId);
 
 // A column of a grid or of the table and its field.
-using LtrPerColumn = UiFieldColumn;
-const std::vector<LtrPerColumn>& GetLTRPerGroupIdColumns();
-const std::vector<LtrPerColumn>& GetLTRPerGroupOptionColumns();
-const std::vector<LtrPerColumn>& GetLTRPerTableColumns();
+const std::vector<UiFieldColumn>& GetLTRPerGroupIdColumns();
+const std::vector<UiFieldColumn>& GetLTRPerGroupOptionColumns();
+const std::vector<UiFieldColumn>& GetLTRPerTableColumns();
 
 void RegisterLTRPerWindowResources();
 

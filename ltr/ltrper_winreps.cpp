@@ -14,9 +14,9 @@ using Ctrl = CUiCtrlRep::CTRLTYPE;
 
 } // namespace
 
-const std::vector<LtrPerColumn>& GetLTRPerGroupIdColumns()
+const std::vector<UiFieldColumn>& GetLTRPerGroupIdColumns()
 {
-    static const std::vector<LtrPerColumn> columns = {
+    static const std::vector<UiFieldColumn> columns = {
         {1, 9285, UI_COL_GENERAL, 0, LTRGRP_ALIAS},         {2, 9452, UI_COL_GENERAL, 2, LTRGRP_RX_ID_LOW},
         {3, 9453, UI_COL_GENERAL, 2, LTRGRP_RX_ID_HIGH},    {4, 9454, UI_COL_GENERAL, 2, LTRGRP_TX_INH_ID_LOW},
         {5, 9455, UI_COL_GENERAL, 2, LTRGRP_TX_INH_ID_HIGH}, {6, 9456, UI_COL_GENERAL, 2, LTRGRP_TX_ID},
@@ -24,9 +24,9 @@ const std::vector<LtrPerColumn>& GetLTRPerGroupIdColumns()
     return columns;
 }
 
-const std::vector<LtrPerColumn>& GetLTRPerGroupOptionColumns()
+const std::vector<UiFieldColumn>& GetLTRPerGroupOptionColumns()
 {
-    static const std::vector<LtrPerColumn> columns = {
+    static const std::vector<UiFieldColumn> columns = {
         {1, 9457, UI_COL_CHECKBOX, 0, LTRGRP_CALL_LIGHT},  {2, 9459, UI_COL_CHECKBOX, 0, LTRGRP_INTERCONNECT},
         {3, 9458, UI_COL_CHECKBOX, 0, LTRGRP_TRANSPONDER}, {4, 9460, UI_COL_CHECKBOX, 0, LTRGRP_AUTOSCAN},
         {5, 9461, UI_COL_CHECKBOX, 0, LTRGRP_SCAN_TALKBACK}, {6, 9462, UI_COL_CHECKBOX, 0, LTRGRP_DATA_ONLY},
@@ -35,9 +35,9 @@ const std::vector<LtrPerColumn>& GetLTRPerGroupOptionColumns()
     return columns;
 }
 
-const std::vector<LtrPerColumn>& GetLTRPerTableColumns()
+const std::vector<UiFieldColumn>& GetLTRPerTableColumns()
 {
-    static const std::vector<LtrPerColumn> columns = {
+    static const std::vector<UiFieldColumn> columns = {
         {1, 9444, UI_COL_GENERAL, 2, LTRPER_SITE},
         {2, 9445, UI_COL_GENERAL, 2, LTRPER_HOME_RPTR},
         {3, 9286, UI_COL_GENERAL, 1, LTRPER_TX_POWER},

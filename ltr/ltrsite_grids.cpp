@@ -36,7 +36,7 @@ BEGIN_MESSAGE_MAP(CLtrChildGridDlg, CudTblControlDlg)
 END_MESSAGE_MAP()
 
 CLtrChildGridDlg::CLtrChildGridDlg(UINT windowId, UINT, Am_Slot_Key partKey, CWnd* parent, Am_Slot_Key childKey,
-                                   const std::vector<LtrColumn>& columns, UINT helpTopic)
+                                   const std::vector<UiFieldColumn>& columns, UINT helpTopic)
     : CudTblControlDlg(windowId, 0, partKey, parent), m_nChildKey(childKey), m_columns(columns),
       m_nHelpTopic(helpTopic)
 {
@@ -96,13 +96,13 @@ BOOL CLtrChildGridDlg::ConnectDbColumns(int recNum, const CDbParentArray& parent
             child = std::make_shared<CDbRecordAccess>(path, row, chain);
             AddObjAccess(m_nChildKey, child);
         }
-        for (const LtrColumn& c : m_columns)
+        for (const UiFieldColumn& c : m_columns)
             ConnectDbField(c.column, row, OprtnType(), ColumnFieldAccess(c.column, c.fieldKey, child));
     }
     // List columns wide enough for their longest choice.
     std::vector<std::size_t> lengths;
     if (children.GetNumberOfRecords() > 0)
-        for (const LtrColumn& c : m_columns) {
+        for (const UiFieldColumn& c : m_columns) {
             lengths.resize(static_cast<std::size_t>(c.column), 0);
             const CDbListInfo list(children.GetRecord(1).Get_Object(c.fieldKey));
             if (list.Valid())

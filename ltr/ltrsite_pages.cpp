@@ -22,7 +22,7 @@ BOOL CLTRSiteSystemPage::OnInitDialog()
 BOOL CLTRSiteSystemPage::ConnectDB(int recNum, const CDbParentArray& parents)
 {
     const CDbObjAccessPtr access = GetRecordAccess(LTRSITE_RECSET, recNum, parents);
-    for (const LtrSiteControl& c : GetLtrSiteSystemControls()) {
+    for (const UdFieldControl& c : GetLtrSiteSystemControls()) {
         ConnectCtrl(static_cast<int>(c.ctrlId), c.fieldKey, access, nullptr,
                     c.rangeEdit ? WM_XCHG_CONNECT_RANGE : WM_XCHG_CONNECT);
         if (c.rangeEdit)

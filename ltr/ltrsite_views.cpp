@@ -45,7 +45,7 @@ BOOL CLTRSiteTblDlg::OnInitDialog()
 BOOL CLTRSiteTblDlg::ConnectDB(int row, const CDbParentArray& parents)
 {
     const CDbObjAccessPtr access = GetRowAccess(LTRSITE_RECSET, row, parents);
-    for (const LtrColumn& c : GetLtrSiteTableColumns()) {
+    for (const UiFieldColumn& c : GetLtrSiteTableColumns()) {
         ConnectColumn(c.column, row, c.fieldKey, access);
         SetReadOnly(row, c.column, 1);
     }

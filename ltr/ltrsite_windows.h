@@ -45,16 +45,14 @@ constexpr UINT kLtrUnivIdOptionsHelpTopic = 136587;
 
 // A control of the site page and the site field it shows, in binding order;
 // the range edit takes digits only.
-using LtrSiteControl = UdFieldControl;
-const std::vector<LtrSiteControl>& GetLtrSiteSystemControls();
+const std::vector<UdFieldControl>& GetLtrSiteSystemControls();
 
 // A grid or table column: number, name string, column type, flag, field.
-using LtrColumn = UiFieldColumn;
-const std::vector<LtrColumn>& GetLtrSiteRptrColumns();
-const std::vector<LtrColumn>& GetLtrSiteAdvColumns();
-const std::vector<LtrColumn>& GetLtrSiteTableColumns();
-const std::vector<LtrColumn>& GetLtrUnivIdColumns();
-const std::vector<LtrColumn>& GetLtrUnivIdOptionColumns();
+const std::vector<UiFieldColumn>& GetLtrSiteRptrColumns();
+const std::vector<UiFieldColumn>& GetLtrSiteAdvColumns();
+const std::vector<UiFieldColumn>& GetLtrSiteTableColumns();
+const std::vector<UiFieldColumn>& GetLtrUnivIdColumns();
+const std::vector<UiFieldColumn>& GetLtrUnivIdOptionColumns();
 
 void RegisterLtrSiteWindowResources();
 void RegisterLtrUnivIdWindowResources();
@@ -67,7 +65,7 @@ class CLtrChildGridDlg : public CudTblControlDlg {
     DECLARE_DYNAMIC(CLtrChildGridDlg)
 public:
     CLtrChildGridDlg(UINT windowId, UINT nameId, Am_Slot_Key partKey, CWnd* parent, Am_Slot_Key childKey,
-                     const std::vector<LtrColumn>& columns, UINT helpTopic);
+                     const std::vector<UiFieldColumn>& columns, UINT helpTopic);
     BOOL ConnectDbColumns(int recNum, const CDbParentArray& parents) override;
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -80,7 +78,7 @@ protected:
     // number of characters (column 1 first); never narrows one.
     void WidenColumns(const std::vector<std::size_t>& textLengths);
     Am_Slot_Key m_nChildKey;
-    const std::vector<LtrColumn>& m_columns;
+    const std::vector<UiFieldColumn>& m_columns;
     UINT m_nHelpTopic;
 };
 

@@ -14,9 +14,9 @@ using Ctrl = CUiCtrlRep::CTRLTYPE;
 
 } // namespace
 
-const std::vector<LtrSiteControl>& GetLtrSiteSystemControls()
+const std::vector<UdFieldControl>& GetLtrSiteSystemControls()
 {
-    static const std::vector<LtrSiteControl> controls = {
+    static const std::vector<UdFieldControl> controls = {
         {2406, LTRSITE_AREA, false},
         {4493, LTRSITE_UNASSIGNED_RPTR_DISPLAY, false},
         {4491, LTRSITE_RX_DATA_INVERT, false},
@@ -29,9 +29,9 @@ const std::vector<LtrSiteControl>& GetLtrSiteSystemControls()
     return controls;
 }
 
-const std::vector<LtrColumn>& GetLtrSiteRptrColumns()
+const std::vector<UiFieldColumn>& GetLtrSiteRptrColumns()
 {
-    static const std::vector<LtrColumn> columns = {
+    static const std::vector<UiFieldColumn> columns = {
         {1, 9579, UI_COL_CHECKBOX, 0, LTRSITE_RPTR_ASSIGNED},
         {2, 9292, UI_COL_GENERAL, 0, LTRSITE_RPTR_RX_FREQ},
         {3, 9293, UI_COL_GENERAL, 0, LTRSITE_RPTR_TX_FREQ},
@@ -41,9 +41,9 @@ const std::vector<LtrColumn>& GetLtrSiteRptrColumns()
     return columns;
 }
 
-const std::vector<LtrColumn>& GetLtrSiteAdvColumns()
+const std::vector<UiFieldColumn>& GetLtrSiteAdvColumns()
 {
-    static const std::vector<LtrColumn> columns = {
+    static const std::vector<UiFieldColumn> columns = {
         {1, 9308, UI_COL_GENERAL, 1, LTRSITE_RPTR_RX_REF_FREQ},
         {2, 9309, UI_COL_GENERAL, 1, LTRSITE_RPTR_TX_REF_FREQ},
         {3, 9259, UI_COL_GENERAL, 1, LTRSITE_RPTR_COMPRESSION},
@@ -53,9 +53,9 @@ const std::vector<LtrColumn>& GetLtrSiteAdvColumns()
     return columns;
 }
 
-const std::vector<LtrColumn>& GetLtrSiteTableColumns()
+const std::vector<UiFieldColumn>& GetLtrSiteTableColumns()
 {
-    static const std::vector<LtrColumn> columns = {
+    static const std::vector<UiFieldColumn> columns = {
         {1, 9466, UI_COL_GENERAL, 1, LTRSITE_AREA},
         {2, 9468, UI_COL_GENERAL, 0, LTRSITE_DATA_DELAY},
         {3, 9691, UI_COL_GENERAL, 1, LTRSITE_DISCONNECT_WORDS},

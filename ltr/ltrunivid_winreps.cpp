@@ -7,9 +7,9 @@
 
 #include "platform/ui/ui_winrep.h"
 
-const std::vector<LtrColumn>& GetLtrUnivIdColumns()
+const std::vector<UiFieldColumn>& GetLtrUnivIdColumns()
 {
-    static const std::vector<LtrColumn> columns = {
+    static const std::vector<UiFieldColumn> columns = {
         {1, 9285, UI_COL_GENERAL, 0, LTRUNIVID_ALIAS},
         {2, 9463, UI_COL_GENERAL, 2, LTRUNIVID_RX_ID},
         {3, 9577, UI_COL_CHECKBOX, 0, LTRUNIVID_TX_INHIBIT},
@@ -17,9 +17,9 @@ const std::vector<LtrColumn>& GetLtrUnivIdColumns()
     return columns;
 }
 
-const std::vector<LtrColumn>& GetLtrUnivIdOptionColumns()
+const std::vector<UiFieldColumn>& GetLtrUnivIdOptionColumns()
 {
-    static const std::vector<LtrColumn> columns = {
+    static const std::vector<UiFieldColumn> columns = {
         {1, 9457, UI_COL_CHECKBOX, 0, LTRUNIVID_CALL_LIGHT},
         {2, 9459, UI_COL_CHECKBOX, 0, LTRUNIVID_INTERCONNECT},
         {3, 9458, UI_COL_CHECKBOX, 0, LTRUNIVID_TRANSPONDER},

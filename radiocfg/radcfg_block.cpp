@@ -4,7 +4,8 @@
 // The block is one entry of 32, 50 or 64 bytes by codeplug version family;
 // the longer entries add fields (password, TX power, home channels, display
 // lines). A registration is made only when its field is in the entry at
-// hand, so a codeplug of an older family opens and saves.
+// hand, so a codeplug of an older family opens and saves; a field left out
+// is not applicable on that radio.
 #include "radiocfg/radcfg_block.h"
 
 #include "radiocfg/block_rows.h"
@@ -236,8 +237,11 @@ int TransferRadCfgBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
 {
     const RadCfgEntryFamily family = GetRadCfgEntryFamily();
     CBlockTransfer x(doc, id, layout, direction);
-    for (const XferRow& row : kXfer)
+    for (const XferRow& row : kXfer) {
         if (Holds(row.when) && EntryHolds(row.xchg.cgKey, family))
             AddXchgRow(x, row.xchg, ParamOf(row.xchg));
+        else
+            x->NotStored(row.xchg.dbKey);
+    }
     return x.Run(RADCFG_OBJ);
 }

@@ -67,26 +67,6 @@ const std::vector<ZuvCallControl>& GetZuvCallPageControls(UINT dialogId)
     return it == Controls().end() ? none : it->second;
 }
 
-CZuvCallPage::CZuvCallPage(UINT dialogId) : CudRecPage(dialogId) {}
-
-void CZuvCallPage::DoDataExchange(CDataExchange* dx) { CudRecPage::DoDataExchange(dx); }
-
-BOOL CZuvCallPage::ConnectDB(int recNum, const CDbParentArray& parents)
-{
-    const CDbObjAccessPtr access = GetRecordAccess(ZUVCALL_RECSET, recNum, parents);
-    for (const ZuvCallControl& c : GetZuvCallPageControls(m_nIDTemplate)) {
-        if (!ConnectCtrl(static_cast<int>(c.ctrlId), c.fieldKey, access, c.format, WM_XCHG_CONNECT))
-            continue;
-        if (CUiEditMask* mask = MakeZuvCallMask(c.mask)) {
-            if (CUiEdit* edit = CUiEdit::FromDlgItem(this, static_cast<int>(c.ctrlId)))
-                edit->SetMask(mask);
-            else
-                delete mask;
-        }
-    }
-    return 1;
-}
-
 // The capability is asked once: the page set stays while the window is open.
 CZuvCallPSheet::CZuvCallPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int flag1,
                                int flag2)

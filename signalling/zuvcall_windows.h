@@ -17,6 +17,7 @@ constexpr UINT IDD_ZUVCALL_REM_MON = 2274;   // "Дистанционный мо
 #include "platform/ud/ud_views.h"
 #include "platform/ui/ui_winrep.h"
 #include "signalling/zuv_tbldlg.h"
+#include "signalling/zuvcall_db.h"
 
 #include <vector>
 
@@ -24,12 +25,7 @@ constexpr UINT IDD_ZUVCALL_REM_MON = 2274;   // "Дистанционный мо
 enum class ZuvCallMask { None, Alias, Hex };
 
 // One bound control of a page, in binding order.
-struct ZuvCallControl {
-    UINT ctrlId;
-    Am_Slot_Key fieldKey;
-    const char* format;   // display format, or null
-    ZuvCallMask mask;
-};
+using ZuvCallControl = ZuvPageControl<ZuvCallMask>;
 // The controls of a page (empty for an unknown page).
 const std::vector<ZuvCallControl>& GetZuvCallPageControls(UINT dialogId);
 
@@ -43,7 +39,8 @@ void RegisterZuvCallWindowResources();
 
 // The page base (binds its controls to the shown call), the sheet and the
 // table (one row per call, the columns of the model).
-DECLARE_ZUV_WINDOW_CLASSES(CZuvCallPage, CZuvCallPSheet, CZuvCallTblDlg, ZuvCallColumn, MakeZuvCallMask)
+DECLARE_ZUV_WINDOW_CLASSES(CZuvCallPage, CZuvCallPSheet, CZuvCallTblDlg, ZuvCallColumn, MakeZuvCallMask,
+                           ZUVCALL_RECSET, GetZuvCallPageControls)
 DECLARE_ZUV_PAGE(CZuvCallBasicPage, CZuvCallPage, IDD_ZUVCALL_BASIC)
 DECLARE_ZUV_PAGE(CZuvCallIdPage, CZuvCallPage, IDD_ZUVCALL_ID)
 DECLARE_ZUV_PAGE(CZuvCallRemMonPage, CZuvCallPage, IDD_ZUVCALL_REM_MON)

@@ -239,8 +239,10 @@ int TransferZuvSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
         return 0;
     CBlockTransfer x(doc, id, layout, direction);
     for (const Registration& r : kRegistrations) {
-        if (!Holds(r.when))
+        if (!Holds(r.when)) {
+            x->NotStored(r.slot);
             continue;
+        }
         if (r.unpack)
             x->Add(r.cgKey, r.slot, r.unpack, r.pack, r.unpackName, r.packName, r.param);
         else

@@ -26,62 +26,62 @@ const std::map<UINT, std::vector<ZuvSysControl>>& Controls()
     static const std::map<UINT, std::vector<ZuvSysControl>> controls = {
         {IDD_ZUVSYS_BASIC,
          {
-             {9784, ZUVSYS_PRIMARY_ID, false, "%04X", M::HexNoF},
-             {9786, ZUVSYS_GROUP_ID, false, "%03X", M::HexNoF},
-             {9788, ZUVSYS_PTT_ID_TYPE, false, nullptr, M::None},
-             {9789, ZUVSYS_SIDE_TONE, false, nullptr, M::None},
-             {9773, ZUVSYS_SHORT_SIDE_TONE, false, nullptr, M::None},
-             {9790, ZUVSYS_EKTO_TX, false, nullptr, M::None},
-             {9791, ZUVSYS_RAD_CHECK_DEC, false, nullptr, M::None},
-             {9774, ZUVSYS_DISP_DEC_ID, false, nullptr, M::None},
-             {9793, ZUVSYS_EMER_DEC, false, nullptr, M::None},
+             {9784, ZUVSYS_PRIMARY_ID, "%04X", M::HexNoF},
+             {9786, ZUVSYS_GROUP_ID, "%03X", M::HexNoF},
+             {9788, ZUVSYS_PTT_ID_TYPE, nullptr, M::None},
+             {9789, ZUVSYS_SIDE_TONE, nullptr, M::None},
+             {9773, ZUVSYS_SHORT_SIDE_TONE, nullptr, M::None},
+             {9790, ZUVSYS_EKTO_TX, nullptr, M::None},
+             {9791, ZUVSYS_RAD_CHECK_DEC, nullptr, M::None},
+             {9774, ZUVSYS_DISP_DEC_ID, nullptr, M::None},
+             {9793, ZUVSYS_EMER_DEC, nullptr, M::None},
          }},
         {IDD_ZUVSYS_CALL,
          {
-             {9765, ZUVSYS_CA_TYPE, false, nullptr, M::None},
-             {9766, ZUVSYS_CA_LED, false, nullptr, M::None},
-             {9775, ZUVSYS_CA_AUTO_RST_TONE, false, nullptr, M::None},
-             {9767, ZUVSYS_SC_DEC, false, nullptr, M::None},
-             {9768, ZUVSYS_SC_LED, false, nullptr, M::None},
-             {9776, ZUVSYS_AUTO_RST_TMR_TYPE, false, nullptr, M::None},
+             {9765, ZUVSYS_CA_TYPE, nullptr, M::None},
+             {9766, ZUVSYS_CA_LED, nullptr, M::None},
+             {9775, ZUVSYS_CA_AUTO_RST_TONE, nullptr, M::None},
+             {9767, ZUVSYS_SC_DEC, nullptr, M::None},
+             {9768, ZUVSYS_SC_LED, nullptr, M::None},
+             {9776, ZUVSYS_AUTO_RST_TMR_TYPE, nullptr, M::None},
          }},
         {IDD_ZUVSYS_DOS,
          {
-             {9761, ZUVSYS_DOS_AUTO_MUTE, true, nullptr, M::None},
-             {9759, ZUVSYS_DOS_CARRIER_LOSS, true, nullptr, M::None},
-             {9758, ZUVSYS_DOS_CRITERIA, false, nullptr, M::None},
+             {9761, ZUVSYS_DOS_AUTO_MUTE, nullptr, M::None, true},
+             {9759, ZUVSYS_DOS_CARRIER_LOSS, nullptr, M::None, true},
+             {9758, ZUVSYS_DOS_CRITERIA, nullptr, M::None},
          }},
         {IDD_ZUVSYS_ADV,
          {
-             {9763, ZUVSYS_DELAY, true, nullptr, M::Num},
-             {9769, ZUVSYS_PREAMBLE_SYNC, true, nullptr, M::Num},
-             {9771, ZUVSYS_ACK_PRE_DELAY, true, nullptr, M::Num},
-             {9750, ZUVSYS_SEQ_DELAY, true, nullptr, M::Num},
-             {9777, ZUVSYS_RPTR_ACCESS, false, nullptr, M::None},
-             {9780, ZUVSYS_RPTR_DELAY, true, nullptr, M::Num},
-             {2366, ZUVSYS_RETRY_WAIT, true, "%4.1f", M::Decimal1},
-             {9855, ZUVSYS_PTT_ID_MUTE, false, nullptr, M::None},
+             {9763, ZUVSYS_DELAY, nullptr, M::Num, true},
+             {9769, ZUVSYS_PREAMBLE_SYNC, nullptr, M::Num, true},
+             {9771, ZUVSYS_ACK_PRE_DELAY, nullptr, M::Num, true},
+             {9750, ZUVSYS_SEQ_DELAY, nullptr, M::Num, true},
+             {9777, ZUVSYS_RPTR_ACCESS, nullptr, M::None},
+             {9780, ZUVSYS_RPTR_DELAY, nullptr, M::Num, true},
+             {2366, ZUVSYS_RETRY_WAIT, "%4.1f", M::Decimal1, true},
+             {9855, ZUVSYS_PTT_ID_MUTE, nullptr, M::None},
          }},
         {IDD_ZUVSYS_RTT,
          {
-             {2398, ZUVSYS_RTT_ENABLE, false, nullptr, M::None},
-             {2395, ZUVSYS_RTT_WAIT_TMR, true, nullptr, M::None},
-             {2394, ZUVSYS_RTT_RST_TMR, true, nullptr, M::None},
+             {2398, ZUVSYS_RTT_ENABLE, nullptr, M::None},
+             {2395, ZUVSYS_RTT_WAIT_TMR, nullptr, M::None, true},
+             {2394, ZUVSYS_RTT_RST_TMR, nullptr, M::None, true},
          }},
         {IDD_ZUVSYS_MSG_STATUS,
          {
-             {2395, ZUVSYS_MSG_DEC, false, nullptr, M::None},
-             {2396, ZUVSYS_MSG_AUTO_RST_TONE, false, nullptr, M::None},
-             {2397, ZUVSYS_MSG_LED, false, nullptr, M::None},
-             {2400, ZUVSYS_STATUS_AUTO_RST, false, nullptr, M::None},
-             {2401, ZUVSYS_STATUS_POLL, false, nullptr, M::None},
+             {2395, ZUVSYS_MSG_DEC, nullptr, M::None},
+             {2396, ZUVSYS_MSG_AUTO_RST_TONE, nullptr, M::None},
+             {2397, ZUVSYS_MSG_LED, nullptr, M::None},
+             {2400, ZUVSYS_STATUS_AUTO_RST, nullptr, M::None},
+             {2401, ZUVSYS_STATUS_POLL, nullptr, M::None},
          }},
         {IDD_ZUVSYS_REM_MON,
          {
-             {2412, ZUVSYS_REM_MON_TYPE, false, nullptr, M::None},
-             {9651, ZUVSYS_REM_MON_TMR, true, nullptr, M::None},
-             {9652, ZUVSYS_EMER_REM_MON, false, nullptr, M::None},
-             {9656, ZUVSYS_EMER_REM_MON_TMR, true, nullptr, M::None},
+             {2412, ZUVSYS_REM_MON_TYPE, nullptr, M::None},
+             {9651, ZUVSYS_REM_MON_TMR, nullptr, M::None, true},
+             {9652, ZUVSYS_EMER_REM_MON, nullptr, M::None},
+             {9656, ZUVSYS_EMER_REM_MON_TMR, nullptr, M::None, true},
          }},
     };
     return controls;
@@ -105,27 +105,6 @@ const std::vector<ZuvSysControl>& GetZuvSysPageControls(UINT dialogId)
     static const std::vector<ZuvSysControl> none;
     auto it = Controls().find(dialogId);
     return it == Controls().end() ? none : it->second;
-}
-
-CZuvSysPage::CZuvSysPage(UINT dialogId) : CudRecPage(dialogId) {}
-
-void CZuvSysPage::DoDataExchange(CDataExchange* dx) { CudRecPage::DoDataExchange(dx); }
-
-BOOL CZuvSysPage::ConnectDB(int recNum, const CDbParentArray& parents)
-{
-    const CDbObjAccessPtr access = GetRecordAccess(ZUVSYS_RECSET, recNum, parents);
-    for (const ZuvSysControl& c : GetZuvSysPageControls(m_nIDTemplate)) {
-        const UINT message = c.range ? WM_XCHG_CONNECT_RANGE : WM_XCHG_CONNECT;
-        if (!ConnectCtrl(static_cast<int>(c.ctrlId), c.fieldKey, access, c.format, message))
-            continue;
-        if (CUiEditMask* mask = MakeZuvSysMask(c.mask)) {
-            if (CUiEdit* edit = CUiEdit::FromDlgItem(this, static_cast<int>(c.ctrlId)))
-                edit->SetMask(mask);
-            else
-                delete mask;
-        }
-    }
-    return 1;
 }
 
 BOOL CZuvSysRTTPage::ConnectDB(int recNum, const CDbParentArray& parents)

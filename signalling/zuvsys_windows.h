@@ -13,6 +13,7 @@
 #include "platform/ud/ud_views.h"
 #include "platform/ui/ui_winrep.h"
 #include "signalling/zuv_tbldlg.h"
+#include "signalling/zuvsys_db.h"
 
 #include <vector>
 
@@ -29,13 +30,7 @@ constexpr UINT IDD_ZUVSYS_REM_MON = 2273;      // "Дистанционный м
 enum class ZuvSysMask { None, Num, Decimal1, HexNoF };
 
 // One bound control of a page, in binding order.
-struct ZuvSysControl {
-    UINT ctrlId;
-    Am_Slot_Key fieldKey;
-    bool range;           // bound as a range edit
-    const char* format;   // display format, or null
-    ZuvSysMask mask;
-};
+using ZuvSysControl = ZuvPageControl<ZuvSysMask>;
 // The controls of a page (empty for an unknown page).
 const std::vector<ZuvSysControl>& GetZuvSysPageControls(UINT dialogId);
 
@@ -49,7 +44,8 @@ void RegisterZuvSysWindowResources();
 
 // The page base (binds its controls to the shown system), the sheet and the
 // table (one row per system, the columns of the model).
-DECLARE_ZUV_WINDOW_CLASSES(CZuvSysPage, CZuvSysPSheet, CZuvSysTblDlg, ZuvSysColumn, MakeZuvSysMask)
+DECLARE_ZUV_WINDOW_CLASSES(CZuvSysPage, CZuvSysPSheet, CZuvSysTblDlg, ZuvSysColumn, MakeZuvSysMask, ZUVSYS_RECSET,
+                           GetZuvSysPageControls)
 DECLARE_ZUV_PAGE(CZuvSysBasicPage, CZuvSysPage, IDD_ZUVSYS_BASIC)
 DECLARE_ZUV_PAGE(CZuvSysCallPage, CZuvSysPage, IDD_ZUVSYS_CALL)
 DECLARE_ZUV_PAGE(CZuvSysDosPage, CZuvSysPage, IDD_ZUVSYS_DOS)

@@ -10,12 +10,8 @@ IMPLEMENT_DYNAMIC(CDtmfSysCallPage, CTonesRecPage)
 IMPLEMENT_DYNAMIC(CDtmfSysAdvPage, CTonesRecPage)
 IMPLEMENT_DYNAMIC(CDtmfSysPSheet, CudRecPSheet)
 IMPLEMENT_DYNAMIC(CDtmfSysTblDlg, CTonesTblDlg)
-IMPLEMENT_DYNCREATE(CDtmfSysSRecVw, CudSingleRecVw)
-IMPLEMENT_DYNCREATE(CDtmfSysTblVw, CudTblVw)
 IMPLEMENT_DYNAMIC(CDtmfCallRecDlg, CXchgRecDlg)
 IMPLEMENT_DYNAMIC(CDtmfCallTblDlg, CTonesTblDlg)
-IMPLEMENT_DYNCREATE(CDtmfCallRecVw, CudSingleRecVw)
-IMPLEMENT_DYNCREATE(CDtmfCallTblVw, CudTblVw)
 
 // ---- Systems
 
@@ -44,36 +40,9 @@ CDtmfSysTblDlg::CDtmfSysTblDlg(CWnd* parent)
 {
 }
 
-BEGIN_MESSAGE_MAP(CDtmfSysSRecVw, CudSingleRecVw)
-    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
-END_MESSAGE_MAP()
-
-void CDtmfSysSRecVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CDtmfSysPSheet(ID_FUNC_DTMFSYS, IDS_DTMFSYS_2, DTMFSYS_RECSET, this, 1, 0);
-    CudSingleRecVw::OnInitialUpdate();
-}
-
-void CDtmfSysSRecVw::OnTable()
-{
-    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CDtmfSysTblVw)), RUNTIME_CLASS(CDtmfSysTblVw));
-}
-
-BEGIN_MESSAGE_MAP(CDtmfSysTblVw, CudTblVw)
-    ON_COMMAND(ID_UI_VIEW_SINGLE_RECORD, OnSingleRecord)
-    ON_COMMAND(ID_FUNC_DTMFSYS, OnSingleRecord)
-END_MESSAGE_MAP()
-
-void CDtmfSysTblVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CDtmfSysTblDlg(this);
-    CudTblVw::OnInitialUpdate();
-}
-
-void CDtmfSysTblVw::OnSingleRecord()
-{
-    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CDtmfSysSRecVw)), RUNTIME_CLASS(CDtmfSysSRecVw));
-}
+IMPLEMENT_UD_VIEW_PAIR(CDtmfSysSRecVw, CDtmfSysTblVw, ID_FUNC_DTMFSYS,
+                       new CDtmfSysPSheet(ID_FUNC_DTMFSYS, IDS_DTMFSYS_2, DTMFSYS_RECSET, this, 1, 0),
+                       new CDtmfSysTblDlg(this))
 
 // ---- Calls
 
@@ -119,33 +88,5 @@ CDtmfCallTblDlg::CDtmfCallTblDlg(CWnd* parent)
 {
 }
 
-BEGIN_MESSAGE_MAP(CDtmfCallRecVw, CudSingleRecVw)
-    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
-END_MESSAGE_MAP()
-
-void CDtmfCallRecVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CDtmfCallRecDlg(this);
-    CudSingleRecVw::OnInitialUpdate();
-}
-
-void CDtmfCallRecVw::OnTable()
-{
-    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CDtmfCallTblVw)), RUNTIME_CLASS(CDtmfCallTblVw));
-}
-
-BEGIN_MESSAGE_MAP(CDtmfCallTblVw, CudTblVw)
-    ON_COMMAND(ID_UI_VIEW_SINGLE_RECORD, OnSingleRecord)
-    ON_COMMAND(ID_FUNC_DTMFCALL, OnSingleRecord)
-END_MESSAGE_MAP()
-
-void CDtmfCallTblVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CDtmfCallTblDlg(this);
-    CudTblVw::OnInitialUpdate();
-}
-
-void CDtmfCallTblVw::OnSingleRecord()
-{
-    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CDtmfCallRecVw)), RUNTIME_CLASS(CDtmfCallRecVw));
-}
+IMPLEMENT_UD_VIEW_PAIR(CDtmfCallRecVw, CDtmfCallTblVw, ID_FUNC_DTMFCALL, new CDtmfCallRecDlg(this),
+                       new CDtmfCallTblDlg(this))

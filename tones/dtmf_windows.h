@@ -54,28 +54,7 @@ public:
     explicit CDtmfSysTblDlg(CWnd* parent);
 };
 
-class CDtmfSysSRecVw : public CudSingleRecVw {
-    DECLARE_DYNCREATE(CDtmfSysSRecVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CDtmfSysPSheet* GetSheet() const { return static_cast<CDtmfSysPSheet*>(m_pChildWnd); }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnTable();
-};
-
-class CDtmfSysTblVw : public CudTblVw {
-    DECLARE_DYNCREATE(CDtmfSysTblVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnSingleRecord();
-};
+DECLARE_UD_VIEW_PAIR(CDtmfSysSRecVw, CDtmfSysPSheet, CDtmfSysTblVw, CDtmfSysTblDlg, GetTable)
 
 // ---- Calls
 class CDtmfCallRecDlg : public CXchgRecDlg {
@@ -94,25 +73,4 @@ public:
     explicit CDtmfCallTblDlg(CWnd* parent);
 };
 
-class CDtmfCallRecVw : public CudSingleRecVw {
-    DECLARE_DYNCREATE(CDtmfCallRecVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CDtmfCallRecDlg* GetDialog() const { return static_cast<CDtmfCallRecDlg*>(m_pChildWnd); }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnTable();
-};
-
-class CDtmfCallTblVw : public CudTblVw {
-    DECLARE_DYNCREATE(CDtmfCallTblVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnSingleRecord();
-};
+DECLARE_UD_VIEW_PAIR_OF(CDtmfCallRecVw, CDtmfCallRecDlg, GetDialog, CDtmfCallTblVw, CDtmfCallTblDlg, GetTable)

@@ -66,25 +66,18 @@ int TransferDtmfSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
                          CcgXchgInfo* info)
 {
     CBlockTransfer x(doc, id, layout, direction);
-    x->Add(9045, DTMFSYS_PTT_SIDETONE);
-    x->Add(9105, DTMFSYS_SHORT_PTT_SIDETONE);
-    x->Add(9106, DTMFSYS_DISPLAY_DEC_ID);
-    x->Add(9044, DTMFSYS_PTT_ID_TYPE, XF(UnpackIntInc, PackListToIndex), 0);
-    x->Add(9042, DTMFSYS_PRIMARY_ID, XF(unpackDtmfPrimaryID, packDtmfPrimaryID), 0);
-    x->Add(9556, DTMFSYS_TONE_DURATION, XF(unpackDtmfTxTone, packDtmfTxTone), 0);
-    x->Add(9517, DTMFSYS_TONE_INTERVAL, XF(unpackDtmfTxTone, packDtmfTxTone), 0);
+    x->AddEach({{9045, DTMFSYS_PTT_SIDETONE}, {9105, DTMFSYS_SHORT_PTT_SIDETONE}, {9106, DTMFSYS_DISPLAY_DEC_ID},
+                {9107, DTMFSYS_CA_TONE_AUTO_RESET}, {9066, DTMFSYS_RINDO_LED}, {9064, DTMFSYS_CA_LED},
+                {9065, DTMFSYS_RINDO_DEC}});
+    x->AddEach({{9044, DTMFSYS_PTT_ID_TYPE}, {9108, DTMFSYS_AUTO_RESET_TMR_TYPE}, {9063, DTMFSYS_CA_TYPE}},
+               XF(UnpackIntInc, PackListToIndex));
+    x->AddEach({{9042, DTMFSYS_PRIMARY_ID}, {9043, DTMFSYS_GROUP_ID}}, XF(unpackDtmfPrimaryID, packDtmfPrimaryID));
+    x->AddEach({{9556, DTMFSYS_TONE_DURATION}, {9517, DTMFSYS_TONE_INTERVAL}}, XF(unpackDtmfTxTone, packDtmfTxTone));
+    x->AddEach({{9049, DTMFSYS_DELAY}, {9052, DTMFSYS_ACK_PRETIME}}, XF(UnpackNumericMultiple, PackNumericDivide),
+               25);
     x->Add(9555, DTMFSYS_RESET_TIME, XF(unpackDtmfResetDur, packDtmfResetDur), 0);
-    x->Add(9108, DTMFSYS_AUTO_RESET_TMR_TYPE, XF(UnpackIntInc, PackListToIndex), 0);
-    x->Add(9107, DTMFSYS_CA_TONE_AUTO_RESET);
-    x->Add(9066, DTMFSYS_RINDO_LED);
-    x->Add(9064, DTMFSYS_CA_LED);
-    x->Add(9065, DTMFSYS_RINDO_DEC);
-    x->Add(9063, DTMFSYS_CA_TYPE, XF(UnpackIntInc, PackListToIndex), 0);
-    x->Add(9049, DTMFSYS_DELAY, XF(UnpackNumericMultiple, PackNumericDivide), 25);
     x->Add(9371, DTMFSYS_ACK_TYPE, XF(UnpackAckType, PackAckType), 0);
-    x->Add(9052, DTMFSYS_ACK_PRETIME, XF(UnpackNumericMultiple, PackNumericDivide), 25);
     x->Add(9639, DTMFSYS_ACK_DIGIT, XF(UnpackAckDigit, PackAckDigit), 0);
-    x->Add(9043, DTMFSYS_GROUP_ID, XF(unpackDtmfPrimaryID, packDtmfPrimaryID), 0);
     x->Add(9160, DTMFSYS_FIXED_RETRY_TIME, XF(UnpackNumericDivide, PackDoubleMultiple), 10);
     return RunToneTransfer(x, doc, id, DTMFSYS_RECSET, info, NoteLoadFaults);
 }

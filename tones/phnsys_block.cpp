@@ -161,16 +161,17 @@ int TransferPhnSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
         x->Add(2728, PHNSYS_BASE_PER_TYPE);
         x->Add(2729, PHNSYS_BASE_PER_INDEX);
         x->Add(2727, PHNSYS_BASE_GRP_INDEX);
+    } else {
+        // The base personality the window shows is made of these three.
+        for (const Am_Slot_Key key :
+             {PHNSYS_BASE_PER, PHNSYS_BASE_PER_TYPE, PHNSYS_BASE_PER_INDEX, PHNSYS_BASE_GRP_INDEX})
+            x->NotStored(key);
     }
     x->Add(9340, PHNSYS_DIAL_TYPE, XF(unpackRecCgValToIndex, packDialTypeField), 0);
-    for (const auto& [key, field] : {std::pair<unsigned, Am_Slot_Key>{9503, PHNSYS_ACC_DEACC_TYPE},
-                                     {9511, PHNSYS_TONE_RANGE},
-                                     {2747, PHNSYS_DEACC_DELAY}})
-        x->Add(key, field, XF(unpackRecCgValToIndex, packRecCgValFromIndex), 0);
-    for (const auto& [key, field] : {std::pair<unsigned, Am_Slot_Key>{9515, PHNSYS_DELAY},
-                                     {9514, PHNSYS_PAUSE_DUR},
-                                     {9513, PHNSYS_TX_PAUSE}})
-        x->Add(key, field, XF(UnpackNumericMultiple, PackNumericDivide), 25);
+    x->AddEach({{9503, PHNSYS_ACC_DEACC_TYPE}, {9511, PHNSYS_TONE_RANGE}, {2747, PHNSYS_DEACC_DELAY}},
+               XF(unpackRecCgValToIndex, packRecCgValFromIndex));
+    x->AddEach({{9515, PHNSYS_DELAY}, {9514, PHNSYS_PAUSE_DUR}, {9513, PHNSYS_TX_PAUSE}},
+               XF(UnpackNumericMultiple, PackNumericDivide), 25);
     x->Add(9516, PHNSYS_TONE_DUR, XF(UnpackNumericPlus1Multiple, PackNumericDivideMinus1), 25);
     x->Add(9517, PHNSYS_TONE_INTERVAL, XF(UnpackNumericPlus1Multiple, PackNumericDivideMinus1), 25);
     x->Add(9500, PHNSYS_ACCESS_CODE, XF(unpackDtmfPrimaryID, packDtmfPrimaryID), 0);

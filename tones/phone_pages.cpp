@@ -11,8 +11,6 @@ IMPLEMENT_DYNAMIC(CPhnToneCfgPage, CTonesRecPage)
 IMPLEMENT_DYNAMIC(CPhoneRevertPage, CTonesRecPage)
 IMPLEMENT_DYNAMIC(CPhnSysPSheet, CudRecPSheet)
 IMPLEMENT_DYNAMIC(CPhnSysTblDlg, CTonesTblDlg)
-IMPLEMENT_DYNCREATE(CPhnSysRecVw, CudSingleRecVw)
-IMPLEMENT_DYNCREATE(CPhnSysTblVw, CudTblVw)
 IMPLEMENT_DYNAMIC(CPhoneListTblDlg, CTonesTblDlg)
 IMPLEMENT_DYNCREATE(CPhoneListTblView, CudNonRecVw)
 IMPLEMENT_DYNAMIC(CCallListTblDlg, CTonesTblDlg)
@@ -46,36 +44,9 @@ CPhnSysTblDlg::CPhnSysTblDlg(CWnd* parent)
 {
 }
 
-BEGIN_MESSAGE_MAP(CPhnSysRecVw, CudSingleRecVw)
-    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
-END_MESSAGE_MAP()
-
-void CPhnSysRecVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CPhnSysPSheet(ID_FUNC_PHNSYS, IDS_PHNSYS_WINDOW, PHNSYS_RECSET, this, 1, 0);
-    CudSingleRecVw::OnInitialUpdate();
-}
-
-void CPhnSysRecVw::OnTable()
-{
-    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CPhnSysTblVw)), RUNTIME_CLASS(CPhnSysTblVw));
-}
-
-BEGIN_MESSAGE_MAP(CPhnSysTblVw, CudTblVw)
-    ON_COMMAND(ID_UI_VIEW_SINGLE_RECORD, OnSingleRecord)
-    ON_COMMAND(ID_FUNC_PHNSYS, OnSingleRecord)
-END_MESSAGE_MAP()
-
-void CPhnSysTblVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CPhnSysTblDlg(this);
-    CudTblVw::OnInitialUpdate();
-}
-
-void CPhnSysTblVw::OnSingleRecord()
-{
-    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CPhnSysRecVw)), RUNTIME_CLASS(CPhnSysRecVw));
-}
+IMPLEMENT_UD_VIEW_PAIR(CPhnSysRecVw, CPhnSysTblVw, ID_FUNC_PHNSYS,
+                       new CPhnSysPSheet(ID_FUNC_PHNSYS, IDS_PHNSYS_WINDOW, PHNSYS_RECSET, this, 1, 0),
+                       new CPhnSysTblDlg(this))
 
 // ---- Phone list and call list
 

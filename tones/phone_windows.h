@@ -67,28 +67,7 @@ public:
     explicit CPhnSysTblDlg(CWnd* parent);
 };
 
-class CPhnSysRecVw : public CudSingleRecVw {
-    DECLARE_DYNCREATE(CPhnSysRecVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CPhnSysPSheet* GetSheet() const { return static_cast<CPhnSysPSheet*>(m_pChildWnd); }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnTable();
-};
-
-class CPhnSysTblVw : public CudTblVw {
-    DECLARE_DYNCREATE(CPhnSysTblVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnSingleRecord();
-};
+DECLARE_UD_VIEW_PAIR(CPhnSysRecVw, CPhnSysPSheet, CPhnSysTblVw, CPhnSysTblDlg, GetTable)
 
 // ---- Phone list: the number column takes dial characters, the name column
 // the phone-list name characters.

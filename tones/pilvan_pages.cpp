@@ -9,14 +9,10 @@ IMPLEMENT_DYNAMIC(CPILVANSysCallPage, CTonesRecPage)
 IMPLEMENT_DYNAMIC(CPILVANSysTonesPage, CTonesRecPage)
 IMPLEMENT_DYNAMIC(CPILVANSysPSheet, CudRecPSheet)
 IMPLEMENT_DYNAMIC(CPILVANSysTblDlg, CTonesTblDlg)
-IMPLEMENT_DYNCREATE(CPILVANSysSRecVw, CudSingleRecVw)
-IMPLEMENT_DYNCREATE(CPILVANSysTblView, CudTblVw)
 IMPLEMENT_DYNAMIC(CPilvanCallBasicPage, CTonesRecPage)
 IMPLEMENT_DYNAMIC(CPilvanCallFormatPage, CTonesRecPage)
 IMPLEMENT_DYNAMIC(CPilvanCallPSheet, CudRecPSheet)
 IMPLEMENT_DYNAMIC(CPilvanCallTblDlg, CTonesTblDlg)
-IMPLEMENT_DYNCREATE(CPilvanCallRecView, CudSingleRecVw)
-IMPLEMENT_DYNCREATE(CPilvanCallTblView, CudTblVw)
 
 // ---- Systems
 
@@ -47,36 +43,9 @@ CPILVANSysTblDlg::CPILVANSysTblDlg(CWnd* parent)
 {
 }
 
-BEGIN_MESSAGE_MAP(CPILVANSysSRecVw, CudSingleRecVw)
-    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
-END_MESSAGE_MAP()
-
-void CPILVANSysSRecVw::OnInitialUpdate()
-{
-    m_pChildWnd = new CPILVANSysPSheet(ID_FUNC_PILVANSYS, IDS_PILVANSYS, PILVANSYS_RECSET, this, 1, 0);
-    CudSingleRecVw::OnInitialUpdate();
-}
-
-void CPILVANSysSRecVw::OnTable()
-{
-    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CPILVANSysTblView)), RUNTIME_CLASS(CPILVANSysTblView));
-}
-
-BEGIN_MESSAGE_MAP(CPILVANSysTblView, CudTblVw)
-    ON_COMMAND(ID_UI_VIEW_SINGLE_RECORD, OnSingleRecord)
-    ON_COMMAND(ID_FUNC_PILVANSYS, OnSingleRecord)
-END_MESSAGE_MAP()
-
-void CPILVANSysTblView::OnInitialUpdate()
-{
-    m_pChildWnd = new CPILVANSysTblDlg(this);
-    CudTblVw::OnInitialUpdate();
-}
-
-void CPILVANSysTblView::OnSingleRecord()
-{
-    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CPILVANSysSRecVw)), RUNTIME_CLASS(CPILVANSysSRecVw));
-}
+IMPLEMENT_UD_VIEW_PAIR(CPILVANSysSRecVw, CPILVANSysTblView, ID_FUNC_PILVANSYS,
+                       new CPILVANSysPSheet(ID_FUNC_PILVANSYS, IDS_PILVANSYS, PILVANSYS_RECSET, this, 1, 0),
+                       new CPILVANSysTblDlg(this))
 
 // ---- Calls
 
@@ -105,33 +74,6 @@ CPilvanCallTblDlg::CPilvanCallTblDlg(CWnd* parent)
 {
 }
 
-BEGIN_MESSAGE_MAP(CPilvanCallRecView, CudSingleRecVw)
-    ON_COMMAND(ID_UI_VIEW_TABLE, OnTable)
-END_MESSAGE_MAP()
-
-void CPilvanCallRecView::OnInitialUpdate()
-{
-    m_pChildWnd = new CPilvanCallPSheet(ID_FUNC_PILVANCALL, IDS_PILVANCALL, PILVANCALL_RECSET, this, 1, 0);
-    CudSingleRecVw::OnInitialUpdate();
-}
-
-void CPilvanCallRecView::OnTable()
-{
-    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CPilvanCallTblView)), RUNTIME_CLASS(CPilvanCallTblView));
-}
-
-BEGIN_MESSAGE_MAP(CPilvanCallTblView, CudTblVw)
-    ON_COMMAND(ID_UI_VIEW_SINGLE_RECORD, OnSingleRecord)
-    ON_COMMAND(ID_FUNC_PILVANCALL, OnSingleRecord)
-END_MESSAGE_MAP()
-
-void CPilvanCallTblView::OnInitialUpdate()
-{
-    m_pChildWnd = new CPilvanCallTblDlg(this);
-    CudTblVw::OnInitialUpdate();
-}
-
-void CPilvanCallTblView::OnSingleRecord()
-{
-    SwitchToView(UiFindViewTemplate(RUNTIME_CLASS(CPilvanCallRecView)), RUNTIME_CLASS(CPilvanCallRecView));
-}
+IMPLEMENT_UD_VIEW_PAIR(CPilvanCallRecView, CPilvanCallTblView, ID_FUNC_PILVANCALL,
+                       new CPilvanCallPSheet(ID_FUNC_PILVANCALL, IDS_PILVANCALL, PILVANCALL_RECSET, this, 1, 0),
+                       new CPilvanCallTblDlg(this))

@@ -60,28 +60,7 @@ public:
     explicit CPILVANSysTblDlg(CWnd* parent);
 };
 
-class CPILVANSysSRecVw : public CudSingleRecVw {
-    DECLARE_DYNCREATE(CPILVANSysSRecVw)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CPILVANSysPSheet* GetSheet() const { return static_cast<CPILVANSysPSheet*>(m_pChildWnd); }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnTable();
-};
-
-class CPILVANSysTblView : public CudTblVw {
-    DECLARE_DYNCREATE(CPILVANSysTblView)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnSingleRecord();
-};
+DECLARE_UD_VIEW_PAIR(CPILVANSysSRecVw, CPILVANSysPSheet, CPILVANSysTblView, CPILVANSysTblDlg, GetTable)
 
 // ---- Calls
 class CPilvanCallBasicPage : public CTonesRecPage {
@@ -108,26 +87,5 @@ public:
     explicit CPilvanCallTblDlg(CWnd* parent);
 };
 
-class CPilvanCallRecView : public CudSingleRecVw {
-    DECLARE_DYNCREATE(CPilvanCallRecView)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    CPilvanCallPSheet* GetSheet() const { return static_cast<CPilvanCallPSheet*>(m_pChildWnd); }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnTable();
-};
-
-class CPilvanCallTblView : public CudTblVw {
-    DECLARE_DYNCREATE(CPilvanCallTblView)
-public:
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-
-protected:
-    DECLARE_MESSAGE_MAP()
-    void OnSingleRecord();
-};
+DECLARE_UD_VIEW_PAIR(CPilvanCallRecView, CPilvanCallPSheet, CPilvanCallTblView, CPilvanCallTblDlg, GetTable)
 

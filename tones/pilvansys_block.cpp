@@ -58,24 +58,20 @@ int TransferPilvanSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* l
                            CcgXchgInfo* info)
 {
     CBlockTransfer x(doc, id, layout, direction);
-    x->Add(9045, PILVANSYS_PTT_SIDETONE);
-    x->Add(9373, PILVANSYS_SHORT_PTT_SIDETONE);
-    x->Add(9064, PILVANSYS_CA_LED);
-    x->Add(9066, PILVANSYS_RINDO_LED);
-    x->Add(9366, PILVANSYS_CA_TONE_AUTO_RESET);
-    x->Add(9372, PILVANSYS_LONG_TONE_DUR);
-    x->Add(9370, PILVANSYS_CALL_FORMAT, XF(UnpackIntInc, PackListToIndex), 0);
-    x->Add(9371, PILVANSYS_ACK_TYPE, XF(UnpackIntInc, PackListToIndex), 0);
-    x->Add(9108, PILVANSYS_AUTO_RESET_TMR_TYPE, XF(UnpackIntInc, PackListToIndex), 0);
-    x->Add(9049, PILVANSYS_DELAY, XF(UnpackNumericMultiple, PackNumericDivide), 25);
-    x->Add(9052, PILVANSYS_ACK_PRETIME, XF(UnpackNumericMultiple, PackNumericDivide), 25);
-    x->Add(9378, PILVANSYS_TONE_A_FREQ, XF(UnpackNumericDivide, PackDoubleMultiple), 10);
-    x->Add(9379, PILVANSYS_TONE_B_FREQ, XF(UnpackNumericDivide, PackDoubleMultiple), 10);
-    x->Add(9380, PILVANSYS_TONE_C_FREQ, XF(UnpackNumericDivide, PackToneFreq), 10);
-    x->Add(9381, PILVANSYS_TONE_D_FREQ, XF(UnpackNumericDivide, PackToneFreq), 10);
+    x->AddEach({{9045, PILVANSYS_PTT_SIDETONE}, {9373, PILVANSYS_SHORT_PTT_SIDETONE}, {9064, PILVANSYS_CA_LED},
+                {9066, PILVANSYS_RINDO_LED}, {9366, PILVANSYS_CA_TONE_AUTO_RESET}, {9372, PILVANSYS_LONG_TONE_DUR},
+                {9382, PILVANSYS_THRESHOLD}});
+    x->AddEach({{9370, PILVANSYS_CALL_FORMAT}, {9371, PILVANSYS_ACK_TYPE}, {9108, PILVANSYS_AUTO_RESET_TMR_TYPE}},
+               XF(UnpackIntInc, PackListToIndex));
+    x->AddEach({{9049, PILVANSYS_DELAY}, {9052, PILVANSYS_ACK_PRETIME}}, XF(UnpackNumericMultiple, PackNumericDivide),
+               25);
+    x->AddEach({{9378, PILVANSYS_TONE_A_FREQ}, {9379, PILVANSYS_TONE_B_FREQ}},
+               XF(UnpackNumericDivide, PackDoubleMultiple), 10);
+    // Tones C and D are written as 0 where the format has none.
+    x->AddEach({{9380, PILVANSYS_TONE_C_FREQ}, {9381, PILVANSYS_TONE_D_FREQ}}, XF(UnpackNumericDivide, PackToneFreq),
+               10);
     x->Add(9065, PILVANSYS_RINDO_DEC, XF(UnpackBool, PackZeroForBoolIfNonapplicable), 0);
     x->Add(9063, PILVANSYS_CA_TYPE, XF(UnpackIntInc, PackZeroForListInfoIfNonapplicable), 0);
-    x->Add(9382, PILVANSYS_THRESHOLD);
     return RunToneTransfer(x, doc, id, PILVANSYS_RECSET, info, NotePilvanSysLoadFaults);
 }
 

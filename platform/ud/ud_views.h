@@ -114,13 +114,17 @@ protected:
 //   DECLARE_UD_VIEW_PAIR(CFooRecVw, CFooPSheet, CFooTblVw, CFooTblDlg, GetTable)
 //   IMPLEMENT_UD_VIEW_PAIR(CFooRecVw, CFooTblVw, ID_FUNC_FOO,
 //                          new CFooPSheet(...this...), new CFooTblDlg(...this...))
+// A record view that holds a record dialog rather than a sheet names its
+// getter: DECLARE_UD_VIEW_PAIR_OF(CFooRecVw, CFooRecDlg, GetDialog, ...).
 #define DECLARE_UD_VIEW_PAIR(RecVw, Sheet, TblVw, TblDlg, tableGetter)                                        \
+    DECLARE_UD_VIEW_PAIR_OF(RecVw, Sheet, GetSheet, TblVw, TblDlg, tableGetter)
+#define DECLARE_UD_VIEW_PAIR_OF(RecVw, Child, childGetter, TblVw, TblDlg, tableGetter)                        \
     class RecVw : public CudSingleRecVw {                                                                    \
         DECLARE_DYNCREATE(RecVw)                                                                             \
     public:                                                                                                  \
         void OnInitialUpdate() override;                                                                     \
         void OnDraw(CDC*) override {}                                                                        \
-        Sheet* GetSheet() const { return static_cast<Sheet*>(m_pChildWnd); }                                 \
+        Child* childGetter() const { return static_cast<Child*>(m_pChildWnd); }                              \
                                                                                                              \
     protected:                                                                                               \
         DECLARE_MESSAGE_MAP()                                                                                \

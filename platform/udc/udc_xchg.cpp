@@ -282,6 +282,19 @@ void CudcDbCgXchg::Add(const std::vector<unsigned>& cgKeys, const std::vector<Am
                           param);
 }
 
+void CudcDbCgXchg::AddEach(KeyPairs fields)
+{
+    for (const auto& [cgKey, dbKey] : fields)
+        Add(cgKey, dbKey);
+}
+
+void CudcDbCgXchg::AddEach(KeyPairs fields, CudcUnpackFn unpack, CudcPackFn pack, const char* unpackName,
+                           const char* packName, CudcXchgParam param)
+{
+    for (const auto& [cgKey, dbKey] : fields)
+        Add(cgKey, dbKey, unpack, pack, unpackName, packName, param);
+}
+
 // ---------------------------------------------------------------------------
 // Unpack
 
@@ -992,7 +1005,14 @@ void CudcXchgSurvey::MarkIn(const Am_Object& object) const
 {
     if (!object.Valid())
         return;
-    auto mark = [this](const Am_Object& owner) {
+    std::vector<Am_Slot_Key> notStored;
+    for (const Am_Slot_Key key : m_notStored)
+        if (std::none_of(m_xforms.begin(), m_xforms.end(), [key](const cgDbXchgTransform& t) {
+                const auto& keys = t.GetDbKeys();
+                return std::find(keys.begin(), keys.end(), key) != keys.end();
+            }))
+            notStored.push_back(key);
+    auto mark = [this, &notStored](const Am_Object& owner) {
         for (const cgDbXchgTransform& t : m_xforms) {
             if (!udcIsChoicePack(t.GetPackFunction()))
                 continue;
@@ -1001,6 +1021,14 @@ void CudcXchgSurvey::MarkIn(const Am_Object& object) const
                 if (field.Valid() && !field.Get(SLOT_CHOICE_REQUIRED).Valid())
                     field.Set(SLOT_CHOICE_REQUIRED, true);
             }
+        }
+        for (const Am_Slot_Key key : notStored) {
+            Am_Object field = owner.Get_Object(key);
+            if (!field.Valid())
+                continue;
+            field.Set_Single_Constraint_Mode(SLOT_APPLICABLE, true);
+            field.Set(SLOT_APPLICABLE, false);
+            field.Set_Single_Constraint_Mode(SLOT_APPLICABLE, false);
         }
     };
     if (!CDbRecSet::Is(object)) {
@@ -1019,7 +1047,7 @@ int CudcXchgSurvey::Run(Am_Slot_Key dbKey, int blockDim, const CDbParentArray& p
     const bool any = std::any_of(m_xforms.begin(), m_xforms.end(), [](const cgDbXchgTransform& t) {
         return udcIsChoicePack(t.GetPackFunction());
     });
-    if (!any)
+    if (!any && m_notStored.empty())
         return 1;
     const CDbPathMap& map = m_paths ? *m_paths : dbGetPathMap();
     if (blockDim != BLOCK_DIM_TWO) {

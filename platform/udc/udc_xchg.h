@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CcgQelUp;
@@ -238,6 +239,19 @@ public:
              const char* unpackName, const char* packName, CudcXchgParam param = 0);
     void Add(const std::vector<unsigned>& cgKeys, const std::vector<Am_Slot_Key>& dbKeys, CudcUnpackFn unpack,
              CudcPackFn pack, const char* unpackName, const char* packName, CudcXchgParam param = 0);
+    // Several fields, one codeplug key each, copied plainly or through the
+    // same conversion: one registration per pair, in order.
+    using KeyPairs = std::initializer_list<std::pair<unsigned, Am_Slot_Key>>;
+    void AddEach(KeyPairs fields);
+    void AddEach(KeyPairs fields, CudcUnpackFn unpack, CudcPackFn pack, const char* unpackName, const char* packName,
+                 CudcXchgParam param = 0);
+
+    // A field of the block's database object that the block does not hold
+    // for the model and version at hand (a registration left out): the
+    // survey marks it not applicable, so that no window edits what no save
+    // or write would keep. A field another registration of the same transfer
+    // holds stays as it is.
+    void NotStored(Am_Slot_Key dbKey) { m_notStored.push_back(dbKey); }
 
     const std::vector<cgDbXchgTransform>& GetTransforms() const { return m_xforms; }
     int GetDirection() const { return m_direction; }
@@ -246,12 +260,14 @@ protected:
     explicit CudcDbCgXchg(int direction) : m_direction(direction) {}
 
     std::vector<cgDbXchgTransform> m_xforms;
+    std::vector<Am_Slot_Key> m_notStored;
     int m_direction;
 };
 
 // A transfer in direction UDC_SURVEY: it takes the registrations and moves
 // no value. Run marks every field registered with a choice pack as requiring
-// a choice, in the database object of the transfer (the shapes of
+// a choice, and every field declared not stored as not applicable (a
+// constant, in place of any rule), in the database object of the transfer (the shapes of
 // CudcCgToDb::InitDbObjectForBlock): the object, or a record set's prototype
 // and every record (a record made later is an instance of the prototype and
 // requires it too), or for a child block the child sets of the parent

@@ -68,7 +68,7 @@ TEST_F(ScanListWindows, PagesBindTheirControlsInOrder)
         CPropertyPage* page = sheet->GetPage(i);
         ASSERT_EQ(page->m_nIDTemplate, order[i].first);
         std::vector<UINT> ids;
-        for (const ScanControl& c : GetScanPageControls(page->m_nIDTemplate)) {
+        for (const UdFieldControl& c : GetScanPageControls(page->m_nIDTemplate)) {
             ids.push_back(c.ctrlId);
             HWND control = ::GetDlgItem(page->m_hWnd, static_cast<int>(c.ctrlId));
             ASSERT_NE(control, nullptr) << c.ctrlId;
@@ -117,7 +117,7 @@ TEST_F(ScanListWindows, RangeEditsTakeDigitsOnly)
         win::input::ReplaceText(edit, typed);
         EXPECT_EQ(win::GetText(edit), std::to_string(value)) << ctrl;
         win::input::Focus(::GetDlgItem(page->m_hWnd, ctrl == 6041 ? 6044 : 6035));
-        for (const ScanControl& c : GetScanPageControls(page->m_nIDTemplate)) {
+        for (const UdFieldControl& c : GetScanPageControls(page->m_nIDTemplate)) {
             if (c.ctrlId == static_cast<UINT>(ctrl)) {
                 EXPECT_EQ(Value(doc->List(1), c.fieldKey).AsInt(), value) << ctrl;
             }
@@ -168,7 +168,7 @@ TEST_F(ScanListWindows, TableShowsFourteenColumnsOfEveryList)
     EXPECT_EQ(columns[7]->GetName(), "Назначенный псевдоним передачи");
     EXPECT_EQ(columns[8]->GetName(), "Назначенная персональность передачи");
     EXPECT_EQ(columns[9]->GetName(), "Указатель группы назнач. канала передачи");
-    for (const ScanColumn& c : GetScanTableColumns())
+    for (const UiFieldColumn& c : GetScanTableColumns())
         EXPECT_EQ(table->GetCellField(1, c.column), doc->List(1).Get_Object(c.fieldKey)) << c.column;
     EXPECT_EQ(table->GetCellText(1, 9), "Выбранная");
     EXPECT_EQ(table->GetCellText(2, 3), "2000");

@@ -30,11 +30,13 @@ struct Shape {
     int editMode;
 };
 
-// A new codeplug of the shape, its model properties to match.
+// A new codeplug of the shape, its model properties to match, of a
+// third-family version: its radio configuration entry holds every field.
 std::unique_ptr<CTavikDoc> NewShape(const Shape& s)
 {
     auto doc = std::make_unique<CTavikDoc>();
     ModelCaps& caps = doc->GetModelCaps();
+    caps.origCpVer = 3;
     caps.portable = static_cast<std::uint8_t>(s.portable);
     caps.ergoType = s.ergoType;
     caps.displayType = s.display;

@@ -1304,6 +1304,9 @@ TEST_F(EditableFields, EveryFieldAWindowEditsKeepsANewValueThroughASaveAndAReope
 {
     const auto& presets = FidelitySweepPresets();
     ASSERT_TRUE(Start());
+    // The application installs its own password prompt when it starts; an
+    // edit may protect the codeplug with a password, which the reopen asks.
+    RightPassword typed;
     std::vector<std::string> lost;
     std::size_t moved = 0, fields = 0;
     for (const auto& pi : presets) {

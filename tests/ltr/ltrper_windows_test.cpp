@@ -100,7 +100,7 @@ TEST_F(LtrPerWindows, TheSitePageBindsInOrderAndFollowsThePersonalityShown)
     sheet->SetActivePage(0);
     CPropertyPage* page = sheet->GetPage(0);
     std::vector<UINT> order;
-    for (const LtrPerControl& c : GetLTRPerPageControls(IDD_LTRPER_SITE))
+    for (const UdFieldControl& c : GetLTRPerPageControls(IDD_LTRPER_SITE))
         order.push_back(c.ctrlId);
     EXPECT_EQ(order, (std::vector<UINT>{4463, 4500, 4493, 4470, 4467, 9853, 2400, 4465, 4471, 4039, 4040, 9898}));
     for (int per : {1, 2}) {
@@ -112,7 +112,7 @@ TEST_F(LtrPerWindows, TheSitePageBindsInOrderAndFollowsThePersonalityShown)
                 if (sheet->GetPage(i)->m_nIDTemplate == dialog)
                     p = sheet->GetPage(i);
             ASSERT_NE(p, nullptr);
-            for (const LtrPerControl& c : GetLTRPerPageControls(dialog)) {
+            for (const UdFieldControl& c : GetLTRPerPageControls(dialog)) {
                 CudCtrlBinding* binding = BindingOf(::GetDlgItem(p->m_hWnd, static_cast<int>(c.ctrlId)));
                 ASSERT_NE(binding, nullptr) << c.ctrlId;
                 ASSERT_TRUE(binding->IsConnected()) << c.ctrlId;
@@ -227,7 +227,7 @@ TEST_F(LtrPerWindows, TheTableIsReadOnlyAndLeavesMissingFieldsEmpty)
         EXPECT_EQ(table->GetNoOfColumns(), 19);
         EXPECT_EQ(table->GetNoOfRows(), 2);
         for (int row = 1; row <= 2; ++row)
-            for (const LtrPerColumn& c : GetLTRPerTableColumns())
+            for (const UiFieldColumn& c : GetLTRPerTableColumns())
                 EXPECT_TRUE(table->IsReadOnly(row, c.column)) << row << " " << c.column;
         EXPECT_EQ(table->GetColumnType(10), UI_COL_CHECKBOX);
         EXPECT_EQ(table->GetCellField(1, 10), doc->Personality(1).Get_Object(LTRPER_BORVIK_DATA));

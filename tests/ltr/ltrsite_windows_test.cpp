@@ -98,7 +98,7 @@ TEST_F(LtrSiteWindows, TabsComeInTheirOrderAndTheSitePageBindsInItsOrder)
     CPropertyPage* page = sheet->GetPage(0);
     ASSERT_EQ(page->m_nIDTemplate, IDD_LTRSITE_SYSTEM);
     std::vector<UINT> order;
-    for (const LtrSiteControl& c : GetLtrSiteSystemControls()) {
+    for (const UdFieldControl& c : GetLtrSiteSystemControls()) {
         order.push_back(c.ctrlId);
         HWND control = ::GetDlgItem(page->m_hWnd, static_cast<int>(c.ctrlId));
         ASSERT_NE(control, nullptr) << c.ctrlId;
@@ -143,7 +143,7 @@ TEST_F(LtrSiteWindows, BothRepeaterGridsShowTheTwentyRepeatersOfTheSiteShown)
     auto* sheet = MakeSheet<CLTRSitePSheet>(ID_FUNC_LTRSITE, IDS_LTRSITE_CAPTION, LTRSITE_RECSET);
     const struct {
         int page;
-        const std::vector<LtrColumn>& columns;
+        const std::vector<UiFieldColumn>& columns;
     } grids[] = {{1, GetLtrSiteRptrColumns()}, {2, GetLtrSiteAdvColumns()}};
     for (int site : {1, 2}) {
         sheet->NavigateToRecord(site);
@@ -154,7 +154,7 @@ TEST_F(LtrSiteWindows, BothRepeaterGridsShowTheTwentyRepeatersOfTheSiteShown)
             EXPECT_EQ(grid->GetNoOfRows(), kLtrRepeatersPerSite);
             EXPECT_EQ(grid->GetNoOfColumns(), 5);
             for (int r = 1; r <= kLtrRepeatersPerSite; ++r)
-                for (const LtrColumn& c : g.columns)
+                for (const UiFieldColumn& c : g.columns)
                     ASSERT_EQ(grid->GetCellField(r, c.column), doc.Repeater(site, r).Get_Object(c.fieldKey))
                         << r << "/" << c.column;
         }
@@ -189,7 +189,7 @@ TEST_F(LtrSiteWindows, TheSiteTableIsReadOnlyWithItsEightColumns)
     EXPECT_EQ(columns[3]->GetName(), "Отклонение данных для 12,5 кГц");
     EXPECT_EQ(columns[4]->GetName(), "Отклонение данных для 20/25 кГц");
     for (int row = 1; row <= 3; ++row)
-        for (const LtrColumn& c : GetLtrSiteTableColumns()) {
+        for (const UiFieldColumn& c : GetLtrSiteTableColumns()) {
             EXPECT_EQ(table->GetCellField(row, c.column), doc.Site(row).Get_Object(c.fieldKey)) << c.column;
             EXPECT_TRUE(table->IsReadOnly(row, c.column)) << row << "/" << c.column;
         }
@@ -242,7 +242,7 @@ TEST_F(UnivIdWindows, TwoGridsOfTheListsFourIdsFollowTheWindow)
     EXPECT_EQ(TabTitles(sheet), (std::vector<std::string>{"Универсальные ID", "Опции"}));
     const struct {
         int page;
-        const std::vector<LtrColumn>& columns;
+        const std::vector<UiFieldColumn>& columns;
     } grids[] = {{0, GetLtrUnivIdColumns()}, {1, GetLtrUnivIdOptionColumns()}};
     for (int list : {1, 2, 1}) {
         sheet->NavigateToRecord(list);
@@ -254,7 +254,7 @@ TEST_F(UnivIdWindows, TwoGridsOfTheListsFourIdsFollowTheWindow)
             EXPECT_FALSE(grid->CanAppend());
             EXPECT_FALSE(grid->CanDelete());
             for (int r = 1; r <= kLtrIdsPerList; ++r)
-                for (const LtrColumn& c : g.columns)
+                for (const UiFieldColumn& c : g.columns)
                     ASSERT_EQ(grid->GetCellField(r, c.column), doc.UnivId(list, r).Get_Object(c.fieldKey));
         }
     }

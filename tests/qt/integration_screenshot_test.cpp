@@ -48,10 +48,15 @@ const UINT kWindows[] = {
 };
 
 // The program started without a codeplug: the test opens its own file.
-class IntegrationScreenshotTest : public AppWindowTest {
-protected:
-    void SetUp() override { StartApp(); }
-};
+// Where the page keys are pressed: the first control of the page shown, or
+// the tab row on a page whose every control is disabled (a page of fields
+// the radio does not store).
+HWND KeyTarget(CPropertySheet* sheet)
+{
+    if (const HWND first = ::GetNextDlgTabItem(sheet->GetActivePage()->m_hWnd, nullptr, FALSE))
+        return first;
+    return reinterpret_cast<HWND>(sheet->SendMessage(PSM_GETTABCONTROL, 0, 0));
+}
 
 // A new codeplug of the richest model, laid out for its capabilities and
 // saved, so that the program opens it as it would a technician's file.
@@ -90,6 +95,38 @@ void MakeRichestCodeplug(const std::string& path)
     made.GetDatabase().Get_Part(RADINFO_PART).Get_Object(RADINFO_ORIG_MAIN_VER).Set(SLOT_VALUE, Am_Value("06"));
     ASSERT_TRUE(made.OnSaveDocument(path.c_str()));
 }
+
+class IntegrationScreenshotTest : public AppWindowTest {
+protected:
+    void SetUp() override { StartApp(); }
+    // The richest codeplug, made and opened as the File menu opens it; the
+    // document opened.
+    void OpenRichestCodeplug(CDocument*& opened)
+    {
+        ASSERT_TRUE(richest_.isValid());
+        const std::string path = win::Utf8ToCp1251(richest_.filePath(QStringLiteral("richest.cpg")).toStdString());
+        MakeRichestCodeplug(path);
+        opened = app_->OpenDocumentFile(path.c_str());
+        ASSERT_NE(opened, nullptr);
+        win::PumpMessages();
+    }
+    // Its radio configuration window and sheet.
+    void OpenRichestRadioConfiguration(CUiMChWnd*& child, CRadCfgPSheet*& sheet)
+    {
+        CDocument* opened = nullptr;
+        OpenRichestCodeplug(opened);
+        if (HasFatalFailure()) return;
+        Command(ID_FEAT_RADCFG);
+        child = Child(ID_FEAT_RADCFG);
+        ASSERT_NE(child, nullptr);
+        auto* view = DYNAMIC_DOWNCAST(CRadCfgNRecView, child->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        sheet = view->GetSheet();
+    }
+
+private:
+    QTemporaryDir richest_;
+};
 
 // Whether the model lets a control take input by its own state and that of
 // the windows around it, up to its frame (a frame disabled under a modal
@@ -177,12 +214,9 @@ bool TabInSight(const QTabBar& tabs, int index)
 
 TEST_F(IntegrationScreenshotTest, EveryFeatureWindowOfTheRichestModel)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string path = win::Utf8ToCp1251(folder.filePath(QStringLiteral("richest.cpg")).toStdString());
-    MakeRichestCodeplug(path);
-    ASSERT_NE(app_->OpenDocumentFile(path.c_str()), nullptr);
-    win::PumpMessages();
+    CDocument* richest = nullptr;
+    OpenRichestCodeplug(richest);
+    if (HasFatalFailure()) return;
     display_->Flush();
     CTavikDoc* doc = nullptr;
     for (CMDIChildWnd* child : frame_->GetMDIChildren())
@@ -230,18 +264,10 @@ TEST_F(IntegrationScreenshotTest, EveryFeatureWindowOfTheRichestModel)
 // shown marks that page's tab.
 TEST_F(IntegrationScreenshotTest, TheRadioConfigurationByKeyboardWithAnInvalidPageMarked)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string path = win::Utf8ToCp1251(folder.filePath(QStringLiteral("richest.cpg")).toStdString());
-    MakeRichestCodeplug(path);
-    ASSERT_NE(app_->OpenDocumentFile(path.c_str()), nullptr);
-    win::PumpMessages();
-    Command(ID_FEAT_RADCFG);
-    CUiMChWnd* child = Child(ID_FEAT_RADCFG);
-    ASSERT_NE(child, nullptr);
-    auto* view = DYNAMIC_DOWNCAST(CRadCfgNRecView, child->GetActiveView());
-    ASSERT_NE(view, nullptr);
-    CRadCfgPSheet* sheet = view->GetSheet();
+    CUiMChWnd* child = nullptr;
+    CRadCfgPSheet* sheet = nullptr;
+    OpenRichestRadioConfiguration(child, sheet);
+    if (HasFatalFailure()) return;
     Resize(ID_FEAT_RADCFG, 760, 520);
     auto* tabs = display_->WidgetFor(sheet->m_hWnd)->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
@@ -286,7 +312,7 @@ TEST_F(IntegrationScreenshotTest, TheRadioConfigurationByKeyboardWithAnInvalidPa
     ASSERT_GE(area->subWindowList().size(), 2); // the tree is open too
     QMdiSubWindow* active = area->activeSubWindow();
     const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        const HWND focus = ::GetNextDlgTabItem(sheet->GetActivePage()->m_hWnd, nullptr, FALSE);
+        const HWND focus = KeyTarget(sheet);
         ASSERT_NE(focus, nullptr);
         ASSERT_TRUE(win::input::Focus(focus));
         display_->Flush();
@@ -329,18 +355,10 @@ TEST_F(IntegrationScreenshotTest, TheRadioConfigurationByKeyboardWithAnInvalidPa
 // the keyboard brings every page's tab into sight.
 TEST_F(IntegrationScreenshotTest, TheRadioConfigurationTabRowStaysInsideANarrowWindow)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string path = win::Utf8ToCp1251(folder.filePath(QStringLiteral("richest.cpg")).toStdString());
-    MakeRichestCodeplug(path);
-    ASSERT_NE(app_->OpenDocumentFile(path.c_str()), nullptr);
-    win::PumpMessages();
-    Command(ID_FEAT_RADCFG);
-    CUiMChWnd* child = Child(ID_FEAT_RADCFG);
-    ASSERT_NE(child, nullptr);
-    auto* view = DYNAMIC_DOWNCAST(CRadCfgNRecView, child->GetActiveView());
-    ASSERT_NE(view, nullptr);
-    CRadCfgPSheet* sheet = view->GetSheet();
+    CUiMChWnd* child = nullptr;
+    CRadCfgPSheet* sheet = nullptr;
+    OpenRichestRadioConfiguration(child, sheet);
+    if (HasFatalFailure()) return;
     auto* tabs = display_->WidgetFor(sheet->m_hWnd)->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
     QMdiSubWindow* sub = nullptr;
@@ -379,7 +397,7 @@ TEST_F(IntegrationScreenshotTest, TheRadioConfigurationTabRowStaysInsideANarrowW
         // Ctrl+PgUp from the first page goes round to the last; every tab
         // comes into sight as the keys go through the pages.
         for (int step = 0; step < count; ++step) {
-            const HWND focus = ::GetNextDlgTabItem(sheet->GetActivePage()->m_hWnd, nullptr, FALSE);
+            const HWND focus = KeyTarget(sheet);
             ASSERT_NE(focus, nullptr);
             ASSERT_TRUE(win::input::Focus(focus));
             QKeyEvent event(QEvent::KeyPress, Qt::Key_PageUp, Qt::ControlModifier);
@@ -400,13 +418,11 @@ TEST_F(IntegrationScreenshotTest, TheRadioConfigurationTabRowStaysInsideANarrowW
 // in the model or marked so by the document; valid again, nothing is marked.
 TEST_F(IntegrationScreenshotTest, TheTreeMarksTheNodesOfWindowsHoldingAnInvalidField)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string path = win::Utf8ToCp1251(folder.filePath(QStringLiteral("richest.cpg")).toStdString());
-    MakeRichestCodeplug(path);
-    auto* doc = dynamic_cast<CUiDoc*>(app_->OpenDocumentFile(path.c_str()));
+    CDocument* opened = nullptr;
+    OpenRichestCodeplug(opened);
+    if (HasFatalFailure()) return;
+    auto* doc = dynamic_cast<CUiDoc*>(opened);
     ASSERT_NE(doc, nullptr);
-    win::PumpMessages();
     CUiMChWnd* child = Child(kTreeWindowId);
     ASSERT_NE(child, nullptr);
     auto* view = DYNAMIC_DOWNCAST(CTavikView, child->GetActiveView());

@@ -217,6 +217,7 @@ protected:
     void Edit(CTavikDoc& doc) override
     {
         using pilvantest::Set;
+        pilvantest::SetVersionThree(doc);
         const Am_Object mdf = pilvantest::Part(doc, MDF_PART);
         mdf.Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, 4);
         mdf.Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, true);

@@ -79,10 +79,12 @@ protected:
         win::PumpMessages();
         doc.reset();
     }
-    // An opened codeplug of a Main-head model, with JX trunking or without.
+    // An opened codeplug of a Main-head model of version 3, with JX trunking
+    // or without.
     void Open(bool jx, const std::function<void(CTavikDoc&)>& edit = {})
     {
         doc = OpenPilvanDoc(folder.File(jx ? "jx.cpg" : "plain.cpg"), {}, [&](CTavikDoc& d) {
+            SetVersionThree(d);
             Part(d, MDF_PART).Get_Object(MDF_ERGOTYPE).Set(SLOT_LIST_INDEX, kErgoMain);
             Part(d, MDF_PART).Get_Object(MDF_LTR_CAPABLE).Set(SLOT_VALUE, jx);
             if (edit)

@@ -7,6 +7,7 @@
 #include "tests/ui/sheet_probes.h"
 
 #include "identity/mdf_db.h"
+#include "identity/radinfo_db.h"
 #include "platform/cg/cg.h"
 #include "platform/mfc/mfc_dialog.h"
 #include "platform/win/window.h"
@@ -54,6 +55,16 @@ inline void SetModel(CTavikDoc& doc, const PilvanModel& m)
     mdf.Get_Object(MDF_RUSSIAN).Set(SLOT_VALUE, m.russian);
     mdf.Get_Object(MDF_DTMF).Set(SLOT_VALUE, m.dtmf);
     mdf.Get_Object(MDF_PTT_ID).Set(SLOT_LIST_INDEX, m.pttId);
+}
+
+// Makes a new codeplug one of version 3, whose radio configuration and
+// phone systems hold the fields of the later versions (a base channel among
+// them); the save writes version 3.
+inline void SetVersionThree(CTavikDoc& doc)
+{
+    doc.GetModelCaps().origCpVer = 3;
+    Part(doc, RADINFO_PART).Get_Object(RADINFO_ORIG_MAIN_VER).Set(SLOT_VALUE, Am_Value("03"));
+    doc.SetSaveAsVersionIndex(3);
 }
 
 // Saves the codeplug file at path again with every block its model has. A
