@@ -5,7 +5,7 @@
 // the longer entries add fields (password, TX power, home channels, display
 // lines). A registration is made only when its field is in the entry at
 // hand, so a codeplug of an older family opens and saves; a field left out
-// is not applicable on that radio.
+// cannot be edited on that radio.
 #include "radiocfg/radcfg_block.h"
 
 #include "radiocfg/block_rows.h"

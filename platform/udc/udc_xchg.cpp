@@ -1026,9 +1026,9 @@ void CudcXchgSurvey::MarkIn(const Am_Object& object) const
             Am_Object field = owner.Get_Object(key);
             if (!field.Valid())
                 continue;
-            field.Set_Single_Constraint_Mode(SLOT_APPLICABLE, true);
-            field.Set(SLOT_APPLICABLE, false);
-            field.Set_Single_Constraint_Mode(SLOT_APPLICABLE, false);
+            field.Set_Single_Constraint_Mode(SLOT_EDITABLE, true);
+            field.Set(SLOT_EDITABLE, false);
+            field.Set_Single_Constraint_Mode(SLOT_EDITABLE, false);
         }
     };
     if (!CDbRecSet::Is(object)) {

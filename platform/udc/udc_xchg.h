@@ -248,9 +248,10 @@ public:
 
     // A field of the block's database object that the block does not hold
     // for the model and version at hand (a registration left out): the
-    // survey marks it not applicable, so that no window edits what no save
-    // or write would keep. A field another registration of the same transfer
-    // holds stays as it is.
+    // survey marks it not editable, so that no window edits what no save or
+    // write would keep. Its value and applicability stay as its rules make
+    // them, for the rules of stored fields that read them. A field another
+    // registration of the same transfer holds stays as it is.
     void NotStored(Am_Slot_Key dbKey) { m_notStored.push_back(dbKey); }
 
     const std::vector<cgDbXchgTransform>& GetTransforms() const { return m_xforms; }
@@ -266,8 +267,9 @@ protected:
 
 // A transfer in direction UDC_SURVEY: it takes the registrations and moves
 // no value. Run marks every field registered with a choice pack as requiring
-// a choice, and every field declared not stored as not applicable (a
-// constant, in place of any rule), in the database object of the transfer (the shapes of
+// a choice, and every field declared not stored as not editable (a
+// constant, in place of any rule), in the database object of the transfer
+// (the shapes of
 // CudcCgToDb::InitDbObjectForBlock): the object, or a record set's prototype
 // and every record (a record made later is an instance of the prototype and
 // requires it too), or for a child block the child sets of the parent

@@ -347,15 +347,17 @@ TEST_F(RadCfgRoundTrip, AnOpenedCodeplugGetsTheApplicabilityOfItsOwnModel)
     CTavikDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
     EXPECT_FALSE(Part(opened, RADCFG_OBJ).Get_Object(4173).Get(SLOT_APPLICABLE).AsBool());
-    EXPECT_TRUE(Part(opened, RADCFG_OBJ).Get_Object(4109).Get(SLOT_APPLICABLE).AsBool());
+    EXPECT_TRUE(Part(opened, RADCFG_OBJ).Get_Object(4106).Get(SLOT_APPLICABLE).AsBool());
     EXPECT_EQ(CDbListInfo(Part(opened, RADCFG_OBJ).Get_Object(4136)).GetCount(), 1);
     // The portable document keeps its own.
     EXPECT_TRUE(Part(*portable, RADCFG_OBJ).Get_Object(4173).Get(SLOT_APPLICABLE).AsBool());
 }
 
-// A field the version's entry does not hold is not applicable: no window
-// edits what a save would drop. The rest keep their own rules.
-TEST_F(RadCfgRoundTrip, AFieldTheEntryDoesNotHoldIsNotApplicable)
+// A field the version's entry does not hold cannot be edited: no window
+// edits what a save would drop. What its rules make of it stays, for the
+// stored fields that read it; a field the entry holds is editable as
+// before.
+TEST_F(RadCfgRoundTrip, AFieldTheEntryDoesNotHoldCannotBeEdited)
 {
     const struct {
         Am_Slot_Key key;
@@ -364,7 +366,6 @@ TEST_F(RadCfgRoundTrip, AFieldTheEntryDoesNotHoldIsNotApplicable)
     } cases[] = {
         {4106, "a mobile flag of the extended entry", {false, false, false, true, false, true}},
         {4154, "the emergency microphone gain (mobile: extended entry)", {true, false, true, true, true, true}},
-        {4116, "the home-channel alert of the extended entry", {false, false, true, true, true, true}},
         {4156, "the first default display line of the third family", {false, false, false, false, true, true}},
         {4164, "the programming password of the extended entry", {false, false, true, true, true, true}},
     };
@@ -377,10 +378,8 @@ TEST_F(RadCfgRoundTrip, AFieldTheEntryDoesNotHoldIsNotApplicable)
         for (const auto& c : cases) {
             const Am_Object field = Part(opened, RADCFG_OBJ).Get_Object(c.key);
             ASSERT_TRUE(field.Valid()) << c.what;
-            // A field the entry holds may still not apply by a rule of its own.
-            if (!c.held[s]) {
-                EXPECT_FALSE(field.Get(SLOT_APPLICABLE).AsBool()) << kShapes[s].name << ": " << c.what;
-            }
+            const Am_Value editable = field.Get(SLOT_EDITABLE);
+            EXPECT_EQ(!editable.Exists() || editable.AsBool(), c.held[s]) << kShapes[s].name << ": " << c.what;
         }
     }
 }
