@@ -110,12 +110,7 @@ BOOL CCnvPerRecPage::ConnectDB(int recNum, const CDbParentArray& parents)
     for (const CnvPerControl& c : rows) {
         ConnectCtrl(static_cast<int>(c.ctrlId), c.fieldKey, access, c.format,
                     c.rangeEdit ? WM_XCHG_CONNECT_RANGE : WM_XCHG_CONNECT);
-        if (CUiEditMask* mask = MakeCnvPerMask(c.mask)) {
-            if (CUiEdit* edit = CUiEdit::FromDlgItem(this, static_cast<int>(c.ctrlId)))
-                edit->SetMask(mask);
-            else
-                delete mask;
-        }
+        CUiEdit::SetDlgItemMask(this, static_cast<int>(c.ctrlId), MakeCnvPerMask(c.mask));
     }
     return TRUE;
 }

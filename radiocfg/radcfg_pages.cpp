@@ -352,12 +352,7 @@ BOOL CRadCfgTablePage::ConnectDB(const CDbParentArray& parents)
     for (const RadCfgPageControl& c : GetRadCfgPageControls(m_nIDTemplate)) {
         const CDbObjAccessPtr access = GetOrMakeObjAccess(c.part, parents);
         ConnectCtrl(static_cast<int>(c.ctrlId), c.fieldKey, access, *c.format ? c.format : nullptr, c.message);
-        if (CUiEditMask* mask = MakeMask(c.mask)) {
-            if (CUiEdit* edit = CUiEdit::FromDlgItem(this, static_cast<int>(c.ctrlId)))
-                edit->SetMask(mask);
-            else
-                delete mask;
-        }
+        CUiEdit::SetDlgItemMask(this, static_cast<int>(c.ctrlId), MakeMask(c.mask));
     }
     return TRUE;
 }

@@ -39,12 +39,7 @@ public:
             const UINT message = c.range ? WM_XCHG_CONNECT_RANGE : WM_XCHG_CONNECT;
             if (!ConnectCtrl(static_cast<int>(c.ctrlId), c.fieldKey, access, c.format, message))
                 continue;
-            if (CUiEditMask* mask = MakeMask(c.mask)) {
-                if (CUiEdit* edit = CUiEdit::FromDlgItem(this, static_cast<int>(c.ctrlId)))
-                    edit->SetMask(mask);
-                else
-                    delete mask;
-            }
+            CUiEdit::SetDlgItemMask(this, static_cast<int>(c.ctrlId), MakeMask(c.mask));
         }
         return 1;
     }

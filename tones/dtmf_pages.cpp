@@ -72,12 +72,7 @@ BOOL CDtmfCallRecDlg::ConnectDB(int recNum, const CDbParentArray& parents)
     for (const TonesControl& c : GetTonesPageControls(IDD_DTMFCALL_REC)) {
         if (!ConnectCtrl(static_cast<int>(c.ctrlId), c.fieldKey, access, c.format))
             continue;
-        if (CUiEditMask* mask = MakeTonesMask(c.mask)) {
-            if (CUiEdit* edit = CUiEdit::FromDlgItem(this, static_cast<int>(c.ctrlId)))
-                edit->SetMask(mask);
-            else
-                delete mask;
-        }
+        CUiEdit::SetDlgItemMask(this, static_cast<int>(c.ctrlId), MakeTonesMask(c.mask));
     }
     return TRUE;
 }

@@ -127,6 +127,15 @@ CUiEdit* CUiEdit::FromDlgItem(CWnd* dialog, int id)
     return DYNAMIC_DOWNCAST(CUiEdit, CWnd::FromHandlePermanent(item));
 }
 
+void CUiEdit::SetDlgItemMask(CWnd* dialog, int id, CUiEditMask* mask)
+{
+    if (!mask) return;
+    if (CUiEdit* edit = FromDlgItem(dialog, id))
+        edit->SetMask(mask);
+    else
+        delete mask;
+}
+
 BOOL CUiEdit::FilterChar(UINT ch)
 {
     if (!m_pMask) return TRUE;

@@ -107,6 +107,9 @@ public:
 
     // The CUiEdit that has subclassed control `id` of `dialog`, or null.
     static CUiEdit* FromDlgItem(CWnd* dialog, int id);
+    // Gives that edit the mask, which it owns from then on; without such an
+    // edit the mask is deleted. A null mask does nothing.
+    static void SetDlgItemMask(CWnd* dialog, int id, CUiEditMask* mask);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
