@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QWidget>
 
 #include <functional>
@@ -126,6 +127,12 @@ protected:
         win::PumpMessages();
     }
 
+    // The tab row of a sheet as the screen shows it, or null.
+    QTabBar* TabRow(CWnd* sheet) const
+    {
+        QWidget* widget = sheet ? display_->WidgetFor(sheet->m_hWnd) : nullptr;
+        return widget ? widget->findChild<QTabBar*>() : nullptr;
+    }
     CUiMChWnd* Child(UINT windowId) const
     {
         for (CMDIChildWnd* child : frame_->GetMDIChildren())

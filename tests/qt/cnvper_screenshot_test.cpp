@@ -86,9 +86,7 @@ TEST_F(CnvPerWindowsScreenshot, TheBasicPageAndTheTable)
     auto* view = DYNAMIC_DOWNCAST(CCnvPerSRecVw, Child(ID_FUNC_CNVPER)->GetActiveView());
     ASSERT_NE(view, nullptr);
     Resize(ID_FUNC_CNVPER, 720, 440);
-    QWidget* sheet = display_->WidgetFor(view->GetSheet()->m_hWnd);
-    ASSERT_NE(sheet, nullptr);
-    auto* tabs = sheet->findChild<QTabBar*>();
+    QTabBar* tabs = TabRow(view->GetSheet());
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->count(), 6);
     for (int i = view->GetSheet()->GetPageCount() - 1; i >= 0; --i) {
@@ -143,7 +141,7 @@ TEST_F(CnvPerWindowsScreenshot, AnInvalidAliasIsMarkedOnItsEditItsTabAndItsCell)
     ASSERT_NE(alias, nullptr);
     QWidget* edit = display_->WidgetFor(alias);
     ASSERT_NE(edit, nullptr);
-    auto* tabs = display_->WidgetFor(sheet->m_hWnd)->findChild<QTabBar*>();
+    auto* tabs = TabRow(sheet);
     ASSERT_NE(tabs, nullptr);
     const Am_Object field = CDbRecSet(DbPart(CNVPER_RECSET)).GetRecord(1).Get_Object(CNVPER_ALIAS);
     ASSERT_TRUE(field.Valid());

@@ -269,7 +269,7 @@ TEST_F(IntegrationScreenshotTest, TheRadioConfigurationByKeyboardWithAnInvalidPa
     OpenRichestRadioConfiguration(child, sheet);
     if (HasFatalFailure()) return;
     Resize(ID_FEAT_RADCFG, 760, 520);
-    auto* tabs = display_->WidgetFor(sheet->m_hWnd)->findChild<QTabBar*>();
+    auto* tabs = TabRow(sheet);
     ASSERT_NE(tabs, nullptr);
     const int count = sheet->GetPageCount();
     ASSERT_GE(count, 15);
@@ -359,7 +359,7 @@ TEST_F(IntegrationScreenshotTest, TheRadioConfigurationTabRowStaysInsideANarrowW
     CRadCfgPSheet* sheet = nullptr;
     OpenRichestRadioConfiguration(child, sheet);
     if (HasFatalFailure()) return;
-    auto* tabs = display_->WidgetFor(sheet->m_hWnd)->findChild<QTabBar*>();
+    auto* tabs = TabRow(sheet);
     ASSERT_NE(tabs, nullptr);
     QMdiSubWindow* sub = nullptr;
     for (QWidget* w = display_->WidgetFor(child->m_hWnd); w && !sub; w = w->parentWidget())

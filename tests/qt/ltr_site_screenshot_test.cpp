@@ -71,9 +71,7 @@ TEST_F(LtrSiteWindowsScreenshot, TheSiteSheetTheSiteTableAndTheUniversalIdSheet)
     Resize(ID_FUNC_LTRSITE, 900, 560);
 
     // The system page: every label whole.
-    QWidget* sheet = display_->WidgetFor(view->GetSheet()->m_hWnd);
-    ASSERT_NE(sheet, nullptr);
-    auto* tabs = sheet->findChild<QTabBar*>();
+    QTabBar* tabs = TabRow(view->GetSheet());
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0).remove(QLatin1Char('&')), QString::fromUtf8(u8"Система"));

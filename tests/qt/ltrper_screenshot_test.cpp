@@ -84,9 +84,7 @@ TEST_F(LtrPerScreenshot, TheSitePageTheGroupGridAndTheTable)
     ASSERT_NE(view, nullptr);
     view->GetSheet()->SetActivePage(0);
     display_->Flush();
-    QWidget* sheet = display_->WidgetFor(view->GetSheet()->m_hWnd);
-    ASSERT_NE(sheet, nullptr);
-    auto* tabs = sheet->findChild<QTabBar*>();
+    QTabBar* tabs = TabRow(view->GetSheet());
     ASSERT_NE(tabs, nullptr);
     EXPECT_GE(tabs->count(), 7);
     EXPECT_EQ(tabs->tabText(0).remove(QLatin1Char('&')), QString::fromUtf8(u8"Доступ к сайту"));

@@ -73,9 +73,7 @@ TEST_F(ScanListScreenshot, TheMembersPageAndTheTable)
     ASSERT_NE(view, nullptr);
     view->GetSheet()->SetActivePage(3);
     display_->Flush();
-    QWidget* sheet = display_->WidgetFor(view->GetSheet()->m_hWnd);
-    ASSERT_NE(sheet, nullptr);
-    auto* tabs = sheet->findChild<QTabBar*>();
+    QTabBar* tabs = TabRow(view->GetSheet());
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->tabText(3).remove(QLatin1Char('&')), QString::fromUtf8(u8"Список"));

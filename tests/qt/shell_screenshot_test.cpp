@@ -97,9 +97,7 @@ TEST_F(ShellScreenshotTest, TheRadioInformationWindow)
     ASSERT_NE(child, nullptr);
     auto* view = DYNAMIC_DOWNCAST(CRadInfoNRecView, child->GetActiveView());
     ASSERT_NE(view, nullptr);
-    QWidget* sheet = display_->WidgetFor(view->GetSheet()->m_hWnd);
-    ASSERT_NE(sheet, nullptr);
-    auto* tabs = sheet->findChild<QTabBar*>();
+    QTabBar* tabs = TabRow(view->GetSheet());
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0).remove(QLatin1Char('&')), Utf8(u8"Общ."));
