@@ -2,6 +2,8 @@
 
 #include "app/app_ids.h"
 #include "app/dr_mainfrm.h"
+#include "document/debug_views.h"
+#include "document/obd_import.h"
 #include "document/tavik_view.h"
 #include "identity/mdf_windows.h"
 #include "identity/radinfo_windows.h"
@@ -287,7 +289,16 @@ void RegisterAppResources()
     win::RegisterIcon({IDI_ABOUT, "gim.png", 32, 32});
 }
 
-void RegisterAppMenus()
+std::vector<MenuTemplateItem> BuildDebugMenu()
+{
+    std::vector<MenuTemplateItem> m;
+    for (const DebugDbView& view : kDebugDbViews) m.push_back(Item(view.text, view.command));
+    m.push_back(Separator());
+    m.push_back(Item("Blast To Radio", ID_DEBUG_BLAST_TO_RADIO));
+    return m;
+}
+
+void RegisterAppMenus(bool debugMenu)
 {
     std::vector<MenuTemplateItem> print;
     AddIfOffered(print, "&Печать сводки\tCtrl+Shift+P", ID_PRINT_SUMMARY_CMD);
@@ -333,6 +344,10 @@ void RegisterAppMenus()
     };
     std::vector<MenuTemplateItem> function = BuildFunctionMenu();
     if (!function.empty()) docMenu.push_back(Popup("Ф&ункция", function));
+    if (debugMenu) {
+        win::RegisterMenu({IDR_DEBUG_MENU, {Popup("Только отладка", BuildDebugMenu())}});
+        docMenu.push_back(Popup("Только отладка", BuildDebugMenu()));
+    }
     docMenu.push_back(Popup("&Окно", {Item("&Каскадом", ID_WINDOW_CASCADE), Item("&Мозаикой", ID_WINDOW_TILE_HORZ),
                                       Item("&Упорядочить значки", ID_WINDOW_ARRANGE)}));
     docMenu.push_back(Popup("&Справка", HelpMenu()));

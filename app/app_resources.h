@@ -14,8 +14,12 @@
 // identity windows.
 void RegisterAppResources();
 // Menus 164 (no codeplug open), 9844 (codeplug windows), the print, import
-// and export submenus, and the accelerators of 164 and 9844.
-void RegisterAppMenus();
+// and export submenus, and the accelerators of 164 and 9844. With
+// `debugMenu` (the program's debug option) the codeplug windows' menu also
+// offers the debug menu 4536 "Только отладка".
+void RegisterAppMenus(bool debugMenu = false);
+// The items of the debug menu: the database views and the raw image write.
+std::vector<win::MenuTemplateItem> BuildDebugMenu();
 
 // The Function menu of the codeplug windows as offered now.
 std::vector<win::MenuTemplateItem> BuildFunctionMenu();

@@ -193,7 +193,20 @@ BEGIN_MESSAGE_MAP(CTavikApp, CWinApp)
     ON_COMMAND_EX(ID_FUNC_MDF, OnShowFeatureWindow)
 END_MESSAGE_MAP()
 
-CTavikApp::CTavikApp() : CWinApp(nullptr), m_pCmdLine(new CudcDrCmdLine) {}
+void CTavikCmdLine::ParseParam(const char* param, BOOL flag, BOOL last)
+{
+    // "--debug" comes as the flag "-debug".
+    if (flag && param && std::string(param) == "-debug") {
+        m_bDebug = true;
+        // The last parameter still settles what the rest asked for.
+        if (last && m_nShellCommand == FileNew && !m_strFileName.IsEmpty()) m_nShellCommand = FileOpen;
+        return;
+    }
+    m_bMore = true;
+    CudcDrCmdLine::ParseParam(param, flag, last);
+}
+
+CTavikApp::CTavikApp() : CWinApp(nullptr), m_pCmdLine(new CTavikCmdLine) {}
 
 CTavikApp::~CTavikApp()
 {
@@ -269,9 +282,13 @@ BOOL CTavikApp::InitInstance()
     TavikForgetWindowTemplates();
     CreateDocTemplates();
 
+    // The command line first: the debug option decides the menus.
+    const bool commandLine = m_lpCmdLine && *m_lpCmdLine;
+    if (commandLine) ParseCommandLine(*m_pCmdLine);
+
     // The menus hold what the templates made available; the templates take
     // them once they are there.
-    RegisterAppMenus();
+    RegisterAppMenus(m_pCmdLine->IsDebug());
     for (std::size_t i = 0; i < kTemplateCount; ++i) {
         CDocTemplate* t = GetTemplate(i);
         if (!t) continue;
@@ -299,10 +316,8 @@ BOOL CTavikApp::InitInstance()
     });
     m_bPathSourceSet = true;
 
-    if (m_lpCmdLine && *m_lpCmdLine) {
-        ParseCommandLine(*m_pCmdLine);
-        if (!m_pCmdLine->HasPortOption() && !ProcessShellCommand(*m_pCmdLine)) return FALSE;
-    }
+    if (commandLine && m_pCmdLine->NamesMore() && !m_pCmdLine->HasPortOption() && !ProcessShellCommand(*m_pCmdLine))
+        return FALSE;
 
     frame->ShowWindow(m_nCmdShow);
     // The bars docked while the frame was hidden take their places now.

@@ -14,12 +14,12 @@
 
 #include "app/password_dlg.h"
 #include "document/doc_commands.h"
+#include "platform/dev/udc_dr_cmdline.h"
 #include "platform/mfc/mfc_app.h"
 
 #include <cstddef>
 #include <string>
 
-class CudcDrCmdLine;
 class CMainFrame;
 
 // The application GUID {3B7D2A90-41C6-4E85-A1F2-6C09D5E84B17}.
@@ -45,6 +45,21 @@ struct TemplateRow {
 };
 // The 39 rows in the order the templates are made.
 const TemplateRow* GetTemplateRows(std::size_t& count);
+
+// The program's command line: the device command line (a file to open, a
+// port to read the radio on) and the debug option "--debug", which offers
+// the debug menu "Только отладка".
+class CTavikCmdLine : public CudcDrCmdLine {
+public:
+    void ParseParam(const char* param, BOOL flag, BOOL last) override;
+    bool IsDebug() const { return m_bDebug; }
+    // Whether the command line holds more than the debug option.
+    bool NamesMore() const { return m_bMore; }
+
+private:
+    bool m_bDebug = false;
+    bool m_bMore = false;
+};
 
 class CTavikApp : public CWinApp {
     DECLARE_DYNAMIC(CTavikApp)
@@ -74,7 +89,7 @@ protected:
 private:
     void CreateDocTemplates();
 
-    CudcDrCmdLine* m_pCmdLine = nullptr;
+    CTavikCmdLine* m_pCmdLine = nullptr;
     std::string m_strAppTitle;
     CPasswordPrompt m_passwordPrompt;
     ExtAppPathSource m_previousPathSource;

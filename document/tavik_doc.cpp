@@ -10,6 +10,7 @@
 #include "common/formula_install.h"
 #include "conventional/conventional.h"
 #include "document/cmd_enable.h"
+#include "document/debug_views.h"
 #include "document/doc_commands.h"
 #include "document/doc_versions.h"
 #include "document/obd_import.h"
@@ -22,6 +23,7 @@
 #include "signalling/signalling.h"
 #include "tones/tones.h"
 #include "platform/mfc/mfc_app.h"
+#include "platform/ui/ui_objbrow.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
 #include "platform/win/winuser.h"
@@ -42,6 +44,17 @@ BEGIN_MESSAGE_MAP(CTavikDoc, CudcDrQelDoc)
     ON_COMMAND(ID_PER_ASGNMT_WIZARD, OnPerAsgnmtWizard)
     ON_COMMAND(ID_IMPORT_OPTNBOARD, OnImportOptnBoard)
     ON_COMMAND(ID_DEBUG_BLAST_TO_RADIO, OnDebugBlastToRadio)
+    // The debug views of the database (menu 4536).
+    ON_COMMAND_EX(33869, OnShowDebugDbView)
+    ON_COMMAND_EX(34012, OnShowDebugDbView)
+    ON_COMMAND_EX(34011, OnShowDebugDbView)
+    ON_COMMAND_EX(34010, OnShowDebugDbView)
+    ON_COMMAND_EX(34008, OnShowDebugDbView)
+    ON_COMMAND_EX(34009, OnShowDebugDbView)
+    ON_COMMAND_EX(34007, OnShowDebugDbView)
+    ON_COMMAND_EX(34013, OnShowDebugDbView)
+    ON_COMMAND_EX(34014, OnShowDebugDbView)
+    ON_COMMAND_EX(33872, OnShowDebugDbView)
     // The Function menu's commands, enabled from the document's flags.
     ON_UPDATE_COMMAND_UI(ID_FEAT_CNV_PERS, OnUpdateFeatureCommand)
     ON_UPDATE_COMMAND_UI(ID_FEAT_CNV_BUTTONS, OnUpdateFeatureCommand)
@@ -688,6 +701,20 @@ void CTavikDoc::OnImportOptnBoard()
 }
 
 void CTavikDoc::OnDebugBlastToRadio() { ::OnDebugBlastToRadio(*this); }
+
+BOOL CTavikDoc::OnShowDebugDbView(UINT commandId)
+{
+    const DebugDbView* view = FindDebugDbView(commandId);
+    if (!view) return FALSE;
+    MakeContextCurrent();
+    const Am_Object object = DebugDbViewObject(GetDatabase(), *view);
+    if (!object.Valid()) {
+        AfxMessageBox(("В базе данных нет части " + std::to_string(view->part) + ".").c_str(), MB_OK | MB_ICONINFORMATION);
+        return TRUE;
+    }
+    CObjBrowVw::showObjectVw(object, this, nullptr);
+    return TRUE;
+}
 
 void CTavikDoc::OnUpdateFeatureCommand(CCmdUI* cmdUI) { UpdateFeatureCommand(m_flags, m_caps, cmdUI); }
 

@@ -301,6 +301,9 @@ protected:
     void OnPerAsgnmtWizard();
     void OnImportOptnBoard();
     void OnDebugBlastToRadio();
+    // Opens the object browser on the part of the database a debug view
+    // shows (FALSE: not a debug view's command).
+    BOOL OnShowDebugDbView(UINT commandId);
     void OnUpdateFeatureCommand(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 

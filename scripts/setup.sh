@@ -14,6 +14,8 @@ packages=(
   # The tests on a real X display: the X server, input, the screen capture
   # (xwd, xwininfo) and its conversion to PNG (xwdtopnm, pnmpaste, pnmtopng).
   xvfb xdotool x11-apps x11-utils netpbm
+  # A window manager, for the steps that run under one as on a desktop.
+  openbox
   # What a printed PDF holds: its pages (pdfinfo) and its text (pdftotext).
   poppler-utils
   valgrind

@@ -1078,14 +1078,19 @@ void Display::SyncTree(View& v, win::Window& w)
                                                                              : QTreeWidgetItem::DontShowIndicatorWhenChildless);
         const bool expanded = (data.state & TVIS_EXPANDED) != 0;
         if (item->isExpanded() != expanded) item->setExpanded(expanded);
-        item->setBackground(0, h == state.dropHilite ? tree->palette().brush(QPalette::Highlight) : QBrush());
+        // The target of a drag under way (a drop would go there) in the
+        // selection's colours.
+        const bool dropTarget = h == state.dropHilite;
+        item->setBackground(0, dropTarget ? tree->palette().brush(QPalette::Highlight) : QBrush());
         // What the item opens holds an invalid field: red text and a warning
         // sign, as on the tab of such a page.
         if (item->data(0, kInvalidCellRole).toBool() != data.marked) {
             item->setData(0, kInvalidCellRole, data.marked);
-            item->setForeground(0, data.marked ? QBrush(InvalidMarkColour()) : QBrush());
             item->setIcon(0, data.marked ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
         }
+        item->setForeground(0, data.marked       ? QBrush(InvalidMarkColour())
+                               : dropTarget ? tree->palette().brush(QPalette::HighlightedText)
+                                            : QBrush());
     }
     auto selected = v.treeItems.find(state.selected);
     QTreeWidgetItem* want = selected == v.treeItems.end() ? nullptr : selected->second;
@@ -1981,6 +1986,19 @@ void Display::UserTreeSelectMany(HWND tree, const std::vector<HTREEITEM>& items)
     if (items.size() < 2) return; // one item: the current item's own notification did it
     TreeSelectItems(tree, items);
     win::PumpMessages();
+    AfterInput(tree);
+}
+
+DWORD Display::UserTreeDragOver(HWND tree, HTREEITEM target, DWORD keyState)
+{
+    const DWORD effect = TreeDragOver(tree, target, keyState);
+    AfterInput(tree);
+    return effect;
+}
+
+void Display::UserTreeDragLeave(HWND tree)
+{
+    TreeDragLeave(tree);
     AfterInput(tree);
 }
 

@@ -161,6 +161,10 @@ public:
     void UserTreeBeginDrag(HWND tree, HTREEITEM item);
     void UserTreeSelectMany(HWND tree, const std::vector<HTREEITEM>& items);
     bool UserTreeDrop(HWND tree, HTREEITEM target, DWORD effect);
+    // A drag over `target` (null: over no item), and the drag leaving the
+    // tree: the view's answer, and its mark of the target drawn.
+    DWORD UserTreeDragOver(HWND tree, HTREEITEM target, DWORD keyState);
+    void UserTreeDragLeave(HWND tree);
     void UserGridClick(HWND grid, int row, int column);
     void UserGridEdit(HWND grid, int row, int column, const QString& text);
     void UserGridDoubleClick(HWND grid, int row, int column);

@@ -69,8 +69,17 @@ bool TreeDragging(HWND tree)
 
 DWORD TreeDragOver(HWND tree, HTREEITEM target, DWORD keyState)
 {
-    if (!TreeDragging(tree) || !target) return DROPEFFECT_NONE;
+    if (!TreeDragging(tree)) return DROPEFFECT_NONE;
+    if (!target) {
+        ViewOfTree(tree)->DragLeave();
+        return DROPEFFECT_NONE;
+    }
     return ViewOfTree(tree)->DragOverItem(target, keyState);
+}
+
+void TreeDragLeave(HWND tree)
+{
+    if (TreeDragging(tree)) ViewOfTree(tree)->DragLeave();
 }
 
 bool TreeDrop(HWND tree, HTREEITEM target, DWORD effect)

@@ -30,8 +30,11 @@ bool TreeOfFrameworkView(HWND tree);
 void TreeSelectItems(HWND tree, const std::vector<HTREEITEM>& items);
 // Whether a drag that the tree's view started is under way.
 bool TreeDragging(HWND tree);
-// What dropping the dragged items on `target` would do (DROPEFFECT_*; 0: nothing).
+// What dropping the dragged items on `target` would do (DROPEFFECT_*; 0:
+// nothing); the view marks the target when the drop would be taken.
 DWORD TreeDragOver(HWND tree, HTREEITEM target, DWORD keyState);
+// The drag left the tree: no target is marked.
+void TreeDragLeave(HWND tree);
 // Drops the dragged items on `target`; true when the view took them.
 bool TreeDrop(HWND tree, HTREEITEM target, DWORD effect);
 void TreeCancelDrag(HWND tree);

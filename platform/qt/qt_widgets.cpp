@@ -629,11 +629,14 @@ DWORD TreeBox::EffectAt(const QPoint& pos, Qt::KeyboardModifiers modifiers, HTRE
 {
     QTreeWidgetItem* item = itemAt(pos);
     *target = ItemHandle(item);
-    if (!item) return DROPEFFECT_NONE;
+    if (!item) {
+        display_.UserTreeDragLeave(hwnd_);
+        return DROPEFFECT_NONE;
+    }
     DWORD keys = MK_LBUTTON;
     if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
     if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
-    return TreeDragOver(hwnd_, *target, keys);
+    return display_.UserTreeDragOver(hwnd_, *target, keys);
 }
 
 void TreeBox::dragEnterEvent(QDragEnterEvent* e)
@@ -642,6 +645,12 @@ void TreeBox::dragEnterEvent(QDragEnterEvent* e)
         e->acceptProposedAction();
     else
         e->ignore();
+}
+
+void TreeBox::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    display_.UserTreeDragLeave(hwnd_);
+    e->accept();
 }
 
 void TreeBox::dragMoveEvent(QDragMoveEvent* e)

@@ -170,11 +170,13 @@ protected:
     void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    // What a drop on the item at `pos` would do, as the tree's view says.
+    // What a drop on the item at `pos` would do, as the tree's view says
+    // (which marks the item while the drop would be taken).
     DWORD EffectAt(const QPoint& pos, Qt::KeyboardModifiers modifiers, HTREEITEM* target) const;
     Display& display_;
     HWND hwnd_;

@@ -76,6 +76,12 @@ void CUiMChWnd::SetWindowId(UINT windowId)
     if (m_hWnd) OnUpdateFrameTitle(TRUE);
 }
 
+void CUiMChWnd::SetWindowName(const char* name)
+{
+    m_strWindowName = name ? name : "";
+    if (m_hWnd) OnUpdateFrameTitle(TRUE);
+}
+
 BOOL CUiMChWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context)
 {
     if (context && context->m_pNewDocTemplate && !m_pFrameTemplate) m_pFrameTemplate = context->m_pNewDocTemplate;

@@ -67,6 +67,8 @@ public:
     // The window's name (from its representation or its string), shown after
     // the document's title in the caption.
     const CString& GetWindowName() const { return m_strWindowName; }
+    // Names a window that has no window id of its own.
+    void SetWindowName(const char* name);
 
     BOOL LoadFrame(UINT resourceId, DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* parent = nullptr, CCreateContext* context = nullptr) override;

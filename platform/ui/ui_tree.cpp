@@ -194,12 +194,22 @@ void CUiTreeViewEx::CancelDrag()
     m_bDragging = false;
     m_drag.m_items.clear();
     m_drag.m_pSource = nullptr;
+    DragLeave();
 }
 
 DROPEFFECT CUiTreeViewEx::DragOverItem(HTREEITEM item, DWORD keyState)
 {
     if (!m_bDragging) return DROPEFFECT_NONE;
-    return OnDragOver(&m_drag, keyState, GetItemPoint(item));
+    const DROPEFFECT effect = OnDragOver(&m_drag, keyState, GetItemPoint(item));
+    // The item the drop would go to is marked; none where it would not go.
+    HTREEITEM mark = effect != DROPEFFECT_NONE ? item : nullptr;
+    if (m_tree.m_hWnd && m_tree.GetDropHilightItem() != mark) m_tree.SelectDropTarget(mark);
+    return effect;
+}
+
+void CUiTreeViewEx::DragLeave()
+{
+    if (m_tree.m_hWnd && m_tree.GetDropHilightItem()) m_tree.SelectDropTarget(nullptr);
 }
 
 BOOL CUiTreeViewEx::DropOnItem(HTREEITEM item, DROPEFFECT effect)

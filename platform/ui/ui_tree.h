@@ -8,7 +8,8 @@
 //
 // Drag and drop inside the tree: a drag begins on TVN_BEGINDRAG with the
 // selected items (the dragged item first); the display (or a test) then asks
-// DragOverItem / DropOnItem, or OnDragOver / OnDrop at a point. Items have a
+// DragOverItem / DropOnItem, or OnDragOver / OnDrop at a point; the item a
+// drop would be taken by is marked as the drop target. Items have a
 // fixed geometry for points: one row of ItemHeight() pixels per visible
 // item, indented by its depth (GetItemPoint, HitTest).
 #pragma once
@@ -122,7 +123,11 @@ public:
     CUiDragData* GetDragData() { return m_bDragging ? &m_drag : nullptr; }
     // Ends the drag without dropping.
     void CancelDrag();
+    // What a drop on `item` would do; the item is marked as the drop's
+    // target (the tree's drop highlight) while the drop would be taken.
     DROPEFFECT DragOverItem(HTREEITEM item, DWORD keyState);
+    // The drag left the tree, or is over no item: no target is marked.
+    void DragLeave();
     BOOL DropOnItem(HTREEITEM item, DROPEFFECT effect);
 
     virtual DROPEFFECT OnDragOver(CUiDragData* data, DWORD keyState, CPoint point);

@@ -49,6 +49,7 @@ void DumpTreeItems(std::ostringstream& out, const Window* w, const std::vector<H
         if (item.state & TVIS_EXPANDED) out << " expanded";
         if (item.data) out << " data=" << item.data;
         if (item.marked) out << " invalid";
+        if (w->tree.dropHilite == h) out << " drop-target";
         out << "\n";
         DumpTreeItems(out, w, item.kids, depth + 1);
     }

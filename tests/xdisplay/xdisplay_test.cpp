@@ -919,3 +919,173 @@ TEST_F(RealDisplay, TheRadioConfigurationPagesShowTheModelsEnabledState)
 }
 
 } // namespace
+
+// ---- Personalities dragged onto a zone in the tree ---------------------------------------
+
+namespace {
+
+// The codeplug's tree shown whole in the window area, a personality dragged
+// with the mouse (pressed, moved in small steps, released) onto the first
+// zone, its channel seen in the zone window, the codeplug saved under a new
+// name and opened again. With `windowManager` a window manager runs on the
+// display, as on a technician's desktop.
+class ZoneDrag : public RealDisplay {
+protected:
+    // How many pixels of a row of the tree, in the last picture taken,
+    // differ from those of the row below it (mostly background in both,
+    // unless one of them is marked).
+    int DifferentFromRowBelow(const Thing& row) const
+    {
+        const std::string pnm = ReadFile(dir_ / "screen.pnm");
+        std::stringstream in(pnm);
+        std::string magic;
+        int width = 0, height = 0, maxval = 0;
+        in >> magic >> width >> height >> maxval;
+        if (magic != "P6" || (maxval != 255 && maxval != 65535)) return -1;
+        const size_t bytes = maxval == 255 ? 1 : 2;
+        const size_t data = static_cast<size_t>(in.tellg()) + 1;
+        const auto pixel = [&](int x, int y) {
+            const size_t at = data + 3 * bytes * (static_cast<size_t>(y) * width + x);
+            return at + 3 * bytes <= pnm.size() ? pnm.substr(at, 3 * bytes) : std::string();
+        };
+        int count = 0;
+        for (int y = std::max(0, row.y + 2); y < std::min(height - row.h, row.y + row.h - 2); ++y)
+            for (int x = std::max(0, row.x + row.w / 2); x < std::min(width, row.x + row.w - 4); ++x)
+                if (pixel(x, y) != pixel(x, y + row.h)) ++count;
+        return count;
+    }
+    // ChooseMenu once the menu bar has stayed in place (a window manager
+    // may still be placing the main window).
+    bool ChooseMenuSettled(const std::string& title, const std::string& item, const std::string& picture)
+    {
+        if (!ClickSettled("menu-title", title)) return false;
+        const Screen s = WaitForThing("menu-item", item);
+        const Thing* t = s.Find("menu-item", item);
+        if (!t) return false;
+        Shot(picture);
+        return Click(*t);
+    }
+    // Presses on `from`, moves to `onto` in small steps and releases there;
+    // `whileOver` runs before the release.
+    bool Drag(const Thing& from, const Thing& onto, const std::function<void()>& whileOver)
+    {
+        const int x0 = from.x + 30, y0 = from.y + from.h / 2, x1 = onto.x + 30, y1 = onto.y + onto.h / 2;
+        if (!XDo({"mousemove", "--sync", std::to_string(x0), std::to_string(y0)}) || !XDo({"mousedown", "1"})) return false;
+        constexpr int kSteps = 12;
+        for (int i = 1; i <= kSteps; ++i) {
+            std::this_thread::sleep_for(60ms);
+            const int x = x0 + (x1 - x0) * i / kSteps, y = y0 + (y1 - y0) * i / kSteps + (i == 1 ? 4 : 0);
+            if (!XDo({"mousemove", std::to_string(x), std::to_string(y)})) return false;
+        }
+        std::this_thread::sleep_for(300ms);
+        // One more small move over the target: the last position is where it goes.
+        XDo({"mousemove", std::to_string(x1 + 2), std::to_string(y1)});
+        if (whileOver) whileOver();
+        return XDo({"mouseup", "1"});
+    }
+
+    void DragOntoZoneSavedAndOpenedAgain(bool windowManager)
+    {
+        Process wm;
+        if (windowManager) {
+            const std::string openbox = FindProgram("openbox");
+            if (openbox.empty()) GTEST_SKIP() << "no window manager (openbox) installed (scripts/setup.sh installs it)";
+            fs::create_directories(dir_ / "wm-home");
+            ASSERT_TRUE(wm.Start({openbox, "--sm-disable"},
+                                 {"DISPLAY=" + display_, "HOME=" + (dir_ / "wm-home").string(),
+                                  "XDG_CONFIG_HOME=" + (dir_ / "wm-home").string()},
+                                 dir_ / "wm.log"));
+            std::this_thread::sleep_for(1s);
+        }
+        const std::string prefix = windowManager ? "zonedrag_wm_" : "zonedrag_";
+        const fs::path codeplug = dir_ / "richest.cpg", saved = dir_ / "dragged.cpg";
+        fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg",
+                      codeplug);
+        ASSERT_TRUE(StartProgram(codeplug));
+        WaitForThing("tree-item", "Информация о радиостанции");
+        // The tree fills the window area; the personalities and the zones unfolded.
+        ASSERT_TRUE(ChooseMenuSettled("Окно", "Мозаикой", prefix + "01_window_menu"));
+        ASSERT_TRUE(ClickSettled("tree-item", "Распределение персональностей по зонам"));
+        ASSERT_TRUE(Key("Right"));
+        WaitForThing("tree-item", "Per Asgnmt 1");
+        ASSERT_TRUE(ClickThing("tree-item", "Конвенциональная персональность"));
+        ASSERT_TRUE(Key("Right"));
+        WaitForThing("tree-item", "Conv Pers 1");
+        // The end of the tree: the last personalities above the zones.
+        ASSERT_TRUE(Key("End"));
+        Screen s = WaitFor("the last personalities and the first zone", [](const Screen& now) {
+            return now.Find("tree-item", "Per Asgnmt 1") && now.Find("tree-item", "Conv Pers 102");
+        });
+        const Thing* personality = s.Find("tree-item", "Conv Pers 102");
+        ASSERT_NE(personality, nullptr);
+        const Thing personalityAt = *personality;
+        ASSERT_TRUE(Click(personalityAt));
+        s = WaitFor("the personality selected",
+                    [](const Screen& now) { return now.windows.find("- \"Conv Pers 102\" selected") != std::string::npos; });
+        const Thing* zone = s.Find("tree-item", "Per Asgnmt 1");
+        ASSERT_NE(zone, nullptr);
+        const Thing zoneAt = *zone;
+        Shot(prefix + "02_tree");
+
+        // While it is over the zone, the zone is marked as where it goes: in
+        // the model, and on the screen (the zone's row is coloured).
+        bool marked = false;
+        ASSERT_TRUE(Drag(personalityAt, zoneAt, [&] {
+            WaitFor("the zone marked as the drop's target", [](const Screen& now) {
+                return now.windows.find("- \"Per Asgnmt 1\" data=") != std::string::npos &&
+                       std::regex_search(now.windows, std::regex("- \"Per Asgnmt 1\"[^\\n]* drop-target"));
+            });
+            Shot(prefix + "03_over_the_zone");
+            marked = DifferentFromRowBelow(zoneAt) > (zoneAt.w / 2 - 4) * (zoneAt.h - 4) / 2;
+        }));
+        EXPECT_TRUE(marked) << "the zone's row does not look marked in " << prefix << "03_over_the_zone";
+        s = WaitFor("the mark gone after the drop",
+                    [](const Screen& now) { return now.windows.find(" drop-target") == std::string::npos; });
+        Shot(prefix + "04_dropped");
+
+        // The zone window (the first zone), its channels: the last one is the personality.
+        const auto lastChannelIsThePersonality = [](const Screen& now) {
+            static const std::regex channel(R"(\n\s*(\d+)\| Conv Pers 102[^\n]*\| Конвенциональн-102 \|)");
+            return std::regex_search(now.windows, channel);
+        };
+        ASSERT_TRUE(ClickThing("tree-item", "Per Asgnmt 1", 2));
+        ASSERT_TRUE(ClickSettled("tab", "Каналы"));
+        s = WaitFor("the personality among the zone's channels", lastChannelIsThePersonality);
+        Shot(prefix + "05_zone_channels");
+
+        // Saved under a new name, the program ended and started again on it.
+        ASSERT_TRUE(ChooseMenuSettled("Файл", "Сохранить как...", prefix + "06_file_menu"));
+        WaitForThing("top", "Сохранить как");
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(Key("ctrl+a"));
+        ASSERT_TRUE(XDo({"type", "--delay", "20", saved.string()}));
+        Shot(prefix + "07_save_as");
+        ASSERT_TRUE(Key("Return"));
+        WaitFor("the file saved", [&](const Screen&) { return fs::exists(saved); });
+        s = WaitFor("the title with the new name",
+                    [](const Screen& now) { return now.windows.find("dragged.cpg") != std::string::npos; });
+        ASSERT_TRUE(ChooseMenuSettled("Файл", "Выход", prefix + "08_exit"));
+        std::optional<int> status = tavik_.Wait(30s);
+        ASSERT_TRUE(status.has_value()) << "the program did not end:\n" << ReadFile(dir_ / "tavik.log");
+        EXPECT_EQ(*status, 0) << ReadFile(dir_ / "tavik.log");
+
+        ASSERT_TRUE(StartProgram(saved));
+        WaitForThing("tree-item", "Информация о радиостанции");
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(ChooseMenuSettled("Функция", "Назначение персональности", prefix + "09_reopened"));
+        ASSERT_TRUE(ClickSettled("tab", "Каналы"));
+        s = WaitFor("the personality among the zone's channels after the reopen", lastChannelIsThePersonality);
+        EXPECT_NE(s.windows.find("Запись 1 из"), std::string::npos) << s.windows;
+        Shot(prefix + "10_reopened_zone_channels");
+        ASSERT_TRUE(ChooseMenuSettled("Файл", "Выход", prefix + "11_exit"));
+        status = tavik_.Wait(30s);
+        ASSERT_TRUE(status.has_value()) << "the program did not end:\n" << ReadFile(dir_ / "tavik.log");
+        EXPECT_EQ(*status, 0) << ReadFile(dir_ / "tavik.log");
+    }
+};
+
+TEST_F(ZoneDrag, APersonalityDraggedOntoAZoneWithoutAWindowManager) { DragOntoZoneSavedAndOpenedAgain(false); }
+
+TEST_F(ZoneDrag, APersonalityDraggedOntoAZoneUnderAWindowManager) { DragOntoZoneSavedAndOpenedAgain(true); }
+
+} // namespace
