@@ -292,7 +292,9 @@ BOOL CTavikApp::InitInstance()
     for (std::size_t i = 0; i < kTemplateCount; ++i) {
         CDocTemplate* t = GetTemplate(i);
         if (!t) continue;
-        if (!t->m_hMenuShared) t->m_hMenuShared = win::LoadMenuResource(IDR_TAVIKTYPE);
+        // (A template made before the menus took what an earlier start left.)
+        if (t->m_hMenuShared) ::DestroyMenu(t->m_hMenuShared);
+        t->m_hMenuShared = win::LoadMenuResource(IDR_TAVIKTYPE);
         if (!t->m_hAccelTable) t->m_hAccelTable = LoadAccelerators(nullptr, MAKEINTRESOURCE(IDR_TAVIKTYPE));
     }
 
