@@ -1,15 +1,13 @@
 // The object browser: a read-only window on one object of the field
-// database, for looking into a codeplug while the program is being
-// developed. It shows the object as a tree: the object's slots with their
-// values, the records of a record set, and its parts (the fields of a
-// record or of a non-record object), each again with its slots, records
-// and parts. A slot holding an object or a list of objects opens onto them.
-// Nothing in it can be edited.
+// database, for looking into a codeplug while the program is developed.
+// It shows the object as a tree: its slots with their values, the records
+// of a record set and its parts (the fields of a record or of a non-record
+// object), each again with its slots, records and parts; a slot holding an
+// object or a list of objects opens onto them. Nothing in it can be edited.
 //
-// The window is a document window of the codeplug it looks into: it closes
-// with the document, and it shows the values as they are when a node is
-// opened (a node is filled the first time it is expanded; "Обновить" in its
-// context menu is not offered, the window is opened again instead).
+// The window is a window of the codeplug it looks into and closes with it.
+// A node is filled the first time it is opened, with the values as they are
+// then; the browser opened again shows them anew.
 #pragma once
 
 #include "platform/am/am_object.h"
@@ -35,9 +33,8 @@ public:
 
     void OnInitialUpdate() override;
 
-    // The text of a node of an object hung under `key` in its owner: its
-    // record number for a record, its key and name for a part, "БД" for
-    // the root.
+    // The text of an object's node: its record number for a record, its
+    // key and name for a part, its own name (or "БД") for the root.
     static std::string ObjectLabel(const Am_Object& object);
     // The text of a slot's line: key, name and value.
     static std::string SlotLabel(Am_Slot_Key key, const Am_Value& value);
