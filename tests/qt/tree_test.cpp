@@ -100,5 +100,37 @@ TEST_F(TreeViewTest, DraggedItemsDropOnlyWhereTheViewTakesThem)
     EXPECT_EQ(view_->GetDragData(), nullptr);
 }
 
+// While a drag is over an item that would take it, the item is marked as
+// the drop's target, in the model and in the selection's colours on the
+// screen; over an item that would not, and once dropped, nothing is marked.
+TEST_F(TreeViewTest, TheItemADropWouldGoToIsMarked)
+{
+    const HWND tree = view_->GetTreeCtrl().m_hWnd;
+    const auto marked = [&]() { return view_->GetTreeCtrl().GetDropHilightItem(); };
+    tree_->setCurrentItem(ItemOf(first_));
+    D().UserTreeBeginDrag(tree, first_);
+    ASSERT_NE(view_->GetDragData(), nullptr);
+    EXPECT_TRUE(DragOver(view_->zones, false));
+    EXPECT_EQ(marked(), view_->zones);
+    D().Flush();
+    const QBrush highlight = tree_->palette().brush(QPalette::Highlight);
+    EXPECT_EQ(ItemOf(view_->zones)->background(0), highlight);
+    EXPECT_NE(ItemOf(second_)->background(0), highlight);
+    EXPECT_FALSE(DragOver(second_, false));
+    EXPECT_EQ(marked(), nullptr);
+    D().Flush();
+    EXPECT_NE(ItemOf(view_->zones)->background(0), highlight);
+    // Out of the tree and back: the mark goes and comes again.
+    EXPECT_TRUE(DragOver(view_->zones, false));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(tree_->viewport(), &leave);
+    EXPECT_EQ(marked(), nullptr);
+    EXPECT_TRUE(DragOver(view_->zones, true));
+    EXPECT_EQ(view_->droppedOn, view_->zones);
+    EXPECT_EQ(marked(), nullptr);
+    D().Flush();
+    EXPECT_NE(ItemOf(view_->zones)->background(0), highlight);
+}
+
 }} // namespace
 } // namespace qtd::test
