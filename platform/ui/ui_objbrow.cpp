@@ -6,8 +6,6 @@
 #include "platform/mfc/mfc_frame.h"
 #include "platform/ui/ui_frames.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -175,10 +173,11 @@ std::string CObjBrowVw::SlotLabel(Am_Slot_Key key, const Am_Value& value)
     return std::to_string(key) + (name.empty() ? std::string() : " " + name) + " = " + ValueText(value);
 }
 
-HTREEITEM CObjBrowVw::AddObjectNode(const Am_Object& object, const std::string& label, HTREEITEM parent)
+HTREEITEM CObjBrowVw::AddOpenableNode(const std::string& label, const Am_Value& value, HTREEITEM parent)
 {
-    HTREEITEM item = AddTailNode(label.c_str(), parent, FALSE, new CObjBrowNodeInfo(Am_Value(object)));
+    HTREEITEM item = AddTailNode(label.c_str(), parent, FALSE, new CObjBrowNodeInfo(value));
     if (!item) return nullptr;
+    // Shown with the sign that opens it; filled when it is opened.
     TVITEM tv{};
     tv.mask = TVIF_HANDLE | TVIF_CHILDREN;
     tv.hItem = item;
@@ -187,17 +186,15 @@ HTREEITEM CObjBrowVw::AddObjectNode(const Am_Object& object, const std::string& 
     return item;
 }
 
+HTREEITEM CObjBrowVw::AddObjectNode(const Am_Object& object, const std::string& label, HTREEITEM parent)
+{
+    return AddOpenableNode(label, Am_Value(object), parent);
+}
+
 HTREEITEM CObjBrowVw::AddValueNode(const std::string& label, const Am_Value& value, HTREEITEM parent)
 {
     if (!HoldsObjects(value)) return AddTailNode(label.c_str(), parent, FALSE, nullptr);
-    HTREEITEM item = AddTailNode(label.c_str(), parent, FALSE, new CObjBrowNodeInfo(value));
-    if (!item) return nullptr;
-    TVITEM tv{};
-    tv.mask = TVIF_HANDLE | TVIF_CHILDREN;
-    tv.hItem = item;
-    tv.cChildren = 1;
-    m_tree.SetItem(&tv);
-    return item;
+    return AddOpenableNode(label, value, parent);
 }
 
 void CObjBrowVw::FillNode(HTREEITEM item)

@@ -46,9 +46,11 @@ public:
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    // Adds a node for an object (expandable) or a slot's line.
+    // Adds a node for an object, or a slot's line (which opens onto the
+    // objects its value holds, if any).
     HTREEITEM AddObjectNode(const Am_Object& object, const std::string& label, HTREEITEM parent);
     HTREEITEM AddValueNode(const std::string& label, const Am_Value& value, HTREEITEM parent);
+    HTREEITEM AddOpenableNode(const std::string& label, const Am_Value& value, HTREEITEM parent);
 
     Am_Object m_object;
 };
