@@ -106,7 +106,9 @@ TEST_F(DebugViews, EachViewOpensTheBrowserOnItsPartOfTheDatabase)
         EXPECT_NE(tree.GetItemState(root, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
         // The window is the codeplug's, and says what it shows.
         EXPECT_NE(win::GetText(browser->GetParentFrame()->m_hWnd).find(doc->GetTitle().str()), std::string::npos);
-        if (view.part != 0) EXPECT_EQ(tree.GetItemText(root).str().rfind(std::to_string(view.part), 0), 0u);
+        if (view.part != 0) {
+            EXPECT_EQ(tree.GetItemText(root).str().rfind(std::to_string(view.part), 0), 0u);
+        }
     }
 }
 
