@@ -920,6 +920,8 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_COMMAND_RANGE(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + AFX_MDI_LISTED_CHILDREN - 1, OnWindowListed)
     ON_UPDATE_COMMAND_UI_RANGE(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + AFX_MDI_LISTED_CHILDREN - 1,
                                OnUpdateWindowListed)
+    ON_COMMAND(AFX_IDM_MORE_WINDOWS, OnWindowMore)
+    ON_UPDATE_COMMAND_UI(AFX_IDM_MORE_WINDOWS, OnUpdateWindowMore)
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -1225,7 +1227,74 @@ namespace {
 
 bool IsListedWindow(UINT id)
 {
-    return id >= AFX_IDM_FIRST_MDICHILD && id < AFX_IDM_FIRST_MDICHILD + AFX_MDI_LISTED_CHILDREN;
+    return id >= AFX_IDM_FIRST_MDICHILD && id <= AFX_IDM_MORE_WINDOWS;
+}
+
+const char* const kMoreWindows = "&Другие окна…";
+
+// "Другие окна…": every open window in a list, the active one selected;
+// OK, Enter or a double click picks the one selected.
+class CMDIWindowsDlg : public CDialog {
+public:
+    CMDIWindowsDlg(std::vector<std::string> titles, int selected, CWnd* parent)
+        : CDialog(AFX_IDD_MDI_WINDOWS, parent), m_titles(std::move(titles)), m_nChosen(selected)
+    {
+        RegisterTemplate();
+    }
+    int Chosen() const { return m_nChosen; }
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        const HWND list = ::GetDlgItem(m_hWnd, AFX_IDC_MDI_WINDOW_LIST);
+        for (const std::string& title : m_titles)
+            ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title.c_str()));
+        ::SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(m_nChosen), 0);
+        ::SetFocus(list);
+        return FALSE; // the focus is on the list
+    }
+    void OnOK() override
+    {
+        const auto chosen = static_cast<int>(::SendMessage(::GetDlgItem(m_hWnd, AFX_IDC_MDI_WINDOW_LIST), LB_GETCURSEL, 0, 0));
+        if (chosen < 0) return;
+        m_nChosen = chosen;
+        CDialog::OnOK();
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnDoubleClicked() { OnOK(); }
+
+private:
+    static void RegisterTemplate()
+    {
+        if (win::FindDialog(AFX_IDD_MDI_WINDOWS)) return;
+        win::DialogTemplate t;
+        t.id = AFX_IDD_MDI_WINDOWS;
+        t.caption = "Выбор окна";
+        t.cx = 220;
+        t.cy = 142;
+        t.items.push_back(win::dlg::Label("&Окна:", win::IDC_STATIC, 7, 7, 150, 8));
+        t.items.push_back(win::dlg::ListBox(AFX_IDC_MDI_WINDOW_LIST, 7, 18, 150, 117,
+                                            LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP));
+        t.items.push_back(win::dlg::DefPushButton("OK", IDOK, 163, 18, 50, 14));
+        t.items.push_back(win::dlg::PushButton("Отмена", IDCANCEL, 163, 36, 50, 14));
+        win::RegisterDialog(t);
+    }
+
+    std::vector<std::string> m_titles;
+    int m_nChosen;
+};
+
+BEGIN_MESSAGE_MAP(CMDIWindowsDlg, CDialog)
+    ON_CONTROL(LBN_DBLCLK, AFX_IDC_MDI_WINDOW_LIST, OnDoubleClicked)
+END_MESSAGE_MAP()
+
+std::string MenuTitle(HWND hwnd)
+{
+    std::string title = win::GetText(hwnd);
+    for (std::size_t at = title.find('&'); at != std::string::npos; at = title.find('&', at + 2)) title.insert(at, 1, '&');
+    return title;
 }
 
 // The menu that holds the window arrangements.
@@ -1254,17 +1323,28 @@ void CMDIFrameWnd::ListWindows(CMenu& menu) const
                          (menu.GetMenuState(static_cast<UINT>(first - 1), MF_BYPOSITION) & MF_SEPARATOR)))
         --first;
     while (menu.GetMenuItemCount() > first) menu.DeleteMenu(static_cast<UINT>(first), MF_BYPOSITION);
-    const std::vector<CMDIChildWnd*> children = ListedChildren();
+    const std::vector<CMDIChildWnd*> children = MenuChildren();
     if (children.empty()) return;
     menu.AppendMenu(MF_SEPARATOR);
     const CMDIChildWnd* active = MDIGetActive();
-    for (std::size_t i = 0; i < children.size() && i < AFX_MDI_LISTED_CHILDREN; ++i) {
-        std::string title = win::GetText(children[i]->m_hWnd);
-        for (std::size_t at = title.find('&'); at != std::string::npos; at = title.find('&', at + 2)) title.insert(at, 1, '&');
-        const std::string text = "&" + std::to_string(i + 1) + " " + title;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const std::string text = "&" + std::to_string(i + 1) + " " + MenuTitle(children[i]->m_hWnd);
         menu.AppendMenu(MF_STRING | (children[i] == active ? MF_CHECKED : 0U),
                         AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i), text.c_str());
     }
+    if (GetMDIChildren().size() > AFX_MDI_LISTED_CHILDREN) menu.AppendMenu(MF_STRING, AFX_IDM_MORE_WINDOWS, kMoreWindows);
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::MenuChildren() const
+{
+    std::vector<CMDIChildWnd*> children = ListedChildren();
+    if (children.size() <= AFX_MDI_LISTED_CHILDREN) return children;
+    CMDIChildWnd* active = MDIGetActive();
+    const auto at = std::find(children.begin(), children.end(), active);
+    const bool later = at != children.end() && at - children.begin() >= static_cast<std::ptrdiff_t>(AFX_MDI_LISTED_CHILDREN);
+    children.resize(AFX_MDI_LISTED_CHILDREN);
+    if (later) children.back() = active;
+    return children;
 }
 
 std::vector<CMDIChildWnd*> CMDIFrameWnd::ListedChildren() const
@@ -1285,17 +1365,40 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::ListedChildren() const
 
 void CMDIFrameWnd::OnWindowListed(UINT id)
 {
-    const std::vector<CMDIChildWnd*> children = ListedChildren();
+    const std::vector<CMDIChildWnd*> children = MenuChildren();
     const std::size_t i = id - AFX_IDM_FIRST_MDICHILD;
-    if (i >= children.size()) return;
-    CMDIChildWnd* child = children[i];
+    if (i < children.size()) BringToFront(children[i]);
+}
+
+void CMDIFrameWnd::BringToFront(CMDIChildWnd* child)
+{
     if (child->GetStyle() & WS_MINIMIZE) ::ShowWindow(child->m_hWnd, SW_RESTORE);
     MDIActivate(child);
 }
 
-void CMDIFrameWnd::OnUpdateWindowListed(CCmdUI* cmdUI)
+void CMDIFrameWnd::OnWindowMore()
 {
     const std::vector<CMDIChildWnd*> children = ListedChildren();
+    if (children.empty()) return;
+    std::vector<std::string> titles;
+    for (CMDIChildWnd* c : children) titles.push_back(win::GetText(c->m_hWnd));
+    const auto active = std::find(children.begin(), children.end(), MDIGetActive());
+    CMDIWindowsDlg dialog(titles, active == children.end() ? 0 : static_cast<int>(active - children.begin()), this);
+    if (dialog.DoModal() != IDOK) return;
+    // The list may have changed while the dialog was up: the window is found again.
+    const HWND chosen = children[static_cast<std::size_t>(dialog.Chosen())]->m_hWnd;
+    for (CMDIChildWnd* c : GetMDIChildren())
+        if (c->m_hWnd == chosen) BringToFront(c);
+}
+
+void CMDIFrameWnd::OnUpdateWindowMore(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!GetMDIChildren().empty());
+}
+
+void CMDIFrameWnd::OnUpdateWindowListed(CCmdUI* cmdUI)
+{
+    const std::vector<CMDIChildWnd*> children = MenuChildren();
     const std::size_t i = cmdUI->m_nID - AFX_IDM_FIRST_MDICHILD;
     cmdUI->Enable(i < children.size());
     cmdUI->SetCheck(i < children.size() && children[i] == MDIGetActive());
