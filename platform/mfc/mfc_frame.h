@@ -264,6 +264,9 @@ public:
     // Where a new child of this height goes: the first place of the
     // cascade that no child has its corner on.
     POINT NextCascadePlace(int height) const;
+    // The same for a window of `window` size (its frame included) in an
+    // area of `area` (the screen's), the window `except` not counted.
+    POINT NextCascadePlace(SIZE window, SIZE area, HWND except) const;
     void MDIMaximize(CWnd* child);
     // Called when a child frame goes: another child becomes active.
     void OnChildGone(HWND child);
