@@ -499,6 +499,32 @@ TEST_F(PortChoiceTest, ThePortIsChosenFromTheDevicesPresent)
     EXPECT_EQ(CudcDrMainFrm::GetPortName().str(), device);
 }
 
+// A port typed or chosen is a change: the sheet offers "Применить" at
+// once; opened and not touched, it offers nothing to apply.
+TEST_F(PortChoiceTest, ChangingThePortOffersApply)
+{
+    ASSERT_TRUE(Start());
+    const auto applyEnabled = [](HWND combo) {
+        const HWND sheet = ::GetParent(::GetParent(combo));
+        const HWND apply = ::GetDlgItem(sheet, static_cast<int>(ID_APPLY_NOW));
+        return apply && ::IsWindowEnabled(apply);
+    };
+    bool before = true, typed = false, chosen = false;
+    WithPortPage([&](HWND combo) {
+        before = applyEnabled(combo);
+        EXPECT_TRUE(win::input::ReplaceText(combo, "/dev/ttyS7"));
+        typed = applyEnabled(combo);
+    });
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(CudcDrMainFrm::GetPortName().str(), "/dev/ttyS7");
+    WithPortPage([&](HWND combo) {
+        EXPECT_TRUE(win::input::ChooseItem(combo, 0));
+        chosen = applyEnabled(combo);
+    });
+    EXPECT_TRUE(chosen);
+}
+
 TEST_F(PortChoiceTest, ATypedPathOrComNameIsTakenAsItIs)
 {
     ASSERT_TRUE(Start());
