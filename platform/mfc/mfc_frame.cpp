@@ -1315,13 +1315,13 @@ private:
         win::DialogTemplate t;
         t.id = AFX_IDD_MDI_WINDOWS;
         t.caption = "Выбор окна";
-        t.cx = 220;
-        t.cy = 142;
-        t.items.push_back(win::dlg::Label("&Окна:", win::IDC_STATIC, 7, 7, 150, 8));
-        t.items.push_back(win::dlg::ListBox(AFX_IDC_MDI_WINDOW_LIST, 7, 18, 150, 117,
+        t.cx = 300;
+        t.cy = 150;
+        t.items.push_back(win::dlg::Label("&Окна:", win::IDC_STATIC, 7, 7, 230, 8));
+        t.items.push_back(win::dlg::ListBox(AFX_IDC_MDI_WINDOW_LIST, 7, 18, 230, 125,
                                             LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP));
-        t.items.push_back(win::dlg::DefPushButton("OK", IDOK, 163, 18, 50, 14));
-        t.items.push_back(win::dlg::PushButton("Отмена", IDCANCEL, 163, 36, 50, 14));
+        t.items.push_back(win::dlg::DefPushButton("OK", IDOK, 243, 18, 50, 14));
+        t.items.push_back(win::dlg::PushButton("Отмена", IDCANCEL, 243, 36, 50, 14));
         win::RegisterDialog(t);
     }
 
