@@ -270,10 +270,8 @@ TEST_F(FrameTest, ALongCascadeStaysInsideTheWindowArea)
         D().Flush();
         QCoreApplication::processEvents();
         children.push_back(child);
-        auto* sub = qobject_cast<QMdiSubWindow*>(D().WidgetFor(child->m_hWnd)->parentWidget());
-        if (!sub) sub = D().WidgetFor(child->m_hWnd)->findChild<QMdiSubWindow*>();
         ASSERT_EQ(area->subWindowList().size(), i + 1);
-        sub = area->subWindowList().back();
+        QMdiSubWindow* sub = area->subWindowList().back();
         EXPECT_TRUE(inside(sub)) << sub->geometry().x() << "," << sub->geometry().y() << " " << sub->width() << "x"
                                  << sub->height() << " in " << area->viewport()->width() << "x"
                                  << area->viewport()->height();
