@@ -144,8 +144,7 @@ CTavikDoc::CTavikDoc()
 
 CTavikDoc::~CTavikDoc()
 {
-    if (m_docToolBar.m_hWnd && ::IsWindow(m_docToolBar.m_hWnd))
-        m_docToolBar.DestroyWindow();
+    LeaveDocToolBar(m_docToolBar);
     Am_Object root = GetDatabase();
     if (root.Valid())
         root.Destroy();
@@ -429,8 +428,8 @@ BOOL CTavikDoc::SetupDocAfterOpen(int)
     NoteDocCall("SetupDocAfterOpen");
     MakeContextCurrent();
     RestoreOptions();
-    if (!m_docToolBar.m_hWnd)
-        CreateDocToolBar(m_docToolBar, AfxGetMainWnd());
+    if (!m_docToolBar)
+        m_docToolBar = ShareDocToolBar(AfxGetMainWnd());
     ComputeDocFlags();
 
     const CDbRecSet scans(DbPart(kScanPart));

@@ -335,9 +335,10 @@ private:
     CFieldSnapshot m_fieldsBeforeWrite;
     BOOL m_modifiedBeforeWrite = FALSE;
     CTavikDocRoads m_roads{*this};
-    // The document's own toolbar (print the summary, the assignment wizard),
-    // made by the set-up after every new or open and gone with the document.
-    CToolBar m_docToolBar;
+    // The document toolbar (print the summary, the assignment wizard) this
+    // document shares with the others open: taken by the set-up after a new
+    // or open, given back when the document goes.
+    HWND m_docToolBar = nullptr;
 };
 
 // ---- Database assembly (free functions of the document's database code)

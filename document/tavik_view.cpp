@@ -508,3 +508,49 @@ BOOL CreateDocToolBar(CToolBar& toolbar, CWnd* frameWnd)
     if (buttons.empty()) frame->ShowControlBar(&toolbar, FALSE, FALSE);
     return TRUE;
 }
+
+namespace {
+
+// The shared document toolbar: counts the documents that use it and goes
+// with its window (the frame's end takes it along).
+class CSharedDocToolBar : public CToolBar {
+public:
+    int m_nUsers = 0;
+    void PostNcDestroy() override { delete this; }
+};
+
+CSharedDocToolBar* SharedDocToolBarOf(CFrameWnd* frame)
+{
+    if (!frame) return nullptr;
+    for (CControlBar* bar : frame->m_listControlBars)
+        if (auto* shared = dynamic_cast<CSharedDocToolBar*>(bar); shared && shared->m_hWnd) return shared;
+    return nullptr;
+}
+
+} // namespace
+
+HWND ShareDocToolBar(CWnd* frameWnd)
+{
+    auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, frameWnd);
+    CSharedDocToolBar* bar = SharedDocToolBarOf(frame);
+    if (!bar) {
+        bar = new CSharedDocToolBar;
+        if (!CreateDocToolBar(*bar, frame)) {
+            if (bar->m_hWnd) bar->DestroyWindow(); // deletes it
+            else delete bar;
+            return nullptr;
+        }
+    }
+    ++bar->m_nUsers;
+    return bar->m_hWnd;
+}
+
+void LeaveDocToolBar(HWND hwnd)
+{
+    if (!hwnd || !::IsWindow(hwnd)) return;
+    auto* bar = dynamic_cast<CSharedDocToolBar*>(CWnd::FromHandlePermanent(hwnd));
+    if (!bar || --bar->m_nUsers > 0) return;
+    CFrameWnd* frame = bar->m_pDockSite;
+    bar->DestroyWindow(); // deletes it
+    if (frame && frame->m_hWnd) frame->RecalcLayout();
+}

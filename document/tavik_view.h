@@ -115,3 +115,10 @@ void DockBarBeside(CFrameWnd* frame, CControlBar* reference, CControlBar* bar);
 // the frame's second toolbar when that one is docked, else at the frame's
 // default place. FALSE when the toolbar could not be made.
 BOOL CreateDocToolBar(CToolBar& toolbar, CWnd* frame);
+// A frame has one document toolbar, whichever codeplugs are open: its
+// commands go to the document of the active window. The first document
+// set up makes it (CreateDocToolBar), the others share it, and it goes
+// with the last of them. ShareDocToolBar answers the bar's window (nullptr
+// when it could not be made); LeaveDocToolBar gives a share back.
+HWND ShareDocToolBar(CWnd* frame);
+void LeaveDocToolBar(HWND bar);

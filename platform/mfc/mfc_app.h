@@ -30,9 +30,14 @@ constexpr UINT ID_WINDOW_ARRANGE = 0xE131;
 constexpr UINT ID_WINDOW_CASCADE = 0xE132;
 constexpr UINT ID_WINDOW_TILE_HORZ = 0xE133;
 constexpr UINT ID_WINDOW_TILE_VERT = 0xE134;
-// The Window menu's list of open windows: the first of them, and how many.
+// The Window menu's list of open windows: the first of them, and how many;
+// with more windows open, the entry after them opens the list of all.
 constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
 constexpr UINT AFX_MDI_LISTED_CHILDREN = 9;
+constexpr UINT AFX_IDM_MORE_WINDOWS = AFX_IDM_FIRST_MDICHILD + AFX_MDI_LISTED_CHILDREN;
+// The dialog of that entry: the list of every open window, and its controls.
+constexpr UINT AFX_IDD_MDI_WINDOWS = 0x7810;
+constexpr int AFX_IDC_MDI_WINDOW_LIST = 0x7811;
 constexpr UINT ID_APP_ABOUT = 0xE140;
 constexpr UINT ID_APP_EXIT = 0xE141;
 constexpr UINT ID_HELP_INDEX = 0xE142;

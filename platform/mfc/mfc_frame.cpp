@@ -920,6 +920,8 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_COMMAND_RANGE(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + AFX_MDI_LISTED_CHILDREN - 1, OnWindowListed)
     ON_UPDATE_COMMAND_UI_RANGE(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + AFX_MDI_LISTED_CHILDREN - 1,
                                OnUpdateWindowListed)
+    ON_COMMAND(AFX_IDM_MORE_WINDOWS, OnWindowMore)
+    ON_UPDATE_COMMAND_UI(AFX_IDM_MORE_WINDOWS, OnUpdateWindowMore)
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -1090,17 +1092,39 @@ constexpr int kIconWidth = 160;
 constexpr int kIconHeight = 26;
 // Each cascaded child is this much lower and to the right of the one before.
 constexpr int kCascadeStep = 26;
+// A new run of windows opened one by one starts this much further right.
+constexpr int kOpenedRunGap = 3 * kCascadeStep;
 
-// The place of the i-th window of a cascade of `steps` steps down the
-// area: each window a step lower and to the right of the one before; the
-// next round starts at the top again, half a step further right than the
-// round before, so that no two windows lie exactly on each other.
-POINT CascadePlace(int i, int steps)
-{
-    steps = std::max(1, steps);
-    const int round = i / steps, k = i % steps;
-    return POINT{k * kCascadeStep + round * (kCascadeStep / 2), k * kCascadeStep};
-}
+// A cascade: runs of `steps` windows, each a step lower and to the right
+// of the one before; each next run starts at the top again, `runGap`
+// further right, as many runs as fit across (`across`); then the runs
+// start over at the left half a step further right, so that no two windows
+// lie exactly on each other.
+struct Cascade {
+    int steps = 1;
+    int runGap = kCascadeStep;
+    int across = 1;
+
+    // A cascade of windows of `window` size in `area`: each window, its
+    // title bar above all, stays inside the area (as far as it fits at all).
+    static Cascade For(SIZE area, SIZE window, int runGap)
+    {
+        Cascade c;
+        const int down = area.cy - window.cy, right = area.cx - window.cx;
+        c.steps = std::max(1, std::min(down, right) / kCascadeStep + 1);
+        c.runGap = std::max(kCascadeStep / 2, runGap);
+        c.across = std::max(1, (right - (c.steps - 1) * kCascadeStep) / c.runGap + 1);
+        return c;
+    }
+    POINT Place(int i, SIZE area, SIZE window) const
+    {
+        const int perLayer = steps * across;
+        const int layer = i / perLayer, run = i % perLayer / steps, k = i % steps;
+        int x = k * kCascadeStep + run * runGap + layer * (kCascadeStep / 2);
+        if (x + window.cx > area.cx) x = std::max(0, static_cast<int>(area.cx - window.cx));
+        return POINT{x, k * kCascadeStep};
+    }
+};
 
 void PlaceChild(CMDIChildWnd* child, int x, int y, int cx, int cy)
 {
@@ -1111,12 +1135,15 @@ void PlaceChild(CMDIChildWnd* child, int x, int y, int cx, int cy)
 } // namespace
 
 // The children an arrangement moves: shown ones, minimized or not as asked,
-// the active one last (it stays on top).
+// from the bottom one up, the active one last (it stays on top): in a
+// cascade each window lies on the one before, their title bars in sight.
 std::vector<CMDIChildWnd*> CMDIFrameWnd::ArrangedChildren(bool minimized) const
 {
     std::vector<CMDIChildWnd*> out;
     CMDIChildWnd* active = MDIGetActive();
-    for (CMDIChildWnd* c : GetMDIChildren()) {
+    std::vector<CMDIChildWnd*> children = GetMDIChildren();
+    std::reverse(children.begin(), children.end());
+    for (CMDIChildWnd* c : children) {
         const DWORD style = c->GetStyle();
         if (!(style & WS_VISIBLE) || ((style & WS_MINIMIZE) != 0) != minimized) continue;
         if (c != active) out.push_back(c);
@@ -1135,36 +1162,54 @@ void CMDIFrameWnd::MDICascade()
     std::vector<CMDIChildWnd*> children = ArrangedChildren(false);
     if (children.empty()) return;
     const int width = client.right - client.left, height = client.bottom - client.top;
-    const int cx = std::max(width * 3 / 4, std::min(width, 200));
-    const int cy = std::max(height * 3 / 4, std::min(height, 120));
-    // As many steps as fit before a child would leave the area; then again from the top.
-    const int room = std::max(1, std::min(width - cx, height - cy) / kCascadeStep + 1);
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (children[i]->GetStyle() & WS_MAXIMIZE) ::ShowWindow(children[i]->m_hWnd, SW_RESTORE);
-        const POINT at = CascadePlace(static_cast<int>(i), room);
-        PlaceChild(children[i], client.left + at.x, client.top + at.y, cx, cy);
+    const int n = static_cast<int>(children.size());
+    SIZE size{std::max(width * 3 / 4, std::min(width, 200)), std::max(height * 3 / 4, std::min(height, 120))};
+    const SIZE area{width, height};
+    Cascade cascade = Cascade::For(area, size, kCascadeStep);
+    // More than one run: narrower windows, and the runs spread across the
+    // area, so that each run's title bars show beside the next one's.
+    if (n > cascade.steps) {
+        size.cx = std::max(width / 2, std::min(width, 200));
+        const int steps = Cascade::For(area, size, kCascadeStep).steps;
+        const int runs = (n + steps - 1) / steps;
+        const int room = width - size.cx - (steps - 1) * kCascadeStep;
+        cascade = Cascade::For(area, size, runs > 1 ? room / (runs - 1) : room);
+    }
+    for (int i = 0; i < n; ++i) {
+        CMDIChildWnd* child = children[static_cast<std::size_t>(i)];
+        if (child->GetStyle() & WS_MAXIMIZE) ::ShowWindow(child->m_hWnd, SW_RESTORE);
+        const POINT at = cascade.Place(i, area, size);
+        PlaceChild(child, client.left + at.x, client.top + at.y, size.cx, size.cy);
     }
     OnUpdateFrameTitle(TRUE);
 }
 
-// A new window's place: the first step of the cascade that no window has
-// its corner on.
+// A new window's place: the first place of the cascade that no other
+// window has its corner on.
 POINT CMDIFrameWnd::NextCascadePlace(int height) const
 {
     RECT client{};
     ::GetClientRect(m_hWndMDIClient, &client);
-    const int room = client.bottom - client.top - height;
-    const int steps = room > 0 ? room / kCascadeStep + 1 : 8;
+    return NextCascadePlace(SIZE{kDefaultChildWidth, height}, SIZE{client.right - client.left, client.bottom - client.top},
+                            nullptr);
+}
+
+POINT CMDIFrameWnd::NextCascadePlace(SIZE window, SIZE area, HWND except) const
+{
+    const Cascade cascade = Cascade::For(area, window, kOpenedRunGap);
     std::vector<POINT> taken;
     for (CMDIChildWnd* c : GetMDIChildren()) {
         const win::Window* w = win::WindowFromHandle(c->m_hWnd);
-        if (w) taken.push_back(POINT{w->rect.left, w->rect.top});
+        if (w && c->m_hWnd != except) taken.push_back(POINT{w->rect.left, w->rect.top});
     }
-    for (int i = 0;; ++i) {
-        const POINT at = CascadePlace(i, steps);
+    // (Enough places for every window to find a free one.)
+    const int places = static_cast<int>(taken.size()) * 2 + 2;
+    for (int i = 0; i < places; ++i) {
+        const POINT at = cascade.Place(i, area, window);
         if (std::none_of(taken.begin(), taken.end(), [&](const POINT& p) { return p.x == at.x && p.y == at.y; }))
             return at;
     }
+    return cascade.Place(0, area, window);
 }
 
 void CMDIFrameWnd::MDITile()
@@ -1225,7 +1270,74 @@ namespace {
 
 bool IsListedWindow(UINT id)
 {
-    return id >= AFX_IDM_FIRST_MDICHILD && id < AFX_IDM_FIRST_MDICHILD + AFX_MDI_LISTED_CHILDREN;
+    return id >= AFX_IDM_FIRST_MDICHILD && id <= AFX_IDM_MORE_WINDOWS;
+}
+
+const char* const kMoreWindows = "&Другие окна…";
+
+// "Другие окна…": every open window in a list, the active one selected;
+// OK, Enter or a double click picks the one selected.
+class CMDIWindowsDlg : public CDialog {
+public:
+    CMDIWindowsDlg(std::vector<std::string> titles, int selected, CWnd* parent)
+        : CDialog(AFX_IDD_MDI_WINDOWS, parent), m_titles(std::move(titles)), m_nChosen(selected)
+    {
+        RegisterTemplate();
+    }
+    int Chosen() const { return m_nChosen; }
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        const HWND list = ::GetDlgItem(m_hWnd, AFX_IDC_MDI_WINDOW_LIST);
+        for (const std::string& title : m_titles)
+            ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title.c_str()));
+        ::SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(m_nChosen), 0);
+        ::SetFocus(list);
+        return FALSE; // the focus is on the list
+    }
+    void OnOK() override
+    {
+        const auto chosen = static_cast<int>(::SendMessage(::GetDlgItem(m_hWnd, AFX_IDC_MDI_WINDOW_LIST), LB_GETCURSEL, 0, 0));
+        if (chosen < 0) return;
+        m_nChosen = chosen;
+        CDialog::OnOK();
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnDoubleClicked() { OnOK(); }
+
+private:
+    static void RegisterTemplate()
+    {
+        if (win::FindDialog(AFX_IDD_MDI_WINDOWS)) return;
+        win::DialogTemplate t;
+        t.id = AFX_IDD_MDI_WINDOWS;
+        t.caption = "Выбор окна";
+        t.cx = 300;
+        t.cy = 150;
+        t.items.push_back(win::dlg::Label("&Окна:", win::IDC_STATIC, 7, 7, 230, 8));
+        t.items.push_back(win::dlg::ListBox(AFX_IDC_MDI_WINDOW_LIST, 7, 18, 230, 125,
+                                            LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP));
+        t.items.push_back(win::dlg::DefPushButton("OK", IDOK, 243, 18, 50, 14));
+        t.items.push_back(win::dlg::PushButton("Отмена", IDCANCEL, 243, 36, 50, 14));
+        win::RegisterDialog(t);
+    }
+
+    std::vector<std::string> m_titles;
+    int m_nChosen;
+};
+
+BEGIN_MESSAGE_MAP(CMDIWindowsDlg, CDialog)
+    ON_CONTROL(LBN_DBLCLK, AFX_IDC_MDI_WINDOW_LIST, OnDoubleClicked)
+END_MESSAGE_MAP()
+
+std::string MenuTitle(HWND hwnd)
+{
+    std::string title = win::GetText(hwnd);
+    for (std::size_t at = title.find('&'); at != std::string::npos; at = title.find('&', at + 2)) title.insert(at, 1, '&');
+    return title;
 }
 
 // The menu that holds the window arrangements.
@@ -1254,17 +1366,28 @@ void CMDIFrameWnd::ListWindows(CMenu& menu) const
                          (menu.GetMenuState(static_cast<UINT>(first - 1), MF_BYPOSITION) & MF_SEPARATOR)))
         --first;
     while (menu.GetMenuItemCount() > first) menu.DeleteMenu(static_cast<UINT>(first), MF_BYPOSITION);
-    const std::vector<CMDIChildWnd*> children = ListedChildren();
+    const std::vector<CMDIChildWnd*> children = MenuChildren();
     if (children.empty()) return;
     menu.AppendMenu(MF_SEPARATOR);
     const CMDIChildWnd* active = MDIGetActive();
-    for (std::size_t i = 0; i < children.size() && i < AFX_MDI_LISTED_CHILDREN; ++i) {
-        std::string title = win::GetText(children[i]->m_hWnd);
-        for (std::size_t at = title.find('&'); at != std::string::npos; at = title.find('&', at + 2)) title.insert(at, 1, '&');
-        const std::string text = "&" + std::to_string(i + 1) + " " + title;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const std::string text = "&" + std::to_string(i + 1) + " " + MenuTitle(children[i]->m_hWnd);
         menu.AppendMenu(MF_STRING | (children[i] == active ? MF_CHECKED : 0U),
                         AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i), text.c_str());
     }
+    if (GetMDIChildren().size() > AFX_MDI_LISTED_CHILDREN) menu.AppendMenu(MF_STRING, AFX_IDM_MORE_WINDOWS, kMoreWindows);
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::MenuChildren() const
+{
+    std::vector<CMDIChildWnd*> children = ListedChildren();
+    if (children.size() <= AFX_MDI_LISTED_CHILDREN) return children;
+    CMDIChildWnd* active = MDIGetActive();
+    const auto at = std::find(children.begin(), children.end(), active);
+    const bool later = at != children.end() && at - children.begin() >= static_cast<std::ptrdiff_t>(AFX_MDI_LISTED_CHILDREN);
+    children.resize(AFX_MDI_LISTED_CHILDREN);
+    if (later) children.back() = active;
+    return children;
 }
 
 std::vector<CMDIChildWnd*> CMDIFrameWnd::ListedChildren() const
@@ -1285,17 +1408,40 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::ListedChildren() const
 
 void CMDIFrameWnd::OnWindowListed(UINT id)
 {
-    const std::vector<CMDIChildWnd*> children = ListedChildren();
+    const std::vector<CMDIChildWnd*> children = MenuChildren();
     const std::size_t i = id - AFX_IDM_FIRST_MDICHILD;
-    if (i >= children.size()) return;
-    CMDIChildWnd* child = children[i];
+    if (i < children.size()) BringToFront(children[i]);
+}
+
+void CMDIFrameWnd::BringToFront(CMDIChildWnd* child)
+{
     if (child->GetStyle() & WS_MINIMIZE) ::ShowWindow(child->m_hWnd, SW_RESTORE);
     MDIActivate(child);
 }
 
-void CMDIFrameWnd::OnUpdateWindowListed(CCmdUI* cmdUI)
+void CMDIFrameWnd::OnWindowMore()
 {
     const std::vector<CMDIChildWnd*> children = ListedChildren();
+    if (children.empty()) return;
+    std::vector<std::string> titles;
+    for (CMDIChildWnd* c : children) titles.push_back(win::GetText(c->m_hWnd));
+    const auto active = std::find(children.begin(), children.end(), MDIGetActive());
+    CMDIWindowsDlg dialog(titles, active == children.end() ? 0 : static_cast<int>(active - children.begin()), this);
+    if (dialog.DoModal() != IDOK) return;
+    // The list may have changed while the dialog was up: the window is found again.
+    const HWND chosen = children[static_cast<std::size_t>(dialog.Chosen())]->m_hWnd;
+    for (CMDIChildWnd* c : GetMDIChildren())
+        if (c->m_hWnd == chosen) BringToFront(c);
+}
+
+void CMDIFrameWnd::OnUpdateWindowMore(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!GetMDIChildren().empty());
+}
+
+void CMDIFrameWnd::OnUpdateWindowListed(CCmdUI* cmdUI)
+{
+    const std::vector<CMDIChildWnd*> children = MenuChildren();
     const std::size_t i = cmdUI->m_nID - AFX_IDM_FIRST_MDICHILD;
     cmdUI->Enable(i < children.size());
     cmdUI->SetCheck(i < children.size() && children[i] == MDIGetActive());

@@ -264,6 +264,9 @@ public:
     // Where a new child of this height goes: the first place of the
     // cascade that no child has its corner on.
     POINT NextCascadePlace(int height) const;
+    // The same for a window of `window` size (its frame included) in an
+    // area of `area` (the screen's), the window `except` not counted.
+    POINT NextCascadePlace(SIZE window, SIZE area, HWND except) const;
     void MDIMaximize(CWnd* child);
     // Called when a child frame goes: another child becomes active.
     void OnChildGone(HWND child);
@@ -286,14 +289,23 @@ protected:
     void OnWindowCommand(UINT id);
     void OnUpdateWindowCommand(CCmdUI* cmdUI);
     // The Window menu ends with the open windows, the active one checked;
-    // choosing one brings it to the front.
+    // choosing one brings it to the front. With more than nine open, the
+    // menu lists the first nine (the active one always among them) and
+    // "Другие окна…", which offers them all in a list to pick from.
     void OnInitMenuPopup(CMenu* menu, UINT index, BOOL sysMenu);
     void ListWindows(CMenu& menu) const;
     void OnWindowListed(UINT id);
     void OnUpdateWindowListed(CCmdUI* cmdUI);
+    void OnWindowMore();
+    void OnUpdateWindowMore(CCmdUI* cmdUI);
+    // Brings a child to the front, restored when it was minimized.
+    void BringToFront(CMDIChildWnd* child);
     // The children in the order they were made (the list's numbers stay
     // put when another one comes to the front).
     std::vector<CMDIChildWnd*> ListedChildren() const;
+    // The ones the menu lists, in its order: the first nine, the active one
+    // in the ninth place when it comes later.
+    std::vector<CMDIChildWnd*> MenuChildren() const;
     friend class CMDIChildWnd;
     HWND m_hActiveChild = nullptr;
     mutable std::vector<HWND> m_childOrder;

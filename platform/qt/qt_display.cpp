@@ -477,6 +477,9 @@ void Display::CreateChild(View& v, win::Window& w, View& parent)
         if (w.kind == win::Kind::MdiClient) {
             auto* mdi = new MdiBox(main);
             mdi->setViewMode(QMdiArea::SubWindowView);
+            // A window moved partly out of the area is still reached.
+            mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
             mdi->setBackground(QApplication::palette().brush(QPalette::Dark));
             main->setCentralWidget(mdi);
@@ -1368,11 +1371,15 @@ void Display::FitMdiChild(View& v)
     const QSize frame = v.sub->size() - v.client->size();
     v.sub->resize(want + (frame.isValid() && frame.width() >= 0 ? frame : QSize(8, 30)));
     ResizeModel(v.hwnd, want);
-    // Where the model put it (cascaded), kept inside the area.
+    // Its place in the cascade for the size it has on the screen: inside
+    // the area, where it fits at all, its title bar always.
     if (QMdiArea* area = v.sub->mdiArea()) {
-        const QRect r = PixelRect(v.hwnd);
-        const QSize room = area->viewport()->size();
-        v.sub->move(std::clamp(int(r.left()), 0, std::max(0, room.width() - 60)), std::clamp(int(r.top()), 0, std::max(0, room.height() - 40)));
+        const QSize room = area->viewport()->size(), whole = v.sub->size();
+        const POINT at = CascadePlaceFor(v.hwnd, SIZE{whole.width(), whole.height()}, SIZE{room.width(), room.height()});
+        v.sub->move(at.x, at.y);
+        const win::Window* w = win::WindowFromHandle(v.hwnd);
+        if (w && (w->rect.left != at.x || w->rect.top != at.y))
+            MoveWindow(v.hwnd, at.x, at.y, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top, TRUE);
     }
 }
 

@@ -38,6 +38,8 @@ HelpWindow::HelpWindow(Display& display) : display_(display)
 HelpWindow::~HelpWindow()
 {
     if (mode_) ModeChanged(false);
+    swallowing_ = false;
+    Filter(false);
     win::SetHelpModeListener(previousMode_);
 }
 
@@ -99,17 +101,49 @@ void HelpWindow::ModeChanged(bool on)
     mode_ = on;
     if (on) {
         QApplication::setOverrideCursor(Qt::WhatsThisCursor);
-        qApp->installEventFilter(this);
+        Filter(true);
     } else {
-        qApp->removeEventFilter(this);
         QApplication::restoreOverrideCursor();
+        // The click that ended the mode still has its release to come.
+        if (!swallowing_) Filter(false);
     }
+}
+
+void HelpWindow::Filter(bool on)
+{
+    if (on == filtering_) return;
+    filtering_ = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    // The rest of the click that asked for help (its release, a second
+    // click's double click) reaches nothing: a combo box would drop its
+    // list, a button would be pressed.
+    if (swallowing_ && mouse) {
+        if (type != QEvent::MouseButtonPress) {
+            if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+                swallowing_ = false;
+                if (!mode_) Filter(false);
+            }
+            return true;
+        }
+        // A new press: the release was not seen; this click is the user's own.
+        swallowing_ = false;
+        if (!mode_) {
+            Filter(false);
+            return false;
+        }
+    }
     if (!mode_) return false;
-    switch (event->type()) {
+    switch (type) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             win::LeaveHelpMode();
@@ -117,12 +151,19 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     case QEvent::MouseButtonPress: {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget) return false;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        QWidget* under = widget->childAt(mouse->position().toPoint());
-        HWND hwnd = display_.HandleFor(under ? under : widget);
-        if (!hwnd) return false;  // the menu bar, the help window: they act as usual
+        const auto* press = static_cast<QMouseEvent*>(event);
+        // Taken where it first arrives, the window of the screen, so that
+        // no widget sees it: none takes the focus or the mouse.
+        QWidget* target = nullptr;
+        if (watched->isWindowType()) {
+            target = QApplication::widgetAt(press->globalPosition().toPoint());
+        } else if (auto* widget = qobject_cast<QWidget*>(watched)) {
+            QWidget* under = widget->childAt(press->position().toPoint());
+            target = under ? under : widget;
+        }
+        HWND hwnd = target ? display_.HandleFor(target) : nullptr;
+        if (!hwnd) return false; // the help window: it acts as usual
+        swallowing_ = true;
         win::HelpModeClick(hwnd);
         win::PumpMessages();
         return true;

@@ -40,6 +40,7 @@ protected:
 
 private:
     void ModeChanged(bool on);
+    void Filter(bool on);
 
     Display& display_;
     std::unique_ptr<QDialog> window_;
@@ -47,6 +48,8 @@ private:
     QLabel* number_ = nullptr;
     QLabel* text_ = nullptr;
     bool mode_ = false;
+    bool filtering_ = false;
+    bool swallowing_ = false; // the click that asked for help is still down
     win::HelpModeListener previousMode_;
 };
 

@@ -20,6 +20,13 @@ HWND ActiveMdiChild(HWND mainFrame)
     return active ? active->m_hWnd : nullptr;
 }
 
+POINT CascadePlaceFor(HWND child, SIZE window, SIZE area)
+{
+    auto* w = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(child));
+    CMDIFrameWnd* frame = w ? w->GetMDIFrame() : nullptr;
+    return frame ? frame->NextCascadePlace(window, area, child) : POINT{};
+}
+
 void ActivateMdiChild(HWND child)
 {
     const win::Window* w = win::WindowFromHandle(child);

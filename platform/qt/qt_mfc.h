@@ -17,6 +17,10 @@ bool IsWindowArrangement(UINT command);
 HWND ActiveMdiChild(HWND mainFrame);
 // Makes an MDI child frame the active one of its main frame.
 void ActivateMdiChild(HWND child);
+// Where an MDI child of `window` size (its frame included) goes in an area
+// of `area` size: the next free place of its main frame's cascade, the
+// child's own place not counted.
+POINT CascadePlaceFor(HWND child, SIZE window, SIZE area);
 // Lays a frame's bars and view out for its present size (a frame of the
 // class library does not do it on WM_SIZE by itself).
 void RecalcFrameLayout(HWND frame);

@@ -11,6 +11,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -202,6 +207,7 @@ std::optional<win::FileDialogResult> Services::Show(const win::FileDialogRequest
 
     QFileDialog dialog(DialogParent(display_), FromCp(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    RussianFileColumns(dialog);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!(request.flags & 0x00000002u /* OFN_OVERWRITEPROMPT */) && !request.open)
@@ -225,6 +231,49 @@ std::optional<win::FileDialogResult> Services::Show(const win::FileDialogRequest
     const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     result.filterIndex = index >= 0 ? index + 1 : 1;
     return result;
+}
+
+namespace {
+
+// The file dialog's columns: name, size, type, date modified. Qt fills the
+// last three from the system's locale and the icon provider, whose words
+// its Russian texts do not hold.
+class RussianColumnsModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    static QString DateFormat() { return QStringLiteral("dd.MM.yyyy HH:mm"); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        switch (index.column()) {
+        // Sizes in whole kilobytes, rounded up, as Windows shows them.
+        case 1: return info.isDir() ? QString() : russian.toString((info.size() + 1023) / 1024) + FromCp(" КБ");
+        case 2:
+            if (info.isDir()) return FromCp("Папка");
+            return info.suffix().isEmpty() ? FromCp("Файл") : FromCp("Файл ") + info.suffix().toUpper();
+        default: return russian.toString(info.lastModified(), DateFormat());
+        }
+    }
+};
+
+} // namespace
+
+void RussianFileColumns(QFileDialog& dialog)
+{
+    dialog.setProxyModel(new RussianColumnsModel(&dialog));
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QFontMetrics metrics(view->font());
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        const QString widest = russian.toString(QDateTime(QDate(2028, 12, 28), QTime(20, 58)), RussianColumnsModel::DateFormat());
+        view->header()->resizeSection(3, metrics.horizontalAdvance(widest) + 2 * metrics.averageCharWidth() + 8);
+        view->header()->resizeSection(2, metrics.horizontalAdvance(FromCp("Файл SREC")) + 2 * metrics.averageCharWidth());
+    }
 }
 
 void Services::ShowHelp(const win::HelpRequest& request)

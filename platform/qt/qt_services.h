@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class QFileDialog;
+
 namespace qtd {
 
 class HelpWindow;
@@ -23,6 +25,11 @@ class ProgressWindow;
 // ("Text (*.a *.A)"); each pattern also in upper case, since names on this
 // system are case-sensitive and the filter's patterns are not.
 QStringList QtNameFilters(const std::string& windowsFilter);
+
+// Makes Qt's file dialog speak Russian throughout, whatever the machine's
+// locale: its columns show a folder as "Папка", a file by its extension,
+// sizes and dates in Russian forms, the dates whole.
+void RussianFileColumns(QFileDialog& dialog);
 
 class Services : public win::MessageBoxService, public win::FileDialogService {
 public:

@@ -168,6 +168,12 @@ EditBox::EditBox(Display& display, HWND hwnd, bool combo, QWidget* parent)
     setDragEnabled(false);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     setFrame(true);
+    // Disabled, the text is greyed whatever part of it is selected: no
+    // highlight, as if it were chosen.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Disabled, QPalette::Highlight, Qt::transparent);
+    colours.setColor(QPalette::Disabled, QPalette::HighlightedText, colours.color(QPalette::Disabled, QPalette::Text));
+    setPalette(colours);
 }
 
 void EditBox::SelectionRange(int& start, int& end) const

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_psheet.h"
 
 #include "platform/mfc/mfc_app.h"
+#include "platform/win/window.h"
 
 IMPLEMENT_DYNAMIC(CUiPSheet, CPropertySheet)
 IMPLEMENT_DYNAMIC(CUiOptionPage, CPropertyPage)
@@ -96,6 +97,28 @@ BEGIN_MESSAGE_MAP(CUiOptionPage, CPropertyPage)
     ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
     ON_MESSAGE(WM_TAVIK_HELPREQUEST, OnShowHelpTopic)
 END_MESSAGE_MAP()
+
+BOOL CUiOptionPage::OnSetActive()
+{
+    // What the page shows of its data is not a change of the user's.
+    m_bTrackChanges = FALSE;
+    const BOOL shown = CPropertyPage::OnSetActive();
+    m_bTrackChanges = TRUE;
+    return shown;
+}
+
+BOOL CUiOptionPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const auto control = reinterpret_cast<HWND>(lParam);
+    if (m_bTrackChanges && control && !IsModified()) {
+        const UINT code = HIWORD(wParam);
+        const win::Window* w = win::WindowFromHandle(control);
+        const bool choice = w && (w->kind == win::Kind::CheckBox || w->kind == win::Kind::RadioButton);
+        if (code == EN_CHANGE || code == CBN_EDITCHANGE || code == CBN_SELCHANGE || (code == BN_CLICKED && choice))
+            SetModified(TRUE);
+    }
+    return CPropertyPage::OnCommand(wParam, lParam);
+}
 
 BOOL CUiOptionPage::OnHelpInfo(HELPINFO* info) { return uihelp::OnHelpInfo(this, info); }
 void CUiOptionPage::OnContextMenu(CWnd* wnd, CPoint point) { uihelp::OnContextMenu(this, wnd, point); }

@@ -47,8 +47,15 @@ public:
     CUiOptionPage() = default;
     explicit CUiOptionPage(UINT templateId, UINT captionId = 0) : CPropertyPage(templateId, captionId) {}
 
+    // Once the page is shown, whatever the user changes in it (an edit's
+    // text, a combo's text or choice, a check box or radio button) marks
+    // the page changed, so the sheet offers "Применить".
+    BOOL OnSetActive() override;
+
 protected:
     DECLARE_MESSAGE_MAP()
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL m_bTrackChanges = FALSE;
     BOOL OnHelpInfo(HELPINFO* info);
     void OnContextMenu(CWnd* wnd, CPoint point);
     LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);

@@ -111,6 +111,7 @@ std::string DescribeWindow(HWND hwnd, const DumpOptions& options)
         break;
     case Kind::ComboBox:
         out << " " << Quote(w->text) << " items=" << Items(w->combo.items, w->combo.curSel);
+        if (w->combo.dropped) out << " dropped";
         break;
     case Kind::ListBox: out << " items=" << Items(w->list.items, w->list.curSel); break;
     case Kind::Spin: {

@@ -291,6 +291,114 @@ TEST_F(DesktopTest, TheWindowMenuListsTheOpenWindowsAndBringsOneToTheFront)
     EXPECT_EQ(texts, before);
 }
 
+// Twelve windows: the menu lists nine, the active one always among them,
+// and "Другие окна…", whose list holds all twelve; the eleventh picked
+// there (Enter) comes to the front, Escape leaves the active one as it is.
+TEST_F(DesktopTest, WithMoreThanNineWindowsEveryOneIsReachedFromTheWindowMenu)
+{
+    ASSERT_TRUE(Start());
+    // The windows in the order they were opened (each new one is the active one).
+    std::vector<HWND> opened;
+    ASSERT_TRUE(NewCodeplug());
+    opened.push_back(Frame()->MDIGetActive()->m_hWnd);
+    for (UINT command : {33885u, ID_FUNC_MDF, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u}) {
+        Command(command ? command : ID_WINDOW_NEW);
+        opened.push_back(Frame()->MDIGetActive()->m_hWnd);
+    }
+    ASSERT_EQ(Frame()->GetMDIChildren().size(), 12u);
+    ASSERT_EQ(std::set<HWND>(opened.begin(), opened.end()).size(), 12u);
+    HMENU bar = ::GetMenu(FrameWnd());
+    int position = -1;
+    for (int i = 0; i < ::GetMenuItemCount(bar) && position < 0; ++i)
+        if (HMENU sub = ::GetSubMenu(bar, i); sub && win::FindMenuCommand(sub, ID_WINDOW_CASCADE)) position = i;
+    ASSERT_GE(position, 0);
+    // The menu's window entries: their ids and texts, and the checked one.
+    struct Entry {
+        UINT id;
+        std::string text;
+        bool checked;
+    };
+    const auto entries = [&] {
+        std::vector<Entry> out;
+        EXPECT_TRUE(win::input::OpenMenu(FrameWnd(), position));
+        HMENU menu = ::GetSubMenu(::GetMenu(FrameWnd()), position);
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            const UINT id = ::GetMenuItemID(menu, i);
+            if (id < AFX_IDM_FIRST_MDICHILD || id > AFX_IDM_MORE_WINDOWS) continue;
+            char text[256] = {};
+            ::GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            out.push_back({id, text, (::GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0});
+        }
+        return out;
+    };
+    const auto titleOf = [](const Entry& e) { return e.text.substr(e.text.find(' ') + 1); };
+    const HWND active = Frame()->MDIGetActive()->m_hWnd;
+    ASSERT_EQ(active, opened.back());
+    std::vector<Entry> listed = entries();
+    ASSERT_EQ(listed.size(), 10u);
+    EXPECT_EQ(listed.back().id, AFX_IDM_MORE_WINDOWS);
+    EXPECT_EQ(listed.back().text, "&Другие окна…");
+    // The last one made is active: it takes the ninth place, checked.
+    EXPECT_TRUE(listed[8].checked);
+    EXPECT_EQ(titleOf(listed[8]), win::GetText(active));
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_FALSE(listed[i].checked) << i;
+
+    // The list of all of them, the active one selected; the eleventh picked with Enter.
+    std::vector<std::string> shown;
+    int selected = -1;
+    HWND picked = nullptr;
+    {
+        win::ScopedModalScript script;
+        script.Add([&](HWND dialog) {
+            const HWND list = ::GetDlgItem(dialog, AFX_IDC_MDI_WINDOW_LIST);
+            const win::Window* w = win::WindowFromHandle(list);
+            ASSERT_NE(w, nullptr);
+            for (const win::ListItem& item : w->list.items) shown.push_back(item.text);
+            selected = w->list.curSel;
+            ASSERT_TRUE(win::input::ChooseItem(list, 10));
+            ASSERT_TRUE(win::input::PressKey(VK_RETURN));
+        });
+        ASSERT_TRUE(win::input::ChooseMenuCommand(FrameWnd(), AFX_IDM_MORE_WINDOWS));
+        win::PumpMessages();
+        EXPECT_TRUE(script.Done());
+        ASSERT_EQ(script.seen.size(), 1u);
+        EXPECT_EQ(script.seen[0], "Выбор окна");
+    }
+    ASSERT_EQ(shown.size(), 12u);
+    // In the order they were opened, by their titles.
+    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], win::GetText(opened[i])) << i;
+    EXPECT_EQ(selected, 11);
+    picked = opened[10];
+    EXPECT_EQ(Frame()->MDIGetActive()->m_hWnd, picked);
+    // Now it is the one in the ninth place, checked.
+    listed = entries();
+    ASSERT_EQ(listed.size(), 10u);
+    EXPECT_TRUE(listed[8].checked);
+    EXPECT_EQ(titleOf(listed[8]), shown[10]);
+
+    // Escape closes the list and changes nothing.
+    {
+        win::ScopedModalScript script;
+        script.Add([&](HWND dialog) {
+            ASSERT_TRUE(win::input::ChooseItem(::GetDlgItem(dialog, AFX_IDC_MDI_WINDOW_LIST), 0));
+            ASSERT_TRUE(win::input::PressKey(VK_ESCAPE));
+        });
+        ASSERT_TRUE(win::input::ChooseMenuCommand(FrameWnd(), AFX_IDM_MORE_WINDOWS));
+        win::PumpMessages();
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(Frame()->MDIGetActive()->m_hWnd, picked);
+
+    // With nine windows the entry is gone.
+    while (Frame()->GetMDIChildren().size() > 9) {
+        ::SendMessage(Frame()->GetMDIChildren().back()->m_hWnd, WM_CLOSE, 0, 0);
+        win::PumpMessages();
+    }
+    listed = entries();
+    ASSERT_EQ(listed.size(), 9u);
+    EXPECT_NE(listed.back().id, AFX_IDM_MORE_WINDOWS);
+}
+
 TEST_F(DesktopTest, ArrangeIconsLinesTheMinimizedWindowsAlongTheBottom)
 {
     ASSERT_TRUE(Start());
@@ -389,6 +497,32 @@ TEST_F(PortChoiceTest, ThePortIsChosenFromTheDevicesPresent)
         EXPECT_TRUE(win::input::ChooseItem(combo, 0));
     });
     EXPECT_EQ(CudcDrMainFrm::GetPortName().str(), device);
+}
+
+// A port typed or chosen is a change: the sheet offers "Применить" at
+// once; opened and not touched, it offers nothing to apply.
+TEST_F(PortChoiceTest, ChangingThePortOffersApply)
+{
+    ASSERT_TRUE(Start());
+    const auto applyEnabled = [](HWND combo) {
+        const HWND sheet = ::GetParent(::GetParent(combo));
+        const HWND apply = ::GetDlgItem(sheet, static_cast<int>(ID_APPLY_NOW));
+        return apply && ::IsWindowEnabled(apply);
+    };
+    bool before = true, typed = false, chosen = false;
+    WithPortPage([&](HWND combo) {
+        before = applyEnabled(combo);
+        EXPECT_TRUE(win::input::ReplaceText(combo, "/dev/ttyS7"));
+        typed = applyEnabled(combo);
+    });
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(CudcDrMainFrm::GetPortName().str(), "/dev/ttyS7");
+    WithPortPage([&](HWND combo) {
+        EXPECT_TRUE(win::input::ChooseItem(combo, 0));
+        chosen = applyEnabled(combo);
+    });
+    EXPECT_TRUE(chosen);
 }
 
 TEST_F(PortChoiceTest, ATypedPathOrComNameIsTakenAsItIs)

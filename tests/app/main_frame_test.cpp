@@ -226,6 +226,46 @@ TEST_F(MainFrameTest, TheFrameHasTwoToolbarsAndTheDocumentToolbarDocksBesideTheS
     floatingCase.DestroyWindow();
 }
 
+// Three codeplugs open: one document toolbar, beside the second toolbar,
+// which stays while any of them is open and goes with the last.
+TEST_F(MainFrameTest, OpenDocumentsShareOneDocumentToolbar)
+{
+    ASSERT_TRUE(Start());
+    const auto documentBars = [&] {
+        std::vector<CToolBar*> out;
+        for (CControlBar* bar : Frame()->m_listControlBars)
+            if (auto* t = DYNAMIC_DOWNCAST(CToolBar, bar); t && t->m_hWnd && t->CommandToIndex(ID_PRINT_SUMMARY_CMD) >= 0)
+                out.push_back(t);
+        return out;
+    };
+    EXPECT_TRUE(documentBars().empty());
+    std::vector<CTavikDoc*> docs;
+    for (int i = 0; i < 3; ++i) docs.push_back(NewCodeplug());
+    ASSERT_EQ(DocumentCount(), 3);
+    std::vector<CToolBar*> bars = documentBars();
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0]->GetCount(), 2);
+    EXPECT_TRUE(bars[0]->IsWindowVisible());
+    EXPECT_EQ(bars[0]->m_pDockBar, Frame()->GetSecondToolBar()->m_pDockBar);
+    // Its buttons are the active document's commands: they are offered.
+    Frame()->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+    EXPECT_FALSE(bars[0]->GetButtonStyle(0) & TBBS_DISABLED);
+
+    // The first two closed: the bar stays for the third.
+    for (int i = 0; i < 2; ++i) {
+        docs[static_cast<std::size_t>(i)]->OnCloseDocument();
+        win::PumpMessages();
+        ASSERT_EQ(documentBars().size(), 1u) << i;
+    }
+    // The last closed: no bar, and its room is given back.
+    docs[2]->OnCloseDocument();
+    win::PumpMessages();
+    EXPECT_TRUE(documentBars().empty());
+    // A codeplug made again has it again, once.
+    NewCodeplug();
+    EXPECT_EQ(documentBars().size(), 1u);
+}
+
 TEST_F(MainFrameTest, ADocumentToolbarWithNothingOfferedIsHidden)
 {
     ASSERT_TRUE(Start());

@@ -319,6 +319,51 @@ TEST_F(ControlsTest, AListBoxChoiceNotifiesTheDialog)
     EXPECT_NE(std::find(g_commands.begin(), g_commands.end(), LBN_SELCHANGE), g_commands.end());
 }
 
+// A disabled drop-down combo (a Nemra code that does not apply) shows its
+// text greyed, not highlighted as if selected, whatever part of it the
+// model has selected.
+TEST_F(ControlsTest, ADisabledComboShowsItsTextWithoutTheSelectionsHighlight)
+{
+    win::DialogTemplate t;
+    t.id = 2903;
+    t.caption = "Nemra";
+    t.cx = 150;
+    t.cy = 40;
+    t.style |= WS_VISIBLE;
+    t.items = {win::dlg::Combo(4008, 10, 10, 62, 90, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP)};
+    win::RegisterDialog(t);
+    const HWND dialog = win::CreateDialogWindow(*win::FindDialog(2903), nullptr, 0, 0, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    const HWND combo = GetDlgItem(dialog, 4008);
+    for (const char* code : {"Нет", "023", "025"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(code));
+    SendMessage(combo, CB_SETCURSEL, 1, 0);
+    SendMessage(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+    EnableWindow(combo, FALSE);
+    D().Flush();
+    auto* widget = WidgetOf<QComboBox>(combo);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_FALSE(widget->isEnabled());
+    ASSERT_EQ(widget->currentText(), QStringLiteral("023"));
+    widget->window()->show();
+    QCoreApplication::processEvents();
+    const QImage shot = widget->grab().toImage();
+    const QPalette palette = QApplication::palette();
+    int highlighted = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                if (c == palette.color(group, QPalette::Highlight)) {
+                    ++highlighted;
+                    break;
+                }
+        }
+    EXPECT_EQ(highlighted, 0);
+    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR"))
+        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/disabled_combo.png"));
+    DestroyWindow(dialog);
+}
+
 TEST_F(ControlsTest, AMessageBoxAnswersWithTheButtonTheUserClicks)
 {
     QTimer::singleShot(0, [] {

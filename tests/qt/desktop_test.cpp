@@ -13,6 +13,8 @@
 #include "platform/win/resources.h"
 #include "platform/win/services.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCursor>
 #include <QDialog>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -313,6 +316,75 @@ TEST_F(DisplayTest, InHelpModeAClickOnTheScreenAsksForTheControlInsteadOfPressin
     QApplication::sendEvent(button, &escape);
     EXPECT_FALSE(win::InHelpMode());
     EXPECT_EQ(asked, nullptr);
+}
+
+// A click in help mode as the screen delivers it (to the window, which
+// hands it to the widget under the pointer) on a combo box: the help is
+// asked for the combo, and the click goes no further: its list stays
+// closed, the focus stays where it was, and the mode is over.
+TEST_F(DisplayTest, InHelpModeAClickOnAComboAsksForItsHelpAndLeavesItsListClosed)
+{
+    win::DialogTemplate t;
+    t.id = 2901;
+    t.caption = "Диалог";
+    t.cx = 200;
+    t.cy = 90;
+    t.style |= WS_VISIBLE;
+    t.items = {win::dlg::Edit(1002, 10, 10, 60, 12), win::dlg::Combo(1003, 10, 40, 80, 60),
+               win::dlg::Combo(1004, 100, 40, 80, 60, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP)};
+    win::RegisterDialog(t);
+    const HWND dialog = win::CreateDialogWindow(*win::FindDialog(2901), nullptr, 0, 0, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    for (int id : {1003, 1004})
+        for (const char* item : {"Один", "Два", "Три"})
+            ::SendMessage(GetDlgItem(dialog, id), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    ::SetFocus(GetDlgItem(dialog, 1002));
+    D().Flush();
+    QCoreApplication::processEvents();
+    for (int id : {1003, 1004}) {
+        SCOPED_TRACE(id);
+        const HWND comboHwnd = GetDlgItem(dialog, id);
+        auto* combo = qobject_cast<QComboBox*>(D().WidgetFor(comboHwnd));
+        ASSERT_NE(combo, nullptr);
+        QWidget* top = combo->window();
+        top->show();
+        QCoreApplication::processEvents();
+        QWindow* window = top->windowHandle();
+        ASSERT_NE(window, nullptr);
+        HWND asked = nullptr;
+        win::EnterHelpMode([&](HWND hwnd) {
+            asked = hwnd;
+            win::LeaveHelpMode();
+        });
+        const QPoint at = combo->mapTo(top, combo->rect().center());
+        QMouseEvent press(QEvent::MouseButtonPress, at, top->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, top->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(window, &press);
+        QCoreApplication::processEvents();
+        QApplication::sendEvent(window, &release);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, comboHwnd);
+        EXPECT_FALSE(win::InHelpMode());
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_FALSE(win::WindowFromHandle(comboHwnd)->combo.dropped);
+        EXPECT_EQ(::GetFocus(), GetDlgItem(dialog, 1002));
+        // Out of help mode, the next click is the user's own again: it drops the list.
+        QMouseEvent again(QEvent::MouseButtonPress, at, top->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(window, &again);
+        QApplication::sendEvent(window, &release);
+        QCoreApplication::processEvents();
+        if (id == 1003) {
+            EXPECT_TRUE(win::WindowFromHandle(comboHwnd)->combo.dropped);
+            combo->hidePopup();
+        }
+        ::SetFocus(GetDlgItem(dialog, 1002));
+        D().Flush();
+        QCoreApplication::processEvents();
+    }
+    ::DestroyWindow(dialog);
 }
 
 }} // namespace

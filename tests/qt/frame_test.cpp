@@ -241,6 +241,63 @@ TEST_F(FrameTest, AnMdiChildHoldsAPropertySheetWithTabs)
     child->MDIDestroy();
 }
 
+// Twenty-five windows opened one after another, each as large as its
+// sheet: each opens inside the area, whole; the Window menu's cascade of
+// them keeps them inside, its runs spread so that no run lies on the one
+// before.
+TEST_F(FrameTest, ALongCascadeStaysInsideTheWindowArea)
+{
+    QMdiArea* area = main_->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    std::vector<std::unique_ptr<CPropertyPage>> pages;
+    std::vector<std::unique_ptr<CPropertySheet>> sheets;
+    std::vector<CMDIChildWnd*> children;
+    const auto inside = [&](QMdiSubWindow* sub) {
+        const QRect room = area->viewport()->rect();
+        return room.contains(sub->geometry());
+    };
+    for (int i = 0; i < 25; ++i) {
+        SCOPED_TRACE(i);
+        auto* child = new CMDIChildWnd;
+        const std::string title = "Окно " + std::to_string(i + 1);
+        ASSERT_TRUE(child->Create(nullptr, title.c_str(), WS_CHILD | WS_OVERLAPPEDWINDOW, RECT{}, frame_));
+        pages.push_back(std::make_unique<CPropertyPage>(kPage2));
+        sheets.push_back(std::make_unique<CPropertySheet>(title.c_str()));
+        sheets.back()->AddPage(pages.back().get());
+        ASSERT_TRUE(sheets.back()->Create(child, WS_CHILD | WS_VISIBLE));
+        child->ShowWindow(SW_SHOW);
+        frame_->MDIActivate(child);
+        D().Flush();
+        QCoreApplication::processEvents();
+        children.push_back(child);
+        ASSERT_EQ(area->subWindowList().size(), i + 1);
+        QMdiSubWindow* sub = area->subWindowList().back();
+        EXPECT_TRUE(inside(sub)) << sub->geometry().x() << "," << sub->geometry().y() << " " << sub->width() << "x"
+                                 << sub->height() << " in " << area->viewport()->width() << "x"
+                                 << area->viewport()->height();
+    }
+    const QImage opened = D().Grab(frame_->m_hWnd, true);
+    frame_->MDICascade();
+    D().Flush();
+    QCoreApplication::processEvents();
+    std::map<int, std::vector<int>> leftsAt; // top: the lefts of the windows there
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        EXPECT_TRUE(inside(sub)) << sub->windowTitle().toStdString();
+        leftsAt[sub->geometry().top()].push_back(sub->geometry().left());
+    }
+    EXPECT_GT(leftsAt.size(), 1u);
+    for (auto& [top, lefts] : leftsAt) {
+        std::sort(lefts.begin(), lefts.end());
+        for (std::size_t i = 1; i < lefts.size(); ++i) EXPECT_GE(lefts[i] - lefts[i - 1], 52) << "at " << top;
+    }
+    const QImage cascaded = D().Grab(frame_->m_hWnd, true);
+    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) {
+        opened.save(QString::fromLocal8Bit(dir) + QStringLiteral("/frame_25_opened.png"));
+        cascaded.save(QString::fromLocal8Bit(dir) + QStringLiteral("/frame_25_cascaded.png"));
+    }
+    for (CMDIChildWnd* child : children) child->MDIDestroy();
+}
+
 TEST_F(FrameTest, AModalSheetEndsWithTheButtonTheUserPresses)
 {
     CPropertyPage basic(kPage1), modes(kPage2);

@@ -8,8 +8,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QThread>
+#include <QTreeView>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 namespace qtd::test {
 namespace { namespace TAVIK_TEST_FILE {
@@ -44,6 +50,47 @@ TEST(QtTextsTest, QtsOwnFileDialogIsInRussian)
         const QString text = dialog.labelText(label);
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]")))) << text.toStdString();
     }
+}
+
+// The file dialog's columns in Russian whatever the machine's locale: a
+// folder is a "Папка", a file is named by its extension, the date is in
+// the Russian form and whole in its column.
+TEST(QtTextsTest, TheFileDialogsColumnsAreRussianAndWhole)
+{
+    App();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavik-file-columns";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "sub");
+    { std::ofstream(folder / "radio.cpg") << "x"; }
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    RussianFileColumns(dialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDirectory(QString::fromStdString(folder.string()));
+    dialog.show();
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    const QModelIndex root = view->rootIndex();
+    for (int i = 0; i < 200 && model->rowCount(root) < 2; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(model->rowCount(root), 2);
+    std::map<QString, int> rows;
+    for (int r = 0; r < 2; ++r) rows[model->index(r, 0, root).data().toString()] = r;
+    ASSERT_EQ(rows.count(QStringLiteral("sub")), 1u);
+    ASSERT_EQ(rows.count(QStringLiteral("radio.cpg")), 1u);
+    const auto cell = [&](const char* name, int column) { return model->index(rows[QString::fromUtf8(name)], column, root).data().toString(); };
+    EXPECT_EQ(cell("sub", 2), QString::fromUtf8(u8"Папка"));
+    EXPECT_EQ(cell("radio.cpg", 2), QString::fromUtf8(u8"Файл CPG"));
+    EXPECT_EQ(cell("radio.cpg", 1), QString::fromUtf8(u8"1 КБ"));
+    const QString date = cell("sub", 3);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$")).match(date).hasMatch())
+        << date.toStdString();
+    EXPECT_GE(view->columnWidth(3), view->fontMetrics().horizontalAdvance(date) + 8);
+    dialog.reject();
+    std::filesystem::remove_all(folder);
 }
 
 class AutoAnswerTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
@@ -916,6 +917,167 @@ TEST_F(RealDisplay, TheRadioConfigurationPagesShowTheModelsEnabledState)
     }
     EXPECT_TRUE(passwordSeen);
     Shot("radcfg_04_round_to_first");
+}
+
+// ---- Many windows, help mode, several codeplugs -----------------------------------------
+
+// The document windows listed in the model's window dump, in its order.
+std::vector<std::string> DocumentWindows(const Screen& s)
+{
+    static const std::regex frame(R"re(^    Frame "(.*)"$)re");
+    std::vector<std::string> out;
+    std::stringstream lines(s.windows);
+    for (std::string l; std::getline(lines, l);) {
+        std::smatch m;
+        if (std::regex_match(l, m, frame)) out.push_back(m[1]);
+    }
+    return out;
+}
+
+// The items of a list box (or combo box) in the model's window dump, the
+// current one marked by `current`.
+std::vector<std::string> ListItems(const Screen& s, int id, int* current = nullptr)
+{
+    const std::string key = " id=" + std::to_string(id) + " ";
+    std::stringstream lines(s.windows);
+    for (std::string l; std::getline(lines, l);) {
+        const size_t at = l.find(key), open = l.find("items=[");
+        if (at == std::string::npos || open == std::string::npos) continue;
+        std::stringstream items(l.substr(open + 7, l.rfind(']') - open - 7));
+        std::vector<std::string> out;
+        for (std::string item; std::getline(items, item, '|');) {
+            if (!item.empty() && item[0] == '*') {
+                if (current) *current = static_cast<int>(out.size());
+                item.erase(0, 1);
+            }
+            out.push_back(item);
+        }
+        return out;
+    }
+    return {};
+}
+
+// Twelve windows of one codeplug opened by their keys: the Window menu
+// lists nine and "Другие окна…", whose list holds all twelve; the eleventh,
+// reached there with the arrow keys and Enter, comes to the front and takes
+// the menu's ninth place.
+TEST_F(RealDisplay, TwelveWindowsAndTheEleventhReachedFromTheWindowMenusList)
+{
+    const fs::path codeplug = dir_ / "richest.cpg";
+    fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg", codeplug);
+    ASSERT_TRUE(StartProgram(codeplug));
+    WaitForThing("menu-title", "Функция");
+    // The tree, and eleven feature windows by their keys.
+    std::size_t open = 1;
+    for (const char* keys : {"ctrl+alt+i", "ctrl+alt+r", "ctrl+alt+b", "ctrl+alt+o", "ctrl+alt+n", "ctrl+shift+o",
+                             "ctrl+alt+v", "ctrl+alt+t", "ctrl+alt+p", "ctrl+alt+u", "ctrl+alt+f"}) {
+        ASSERT_TRUE(Key(keys));
+        ++open;
+        WaitFor(std::to_string(open) + " windows",
+                [&](const Screen& now) { return DocumentWindows(now).size() == open; }, 60s);
+    }
+    Shot("windows_01_twelve_open");
+
+    // The Window menu: nine windows, numbered, and the entry for the rest.
+    ASSERT_TRUE(ClickThing("menu-title", "Окно"));
+    Screen s = WaitForThing("menu-item", "Другие окна…");
+    int numbered = 0;
+    for (const Thing& t : s.things)
+        if (t.kind == "menu-item" && t.text.size() > 2 && std::isdigit(static_cast<unsigned char>(t.text[0])) && t.text[1] == ' ')
+            ++numbered;
+    EXPECT_EQ(numbered, 9);
+    Shot("windows_02_window_menu");
+    ASSERT_TRUE(ClickThing("menu-item", "Другие окна…"));
+
+    // The list of all twelve, the active one (the last opened) current.
+    constexpr int kWindowList = 0x7811;
+    int current = -1;
+    s = WaitFor("the list of the windows", [&](const Screen& now) {
+        return now.Find("top", "Выбор окна") != nullptr && ListItems(now, kWindowList).size() == 12;
+    });
+    const std::vector<std::string> listed = ListItems(s, kWindowList, &current);
+    EXPECT_EQ(current, 11);
+    Shot("windows_03_list_of_all");
+    ASSERT_TRUE(Key("Up"));
+    s = WaitFor("the eleventh chosen", [&](const Screen& now) {
+        int at = -1;
+        ListItems(now, kWindowList, &at);
+        return at == 10;
+    });
+    Shot("windows_04_eleventh_chosen");
+    ASSERT_TRUE(Key("Return"));
+    WaitFor("the list closed", [](const Screen& now) { return now.Find("top", "Выбор окна") == nullptr; });
+    Shot("windows_05_eleventh_in_front");
+
+    // The eleventh is the active window: the menu lists it in the ninth place.
+    ASSERT_TRUE(ClickThing("menu-title", "Окно"));
+    const std::string ninth = "9 " + listed[10];
+    s = WaitForThing("menu-item", ninth);
+    EXPECT_NE(s.Find("menu-item", ninth), nullptr);
+    Shot("windows_06_window_menu_again");
+    ASSERT_TRUE(Key("Escape"));
+}
+
+// Shift+F1, then a click on a combo box: the help window shows the combo's
+// topic, and the combo's list stays closed.
+TEST_F(RealDisplay, HelpModeThenAClickOnAComboShowsTheHelpAndLeavesTheListClosed)
+{
+    const fs::path codeplug = dir_ / "richest.cpg";
+    fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg", codeplug);
+    ASSERT_TRUE(StartProgram(codeplug));
+    WaitForThing("menu-title", "Функция");
+    ASSERT_TRUE(Key("ctrl+alt+r"));
+    const auto comboOf = [](const Screen& now) -> const Thing* {
+        for (const Thing& t : now.things)
+            if (t.kind == "control" && t.second == "ComboBox" && t.enabled && t.w > 20 && t.h > 0) return &t;
+        return nullptr;
+    };
+    Screen s = WaitFor("a combo box of the radio configuration", [&](const Screen& now) { return comboOf(now) != nullptr; }, 60s);
+    const Thing combo = *comboOf(s);
+    const std::string line = " id=" + std::to_string(combo.id) + " ";
+    const auto dropped = [&](const Screen& now) {
+        std::stringstream lines(now.windows);
+        for (std::string l; std::getline(lines, l);)
+            if (l.find("ComboBox" + line) != std::string::npos && l.find(" dropped") != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_FALSE(dropped(s));
+    Shot("help_01_radio_configuration");
+
+    ASSERT_TRUE(Key("shift+F1"));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Click(combo));
+    s = WaitFor("the help window", [](const Screen& now) { return now.Find("top", "Справка") != nullptr; });
+    // Time for a list to drop, had the click gone on to the combo.
+    std::this_thread::sleep_for(1s);
+    s = Now();
+    EXPECT_FALSE(dropped(s)) << s.windows;
+    for (const Thing& t : s.things) EXPECT_FALSE(t.kind == "top" && t.text.empty()) << "a pop-up list is open";
+    Shot("help_02_help_shown_list_closed");
+}
+
+// Three codeplugs made one after another: one document toolbar, serving
+// whichever is active; it stays while one of them is open.
+TEST_F(RealDisplay, ThreeCodeplugsShareOneDocumentToolbar)
+{
+    ASSERT_TRUE(StartProgram());
+    WaitForThing("menu-title", "Файл");
+    static const std::regex documentBar(R"(ToolBar id=\d+ buttons=\[33912)");
+    const auto bars = [](const Screen& now) {
+        return std::distance(std::sregex_iterator(now.windows.begin(), now.windows.end(), documentBar), std::sregex_iterator());
+    };
+    for (std::size_t n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(Key("ctrl+n"));
+        WaitFor(std::to_string(n) + " codeplugs", [&](const Screen& now) { return DocumentWindows(now).size() == n; }, 60s);
+    }
+    Screen s = Now();
+    EXPECT_EQ(bars(s), 1) << s.windows;
+    Shot("toolbar_01_three_codeplugs_one_bar");
+    // The active codeplug closed: the bar stays for the other two.
+    ASSERT_TRUE(Key("ctrl+F4"));
+    s = WaitFor("two codeplugs", [](const Screen& now) { return DocumentWindows(now).size() == 2; });
+    EXPECT_EQ(bars(s), 1) << s.windows;
+    Shot("toolbar_02_two_codeplugs_one_bar");
 }
 
 } // namespace
