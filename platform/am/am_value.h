@@ -90,8 +90,17 @@ private:
 
 // The shared text of an Am_String (here so that copies are inline: every
 // object shares its name with its prototype's).
+// A text may be a password (a codeplug's own): its memory, inside this
+// block or beside it, is wiped before it is given back.
 struct Am_String::Data : Am_Ref_Counted {
     explicit Data(std::string text) : s(std::move(text)) {}
+    ~Data() override
+    {
+        s.resize(s.capacity());
+        volatile char* p = s.data();
+        for (std::size_t i = 0; i < s.size(); ++i)
+            p[i] = 0;
+    }
     std::string s;
 };
 
