@@ -1,6 +1,6 @@
 #include "platform/win/file_read.h"
 
-#include "platform/win/services.h"
+#include "platform/win/codepage.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -123,7 +123,7 @@ int ResolveTarget(const std::filesystem::path& path, std::filesystem::path& targ
             // The path itself: a new file, or a reason the write meets there.
             if (links == 0) break;
             if (err == ENOENT || err == ENOTDIR)
-                return fail(ENOENT, "это символическая ссылка на файл «" + PathToText(at) + "», которого нет");
+                return fail(ENOENT, "это символическая ссылка на файл «" + Utf8ToCp1251(at.string()) + "», которого нет");
             return fail(err, FileErrorText(err));
         }
         if (!S_ISLNK(st.st_mode)) break;
