@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,9 +98,7 @@ struct Am_String::Data : Am_Ref_Counted {
     ~Data() override
     {
         s.resize(s.capacity());
-        volatile char* p = s.data();
-        for (std::size_t i = 0; i < s.size(); ++i)
-            p[i] = 0;
+        explicit_bzero(s.data(), s.size());
     }
     std::string s;
 };

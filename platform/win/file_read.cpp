@@ -163,6 +163,8 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder, const std::s
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
+        // Most names are not even hidden: those cost no copy.
+        if (entry->d_name[0] != '.') continue;
         const std::string name = entry->d_name;
         if (!IsReplacingTemporaryOf(targetName, name)) continue;
         const std::filesystem::path file = folder / name;
