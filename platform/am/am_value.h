@@ -97,8 +97,8 @@ struct Am_String::Data : Am_Ref_Counted {
     explicit Data(std::string text) : s(std::move(text)) {}
     ~Data() override
     {
-        s.resize(s.capacity());
-        explicit_bzero(s.data(), s.size());
+        // The whole buffer: what a longer text moved in left past the end too.
+        explicit_bzero(s.data(), s.capacity());
     }
     std::string s;
 };
