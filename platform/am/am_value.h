@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,8 +91,15 @@ private:
 
 // The shared text of an Am_String (here so that copies are inline: every
 // object shares its name with its prototype's).
+// A text may be a password (a codeplug's own): its memory, inside this
+// block or beside it, is wiped before it is given back.
 struct Am_String::Data : Am_Ref_Counted {
     explicit Data(std::string text) : s(std::move(text)) {}
+    ~Data() override
+    {
+        // The whole buffer: what a longer text moved in left past the end too.
+        explicit_bzero(s.data(), s.capacity());
+    }
     std::string s;
 };
 

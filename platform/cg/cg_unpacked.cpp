@@ -1,6 +1,7 @@
 #include "platform/cg/cg_unpacked.h"
 
 #include "platform/cg/cg_bits.h"
+#include "platform/win/codepage.h"
 #include "platform/win/msgbox.h"
 
 #include <algorithm>
@@ -34,6 +35,8 @@ std::string cgDamagedImageText(const std::string& detail)
 }
 
 // ---------------------------------------------------------------------------
+
+CcgStrField::~CcgStrField() { win::WipeText(m_value); }
 
 int32_t CcgStrField::GetData() const
 {

@@ -71,6 +71,8 @@ private:
 class CcgStrField : public CcgUpField {
 public:
     CcgStrField(const CcgFieldLayout* layout, std::string value) : CcgUpField(layout), m_value(std::move(value)) {}
+    // The text may be a password: wiped before its memory is given back.
+    ~CcgStrField() override;
     int32_t GetData() const override;
     const std::string& GetValue() const { return m_value; }
 

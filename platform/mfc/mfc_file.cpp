@@ -1,6 +1,7 @@
 #include "platform/mfc/mfc_file.h"
 
 #include "platform/win/clocale.h"
+#include "platform/win/file_read.h"
 #include "platform/win/services.h"
 
 #include <cerrno>
@@ -52,7 +53,7 @@ BOOL CFile::Open(const std::filesystem::path& path, UINT openFlags, CFileExcepti
 {
     if (file_) Abort();
     path_ = path;
-    temp_.clear();
+    replacing_.reset();
     textMode_ = textMode_ || (openFlags & typeText);
     uncaught_ = std::uncaught_exceptions();
     auto fail = [&](int err) {
@@ -66,23 +67,18 @@ BOOL CFile::Open(const std::filesystem::path& path, UINT openFlags, CFileExcepti
     if (path.empty()) return fail(ENOENT);
     bool write = openFlags & (modeWrite | modeReadWrite);
     if (AtomicWrite(openFlags)) {
-        std::filesystem::path folder = path.parent_path();
-        if (folder.empty()) folder = ".";
-        std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        int fd = mkstemp(name.data());
-        if (fd < 0) return fail(errno);
-        struct stat st;
-        fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-        file_ = fdopen(fd, (openFlags & modeReadWrite) ? "w+b" : "wb");
+        auto replacing = std::make_unique<win::ReplacingFile>();
+        if (!replacing->Begin(path)) return fail(replacing->Error());
+        // The stream writes through a descriptor of its own; the one the
+        // temporary keeps holds its lock until it is in place.
+        const int fd = dup(replacing->Descriptor());
+        file_ = fd < 0 ? nullptr : fdopen(fd, (openFlags & modeReadWrite) ? "w+b" : "wb");
         if (!file_) {
-            int e = errno;
-            close(fd);
-            unlink(name.data());
+            const int e = errno;
+            if (fd >= 0) close(fd);
             return fail(e);
         }
-        temp_ = name.data();
+        replacing_ = std::move(replacing);
         return TRUE;
     }
     const char* mode = "rb";
@@ -106,22 +102,16 @@ void CFile::Close()
     file_ = nullptr;
     bool ok = std::fflush(f) == 0;
     int err = ok ? 0 : errno;
-    if (ok && !temp_.empty() && fsync(fileno(f)) != 0) {
-        ok = false;
-        err = errno;
-    }
     if (std::fclose(f) != 0 && ok) {
         ok = false;
         err = errno;
     }
-    if (!temp_.empty()) {
-        std::filesystem::path temp = temp_;
-        temp_.clear();
-        if (ok && std::rename(temp.c_str(), path_.c_str()) != 0) {
+    if (replacing_) {
+        std::unique_ptr<win::ReplacingFile> replacing = std::move(replacing_);
+        if (ok && !replacing->Commit()) {
             ok = false;
-            err = errno;
+            err = replacing->Error();
         }
-        if (!ok) unlink(temp.c_str());
     }
     if (!ok) AfxThrowFileException(CFileException::OsErrorToException(err), err, win::PathToText(path_).c_str());
 }
@@ -132,10 +122,7 @@ void CFile::Abort()
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (!temp_.empty()) {
-        unlink(temp_.c_str());
-        temp_.clear();
-    }
+    replacing_.reset();
 }
 
 UINT CFile::Read(void* buffer, UINT count)

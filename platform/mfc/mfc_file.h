@@ -1,8 +1,10 @@
 // Files and the clock as the program uses them.
 //
 // A file opened with modeCreate (without modeNoTruncate) for writing is
-// written to a temporary file in the same folder and renamed over the target
-// when it is closed, so a failed write never leaves a half-written file:
+// written to a temporary file beside the target and renamed over it when it
+// is closed (win::ReplacingFile, as every whole-file write of the program; a
+// symbolic link's target is written, the link stays), so a failed write
+// never leaves a half-written file:
 // Abort(), or destruction while an exception unwinds, drops the temporary
 // file and leaves the old one as it was.
 #pragma once
@@ -11,6 +13,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+
+namespace win {
+class ReplacingFile;
+}
 
 class CFile : public CObject {
     DECLARE_DYNAMIC(CFile)
@@ -66,7 +73,7 @@ protected:
 
 private:
     std::filesystem::path path_;
-    std::filesystem::path temp_; // the temporary file of an atomic write
+    std::unique_ptr<win::ReplacingFile> replacing_; // the temporary file of an atomic write
     int uncaught_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace win {
@@ -124,11 +125,9 @@ int CompareNoCase1251(std::string_view a, std::string_view b)
 
 void WipeBytes(char* bytes, std::size_t size)
 {
-    // Through a volatile pointer, so that the writes are not left out as
-    // dead stores to memory about to be released.
-    volatile char* p = bytes;
-    for (std::size_t i = 0; i < size; ++i)
-        p[i] = 0;
+    // A wipe the compiler may not leave out as dead stores to memory about
+    // to be released.
+    if (bytes && size) explicit_bzero(bytes, size);
 }
 
 void WipeText(std::string& text)

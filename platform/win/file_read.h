@@ -24,11 +24,62 @@ enum class FileReadResult {
 FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit,
                                std::string* why = nullptr);
 
-// Writes a file so that it is either whole or untouched: a temporary file
-// in the same folder, flushed and renamed over the old one, with the old
-// file's permissions. A file without write permission is not replaced. Answers
-// false (with the reason in `error`, in Russian, if given) on failure; the old
-// file stays.
+// Where a file written to `path` goes: when `path` is a symbolic link, the
+// file at the end of its chain of links (a relative link read from the
+// link's own folder), so that the links stay and the file they lead to gets
+// the new contents; otherwise `path` itself. A link that leads nowhere (a
+// dangling link) or a chain that never ends is refused: false, with the
+// reason in `error` (in Russian) if given.
+bool ResolveWriteTarget(const std::filesystem::path& path, std::filesystem::path& target,
+                        std::string* error = nullptr);
+
+// A file written whole or not at all in place of another: the new contents
+// go into a temporary file beside the target (`.NAME.tavik-XXXXXX.tmp`, the
+// target's name and six random characters), which is flushed to disk and
+// renamed over the target. The target is the file a symbolic link leads to
+// (ResolveWriteTarget); a file without write permission is not replaced; the
+// old file's permissions are kept, a new file gets the usual ones. The
+// temporary is locked while it is written, and after a successful save the
+// temporaries of the same target that a save killed part-way left behind
+// (unlocked, of this user) are removed; no other file is touched. Dropped
+// without Commit, the temporary is removed and the old file stays.
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ~ReplacingFile() { Abort(); }
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Finds the target and makes the temporary; false, with the reason in
+    // `error`, when neither can be done.
+    bool Begin(const std::filesystem::path& path, std::string* error = nullptr);
+    // The temporary's descriptor, open for writing (the object keeps it).
+    int Descriptor() const { return fd_; }
+    // Puts the temporary, flushed to disk, in the target's place; false,
+    // with the reason, when it cannot (the temporary is removed, the old file
+    // stays).
+    bool Commit(std::string* error = nullptr);
+    // Removes the temporary; the old file stays.
+    void Abort();
+    // The file being replaced (a link's end), once Begin has succeeded.
+    const std::filesystem::path& Target() const { return target_; }
+    // The system's error number of the last failure of Begin or Commit.
+    int Error() const { return error_; }
+
+private:
+    std::filesystem::path target_;
+    std::string temp_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+// The temporary's name of a save of `target` has this form; answers whether
+// `name` (a bare file name) is one of them.
+bool IsReplacingTemporaryOf(const std::string& targetName, const std::string& name);
+
+// Writes `bytes` as a whole file in place of `path` through ReplacingFile.
+// Answers false (with the reason in `error`, in Russian, if given) on
+// failure; the old file stays.
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
 
 // The system's reason for a failed file operation (an errno value) as a short

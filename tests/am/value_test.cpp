@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/am/am.h"
+#include "tests/app/heap_secret_watch.h"
+
+#include <cstring>
+#include <string>
 
 namespace { namespace TAVIK_TEST_FILE {
 
@@ -140,6 +144,27 @@ TEST(AmValueList, CopiesAreIndependent) {
     copy.Set_Nth(0, "z");
     EXPECT_EQ(read.Get_Nth(0).Text(), "a");
     holder.Destroy();
+}
+
+
+// A text value may be a password (a codeplug's own, on its way from the
+// file to the password prompt): once its last holder lets it go, no copy of
+// it is left in the memory given back, whether it lay inside the value's
+// block (a short text) or beside it (a long one).
+TEST(AmValue, ATextLeavesNoCopyWhenItsLastHolderLetsItGo) {
+    for (const char* secret : {"Qz7#Kp2", "Qz7#Kp2!Vb6%Hn3@Lx"}) {
+        SCOPED_TRACE(std::to_string(std::strlen(secret)) + " characters");
+        // The test's own text, moved into the value, made before the watch.
+        std::string text = secret;
+        heapwatch::HeapSecretWatch watch(secret);
+        {
+            Am_Value value(std::move(text));
+            const Am_Value copy = value;
+            const Am_String shared = copy.AsAmString();
+            EXPECT_EQ(shared.length(), std::strlen(secret));
+        }
+        EXPECT_EQ(watch.Stop(), 0) << "copies of the text left in the heap";
+    }
 }
 
 }} // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace { namespace TAVIK_TEST_FILE {
@@ -38,7 +39,9 @@ TEST_P(PasswordMemory, NoCopyOfTheTypedPasswordIsLeftWhenThePromptEnds)
 {
     const Ending ending = GetParam();
     for (const char* kTyped : kTypedPasswords) {
-    SCOPED_TRACE(kTyped);
+    // Named by its length: a trace holding the password itself would be a
+    // copy in the heap, the test's own.
+    SCOPED_TRACE(std::to_string(std::strlen(kTyped)) + " characters");
     boxes.shown.clear();
     INT_PTR result = 0;
     // What the user types, made before the watch and wiped before it ends:

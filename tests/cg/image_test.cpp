@@ -2,11 +2,14 @@
 // unpacked blocks, the directory queries, and images refused for damage.
 #include "platform/cg/cg.h"
 #include "platform/win/msgbox.h"
+#include "tests/app/heap_secret_watch.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace { namespace TAVIK_TEST_FILE {
 
@@ -491,6 +494,24 @@ TEST(SpaceMap, TellsTheFreeShareOfTheReadWriteRegion)
     EXPECT_EQ(space->GetFreeSpacePercent(), 50);
     space->SetBlockSize(kCnvPer, 600);
     EXPECT_EQ(space->GetFreeSpacePercent(), 0);
+}
+
+
+// A text field of an unpacked block may hold a password: freed, it leaves
+// no copy of it in the memory given back.
+TEST(CgUnpacked, ATextFieldLeavesNoCopyWhenFreed)
+{
+    const CcgStrFieldLayout layout(0, 7, 8, 20);
+    for (const char* secret : {"Qz7#Kp2", "Qz7#Kp2!Vb6%Hn3@Lx"}) {
+        SCOPED_TRACE(std::to_string(std::strlen(secret)) + " characters");
+        std::string text = secret; // the test's own, moved into the field
+        heapwatch::HeapSecretWatch watch(secret);
+        {
+            auto field = std::make_unique<CcgStrField>(&layout, std::move(text));
+            EXPECT_EQ(field->GetValue().size(), std::strlen(secret));
+        }
+        EXPECT_EQ(watch.Stop(), 0) << "copies of the text left in the heap";
+    }
 }
 
 }} // namespace

@@ -132,4 +132,34 @@ TEST(Files, TextFilesGetWindowsLineEndsAndWritesAreAllOrNothing)
     fs::remove_all(dir);
 }
 
+// A file written whole goes, as every such write of the program, into the
+// file a symbolic link leads to, and the link stays; a link that leads
+// nowhere is refused and left as it is.
+TEST(Files, AWholeFileWriteThroughALinkWritesItsTarget)
+{
+    fs::path dir = fs::temp_directory_path() / ("tavik-cfile-link-" + std::to_string(getpid()));
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "Telvyn.txt") << "old";
+    fs::create_symlink("data/Telvyn.txt", dir / "link.txt");
+    fs::create_symlink("data/none.txt", dir / "dangling.txt");
+    {
+        CFile file(win::PathToText(dir / "link.txt").c_str(), CFile::modeCreate | CFile::modeWrite);
+        file.Write("new", 3);
+        file.Close();
+    }
+    std::ifstream in(dir / "data" / "Telvyn.txt", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    CFile dangling;
+    CFileException error;
+    EXPECT_FALSE(dangling.Open(win::PathToText(dir / "dangling.txt").c_str(), CFile::modeCreate | CFile::modeWrite, &error));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.txt"));
+    EXPECT_FALSE(fs::exists(dir / "data" / "none.txt"));
+    size_t files = 0;
+    for (auto& e : fs::directory_iterator(dir / "data")) (void)e, ++files;
+    EXPECT_EQ(files, 1u); // no temporary left beside the target
+    fs::remove_all(dir);
+}
+
 }} // namespace

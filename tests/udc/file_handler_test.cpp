@@ -263,4 +263,39 @@ TEST(FileHandler, AFailedSaveLeavesNoHalfWrittenFile)
     EXPECT_EQ(entries, 1u);
 }
 
+// A codeplug saved to a symbolic link goes into the file the link leads to,
+// in that file's folder, and the link stays; a link that leads nowhere is
+// refused with the reason and stays as it was.
+TEST(FileHandler, ASaveToALinkWritesTheFileItLeadsTo)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "radios");
+    const fs::path target = dir.path() / "radios" / "Codeplug.cpg";
+    const fs::path link = dir.path() / "Codeplug.cpg";
+    std::string error;
+    ASSERT_TRUE(CFhFileHandler::Write(target, SampleHeader(), SampleData(500), error)) << error;
+    fs::create_symlink("radios/Codeplug.cpg", link);
+    ASSERT_TRUE(CFhFileHandler::Write(link, SampleHeader(), SampleData(100), error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("radios/Codeplug.cpg"));
+    std::vector<uint8_t> header, data;
+    CFhFileHandler handler(target, header, data, 1);
+    ASSERT_TRUE(handler.IsOk()) << handler.GetError();
+    EXPECT_EQ(data.size(), 5u + 128 + 100);
+
+    const fs::path dangling = dir.path() / "Old.cpg";
+    fs::create_symlink("radios/Old.cpg", dangling);
+    EXPECT_FALSE(CFhFileHandler::Write(dangling, SampleHeader(), SampleData(), error));
+    EXPECT_EQ(error, "Не удалось записать файл «" + fhPathText(dangling) + "»: это символическая ссылка на файл «" +
+                         fhPathText(dir.path() / "radios/Old.cpg") + "», которого нет.");
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_FALSE(fs::exists(dir.path() / "radios" / "Old.cpg"));
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(dir.path() / "radios")) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
+
 }} // namespace

@@ -1,0 +1,261 @@
+// Writing a whole file in place of another: through symbolic links into the
+// file they lead to, never replacing the link; temporaries named as ours,
+// and those a killed save left behind removed by the next save of the same
+// file, and nothing else.
+#include "platform/win/file_read.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace { namespace TAVIK_TEST_FILE {
+
+class FileWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "tavik-write-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        fs::create_directories(dir / "data");
+        fs::create_directories(dir / "links");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static void Put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    static std::string Get(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // Every name under the test's folder, with what each is (and, for a
+    // link, where it leads; for a file, what it holds).
+    std::set<std::string> Tree() const
+    {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) {
+            const std::string name = e.path().lexically_relative(dir).string();
+            if (e.is_symlink())
+                names.insert(name + " -> " + fs::read_symlink(e.path()).string());
+            else if (e.is_directory())
+                names.insert(name + "/");
+            else
+                names.insert(name + " = " + Get(e.path()));
+        }
+        return names;
+    }
+    fs::path dir;
+};
+
+struct LinkCase {
+    const char* name;
+    const char* saved;     // the path saved to, under the test's folder
+    std::function<void(const fs::path&)> make;
+    const char* written;   // the file that gets the new contents; null: the save is refused
+    const char* refusal;   // a piece of the reason of a refusal
+};
+
+TEST_F(FileWriteTest, ASaveThroughALinkWritesTheFileItLeadsToAndKeepsTheLink)
+{
+    const LinkCase cases[] = {
+        {"regular file", "plain.cpg", [](const fs::path& d) { Put(d / "plain.cpg", "old"); }, "plain.cpg", nullptr},
+        {"new file", "new.cpg", [](const fs::path&) {}, "new.cpg", nullptr},
+        {"absolute link", "link.cpg",
+         [](const fs::path& d) {
+             Put(d / "data/target.cpg", "old");
+             fs::create_symlink(d / "data/target.cpg", d / "link.cpg");
+         },
+         "data/target.cpg", nullptr},
+        {"relative link", "link.cpg",
+         [](const fs::path& d) {
+             Put(d / "data/target.cpg", "old");
+             fs::create_symlink("data/target.cpg", d / "link.cpg");
+         },
+         "data/target.cpg", nullptr},
+        // Read from the link's folder, not from where the program runs.
+        {"relative link in another folder", "links/link.cpg",
+         [](const fs::path& d) {
+             Put(d / "data/target.cpg", "old");
+             fs::create_symlink("../data/target.cpg", d / "links/link.cpg");
+         },
+         "data/target.cpg", nullptr},
+        {"chain of links", "first.cpg",
+         [](const fs::path& d) {
+             Put(d / "data/target.cpg", "old");
+             fs::create_symlink("target.cpg", d / "data/second.cpg");
+             fs::create_symlink(d / "links/third.cpg", d / "first.cpg");
+             fs::create_symlink("../data/second.cpg", d / "links/third.cpg");
+         },
+         "data/target.cpg", nullptr},
+        {"link to a new file's place", "dangling.cpg",
+         [](const fs::path& d) { fs::create_symlink("data/none.cpg", d / "dangling.cpg"); }, nullptr,
+         "символическая ссылка на файл"},
+        {"link into a missing folder", "dangling.cpg",
+         [](const fs::path& d) { fs::create_symlink("nowhere/none.cpg", d / "dangling.cpg"); }, nullptr,
+         "символическая ссылка на файл"},
+        {"links in a circle", "a.cpg",
+         [](const fs::path& d) {
+             fs::create_symlink("b.cpg", d / "a.cpg");
+             fs::create_symlink("a.cpg", d / "b.cpg");
+         },
+         nullptr, "слишком много символических ссылок"},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        fs::create_directories(dir / "links");
+        c.make(dir);
+        std::set<std::string> expected = Tree();
+        std::string error;
+        const bool written = win::WriteFileAtomically(dir / c.saved, "new", &error);
+        if (c.written) {
+            ASSERT_TRUE(written) << error;
+            expected.erase(std::string(c.written) + " = old");
+            expected.insert(std::string(c.written) + " = new");
+            // Only the file the links lead to has changed: every link is
+            // where it was, and no temporary is left.
+            EXPECT_EQ(Tree(), expected);
+            EXPECT_EQ(Get(dir / c.saved), "new");
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            EXPECT_EQ(Tree(), expected);
+        }
+    }
+}
+
+TEST_F(FileWriteTest, ASavedFileKeepsItsPermissionsThroughALink)
+{
+    Put(dir / "data/target.cpg", "old");
+    fs::permissions(dir / "data/target.cpg", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("data/target.cpg", dir / "link.cpg");
+    ASSERT_TRUE(win::WriteFileAtomically(dir / "link.cpg", "new"));
+    EXPECT_EQ(fs::status(dir / "data/target.cpg").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.cpg"));
+}
+
+TEST_F(FileWriteTest, TheTemporaryIsNamedAfterItsTargetAndGoneWhenDropped)
+{
+    Put(dir / "data/target.cpg", "old");
+    fs::create_symlink("data/target.cpg", dir / "link.cpg");
+    {
+        win::ReplacingFile file;
+        ASSERT_TRUE(file.Begin(dir / "link.cpg"));
+        EXPECT_EQ(file.Target(), dir / "data/target.cpg");
+        std::vector<std::string> temporaries;
+        for (const auto& e : fs::directory_iterator(dir / "data"))
+            if (e.path().filename() != "target.cpg") temporaries.push_back(e.path().filename().string());
+        ASSERT_EQ(temporaries.size(), 1u);
+        EXPECT_TRUE(win::IsReplacingTemporaryOf("target.cpg", temporaries[0])) << temporaries[0];
+        ASSERT_EQ(write(file.Descriptor(), "half", 4), 4);
+    }
+    EXPECT_EQ(Tree(), (std::set<std::string>{"data/", "links/", "data/target.cpg = old", "link.cpg -> data/target.cpg"}));
+}
+
+TEST(FileWrite, OnlyOurTemporariesOfTheSameTargetAreRecognised)
+{
+    struct Case {
+        const char* name;
+        bool ours;
+    };
+    const Case cases[] = {
+        {".codeplug.cpg.tavik-Ab3dE9.tmp", true},
+        {".codeplug.cpg.tavik-000000.tmp", true},
+        {".other.cpg.tavik-Ab3dE9.tmp", false},
+        {".codeplug.cpg.tavik-Ab3dE.tmp", false},
+        {".codeplug.cpg.tavik-Ab3dE9x.tmp", false},
+        {".codeplug.cpg.tavik-Ab3d_9.tmp", false},
+        {".codeplug.cpg.tavik-Ab3dE9.tmp.bak", false},
+        {"codeplug.cpg.tavik-Ab3dE9.tmp", false},
+        {".codeplug.cpg.Ab3dE9", false},
+        {".codeplug.cpg.tavik-Ab3dE9.tmp.tavik-Cd4eF0.tmp", false},
+        {".codeplug.cpg", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(win::IsReplacingTemporaryOf("codeplug.cpg", c.name), c.ours) << c.name;
+}
+
+TEST_F(FileWriteTest, ASaveRemovesTheLeftoversOfItsOwnTargetOnly)
+{
+    Put(dir / "codeplug.cpg", "old");
+    Put(dir / "other.cpg", "other");
+    // What a save of codeplug.cpg killed part-way leaves; and what it must
+    // not touch.
+    const char* const leftovers[] = {".codeplug.cpg.tavik-Ab3dE9.tmp", ".codeplug.cpg.tavik-zz0099.tmp"};
+    const char* const others[] = {
+        ".other.cpg.tavik-Ab3dE9.tmp",       // another file's save
+        ".codeplug.cpg.tavik-Ab3dE.tmp",     // names that only look like ours
+        ".codeplug.cpg.tavik-Ab3dE9.tmp.bak",
+        "codeplug.cpg.tavik-Ab3dE9.tmp",
+        ".codeplug.cpg.Ab3dE9",
+        ".codeplug.cpg.tavik-Lk0000.tmp",    // a link of that name (below)
+        ".codeplug.cpg.tavik-Dr0000.tmp",    // a folder of that name (below)
+        ".codeplug.cpg.tavik-Wr1ting.tmp",   // not our name: seven characters
+        ".codeplug.cpg.tavik-Wrt1ng.tmp",    // a save writing now (locked, below)
+    };
+    for (const char* name : leftovers) Put(dir / name, "half");
+    for (const char* name : others) Put(dir / name, "keep");
+    fs::remove(dir / ".codeplug.cpg.tavik-Lk0000.tmp");
+    fs::create_symlink("other.cpg", dir / ".codeplug.cpg.tavik-Lk0000.tmp");
+    fs::remove(dir / ".codeplug.cpg.tavik-Dr0000.tmp");
+    fs::create_directory(dir / ".codeplug.cpg.tavik-Dr0000.tmp");
+    const int writing = open((dir / ".codeplug.cpg.tavik-Wrt1ng.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(flock(writing, LOCK_EX), 0);
+
+    std::set<std::string> expected = Tree();
+    for (const char* name : leftovers) expected.erase(std::string(name) + " = half");
+    expected.erase("codeplug.cpg = old");
+    expected.insert("codeplug.cpg = new");
+    ASSERT_TRUE(win::WriteFileAtomically(dir / "codeplug.cpg", "new"));
+    EXPECT_EQ(Tree(), expected);
+    close(writing);
+
+    // Once nobody writes it, it is a leftover like the others.
+    ASSERT_TRUE(win::WriteFileAtomically(dir / "codeplug.cpg", "newer"));
+    EXPECT_FALSE(fs::exists(dir / ".codeplug.cpg.tavik-Wrt1ng.tmp"));
+}
+
+TEST_F(FileWriteTest, ASaveKilledPartWayLeavesTheOldFileAndTheNextSaveClearsUp)
+{
+    Put(dir / "data/target.cpg", "old");
+    fs::create_symlink("data/target.cpg", dir / "link.cpg");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A save that gets as far as writing half of the file.
+        win::ReplacingFile file;
+        if (file.Begin(dir / "link.cpg") && write(file.Descriptor(), "ha", 2) == 2) (void)!write(ready[1], "1", 1);
+        for (;;) pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+
+    std::set<std::string> tree = Tree();
+    EXPECT_EQ(tree.count("data/target.cpg = old"), 1u);
+    ASSERT_EQ(tree.size(), 5u); // data/, links/, the file, the link and the leftover
+    ASSERT_TRUE(win::WriteFileAtomically(dir / "link.cpg", "new"));
+    EXPECT_EQ(Tree(), (std::set<std::string>{"data/", "links/", "data/target.cpg = new", "link.cpg -> data/target.cpg"}));
+}
+
+}} // namespace
