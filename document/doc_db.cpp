@@ -100,7 +100,6 @@ void RegisterDbSlotKeys(int a, int b)
     TAVIK_DOC_CALL(RegisterAccConnSlotKeys)(a, b);
     TAVIK_DOC_CALL(RegisterOneTouchSlotKeys)(a, b);
     TAVIK_DOC_CALL(RegisterEmerSlotKeys)(a, b);
-    TAVIK_DOC_CALL(RegisterEditModeSlotKeys)(a, b);
     if (ModelIsMainErgo())
         TAVIK_DOC_CALL(RegisterCallStackSlotKeys)(a, b);
 }

@@ -57,7 +57,8 @@ Am_Value EditModeLowerFreqIsLessThanUpperFn(Am_Constraint_Context& cc, Am_Object
 }
 
 // The part and its fields, each named after its codeplug field ("Редакт.-"
-// and the field's text), as the messages about a loaded field name them.
+// and the field's text), as the messages about a loaded field name them;
+// named with the part, the limits too, which the constraint set-up adds.
 struct KeyName {
     Am_Slot_Key key;
     int nameId;
@@ -76,12 +77,6 @@ Am_Formula EditModeLowerFreqIsLessThanUpper(EditModeLowerFreqIsLessThanUpperFn, 
 
 void RegisterEditModeStrings() { win::RegisterStrings(kStrings, std::size(kStrings)); }
 
-void RegisterEditModeSlotKeys(int, int)
-{
-    RegisterEditModeStrings();
-    for (const KeyName& k : kKeyNames)
-        Am_Register_Slot_Key(k.key, MakeSlotKeyName(IDS_EDITMODE, k.nameId));
-}
 
 void GetRadioBandLimits(double& lower, double& upper)
 {
@@ -93,6 +88,8 @@ void GetRadioBandLimits(double& lower, double& upper)
 Am_Object DefineEditModeDb()
 {
     RegisterEditModeStrings();
+    for (const KeyName& k : kKeyNames)
+        Am_Register_Slot_Key(k.key, MakeSlotKeyName(IDS_EDITMODE, k.nameId));
     Am_Object holder = qelValueHolder.Create("Редакт.");
     holder.Add_Part(EDITMODE_PASSWORD, qelIntObj.Create().Set(SLOT_VALUE, 0).Set(SLOT_MAX_LENGTH, 4));
     holder.Add_Part(EDITMODE_TX_OFFSET,

@@ -50,7 +50,6 @@ extern Am_Formula updateUIFlag;
 // ---- Slot-key names (the two values of the database build are not read)
 void RegisterAccConnSlotKeys(int a, int b);
 void RegisterDynRadSlotKeys(int a, int b);
-void RegisterEditModeSlotKeys(int a, int b);
 void RegisterOptnBoardSlotKeys(int a, int b);
 void RegisterRadCfgSlotKeys(int a, int b);
 void RegisterVoiceStorSlotKeys(int a, int b);
