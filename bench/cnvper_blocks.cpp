@@ -2,15 +2,17 @@
 // both into the record set with the after-load steps, and their pack with
 // what the pack functions take from the display fields (a trial pack: the
 // block is built and not stored). The codeplug is a mobile radio with a
-// display and Russian support and a 16384-byte codeplug, saved and opened again so that its
-// capabilities come from its own image.
+// display and Russian support and a 16384-byte codeplug, saved and opened
+// again so that its capabilities come from its own image.
 //
 //   bench_cnvper_blocks
+#include "bench/codeplug_size.h"
 #include "conventional/cnvper_db.h"
 #include "conventional/conventional.h"
 #include "document/doc_versions.h"
 #include "document/tavik_doc.h"
 #include "identity/mdf_db.h"
+#include "identity/model_caps.h"
 #include "identity/radinfo_db.h"
 #include "platform/win/codepage.h"
 #include "platform/win/msgbox.h"
@@ -40,18 +42,26 @@ public:
         std::filesystem::create_directories(folder_);
         const std::string model = Path("model.cpg");
         {
+            // The capabilities the model properties below decode to, so that
+            // the blocks are laid out for version 6 as the file will say.
             CTavikDoc doc;
+            ModelCaps& caps = doc.GetModelCaps();
+            caps.origCpVer = 6;
+            caps.portable = 0;
+            caps.displayType = 1;
+            caps.russianSupport = 1;
+            caps.maxCnvPers = 255;
             doc.SetCurUUID(GetRadioModels()[1].guid);
             doc.OnNewDocument();
             doc.SetSaveAsVersionIndex(6);
             const Am_Object info = Part(doc, RADINFO_PART);
             info.Get_Object(RADINFO_ORIG_MAIN_VER).Set(SLOT_VALUE, Am_Value("06"));
-            info.Get_Object(RADINFO_CP_SIZE).Set(SLOT_VALUE, 16384L);
             const Am_Object mdf = Part(doc, MDF_PART);
             mdf.Get_Object(MDF_RADIO_FORM).Set(SLOT_LIST_INDEX, Am_Value(1));
             mdf.Get_Object(MDF_DISPLAY).Set(SLOT_LIST_INDEX, Am_Value(2));
             mdf.Get_Object(MDF_RUSSIAN).Set(SLOT_VALUE, Am_Value(true));
             mdf.Get_Object(MDF_MAX_CNV_PERS).Set(SLOT_VALUE, Am_Value(255));
+            bench::SetCodeplugSize(doc, 16384);
             ok_ = doc.OnSaveDocument(model.c_str()) != FALSE;
         }
         ok_ = ok_ && doc_.OnOpenDocument(model.c_str()) != FALSE;

@@ -7,6 +7,7 @@
 // "share").
 #pragma once
 
+#include "bench/codeplug_size.h"
 #include "document/doc_versions.h"
 #include "common/doc_state.h"
 #include "document/tavik_doc.h"
@@ -166,11 +167,7 @@ private:
         value(MDF_MAX_CNV_PERS, 255);
         Am_Object info = Part(doc, RADINFO_PART);
         info.Get_Object(RADINFO_ORIG_MAIN_VER).Set(SLOT_VALUE, Am_Value("06"));
-        info.Get_Object(RADINFO_CP_SIZE).Set(SLOT_VALUE, 16384L);
-        // The image is laid out as long as the size it records.
-        doc.MakeContextCurrent();
-        CodeplugTotalSize() = 16384;
-        RwRegionSize() = CodeplugTotalSize() - RoRegionSize();
+        SetCodeplugSize(doc, 16384);
         return doc.OnSaveDocument(path.c_str()) != FALSE;
     }
 

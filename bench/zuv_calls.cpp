@@ -5,6 +5,7 @@
 // table of every call.
 //
 //   bench_zuv_calls
+#include "bench/codeplug_size.h"
 #include "conventional/cnvper_db.h"
 #include "document/doc_versions.h"
 #include "document/tavik_doc.h"
@@ -83,7 +84,7 @@ public:
             mdf.Get_Object(key).Set(SLOT_LIST_INDEX, 4);
         Am_Object info = Part(doc, RADINFO_PART);
         info.Get_Object(RADINFO_ORIG_MAIN_VER).Set(SLOT_VALUE, Am_Value("06"));
-        info.Get_Object(RADINFO_CP_SIZE).Set(SLOT_VALUE, 16384L);
+        bench::SetCodeplugSize(doc, 16384);
         // Saved and opened again, so that the region has the size the model
         // properties give.
         const std::string model = win::Utf8ToCp1251((folder_ / "model.cpg").u8string());

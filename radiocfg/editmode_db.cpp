@@ -1,6 +1,7 @@
 // Edit mode: the object 7600, its frequency ranges and the order check.
 #include "radiocfg/editmode.h"
 
+#include "common/db_assembly.h"
 #include "common/doc_state.h"
 #include "identity/model_caps.h"
 #include "platform/ud/ud_xchg.h"
@@ -14,8 +15,10 @@ constexpr Am_Slot_Key kRadInfoPart = 6301;
 constexpr Am_Slot_Key kBandLower = 6309;
 constexpr Am_Slot_Key kBandUpper = 6310;
 constexpr unsigned IDD_RADCFG_EDITMODE = 9021;
+constexpr int IDS_EDITMODE = 2774; // "Редакт."
 
 const win::StringEntry kStrings[] = {
+    {IDS_EDITMODE, "Редакт."},
     {2770, "Пароль режима редактирования"},
     {2771, "Приращение каналов нижн. пред. част. в режиме ред."},
     {2772, "Приращение каналов верхн. пред. част. в режиме ред."},
@@ -53,11 +56,27 @@ Am_Value EditModeLowerFreqIsLessThanUpperFn(Am_Constraint_Context& cc, Am_Object
     return InBand(own) && upper > lower;
 }
 
+// The part and its fields, each named after its codeplug field ("Редакт.-"
+// and the field's text), as the messages about a loaded field name them;
+// named with the part, the limits too, which the constraint set-up adds.
+struct KeyName {
+    Am_Slot_Key key;
+    int nameId;
+};
+const KeyName kKeyNames[] = {
+    {EDITMODE_OBJ, 0},
+    {EDITMODE_PASSWORD, 2770},
+    {EDITMODE_LOWER, 2771},
+    {EDITMODE_UPPER, 2772},
+    {EDITMODE_TX_OFFSET, 2773},
+};
+
 } // namespace
 
 Am_Formula EditModeLowerFreqIsLessThanUpper(EditModeLowerFreqIsLessThanUpperFn, "EditModeLowerFreqIsLessThanUpper");
 
 void RegisterEditModeStrings() { win::RegisterStrings(kStrings, std::size(kStrings)); }
+
 
 void GetRadioBandLimits(double& lower, double& upper)
 {
@@ -69,6 +88,8 @@ void GetRadioBandLimits(double& lower, double& upper)
 Am_Object DefineEditModeDb()
 {
     RegisterEditModeStrings();
+    for (const KeyName& k : kKeyNames)
+        Am_Register_Slot_Key(k.key, MakeSlotKeyName(IDS_EDITMODE, k.nameId));
     Am_Object holder = qelValueHolder.Create("Редакт.");
     holder.Add_Part(EDITMODE_PASSWORD, qelIntObj.Create().Set(SLOT_VALUE, 0).Set(SLOT_MAX_LENGTH, 4));
     holder.Add_Part(EDITMODE_TX_OFFSET,

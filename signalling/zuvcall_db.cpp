@@ -98,6 +98,18 @@ Am_Object Long(long value, int maxLength)
     return qelLongObj.Create().Set(SLOT_VALUE, value).Set(SLOT_MAX_LENGTH, maxLength);
 }
 
+// The individual IDs an individual call holds: from E000 the codeplug
+// holds a group or fleet call (and FFFF a call to all), so a typed ID past
+// DFFF is refused with the range. An ID of 0 is held, and reads invalid
+// (bIndivIdValid).
+Am_Object IndividualIdRange()
+{
+    CDbRange range = CDbRange::Make(Am_Value(0L), Am_Value(kZuvCallIndivIdMax), Am_Value(kZuvCallDefaultIndivId),
+                                    Am_Value(1L), 0, 0, nullptr);
+    range.Set(SLOT_MAX_LENGTH, 4);
+    return range;
+}
+
 struct CtrlTie {
     Am_Slot_Key field;
     UINT control;
@@ -152,7 +164,7 @@ Am_Object DefineZuvCallDb()
     call.Add_Part(ZUVCALL_STRIP_EKTO_NEMRA, qelBoolObj.Create().Set(SLOT_VALUE, false));
     call.Add_Part(ZUVCALL_TONE, MakeAlertToneListInfo(1));
     call.Add_Part(ZUVCALL_ID_TYPE, List({"Индивид.", "Группа", "Парк", "Общий вызов"}, 1));
-    call.Add_Part(ZUVCALL_INDIV_ID, Long(kZuvCallDefaultIndivId, 4));
+    call.Add_Part(ZUVCALL_INDIV_ID, IndividualIdRange());
     call.Add_Part(ZUVCALL_FLEET_ID, Long(kZuvCallDefaultFleetId, 1));
     call.Add_Part(ZUVCALL_GROUP_ID, Long(kZuvCallDefaultGroupId, 2));
     call.Add_Part(ZUVCALL_REM_MON_TYPE, List({"Скрытый", "Нескрытый"}, 1));

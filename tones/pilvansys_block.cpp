@@ -9,6 +9,7 @@
 #include "common/pack_lib.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,15 +98,19 @@ void NotePilvanSysLoadFaults(const std::string& blockName)
             note(r, PILVANSYS_AUTO_RESET_TMR_TYPE);
         if (sys.Get_Object(PILVANSYS_ACK_TYPE).Get(SLOT_LIST_INDEX).AsInt() != 1)
             note(r, PILVANSYS_ACK_TYPE);
-        // Tones C and D are stored as 0 while they take no part in a call.
         if (OutsideToneRange(sys.Get_Object(PILVANSYS_TONE_A_FREQ), false))
             note(r, PILVANSYS_TONE_A_FREQ);
         if (OutsideToneRange(sys.Get_Object(PILVANSYS_TONE_B_FREQ), false))
             note(r, PILVANSYS_TONE_B_FREQ);
-        if (OutsideToneRange(sys.Get_Object(PILVANSYS_TONE_C_FREQ), true))
-            note(r, PILVANSYS_TONE_C_FREQ);
-        if (OutsideToneRange(sys.Get_Object(PILVANSYS_TONE_D_FREQ), true))
-            note(r, PILVANSYS_TONE_D_FREQ);
+        // Tones C and D go back as read only while the call format uses
+        // them; otherwise the save writes 0 (PackToneFreq) and there is
+        // nothing kept to name. Each tone's code field carries the tone's
+        // applicability from the start; its frequency gets it after the open.
+        const std::pair<Am_Slot_Key, Am_Slot_Key> tones[] = {{PILVANSYS_TONE_C_FREQ, PILVANSYS_TONE_C_CODE},
+                                                             {PILVANSYS_TONE_D_FREQ, PILVANSYS_TONE_D_CODE}};
+        for (const auto& [freq, code] : tones)
+            if (IsFieldApplicable(sys.Get_Object(code)) && OutsideToneRange(sys.Get_Object(freq), true))
+                note(r, freq);
         NoteLongDelays(faults, systems, r, {PILVANSYS_DELAY, PILVANSYS_ACK_PRETIME});
         const int duration = sys.Get_Object(PILVANSYS_LONG_TONE_DUR).Get(SLOT_VALUE).AsInt();
         if (duration < 3 || duration > 33 || duration % 3 != 0)

@@ -68,3 +68,20 @@ bool cgBitsEqual(const uint8_t* x, size_t a, const uint8_t* y, size_t b, size_t 
     }
     return true;
 }
+
+bool cgBitsAreZero(const uint8_t* buf, size_t from, size_t to)
+{
+    if (from >= to)
+        return true;
+    const unsigned head = static_cast<unsigned>(from & 7);
+    if (head) {
+        const unsigned take = static_cast<unsigned>(to - from < 8u - head ? to - from : 8u - head);
+        if (cgReadBits(buf, from, take) != 0)
+            return false;
+        from += take;
+    }
+    for (; from + 8 <= to; from += 8)
+        if (buf[from / 8] != 0)
+            return false;
+    return from >= to || cgReadBits(buf, from, static_cast<unsigned>(to - from)) == 0;
+}

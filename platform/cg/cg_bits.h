@@ -30,3 +30,7 @@ inline size_t cgBytesForBits(size_t n) { return (n + 7) / 8; }
 // Whether n bits from position a of one buffer equal n bits from position b
 // of another.
 bool cgBitsEqual(const uint8_t* x, size_t a, const uint8_t* y, size_t b, size_t n);
+
+// Whether the bits from position `from` up to (not including) position `to`
+// are all 0.
+bool cgBitsAreZero(const uint8_t* buf, size_t from, size_t to);

@@ -165,6 +165,17 @@ bool CcgPackedBlock::AddRowEntry(const std::string* initial, size_t* index)
     return true;
 }
 
+bool CcgPackedBlock::SetRowBase(size_t row, const std::string& bytes)
+{
+    if (m_dim != BLOCK_DIM_TWO || row >= m_used.size() ||
+        bytes.size() != cgBytesForBits(size_t(m_perRow) * m_entryBits))
+        return false;
+    if (m_rowBase.size() <= row)
+        m_rowBase.resize(m_used.size());
+    m_rowBase[row] = bytes;
+    return true;
+}
+
 size_t CcgPackedBlock::GetSerializedSize() const
 {
     if (IsVerbatim())
@@ -197,11 +208,20 @@ void CcgPackedBlock::SerializeTo(uint8_t* out) const
         p += m_used.size();
         const size_t rowBytes = cgBytesForBits(size_t(m_perRow) * m_entryBits);
         for (size_t r = 0; r < count; ++r, p += rowBytes) {
-            if (aligned) {
-                std::memcpy(p, EntryData(RowEntryIndex(r, 0)), rowBytes);
-            } else {
+            // A row with a base starts as its base, and only its used
+            // entries go over it; any other row is its entries, all of
+            // them (the unused ones are 0).
+            const bool based = r < m_rowBase.size() && !m_rowBase[r].empty();
+            const size_t entries = based ? m_used[r] : m_perRow;
+            if (based)
+                std::memcpy(p, m_rowBase[r].data(), rowBytes);
+            else if (!aligned)
                 std::memset(p, 0, rowBytes);
-                for (size_t j = 0; j < m_perRow; ++j)
+            if (aligned) {
+                if (entries)
+                    std::memcpy(p, EntryData(RowEntryIndex(r, 0)), entries * m_entryBytes);
+            } else {
+                for (size_t j = 0; j < entries; ++j)
                     cgCopyBits(p, j * m_entryBits, EntryData(RowEntryIndex(r, j)), 0, m_entryBits);
             }
         }
@@ -271,7 +291,8 @@ std::vector<const CcgPackedBlock*> RwBlocksInOrder(const CcgRegionLayout* ro, co
 } // namespace
 
 bool cgBuildImage(const CcgCpLayout& layout, const std::map<CcgBlockID, const CcgPackedBlock*>& blocks,
-                  std::vector<uint8_t>& image, std::string& error, const std::vector<CcgBlockID>* order)
+                  std::vector<uint8_t>& image, std::string& error, const std::vector<CcgBlockID>* order,
+                  const std::vector<uint8_t>* readOnlyRegion)
 {
     using namespace cgfmt;
     const CcgRegionLayout* ro = layout.GetReadOnlyRegion();
@@ -311,8 +332,11 @@ bool cgBuildImage(const CcgCpLayout& layout, const std::map<CcgBlockID, const Cc
     if (rw && rwStart + used < length)
         std::memset(image.data() + rwStart + used, kFiller, length - rwStart - used);
 
-    // The read-only region: blocks at their places, then size and checksum.
+    // The read-only region: what it held before, the blocks at their
+    // places, then size and checksum.
     if (ro) {
+        if (readOnlyRegion && readOnlyRegion->size() == roSize)
+            std::memcpy(image.data(), readOnlyRegion->data(), roSize - kRoTrailerSize);
         for (size_t i = 0; i < ro->GetBlockCount(); ++i) {
             const CcgBlockID id = ro->GetBlockAt(i)->GetBlockID();
             auto it = blocks.find(id);

@@ -83,7 +83,8 @@ private:
 
 // A block made by the converter from the database, ready to be placed into
 // an image. One-dimensional: its entries; two-dimensional: its rows, each
-// with the number of entries it uses (the unused ones are zero bits).
+// with the number of entries it uses (the unused ones are zero bits, or
+// those of the row's base).
 class CcgPackedBlock {
 public:
     explicit CcgPackedBlock(const CcgBlockLayout& layout);
@@ -114,6 +115,10 @@ public:
     // entries per row; false beyond).
     void AddRow();
     bool AddRowEntry(const std::string* initial = nullptr, size_t* index = nullptr);
+    // Two-dimensional: what row `row` holds past its used entries, given as
+    // the whole row (its bytes as placed in an image); without it those bits
+    // are 0. False, and nothing kept, when the bytes are not one row.
+    bool SetRowBase(size_t row, const std::string& bytes);
 
     // 1-D: the number of entries; 2-D: the number of rows.
     size_t GetCount() const { return m_dim == BLOCK_DIM_TWO ? m_used.size() : m_count; }
@@ -140,6 +145,7 @@ private:
     unsigned m_perRow = 1;
     size_t m_count = 0;           // 1-D entries
     std::vector<uint8_t> m_used;  // 2-D used entries per row
+    std::vector<std::string> m_rowBase; // 2-D: per row, the row's bytes past its entries come from (or empty)
     std::vector<uint8_t> m_data;  // entries, m_entryBytes each (2-D: m_perRow per row)
     std::vector<uint8_t> m_verbatim; // the whole block as an image held it, or empty
 };
@@ -153,8 +159,12 @@ private:
 // order), the read-write blocks keep that order, a block it does not name
 // follows the block the region puts before it, and a block taken whole from
 // that image (verbatim) goes in although the region does not hold it.
+// With the read-only region of an image read before (as long as the
+// layout's), the bytes of that region no block covers are those it held
+// (the size and checksum are made anew); without it they are 0.
 bool cgBuildImage(const CcgCpLayout& layout, const std::map<CcgBlockID, const CcgPackedBlock*>& blocks,
-                  std::vector<uint8_t>& image, std::string& error, const std::vector<CcgBlockID>* order = nullptr);
+                  std::vector<uint8_t>& image, std::string& error, const std::vector<CcgBlockID>* order = nullptr,
+                  const std::vector<uint8_t>* readOnlyRegion = nullptr);
 
 // Fixed place of a block of the read-only region; false for other blocks.
 bool cgRoBlockAddress(const CcgBlockID& id, unsigned& address);

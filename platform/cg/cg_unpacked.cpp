@@ -121,6 +121,14 @@ const CcgUpEntry* CcgUpStdBlock::GetRowEntry(size_t row, size_t j) const
     return m_entries[m_rowStart[row] + j].get();
 }
 
+const std::string* CcgUpStdBlock::GetRowBytes(size_t row) const
+{
+    auto it = m_rowBytes.find(row);
+    return it == m_rowBytes.end() ? nullptr : &it->second;
+}
+
+void CcgUpStdBlock::SetRowBytes(size_t row, std::string bytes) { m_rowBytes[row] = std::move(bytes); }
+
 // ---------------------------------------------------------------------------
 
 CcgQelUp::~CcgQelUp() = default;
@@ -393,12 +401,16 @@ std::unique_ptr<CcgUpStdBlock> CcgQelUp::UnpackBlock(const CcgBlockLayout& layou
     };
     if (info.dim == 2) {
         const size_t rowBytes = cgBytesForBits(size_t(info.entriesPerRow) * bits);
+        // Rows of the layout's shape keep what lies past their entries.
+        const bool shaped = bits == layout.GetEntrySizeInBits() && info.entriesPerRow == layout.GetEntriesPerRow();
         for (size_t r = 0; r < info.count; ++r) {
             block->BeginRow();
             const uint8_t* row = data + r * rowBytes;
             for (size_t j = 0; j < info.rowUsed[r]; ++j)
                 block->AddEntry(std::make_unique<CcgUpEntry>(&entry, rawAt(row, j * bits), unsigned(r + 1),
                                                              unsigned(j + 1)));
+            if (shaped && !cgBitsAreZero(row, info.rowUsed[r] * bits, rowBytes * 8))
+                block->SetRowBytes(r, std::string(reinterpret_cast<const char*>(row), rowBytes));
         }
     } else {
         for (size_t i = 0; i < info.count; ++i)

@@ -141,9 +141,17 @@ public:
     size_t GetRowEntryCount(size_t row) const;
     const CcgUpEntry* GetRowEntry(size_t row, size_t j) const;
 
+    // 2-D: row r (0-based) whole as the image held it, in the layout's row
+    // size, where the bits past its used entries are not all zero (a pack
+    // of the row gives them back while the row uses as many entries); null
+    // for any other row, and where the image's rows have another shape than
+    // the layout's.
+    const std::string* GetRowBytes(size_t row) const;
+
     // Building (used by CcgQelUp).
     void AddEntry(std::unique_ptr<CcgUpEntry> entry) { m_entries.push_back(std::move(entry)); }
     void BeginRow() { m_rowStart.push_back(m_entries.size()); }
+    void SetRowBytes(size_t row, std::string bytes);
 
 private:
     const CcgBlockLayout* m_layout;
@@ -151,6 +159,7 @@ private:
     unsigned m_perRow;
     std::vector<std::unique_ptr<CcgUpEntry>> m_entries;
     std::vector<size_t> m_rowStart;
+    std::map<size_t, std::string> m_rowBytes;   // only the rows with bits past their entries
 };
 
 // Where a block lies in an image, as its header tells.

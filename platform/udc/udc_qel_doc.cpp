@@ -339,6 +339,12 @@ bool CudcQelDoc::PacksAsLoaded(const CcgBlockID& id, CcgCpLayout& layout, const 
 
 void CudcQelDoc::KeepBlocksAsLoaded(CcgCpLayout& layout)
 {
+    // The read-only region's bytes outside its blocks go back as read.
+    const CcgRegionLayout* ro = layout.GetReadOnlyRegion();
+    const size_t roSize = ro ? static_cast<size_t>(ro->GetMaxPossibleSize()) : 0;
+    std::vector<uint8_t> readOnly(roSize);
+    if (roSize && GetImage().GetBytes(0, roSize, readOnly.data()))
+        SetImageReadOnlyRegion(std::move(readOnly));
     const LoadedPack& loaded = GetLoadedPack();
     const std::vector<CcgBlockID> order = GetImageBlockOrder();
     if (order.empty())
@@ -346,7 +352,6 @@ void CudcQelDoc::KeepBlocksAsLoaded(CcgCpLayout& layout)
     auto in = [](const std::vector<CcgBlockID>& ids, const CcgBlockID& id) {
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     };
-    const CcgRegionLayout* ro = layout.GetReadOnlyRegion();
     // A block the image did not hold that still packs as right after the load.
     for (const CcgBlockLayout* b : layout.GetAllBlocks()) {
         const CcgBlockID id = b->GetBlockID();

@@ -475,6 +475,10 @@ bool CudcCgToDb::Run(Am_Slot_Key dbKey, int blockDim, const CDbParentArray& pare
         Am_Object parent = parentSet.GetRecord(numbers[r]);
         const size_t used = m_block->GetRowEntryCount(static_cast<size_t>(r));
         const unsigned rowNo = static_cast<unsigned>(numbers[r]);
+        if (const std::string* row = m_block->GetRowBytes(static_cast<size_t>(r)))
+            parent.Set(udcRowSlotKey(id), Am_Value(std::string(1, static_cast<char>(used)) + *row));
+        else if (parent.Is_Slot_Local(udcRowSlotKey(id)))
+            parent.Set(udcRowSlotKey(id), Am_Value(std::string()));
         if (stringFlag) {
             // A text field spread over the row, one character per entry.
             std::string raw;
@@ -809,6 +813,16 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
         return false;
     };
 
+    // What the image held past a row's used entries goes back as read while
+    // the row uses as many entries as it was read with.
+    auto keepRowBase = [&](const Am_Object& parent) {
+        if (!m_keep)
+            return;
+        const std::string base = GetText(parent, udcRowSlotKey(m_id));
+        const size_t row = block.GetCount() - 1;
+        if (!base.empty() && static_cast<uint8_t>(base[0]) == block.GetRowUsed(row))
+            block.SetRowBase(row, base.substr(1));
+    };
     for (int rowNo : rows) {
         Am_Object parent = parentSet.GetRecord(rowNo);
         if (!parent.Valid())
@@ -862,6 +876,7 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
             }
             if (m_remember)
                 parent.Set(udcLoadedSlotKey(m_id), Am_Value(remembered));
+            keepRowBase(parent);
             continue;
         }
         CDbRecSet children(parent.Get_Object(dbKey));
@@ -886,6 +901,7 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
             if (!PackEntry(block.EntryData(at), parent, child, ++entryNo, child))
                 return false;
         }
+        keepRowBase(parent);
     }
     return true;
 }
@@ -949,6 +965,7 @@ void CudcQelDbToImage::ClearPackCpDb()
     m_blocks.clear();
     m_packed.clear();
     m_order.clear();
+    m_readOnlyRegion.clear();
 }
 
 int CudcQelDbToImage::PackCpDbToArr()
@@ -963,7 +980,8 @@ int CudcQelDbToImage::PackCpDbToArr()
         view[id] = b.get();
     std::string error;
     std::vector<uint8_t> image;
-    if (!cgBuildImage(*m_packLayout, view, image, error, m_order.empty() ? nullptr : &m_order)) {
+    if (!cgBuildImage(*m_packLayout, view, image, error, m_order.empty() ? nullptr : &m_order,
+                      m_readOnlyRegion.empty() ? nullptr : &m_readOnlyRegion)) {
         ShowError(error);
         return 0;
     }

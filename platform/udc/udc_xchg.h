@@ -63,6 +63,17 @@ inline Am_Slot_Key udcLoadFailedSlotKey(const CcgBlockID& id)
     return static_cast<Am_Slot_Key>(UDC_SLOT_LOAD_FAILED_BASE + id.GetAbsoluteBitNum());
 }
 
+// Hidden slot of the record a row of a two-dimensional block b was read into,
+// where the image held bits past the row's used entries: the number of
+// entries the row used (one byte), then the row whole as read. While the row
+// packs with as many entries those bits go back as read; a row of another
+// length has 0 there.
+constexpr Am_Slot_Key UDC_SLOT_ROW_BASE = 0xFC00;
+inline Am_Slot_Key udcRowSlotKey(const CcgBlockID& id)
+{
+    return static_cast<Am_Slot_Key>(UDC_SLOT_ROW_BASE + id.GetAbsoluteBitNum());
+}
+
 // Transfer directions (operation types).
 enum UdcDirection : int {
     UDC_PACK = 1,          // save and write
@@ -405,6 +416,9 @@ public:
     // The order PackCpDbToArr gives the read-write blocks (an image read
     // before; empty: the layout's) and takes verbatim blocks from.
     void SetImageOrder(std::vector<CcgBlockID> order) { m_order = std::move(order); }
+    // The read-only region of an image read before: PackCpDbToArr gives back
+    // its bytes that no block covers (empty: they are 0).
+    void SetImageReadOnlyRegion(std::vector<uint8_t> bytes) { m_readOnlyRegion = std::move(bytes); }
     void ClearPackCpDb();
     void SetPackLayout(CcgCpLayout* layout) { m_packLayout = layout; }
     CcgCpLayout* GetPackLayout() const { return m_packLayout; }
@@ -415,6 +429,7 @@ private:
     std::map<CcgBlockID, std::unique_ptr<CcgPackedBlock>> m_blocks;
     std::vector<uint8_t> m_packed;
     std::vector<CcgBlockID> m_order;
+    std::vector<uint8_t> m_readOnlyRegion;
     CcgCpLayout* m_packLayout = nullptr;
     unsigned char m_saveAsVersion = 1;
 };

@@ -175,4 +175,74 @@ TEST(BlockBytes, ABlockTakenWholeDoesNotGoIntoTheReadOnlyRegion)
     EXPECT_NE(error.find("(0,0)"), std::string::npos) << error;
 }
 
+// Rows of 12-bit entries, three to a row (five bytes, the last four bits no
+// entry's): an image that holds bits past a row's used entries gives the
+// row whole (GetRowBytes), and a pack with that row as its base puts them
+// back under the entries it packs; without the base they are 0.
+TEST(BlockBytes, BitsPastARowsEntriesComeBackWithTheRowAsItsBase)
+{
+    const CcgBlockID id(5, 1);
+    auto layout = std::make_unique<CcgCpLayout>(1, 0, 1000, new CcgConfigLayout("t", 0, 0, 1), 2);
+    auto* rw = new CcgRegionLayout(0, 999, CcgLayoutOptions(0), 0);
+    rw->AddBlockLayout(new CcgTwoDimBlockLayout(id.GetAbsoluteBitNum(), OneField(12), BLOCK_FMT_18, UNIT_TYPE_BITS, 1,
+                                                3, 12, "bit rows"));
+    layout->AddReadWriteRegionLayout(rw);
+    const CcgBlockLayout& rowsLayout = *layout->GetBlockLayout(id);
+    const std::string one("\xAB\xC0", 2), two("\x12\x30", 2);
+    auto pack = [&](const std::string* base) {
+        CcgPackedBlock rows(rowsLayout);
+        rows.AddRow();
+        rows.AddRowEntry(&one);
+        if (base) {
+            EXPECT_TRUE(rows.SetRowBase(0, *base));
+        }
+        rows.AddRow();
+        for (int j = 0; j < 3; ++j)
+            rows.AddRowEntry(&two);
+        Bytes image;
+        std::string error;
+        EXPECT_TRUE(cgBuildImage(*layout, {{id, &rows}}, image, error)) << error;
+        return image;
+    };
+    Bytes image = pack(nullptr);
+    Reader up;
+    std::string error;
+    ASSERT_TRUE(up.LoadImage(image, error)) << error;
+    CcgImageBlockInfo info;
+    ASSERT_TRUE(up.GetBlockInfo(id, info));
+    ASSERT_EQ(info.entryBits, 12u);
+    // Bits 12 .. 39 of row 1, past its one entry, and the four pad bits of row 2.
+    for (size_t bit = 12; bit < 40; ++bit)
+        cgWriteBits(image.data() + info.dataAddress, bit, 1, bit % 3 == 0 ? 1 : 0);
+    cgWriteBits(image.data() + info.dataAddress + 5, 36, 4, 0x9);
+    cgPutBE32(image.data() + 6, 0);
+    cgPutBE32(image.data() + 6, cgCrc32(image.data(), cgGetBE16(image.data() + 4)));
+    ASSERT_TRUE(up.LoadImage(image, error)) << error;
+    ASSERT_TRUE(up.UnpackImage(*layout, error)) << error;
+    const CcgUpStdBlock* read = up.GetUnpackedBlock(id);
+    ASSERT_NE(read, nullptr);
+    const std::string* row1 = read->GetRowBytes(0);
+    const std::string* row2 = read->GetRowBytes(1);
+    ASSERT_NE(row1, nullptr);
+    ASSERT_NE(row2, nullptr);
+    EXPECT_EQ(Bytes(row1->begin(), row1->end()), Bytes(image.begin() + info.dataAddress,
+                                                       image.begin() + info.dataAddress + 5));
+
+    // With row 1 as its base, the block is the image's again but for the
+    // pad bits of row 2, which has no base; without it row 1 is its entry.
+    const Bytes based = pack(row1);
+    Bytes expected = image;
+    cgWriteBits(expected.data() + info.dataAddress + 5, 36, 4, 0);
+    EXPECT_EQ(Bytes(based.begin() + info.dataAddress, based.begin() + info.dataAddress + 10),
+              Bytes(expected.begin() + info.dataAddress, expected.begin() + info.dataAddress + 10));
+    const Bytes plain = pack(nullptr);
+    EXPECT_TRUE(cgBitsAreZero(plain.data() + info.dataAddress, 12, 40));
+
+    // A base of another length than a row is no base.
+    CcgPackedBlock rows(rowsLayout);
+    rows.AddRow();
+    EXPECT_FALSE(rows.SetRowBase(0, std::string(4, '\x7F')));
+    EXPECT_FALSE(rows.SetRowBase(1, *row1));
+}
+
 }} // namespace

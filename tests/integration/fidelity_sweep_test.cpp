@@ -16,6 +16,8 @@
 #include "tests/integration/presets.h"
 #include "tests/app/app_fixture.h"
 
+#include "conventional/cnvper_db.h"
+#include "ltr/ltrper_db.h"
 #include "platform/cg/cg_bits.h"
 #include "platform/cg/cg_block_layout.h"
 #include "document/cmd_enable.h"
@@ -240,11 +242,19 @@ std::string FieldValue(const CcgFieldLayout* field, const Bytes& entry)
 
 // ---- The normalisations: what a save writes on purpose whatever it read
 
+// A row: the block and the codeplug field; the value written (or that of the
+// clean preset's image); and, where the pack writes it because the field
+// does not apply, the database field it packs from (in the part, or in the
+// record of the entry's place in a record set), which the sweep checks does
+// not apply in the document it saved. Part 0: written whatever the document
+// holds.
 struct Normalisation {
-    std::optional<CcgBlockID> block;  // none: the field in whichever block holds it
-    unsigned key;                     // 0: every field of the block
-    bool asClean;                     // the value of the clean preset's image (the stamp of the fixed date)
-    long written;                     // else the value written
+    CcgBlockID block;
+    unsigned key;
+    bool asClean;       // the value of the clean preset's image (the stamp of the fixed date)
+    long written;       // else the value written
+    Am_Slot_Key part;   // 0: written on every pack
+    Am_Slot_Key field;
     const char* reason;
 };
 
@@ -255,80 +265,149 @@ const char* const kZeroWhileNotApplicable = "the pack writes 0 while the field d
 const char* const kFrontWithoutKeypad =
     "a conventional front button is written as 0 (not assigned) on a radio without a keypad, where it does not apply";
 const char* const kOffWhileNotApplicable = "a pointer is written as 255 (off) while it does not apply";
+const char* const kMenuNotOffered = "a menu switch is written as 0 while the model does not offer it";
+const char* const kStamp = "the latest programming: every save and write stamps its source, date and time";
+const char* const kCallStack = "the call stack is written as zeros";
+
+// Database keys the rows name.
+constexpr Am_Slot_Key kRadCfg = 4100, kCnvBtn = 4400, kMenu = 4600, kDynRad = 4700, kCnvPer = 4200, kLtrPer = 5100,
+                      kPilvanSys = 4900, kPilvanCall = 6201, kZuvCall = 6101, kZuvSys = 6501, kSigCfg = 6401;
 
 const std::vector<Normalisation>& NormalisationTable()
 {
-    static const std::vector<Normalisation> table = {
-        {CcgBlockID(1, 0), 0, true, 0,
-         "the latest programming: every save and write stamps its source, date and time"},
-        {{}, 9250, false, 0, kRunTimeState},
-        {{}, 9266, false, 0, kRunTimeState},
-        {{}, 9268, false, 0, kRunTimeState},
-        {{}, 9267, false, 0, kRunTimeState},
-        {{}, 9269, false, 0, kRunTimeState},
-        {{}, 9274, false, 0, kRunTimeState},
-        {{}, 9273, false, 0, kRunTimeState},
-        {{}, 57359, false, 0, kRunTimeState},
-        {{}, 9272, false, 1, "the option-board function enable is written as 1 on every write"},
-        {{}, 2692, false, 0, "the direct-channel menu bit is written as 0 on every pack"},
-        {{}, 2726, false, 0, "the power-on backlight of a mobile radio is written as 0 on every pack"},
-        {{}, 2751, false, 0,
-         "the power-on password enable of a mobile radio, or of a portable without a display or a keypad, is "
-         "written as 0"},
-        {{}, 2802, false, 0, "the call stack is written as zeros"},
-        {{}, 2803, false, 0, "the call stack is written as zeros"},
-        {{}, 2804, false, 0, "the call stack is written as zeros"},
-        {{}, 2805, false, 0, "the call stack is written as zeros"},
-        {{}, 2806, false, 0, "the call stack is written as zeros"},
-        {{}, 2807, false, 0, "the call stack is written as zeros"},
-        {{}, 9380, false, 0, "Pilvan tone C is written as 0 while the call format or decoding does not use it"},
-        {{}, 9381, false, 0, "Pilvan tone D is written as 0 while the call format or decoding does not use it"},
-        {{}, 9095, false, 0, "Pilvan tone B is written as 0 with a long tone or where calls cannot be encoded"},
-        {{}, 9852, false, 0, kZeroWhileNotApplicable},
-        {{}, 9065, false, 0, kZeroWhileNotApplicable},
-        {{}, 9063, false, 0, kZeroWhileNotApplicable},
-        {{}, 9365, false, 0, kZeroWhileNotApplicable},
-        {{}, 57348, false, 0, kZeroWhileNotApplicable},
-        {{}, 9331, false, 0, kZeroWhileNotApplicable},
-        {{}, 9332, false, 0, kZeroWhileNotApplicable},
-        {{}, 2693, false, 0, kZeroWhileNotApplicable},
-        {{}, 2742, false, 0, kZeroWhileNotApplicable},
-        {{}, 9288, false, 0, kZeroWhileNotApplicable},
-        {{}, 9290, false, 0, kZeroWhileNotApplicable},
-        {{}, 9324, false, 0, kZeroWhileNotApplicable},
-        {{}, 9111, false, 0, kZeroWhileNotApplicable},
-        {{}, 9190, false, 0, "side button 3 is written as 0 (not assigned) on a radio with AOBA, where it does not apply"},
-        {{}, 9191, false, 0, "side button 3 is written as 0 (not assigned) on a radio with AOBA, where it does not apply"},
-        {CcgBlockID(2, 3), 9280, false, 0, kFrontWithoutKeypad},
-        {CcgBlockID(2, 3), 9091, false, 0, kFrontWithoutKeypad},
-        {CcgBlockID(2, 3), 9281, false, 0, kFrontWithoutKeypad},
-        {CcgBlockID(2, 3), 9101, false, 0, kFrontWithoutKeypad},
-        {CcgBlockID(2, 3), 9184, false, 0, kFrontWithoutKeypad},
-        {CcgBlockID(2, 3), 9102, false, 0, kFrontWithoutKeypad},
-        {CcgBlockID(2, 4), 0, false, 0, "a menu switch is written as 0 while the model does not offer it"},
-        {{}, 9027, false, 255, kOffWhileNotApplicable},
-        {{}, 9315, false, 255, kOffWhileNotApplicable},
-        {{}, 9323, false, 255, kOffWhileNotApplicable},
-        {{}, 9325, false, 255, kOffWhileNotApplicable},
-        {{}, 9303, false, 0, "a Nemra inversion is written as 0 while the code type is not Nemra"},
-        {{}, 9304, false, 0, "a Nemra inversion is written as 0 while the code type is not Nemra"},
-        {CcgBlockID(6, 2), 2258, false, 0,
-         "the Zuv power-up status is written as 0 while Zuv status encoding is off (packZeroForNonApplBool)"},
-        {CcgBlockID(6, 0), 9306, false, 1,
-         "the reverse burst / turn-off code bit of a carrier-squelch transmit is written as 1"},
-        {CcgBlockID(4, 1), 9176, false, 0xFFFF, "the ID of a Zuv all call is written as FFFF"},
-        {CcgBlockID(5, 0), 9334, false, 0,
-         "the option-board switch of a JX personality is written as 0 while it does not apply"},
-    };
+    const CcgBlockID radInfo(1, 0), radCfg(1, 1), dynRad(1, 4), cnvBtn(2, 3), menu(2, 4), zuvCall(4, 1),
+        pilvanCall(4, 2), ltrPer(5, 0), cnvPer(6, 0), sigCfg(6, 2), zuvSys(6, 3), pilvanSys(6, 4), callStack(6, 6);
+    static const std::vector<Normalisation> table = [&] {
+        std::vector<Normalisation> t = {
+            // The stamp's own fields; the versions of the block go back as read.
+            {radInfo, 9119, true, 0, 0, 0, kStamp},
+            {radInfo, 9133, true, 0, 0, 0, kStamp},
+            {radInfo, 9134, true, 0, 0, 0, kStamp},
+            {radInfo, 9135, true, 0, 0, 0, kStamp},
+            {radInfo, 9136, true, 0, 0, 0, kStamp},
+            {radInfo, 9143, true, 0, 0, 0, kStamp},
+            {dynRad, 9250, false, 0, 0, 0, kRunTimeState},
+            {dynRad, 9266, false, 0, 0, 0, kRunTimeState},
+            {dynRad, 9268, false, 0, 0, 0, kRunTimeState},
+            {dynRad, 9267, false, 0, 0, 0, kRunTimeState},
+            {dynRad, 9269, false, 0, 0, 0, kRunTimeState},
+            {dynRad, 9274, false, 0, 0, 0, kRunTimeState},
+            {dynRad, 9273, false, 0, 0, 0, kRunTimeState},
+            {dynRad, 57359, false, 0, 0, 0, kRunTimeState},
+            {dynRad, 9272, false, 1, 0, 0, "the option-board function enable is written as 1 on every write"},
+            {dynRad, 2751, false, 0, kDynRad, 4718,
+             "the power-on password enable of a mobile radio, or of a portable without a display or a keypad, is "
+             "written as 0, where it does not apply"},
+            {menu, 2692, false, 0, 0, 0, "the direct-channel menu bit is written as 0 on every pack"},
+            {radCfg, 2726, false, 0, 0, 0, "the power-on backlight of a mobile radio is written as 0 on every pack"},
+            {radCfg, 9365, false, 0, kRadCfg, 4105, kZeroWhileNotApplicable},
+            {radCfg, 57348, false, 0, kRadCfg, 4190, kZeroWhileNotApplicable},
+            {callStack, 2802, false, 0, 0, 0, kCallStack},
+            {callStack, 2803, false, 0, 0, 0, kCallStack},
+            {callStack, 2804, false, 0, 0, 0, kCallStack},
+            {callStack, 2805, false, 0, 0, 0, kCallStack},
+            {callStack, 2806, false, 0, 0, 0, kCallStack},
+            {callStack, 2807, false, 0, 0, 0, kCallStack},
+            {pilvanSys, 9380, false, 0, kPilvanSys, 4921,
+             "Pilvan tone C is written as 0 while the call format or decoding does not use it"},
+            {pilvanSys, 9381, false, 0, kPilvanSys, 4922,
+             "Pilvan tone D is written as 0 while the call format or decoding does not use it"},
+            {pilvanSys, 9065, false, 0, kPilvanSys, 4911,
+             "a Pilvan system's Rindo decoding is written as 0 while it does not apply (a call-alert type chosen, or "
+             "a model that does not decode Rindo calls)"},
+            {pilvanSys, 9063, false, 0, kPilvanSys, 4913,
+             "a Pilvan system's call-alert type is written as 0 while it does not apply (a model that decodes no "
+             "call alerts)"},
+            {pilvanCall, 9095, false, 0, kPilvanCall, 6208,
+             "Pilvan tone B of a call is written as 0 unless the call format is two-tone, or where calls cannot be "
+             "encoded"},
+            {zuvSys, 9852, false, 0, kZuvSys, 6554, kZeroWhileNotApplicable},
+            {zuvCall, 9111, false, 0, kZuvCall, 6110,
+             "a Zuv call's acknowledgement is written as 0 while it does not apply"},
+            {zuvCall, 9176, false, 0xFFFF, kZuvCall, 6115,
+             "the ID of a Zuv all call (no individual ID applies) is written as FFFF"},
+            {cnvPer, 9331, false, 0, kCnvPer, CNVPER_SIGNALLING_SQ, kZeroWhileNotApplicable},
+            {cnvPer, 9332, false, 0, kCnvPer, CNVPER_DATA_SQ, kZeroWhileNotApplicable},
+            {cnvPer, 2693, false, 0, kCnvPer, CNVPER_NOISE_BLANKER, kZeroWhileNotApplicable},
+            {cnvPer, 2742, false, 0, kCnvPer, CNVPER_OPTNBOARD_FN, kZeroWhileNotApplicable},
+            {cnvPer, 9288, false, 0, kCnvPer, CNVPER_UNMUTE_MUTE, kZeroWhileNotApplicable},
+            {cnvPer, 9290, false, 0, kCnvPer, CNVPER_TALKAROUND, kZeroWhileNotApplicable},
+            {cnvPer, 9324, false, 0, kCnvPer, CNVPER_TX_HSS_TEXT, kZeroWhileNotApplicable},
+            {cnvPer, 9027, false, 255, kCnvPer, CNVPER_OPTNBOARD_CFG, kOffWhileNotApplicable},
+            {cnvPer, 9315, false, 255, kCnvPer, CNVPER_PHONE_SYS, kOffWhileNotApplicable},
+            {cnvPer, 9323, false, 255, kCnvPer, CNVPER_RX_HSS_TEXT, kOffWhileNotApplicable},
+            {cnvPer, 9325, false, 255, kCnvPer, CNVPER_TX_HSS_TEXT, kOffWhileNotApplicable},
+            {cnvPer, 9303, false, 0, kCnvPer, CNVPER_RX_NEMRA_INVERT,
+             "a Nemra inversion is written as 0 while the code type is not Nemra"},
+            {cnvPer, 9304, false, 0, kCnvPer, CNVPER_TX_NEMRA_INVERT,
+             "a Nemra inversion is written as 0 while the code type is not Nemra"},
+            {cnvPer, 9306, false, 1, 0, 0,
+             "the reverse burst / turn-off code bit of a carrier-squelch transmit is written as 1"},
+            {ltrPer, 9288, false, 0, kLtrPer, LTRPER_UNMUTE_RULE, kZeroWhileNotApplicable},
+            {ltrPer, 9324, false, 0, kLtrPer, LTRPER_TX_HSS_SYS_CP, kZeroWhileNotApplicable},
+            {ltrPer, 9027, false, 255, kLtrPer, LTRPER_OPTNBOARD_CFG, kOffWhileNotApplicable},
+            {ltrPer, 9315, false, 255, kLtrPer, LTRPER_PHONE_SYS, kOffWhileNotApplicable},
+            {ltrPer, 9323, false, 255, kLtrPer, LTRPER_RX_HSS_SYS_CP, kOffWhileNotApplicable},
+            {ltrPer, 9325, false, 255, kLtrPer, LTRPER_TX_HSS_SYS_CP, kOffWhileNotApplicable},
+            {ltrPer, 9334, false, 0, kLtrPer, LTRPER_OPTNBOARD_ENABLE,
+             "the option-board switch of a JX personality is written as 0 while it does not apply"},
+            {cnvBtn, 9190, false, 0, kCnvBtn, 4408,
+             "conventional side button 3 is written as 0 (not assigned) on a radio with AOBA, where it does not "
+             "apply"},
+            {cnvBtn, 9191, false, 0, kCnvBtn, 4409,
+             "conventional side button 3 is written as 0 (not assigned) on a radio with AOBA, where it does not "
+             "apply"},
+            {cnvBtn, 9280, false, 0, kCnvBtn, 4410, kFrontWithoutKeypad},
+            {cnvBtn, 9091, false, 0, kCnvBtn, 4411, kFrontWithoutKeypad},
+            {cnvBtn, 9281, false, 0, kCnvBtn, 4412, kFrontWithoutKeypad},
+            {cnvBtn, 9101, false, 0, kCnvBtn, 4413, kFrontWithoutKeypad},
+            {cnvBtn, 9184, false, 0, kCnvBtn, 4414, kFrontWithoutKeypad},
+            {cnvBtn, 9102, false, 0, kCnvBtn, 4415, kFrontWithoutKeypad},
+            {sigCfg, 2258, false, 0, kSigCfg, 6453,
+             "the Zuv power-up status is written as 0 while Zuv status encoding is off (packZeroForNonApplBool)"},
+        };
+        // The menu switches, each with its field of the menu; the edit-mode
+        // and remote-monitor switches (9240, 2785) and the bits 9205 and 9204
+        // are copied as read, not normalised.
+        const std::pair<unsigned, Am_Slot_Key> menuSwitches[] = {
+            {9193, 4608}, {9194, 4607}, {9195, 4606}, {9196, 4605}, {9197, 4604}, {9198, 4603}, {9687, 4602},
+            {9200, 4601}, {9192, 4611}, {9201, 4610}, {2688, 4613}, {2691, 4612}, {9229, 4628}, {9202, 4627},
+            {9203, 4626}, {9207, 4643}, {2798, 4644}, {9208, 4642}, {9209, 4641}, {9210, 4667}, {9211, 4666},
+            {9212, 4665}, {9213, 4664}, {9214, 4663}, {9215, 4662}, {9216, 4661}, {9217, 4668}, {2689, 4670},
+            {2690, 4624}, {9218, 4623}, {9219, 4622}, {9220, 4621}, {9221, 4620}, {9222, 4619}, {9223, 4618},
+            {9224, 4617}, {9225, 4653}, {9227, 4652}, {9226, 4651}, {9228, 4654}, {9230, 4655}, {2764, 4656},
+            {2765, 4657}, {2753, 4671},
+        };
+        for (const auto& [key, field] : menuSwitches)
+            t.push_back({menu, key, false, 0, kMenu, field, kMenuNotOffered});
+        return t;
+    }();
     return table;
 }
 
 const Normalisation* FindNormalisation(const CcgBlockID& block, unsigned key)
 {
     for (const Normalisation& n : NormalisationTable())
-        if ((!n.block || *n.block == block) && (n.key == 0 || n.key == key))
+        if (n.block == block && n.key == key)
             return &n;
     return nullptr;
+}
+
+// Whether the database field a row packs from applies at entry `entry`
+// (0-based) of its block in the document: the part's field, or that of the
+// entry's record. A field that cannot be found counts as applying.
+bool NormalisedFieldApplies(CTavikDoc& doc, const Normalisation& n, unsigned entry)
+{
+    doc.MakeContextCurrent();
+    const Am_Object part = doc.GetDatabase().Get_Part(n.part);
+    if (!part.Valid())
+        return true;
+    const Am_Object owner = CDbRecSet::Is(part) ? CDbRecSet(part).GetRecord(static_cast<int>(entry) + 1) : part;
+    const Am_Object field = owner.Valid() ? owner.Get_Object(n.field) : Am_Object();
+    if (!field.Valid())
+        return true;
+    const Am_Value applies = field.Get(SLOT_APPLICABLE);
+    return !applies.Valid() || applies.AsBool();
 }
 
 // ---- Comparing what was read with what came back
@@ -349,9 +428,14 @@ void AddBlockDiff(std::vector<Diff>& diffs, const Place& p, const std::string& w
     diffs.push_back(d);
 }
 
+// Whether the field a normalisation packs from applies at an entry of the
+// saved document (null: the document is gone, nothing is checked).
+using AppliesFn = std::function<bool(const Normalisation&, unsigned entry)>;
+
 // The fields of one entry slot that differ between the two images.
 void CompareEntry(const Place& p, const Place& q, unsigned row, unsigned slot, bool used, const Bytes& in,
-                  const Bytes& out, const Bytes& clean, const Place* c, std::vector<Diff>& diffs)
+                  const Bytes& out, const Bytes& clean, const Place* c, const AppliesFn& applies,
+                  std::vector<Diff>& diffs)
 {
     const Bytes a = BitsAt(in, p.SlotStartBit(row, slot), p.entryBits);
     const Bytes b = BitsAt(out, q.SlotStartBit(row, slot), p.entryBits);
@@ -389,6 +473,12 @@ void CompareEntry(const Place& p, const Place& q, unsigned row, unsigned slot, b
                 auto* num = dynamic_cast<const CcgNumFieldLayout*>(field);
                 d.normalised = num && static_cast<long>(num->Read(b.data())) == n->written;
             }
+            // Written as the constant where the field applies: no
+            // normalisation, the stored value is lost.
+            if (d.normalised && n->part && applies && !p.TwoDim() && applies(*n, slot)) {
+                d.normalised = false;
+                d.what += " (written as the normalisation's value where it applies)";
+            }
         }
         diffs.push_back(d);
     }
@@ -405,7 +495,8 @@ void CompareEntry(const Place& p, const Place& q, unsigned row, unsigned slot, b
 // Every difference between the image opened (`in`) and the one saved or
 // written back (`out`), block by block and field by field; `clean` is the
 // preset's own image (the values the normalisations stamp).
-std::vector<Diff> Compare(const Bytes& in, const Bytes& out, const Bytes& clean, const CcgCpLayout* layout)
+std::vector<Diff> Compare(const Bytes& in, const Bytes& out, const Bytes& clean, const CcgCpLayout* layout,
+                          const AppliesFn& applies = {})
 {
     std::vector<Diff> diffs;
     if (in == out)
@@ -444,7 +535,7 @@ std::vector<Diff> Compare(const Bytes& in, const Bytes& out, const Bytes& clean,
                              : nullptr;
         for (unsigned row = 0; row < p.rows; ++row)
             for (unsigned slot = 0; slot < p.perRow; ++slot)
-                CompareEntry(p, q, row, slot, slot < p.UsedSlots(row), in, out, clean, c, diffs);
+                CompareEntry(p, q, row, slot, slot < p.UsedSlots(row), in, out, clean, c, applies, diffs);
     }
     for (const auto& [id, q] : pout)
         if (!pin.count(id))
@@ -910,7 +1001,11 @@ std::string RunFileCase(const PresetImage& pi, const Case& c)
     const Bytes back = doctest::FileImage(win::Utf8ToCp1251(out.u8string()));
     std::filesystem::remove(in);
     std::filesystem::remove(out);
-    return Classify(Compare(image, back, pi.image, pi.layout.get()), reports, report);
+    return Classify(Compare(image, back, pi.image, pi.layout.get(),
+                            [&doc](const Normalisation& n, unsigned entry) {
+                                return NormalisedFieldApplies(doc, n, entry);
+                            }),
+                    reports, report);
 }
 
 // Reads the changed image from the simulated radio and writes it straight back.
@@ -959,7 +1054,11 @@ std::string RunRadioCase(const PresetImage& pi, const Case& c)
         }
         return Result(kUnwritable, reports, boxes.shown.empty() ? report : FirstText(boxes));
     }
-    return Classify(Compare(image, sim->Image(), pi.image, pi.layout.get()), reports, report);
+    return Classify(Compare(image, sim->Image(), pi.image, pi.layout.get(),
+                            [&doc](const Normalisation& n, unsigned entry) {
+                                return NormalisedFieldApplies(doc, n, entry);
+                            }),
+                    reports, report);
 }
 
 // ---- The counts and the catalogue
@@ -1217,16 +1316,23 @@ TEST_F(FidelitySweep, CodesThePackCannotMakeGoBackAsRead)
 TEST_F(FidelitySweep, TheNormalisationTableNamesFieldsOfTheLayouts)
 {
     // Every row names a block the presets hold and a field of its entries,
-    // and says why.
+    // says why, and names the database field it checks by a key near the
+    // part's; no field has two rows.
     const auto& presets = MakePresets();
+    std::set<std::pair<unsigned, unsigned>> rows;
     for (const Normalisation& n : NormalisationTable()) {
-        const std::string what = (n.block ? n.block->ToString() : std::string("any block")) + " " + FieldName(n.key);
+        const std::string what = n.block.ToString() + " " + FieldName(n.key);
         EXPECT_GT(std::string(n.reason).size(), 20u) << what;
+        EXPECT_TRUE(rows.insert({n.block.GetAbsoluteBitNum(), n.key}).second) << what;
+        EXPECT_EQ(n.part == 0, n.field == 0) << what;
+        if (n.part) {
+            EXPECT_LT(n.field - n.part, 100u) << what;
+        }
         bool found = false;
         for (const auto& pi : presets)
             for (const auto& [id, place] : pi->places)
-                if ((!n.block || *n.block == id) && place.layout)
-                    found = found || n.key == 0 || place.layout->GetEntryLayout()->HasKey(n.key);
+                if (n.block == id && place.layout)
+                    found = found || place.layout->GetEntryLayout()->HasKey(n.key);
         if (FullSweep() && presets.size() == Presets().size()) {
             EXPECT_TRUE(found) << what;
         }

@@ -114,10 +114,19 @@ TEST_F(InvalidFields, LimitsTheRadioHeldGoBackAsReadUntilTheUserChangesThem)
             StartSim(image);
         sim->SetImage(image);
 
+        boxes.shown.clear();
         SimDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument("COM1.tmpQelDevice")) << ::testing::PrintToString(boxes.Texts());
         const CDbRange lower(doctest::Part(doc, EDITMODE_OBJ).Get_Object(EDITMODE_LOWER));
         EXPECT_FALSE(lower.Get(SLOT_VALID).AsBool());
+        // A limit past the band is kept as read, and the message after the
+        // read names it as the edit mode's field, not by its number.
+        if (c.lowerPastBand) {
+            ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+            EXPECT_THAT(boxes.shown[0].text,
+                        ::testing::HasSubstr("Редакт.-Приращение каналов нижн. пред. част. в режиме ред."));
+            EXPECT_THAT(boxes.shown[0].text, ::testing::Not(::testing::HasSubstr("#")));
+        }
         boxes.shown.clear();
         boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
         ASSERT_TRUE(doc.OnQelWriteDevice()) << ::testing::PrintToString(boxes.Texts());

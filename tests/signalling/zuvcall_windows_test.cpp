@@ -163,6 +163,58 @@ TEST_F(ZuvCallWindows, IdsInHexAndTheIdTypeDisablesTheOthers)
     sheet->DestroyWindow();
 }
 
+// An individual ID the codeplug cannot hold as one (from E000 it reads back
+// as a group or fleet call, FFFF as a call to all) is refused as it is
+// typed, on the ID page and in the table, with the range in the message; the
+// call keeps its ID. Any ID up to DFFF is taken, 0 too (it reads invalid).
+TEST_F(ZuvCallWindows, ATypedIndividualIdTheCodeplugCannotHoldIsRefusedWithTheRange)
+{
+    const struct {
+        const char* typed;
+        long stored;   // -1: refused, the ID stays 1111
+    } cases[] = {{"E000", -1}, {"EFFF", -1}, {"F123", -1}, {"FFFF", -1}, {"DFFF", 0xDFFF}, {"0", 0}, {"2A3", 0x2A3}};
+    const std::string refusal = "Введите целое число от 0000 до DFFF.";
+    for (const bool table : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(table ? "table " : "page ") + c.typed);
+            Make(false);
+            boxes.shown.clear();
+            if (table) {
+                auto* dialog = new CZuvCallTblDlg(ID_FUNC_ZUVCALL, IDS_ZUVCALL, ZUVCALL_RECSET, host);
+                HWND grid = dialog->GetGridHwnd();
+                ASSERT_NE(grid, nullptr);
+                win::input::EditGridCell(grid, 0, 9, c.typed);
+                win::PumpMessages();
+                if (c.stored < 0) {
+                    EXPECT_EQ(win::GridGetCellText(grid, 0, 9), "1111");
+                }
+                dialog->DestroyWindow();
+            } else {
+                auto* sheet = MakeSheet();
+                CPropertyPage* page = PageOf(sheet, IDD_ZUVCALL_ID);
+                ASSERT_NE(page, nullptr);
+                sheet->SetActivePage(page);
+                HWND individual = ::GetDlgItem(page->m_hWnd, 9828);
+                ASSERT_TRUE(win::input::ReplaceText(individual, c.typed));
+                win::input::Focus(::GetDlgItem(page->m_hWnd, 9825));
+                win::PumpMessages();
+                if (c.stored < 0) {
+                    EXPECT_EQ(win::GetText(individual), "1111");
+                }
+                sheet->DestroyWindow();
+            }
+            win::PumpMessages();
+            const long expected = c.stored < 0 ? kZuvCallDefaultIndivId : c.stored;
+            EXPECT_EQ(CallField(*doc, 1, ZUVCALL_INDIV_ID).Get(SLOT_VALUE).AsLong(), expected);
+            if (c.stored < 0) {
+                EXPECT_THAT(boxes.Texts(), ElementsAre(refusal));
+            } else {
+                EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+            }
+        }
+    }
+}
+
 TEST_F(ZuvCallWindows, ATableRegisteredBeforeItsSheetIsRefused)
 {
     Make(false);

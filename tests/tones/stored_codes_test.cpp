@@ -133,4 +133,56 @@ TEST_F(StoredCodes, ABasePersonalityNotOfferedOpensAsNoneAndSavesBackAsRead)
     }
 }
 
+// Tones C and D past the tone range (bytes 10-11 and 12-13 of a system, in
+// tenths of a hertz): kept as read, and named, only where the call format
+// (byte 14) uses the tone; where it does not, the save writes 0 there and the
+// open says nothing of the tone.
+TEST_F(StoredCodes, AToneOutsideItsRangeIsNamedOnlyWhereTheFormatKeepsIt)
+{
+    const struct {
+        const char* what;
+        unsigned byte;     // of the tone
+        uint8_t format;    // stored code of the call format (its index - 1)
+        Am_Slot_Key key;
+        bool kept;
+    } cases[] = {
+        {"tone C of format A-B-C", 10, 1, PILVANSYS_TONE_C_FREQ, true},
+        {"tone C of format A-B", 10, 0, PILVANSYS_TONE_C_FREQ, false},
+        {"tone C of format A-B/long B", 10, 3, PILVANSYS_TONE_C_FREQ, false},
+        {"tone D of format index 9", 12, 8, PILVANSYS_TONE_D_FREQ, true},
+        {"tone D of format A-B-C", 12, 1, PILVANSYS_TONE_D_FREQ, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.File(std::string("tone") + std::to_string(&c - cases) + ".cpg");
+        OpenPilvanDoc(path);
+        Bytes stored;
+        EditEntries(path, kSysBlock, [&](std::vector<Bytes>& e) {
+            ASSERT_EQ(e.size(), 1u);
+            e[0][14] = c.format;
+            e[0][c.byte] = 0xFF;   // 6553.5 Hz
+            e[0][c.byte + 1] = 0xFF;
+            stored = e[0];
+        });
+        boxes.shown.clear();
+        CTavikDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+        const Am_Object tone = Sys(opened, 1, c.key);
+        ASSERT_EQ(Applicable(tone), c.kept);
+        const std::string name = Am_Get_Slot_Key_Name(c.key);
+        ASSERT_FALSE(name.empty());
+        const std::string said = boxes.shown.empty() ? std::string() : boxes.shown[0].text;
+        EXPECT_LE(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+        EXPECT_EQ(NamesRecordOne(said, name), c.kept) << win::Cp1251ToUtf8(said);
+
+        const std::string again = folder.File("again.cpg");
+        ASSERT_TRUE(opened.OnSaveDocument(again.c_str()));
+        ASSERT_EQ(Entries(again, kSysBlock).size(), 1u);
+        Bytes expected = stored;
+        if (!c.kept)
+            expected[c.byte] = expected[c.byte + 1] = 0;
+        EXPECT_EQ(Entries(again, kSysBlock)[0], expected);
+    }
+}
+
 }} // namespace
