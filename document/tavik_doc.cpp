@@ -194,8 +194,10 @@ BOOL CTavikDoc::OnOpenDocument(const char* pathName)
             UpdateFirmwareVersion(GetDatabase(), false);
         }
         opened = SetupDocAfterOpen(UDC_UNPACK);
-        if (opened)
+        if (opened) {
+            TAVIK_DOC_CALL(RememberVoiceStorAsLoaded)();
             RememberLoadedPack();
+        }
     } else {
         // No set-up follows to give the user's options back.
         RestoreOptions();
@@ -467,11 +469,7 @@ bool CTavikDoc::AskCodeplugPassword()
     return typed;
 }
 
-void CTavikDoc::PrepareLoadedPack()
-{
-    TAVIK_DOC_CALL(PreparePhoneListForPack)();
-    TAVIK_DOC_CALL(RememberVoiceStorAsLoaded)();
-}
+void CTavikDoc::PrepareLoadedPack() { TAVIK_DOC_CALL(PreparePhoneListForPack)(); }
 
 int CTavikDoc::ReportValuesKeptAsRead(win::ScopedGatheredNotices& load)
 {

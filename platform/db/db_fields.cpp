@@ -750,10 +750,31 @@ bool dbIsSetByUser(const Am_Object& field)
     return field.Valid() && field.Is_Slot_Local(SLOT_SET_BY_USER) && field.Get(SLOT_SET_BY_USER).AsBool();
 }
 
+void dbNoteKeptAsRead(const Am_Object& field)
+{
+    if (!field.Valid())
+        return;
+    if (!dbHoldsLoadedValue(field)) {
+        // Nothing noted, or a fix-up after the unpack moved the value: what
+        // the field holds now is what the load left.
+        const bool index = CDbListInfo::Is(field) || CDbRecRefIndex::Is(field);
+        const Am_Slot_Key slot = index ? SLOT_LIST_INDEX : SLOT_VALUE;
+        dbNoteLoadedValue(field, slot, field.Get(slot));
+    }
+    field.Set(SLOT_KEPT_AS_READ, true);
+}
+
+bool dbIsKeptAsRead(const Am_Object& field)
+{
+    return field.Valid() && field.Is_Slot_Local(SLOT_KEPT_AS_READ) && dbHoldsLoadedValue(field);
+}
+
 bool dbIsLoadedValueOutside(const Am_Object& field)
 {
     if (!dbHoldsLoadedValue(field))
         return false;
+    if (field.Is_Slot_Local(SLOT_KEPT_AS_READ))
+        return true;
     const Am_Value stored = field.Get(SLOT_LOADED_VALUE);
     const bool index = field.Get(SLOT_LOADED_SLOT).AsInt() == SLOT_LIST_INDEX;
     if (CDbRecRefIndex::Is(field)) {

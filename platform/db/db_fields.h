@@ -175,6 +175,15 @@ constexpr Am_Slot_Key SLOT_LOADED_SLOT = 947;  // (ours) where it went: 907 an i
 void dbNoteLoadedValue(const Am_Object& field, Am_Slot_Key slot, const Am_Value& stored);
 // Whether the field still holds the value the unpack stored.
 bool dbHoldsLoadedValue(const Am_Object& field);
+// A value the load kept as read although the program would write it with
+// other bits (a code the window shows as another choice, a value a fix-up
+// moved while the stored bits go back): the field reads invalid, as a value
+// outside its choices does, while it holds what it held right after the load
+// and the user has not set it. Notes the present value when the unpack noted
+// none.
+constexpr Am_Slot_Key SLOT_KEPT_AS_READ = 949; // (ours) true: the stored bits go back, the value is not what they say
+void dbNoteKeptAsRead(const Am_Object& field);
+bool dbIsKeptAsRead(const Am_Object& field);
 // Whether the field holds a value the unpack stored that its range or
 // choices do not allow (a list index past the choices, a value no choice
 // has, a number off the range or its grid, a reference past the records).
