@@ -725,8 +725,21 @@ bool udChangeRecSetForRecRefObj(const Am_Object& obj, const CDbRecSet& set, int 
 // ---------------------------------------------------------------------------
 // Values as read
 
+namespace {
+std::vector<Am_Object>* g_loadedJournal = nullptr;
+} // namespace
+
+std::vector<Am_Object>* dbSetLoadedValueJournal(std::vector<Am_Object>* journal)
+{
+    std::vector<Am_Object>* previous = g_loadedJournal;
+    g_loadedJournal = journal;
+    return previous;
+}
+
 void dbNoteLoadedValue(const Am_Object& field, Am_Slot_Key slot, const Am_Value& stored)
 {
+    if (g_loadedJournal)
+        g_loadedJournal->push_back(field);
     field.Set(SLOT_LOADED_SLOT, static_cast<int>(slot));
     field.Set(SLOT_LOADED_VALUE, stored);
 }

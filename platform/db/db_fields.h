@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/am/am.h"
 #include "platform/db/db_methods.h"
@@ -173,6 +174,10 @@ constexpr Am_Slot_Key SLOT_LOADED_VALUE = 946; // (ours) the value or index stor
 constexpr Am_Slot_Key SLOT_LOADED_SLOT = 947;  // (ours) where it went: 907 an index, 908 a value
 // Notes that `stored` goes into the field's slot (SLOT_LIST_INDEX or SLOT_VALUE).
 void dbNoteLoadedValue(const Am_Object& field, Am_Slot_Key slot, const Am_Value& stored);
+// While a journal is set, every field noted by dbNoteLoadedValue is appended
+// to it (once per note), so that a load can tell its fields without walking
+// the database. Null: none. Answers the journal set before.
+std::vector<Am_Object>* dbSetLoadedValueJournal(std::vector<Am_Object>* journal);
 // Whether the field still holds the value the unpack stored.
 bool dbHoldsLoadedValue(const Am_Object& field);
 // A value the load kept as read although the program would write it with

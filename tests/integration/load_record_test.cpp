@@ -6,7 +6,12 @@
 #include "tests/document/doc_fixture.h"
 #include "tests/document/image_entries.h"
 
+#include "conventional/scan_db.h"
+#include "ltr/ltrper_db.h"
+#include "ltr/ltrsite.h"
+#include "ltr/ltrunivid.h"
 #include "platform/db/db_user_set.h"
+#include "tones/pilvan.h"
 #include "platform/win/codepage.h"
 #include "platform/udc/udc_xchg.h"
 
@@ -190,6 +195,96 @@ TEST_F(LoadRecord, ThePackAfterTheLoadLeavesTheDatabaseAsTheLoadLeftIt)
             changed.resize(20);
         EXPECT_THAT(changed, ::testing::IsEmpty());
         session.date.MoveTo(2026, 12, 14, 10, 30);
+    }
+}
+
+}} // namespace
+
+namespace { namespace TAVIK_TEST_FILE {
+
+// ---- A value kept as read is seen
+
+// The numeric field `cgKey` of the first entry (the first row's first entry
+// of a two-dimensional block) set to `value`.
+void SetFirstEntryField(CTavikDoc& probe, std::vector<uint8_t>& image, const CcgBlockID& id, unsigned cgKey,
+                        unsigned value)
+{
+    std::unique_ptr<CcgCpLayout> layout(probe.CreateCodeplugLayout(GUID(), 1, 0, "test"));
+    const CcgBlockLayout* block = layout->GetBlockLayout(id);
+    ASSERT_NE(block, nullptr) << id.ToString();
+    const auto* field = dynamic_cast<const CcgNumFieldLayout*>(block->GetEntryLayout()->GetField(cgKey));
+    ASSERT_NE(field, nullptr) << cgKey;
+    ASSERT_LT(value, 1u << field->GetLengthInBits()) << cgKey;
+    image = imagetest::EditEntries(probe, image, id, [&](unsigned row, unsigned entry, std::string& raw) {
+        if (row == 1 && entry == 1)
+            field->Write(reinterpret_cast<uint8_t*>(raw.data()), value);
+    });
+    SealReadWriteRegion(image);
+}
+
+TEST_F(LoadRecord, AValueKeptAsReadIsMarkedInvalidNamedOnceAndSavedBack)
+{
+    // Codes our own, each past what the window offers; the stored bits go
+    // back on a save with no edit.
+    struct Case {
+        const char* name;
+        CcgBlockID block;
+        unsigned cgKey;
+        unsigned value;
+        Am_Slot_Key set;     // the record set, record 1 ...
+        Am_Slot_Key child;   // ... and its child set's record 1 (0: none)
+        Am_Slot_Key field;
+    };
+    const Case cases[] = {
+        {"universal ID past the list", CcgBlockID(5, 3), 9463, 252, LTRUNIVID_RECSET, LTRUNIVID_ITEM_RECSET,
+         LTRUNIVID_RX_ID},
+        {"scan priority interval past its range", CcgBlockID(2, 1), 9528, 40, SCAN_RECSET, 0,
+         SCAN_PRIORITY_INTERVAL},
+        {"Pilvan call format past the formats", CcgBlockID(6, 4), 9370, 21, PILVANSYS_RECSET, 0,
+         PILVANSYS_CALL_FORMAT},
+    };
+    const std::string made = session.folder.File("made.cpg");
+    std::string why;
+    ASSERT_GT(MakePresetFile(FindPreset(1, 6), made, session.folder.File("model.cpg"), why), 0) << why;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = session.folder.File("kept.cpg");
+        std::filesystem::copy_file(made, path, std::filesystem::copy_options::overwrite_existing);
+        {
+            CTavikDoc probe;
+            ASSERT_TRUE(probe.OnOpenDocument(made.c_str()));
+            doctest::EditFileImage(path, [&](std::vector<uint8_t>& image) {
+                SetFirstEntryField(probe, image, c.block, c.cgKey, c.value);
+            });
+        }
+        session.boxes.shown.clear();
+        CTavikDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        doc.MakeContextCurrent();
+        Am_Object record = CDbRecSet(doctest::Part(doc, c.set)).GetRecord(1);
+        if (c.child)
+            record = CDbRecSet(record.Get_Part(c.child)).GetRecord(1);
+        const Am_Object field = record.Get_Object(c.field);
+        ASSERT_TRUE(field.Valid());
+        EXPECT_TRUE(uiIsFieldInvalid(field));
+        const std::vector<Am_Object> invalid = doc.GetInvalidFields();
+        EXPECT_NE(std::find(invalid.begin(), invalid.end(), field), invalid.end());
+        // Named once, in the one message after the open, and nothing says
+        // that defaults were loaded in its place.
+        ASSERT_EQ(session.boxes.shown.size(), 1u) << ::testing::PrintToString(session.boxes.Texts());
+        const std::string& said = session.boxes.shown[0].text;
+        const std::string name = Am_Get_Slot_Key_Name(c.field);
+        std::size_t times = 0;
+        for (std::size_t at = said.find(name); at != std::string::npos; at = said.find(name, at + 1))
+            ++times;
+        EXPECT_EQ(times, 1u) << win::Cp1251ToUtf8(said);
+        EXPECT_EQ(said.find("Вместо них загружены значения по умолчанию"), std::string::npos)
+            << win::Cp1251ToUtf8(said);
+        // A save with no edit gives the bytes back.
+        const std::string saved = session.folder.File("saved.cpg");
+        ASSERT_TRUE(doc.OnSaveDocument(saved.c_str())) << ::testing::PrintToString(session.boxes.Texts());
+        EXPECT_EQ(imagetest::Entries(doc, doctest::FileImage(saved), c.block),
+                  imagetest::Entries(doc, doctest::FileImage(path), c.block));
     }
 }
 
