@@ -625,6 +625,12 @@ udcChoicePacks::udcChoicePacks(std::initializer_list<CudcPackFn> packs)
         udcDeclareChoicePack(pack);
 }
 
+bool CudcDbToCg::PacksAsRead(const uint8_t* entry, const std::string& raw) const
+{
+    return raw.size() == m_layout->GetEntrySizeInBytes() &&
+           std::equal(raw.begin(), raw.end(), reinterpret_cast<const char*>(entry));
+}
+
 void CudcDbToCg::KeepStoredBits(uint8_t* entry, const std::string& raw, const std::string& loaded) const
 {
     KeepStoredFieldBits(m_layout, entry, raw, loaded, {});
@@ -639,6 +645,8 @@ void CudcDbToCg::NoteKeptAsRead(const uint8_t* entry, const std::string& raw, co
     if (!m_doc || raw.size() != bytes)
         return; // an entry made in the program: nothing was read
     const auto* was = reinterpret_cast<const uint8_t*>(raw.data());
+    if (failed.empty() && std::equal(entry, entry + bytes, was))
+        return; // packs as read: nothing kept
     const CcgEntryLayout& layout = *m_layout->GetEntryLayout();
     auto fieldOf = [&](Am_Slot_Key key) {
         Am_Object field = own.Get_Object(key);
@@ -646,9 +654,26 @@ void CudcDbToCg::NoteKeptAsRead(const uint8_t* entry, const std::string& raw, co
     };
     for (size_t i = 0; i < m_xforms.size(); ++i) {
         const cgDbXchgTransform& t = m_xforms[i];
-        const CudcPackFn pack = t.GetPackFunction();
+        bool kept = std::find(failed.begin(), failed.end(), i) != failed.end();
+        for (size_t k = 0; k < t.GetCgKeyCount() && !kept; ++k) {
+            const CcgFieldLayout* f = layout.GetField(t.GetCgKey(k));
+            if (!f)
+                continue;
+            if (cgBitsEqual(entry, f->GetStartBit(), was, f->GetStartBit(), f->GetLengthInBits()))
+                continue;
+            if (f->GetKind() == CcgFieldLayout::kString) {
+                // A text is what it reads: bytes past its end are not a value.
+                const auto* text = static_cast<const CcgStrFieldLayout*>(f);
+                kept = text->Read(entry) != text->Read(was);
+            } else {
+                kept = true;
+            }
+        }
+        if (!kept)
+            continue;
         // What the packs say they write whatever was read is the rule, not
         // a value kept.
+        const CudcPackFn pack = t.GetPackFunction();
         if (udcIsConstantPack(pack))
             continue;
         if (!t.IsPlainCopy() && pack && !udcIsValuePack(pack)) {
@@ -660,21 +685,6 @@ void CudcDbToCg::NoteKeptAsRead(const uint8_t* entry, const std::string& raw, co
             if (!applies)
                 continue;
         }
-        bool kept = std::find(failed.begin(), failed.end(), i) != failed.end();
-        for (size_t k = 0; k < t.GetCgKeyCount() && !kept; ++k) {
-            const CcgFieldLayout* f = layout.GetField(t.GetCgKey(k));
-            if (!f)
-                continue;
-            if (f->GetKind() == CcgFieldLayout::kString) {
-                // A text is what it reads: bytes past its end are not a value.
-                const auto* text = static_cast<const CcgStrFieldLayout*>(f);
-                kept = text->Read(entry) != text->Read(was);
-            } else {
-                kept = !cgBitsEqual(entry, f->GetStartBit(), was, f->GetStartBit(), f->GetLengthInBits());
-            }
-        }
-        if (!kept)
-            continue;
         for (Am_Slot_Key key : t.GetDbKeys())
             m_doc->NoteFieldKeptAsRead(fieldOf(key));
     }
@@ -782,7 +792,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         if (!failures.empty() || owner.Is_Slot_Local(udcLoadFailedSlotKey(m_id)))
             m_doc->RecordLoadedSlot(owner, udcLoadFailedSlotKey(m_id), Am_Value(failures));
         NoteKeptAsRead(entry, GetRaw(owner, m_id), own, first, failed);
-    } else if (m_keep) {
+    } else if (m_keep && !PacksAsRead(entry, GetRaw(owner, m_id))) {
         // A field whose pack writes a constant, or that does not apply, is
         // written as its pack function writes it (0 as a rule), whatever was
         // stored. A plain copy, or a pack that writes the value whether or

@@ -371,6 +371,8 @@ private:
     // Every field of the entry whose packed bits are those of the pack right
     // after the load gets its stored bits back.
     void KeepStoredBits(uint8_t* entry, const std::string& raw, const std::string& loaded) const;
+    // Whether the entry packed is the entry read, byte for byte (nothing to give back).
+    bool PacksAsRead(const uint8_t* entry, const std::string& raw) const;
     // Right after the load: notes to the document the fields of every
     // registration that packs other bits than those read (or could not pack,
     // `failed`), outside what the packs declare they always write.

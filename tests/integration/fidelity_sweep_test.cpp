@@ -873,6 +873,64 @@ void QuietLog()
     (void)quiet;
 }
 
+// ---- Kept as read, seen; opens and saves at different moments
+
+const char* const kKeptUnseen = "kept as read, not marked invalid or not named once";
+
+// Every field the load kept as read (its stored bits go back although the
+// program would write others) that applies reads invalid and is named once
+// in what the open said, unless the list was cut ("ещё N"). Empty when so,
+// else the first field that is not.
+std::string KeptAsReadUnseen(CTavikDoc& doc, const std::vector<std::string>& said)
+{
+    doc.MakeContextCurrent();
+    std::string text;
+    for (const std::string& t : said)
+        text += t + "\n";
+    const bool cut = text.find("; ещё ") != std::string::npos;
+    for (const Am_Object& field : doc.GetFieldsKeptAsRead()) {
+        const Am_Value applies = field.Get(SLOT_APPLICABLE);
+        if (!field.Valid() || (applies.Valid() && !applies.AsBool()) || !dbIsKeptAsRead(field))
+            continue;
+        std::string name = Am_Get_Slot_Key_Name(field.Get_Key());
+        if (name.empty())
+            name = "#" + std::to_string(field.Get_Key());
+        const Am_Object owner = field.Get_Owner();
+        if (owner.Valid() && owner.Is_Slot_Local(SLOT_RECORD_NUMBER))
+            name += " (запись " + std::to_string(owner.Get(SLOT_RECORD_NUMBER).AsInt()) + ")";
+        std::size_t times = 0;
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + name.size())) {
+            // "X (запись 1)" is not "X (запись 12)", nor "X" one of "X (запись r)".
+            const char next = at + name.size() < text.size() ? text[at + name.size()] : ';';
+            if (next == ';' || next == '.' || next == '\n')
+                ++times;
+        }
+        if (!uiIsFieldInvalid(field))
+            return name + ": not marked invalid";
+        if (times > 1 || (times == 0 && !cut))
+            return name + ": named " + std::to_string(times) + " times";
+    }
+    return {};
+}
+
+// Where a case opens and where it saves: the stamp of the save is its whole
+// moment, whatever the moment of the open. The open on the 15th at 20:51, the
+// save in the same hour, the next hour or the next day, by the case.
+struct CaseMoments {
+    explicit CaseMoments(std::size_t at) : kind(at % 3) { clock.MoveTo(2026, 12, 15, 20, 51); }
+    void Save()
+    {
+        if (kind == 0)
+            clock.MoveTo(2026, 12, 15, 20, 55);
+        else if (kind == 1)
+            clock.MoveTo(2026, 12, 15, 21, 5);
+        else
+            clock.MoveTo(2026, 12, 16, 9, 10);
+    }
+    std::size_t kind;
+    FixedDate clock;
+};
+
 // Opens the changed image from a file and saves it with no edit.
 std::string RunFileCase(const PresetImage& pi, const Case& c)
 {
@@ -892,6 +950,7 @@ std::string RunFileCase(const PresetImage& pi, const Case& c)
     std::filesystem::remove(out);
 
     win::ScopedRecordingMessageBoxes boxes;
+    CaseMoments moments(c.at);
     // The document is left to the worker, which ends after a few cases.
     CTavikDoc doc;
     doc.SetCurUUID(GetRadioModels()[Presets()[pi.preset].family].guid);
@@ -904,7 +963,10 @@ std::string RunFileCase(const PresetImage& pi, const Case& c)
     }
     const std::size_t reports = boxes.shown.size();
     const std::string report = FirstText(boxes);
+    if (const std::string unseen = KeptAsReadUnseen(doc, boxes.Texts()); !unseen.empty())
+        return Result(kKeptUnseen, reports, unseen);
     boxes.shown.clear();
+    moments.Save();
     if (!doc.OnSaveDocument(win::Utf8ToCp1251(out.u8string()).c_str()))
         return Result(kUnsaveable, reports, boxes.shown.empty() ? report : FirstText(boxes));
     const Bytes back = doctest::FileImage(win::Utf8ToCp1251(out.u8string()));
@@ -930,6 +992,7 @@ std::string RunRadioCase(const PresetImage& pi, const Case& c)
     }
     sim->SetImage(image);
     win::ScopedRecordingMessageBoxes boxes;
+    CaseMoments moments(c.at);
     SimDoc doc;  // left to the case's process, as above
     if (!doc.OnOpenDocument("COM1.tmpQelDevice")) {
         // A document whose open failed is dropped: refused with a message is
@@ -938,7 +1001,10 @@ std::string RunRadioCase(const PresetImage& pi, const Case& c)
     }
     const std::size_t reports = boxes.shown.size();
     const std::string report = FirstText(boxes);
+    if (const std::string unseen = KeptAsReadUnseen(doc, boxes.Texts()); !unseen.empty())
+        return Result(kKeptUnseen, reports, unseen);
     boxes.shown.clear();
+    moments.Save();
     boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
     if (!doc.OnQelWriteDevice()) {
         // The read-only region is the radio's own identity and limits, which
