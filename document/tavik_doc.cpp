@@ -495,7 +495,7 @@ int CTavikDoc::ReportValuesKeptAsRead(win::ScopedGatheredNotices& load)
     for (const Am_Object& field : fields) {
         if (!field.Valid() || !seen.insert(field.Am_Data()).second)
             continue;
-        if (!uiIsFieldInvalid(field) || !dbIsLoadedValueOutside(field))
+        if (!uiIsFieldInvalid(field) || !dbIsLoadedValueOutside(field) || dbIsToldAtLoad(field))
             continue;
         std::string name = Am_Get_Slot_Key_Name(field.Get_Key());
         if (name.empty())

@@ -777,6 +777,17 @@ void dbNoteKeptAsRead(const Am_Object& field)
     field.Set(SLOT_KEPT_AS_READ, true);
 }
 
+void dbNoteToldAtLoad(const Am_Object& field)
+{
+    if (field.Valid())
+        field.Set(SLOT_TOLD_AT_LOAD, true);
+}
+
+bool dbIsToldAtLoad(const Am_Object& field)
+{
+    return field.Valid() && field.Is_Slot_Local(SLOT_TOLD_AT_LOAD) && field.Get(SLOT_TOLD_AT_LOAD).AsBool();
+}
+
 bool dbIsKeptAsRead(const Am_Object& field)
 {
     return field.Valid() && field.Is_Slot_Local(SLOT_KEPT_AS_READ) && dbHoldsLoadedValue(field);

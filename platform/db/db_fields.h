@@ -189,6 +189,12 @@ bool dbHoldsLoadedValue(const Am_Object& field);
 constexpr Am_Slot_Key SLOT_KEPT_AS_READ = 949; // (ours) true: the stored bits go back, the value is not what they say
 void dbNoteKeptAsRead(const Am_Object& field);
 bool dbIsKeptAsRead(const Am_Object& field);
+// A field a feature's own message after the load already tells of (with
+// what the window shows in its place): the document's message does not
+// name it again. Its invalid mark stays.
+constexpr Am_Slot_Key SLOT_TOLD_AT_LOAD = 950; // (ours) true: named by its feature's message at load
+void dbNoteToldAtLoad(const Am_Object& field);
+bool dbIsToldAtLoad(const Am_Object& field);
 // Whether the field holds a value the unpack stored that its range or
 // choices do not allow (a list index past the choices, a value no choice
 // has, a number off the range or its grid, a reference past the records).

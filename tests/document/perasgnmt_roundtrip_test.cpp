@@ -85,20 +85,6 @@ std::vector<std::string> Describe(CTavikDoc& doc)
 
 // A new codeplug of a JX radio with a display, saved and opened again so
 // that its capabilities are those of its model properties.
-// The boxes but the button check and the report of the knob: the fresh
-// codeplug was saved before it was made JX-capable, so its stored knob code
-// is not the one the knob's choice gives on this model; the code goes back as
-// read and the one message after each open names the knob.
-std::vector<std::string> OtherThanButtonCheckAndKnob(const std::vector<std::string>& texts)
-{
-    std::vector<std::string> other;
-    for (const std::string& text : OtherThanButtonCheck(texts))
-        if (text.rfind("Значения этих полей", 0) != 0 || text.find("Поворотная ручка.") == std::string::npos ||
-            text.find(';') != std::string::npos)
-            other.push_back(text);
-    return other;
-}
-
 std::unique_ptr<CTavikDoc> OpenFreshCodeplug(TempFolder& folder, bool russian, bool display = true)
 {
     win::ScopedRecordingMessageBoxes boxes;
@@ -181,7 +167,7 @@ TEST_F(PerAsgnmtBlocks, TheBlocksHoldTheZonesAsTheRadioReadsThem)
         for (const CcgBlockID& id : {kChannelBlock, kZoneAliasBlock})
             EXPECT_EQ(BlockBytes(FileImage(resaved), id), BlockBytes(image, id)) << id.ToString();
     }
-    EXPECT_THAT(OtherThanButtonCheckAndKnob(boxes.Texts()), ::testing::IsEmpty());
+    EXPECT_THAT(OtherThanButtonCheckAndKeptKnob(boxes.Texts()), ::testing::IsEmpty());
 }
 
 TEST_F(PerAsgnmtBlocks, ARadioReadAndWrittenBackKeepsItsImage)
@@ -293,7 +279,7 @@ TEST_F(PerAsgnmtBlocks, JxZonesOnLaterPersonalitiesAndGroupsSurviveOpenSaveOpen)
         ASSERT_TRUE(third.OnOpenDocument(resaved.c_str()));
         EXPECT_EQ(Describe(third), before) << display;
     }
-    EXPECT_THAT(OtherThanButtonCheckAndKnob(boxes.Texts()), ::testing::IsEmpty());
+    EXPECT_THAT(OtherThanButtonCheckAndKeptKnob(boxes.Texts()), ::testing::IsEmpty());
 }
 
 TEST_F(PerAsgnmtBlocks, BadStoredCodesLoadToADefinedStateAndAreReportedOnce)

@@ -892,6 +892,8 @@ std::string KeptAsReadUnseen(CTavikDoc& doc, const std::vector<std::string>& sai
         const Am_Value applies = field.Get(SLOT_APPLICABLE);
         if (!field.Valid() || (applies.Valid() && !applies.AsBool()) || !dbIsKeptAsRead(field))
             continue;
+        // Named by its feature's own message after the load, in its words.
+        const bool told = dbIsToldAtLoad(field);
         std::string name = Am_Get_Slot_Key_Name(field.Get_Key());
         if (name.empty())
             name = "#" + std::to_string(field.Get_Key());
@@ -907,7 +909,7 @@ std::string KeptAsReadUnseen(CTavikDoc& doc, const std::vector<std::string>& sai
         }
         if (!uiIsFieldInvalid(field))
             return name + ": not marked invalid";
-        if (times > 1 || (times == 0 && !cut))
+        if (times > 1 || (times == 0 && !cut && !told) || (told && times > 0))
             return name + ": named " + std::to_string(times) + " times";
     }
     return {};
@@ -930,6 +932,35 @@ struct CaseMoments {
     std::size_t kind;
     FixedDate clock;
 };
+
+// The clean preset's image with the latest programming the save of a case
+// stamps: the whole moment of the save (what the normalisation of (1,0)
+// compares with).
+Bytes CleanAtSave(const PresetImage& pi, const SYSTEMTIME& t)
+{
+    Bytes clean = pi.image;
+    const auto place = pi.places.find(CcgBlockID(1, 0));
+    if (place == pi.places.end() || !place->second.layout)
+        return clean;
+    const Place& p = place->second;
+    const std::size_t start = p.SlotStartBit(0, 0);
+    if (start % 8 != 0 || start / 8 + p.entryBits / 8 > clean.size())
+        return clean;
+    uint8_t* entry = clean.data() + start / 8;
+    const CcgEntryLayout* fields = p.layout->GetEntryLayout();
+    auto put = [&](unsigned key, const char* format, unsigned value) {
+        char text[8];
+        std::snprintf(text, sizeof text, format, value);
+        if (const auto* f = dynamic_cast<const CcgStrFieldLayout*>(fields->GetField(key)))
+            f->Write(entry, text);
+    };
+    put(9133, "%u", t.wYear);
+    put(9134, "%02u", t.wMonth);
+    put(9135, "%02u", t.wDay);
+    put(9136, "%02u", t.wHour);
+    put(9143, "%02u", t.wMinute);
+    return clean;
+}
 
 // Opens the changed image from a file and saves it with no edit.
 std::string RunFileCase(const PresetImage& pi, const Case& c)
@@ -972,7 +1003,7 @@ std::string RunFileCase(const PresetImage& pi, const Case& c)
     const Bytes back = doctest::FileImage(win::Utf8ToCp1251(out.u8string()));
     std::filesystem::remove(in);
     std::filesystem::remove(out);
-    return Classify(Compare(image, back, pi.image, pi.layout.get()), reports, report);
+    return Classify(Compare(image, back, CleanAtSave(pi, moments.clock.LocalTime()), pi.layout.get()), reports, report);
 }
 
 // Reads the changed image from the simulated radio and writes it straight back.
@@ -1025,7 +1056,8 @@ std::string RunRadioCase(const PresetImage& pi, const Case& c)
         }
         return Result(kUnwritable, reports, boxes.shown.empty() ? report : FirstText(boxes));
     }
-    return Classify(Compare(image, sim->Image(), pi.image, pi.layout.get()), reports, report);
+    return Classify(Compare(image, sim->Image(), CleanAtSave(pi, moments.clock.LocalTime()), pi.layout.get()),
+                    reports, report);
 }
 
 // ---- The counts and the catalogue
