@@ -238,8 +238,7 @@ TEST_F(LoadRecord, AValueKeptAsReadIsMarkedInvalidNamedOnceAndSavedBack)
     const Case cases[] = {
         {"universal ID past the list", CcgBlockID(5, 3), 9463, 252, LTRUNIVID_RECSET, LTRUNIVID_ITEM_RECSET,
          LTRUNIVID_RX_ID},
-        {"scan priority interval past its range", CcgBlockID(2, 1), 9528, 40, SCAN_RECSET, 0,
-         SCAN_PRIORITY_INTERVAL},
+        {"scan signalling wait below its range", CcgBlockID(2, 1), 9524, 1, SCAN_RECSET, 0, SCAN_SIG_WAIT},
         {"Pilvan call format past the formats", CcgBlockID(6, 4), 9370, 21, PILVANSYS_RECSET, 0,
          PILVANSYS_CALL_FORMAT},
     };
@@ -266,7 +265,9 @@ TEST_F(LoadRecord, AValueKeptAsReadIsMarkedInvalidNamedOnceAndSavedBack)
             record = CDbRecSet(record.Get_Part(c.child)).GetRecord(1);
         const Am_Object field = record.Get_Object(c.field);
         ASSERT_TRUE(field.Valid());
-        EXPECT_TRUE(uiIsFieldInvalid(field));
+        EXPECT_TRUE(uiIsFieldInvalid(field)) << "applies " << field.Get(SLOT_APPLICABLE).AsString() << ", holds "
+                                             << dbHoldsLoadedValue(field) << ", value "
+                                             << field.Get(SLOT_VALUE).AsString();
         const std::vector<Am_Object> invalid = doc.GetInvalidFields();
         EXPECT_NE(std::find(invalid.begin(), invalid.end(), field), invalid.end());
         // Named once, in the one message after the open, and nothing says
