@@ -918,10 +918,20 @@ std::string KeptAsReadUnseen(CTavikDoc& doc, const std::vector<std::string>& sai
 // Where a case opens and where it saves: the stamp of the save is its whole
 // moment, whatever the moment of the open. The open on the 15th at 20:51, the
 // save in the same hour, the next hour or the next day, by the case.
+// A test that compares a case's bytes whole (no normalisation) runs its
+// cases at the moment the presets were made.
+bool g_casesAtPresetMoment = false;
+
 struct CaseMoments {
-    explicit CaseMoments(std::size_t at) : kind(at % 3) { clock.MoveTo(2026, 12, 15, 20, 51); }
+    explicit CaseMoments(std::size_t at) : kind(at % 3)
+    {
+        if (!g_casesAtPresetMoment)
+            clock.MoveTo(2026, 12, 15, 20, 51);
+    }
     void Save()
     {
+        if (g_casesAtPresetMoment)
+            return;
         if (kind == 0)
             clock.MoveTo(2026, 12, 15, 20, 55);
         else if (kind == 1)
@@ -959,6 +969,7 @@ Bytes CleanAtSave(const PresetImage& pi, const SYSTEMTIME& t)
     put(9135, "%02u", t.wDay);
     put(9136, "%02u", t.wHour);
     put(9143, "%02u", t.wMinute);
+    Seal(clean);
     return clean;
 }
 
@@ -1297,6 +1308,11 @@ TEST_F(FidelitySweep, CodesThePackCannotMakeGoBackAsRead)
     };
     const doctest::TempFolder folder;
     std::map<std::size_t, std::unique_ptr<PresetImage>> made;
+    // Identical means every byte, the stamp too: saved at the presets' moment.
+    g_casesAtPresetMoment = true;
+    struct Back {
+        ~Back() { g_casesAtPresetMoment = false; }
+    } back;
     for (const Stored& c : cases) {
         SCOPED_TRACE(c.what);
         auto& pi = made[c.preset];
