@@ -566,6 +566,8 @@ void KeepStoredFieldBits(const CcgBlockLayout* block, uint8_t* entry, const std:
     if (raw.size() != bytes || loaded.size() != bytes)
         return;
     const auto* was = reinterpret_cast<const uint8_t*>(raw.data());
+    if (std::equal(entry, entry + bytes, was))
+        return; // packed as read: nothing to give back
     const auto* first = reinterpret_cast<const uint8_t*>(loaded.data());
     const CcgEntryLayout& layout = *block->GetEntryLayout();
     for (size_t i = 0; i < layout.GetCount(); ++i) {
@@ -792,7 +794,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         if (!failures.empty() || owner.Is_Slot_Local(udcLoadFailedSlotKey(m_id)))
             m_doc->RecordLoadedSlot(owner, udcLoadFailedSlotKey(m_id), Am_Value(failures));
         NoteKeptAsRead(entry, GetRaw(owner, m_id), own, first, failed);
-    } else if (m_keep && !PacksAsRead(entry, GetRaw(owner, m_id))) {
+    } else if (const std::string raw = m_keep ? GetRaw(owner, m_id) : std::string(); m_keep && !PacksAsRead(entry, raw)) {
         // A field whose pack writes a constant, or that does not apply, is
         // written as its pack function writes it (0 as a rule), whatever was
         // stored. A plain copy, or a pack that writes the value whether or
@@ -817,7 +819,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
             if (!applies)
                 packed.insert(packed.end(), t.GetCgKeys().begin(), t.GetCgKeys().end());
         }
-        KeepStoredFieldBits(m_layout, entry, GetRaw(owner, m_id), GetText(owner, udcLoadedSlotKey(m_id)), packed);
+        KeepStoredFieldBits(m_layout, entry, raw, GetText(owner, udcLoadedSlotKey(m_id)), packed);
     }
     return true;
 }
