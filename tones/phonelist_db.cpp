@@ -7,7 +7,6 @@
 #include "common/db_assembly.h"
 #include "common/doc_state.h"
 #include "common/xfer_text.h"
-#include "identity/mdf_db.h"
 #include "identity/model_caps.h"
 #include "platform/ud/ud_xchg.h"
 #include "platform/win/msgbox.h"
@@ -204,14 +203,6 @@ void PreparePhoneListForPack()
     const CDbRecSet user = UserList();
     const CDbRecSet cp = CpList();
     if (!user.Valid() || !cp.Valid())
-        return;
-    // Only where the radio has a phone list to edit (a control head of the
-    // larger ergotypes, or a keypad microphone): elsewhere the rows go back
-    // as read, on a save as on a write (which asks the same before it calls
-    // this) and in the pack after a load.
-    const int ergo = DbPart(MDF_PART).Get_Object(MDF_ERGOTYPE).Get(SLOT_LIST_INDEX).AsInt();
-    const int keypad = DbPart(4100).Get_Object(4109).Get(SLOT_LIST_INDEX).AsInt(); // radio configuration: mic keypad
-    if (ModelHasNoControlHead() || (ergo < 3 && keypad <= 1))
         return;
     Am_Edit_Scope scope;
     // The rows are written over the records the codeplug was read into (they
