@@ -127,8 +127,10 @@ void SettleObject(Am_Slot_Key partKey, std::vector<std::string>& changed)
             continue;
         const std::string shown = field.Get(SLOT_VALUE).AsString();
         const bool kept = place == 0 ? code >= 1 && code <= 4 : shown == DecodeBtnPress(partKey, kCgKeys[place], code);
-        if (!kept)
+        if (!kept) {
             changed.push_back(group + " - " + LoadResString(kCgKeys[place]).str() + ": \"" + shown + "\"");
+            dbNoteToldAtLoad(field);
+        }
         ForgetLoad(field);
     }
 }

@@ -233,6 +233,7 @@ void SetupMobileBtnAfterOpen()
                 for (const MobBtnField& f : GetMobBtnFields(ltr, g))
                     if (f.slot == l.slot)
                         changed.push_back(group + " - " + f.name + ": \"" + shown + "\"");
+        dbNoteToldAtLoad(DbPart(l.part).Get_Object(l.slot));
     }
     if (changed.empty())
         return;

@@ -185,6 +185,8 @@ void FixupOneTouchAfterLoad()
             type.Set(SLOT_LIST_INDEX, 1);
             SwitchWithin(calls, 1, 1, number);
             type.Set(SLOT_VALID, false);   // shown as invalid until a type is chosen
+            dbNoteToldAtLoad(type);          // told by the message below, with
+            dbNoteToldAtLoad(record.Get_Object(ONETOUCH_TEMP_INDEX)); // the number it stored
             continue;
         }
         if (target.Valid() || t == 1)

@@ -219,6 +219,9 @@ void MarkScanTimeCode(const Am_Object& record, Am_Slot_Key fieldKey, int code)
     const Am_Object field = record.Get_Object(fieldKey);
     field.Set(kTimeCode, Am_Value(code));
     field.Set(kTimeValue, Am_Value(field.Get(SLOT_VALUE).AsLong()));
+    // The stored code goes back while the value is unchanged: the field reads
+    // invalid until the user sets a time of the range.
+    dbNoteKeptAsRead(field);
 }
 
 // ---- Transfer functions

@@ -297,6 +297,7 @@ void CTavikDoc::CheckCallListSigTypes()
             LinkCallListRecord(record, dtmf, pointer, updateDtmfCallContents);
         } else {
             unknownType = true;
+            dbNoteToldAtLoad(record.Get_Object(6003)); // told by the message below
         }
         if (calls && calls->Valid() && (pointer < 1 || pointer > calls->GetNumberOfRecords()))
             dangling += (dangling.empty() ? " " : ", ") + std::to_string(r);

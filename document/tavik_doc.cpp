@@ -29,6 +29,7 @@
 #include "platform/win/winuser.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 IMPLEMENT_DYNCREATE(CTavikDoc, CudcDrQelDoc)
@@ -189,6 +190,12 @@ BOOL CTavikDoc::OnOpenDocument(const char* pathName)
     ForceOptionsForRead();
     // What the load has to say comes in one box at its end.
     win::ScopedGatheredNotices notices;
+    m_loadedNotes.clear();
+    struct Journal {
+        std::vector<Am_Object>* previous;
+        explicit Journal(std::vector<Am_Object>& notes) : previous(dbSetLoadedValueJournal(&notes)) {}
+        ~Journal() { dbSetLoadedValueJournal(previous); }
+    } journal(m_loadedNotes);
     BOOL opened = FALSE;
     try {
         opened = CudcDrQelDoc::OnOpenDocument(pathName);
@@ -206,8 +213,10 @@ BOOL CTavikDoc::OnOpenDocument(const char* pathName)
             UpdateFirmwareVersion(GetDatabase(), false);
         }
         opened = SetupDocAfterOpen(UDC_UNPACK);
-        if (opened)
+        if (opened) {
+            TAVIK_DOC_CALL(RememberVoiceStorAsLoaded)();
             RememberLoadedPack();
+        }
     } else {
         // No set-up follows to give the user's options back.
         RestoreOptions();
@@ -479,11 +488,7 @@ bool CTavikDoc::AskCodeplugPassword()
     return typed;
 }
 
-void CTavikDoc::PrepareLoadedPack()
-{
-    TAVIK_DOC_CALL(PreparePhoneListForPack)();
-    TAVIK_DOC_CALL(RememberVoiceStorAsLoaded)();
-}
+void CTavikDoc::PrepareLoadedPack() { TAVIK_DOC_CALL(PreparePhoneListForPack)(); }
 
 int CTavikDoc::ReportValuesKeptAsRead(win::ScopedGatheredNotices& load)
 {
@@ -492,8 +497,17 @@ int CTavikDoc::ReportValuesKeptAsRead(win::ScopedGatheredNotices& load)
     // their notes do not name it again.
     std::vector<std::string> named;
     std::vector<std::string> names;
-    for (const Am_Object& field : GetInvalidFields()) {
-        if (!dbIsLoadedValueOutside(field))
+    // The fields the load noted as read and those its first pack found kept
+    // as read: no walk over the whole database.
+    std::vector<Am_Object> fields;
+    fields.swap(m_loadedNotes);
+    const std::vector<Am_Object>& kept = GetFieldsKeptAsRead();
+    fields.insert(fields.end(), kept.begin(), kept.end());
+    std::unordered_set<const void*> seen;
+    for (const Am_Object& field : fields) {
+        if (!field.Valid() || !seen.insert(field.Am_Data()).second)
+            continue;
+        if (!uiIsFieldInvalid(field) || !dbIsLoadedValueOutside(field) || dbIsToldAtLoad(field))
             continue;
         std::string name = Am_Get_Slot_Key_Name(field.Get_Key());
         if (name.empty())

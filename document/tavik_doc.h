@@ -328,6 +328,9 @@ private:
     TavikDocState m_state;
     TavikDocFlags m_flags;
     bool m_databaseBuilt = false;   // set by CreateDatabase (an open tells a refused image by it)
+    // The fields the open under way noted with values as read (the report
+    // names them without walking the database).
+    std::vector<Am_Object> m_loadedNotes;
     bool m_openUnderWay = false;    // an open road keeps the old codeplug aside
     ProgrammingStamp m_stampBeforeWrite;
     // Every field as it was before the write's pack, given back when the

@@ -151,7 +151,9 @@ int TransferRadInfoBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
 int TransferRadInfoTrackBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
                               CcgXchgInfo*)
 {
-    if (direction == UDC_PACK)
+    // The pack right after a load only looks at what a save would write: the
+    // stamp is a save's or a write's.
+    if (direction == UDC_PACK && !doc.IsRememberingLoadedPack())
         StampLatestPgmSource();
     CBlockTransfer x(doc, id, layout, direction);
     x->Add(9119, RADINFO_LATEST_SOURCE_LIST, UnpackIntInc, PackListToIndex, "UnpackIntInc", "PackListToIndex", 0);
@@ -256,6 +258,10 @@ TAVIK_PACK_FN(TxpowerPack)
     const double watts = static_cast<double>(GetSlotLong(xform->GetDbKey(), first));
     return One(Am_Value(static_cast<int>(std::lround(25.0 * std::sqrt(watts < 0 ? 0.0 : watts)))));
 }
+
+// The moment of a save or a write goes out whole, whatever the codeplug held:
+// no part of it is the stored one because it packs as it did at the open.
+const udcConstantPacks kClockPacks{PackDateYear, PackDateMonth, PackDateDay, PackTimeHour, PackTimeMinute};
 
 TAVIK_PACK_FN(PackDateYear) { return PackClockPart(xform, first, "%u", win::Clock().LocalTime().wYear); }
 TAVIK_PACK_FN(PackDateMonth) { return PackClockPart(xform, first, "%02u", win::Clock().LocalTime().wMonth); }

@@ -195,10 +195,10 @@ int TransferLTRPerBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
     x->Add(57376, LTRPER_BORVIK_DATA);
     const int result = x.Run(LTRPER_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
     // A code past its list shows the default while the stored code goes back
-    // as read until the user chooses; told in the one message after the open.
+    // as read until the user chooses; the document marks the field invalid
+    // and names it in the one message after the open.
     if (result && unpack && doc.GetUnpackedBlock(id))
-        NoteLoadFields(doc.AppGetBlockName(id), FitLoadedListIndexes(CDbRecSet(DbPart(LTRPER_RECSET)), 0,
-                                                                     {LTRPER_TX_POWER, LTRPER_ACCESS_RATE}));
+        FitLoadedListIndexes(CDbRecSet(DbPart(LTRPER_RECSET)), 0, {LTRPER_TX_POWER, LTRPER_ACCESS_RATE});
     return result;
 }
 
@@ -225,12 +225,12 @@ int TransferLTRPerGroupBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout*
         x->Add(9862, LTRGRP_DATA_CHAN_CP);
     const int result = x.Run(LTRPER_GROUP_RECSET, BLOCK_DIM_TWO, {}, LTRPER_RECSET, 0, info);
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
-        // A stored ID past the list (251 .. 254) loads as the default: ID 1,
-        // or "Выкл." for the inhibit IDs.
-        ReportDefaultedFields(doc.AppGetBlockName(id),
-                              FitLoadedListIndexes(CDbRecSet(DbPart(LTRPER_RECSET)), LTRPER_GROUP_RECSET,
-                                                   {LTRGRP_RX_ID_LOW, LTRGRP_RX_ID_HIGH, LTRGRP_TX_INH_ID_LOW,
-                                                    LTRGRP_TX_INH_ID_HIGH, LTRGRP_TX_ID}));
+        // A stored ID past the list (251 .. 254) shows the default (ID 1, or
+        // "Выкл." for the inhibit IDs) while the stored ID goes back as read:
+        // the document marks the field invalid and names it after the open.
+        FitLoadedListIndexes(CDbRecSet(DbPart(LTRPER_RECSET)), LTRPER_GROUP_RECSET,
+                             {LTRGRP_RX_ID_LOW, LTRGRP_RX_ID_HIGH, LTRGRP_TX_INH_ID_LOW, LTRGRP_TX_INH_ID_HIGH,
+                              LTRGRP_TX_ID});
     }
     return result;
 }

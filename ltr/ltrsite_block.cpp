@@ -324,10 +324,12 @@ int TransferLTRSiteRptrBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout*
     }
     if (!result || !doc.GetUnpackedBlock(id))
         return result;
-    std::vector<std::string> fitted =
-        FitLoadedListIndexes(CDbRecSet(DbPart(LTRSITE_RECSET)), LTRSITE_RPTR_RECSET,
-                             {LTRSITE_RPTR_RX_REF_FREQ, LTRSITE_RPTR_TX_REF_FREQ, LTRSITE_RPTR_CORRECTION,
-                              LTRSITE_RPTR_COMPRESSION, LTRSITE_RPTR_EXPANSION, LTRSITE_RPTR_CHAN_BW});
+    // A list code past its choices shows the default while the stored code
+    // goes back: the document marks such a field invalid and names it.
+    FitLoadedListIndexes(CDbRecSet(DbPart(LTRSITE_RECSET)), LTRSITE_RPTR_RECSET,
+                         {LTRSITE_RPTR_RX_REF_FREQ, LTRSITE_RPTR_TX_REF_FREQ, LTRSITE_RPTR_CORRECTION,
+                          LTRSITE_RPTR_COMPRESSION, LTRSITE_RPTR_EXPANSION, LTRSITE_RPTR_CHAN_BW});
+    std::vector<std::string> fitted;
     for (const std::string& place : FitLoadedFrequencies())
         fitted.push_back(place);
     for (const auto& [site, repeater] : g_disagreeing)
@@ -347,10 +349,10 @@ int TransferLTRSiteSystemBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayou
     CBlockTransfer x(doc, id, layout, direction);
     AddLtrSiteSystemXchgs(x.Xchg());
     const int result = x.Run(LTRSITE_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
+    // A code past its list shows the default while the stored code goes back
+    // as read: the document marks the field invalid and names it after the open.
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id))
-        ReportDefaultedFields(doc.AppGetBlockName(id),
-                              FitLoadedListIndexes(CDbRecSet(DbPart(LTRSITE_RECSET)), 0,
-                                                   {LTRSITE_AREA, LTRSITE_DISCONNECT_WORDS, LTRSITE_DATA_DEV_NARROW,
-                                                    LTRSITE_DATA_DEV_WIDE}));
+        FitLoadedListIndexes(CDbRecSet(DbPart(LTRSITE_RECSET)), 0,
+                             {LTRSITE_AREA, LTRSITE_DISCONNECT_WORDS, LTRSITE_DATA_DEV_NARROW, LTRSITE_DATA_DEV_WIDE});
     return result;
 }

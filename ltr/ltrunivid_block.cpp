@@ -56,10 +56,10 @@ int TransferLTRUnivIDBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* l
             x->Add(f.key, f.slot);
     const int result = x.Run(LTRUNIVID_ITEM_RECSET, BLOCK_DIM_TWO, {}, LTRUNIVID_RECSET, 0, info);
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id)) {
-        // A stored ID past the list (251 .. 254) loads as "Выкл.".
-        ReportDefaultedFields(doc.AppGetBlockName(id),
-                              FitLoadedListIndexes(CDbRecSet(DbPart(LTRUNIVID_RECSET)), LTRUNIVID_ITEM_RECSET,
-                                                   {LTRUNIVID_RX_ID}));
+        // A stored ID past the list (251 .. 254) shows "Выкл." while the
+        // stored ID goes back as read: the document marks the field invalid
+        // and names it after the open.
+        FitLoadedListIndexes(CDbRecSet(DbPart(LTRUNIVID_RECSET)), LTRUNIVID_ITEM_RECSET, {LTRUNIVID_RX_ID});
     }
     return result;
 }

@@ -168,9 +168,11 @@ int TransferAccConnBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
     std::size_t count = 0;
     const AccConnPin* pins = GetAccConnPins(count);
     // Registrations 1 to 7: the direction bits, pin 14 first.
-    for (std::size_t i = count; i-- > 0;)
+    for (std::size_t i = count; i-- > 0;) {
         x->Add(pins[i].directionKey, pins[i].direction, UnpackInt, packPinDirection, "UnpackInt", "packPinDirection",
                static_cast<CudcXchgParam>(pins[i].pin));
+        x->DerivedFrom(pins[i].direction, {pins[i].function, pins[i].level});
+    }
     AddXchgRows(x, kSettings, std::size(kSettings));
     x->Add(std::vector<unsigned>{2526, 2525}, ACCCONN_EXT_ALARM, UnpackExtAlarmCfg, packExtAlarmCfg,
            "UnpackExtAlarmCfg", "packExtAlarmCfg", 0);

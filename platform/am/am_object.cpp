@@ -111,6 +111,7 @@ struct Engine : EngineHot {
     std::vector<NewSlotEntry> undo_new;
     std::vector<Am_Dep*> pending;
     bool failed = false;
+    bool trial = false;   // the outermost edit is a trial: undone as it ends
     std::string failure;
     bool last_failed = false;
     std::string last_failure;
@@ -1059,7 +1060,10 @@ void EndOutermostEdit() {
     if (e.failed) {
         Rollback();
         win::Log("Изменение отменено: " + e.failure);
+    } else if (e.trial) {
+        Rollback();
     }
+    e.trial = false;
     e.undo.clear();
     e.undo_new.clear();
     if (!e.undo_fns.empty()) e.undo_fns.clear();
@@ -1999,6 +2003,21 @@ Am_Edit_Scope::Am_Edit_Scope() {
 }
 
 Am_Edit_Scope::~Am_Edit_Scope() {
+    Engine& e = E();
+    if (--e.depth == 0) EndOutermostEdit();
+}
+
+Am_Trial_Edit_Scope::Am_Trial_Edit_Scope() {
+    Engine& e = E();
+    if (e.depth == 0) {
+        StartOutermostEdit(e);
+        e.trial = m_trial = true;
+    } else {
+        ++e.depth;
+    }
+}
+
+Am_Trial_Edit_Scope::~Am_Trial_Edit_Scope() {
     Engine& e = E();
     if (--e.depth == 0) EndOutermostEdit();
 }

@@ -266,6 +266,24 @@ public:
     Am_Edit_Scope& operator=(const Am_Edit_Scope&) = delete;
 };
 
+// A trial: an outermost edit whose every write is undone when it ends (after
+// its formulas were evaluated), so that what ran inside it leaves the objects
+// as they were. What a trial has to keep it collects outside the objects and
+// writes after. Only as an outermost edit: inside another edit it cannot be
+// told apart from that edit's writes, and `IsTrial` answers false (the writes
+// then stay).
+class Am_Trial_Edit_Scope {
+public:
+    Am_Trial_Edit_Scope();
+    ~Am_Trial_Edit_Scope();
+    Am_Trial_Edit_Scope(const Am_Trial_Edit_Scope&) = delete;
+    Am_Trial_Edit_Scope& operator=(const Am_Trial_Edit_Scope&) = delete;
+    bool IsTrial() const { return m_trial; }
+
+private:
+    bool m_trial = false;
+};
+
 // True when the most recent outermost edit was undone because a formula threw;
 // the text tells which formula and why. Cleared at the start of each outermost edit.
 bool Am_Last_Edit_Failed();

@@ -725,8 +725,21 @@ bool udChangeRecSetForRecRefObj(const Am_Object& obj, const CDbRecSet& set, int 
 // ---------------------------------------------------------------------------
 // Values as read
 
+namespace {
+std::vector<Am_Object>* g_loadedJournal = nullptr;
+} // namespace
+
+std::vector<Am_Object>* dbSetLoadedValueJournal(std::vector<Am_Object>* journal)
+{
+    std::vector<Am_Object>* previous = g_loadedJournal;
+    g_loadedJournal = journal;
+    return previous;
+}
+
 void dbNoteLoadedValue(const Am_Object& field, Am_Slot_Key slot, const Am_Value& stored)
 {
+    if (g_loadedJournal)
+        g_loadedJournal->push_back(field);
     field.Set(SLOT_LOADED_SLOT, static_cast<int>(slot));
     field.Set(SLOT_LOADED_VALUE, stored);
 }
@@ -750,10 +763,42 @@ bool dbIsSetByUser(const Am_Object& field)
     return field.Valid() && field.Is_Slot_Local(SLOT_SET_BY_USER) && field.Get(SLOT_SET_BY_USER).AsBool();
 }
 
+void dbNoteKeptAsRead(const Am_Object& field)
+{
+    if (!field.Valid())
+        return;
+    if (!dbHoldsLoadedValue(field)) {
+        // Nothing noted, or a fix-up after the unpack moved the value: what
+        // the field holds now is what the load left.
+        const bool index = CDbListInfo::Is(field) || CDbRecRefIndex::Is(field);
+        const Am_Slot_Key slot = index ? SLOT_LIST_INDEX : SLOT_VALUE;
+        dbNoteLoadedValue(field, slot, field.Get(slot));
+    }
+    field.Set(SLOT_KEPT_AS_READ, true);
+}
+
+void dbNoteToldAtLoad(const Am_Object& field)
+{
+    if (field.Valid())
+        field.Set(SLOT_TOLD_AT_LOAD, true);
+}
+
+bool dbIsToldAtLoad(const Am_Object& field)
+{
+    return field.Valid() && field.Is_Slot_Local(SLOT_TOLD_AT_LOAD) && field.Get(SLOT_TOLD_AT_LOAD).AsBool();
+}
+
+bool dbIsKeptAsRead(const Am_Object& field)
+{
+    return field.Valid() && field.Is_Slot_Local(SLOT_KEPT_AS_READ) && dbHoldsLoadedValue(field);
+}
+
 bool dbIsLoadedValueOutside(const Am_Object& field)
 {
     if (!dbHoldsLoadedValue(field))
         return false;
+    if (field.Is_Slot_Local(SLOT_KEPT_AS_READ))
+        return true;
     const Am_Value stored = field.Get(SLOT_LOADED_VALUE);
     const bool index = field.Get(SLOT_LOADED_SLOT).AsInt() == SLOT_LIST_INDEX;
     if (CDbRecRefIndex::Is(field)) {

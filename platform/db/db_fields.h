@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/am/am.h"
 #include "platform/db/db_methods.h"
@@ -173,8 +174,27 @@ constexpr Am_Slot_Key SLOT_LOADED_VALUE = 946; // (ours) the value or index stor
 constexpr Am_Slot_Key SLOT_LOADED_SLOT = 947;  // (ours) where it went: 907 an index, 908 a value
 // Notes that `stored` goes into the field's slot (SLOT_LIST_INDEX or SLOT_VALUE).
 void dbNoteLoadedValue(const Am_Object& field, Am_Slot_Key slot, const Am_Value& stored);
+// While a journal is set, every field noted by dbNoteLoadedValue is appended
+// to it (once per note), so that a load can tell its fields without walking
+// the database. Null: none. Answers the journal set before.
+std::vector<Am_Object>* dbSetLoadedValueJournal(std::vector<Am_Object>* journal);
 // Whether the field still holds the value the unpack stored.
 bool dbHoldsLoadedValue(const Am_Object& field);
+// A value the load kept as read although the program would write it with
+// other bits (a code the window shows as another choice, a value a fix-up
+// moved while the stored bits go back): the field reads invalid, as a value
+// outside its choices does, while it holds what it held right after the load
+// and the user has not set it. Notes the present value when the unpack noted
+// none.
+constexpr Am_Slot_Key SLOT_KEPT_AS_READ = 949; // (ours) true: the stored bits go back, the value is not what they say
+void dbNoteKeptAsRead(const Am_Object& field);
+bool dbIsKeptAsRead(const Am_Object& field);
+// A field a feature's own message after the load already tells of (with
+// what the window shows in its place): the document's message does not
+// name it again. Its invalid mark stays.
+constexpr Am_Slot_Key SLOT_TOLD_AT_LOAD = 950; // (ours) true: named by its feature's message at load
+void dbNoteToldAtLoad(const Am_Object& field);
+bool dbIsToldAtLoad(const Am_Object& field);
 // Whether the field holds a value the unpack stored that its range or
 // choices do not allow (a list index past the choices, a value no choice
 // has, a number off the range or its grid, a reference past the records).

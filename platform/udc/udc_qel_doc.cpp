@@ -271,11 +271,24 @@ std::vector<uint8_t> BlockShape(const std::vector<uint8_t>& block)
 }
 } // namespace
 
+void CudcQelDoc::RecordLoadedSlot(const Am_Object& owner, Am_Slot_Key key, const Am_Value& value) const
+{
+    m_loadedSlots.push_back(LoadedSlot{owner, key, value});
+}
+
+void CudcQelDoc::NoteFieldKeptAsRead(const Am_Object& field) const
+{
+    if (field.Valid() && std::find(m_keptAsRead.begin(), m_keptAsRead.end(), field) == m_keptAsRead.end())
+        m_keptAsRead.push_back(field);
+}
+
 void CudcQelDoc::RememberLoadedPack()
 {
     MakeContextCurrent();
     LoadedPack& loaded = GetLoadedPack();
     loaded = LoadedPack();
+    m_loadedSlots.clear();
+    m_keptAsRead.clear();
     if (!HasImage())
         return;
     const BOOL modified = IsModified();
@@ -287,23 +300,38 @@ void CudcQelDoc::RememberLoadedPack()
         std::unique_ptr<CcgCpLayout> layout(
             CreateCodeplugLayout(m_curUUID, static_cast<signed char>(version), GetModelIndexByte(), m_configName));
         if (layout) {
-            PrepareLoadedPack();
-            m_remembering = true;
-            ClearPackCpDb();
-            SetPackLayout(layout.get());
-            for (const CcgBlockLayout* b : layout->GetAllBlocks()) {
-                const CcgBlockID id = b->GetBlockID();
-                loaded.layoutBlocks.push_back(id);
-                if (AppPackBlock(id, layout.get(), 0, 0, nullptr))
-                    if (const CcgPackedBlock* packed = GetPackedBlock(id))
-                        loaded.blocks[id] = Serialized(*packed);
+            {
+                // Every write of the preparations and the pack functions is
+                // undone as the trial ends.
+                Am_Trial_Edit_Scope trial;
+                if (!trial.IsTrial())
+                    win::Log("open: the pack after the load runs inside another edit; its writes stay");
+                PrepareLoadedPack();
+                m_remembering = true;
+                ClearPackCpDb();
+                SetPackLayout(layout.get());
+                for (const CcgBlockLayout* b : layout->GetAllBlocks()) {
+                    const CcgBlockID id = b->GetBlockID();
+                    loaded.layoutBlocks.push_back(id);
+                    if (AppPackBlock(id, layout.get(), 0, 0, nullptr))
+                        if (const CcgPackedBlock* packed = GetPackedBlock(id))
+                            loaded.blocks[id] = Serialized(*packed);
+                }
+                m_remembering = false;
+                ClearPackCpDb();
+                SetPackLayout(nullptr);
             }
-            m_remembering = false;
-            ClearPackCpDb();
-            SetPackLayout(nullptr);
             loaded.version = version;
+            // The record of the load, written once the trial is undone.
+            Am_Edit_Scope record;
+            for (const LoadedSlot& s : m_loadedSlots)
+                s.owner.Set(s.key, s.value);
+            for (const Am_Object& field : m_keptAsRead)
+                dbNoteKeptAsRead(field);
         }
     }
+    m_loadedSlots.clear();
+    m_loadedSlots.shrink_to_fit();
     m_docMode = mode;
     SetModifiedFlag(modified);
 }

@@ -160,6 +160,17 @@ public:
     virtual void PrepareLoadedPack() {}
     bool IsRememberingLoadedPack() const { return m_remembering; }
     bool IsKeepingStoredBits() const { return m_keepingStoredBits; }
+    // The pack right after the load runs as a trial (Am_Trial_Edit_Scope):
+    // whatever its preparations and pack functions write is undone, so that
+    // the database holds what the load left. What it records goes through
+    // these and is written once the trial is over: a slot of an object (the
+    // entries as packed then, the registrations that could not pack), and
+    // the fields whose stored bits go back although the program would write
+    // them otherwise (marked kept as read, dbNoteKeptAsRead).
+    void RecordLoadedSlot(const Am_Object& owner, Am_Slot_Key key, const Am_Value& value) const;
+    void NoteFieldKeptAsRead(const Am_Object& field) const;
+    // The fields the last load kept as read, in the order of the blocks.
+    const std::vector<Am_Object>& GetFieldsKeptAsRead() const { return m_keptAsRead; }
 
     // Set by Save after GetVersionModelFromUser (read by nothing of ours).
     BOOL m_bVersionModelChosen = FALSE;
@@ -175,6 +186,13 @@ private:
 
     bool m_remembering = false;
     bool m_keepingStoredBits = false;
+    struct LoadedSlot {
+        Am_Object owner;
+        Am_Slot_Key key;
+        Am_Value value;
+    };
+    mutable std::vector<LoadedSlot> m_loadedSlots;
+    mutable std::vector<Am_Object> m_keptAsRead;
     CudcCallingAppInfo m_callingApp;
     int m_transferOpType = 2;
     int m_docMode = UDC_MODE_NORMAL;

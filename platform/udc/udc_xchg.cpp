@@ -74,15 +74,23 @@ std::string FieldsSignature(const cgDbXchgTransform& t, const Am_Object& own, co
     return sig;
 }
 
-// Whether the user set one of the registration's fields through a window.
-bool SetByUser(const cgDbXchgTransform& t, const Am_Object& own, const Am_Object& first)
+// Whether the user set one of the registration's fields through a window,
+// or a field one of them is worked out from (CudcDbCgXchg::DerivedFrom).
+bool SetByUser(const cgDbXchgTransform& t, const Am_Object& own, const Am_Object& first,
+               const std::vector<std::pair<Am_Slot_Key, Am_Slot_Key>>& derived)
 {
-    for (Am_Slot_Key key : t.GetDbKeys()) {
+    auto setByUser = [&](Am_Slot_Key key) {
         Am_Object field = own.Get_Object(key);
         if (!field.Valid())
             field = first.Get_Object(key);
-        if (dbIsSetByUser(field))
+        return dbIsSetByUser(field);
+    };
+    for (Am_Slot_Key key : t.GetDbKeys()) {
+        if (setByUser(key))
             return true;
+        for (const auto& [of, from] : derived)
+            if (of == key && setByUser(from))
+                return true;
     }
     return false;
 }
@@ -562,6 +570,8 @@ void KeepStoredFieldBits(const CcgBlockLayout* block, uint8_t* entry, const std:
     if (raw.size() != bytes || loaded.size() != bytes)
         return;
     const auto* was = reinterpret_cast<const uint8_t*>(raw.data());
+    if (std::equal(entry, entry + bytes, was))
+        return; // packed as read: nothing to give back
     const auto* first = reinterpret_cast<const uint8_t*>(loaded.data());
     const CcgEntryLayout& layout = *block->GetEntryLayout();
     for (size_t i = 0; i < layout.GetCount(); ++i) {
@@ -621,12 +631,70 @@ udcChoicePacks::udcChoicePacks(std::initializer_list<CudcPackFn> packs)
         udcDeclareChoicePack(pack);
 }
 
+bool CudcDbToCg::PacksAsRead(const uint8_t* entry, const std::string& raw) const
+{
+    return raw.size() == m_layout->GetEntrySizeInBytes() &&
+           std::equal(raw.begin(), raw.end(), reinterpret_cast<const char*>(entry));
+}
+
 void CudcDbToCg::KeepStoredBits(uint8_t* entry, const std::string& raw, const std::string& loaded) const
 {
     KeepStoredFieldBits(m_layout, entry, raw, loaded, {});
 }
 
 CudcDbToCg::~CudcDbToCg() = default;
+
+void CudcDbToCg::NoteKeptAsRead(const uint8_t* entry, const std::string& raw, const Am_Object& own,
+                                const Am_Object& first, const std::vector<size_t>& failed) const
+{
+    const size_t bytes = m_layout->GetEntrySizeInBytes();
+    if (!m_doc || raw.size() != bytes)
+        return; // an entry made in the program: nothing was read
+    const auto* was = reinterpret_cast<const uint8_t*>(raw.data());
+    if (failed.empty() && std::equal(entry, entry + bytes, was))
+        return; // packs as read: nothing kept
+    const CcgEntryLayout& layout = *m_layout->GetEntryLayout();
+    auto fieldOf = [&](Am_Slot_Key key) {
+        Am_Object field = own.Get_Object(key);
+        return field.Valid() ? field : first.Get_Object(key);
+    };
+    for (size_t i = 0; i < m_xforms.size(); ++i) {
+        const cgDbXchgTransform& t = m_xforms[i];
+        bool kept = std::find(failed.begin(), failed.end(), i) != failed.end();
+        for (size_t k = 0; k < t.GetCgKeyCount() && !kept; ++k) {
+            const CcgFieldLayout* f = layout.GetField(t.GetCgKey(k));
+            if (!f)
+                continue;
+            if (cgBitsEqual(entry, f->GetStartBit(), was, f->GetStartBit(), f->GetLengthInBits()))
+                continue;
+            if (f->GetKind() == CcgFieldLayout::kString) {
+                // A text is what it reads: bytes past its end are not a value.
+                const auto* text = static_cast<const CcgStrFieldLayout*>(f);
+                kept = text->Read(entry) != text->Read(was);
+            } else {
+                kept = true;
+            }
+        }
+        if (!kept)
+            continue;
+        // What the packs say they write whatever was read is the rule, not
+        // a value kept.
+        const CudcPackFn pack = t.GetPackFunction();
+        if (udcIsConstantPack(pack))
+            continue;
+        if (!t.IsPlainCopy() && pack && !udcIsValuePack(pack)) {
+            bool applies = false;
+            for (Am_Slot_Key key : t.GetDbKeys()) {
+                const Am_Value a = own.Get_Object(key).Get(SLOT_APPLICABLE);
+                applies = applies || !a.Valid() || a.AsBool();
+            }
+            if (!applies)
+                continue;
+        }
+        for (Am_Slot_Key key : t.GetDbKeys())
+            m_doc->NoteFieldKeptAsRead(fieldOf(key));
+    }
+}
 
 bool CudcDbToCg::WriteField(uint8_t* entry, unsigned cgKey, const Am_Value& value)
 {
@@ -672,6 +740,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
     const Am_Object& own = second.Valid() ? second : first;
     const std::string failedAtLoad = m_keep ? GetText(owner, udcLoadFailedSlotKey(m_id)) : std::string();
     std::string failures;
+    std::vector<size_t> failed;
     // Right after a load a registration that cannot pack what was read is
     // noted and passed over; later it is passed over while its fields hold
     // the same, so the entry keeps the stored bits.
@@ -679,11 +748,12 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         if (!m_remember)
             return false;
         failures += FailureNote(i, FieldsSignature(t, own, first));
+        failed.push_back(i);
         return true;
     };
     for (size_t i = 0; i < m_xforms.size(); ++i) {
         const cgDbXchgTransform& t = m_xforms[i];
-        if (!failedAtLoad.empty() && !SetByUser(t, own, first) &&
+        if (!failedAtLoad.empty() && !SetByUser(t, own, first, m_derived) &&
             failedAtLoad.find(FailureNote(i, FieldsSignature(t, own, first))) != std::string::npos)
             continue;
         if (t.IsPlainCopy() || !t.GetPackFunction()) {
@@ -723,11 +793,12 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
             return false;
     }
     if (m_remember) {
-        owner.Set(udcLoadedSlotKey(m_id),
-                  Am_Value(std::string(reinterpret_cast<const char*>(entry), m_layout->GetEntrySizeInBytes())));
+        m_doc->RecordLoadedSlot(owner, udcLoadedSlotKey(m_id),
+                                Am_Value(std::string(reinterpret_cast<const char*>(entry), m_layout->GetEntrySizeInBytes())));
         if (!failures.empty() || owner.Is_Slot_Local(udcLoadFailedSlotKey(m_id)))
-            owner.Set(udcLoadFailedSlotKey(m_id), Am_Value(failures));
-    } else if (m_keep) {
+            m_doc->RecordLoadedSlot(owner, udcLoadFailedSlotKey(m_id), Am_Value(failures));
+        NoteKeptAsRead(entry, GetRaw(owner, m_id), own, first, failed);
+    } else if (const std::string raw = m_keep ? GetRaw(owner, m_id) : std::string(); m_keep && !PacksAsRead(entry, raw)) {
         // A field whose pack writes a constant, or that does not apply, is
         // written as its pack function writes it (0 as a rule), whatever was
         // stored. A plain copy, or a pack that writes the value whether or
@@ -738,7 +809,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         // where the value chosen packs as the load's first pack did.
         std::vector<unsigned> packed;
         for (const cgDbXchgTransform& t : m_xforms) {
-            if (udcIsConstantPack(t.GetPackFunction()) || SetByUser(t, own, first)) {
+            if (udcIsConstantPack(t.GetPackFunction()) || SetByUser(t, own, first, m_derived)) {
                 packed.insert(packed.end(), t.GetCgKeys().begin(), t.GetCgKeys().end());
                 continue;
             }
@@ -752,7 +823,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
             if (!applies)
                 packed.insert(packed.end(), t.GetCgKeys().begin(), t.GetCgKeys().end());
         }
-        KeepStoredFieldBits(m_layout, entry, GetRaw(owner, m_id), GetText(owner, udcLoadedSlotKey(m_id)), packed);
+        KeepStoredFieldBits(m_layout, entry, raw, GetText(owner, udcLoadedSlotKey(m_id)), packed);
     }
     return true;
 }
@@ -875,7 +946,7 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
                     KeepStoredBits(block.EntryData(at), r, loadedOf(j));
             }
             if (m_remember)
-                parent.Set(udcLoadedSlotKey(m_id), Am_Value(remembered));
+                m_doc->RecordLoadedSlot(parent, udcLoadedSlotKey(m_id), Am_Value(remembered));
             keepRowBase(parent);
             continue;
         }

@@ -265,6 +265,16 @@ public:
     // registration of the same transfer holds stays as it is.
     void NotStored(Am_Slot_Key dbKey) { m_notStored.push_back(dbKey); }
 
+    // A field whose value the pack works out from other fields of the same
+    // object (`from`): once the user set one of those, the field counts as
+    // changed too, and a save writes what its pack gives instead of the bits
+    // read.
+    void DerivedFrom(Am_Slot_Key dbKey, std::initializer_list<Am_Slot_Key> from)
+    {
+        for (Am_Slot_Key key : from)
+            m_derived.emplace_back(dbKey, key);
+    }
+
     const std::vector<cgDbXchgTransform>& GetTransforms() const { return m_xforms; }
     int GetDirection() const { return m_direction; }
 
@@ -273,6 +283,7 @@ protected:
 
     std::vector<cgDbXchgTransform> m_xforms;
     std::vector<Am_Slot_Key> m_notStored;
+    std::vector<std::pair<Am_Slot_Key, Am_Slot_Key>> m_derived; // (field, a field it is worked out from)
     int m_direction;
 };
 
@@ -371,6 +382,13 @@ private:
     // Every field of the entry whose packed bits are those of the pack right
     // after the load gets its stored bits back.
     void KeepStoredBits(uint8_t* entry, const std::string& raw, const std::string& loaded) const;
+    // Whether the entry packed is the entry read, byte for byte (nothing to give back).
+    bool PacksAsRead(const uint8_t* entry, const std::string& raw) const;
+    // Right after the load: notes to the document the fields of every
+    // registration that packs other bits than those read (or could not pack,
+    // `failed`), outside what the packs declare they always write.
+    void NoteKeptAsRead(const uint8_t* entry, const std::string& raw, const Am_Object& own, const Am_Object& first,
+                        const std::vector<size_t>& failed) const;
 
     bool m_remember = false; // the pack right after a load: remember, keep nothing
     bool m_keep = false;     // a pack of the loaded version: stored bits of unchanged fields come back

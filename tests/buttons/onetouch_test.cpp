@@ -130,7 +130,8 @@ TEST_F(OneTouch, LoadedNumbersNameTheirRecordsAndBadEntriesLoadUnassignedWithOne
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
     const std::vector<std::string> texts = doctest::OtherThanButtonCheck(boxes.Texts());
     // The bad type and the message past the four are both unassigned, said once.
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kOneTouchLoadReportText)), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kOneTouchLoadReportText)), 1)
+        << ::testing::PrintToString(texts);
     EXPECT_EQ(TypeOf(opened, 3), 1);
     EXPECT_FALSE(Call(opened, 3, ONETOUCH_TYPE).Get(SLOT_VALID).AsBool());
     EXPECT_EQ(TypeOf(opened, 1), 2);

@@ -3,6 +3,7 @@
 // pin function surviving open and save, a package chosen after an open.
 #include "tests/document/doc_fixture.h"
 
+#include "platform/db/db_user_set.h"
 #include "radiocfg/accconn.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,42 @@ TEST_F(AccConnRoundTrip, APortableCodeplugHasNoBlock)
     ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
     EXPECT_TRUE(Entry(FileImage(path)).empty());
     EXPECT_EQ(Acc(*doc, ACCCONN_POWER_ON_DELAY).Get(SLOT_VALUE).AsInt(), 1000);
+}
+
+}} // namespace
+
+namespace { namespace TAVIK_TEST_FILE {
+
+// A pin's direction bit is worked out from its function and level: a stored
+// bit the program would not give goes back with no edit; once the user gives
+// the pin another output function, the bit worked out goes out.
+TEST_F(AccConnRoundTrip, ADirectionBitFollowsAPinTheUserChanged)
+{
+    auto doc = NewMobile();
+    Choose(*doc, 7023, "Внешний звук. сигнал (Выход)");   // pin 4, an output ...
+    Acc(*doc, 7024).Set(SLOT_LIST_INDEX, 2);                // ... active high: direction 1
+    const std::string path = folder.File("direction.cpg");
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    std::unique_ptr<CcgCpLayout> layout(doc->CreateCodeplugLayout(GUID(), 1, 0, "test"));
+    const CcgFieldLayout* bit = layout->GetBlockLayout(kAccConnBlock)->GetEntryLayout()->GetField(2515);
+    ASSERT_NE(bit, nullptr);
+    ASSERT_EQ(bit->GetLengthInBits(), 1u);
+    const size_t byte = bit->GetStartBit() / 8;
+    const uint8_t mask = static_cast<uint8_t>(0x80 >> (bit->GetStartBit() % 8));
+    ASSERT_EQ(Entry(FileImage(path))[byte] & mask, mask);
+    EditEntry(path, [&](uint8_t* e) { e[byte] &= static_cast<uint8_t>(~mask); });
+
+    CTavikDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    const std::string again = folder.File("direction2.cpg");
+    ASSERT_TRUE(opened.OnSaveDocument(again.c_str()));
+    EXPECT_EQ(Entry(FileImage(again))[byte] & mask, 0) << "kept as read with no edit";
+
+    // The user gives pin 4 another output function through its window.
+    Choose(opened, 7023, "Разрешение на передачу (Выход)");
+    dbNoteSetByUser(Acc(opened, 7023));
+    ASSERT_TRUE(opened.OnSaveDocument(again.c_str()));
+    EXPECT_EQ(Entry(FileImage(again))[byte] & mask, mask) << "worked out from the changed pin";
 }
 
 }} // namespace

@@ -158,4 +158,18 @@ inline std::vector<std::string> OtherThanButtonCheck(const std::vector<std::stri
     return others;
 }
 
+// The same, and the one report after an open that names the conventional
+// knob alone: a codeplug saved before its model properties were changed in
+// the test holds a knob code that the knob's choice does not give on the
+// model it opens as; the code goes back as read and the knob is named.
+inline std::vector<std::string> OtherThanButtonCheckAndKeptKnob(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> others;
+    for (const std::string& text : OtherThanButtonCheck(texts))
+        if (text.rfind("Значения этих полей", 0) != 0 || text.find("Поворотная ручка.") == std::string::npos ||
+            text.find(';') != std::string::npos)
+            others.push_back(text);
+    return others;
+}
+
 } // namespace doctest

@@ -167,7 +167,7 @@ TEST_F(PerAsgnmtBlocks, TheBlocksHoldTheZonesAsTheRadioReadsThem)
         for (const CcgBlockID& id : {kChannelBlock, kZoneAliasBlock})
             EXPECT_EQ(BlockBytes(FileImage(resaved), id), BlockBytes(image, id)) << id.ToString();
     }
-    EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
+    EXPECT_THAT(OtherThanButtonCheckAndKeptKnob(boxes.Texts()), ::testing::IsEmpty());
 }
 
 TEST_F(PerAsgnmtBlocks, ARadioReadAndWrittenBackKeepsItsImage)
@@ -279,7 +279,7 @@ TEST_F(PerAsgnmtBlocks, JxZonesOnLaterPersonalitiesAndGroupsSurviveOpenSaveOpen)
         ASSERT_TRUE(third.OnOpenDocument(resaved.c_str()));
         EXPECT_EQ(Describe(third), before) << display;
     }
-    EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty());
+    EXPECT_THAT(OtherThanButtonCheckAndKeptKnob(boxes.Texts()), ::testing::IsEmpty());
 }
 
 TEST_F(PerAsgnmtBlocks, BadStoredCodesLoadToADefinedStateAndAreReportedOnce)

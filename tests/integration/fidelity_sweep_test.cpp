@@ -251,7 +251,7 @@ std::string FieldValue(const CcgFieldLayout* field, const Bytes& entry)
 struct Normalisation {
     CcgBlockID block;
     unsigned key;
-    bool asClean;       // the value of the clean preset's image (the stamp of the fixed date)
+    bool asClean;       // the value of the clean image stamped at the save (CleanAtSave)
     long written;       // else the value written
     Am_Slot_Key part;   // 0: written on every pack
     Am_Slot_Key field;
@@ -964,6 +964,106 @@ void QuietLog()
     (void)quiet;
 }
 
+// ---- Kept as read, seen; opens and saves at different moments
+
+const char* const kKeptUnseen = "kept as read, not marked invalid or not named once";
+
+// Every field the load kept as read (its stored bits go back although the
+// program would write others) that applies reads invalid and is named once
+// in what the open said, unless the list was cut ("ещё N"). Empty when so,
+// else the first field that is not.
+std::string KeptAsReadUnseen(CTavikDoc& doc, const std::vector<std::string>& said)
+{
+    doc.MakeContextCurrent();
+    std::string text;
+    for (const std::string& t : said)
+        text += t + "\n";
+    const bool cut = text.find("; ещё ") != std::string::npos;
+    for (const Am_Object& field : doc.GetFieldsKeptAsRead()) {
+        const Am_Value applies = field.Get(SLOT_APPLICABLE);
+        if (!field.Valid() || (applies.Valid() && !applies.AsBool()) || !dbIsKeptAsRead(field))
+            continue;
+        // Named by its feature's own message after the load, in its words.
+        const bool told = dbIsToldAtLoad(field);
+        std::string name = Am_Get_Slot_Key_Name(field.Get_Key());
+        if (name.empty())
+            name = "#" + std::to_string(field.Get_Key());
+        const Am_Object owner = field.Get_Owner();
+        if (owner.Valid() && owner.Is_Slot_Local(SLOT_RECORD_NUMBER))
+            name += " (запись " + std::to_string(owner.Get(SLOT_RECORD_NUMBER).AsInt()) + ")";
+        std::size_t times = 0;
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + name.size())) {
+            // "X (запись 1)" is not "X (запись 12)", nor "X" one of "X (запись r)".
+            const char next = at + name.size() < text.size() ? text[at + name.size()] : ';';
+            if (next == ';' || next == '.' || next == '\n')
+                ++times;
+        }
+        if (!uiIsFieldInvalid(field))
+            return name + ": not marked invalid";
+        if (times > 1 || (times == 0 && !cut && !told) || (told && times > 0))
+            return name + ": named " + std::to_string(times) + " times";
+    }
+    return {};
+}
+
+// Where a case opens and where it saves: the stamp of the save is its whole
+// moment, whatever the moment of the open. The open on the 15th at 20:51, the
+// save in the same hour, the next hour or the next day, by the case.
+// A test that compares a case's bytes whole (no normalisation) runs its
+// cases at the moment the presets were made.
+bool g_casesAtPresetMoment = false;
+
+struct CaseMoments {
+    explicit CaseMoments(std::size_t at) : kind(at % 3)
+    {
+        if (!g_casesAtPresetMoment)
+            clock.MoveTo(2026, 12, 15, 20, 51);
+    }
+    void Save()
+    {
+        if (g_casesAtPresetMoment)
+            return;
+        if (kind == 0)
+            clock.MoveTo(2026, 12, 15, 20, 55);
+        else if (kind == 1)
+            clock.MoveTo(2026, 12, 15, 21, 5);
+        else
+            clock.MoveTo(2026, 12, 16, 9, 10);
+    }
+    std::size_t kind;
+    FixedDate clock;
+};
+
+// The clean preset's image with the latest programming the save of a case
+// stamps: the whole moment of the save (what the normalisation of (1,0)
+// compares with).
+Bytes CleanAtSave(const PresetImage& pi, const SYSTEMTIME& t)
+{
+    Bytes clean = pi.image;
+    const auto place = pi.places.find(CcgBlockID(1, 0));
+    if (place == pi.places.end() || !place->second.layout)
+        return clean;
+    const Place& p = place->second;
+    const std::size_t start = p.SlotStartBit(0, 0);
+    if (start % 8 != 0 || start / 8 + p.entryBits / 8 > clean.size())
+        return clean;
+    uint8_t* entry = clean.data() + start / 8;
+    const CcgEntryLayout* fields = p.layout->GetEntryLayout();
+    auto put = [&](unsigned key, const char* format, unsigned value) {
+        char text[8];
+        std::snprintf(text, sizeof text, format, value);
+        if (const auto* f = dynamic_cast<const CcgStrFieldLayout*>(fields->GetField(key)))
+            f->Write(entry, text);
+    };
+    put(9133, "%u", t.wYear);
+    put(9134, "%02u", t.wMonth);
+    put(9135, "%02u", t.wDay);
+    put(9136, "%02u", t.wHour);
+    put(9143, "%02u", t.wMinute);
+    Seal(clean);
+    return clean;
+}
+
 // Opens the changed image from a file and saves it with no edit.
 std::string RunFileCase(const PresetImage& pi, const Case& c)
 {
@@ -983,6 +1083,7 @@ std::string RunFileCase(const PresetImage& pi, const Case& c)
     std::filesystem::remove(out);
 
     win::ScopedRecordingMessageBoxes boxes;
+    CaseMoments moments(c.at);
     // The document is left to the worker, which ends after a few cases.
     CTavikDoc doc;
     doc.SetCurUUID(GetRadioModels()[Presets()[pi.preset].family].guid);
@@ -995,13 +1096,16 @@ std::string RunFileCase(const PresetImage& pi, const Case& c)
     }
     const std::size_t reports = boxes.shown.size();
     const std::string report = FirstText(boxes);
+    if (const std::string unseen = KeptAsReadUnseen(doc, boxes.Texts()); !unseen.empty())
+        return Result(kKeptUnseen, reports, unseen);
     boxes.shown.clear();
+    moments.Save();
     if (!doc.OnSaveDocument(win::Utf8ToCp1251(out.u8string()).c_str()))
         return Result(kUnsaveable, reports, boxes.shown.empty() ? report : FirstText(boxes));
     const Bytes back = doctest::FileImage(win::Utf8ToCp1251(out.u8string()));
     std::filesystem::remove(in);
     std::filesystem::remove(out);
-    return Classify(Compare(image, back, pi.image, pi.layout.get(),
+    return Classify(Compare(image, back, CleanAtSave(pi, moments.clock.LocalTime()), pi.layout.get(),
                             [&doc](const Normalisation& n, unsigned entry) {
                                 return NormalisedFieldApplies(doc, n, entry);
                             }),
@@ -1025,6 +1129,7 @@ std::string RunRadioCase(const PresetImage& pi, const Case& c)
     }
     sim->SetImage(image);
     win::ScopedRecordingMessageBoxes boxes;
+    CaseMoments moments(c.at);
     SimDoc doc;  // left to the case's process, as above
     if (!doc.OnOpenDocument("COM1.tmpQelDevice")) {
         // A document whose open failed is dropped: refused with a message is
@@ -1033,7 +1138,10 @@ std::string RunRadioCase(const PresetImage& pi, const Case& c)
     }
     const std::size_t reports = boxes.shown.size();
     const std::string report = FirstText(boxes);
+    if (const std::string unseen = KeptAsReadUnseen(doc, boxes.Texts()); !unseen.empty())
+        return Result(kKeptUnseen, reports, unseen);
     boxes.shown.clear();
+    moments.Save();
     boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
     if (!doc.OnQelWriteDevice()) {
         // The read-only region is the radio's own identity and limits, which
@@ -1054,7 +1162,7 @@ std::string RunRadioCase(const PresetImage& pi, const Case& c)
         }
         return Result(kUnwritable, reports, boxes.shown.empty() ? report : FirstText(boxes));
     }
-    return Classify(Compare(image, sim->Image(), pi.image, pi.layout.get(),
+    return Classify(Compare(image, sim->Image(), CleanAtSave(pi, moments.clock.LocalTime()), pi.layout.get(),
                             [&doc](const Normalisation& n, unsigned entry) {
                                 return NormalisedFieldApplies(doc, n, entry);
                             }),
@@ -1298,6 +1406,11 @@ TEST_F(FidelitySweep, CodesThePackCannotMakeGoBackAsRead)
     };
     const doctest::TempFolder folder;
     std::map<std::size_t, std::unique_ptr<PresetImage>> made;
+    // Identical means every byte, the stamp too: saved at the presets' moment.
+    g_casesAtPresetMoment = true;
+    struct Back {
+        ~Back() { g_casesAtPresetMoment = false; }
+    } back;
     for (const Stored& c : cases) {
         SCOPED_TRACE(c.what);
         auto& pi = made[c.preset];

@@ -162,6 +162,15 @@ public:
     FixedDate& operator=(const FixedDate&) = delete;
     SYSTEMTIME LocalTime() override { return date_; }
     DWORD TickCount() override { return previous_->TickCount(); }
+    // Moves the clock (a test of what a save stamps).
+    void MoveTo(int year, int month, int day, int hour, int minute)
+    {
+        date_.wYear = static_cast<WORD>(year);
+        date_.wMonth = static_cast<WORD>(month);
+        date_.wDay = static_cast<WORD>(day);
+        date_.wHour = static_cast<WORD>(hour);
+        date_.wMinute = static_cast<WORD>(minute);
+    }
 
 private:
     win::ClockService* previous_;

@@ -214,7 +214,7 @@ TEST_F(LtrSiteBlock, BytesNoFieldOfOursWritesComeBackAsRead)
     }
 }
 
-TEST_F(LtrSiteBlock, CodesPastTheirListsLoadAsDefaultsWithOneReport)
+TEST_F(LtrSiteBlock, CodesPastTheirListsShowDefaultsAndTheDocumentNamesThem)
 {
     LtrDoc doc;
     const Bytes plain = NewImage(doc, kUhf, 375.0, 403.0, 470.0);
@@ -243,19 +243,20 @@ TEST_F(LtrSiteBlock, CodesPastTheirListsLoadAsDefaultsWithOneReport)
     EXPECT_TRUE(Value(opened.Repeater(1, 3), LTRSITE_RPTR_ASSIGNED).AsBool());
     EXPECT_DOUBLE_EQ(Value(opened.Repeater(1, 3), LTRSITE_RPTR_RX_FREQ).AsDouble(), 403.0);
     EXPECT_DOUBLE_EQ(Value(opened.Repeater(1, 3), LTRSITE_RPTR_TX_FREQ).AsDouble(), 403.0);
-    // The repeaters are told in the document's one message after the open.
+    // The frequency moved into the band is noted for the document's one
+    // message after the open; the list codes shown as defaults are not the
+    // block's to tell: the document marks those fields invalid and names
+    // them there, and nothing says that defaults were loaded.
     const std::vector<std::string> notes = TakeLoadNotes();
     const auto noted = [&](const std::string& what) {
         return std::any_of(notes.begin(), notes.end(),
                            [&](const std::string& line) { return line.find(what) != std::string::npos; });
     };
-    EXPECT_TRUE(noted("Тип сжатия")) << ::testing::PrintToString(notes);
-    EXPECT_TRUE(noted("Шаг сетки частот канала (кГц)"));
+    EXPECT_FALSE(noted("Тип сжатия")) << ::testing::PrintToString(notes);
+    EXPECT_FALSE(noted("Шаг сетки частот канала (кГц)"));
     EXPECT_TRUE(noted("Частота приема (сайт 1, ретранслятор 3)"));
     EXPECT_FALSE(noted("Частота передачи"));
-    ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
-    EXPECT_THAT(boxes.shown[0].text, HasSubstr("Отклонение данных для 12,5 кГц"));
-    EXPECT_THAT(boxes.shown[0].text, HasSubstr("Отклонение данных для 20/25 кГц"));
+    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
 }
 
 TEST_F(LtrSiteBlock, AnUnassignedRepeaterKeepsTheListBitsItWasReadWith)

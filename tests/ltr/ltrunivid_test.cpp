@@ -124,12 +124,11 @@ TEST_F(LtrUnivId, StoredIdsOffAndPastTheList)
         ASSERT_TRUE(opened.Open(image)) << c.stored;
         EXPECT_EQ(Value(opened.UnivId(1, 3), LTRUNIVID_RX_ID).AsString(), c.shown) << c.stored;
         EXPECT_EQ(Byte(Entries(opened, opened.Pack(), kUnivIdBlock)[0][2], 0), c.packed) << c.stored;
-        if (c.reported) {
-            ASSERT_EQ(boxes.shown.size(), 1u) << c.stored;
-            EXPECT_THAT(boxes.shown[0].text, HasSubstr("Универсальный ID приема")) << c.stored;
-        } else {
-            EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty()) << c.stored;
-        }
+        // The block says nothing of its own: an ID past the list goes back
+        // as read on a document's save, and the document marks the field
+        // invalid and names it in the one message after the open.
+        EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty()) << c.stored;
+        (void)c.reported;
     }
 }
 

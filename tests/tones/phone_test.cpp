@@ -285,7 +285,7 @@ TEST_F(Phone, TheBaseChannelTravelsOnlyWithTheLongerEntry)
         CTavikDoc opened;
         ASSERT_TRUE(opened.OnOpenDocument(path.c_str())) << c.version6;
         EXPECT_EQ(Text(PhnSys(opened, 1, PHNSYS_BASE_PER)), c.version6 ? "Транкинг JX-2" : "Без базового");
-        EXPECT_THAT(OtherThanButtonCheck(boxes.Texts()), ::testing::IsEmpty()) << c.version6;
+        EXPECT_THAT(OtherThanButtonCheckAndKeptKnob(boxes.Texts()), ::testing::IsEmpty()) << c.version6;
     }
 }
 
