@@ -488,7 +488,16 @@ bool CTavikDoc::AskCodeplugPassword()
     return typed;
 }
 
-void CTavikDoc::PrepareLoadedPack() { TAVIK_DOC_CALL(PreparePhoneListForPack)(); }
+// The pack right after a load prepares what the road the codeplug came by
+// will prepare when it goes back: a codeplug read from a radio is written to
+// it (the calling direction of a write), which rebuilds the phone list only
+// where the radio has one; a file is saved, which always does.
+void CTavikDoc::PrepareLoadedPack()
+{
+    constexpr int kWriteDirection = 1;
+    if (GetCallingFileType() != kFileTypeRadio || WritePreparesPhoneList(kWriteDirection))
+        TAVIK_DOC_CALL(PreparePhoneListForPack)();
+}
 
 int CTavikDoc::ReportValuesKeptAsRead(win::ScopedGatheredNotices& load)
 {

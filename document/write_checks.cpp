@@ -419,6 +419,15 @@ bool CWriteChecks::KnobIsContinuous() const
     return false;
 }
 
+bool WritePreparesPhoneList(int direction)
+{
+    if (direction != 1 || ModelHasNoControlHead())
+        return false;
+    const int ergo = FieldIndex(DbPart(MDF_PART), MDF_ERGOTYPE);
+    const int keypad = FieldIndex(DbPart(RADCFG), RADCFG_MIC_KEYPAD);
+    return ergo >= 3 || keypad > 1;
+}
+
 bool CWriteChecks::DocSupportsKeypad() const
 {
     const int ergo = FieldIndex(Part(MDF_PART), MDF_ERGOTYPE);
@@ -481,12 +490,8 @@ int CWriteChecks::CheckBeforeDeviceWrite(int, int m, int k, int, CcgQelUp* radio
     }
 
     // 6
-    if (direction == 1) {
-        const int ergo = FieldIndex(Part(MDF_PART), MDF_ERGOTYPE);
-        const int keypad = FieldIndex(Part(RADCFG), RADCFG_MIC_KEYPAD);
-        if (!ModelHasNoControlHead() && (ergo >= 3 || keypad > 1))
-            m_host.PreparePhoneListForPack();
-    }
+    if (WritePreparesPhoneList(direction))
+        m_host.PreparePhoneListForPack();
     m_host.PrepareVoiceStorForPack();
 
     // 7

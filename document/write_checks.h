@@ -41,6 +41,12 @@ constexpr UINT IDS_WRITE_KNOB_TALKGROUP = 38007;
 // Registers the texts above.
 void RegisterWriteCheckStrings();
 
+// Whether a write to the radio rebuilds the codeplug's phone list first (a
+// save always does): only for the calling application's direction 1 and a
+// radio with a phone list to edit (a control head of the larger ergotypes,
+// or a keypad microphone).
+bool WritePreparesPhoneList(int direction);
+
 // The codeplug password prompt, asked to compare with the receiving radio's
 // password instead of the document's: true when the user typed it, false
 // when the user cancelled. The application installs the dialog; without one
