@@ -316,6 +316,16 @@ protected:
         return {};
     }
 
+    // A copy of the richest codeplug of the tests, "richest.cpg" in the
+    // test's folder.
+    fs::path RichCodeplug() const
+    {
+        const fs::path codeplug = dir_ / "richest.cpg";
+        fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg",
+                      codeplug);
+        return codeplug;
+    }
+
     // The program, with the codeplug file `open` opened when one is given;
     // `env` changes its environment further ("NAME=value").
     bool StartProgram(const fs::path& open = {}, const std::vector<std::string>& env = {})
@@ -655,8 +665,7 @@ TEST_F(RealDisplay, ThePersonalityWindowByKeyboardAndMouse)
 {
     // A technician's codeplug of a radio with a display (the aliases apply),
     // opened from the command line.
-    const fs::path codeplug = dir_ / "richest.cpg";
-    fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg", codeplug);
+    const fs::path codeplug = RichCodeplug();
     const fs::path home = dir_ / "home";
     fs::create_directories(home);
     ASSERT_TRUE(StartProgram(codeplug, {"HOME=" + home.string()}));
@@ -842,9 +851,7 @@ std::string CurrentTab(const Screen& s)
 // lies inside the window.
 TEST_F(RealDisplay, TheRadioConfigurationPagesShowTheModelsEnabledState)
 {
-    const fs::path codeplug = dir_ / "richest.cpg";
-    fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg", codeplug);
-    ASSERT_TRUE(StartProgram(codeplug));
+    ASSERT_TRUE(StartProgram(RichCodeplug()));
     WaitForThing("menu-title", "Функция");
     ASSERT_TRUE(ChooseMenu("Функция", "Конфигурация радиостанции", "radcfg_01_function_menu"));
     Screen s = WaitFor("the radio configuration", [](const Screen& now) {
@@ -963,9 +970,7 @@ std::vector<std::string> ListItems(const Screen& s, int id, int* current = nullp
 // the menu's ninth place.
 TEST_F(RealDisplay, TwelveWindowsAndTheEleventhReachedFromTheWindowMenusList)
 {
-    const fs::path codeplug = dir_ / "richest.cpg";
-    fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg", codeplug);
-    ASSERT_TRUE(StartProgram(codeplug));
+    ASSERT_TRUE(StartProgram(RichCodeplug()));
     WaitForThing("menu-title", "Функция");
     // The tree, and eleven feature windows by their keys.
     std::size_t open = 1;
@@ -1022,9 +1027,7 @@ TEST_F(RealDisplay, TwelveWindowsAndTheEleventhReachedFromTheWindowMenusList)
 // topic, and the combo's list stays closed.
 TEST_F(RealDisplay, HelpModeThenAClickOnAComboShowsTheHelpAndLeavesTheListClosed)
 {
-    const fs::path codeplug = dir_ / "richest.cpg";
-    fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg", codeplug);
-    ASSERT_TRUE(StartProgram(codeplug));
+    ASSERT_TRUE(StartProgram(RichCodeplug()));
     WaitForThing("menu-title", "Функция");
     ASSERT_TRUE(Key("ctrl+alt+r"));
     const auto comboOf = [](const Screen& now) -> const Thing* {
@@ -1160,9 +1163,7 @@ protected:
             std::this_thread::sleep_for(1s);
         }
         const std::string prefix = windowManager ? "zonedrag_wm_" : "zonedrag_";
-        const fs::path codeplug = dir_ / "richest.cpg", saved = dir_ / "dragged.cpg";
-        fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg",
-                      codeplug);
+        const fs::path codeplug = RichCodeplug(), saved = dir_ / "dragged.cpg";
         ASSERT_TRUE(StartProgram(codeplug));
         WaitForThing("tree-item", "Информация о радиостанции");
         // The tree fills the window area; the personalities and the zones unfolded.
