@@ -366,11 +366,12 @@ const std::vector<Normalisation>& NormalisationTable()
             {sigCfg, 2258, false, 0, kSigCfg, 6453,
              "the Zuv power-up status is written as 0 while Zuv status encoding is off (packZeroForNonApplBool)"},
         };
-        // The menu switches, each with its field of the menu; the edit-mode
-        // and remote-monitor switches (9240, 2785) and the bits 9205 and 9204
-        // are copied as read, not normalised.
+        // The menu switches, each with its field of the menu. The edit-mode
+        // and remote-monitor switches (9240, 2785) are packed so only where
+        // the model has edit mode or remote-monitor encoding, and copied as
+        // read elsewhere; the bits 9205 and 9204 are always copied as read.
         const std::pair<unsigned, Am_Slot_Key> menuSwitches[] = {
-            {9193, 4608}, {9194, 4607}, {9195, 4606}, {9196, 4605}, {9197, 4604}, {9198, 4603}, {9687, 4602},
+            {9193, 4608}, {9240, 4609}, {2785, 4645}, {9194, 4607}, {9195, 4606}, {9196, 4605}, {9197, 4604}, {9198, 4603}, {9687, 4602},
             {9200, 4601}, {9192, 4611}, {9201, 4610}, {2688, 4613}, {2691, 4612}, {9229, 4628}, {9202, 4627},
             {9203, 4626}, {9207, 4643}, {2798, 4644}, {9208, 4642}, {9209, 4641}, {9210, 4667}, {9211, 4666},
             {9212, 4665}, {9213, 4664}, {9214, 4663}, {9215, 4662}, {9216, 4661}, {9217, 4668}, {2689, 4670},
