@@ -49,9 +49,7 @@ const win::StringEntry kBtnStrings[] = {
 
 void RegisterBtnStrings()
 {
-    for (const win::StringEntry& entry : kBtnStrings)
-        if (!win::HasString(entry.id))
-            win::RegisterString(entry.id, entry.text);
+    win::RegisterMissingStrings(kBtnStrings);
 }
 
 CString LoadResString(UINT id) { return CString(win::LoadString(id)); }

@@ -93,6 +93,8 @@ void FixApplicable(const Am_Object& field, bool applies)
 
 void RegisterMenuStrings()
 {
+    if (!win::FirstStringRegistration(kFields))
+        return;
     if (!win::HasString(IDS_MENU))
         win::RegisterString(IDS_MENU, "Пункты меню");
     for (const MenuField& f : kFields)

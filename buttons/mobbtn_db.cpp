@@ -138,14 +138,13 @@ void RegisterMobBtnStrings()
 {
     RegisterBtnStrings();
     RegisterMobBtnFcnStrings();
-    for (bool ltr : {false, true})
-        for (G g : kCnvGroups)
-            for (const MobBtnField& f : GetMobBtnFields(ltr, g))
-                if (!win::HasString(f.nameId))
-                    win::RegisterString(f.nameId, f.name);
-    for (const win::StringEntry& entry : kExtraStrings)
-        if (!win::HasString(entry.id))
-            win::RegisterString(entry.id, entry.text);
+    if (win::FirstStringRegistration(&kCnvGroups))
+        for (bool ltr : {false, true})
+            for (G g : kCnvGroups)
+                for (const MobBtnField& f : GetMobBtnFields(ltr, g))
+                    if (!win::HasString(f.nameId))
+                        win::RegisterString(f.nameId, f.name);
+    win::RegisterMissingStrings(kExtraStrings);
 }
 
 void RegisterMobileCnvBtnSlotKeys(int, int) { RegisterObjectKeys(false); }

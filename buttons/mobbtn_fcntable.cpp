@@ -263,7 +263,5 @@ int CBtnFcnTable::GetFcnCodeFromName(const std::string& text) const
 
 void RegisterMobBtnFcnStrings()
 {
-    for (const win::StringEntry& entry : kFcnStrings)
-        if (!win::HasString(entry.id))
-            win::RegisterString(entry.id, entry.text);
+    win::RegisterMissingStrings(kFcnStrings);
 }

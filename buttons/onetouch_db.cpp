@@ -49,9 +49,7 @@ CDbRecSet OneBoolList(const char* name, Am_Slot_Key key, int records)
 
 void RegisterOneTouchStrings()
 {
-    for (const win::StringEntry& e : kStrings)
-        if (!win::HasString(e.id))
-            win::RegisterString(e.id, e.text);
+    win::RegisterMissingStrings(kStrings);
 }
 
 void RegisterOneTouchSlotKeys(int, int)

@@ -108,9 +108,7 @@ void RegisterLtrStrings()
 {
     // A text another feature registered under the same id stays: the ids
     // are one string table.
-    for (const win::StringEntry& entry : kStrings)
-        if (!win::HasString(entry.id))
-            win::RegisterString(entry.id, entry.text);
+    win::RegisterMissingStrings(kStrings);
 }
 
 std::string LtrString(unsigned id)

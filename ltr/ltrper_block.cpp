@@ -78,6 +78,8 @@ constexpr unsigned kAliasKey = 9285;   // "Имя (Псевдоним)"
 void RegisterBlockStrings()
 {
     RegisterLtrStrings();
+    if (!win::FirstStringRegistration(kPerLayout))
+        return;
     for (const auto* table : {&kPerLayout[0], &kGroupLayout[0]}) {
         const std::size_t n = table == kPerLayout ? std::size(kPerLayout) : std::size(kGroupLayout);
         for (std::size_t i = 0; i < n; ++i)

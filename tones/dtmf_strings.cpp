@@ -49,9 +49,7 @@ const win::StringEntry kStrings[] = {
 
 void RegisterDtmfStrings()
 {
-    for (const win::StringEntry& s : kStrings)
-        if (!win::HasString(s.id))
-            win::RegisterString(s.id, s.text);
+    win::RegisterMissingStrings(kStrings);
 }
 
 std::string DtmfString(int id)

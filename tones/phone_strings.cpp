@@ -66,9 +66,7 @@ const win::StringEntry kStrings[] = {
 
 void RegisterPhoneStrings()
 {
-    for (const win::StringEntry& s : kStrings)
-        if (!win::HasString(s.id))
-            win::RegisterString(s.id, s.text);
+    win::RegisterMissingStrings(kStrings);
 }
 
 std::string PhoneString(int id)

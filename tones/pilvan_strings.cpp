@@ -56,9 +56,7 @@ const win::StringEntry kStrings[] = {
 
 void RegisterPilvanStrings()
 {
-    for (const win::StringEntry& s : kStrings)
-        if (!win::HasString(s.id))
-            win::RegisterString(s.id, s.text);
+    win::RegisterMissingStrings(kStrings);
 }
 
 std::string PilvanString(int id)

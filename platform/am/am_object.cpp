@@ -2108,29 +2108,56 @@ Am_Framework_Init::~Am_Framework_Init() {
 // ---------------------------------------------------------------- slot-key names
 
 void Am_Slot_Key_Names::Register(Am_Slot_Key key, const std::string& name) {
-    auto it = std::lower_bound(names_.begin(), names_.end(), key,
-                               [](const std::pair<Am_Slot_Key, std::string>& p, Am_Slot_Key k) { return p.first < k; });
-    if (it != names_.end() && it->first == key)
-        it->second = name;
-    else
-        names_.insert(it, {key, name});
+    if (sorted_ && !names_.empty() && names_.back().first >= key) sorted_ = false;
+    names_.emplace_back(key, name);
+    // Names registered again and again, with no look-up between, are not
+    // kept twice for long.
+    if (!sorted_ && names_.size() > 2 * sorted_size_ + 4096) Sort();
+}
+
+// Sorts the names by key; of a key registered more than once the last name
+// stays.
+void Am_Slot_Key_Names::Sort() const {
+    if (sorted_) return;
+    std::stable_sort(names_.begin(), names_.end(),
+                     [](const std::pair<Am_Slot_Key, std::string>& a, const std::pair<Am_Slot_Key, std::string>& b) {
+                         return a.first < b.first;
+                     });
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (i + 1 < names_.size() && names_[i + 1].first == names_[i].first) continue;
+        if (out != i) names_[out] = std::move(names_[i]);
+        ++out;
+    }
+    names_.resize(out);
+    sorted_ = true;
+    sorted_size_ = out;
 }
 
 const std::string& Am_Slot_Key_Names::Name(Am_Slot_Key key) const {
     static const std::string none;
+    Sort();
     auto it = std::lower_bound(names_.begin(), names_.end(), key,
                                [](const std::pair<Am_Slot_Key, std::string>& p, Am_Slot_Key k) { return p.first < k; });
     return (it != names_.end() && it->first == key) ? it->second : none;
 }
 
 bool Am_Slot_Key_Names::Has(Am_Slot_Key key) const {
+    Sort();
     auto it = std::lower_bound(names_.begin(), names_.end(), key,
                                [](const std::pair<Am_Slot_Key, std::string>& p, Am_Slot_Key k) { return p.first < k; });
     return it != names_.end() && it->first == key;
 }
 
-void Am_Slot_Key_Names::Clear() { names_.clear(); }
-std::size_t Am_Slot_Key_Names::Count() const { return names_.size(); }
+void Am_Slot_Key_Names::Clear() {
+    names_.clear();
+    sorted_ = true;
+    sorted_size_ = 0;
+}
+std::size_t Am_Slot_Key_Names::Count() const {
+    Sort();
+    return names_.size();
+}
 
 namespace {
 Am_Slot_Key_Names* g_current_names = nullptr;

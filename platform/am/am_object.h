@@ -336,7 +336,12 @@ public:
     std::size_t Count() const;
 
 private:
-    std::vector<std::pair<Am_Slot_Key, std::string>> names_;   // sorted by key
+    // Sorted by key when looked up: a database registers thousands of names
+    // at once, mostly in rising order, each appended as it comes.
+    void Sort() const;
+    mutable std::vector<std::pair<Am_Slot_Key, std::string>> names_;
+    mutable bool sorted_ = true;
+    mutable std::size_t sorted_size_ = 0;   // the names after the last sort
 };
 // The table in use; nullptr puts the program-wide one back.
 Am_Slot_Key_Names& Am_Current_Slot_Key_Names();

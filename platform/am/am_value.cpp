@@ -255,12 +255,59 @@ Am_Value_List::~Am_Value_List() {
     if (data_) data_->Am_Unref();
 }
 
+namespace {
+// Payloads let go, kept with their item storage for the next lists of the
+// thread. A few hundred small ones: a list of many items is given back.
+struct SpareLists {
+    static constexpr std::size_t kKept = 256;
+    static constexpr std::size_t kItemsKept = 8;
+    std::vector<Am_Ref_Counted*> spare;   // list payloads
+    SpareLists();
+    ~SpareLists();
+};
+// Lists let go after the thread's spares are gone (at its end) are deleted.
+thread_local bool t_spares_gone = false;
+SpareLists::SpareLists() { spare.reserve(kKept); }
+SpareLists::~SpareLists() {
+    t_spares_gone = true;
+    for (Am_Ref_Counted* d : spare) delete d;
+    spare.clear();
+}
+SpareLists* Spares() {
+    if (t_spares_gone) return nullptr;
+    thread_local SpareLists spares;
+    return &spares;
+}
+} // namespace
+
+Am_Value_List::Data* Am_Value_List::Data::Make() {
+    SpareLists* s = Spares();
+    if (s && !s->spare.empty()) {
+        Data* d = static_cast<Data*>(s->spare.back());
+        s->spare.pop_back();
+        return d;
+    }
+    Data* d = new Data;
+    d->items.reserve(4);
+    return d;
+}
+
+void Am_Value_List::Data::Am_Last_Ref_Gone() {
+    // The items go now (a text wipes its memory as it goes).
+    items.clear();
+    SpareLists* s = Spares();
+    if (s && items.capacity() <= SpareLists::kItemsKept && s->spare.size() < SpareLists::kKept)
+        s->spare.push_back(this);
+    else
+        delete this;
+}
+
 std::vector<Am_Value>& Am_Value_List::Mutable() {
     if (!data_) {
-        data_ = new Data;
+        data_ = Data::Make();
         data_->Am_Ref();
     } else if (data_->Am_Ref_Count() > 1) {
-        Data* copy = new Data;
+        Data* copy = Data::Make();
         copy->items = data_->items;
         copy->Am_Ref();
         data_->Am_Unref();

@@ -344,8 +344,16 @@ private:
 };
 
 // The shared items of a list (defined here so that List_Items is inline).
+// Most lists hold a value or two and live a moment (what a pack, an unpack
+// or a formula gives back): a payload whose last holder lets it go keeps its
+// item storage for the next list of its thread (see Make).
 struct Am_Value_List::Data : Am_Ref_Counted {
     std::vector<Am_Value> items;
+    // A new payload, without items (and no holder yet).
+    static Data* Make();
+
+protected:
+    void Am_Last_Ref_Gone() override;
 };
 
 // The items List_Items gives for a value that is not a list.

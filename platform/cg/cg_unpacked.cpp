@@ -70,7 +70,11 @@ CcgUpEntry::CcgUpEntry(const CcgEntryLayout* layout, std::string raw, unsigned r
     m_nums.reserve(nums);
     m_chars.reserve(chars);
     m_strs.reserve(strs);
-    m_fields.assign(count, nullptr);
+    if (count > kFewFields) {
+        m_many.assign(count, nullptr);
+        m_fields = m_many.data();
+    }
+    m_count = count;
     for (size_t i = 0; i < count; ++i) {
         const CcgFieldLayout* f = layout->GetFieldAt(i);
         if (!held(f))

@@ -92,7 +92,7 @@ public:
     const CcgUpField* GetField(unsigned key) const;
     bool Lookup(unsigned key, const CcgUpField*& field) const;
 
-    size_t GetCount() const { return m_fields.size(); }
+    size_t GetCount() const { return m_count; }
     const CcgUpField* GetFieldAt(size_t i) const { return m_fields[i]; }
     unsigned GetKeyAt(size_t i) const { return m_layout->GetKeyAt(i); }
 
@@ -110,7 +110,13 @@ private:
     std::vector<CcgNumField> m_nums;
     std::vector<CcgCharField> m_chars;
     std::vector<CcgStrField> m_strs;
-    std::vector<const CcgUpField*> m_fields; // in the layout's order; null when absent
+    // In the layout's order; null when absent. Most entries hold a field or
+    // a few (a character of a name is an entry): those are kept in place.
+    static constexpr size_t kFewFields = 4;
+    const CcgUpField* m_few[kFewFields] = {};
+    std::vector<const CcgUpField*> m_many;
+    const CcgUpField** m_fields = m_few;
+    size_t m_count = 0;
     std::string m_raw;
     unsigned m_row;
     unsigned m_number;

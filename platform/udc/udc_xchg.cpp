@@ -249,11 +249,11 @@ void udcAbortUnpackMissingField(unsigned cgKey)
     throw CudcUnpackAbort{cgKey};
 }
 
-cgDbXchgTransform::cgDbXchgTransform(std::vector<unsigned> cgKeys, std::vector<Am_Slot_Key> dbKeys,
-                                     CudcUnpackFn unpack, CudcPackFn pack, std::string unpackName,
-                                     std::string packName, CudcXchgParam param)
+cgDbXchgTransform::cgDbXchgTransform(udcKeyList<unsigned> cgKeys, udcKeyList<Am_Slot_Key> dbKeys,
+                                     CudcUnpackFn unpack, CudcPackFn pack, const char* unpackName,
+                                     const char* packName, CudcXchgParam param)
     : m_cg(std::move(cgKeys)), m_db(std::move(dbKeys)), m_unpack(unpack), m_pack(pack),
-      m_unpackName(std::move(unpackName)), m_packName(std::move(packName)), m_param(param)
+      m_unpackName(unpackName ? unpackName : ""), m_packName(packName ? packName : ""), m_param(param)
 {
 }
 
@@ -261,33 +261,33 @@ CudcDbCgXchg::~CudcDbCgXchg() = default;
 
 void CudcDbCgXchg::Add(unsigned cgKey, Am_Slot_Key dbKey)
 {
-    m_xforms.emplace_back(std::vector<unsigned>{cgKey}, std::vector<Am_Slot_Key>{dbKey}, nullptr, nullptr, "", "", 0);
+    m_xforms.emplace_back(udcKeyList<unsigned>{cgKey}, udcKeyList<Am_Slot_Key>{dbKey}, nullptr, nullptr, "", "", 0);
 }
 
 void CudcDbCgXchg::Add(unsigned cgKey, Am_Slot_Key dbKey, CudcUnpackFn unpack, CudcPackFn pack,
                        const char* unpackName, const char* packName, CudcXchgParam param)
 {
-    Add(std::vector<unsigned>{cgKey}, std::vector<Am_Slot_Key>{dbKey}, unpack, pack, unpackName, packName, param);
+    m_xforms.emplace_back(udcKeyList<unsigned>{cgKey}, udcKeyList<Am_Slot_Key>{dbKey}, unpack, pack, unpackName,
+                          packName, param);
 }
 
 void CudcDbCgXchg::Add(const std::vector<unsigned>& cgKeys, Am_Slot_Key dbKey, CudcUnpackFn unpack,
                        CudcPackFn pack, const char* unpackName, const char* packName, CudcXchgParam param)
 {
-    Add(cgKeys, std::vector<Am_Slot_Key>{dbKey}, unpack, pack, unpackName, packName, param);
+    m_xforms.emplace_back(cgKeys, udcKeyList<Am_Slot_Key>{dbKey}, unpack, pack, unpackName, packName, param);
 }
 
 void CudcDbCgXchg::Add(unsigned cgKey, const std::vector<Am_Slot_Key>& dbKeys, CudcUnpackFn unpack,
                        CudcPackFn pack, const char* unpackName, const char* packName, CudcXchgParam param)
 {
-    Add(std::vector<unsigned>{cgKey}, dbKeys, unpack, pack, unpackName, packName, param);
+    m_xforms.emplace_back(udcKeyList<unsigned>{cgKey}, dbKeys, unpack, pack, unpackName, packName, param);
 }
 
 void CudcDbCgXchg::Add(const std::vector<unsigned>& cgKeys, const std::vector<Am_Slot_Key>& dbKeys,
                        CudcUnpackFn unpack, CudcPackFn pack, const char* unpackName, const char* packName,
                        CudcXchgParam param)
 {
-    m_xforms.emplace_back(cgKeys, dbKeys, unpack, pack, unpackName ? unpackName : "", packName ? packName : "",
-                          param);
+    m_xforms.emplace_back(cgKeys, dbKeys, unpack, pack, unpackName, packName, param);
 }
 
 void CudcDbCgXchg::AddEach(KeyPairs fields)
@@ -793,11 +793,20 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
             return false;
     }
     if (m_remember) {
-        m_doc->RecordLoadedSlot(owner, udcLoadedSlotKey(m_id),
-                                Am_Value(std::string(reinterpret_cast<const char*>(entry), m_layout->GetEntrySizeInBytes())));
+        // An entry that packs as it was read needs no record: a later pack
+        // that differs from the stored bits then writes what it packs.
+        const std::string raw = GetRaw(owner, m_id);
+        const size_t bytes = m_layout->GetEntrySizeInBytes();
+        const bool asRead = raw.size() == bytes && std::equal(entry, entry + bytes, raw.begin(),
+                                                             [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
+        if (!asRead)
+            m_doc->RecordLoadedSlot(owner, udcLoadedSlotKey(m_id),
+                                    Am_Value(std::string(reinterpret_cast<const char*>(entry), bytes)));
+        else if (owner.Is_Slot_Local(udcLoadedSlotKey(m_id)))
+            m_doc->RecordLoadedSlot(owner, udcLoadedSlotKey(m_id), Am_Value(std::string()));
         if (!failures.empty() || owner.Is_Slot_Local(udcLoadFailedSlotKey(m_id)))
             m_doc->RecordLoadedSlot(owner, udcLoadFailedSlotKey(m_id), Am_Value(failures));
-        NoteKeptAsRead(entry, GetRaw(owner, m_id), own, first, failed);
+        NoteKeptAsRead(entry, raw, own, first, failed);
     } else if (const std::string raw = m_keep ? GetRaw(owner, m_id) : std::string(); m_keep && !PacksAsRead(entry, raw)) {
         // A field whose pack writes a constant, or that does not apply, is
         // written as its pack function writes it (0 as a rule), whatever was

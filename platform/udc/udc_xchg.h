@@ -21,6 +21,7 @@
 #include "platform/cg/cg.h"
 #include "platform/db/db.h"
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -139,16 +140,57 @@ struct udcChoicePacks {
 };
 
 // One registration.
+// The keys of one registration: nearly always one or two, kept in place
+// (a block's registrations are made again for every transfer of it).
+template <class T>
+class udcKeyList {
+public:
+    udcKeyList() = default;
+    udcKeyList(std::initializer_list<T> keys) { Assign(keys.begin(), keys.size()); }
+    udcKeyList(const std::vector<T>& keys) { Assign(keys.data(), keys.size()); }
+    udcKeyList(const udcKeyList& other) { Assign(other.begin(), other.size()); }
+    udcKeyList& operator=(const udcKeyList& other)
+    {
+        if (this != &other)
+            Assign(other.begin(), other.size());
+        return *this;
+    }
+    udcKeyList(udcKeyList&&) noexcept = default;
+    udcKeyList& operator=(udcKeyList&&) noexcept = default;
+    const T* begin() const { return m_more.empty() ? m_here : m_more.data(); }
+    const T* end() const { return begin() + m_size; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T operator[](size_t i) const { return begin()[i]; }
+
+private:
+    static constexpr size_t kHere = 4;
+    void Assign(const T* keys, size_t n)
+    {
+        m_more.clear();
+        if (n <= kHere)
+            std::copy(keys, keys + n, m_here);
+        else
+            m_more.assign(keys, keys + n);
+        m_size = n;
+    }
+    T m_here[kHere] = {};
+    std::vector<T> m_more;
+    size_t m_size = 0;
+};
+
 class cgDbXchgTransform {
 public:
-    cgDbXchgTransform(std::vector<unsigned> cgKeys, std::vector<Am_Slot_Key> dbKeys, CudcUnpackFn unpack,
-                      CudcPackFn pack, std::string unpackName, std::string packName, CudcXchgParam param);
+    // The names are the functions' own, as the registrations spell them
+    // (texts that live as long as the program).
+    cgDbXchgTransform(udcKeyList<unsigned> cgKeys, udcKeyList<Am_Slot_Key> dbKeys, CudcUnpackFn unpack,
+                      CudcPackFn pack, const char* unpackName, const char* packName, CudcXchgParam param);
 
     // Codeplug field keys and database keys in the order of the registration.
     unsigned GetCgKey(size_t i = 0) const { return i < m_cg.size() ? m_cg[i] : 0; }
     Am_Slot_Key GetDbKey(size_t i = 0) const { return i < m_db.size() ? m_db[i] : 0; }
-    const std::vector<unsigned>& GetCgKeys() const { return m_cg; }
-    const std::vector<Am_Slot_Key>& GetDbKeys() const { return m_db; }
+    const udcKeyList<unsigned>& GetCgKeys() const { return m_cg; }
+    const udcKeyList<Am_Slot_Key>& GetDbKeys() const { return m_db; }
     size_t GetCgKeyCount() const { return m_cg.size(); }
     size_t GetDbKeyCount() const { return m_db.size(); }
     CudcXchgParam GetParam() const { return m_param; }
@@ -159,16 +201,16 @@ public:
     bool IsPlainCopy() const { return m_unpack == nullptr && m_pack == nullptr; }
     CudcUnpackFn GetUnpackFunction() const { return m_unpack; }
     CudcPackFn GetPackFunction() const { return m_pack; }
-    const std::string& GetUnpackName() const { return m_unpackName; }
-    const std::string& GetPackName() const { return m_packName; }
+    std::string GetUnpackName() const { return m_unpackName; }
+    std::string GetPackName() const { return m_packName; }
 
 private:
-    std::vector<unsigned> m_cg;
-    std::vector<Am_Slot_Key> m_db;
+    udcKeyList<unsigned> m_cg;
+    udcKeyList<Am_Slot_Key> m_db;
     CudcUnpackFn m_unpack;
     CudcPackFn m_pack;
-    std::string m_unpackName;
-    std::string m_packName;
+    const char* m_unpackName;
+    const char* m_packName;
     CudcXchgParam m_param;
 };
 
@@ -279,7 +321,7 @@ public:
     int GetDirection() const { return m_direction; }
 
 protected:
-    explicit CudcDbCgXchg(int direction) : m_direction(direction) {}
+    explicit CudcDbCgXchg(int direction) : m_direction(direction) { m_xforms.reserve(64); }
 
     std::vector<cgDbXchgTransform> m_xforms;
     std::vector<Am_Slot_Key> m_notStored;

@@ -3,6 +3,7 @@
 #include "platform/win/winuser.h"
 
 #include <map>
+#include <set>
 
 namespace win {
 namespace {
@@ -15,6 +16,7 @@ struct Tables {
     std::map<UINT, ToolBarTemplate> toolbars;
     std::map<UINT, ImageResource> bitmaps;
     std::map<UINT, ImageResource> icons;
+    std::set<const void*> stringTablesDone;
 };
 
 Tables& T()
@@ -57,6 +59,20 @@ std::string LoadString(UINT id)
 bool HasString(UINT id)
 {
     return Find(T().strings, id) != nullptr;
+}
+
+bool FirstStringRegistration(const void* table)
+{
+    return T().stringTablesDone.insert(table).second;
+}
+
+void RegisterMissingStrings(const StringEntry* entries, size_t count)
+{
+    if (!FirstStringRegistration(entries))
+        return;
+    for (size_t i = 0; i < count; ++i)
+        if (!HasString(entries[i].id))
+            RegisterString(entries[i].id, entries[i].text ? entries[i].text : "");
 }
 
 void RegisterDialog(const DialogTemplate& dialog)

@@ -25,6 +25,19 @@ void RegisterString(UINT id, const std::string& text);
 // The text of a string id; empty for id 0 or a missing id.
 std::string LoadString(UINT id);
 bool HasString(UINT id);
+// A feature's own table: each entry whose id has no text yet gets the
+// entry's (a text another feature registered under the id stays). A table
+// is gone through once, until the resources are cleared.
+void RegisterMissingStrings(const StringEntry* entries, size_t count);
+template <size_t N>
+void RegisterMissingStrings(const StringEntry (&entries)[N])
+{
+    RegisterMissingStrings(entries, N);
+}
+// True the first time it is asked for a table (any address a feature's
+// registration stands for) since the resources were last cleared: the
+// registrations of other shapes are done once too.
+bool FirstStringRegistration(const void* table);
 
 // ---- Dialog templates --------------------------------------------------------------
 // One control of a dialog template: the window class and style decide its

@@ -163,4 +163,41 @@ TEST(AmSlotKeyNames, RegisterReplaceAndSwitchTables) {
     EXPECT_EQ(doc.Count(), 3u);
 }
 
+// A database registers its names in any order, some more than once: every
+// key answers with its last name, the count has each key once, and a
+// name registered after a look-up is found too.
+TEST(AmSlotKeyNames, NamesInAnyOrderAnswerWithTheLastOfEachKey) {
+    Am_Slot_Key_Names names;
+    const struct {
+        Am_Slot_Key key;
+        const char* name;
+    } registered[] = {{4300, "Модель"}, {4100, "Конфигурация"}, {4300, "Модель радиостанции"},
+                      {4200, "Персональность"}, {4100, "Конфигурация радиостанции"}, {4050, "Первый"}};
+    for (const auto& r : registered) names.Register(r.key, r.name);
+    EXPECT_EQ(names.Name(4050), "Первый");
+    EXPECT_EQ(names.Name(4100), "Конфигурация радиостанции");
+    EXPECT_EQ(names.Name(4200), "Персональность");
+    EXPECT_EQ(names.Name(4300), "Модель радиостанции");
+    EXPECT_FALSE(names.Has(4150));
+    EXPECT_EQ(names.Count(), 4u);
+    names.Register(4000, "Нулевой");     // after a look-up, before every other key
+    names.Register(4200, "Канал");       // and again over a sorted name
+    EXPECT_EQ(names.Name(4000), "Нулевой");
+    EXPECT_EQ(names.Name(4200), "Канал");
+    EXPECT_EQ(names.Count(), 5u);
+    names.Clear();
+    EXPECT_EQ(names.Count(), 0u);
+    EXPECT_FALSE(names.Has(4000));
+}
+
+// The same names registered over and over with no look-up between (a
+// document made again and again) are not kept once per registration.
+TEST(AmSlotKeyNames, NamesRegisteredAgainAndAgainAreKeptOnce) {
+    Am_Slot_Key_Names names;
+    for (int round = 0; round < 50; ++round)
+        for (Am_Slot_Key key = 5000; key > 4000; --key) names.Register(key, "Поле " + std::to_string(round));
+    EXPECT_EQ(names.Count(), 1000u);
+    EXPECT_EQ(names.Name(4500), "Поле 49");
+}
+
 }} // namespace

@@ -167,4 +167,40 @@ TEST(AmValue, ATextLeavesNoCopyWhenItsLastHolderLetsItGo) {
     }
 }
 
+
+// A list let go keeps its storage for the next list, never its items: a new
+// list starts empty, a list shared before a change stays as it was, and a
+// list of many items comes and goes like any other.
+TEST(AmValueList, ANewListNeverSeesTheItemsOfOneLetGo) {
+    for (int round = 0; round < 600; ++round) {
+        Am_Value_List shared;
+        {
+            Am_Value_List gone;
+            for (int i = 0; i <= round % 12; ++i) gone.Add(Am_Value(std::string("пункт ") + std::to_string(i)));
+            shared = gone;
+            shared.Add(Am_Value(round));   // the change unshares the items
+            ASSERT_EQ(gone.Length(), static_cast<std::size_t>(round % 12 + 1));
+        }
+        Am_Value_List fresh;
+        ASSERT_TRUE(fresh.Empty());
+        fresh.Add(Am_Value(-round));
+        ASSERT_EQ(fresh.Length(), 1u) << round;
+        ASSERT_EQ(fresh.Get_First().AsInt(), -round);
+        ASSERT_EQ(shared.Length(), static_cast<std::size_t>(round % 12 + 2)) << round;
+        ASSERT_EQ(shared.Get_Nth(0).AsString(), "пункт 0");
+        ASSERT_EQ(shared.Get_Nth(shared.Length() - 1).AsInt(), round);
+        // A list held in a value outlives the handle it was made with.
+        Am_Value held;
+        {
+            Am_Value_List inner;
+            inner.Add(Am_Value(7)).Add(Am_Value(8));
+            held = Am_Value(inner);
+        }
+        Am_Value_List other;
+        other.Add(Am_Value(9));
+        ASSERT_EQ(held.List_Items().size(), 2u);
+        ASSERT_EQ(held.List_Items()[1].AsInt(), 8);
+    }
+}
+
 }} // namespace
