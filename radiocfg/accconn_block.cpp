@@ -72,6 +72,8 @@ public:
     }
     ~ScopedLimitFlag()
     {
+        // The formulas the block's values feed run under the flag.
+        Am_Evaluate_Pending();
         if (m_holder.Valid())
             m_holder.Set(SLOT_LIMIT_FLAG, m_previous.Valid() ? m_previous : Am_Value(2));
     }

@@ -114,6 +114,10 @@ int CudcQelDoc::GetVersionModelFromUser(int, void*, void*) { return 1; }
 
 int CudcQelDoc::AppUnpackBlock(const CcgBlockID& id, int b, int c, CcgXchgInfo* info)
 {
+    const CcgCpLayout* layout = GetUnpackLayout();
+    if (m_batchingUnpack && !m_unpackEdit && layout &&
+        !(layout->GetReadOnlyRegion() && layout->GetReadOnlyRegion()->DoesBlockExist(id)))
+        m_unpackEdit = std::make_unique<Am_Edit_Scope>();
     return TransferBlock(id, GetUnpackLayout(), m_transferOpType, b, c, info);
 }
 
@@ -207,8 +211,35 @@ BOOL CudcQelDoc::OpenFromImage(std::vector<uint8_t> image, int fileType)
     SetDatabase(root);
     RegisterDbPaths(0, 0);
     RegisterUiWindows(0, 0);
-    if (!UnpackBlocks(0, 0))
+    // The read-only blocks come first and say what the radio is; each is
+    // stored in its own edit, so that what they drive (the model's lists and
+    // ranges) is worked out before the feature blocks come. Those are stored
+    // in one edit: the formulas their values feed run once, as it ends, not
+    // after every block.
+    bool unpacked = false;
+    bool batched = false;
+    {
+        struct Batch {
+            CudcQelDoc& doc;
+            bool& batched;
+            explicit Batch(CudcQelDoc& d, bool& b) : doc(d), batched(b) { doc.m_batchingUnpack = true; }
+            ~Batch()
+            {
+                // Also when a block throws: the edit ends with the open.
+                doc.m_batchingUnpack = false;
+                batched = doc.m_unpackEdit != nullptr;
+                doc.m_unpackEdit.reset();
+            }
+        } batch(*this, batched);
+        unpacked = UnpackBlocks(0, 0);
+    }
+    if (!unpacked)
         return FALSE;
+    if (batched && Am_Last_Edit_Failed()) {
+        // A formula failed as the values came in: the edit was undone whole.
+        ShowError("Распаковка блока параметров отменена: " + Am_Last_Edit_Failure());
+        return FALSE;
+    }
     SetSaveAsVersionIndex(GetImageVersionByte());
     if (!AppAfterLoad())
         return FALSE;

@@ -27,6 +27,7 @@
 #include "platform/win/wintypes.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,11 @@ private:
 
     bool m_remembering = false;
     bool m_keepingStoredBits = false;
+    // The edit the feature blocks of an open are stored in, one for them all
+    // (see OpenFromImage); the read-only blocks before them are stored
+    // each in its own.
+    bool m_batchingUnpack = false;
+    std::unique_ptr<Am_Edit_Scope> m_unpackEdit;
     struct LoadedSlot {
         Am_Object owner;
         Am_Slot_Key key;

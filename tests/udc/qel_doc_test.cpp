@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -128,6 +129,57 @@ TEST(QelDoc, NewSaveAndOpenRoundTrip)
     CDbRecSet per(root.Get_Part(PER));
     ASSERT_EQ(per.GetNumberOfRecords(), 3);
     EXPECT_EQ(per.GetRecord(3).Get_Object(PER_ALIAS).Get(SLOT_VALUE).AsString(), "Третий");
+}
+
+// A document whose database has a formula that fails once the codeplug's
+// count reaches 42, as a formula may on values it was not made for.
+class FailingFormulaDoc : public TestDoc {
+public:
+    Am_Object CreateDatabase(int b, int c) override
+    {
+        Am_Object root = TestDoc::CreateDatabase(b, c);
+        root.Get_Part(CFG).Set(7777, Am_Formula(
+                                         [](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
+                                             if (self.Get_Object(CFG_INT).Get(cc, SLOT_VALUE).AsInt() == 42)
+                                                 throw std::runtime_error("сбой");
+                                             return true;
+                                         },
+                                         "failsAt42"));
+        return root;
+    }
+};
+
+// The feature blocks are stored in one edit: a formula that fails on what
+// they bring undoes it whole, the open is refused with a message naming the
+// failure, and the object system is out of the edit for what comes next.
+TEST(QelDoc, AFormulaFailingOnTheValuesReadRefusesTheOpenWithAMessage)
+{
+    calls() = Calls();
+    TempDir dir;
+    const std::string path = dir.File("Кодплаг.cpg");
+    {
+        TestDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        FillSome(doc.GetDatabase());
+        ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    }
+    {
+        win::ScopedRecordingMessageBoxes boxes;
+        FailingFormulaDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_NE(boxes.shown.back().text.find("отменена"), std::string::npos) << boxes.shown.back().text;
+        EXPECT_NE(boxes.shown.back().text.find("failsAt42"), std::string::npos) << boxes.shown.back().text;
+        EXPECT_EQ(doc.afterLoad, 0);
+    }
+    // The next edit is an edit of its own again: its change stays.
+    Am_Object after = qelValueHolder.Create("после");
+    after.Set(7778, 5);
+    EXPECT_EQ(after.Get(7778).AsInt(), 5);
+    EXPECT_FALSE(Am_Last_Edit_Failed());
+    after.Destroy();
+    TestDoc opened;
+    EXPECT_TRUE(opened.OnOpenDocument(path.c_str()));
 }
 
 TEST(QelDoc, ADamagedFileIsRefusedBeforeADatabaseIsBuilt)
