@@ -72,8 +72,11 @@ public:
     }
     ~ScopedLimitFlag()
     {
-        // The formulas the block's values feed run under the flag.
-        Am_Evaluate_Pending();
+        // The package's formula runs under the flag (a read runs it when the
+        // package was stored): under the other flag it would put the
+        // package's preset over the pins just read.
+        if (m_holder.Valid())
+            m_holder.Get_Object(ACCCONN_PACKAGE).Get(SLOT_LIST_INDEX);
         if (m_holder.Valid())
             m_holder.Set(SLOT_LIMIT_FLAG, m_previous.Valid() ? m_previous : Am_Value(2));
     }

@@ -29,6 +29,10 @@ extern Am_Formula makeRvtPerAlsList;
 // The same list keeping the receive-only personalities; while the aliases
 // are converted for a transfer it returns the field's present choices.
 extern Am_Formula makeRvtPerAlsListAlt;
+// Where the conventional personalities are, has their record set make the
+// two alias lists once for every field the formulas above sit on (a
+// database's set-up calls it before it installs them).
+void InstallSharedCnvPerAliasLists();
 // The Zuv system of a call, message or status applies: a Zuv model that
 // shows or decodes IDs or has radio calls, with radio-call encode, and at
 // least one Zuv system record.

@@ -399,6 +399,7 @@ void SetupZuvCallBasePersConstraints()
     const Am_Object proto = calls.GetPrototype();
     SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_GRP, SLOT_APPLICABLE, bAlwaysFalse);
     SetFormulaOnRecSetField(calls, proto, ZUVCALL_BASE_PER_ALIAS, SLOT_APPLICABLE, bRadCallEncCapApplicable);
+    InstallSharedCnvPerAliasLists();
     InstallFormula(proto.Get_Object(ZUVCALL_BASE_PER_ALIAS), SLOT_CHOICE_LIST, makeRvtPerAlsList);
     InstallFormula(proto.Get_Object(ZUVCALL_BASE_PER_ALL), ZUVCALL_CUR_RVT_PER_SLOT, getZuvCurRvtPerIndex);
     InstallFormula(proto.Get_Object(ZUVCALL_BASE_PER), SLOT_APPLICABLE, bRadCallEncCapApplicable, true);

@@ -27,6 +27,12 @@ bool Flag(Am_Constraint_Context& cc, const Am_Object& field, Am_Slot_Key slot)
     return v.Valid() && v.AsBool();
 }
 
+// Slots of the conventional personalities' record set that hold the two
+// alias lists once for every call, message and status that offers them
+// (each offers the list its own formula reads from there).
+constexpr Am_Slot_Key kSharedTransmitAliases = 0xFB00;
+constexpr Am_Slot_Key kSharedAllAliases = 0xFB01;
+
 // One blank item, then the alias of each conventional personality in record
 // order; with `transmitOnly` a receive-only personality (its flag applies,
 // is valid and is on) is left out.
@@ -48,6 +54,22 @@ Am_Value CnvPerAliases(Am_Constraint_Context& cc, bool transmitOnly)
         list.Add(alias.Valid() ? alias.Get(cc, SLOT_VALUE) : Am_Value(std::string()), Am_TAIL, false);
     }
     return Am_Value(list);
+}
+
+Am_Formula sharedTransmitAliases([](Am_Constraint_Context& cc, Am_Object&) -> Am_Value { return CnvPerAliases(cc, true); },
+                                 "sharedTransmitAliases");
+Am_Formula sharedAllAliases([](Am_Constraint_Context& cc, Am_Object&) -> Am_Value { return CnvPerAliases(cc, false); },
+                            "sharedAllAliases");
+
+// The list as the personalities' record set holds it for all (made once
+// however many offer it), or made here where the set holds none.
+Am_Value SharedCnvPerAliases(Am_Constraint_Context& cc, bool transmitOnly)
+{
+    const Am_Object set = DbPart(kCnvPerSet);
+    const Am_Slot_Key key = transmitOnly ? kSharedTransmitAliases : kSharedAllAliases;
+    if (set.Valid() && set.Get_Constraint(key).Valid())
+        return set.Get(cc, key);
+    return CnvPerAliases(cc, transmitOnly);
 }
 
 // A call can be made: PTT ID decode, radio-check encode or a call capability
@@ -172,7 +194,8 @@ Am_Formula getZUVCallAliasRecName([](Am_Constraint_Context& cc, Am_Object& self)
 // alias of each conventional personality that can transmit (its receive-only
 // flag applies, is valid and is off), in record order.
 Am_Formula makeRvtPerAlsList(
-    [](Am_Constraint_Context& cc, Am_Object&) -> Am_Value { return CnvPerAliases(cc, true); }, "makeRvtPerAlsList");
+    [](Am_Constraint_Context& cc, Am_Object&) -> Am_Value { return SharedCnvPerAliases(cc, true); },
+    "makeRvtPerAlsList");
 
 // The same aliases with the receive-only personalities kept. While the
 // aliases are converted for a transfer the choices stay as they are, so that
@@ -181,9 +204,20 @@ Am_Formula makeRvtPerAlsListAlt(
     [](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
         if (g_bAliasConversionActive != 0)
             return self.Get(SLOT_CHOICE_LIST);
-        return CnvPerAliases(cc, false);
+        return SharedCnvPerAliases(cc, false);
     },
     "makeRvtPerAlsListAlt");
+
+void InstallSharedCnvPerAliasLists()
+{
+    const Am_Object set = DbPart(kCnvPerSet);
+    if (!set.Valid())
+        return;
+    if (!set.Get_Constraint(kSharedTransmitAliases).Valid())
+        set.Set(kSharedTransmitAliases, sharedTransmitAliases);
+    if (!set.Get_Constraint(kSharedAllAliases).Valid())
+        set.Set(kSharedAllAliases, sharedAllAliases);
+}
 
 // The Zuv system of a call applies on a Zuv model whose radio shows or
 // decodes IDs or has radio calls, when radio-call encode is possible and at

@@ -187,6 +187,7 @@ void SetupConstraints(const ZuvMsgKeys& keys)
         InstallFormula(field(keys.basePer), SLOT_CHOICE_LIST, *f.list);
         InstallFormula(field(keys.basePer), keys.curPerSlot, *f.curPer);
     }
+    InstallSharedCnvPerAliasLists();
     InstallFormula(field(keys.alias), SLOT_CHOICE_LIST, makeRvtPerAlsListAlt);
     for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
         const Am_Object record = set.GetRecord(r);

@@ -186,6 +186,7 @@ void SetupCallBasePerConstraints(const CDbRecSet& calls, const CallFamilyKeys& k
     InstallFormula(proto.Get_Part(keys.displayKey), SLOT_CHOICE_LIST, f.indexList);
     InstallFormula(proto.Get_Part(keys.displayKey), keys.curPerSlot, f.curPer);
     SetFormulaOnRecSetField(calls, proto, keys.displayKey, SLOT_APPLICABLE, f.applicable);
+    InstallSharedCnvPerAliasLists();
     SetFormulaOnRecSetField(calls, proto, keys.aliasKey, SLOT_CHOICE_LIST, makeRvtPerAlsList);
     SetFormulaOnRecSetField(calls, proto, keys.aliasKey, SLOT_APPLICABLE, f.aliasApplicable);
     const int n = calls.GetNumberOfRecords();

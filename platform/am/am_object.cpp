@@ -2023,16 +2023,6 @@ Am_Trial_Edit_Scope::~Am_Trial_Edit_Scope() {
 }
 
 bool Am_Last_Edit_Failed() { return E().last_failed || E().failed; }
-
-void Am_Evaluate_Pending() {
-    Engine& e = E();
-    if (e.depth == 0 || e.eval_depth > 0 || e.failed || e.qhead >= e.queue.size()) return;
-    try {
-        Flush();
-    } catch (...) {
-        RecordFailure("формула: исключение");
-    }
-}
 const std::string& Am_Last_Edit_Failure() { return E().failed ? E().failure : E().last_failure; }
 
 void Am_Record_Undo(std::function<void()> undo) {

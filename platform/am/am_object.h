@@ -287,10 +287,6 @@ private:
 // True when the most recent outermost edit was undone because a formula threw;
 // the text tells which formula and why. Cleared at the start of each outermost edit.
 bool Am_Last_Edit_Failed();
-// Runs now the formulas the edit under way has left to run as it ends (the
-// edit goes on): for code that sets a passing state the formulas read and
-// puts it back before the edit ends.
-void Am_Evaluate_Pending();
 const std::string& Am_Last_Edit_Failure();
 
 // Undo hook for extensions that keep state outside slots: the action runs if
