@@ -2107,9 +2107,11 @@ Am_Framework_Init::~Am_Framework_Init() {
 
 // ---------------------------------------------------------------- slot-key names
 
-void Am_Slot_Key_Names::Register(Am_Slot_Key key, const std::string& name) {
+void Am_Slot_Key_Names::Register(Am_Slot_Key key, const std::string& name) { Register(key, std::string(name)); }
+
+void Am_Slot_Key_Names::Register(Am_Slot_Key key, std::string&& name) {
     if (sorted_ && !names_.empty() && names_.back().first >= key) sorted_ = false;
-    names_.emplace_back(key, name);
+    names_.emplace_back(key, std::move(name));
     // Names registered again and again, with no look-up between, are not
     // kept twice for long.
     if (!sorted_ && names_.size() > 2 * sorted_size_ + 4096) Sort();
@@ -2175,12 +2177,17 @@ Am_Slot_Key_Names& Am_Current_Slot_Key_Names() {
 void Am_Set_Current_Slot_Key_Names(Am_Slot_Key_Names* table) { g_current_names = table; }
 
 Am_Slot_Key Am_Register_Slot_Key(Am_Slot_Key key, const char* name) {
-    Am_Current_Slot_Key_Names().Register(key, name ? name : "");
+    Am_Current_Slot_Key_Names().Register(key, std::string(name ? name : ""));
     return key;
 }
 
 Am_Slot_Key Am_Register_Slot_Key(Am_Slot_Key key, const std::string& name) {
     Am_Current_Slot_Key_Names().Register(key, name);
+    return key;
+}
+
+Am_Slot_Key Am_Register_Slot_Key(Am_Slot_Key key, std::string&& name) {
+    Am_Current_Slot_Key_Names().Register(key, std::move(name));
     return key;
 }
 

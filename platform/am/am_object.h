@@ -330,6 +330,7 @@ static Am_Framework_Init am_framework_init_instance;
 class Am_Slot_Key_Names {
 public:
     void Register(Am_Slot_Key key, const std::string& name);
+    void Register(Am_Slot_Key key, std::string&& name);
     const std::string& Name(Am_Slot_Key key) const;   // "" when none
     bool Has(Am_Slot_Key key) const;
     void Clear();
@@ -349,6 +350,7 @@ void Am_Set_Current_Slot_Key_Names(Am_Slot_Key_Names* table);
 
 Am_Slot_Key Am_Register_Slot_Key(Am_Slot_Key key, const char* name);
 Am_Slot_Key Am_Register_Slot_Key(Am_Slot_Key key, const std::string& name);
+Am_Slot_Key Am_Register_Slot_Key(Am_Slot_Key key, std::string&& name);
 // Name from the string table: the loader installed below (the resource layer
 // installs one); without a loader the key gets no name.
 Am_Slot_Key Am_Register_Slot_Key(Am_Slot_Key key, int stringId);

@@ -216,13 +216,6 @@ bool Am_Value::EqualSameTag(const Am_Value& other) const {
 
 // ---------------------------------------------------------------- Am_Value_List
 
-namespace {
-const std::vector<Am_Value>& EmptyItems() {
-    static const std::vector<Am_Value> empty;
-    return empty;
-}
-} // namespace
-
 Am_Value_List::Am_Value_List() : data_(nullptr) {}
 Am_Value_List::Am_Value_List(Data* data) : data_(data) {
     if (data_) data_->Am_Ref();
@@ -251,9 +244,6 @@ Am_Value_List& Am_Value_List::operator=(Am_Value_List&& other) noexcept {
     }
     return *this;
 }
-Am_Value_List::~Am_Value_List() {
-    if (data_) data_->Am_Unref();
-}
 
 namespace {
 // Payloads let go, kept with their item storage for the next lists of the
@@ -265,18 +255,32 @@ struct SpareLists {
     SpareLists();
     ~SpareLists();
 };
-// Lists let go after the thread's spares are gone (at its end) are deleted.
-thread_local bool t_spares_gone = false;
 SpareLists::SpareLists() { spare.reserve(kKept); }
 SpareLists::~SpareLists() {
-    t_spares_gone = true;
     for (Am_Ref_Counted* d : spare) delete d;
-    spare.clear();
 }
-SpareLists* Spares() {
+// The thread's spares, reached by a plain pointer (a list is made and let go
+// at every turn); lists let go after they are gone, at the thread's end, are
+// deleted.
+thread_local SpareLists* t_spares = nullptr;
+thread_local bool t_spares_gone = false;
+struct SparesOwner {
+    ~SparesOwner() {
+        t_spares_gone = true;
+        delete t_spares;
+        t_spares = nullptr;
+    }
+};
+SpareLists* MakeSpares() {
     if (t_spares_gone) return nullptr;
-    thread_local SpareLists spares;
-    return &spares;
+    thread_local SparesOwner owner;
+    (void)owner;
+    t_spares = new SpareLists;
+    return t_spares;
+}
+inline SpareLists* Spares() {
+    SpareLists* s = t_spares;
+    return s ? s : MakeSpares();
 }
 } // namespace
 
@@ -318,11 +322,9 @@ std::vector<Am_Value>& Am_Value_List::Mutable() {
 
 void Am_Value_List::Make_Unique() { Mutable(); }
 
-const std::vector<Am_Value>& Am_Value_List::Items() const { return data_ ? data_->items : EmptyItems(); }
 
-std::size_t Am_Value_List::Length() const { return data_ ? data_->items.size() : 0; }
 
-Am_Value_List& Am_Value_List::Add(const Am_Value& value, int position, bool) {
+Am_Value_List& Am_Value_List::AddSlow(const Am_Value& value, int position, bool) {
     auto& items = Mutable();
     if (position == Am_HEAD) {
         items.insert(items.begin(), value);

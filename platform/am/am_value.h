@@ -280,12 +280,12 @@ public:
     Am_Value_List(Am_Value_List&& other) noexcept;
     Am_Value_List& operator=(const Am_Value_List& other);
     Am_Value_List& operator=(Am_Value_List&& other) noexcept;
-    ~Am_Value_List();
+    inline ~Am_Value_List();
 
     // Appends at the tail (position Am_TAIL, the default) or puts at the
     // head. The flag is accepted for the system's calls and removes nothing:
     // equal items stay separate. Returns the list for chaining.
-    Am_Value_List& Add(const Am_Value& value, int position = Am_TAIL, bool unique = true);
+    inline Am_Value_List& Add(const Am_Value& value, int position = Am_TAIL, bool unique = true);
     // Inserts before or after the current item; with no current item (cursor
     // before the start or past the end) Am_BEFORE appends and Am_AFTER puts at
     // the head. The cursor stays on the same item.
@@ -293,7 +293,7 @@ public:
     // Inserts so that the new item has the 0-based position index (clamped).
     Am_Value_List& Insert_Nth(std::size_t index, const Am_Value& value);
 
-    std::size_t Length() const;
+    inline std::size_t Length() const;
     bool Empty() const { return Length() == 0; }
     // 0-based item; out of range gives an empty value.
     Am_Value Get_Nth(std::size_t index) const;
@@ -332,13 +332,14 @@ public:
     bool Same_Items(const Am_Value_List& other) const { return data_ == other.data_; }
 
     // Read-only view of the items (for fast walks).
-    const std::vector<Am_Value>& Items() const;
+    inline const std::vector<Am_Value>& Items() const;
 
 private:
     friend class Am_Value;
     struct Data;
     explicit Am_Value_List(Data* data);
     std::vector<Am_Value>& Mutable();
+    Am_Value_List& AddSlow(const Am_Value& value, int position, bool unique);
     Data* data_;
     long cursor_ = -1;   // -1 before the start; Length() past the end
 };
@@ -356,8 +357,26 @@ protected:
     void Am_Last_Ref_Gone() override;
 };
 
-// The items List_Items gives for a value that is not a list.
+// The items List_Items gives for a value that is not a list (and an empty
+// list's).
 extern const std::vector<Am_Value> am_no_list_items;
+
+inline std::size_t Am_Value_List::Length() const { return data_ ? data_->items.size() : 0; }
+inline const std::vector<Am_Value>& Am_Value_List::Items() const { return data_ ? data_->items : am_no_list_items; }
+
+// Most lists are made by one holder adding a value or two at the tail: that
+// path stays inline.
+inline Am_Value_List::~Am_Value_List() {
+    if (data_) data_->Am_Unref();
+}
+inline Am_Value_List& Am_Value_List::Add(const Am_Value& value, int position, bool unique) {
+    if (position != Am_HEAD && data_ && data_->Am_Ref_Count() == 1) {
+        data_->items.push_back(value);
+        return *this;
+    }
+    return AddSlow(value, position, unique);
+}
+
 
 inline const std::vector<Am_Value>& Am_Value::List_Items() const {
     if (type_ == Am_VALUE_LIST && u_.p) return static_cast<const Am_Value_List::Data*>(u_.p)->items;

@@ -20,6 +20,7 @@ bool CcgEntryLayout::AddField(unsigned key, CcgFieldLayout* field)
     if (field->GetEndBit() > m_maxEnd)
         m_maxEnd = field->GetEndBit();
     m_total += field->GetLengthInBits();
+    ++m_ofKind[static_cast<size_t>(field->GetKind()) % 3];
     m_fields.push_back(Item{key, std::move(owned)});
     return true;
 }

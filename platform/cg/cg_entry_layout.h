@@ -42,6 +42,8 @@ public:
     size_t GetMaxEndBit() const { return m_maxEnd; }
     // Sum of the fields' lengths in bits.
     size_t GetTotalFieldBits() const { return m_total; }
+    // The number of fields of a kind.
+    size_t GetCountOf(CcgFieldLayout::Kind kind) const { return m_ofKind[static_cast<size_t>(kind) % 3]; }
 
 private:
     struct Item {
@@ -52,6 +54,7 @@ private:
     std::unordered_map<unsigned, size_t> m_index;
     size_t m_maxEnd = 0;
     size_t m_total = 0;
+    size_t m_ofKind[3] = {};
 };
 
 // Moves a running position (byte, bit 7..0) past a field of `lengthInBits`

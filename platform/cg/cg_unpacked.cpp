@@ -54,15 +54,22 @@ CcgUpEntry::CcgUpEntry(const CcgEntryLayout* layout, std::string raw, unsigned r
     const size_t count = layout->GetCount();
     // A field the entry does not hold (past its bytes) stays absent.
     auto held = [&](const CcgFieldLayout* f) { return f->GetEndBit() <= bits; };
-    size_t nums = 0, chars = 0, strs = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const CcgFieldLayout* f = layout->GetFieldAt(i);
-        if (!held(f))
-            continue;
-        switch (f->GetKind()) {
-        case CcgFieldLayout::kNumeric: ++nums; break;
-        case CcgFieldLayout::kString: ++strs; break;
-        case CcgFieldLayout::kChar: ++chars; break;
+    // An entry that holds every field (nearly all do) has the layout's
+    // counts; a short one counts those it holds.
+    size_t nums = layout->GetCountOf(CcgFieldLayout::kNumeric);
+    size_t chars = layout->GetCountOf(CcgFieldLayout::kChar);
+    size_t strs = layout->GetCountOf(CcgFieldLayout::kString);
+    if (layout->GetMaxEndBit() > bits) {
+        nums = chars = strs = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const CcgFieldLayout* f = layout->GetFieldAt(i);
+            if (!held(f))
+                continue;
+            switch (f->GetKind()) {
+            case CcgFieldLayout::kNumeric: ++nums; break;
+            case CcgFieldLayout::kString: ++strs; break;
+            case CcgFieldLayout::kChar: ++chars; break;
+            }
         }
     }
     // Reserved to the exact counts: no array grows below, so the pointers
