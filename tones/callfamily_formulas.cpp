@@ -268,6 +268,10 @@ void FixupCallBasePerAfterLoad(const CallFamilyKeys& keys, const std::string& bl
         if (!display.Valid() || display.GetIndex() > 0 || stored == kPerRefNoneIndex)
             continue;
         display.SetIndex(1);   // "Без базового"
+        // The stored number goes back as read: the list reads invalid until
+        // the user chooses, and this note is what names it.
+        dbNoteKeptAsRead(display);
+        dbNoteToldAtLoad(display);
         fixed.push_back(Am_Get_Slot_Key_Name(keys.displayKey) + " (" + std::to_string(r) + "), показана как " +
                         kPerRefNoBaseText);
     }

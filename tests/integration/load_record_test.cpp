@@ -11,6 +11,7 @@
 #include "ltr/ltrsite.h"
 #include "ltr/ltrunivid.h"
 #include "platform/db/db_user_set.h"
+#include "tones/dtmf.h"
 #include "tones/pilvan.h"
 #include "platform/win/codepage.h"
 #include "platform/udc/udc_xchg.h"
@@ -241,6 +242,10 @@ TEST_F(LoadRecord, AValueKeptAsReadIsMarkedInvalidNamedOnceAndSavedBack)
         {"scan signalling wait below its range", CcgBlockID(2, 1), 9524, 1, SCAN_RECSET, 0, SCAN_SIG_WAIT},
         {"Pilvan call format past the formats", CcgBlockID(6, 4), 9370, 21, PILVANSYS_RECSET, 0,
          PILVANSYS_CALL_FORMAT},
+        {"Pilvan call base personality past the personalities", CcgBlockID(4, 2), 9089, 200, PILVANCALL_RECSET, 0,
+         PILVANCALL_BASE_PER},
+        {"DTMF call base personality past the personalities", CcgBlockID(4, 3), 9089, 200, DTMFCALL_RECSET, 0,
+         DTMFCALL_BASE_PER},
     };
     const std::string made = session.folder.File("made.cpg");
     std::string why;
