@@ -246,6 +246,11 @@ TEST_F(LoadRecord, AValueKeptAsReadIsMarkedInvalidNamedOnceAndSavedBack)
          PILVANCALL_BASE_PER},
         {"DTMF call base personality past the personalities", CcgBlockID(4, 3), 9089, 200, DTMFCALL_RECSET, 0,
          DTMFCALL_BASE_PER},
+        {"JX access rate below its list", CcgBlockID(5, 0), 9853, 0, LTRPER_RECSET, 0, LTRPER_ACCESS_RATE},
+        {"JX repeater compression past its list", CcgBlockID(5, 5), 9259, 3, LTRSITE_RECSET,
+         LTRSITE_RPTR_RECSET, LTRSITE_RPTR_COMPRESSION},
+        {"JX group inhibit ID past the IDs", CcgBlockID(5, 1), 9454, 252, LTRPER_RECSET, LTRPER_GROUP_RECSET,
+         LTRGRP_TX_INH_ID_LOW},
     };
     const std::string made = session.folder.File("made.cpg");
     std::string why;
