@@ -322,8 +322,6 @@ std::vector<Am_Value>& Am_Value_List::Mutable() {
 
 void Am_Value_List::Make_Unique() { Mutable(); }
 
-
-
 Am_Value_List& Am_Value_List::AddSlow(const Am_Value& value, int position, bool) {
     auto& items = Mutable();
     if (position == Am_HEAD) {

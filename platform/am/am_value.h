@@ -377,7 +377,6 @@ inline Am_Value_List& Am_Value_List::Add(const Am_Value& value, int position, bo
     return AddSlow(value, position, unique);
 }
 
-
 inline const std::vector<Am_Value>& Am_Value::List_Items() const {
     if (type_ == Am_VALUE_LIST && u_.p) return static_cast<const Am_Value_List::Data*>(u_.p)->items;
     return am_no_list_items;

@@ -796,12 +796,10 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         // An entry that packs as it was read needs no record: a later pack
         // that differs from the stored bits then writes what it packs.
         const std::string raw = GetRaw(owner, m_id);
-        const size_t bytes = m_layout->GetEntrySizeInBytes();
-        const bool asRead = raw.size() == bytes && std::equal(entry, entry + bytes, raw.begin(),
-                                                             [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
-        if (!asRead)
+        if (!PacksAsRead(entry, raw))
             m_doc->RecordLoadedSlot(owner, udcLoadedSlotKey(m_id),
-                                    Am_Value(std::string(reinterpret_cast<const char*>(entry), bytes)));
+                                    Am_Value(std::string(reinterpret_cast<const char*>(entry),
+                                                         m_layout->GetEntrySizeInBytes())));
         else if (owner.Is_Slot_Local(udcLoadedSlotKey(m_id)))
             m_doc->RecordLoadedSlot(owner, udcLoadedSlotKey(m_id), Am_Value(std::string()));
         if (!failures.empty() || owner.Is_Slot_Local(udcLoadFailedSlotKey(m_id)))
