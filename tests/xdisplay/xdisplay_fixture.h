@@ -1,0 +1,617 @@
+// What the tests of the program on a real X display share: an Xvfb server
+// of its own, the tavik program drawn by Qt's xcb platform with settings of
+// its own, a simulated radio on a pseudo-terminal, and real mouse and
+// keyboard events sent through the X test extension (xdotool). Where things
+// are on the screen, and what the windows hold, the program itself writes
+// (TAVIK_WINDOW_DUMP); nothing is read from the pixels. Each step leaves a
+// picture of the whole screen in the build's "screenshots" folder.
+//
+// Skipped, with the reason, where Xvfb or the other X tools are missing
+// (scripts/setup.sh installs them).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <poll.h>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace xdisplay {
+
+// ---- Processes --------------------------------------------------------------------------
+
+inline std::string FindProgram(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return {};
+}
+
+// A started program; killed (and waited for) when the object goes.
+class Process {
+public:
+    Process() = default;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process() { Stop(); }
+
+    // Starts `argv` with the environment changed by `env` ("NAME=value"),
+    // its output (both streams) going to `output`. `keepFd` stays open in it.
+    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& output,
+               int keepFd = -1)
+    {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            bool replaced = false;
+            for (const std::string& change : env)
+                if (entry.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0) replaced = true;
+            if (!replaced) environment.push_back(entry);
+        }
+        for (const std::string& change : env)
+            if (change.back() != '=') environment.push_back(change); // "NAME=" removes NAME
+        std::vector<char*> args, envp;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        pid_ = fork();
+        if (pid_ < 0) return false;
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (out >= 0) {
+                dup2(out, 1);
+                dup2(out, 2);
+            }
+            const int null = open("/dev/null", O_RDONLY);
+            if (null >= 0) dup2(null, 0);
+            for (int fd = 3; fd < 256; ++fd)
+                if (fd != keepFd) close(fd);
+            execve(args[0], args.data(), envp.data());
+            _exit(127);
+        }
+        return true;
+    }
+
+    // The exit status when it ends within `timeout` (-1: killed by a
+    // signal, or still running).
+    std::optional<int> Wait(std::chrono::milliseconds timeout)
+    {
+        if (pid_ <= 0) return status_;
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            int status = 0;
+            const pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                pid_ = -1;
+                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return status_;
+            }
+            if (std::chrono::steady_clock::now() > end) return std::nullopt;
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    void Stop()
+    {
+        if (pid_ <= 0) return;
+        kill(-pid_, SIGTERM);
+        if (!Wait(5s)) {
+            kill(-pid_, SIGKILL);
+            Wait(5s);
+        }
+    }
+
+    bool Running() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+inline std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs a program to its end; its status (or -1), its output in `output`.
+inline int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& scratch,
+        std::string* output = nullptr)
+{
+    const fs::path out = scratch / "run.out";
+    fs::remove(out);
+    Process p;
+    if (!p.Start(argv, env, out)) return -1;
+    const std::optional<int> status = p.Wait(60s);
+    if (output) *output = ReadFile(out);
+    return status ? *status : -1;
+}
+
+// ---- What the program shows -----------------------------------------------------------
+
+// One line of the [screen] part of the program's window dump.
+struct Thing {
+    std::string kind; // menu-title, menu-item, tab, tree-item, button, top, control
+    int id = 0;       // control id (controls only)
+    std::string text;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool enabled = true;
+    bool invalid = false; // drawn with the invalid mark
+    std::string second;   // a cell's column (after its row in `id`)
+    std::string top;      // the title of the top-level window it was listed under
+};
+
+struct Screen {
+    std::string windows; // the [windows] part
+    std::vector<Thing> things;
+
+    const Thing* Find(const std::string& kind, const std::string& text) const
+    {
+        // The last one written is the one above the others.
+        const Thing* found = nullptr;
+        for (const Thing& t : things)
+            if (t.kind == kind && t.text == text) found = &t;
+        return found;
+    }
+    const Thing* Cell(int row, int column) const
+    {
+        for (const Thing& t : things)
+            if (t.kind == "cell" && t.id == row && t.second == std::to_string(column)) return &t;
+        return nullptr;
+    }
+    const Thing* Control(int id) const
+    {
+        for (const Thing& t : things)
+            if (t.kind == "control" && t.id == id) return &t;
+        return nullptr;
+    }
+};
+
+inline Screen ParseDump(const std::string& text)
+{
+    Screen s;
+    const size_t screen = text.find("[screen]\n");
+    s.windows = text.substr(0, screen);
+    if (screen == std::string::npos) return s;
+    static const std::regex line(
+        R"re(^(\S+) (?:id=(-?\d+) (\S+) )?"((?:[^"\\]|\\.)*)" (-?\d+) (-?\d+) (\d+) (\d+)((?: disabled| invalid)*)$)re");
+    std::stringstream in(text.substr(screen + 9));
+    std::string l;
+    while (std::getline(in, l)) {
+        // (A line of many thousand characters - a control holding a long
+        // text - is nothing to click, and too long for the expression.)
+        std::smatch m;
+        if (l.size() > 2000 || !std::regex_match(l, m, line)) continue;
+        Thing t;
+        t.kind = m[1];
+        t.id = m[2].matched ? std::stoi(m[2]) : 0;
+        t.second = m[3];
+        const std::string quoted = m[4];
+        for (size_t i = 0; i < quoted.size(); ++i) {
+            char c = quoted[i];
+            if (c == '\\' && i + 1 < quoted.size()) c = quoted[++i] == 'n' ? '\n' : quoted[i];
+            t.text += c;
+        }
+        t.x = std::stoi(m[5]);
+        t.y = std::stoi(m[6]);
+        t.w = std::stoi(m[7]);
+        t.h = std::stoi(m[8]);
+        const std::string flags = m[9];
+        t.enabled = flags.find(" disabled") == std::string::npos;
+        t.invalid = flags.find(" invalid") != std::string::npos;
+        t.top = t.kind == "top" ? t.text : s.things.empty() ? std::string() : s.things.back().top;
+        s.things.push_back(t);
+    }
+    return s;
+}
+
+// ---- The test -------------------------------------------------------------------------
+
+inline fs::path ScreenshotFolder()
+{
+    if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return dir;
+    return fs::path(TAVIK_BINARY_DIR_PATH) / "screenshots";
+}
+
+inline const char* const kModel = "H25KDF9PW5AN";
+inline const char* const kSerial = "492TKD0001";
+inline constexpr int kPortField = 3991; // the port field of the options page "Порт"
+
+class RealDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string missing;
+        for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwininfo", "xwdtopnm", "pnmpaste", "pnmtopng"}) {
+            tools_[tool] = FindProgram(tool);
+            if (tools_[tool].empty()) missing += std::string(missing.empty() ? "" : ", ") + tool;
+        }
+        if (!missing.empty()) GTEST_SKIP() << "no real X display test: " << missing << " not installed (scripts/setup.sh installs them)";
+        program_ = fs::path(TAVIK_BINARY_DIR_PATH) / "app" / "tavik";
+        radiosim_ = fs::path(TAVIK_BINARY_DIR_PATH) / "tools" / "radiosim" / "radiosim";
+        if (!fs::exists(program_) || !fs::exists(radiosim_)) GTEST_SKIP() << "the program or the simulated radio is not built";
+
+        std::string pattern = (fs::temp_directory_path() / "tavik-xdisplay-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::create_directories(dir_ / "config");
+        fs::create_directories(dir_ / "runtime");
+        fs::permissions(dir_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        fs::create_directories(ScreenshotFolder());
+
+        // The server picks a free display number and tells it on a pipe.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_TRUE(xvfb_.Start({tools_["Xvfb"], "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp", "-noreset"},
+                                {}, dir_ / "xvfb.log", fds[1]));
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 20000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) GTEST_SKIP() << "Xvfb could not start: " << ReadFile(dir_ / "xvfb.log");
+        display_ = ":" + number;
+    }
+
+    void TearDown() override
+    {
+        tavik_.Stop();
+        radio_.Stop();
+        wm_.Stop();
+        xvfb_.Stop();
+        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+        else if (!dir_.empty()) std::cerr << "kept for a look: " << dir_ << "\n";
+    }
+
+    std::vector<std::string> XEnv() const { return {"DISPLAY=" + display_}; }
+
+    // Starts the simulated radio; answers its terminal.
+    std::string StartRadio()
+    {
+        const fs::path out = dir_ / "radiosim.out";
+        if (!radio_.Start({radiosim_.string(), "--model", kModel, "--serial", kSerial}, {}, out)) return {};
+        for (int i = 0; i < 200; ++i) {
+            const std::string text = ReadFile(out);
+            const size_t end = text.find('\n');
+            if (end != std::string::npos) return text.substr(0, end);
+            std::this_thread::sleep_for(50ms);
+        }
+        return {};
+    }
+
+    // A copy of the richest codeplug of the tests, "richest.cpg" in the
+    // test's folder.
+    fs::path RichCodeplug() const
+    {
+        const fs::path codeplug = dir_ / "richest.cpg";
+        fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg",
+                      codeplug);
+        return codeplug;
+    }
+
+    // The program, with the codeplug file `open` opened when one is given;
+    // `env` changes its environment further ("NAME=value").
+    bool StartProgram(const fs::path& open = {}, const std::vector<std::string>& env = {})
+    {
+        std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+        if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = std::string("ASAN_OPTIONS=") + old + ":detect_leaks=0";
+        std::vector<std::string> args = {program_.string()};
+        if (!open.empty()) args.push_back(open.string());
+        std::vector<std::string> all = {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb",
+                                        "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                                        "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(),
+                                        "TAVIK_WINDOW_DUMP=" + (dir_ / "windows.txt").string(), "TAVIK_AUTO_ANSWER=",
+                                        "TAVIK_FILE_ANSWER=", asan};
+        all.insert(all.end(), env.begin(), env.end());
+        return tavik_.Start(args, all, dir_ / "tavik.log");
+    }
+
+    Screen Now() const { return ParseDump(ReadFile(dir_ / "windows.txt")); }
+
+    // Waits until the program shows what `ready` looks for.
+    Screen WaitFor(const std::string& what, const std::function<bool(const Screen&)>& ready,
+                   std::chrono::milliseconds timeout = 20s)
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        Screen s = Now();
+        while (!ready(s)) {
+            if (std::chrono::steady_clock::now() > end) {
+                ADD_FAILURE() << "the program never showed " << what << "; it showed:\n"
+                              << ReadFile(dir_ / "windows.txt") << "\nits output:\n" << ReadFile(dir_ / "tavik.log");
+                return s;
+            }
+            std::this_thread::sleep_for(100ms);
+            s = Now();
+        }
+        return s;
+    }
+    Screen WaitForThing(const std::string& kind, const std::string& text)
+    {
+        return WaitFor(kind + " \"" + text + "\"", [&](const Screen& s) { return s.Find(kind, text) != nullptr; });
+    }
+
+    bool XDo(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), tools_["xdotool"]);
+        std::string out;
+        const int status = RunToEnd(args, XEnv(), dir_, &out);
+        EXPECT_EQ(status, 0) << out;
+        return status == 0;
+    }
+    // Moves the pointer to the middle of a thing (or `dx` from its left) and clicks.
+    bool Click(const Thing& t, int count = 1, int dx = -1)
+    {
+        const int x = t.x + (dx >= 0 ? dx : t.w / 2), y = t.y + t.h / 2;
+        return XDo({"mousemove", "--sync", std::to_string(x), std::to_string(y)}) &&
+               XDo({"click", "--repeat", std::to_string(count), "--delay", "120", "1"});
+    }
+    bool ClickThing(const std::string& kind, const std::string& text, int count = 1)
+    {
+        const Screen s = WaitForThing(kind, text);
+        const Thing* t = s.Find(kind, text);
+        return t && Click(*t, count);
+    }
+    // Clicks a thing once it has stayed in place for a moment (a window
+    // just opened may still be moving into place).
+    bool ClickSettled(const std::string& kind, const std::string& text)
+    {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        Screen now = WaitForThing(kind, text);
+        const Thing* t = now.Find(kind, text);
+        for (Thing last = t ? *t : Thing{}; t && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(500ms);
+            now = Now();
+            t = now.Find(kind, text);
+            if (t && t->x == last.x && t->y == last.y && t->w == last.w && t->h == last.h) return Click(*t);
+            if (t) last = *t;
+        }
+        ADD_FAILURE() << kind << " \"" << text << "\" never stayed in place";
+        return false;
+    }
+    // Starts the openbox window manager on the display, as on a
+    // technician's desktop; skips the test, saying why, where it is missing.
+    void StartWindowManager()
+    {
+        const std::string openbox = FindProgram("openbox");
+        if (openbox.empty()) GTEST_SKIP() << "no window manager (openbox) installed (scripts/setup.sh installs it)";
+        fs::create_directories(dir_ / "wm-home");
+        ASSERT_TRUE(wm_.Start({openbox, "--sm-disable"},
+                              {"DISPLAY=" + display_, "HOME=" + (dir_ / "wm-home").string(),
+                               "XDG_CONFIG_HOME=" + (dir_ / "wm-home").string()},
+                              dir_ / "wm.log"));
+        std::this_thread::sleep_for(1s);
+    }
+    // ChooseMenu once the menu bar has stayed in place (a window manager
+    // may still be placing the main window).
+    bool ChooseMenuSettled(const std::string& title, const std::string& item, const std::string& picture)
+    {
+        if (!ClickSettled("menu-title", title)) return false;
+        const Screen s = WaitForThing("menu-item", item);
+        const Thing* t = s.Find("menu-item", item);
+        if (!t) return false;
+        Shot(picture);
+        return Click(*t);
+    }
+    // Opens a menu of the menu bar and chooses an item of it.
+    bool ChooseMenu(const std::string& title, const std::string& item, const std::string& picture)
+    {
+        if (!ClickThing("menu-title", title)) return false;
+        const Screen s = WaitForThing("menu-item", item);
+        const Thing* t = s.Find("menu-item", item);
+        if (!t) return false;
+        EXPECT_TRUE(t->enabled) << item;
+        Shot(picture);
+        return Click(*t);
+    }
+
+    // A picture of the whole screen: the root window as the server gives
+    // it, with each mapped top-level window's own picture laid over it from
+    // the bottom up (in a capture of the root window alone, Xvfb shows the
+    // program's open menus as black boxes).
+    void Shot(const std::string& name)
+    {
+        std::this_thread::sleep_for(300ms); // let the program paint what it just changed
+        const fs::path base = dir_ / "screen.pnm", part = dir_ / "window.pnm", next = dir_ / "next.pnm";
+        auto toPnm = [&](const std::vector<std::string>& xwd, const fs::path& pnm) {
+            const fs::path raw = dir_ / "capture.xwd";
+            std::vector<std::string> args = xwd;
+            args.insert(args.begin(), tools_["xwd"]);
+            args.insert(args.end(), {"-silent", "-out", raw.string()});
+            if (RunToEnd(args, XEnv(), dir_) != 0) return false;
+            return RunToEnd({"/bin/sh", "-c", "\"$0\" \"$1\" > \"$2\"", tools_["xwdtopnm"], raw.string(), pnm.string()}, {},
+                       dir_) == 0;
+        };
+        ASSERT_TRUE(toPnm({"-root"}, base)) << name;
+        std::string tree;
+        ASSERT_EQ(RunToEnd({tools_["xwininfo"], "-root", "-children"}, XEnv(), dir_, &tree), 0) << tree;
+        // "     0x200006 "Gim": ("tavik" "Telvyn")  800x600+0+0  +0+0", topmost first.
+        static const std::regex child(R"re(^\s+(0x[0-9a-f]+) .*\s\+(-?\d+)\+(-?\d+)\s*$)re");
+        std::vector<std::smatch> children;
+        std::stringstream lines(tree);
+        std::vector<std::string> kept;
+        for (std::string l; std::getline(lines, l);) kept.push_back(l);
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+            std::smatch m;
+            if (!std::regex_match(*it, m, child)) continue;
+            const std::string id = m[1], x = m[2], y = m[3];
+            if (!toPnm({"-id", id}, part)) continue; // not mapped: nothing to see
+            if (RunToEnd({"/bin/sh", "-c", "\"$0\" -replace \"$1\" \"$2\" \"$3\" \"$4\" > \"$5\"", tools_["pnmpaste"],
+                     part.string(), x, y, base.string(), next.string()},
+                    {}, dir_) == 0)
+                fs::rename(next, base);
+        }
+        const fs::path png = ScreenshotFolder() / ("xdisplay_" + name + ".png");
+        ASSERT_EQ(RunToEnd({"/bin/sh", "-c", "\"$0\" \"$1\" > \"$2\"", tools_["pnmtopng"], base.string(), png.string()}, {},
+                      dir_),
+                  0)
+            << png;
+    }
+
+    // How many pixels of a thing, in the last picture taken, have the red
+    // of the invalid mark (its tint or its frame).
+    int MarkedPixels(const Thing& t) const
+    {
+        const std::string pnm = ReadFile(dir_ / "screen.pnm");
+        std::stringstream in(pnm);
+        std::string magic;
+        int width = 0, height = 0, maxval = 0;
+        in >> magic >> width >> height >> maxval;
+        if (magic != "P6" || (maxval != 255 && maxval != 65535)) return -1;
+        // Samples of one byte, or of two (the high byte first).
+        const size_t bytes = maxval == 255 ? 1 : 2;
+        const size_t data = static_cast<size_t>(in.tellg()) + 1;
+        int count = 0;
+        for (int y = std::max(0, t.y); y < std::min(height, t.y + t.h); ++y)
+            for (int x = std::max(0, t.x); x < std::min(width, t.x + t.w); ++x) {
+                const size_t at = data + 3 * bytes * (static_cast<size_t>(y) * width + x);
+                if (at + 3 * bytes > pnm.size()) return count;
+                const auto r = static_cast<unsigned char>(pnm[at]), g = static_cast<unsigned char>(pnm[at + bytes]),
+                           b = static_cast<unsigned char>(pnm[at + 2 * bytes]);
+                if ((r == 0xFF && g == 0xC8 && b == 0xC8) || (r == 0xD0 && g == 0x10 && b == 0x10)) ++count;
+            }
+        return count;
+    }
+    bool Key(const std::string& keys) { return XDo({"key", "--clearmodifiers", keys}); }
+    // The control that has the keyboard focus in the model's window dump.
+    static std::string FocusLine(const Screen& s)
+    {
+        std::stringstream lines(s.windows);
+        for (std::string l; std::getline(lines, l);)
+            if (l.find(" id=") != std::string::npos && (l.find(" focus ") != std::string::npos ||
+                                                         (l.size() > 6 && l.compare(l.size() - 6, 6, " focus") == 0)))
+                return l;
+        return {};
+    }
+
+    // The poppler tools that read a PDF file back; empty when one is missing.
+    std::map<std::string, std::string> PdfTools() const
+    {
+        std::map<std::string, std::string> poppler;
+        for (const char* tool : {"pdfinfo", "pdftotext", "pdftoppm"}) {
+            poppler[tool] = FindProgram(tool);
+            if (poppler[tool].empty()) return {};
+        }
+        return poppler;
+    }
+
+    // Файл > Параметры печати > Печать сводки, its "Печать", Qt's print
+    // dialog started on the PDF file it offers (the program runs with HOME
+    // `home`), the message that it printed answered. The file's pages and
+    // text are checked; its text is returned, and its first page is kept as
+    // a picture "<prefix>_pdf_page1" beside the screen's.
+    std::string PrintSummaryToPdf(const std::string& prefix, int step, const fs::path& home)
+    {
+        const std::map<std::string, std::string> poppler = PdfTools();
+        const auto picture = [&](const std::string& what) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d", step++);
+            return prefix + "_" + number + "_" + what;
+        };
+        const auto buttonOf = [](const Screen& s, const std::string& top, const std::vector<std::string>& texts) {
+            const Thing* found = nullptr;
+            for (const Thing& t : s.things)
+                if (t.kind == "button" && t.top == top && std::find(texts.begin(), texts.end(), t.text) != texts.end())
+                    found = &t;
+            return found;
+        };
+        if (!ClickThing("menu-title", "Файл") || !ClickThing("menu-item", "Параметры печати")) return {};
+        WaitForThing("menu-item", "Печать сводки");
+        Shot(picture("summary_menu"));
+        if (!ClickThing("menu-item", "Печать сводки")) return {};
+        Screen s = WaitFor("the summary and its print button",
+                           [&](const Screen& now) { return buttonOf(now, "Печать сводки", {"Печать"}) != nullptr; });
+        Shot(picture("summary"));
+        const Thing* print = buttonOf(s, "Печать сводки", {"Печать"});
+        if (!print || !Click(*print)) return {};
+
+        // Qt's print dialog, on the PDF file (no printer here).
+        s = WaitFor("the print dialog and its print button",
+                    [&](const Screen& now) { return buttonOf(now, "Печать", {"Печать", "Print"}) != nullptr; });
+        Shot(picture("print_dialog"));
+        print = buttonOf(s, "Печать", {"Печать", "Print"});
+        if (!print || !Click(*print)) return {};
+
+        // "Напечатано в:" the file, answered with its button (the program's
+        // own "ОК", in Cyrillic letters).
+        const auto okOf = [](const Screen& now) {
+            const Thing* ok = now.Find("button", "ОК");
+            return ok && ok->top != "Печать сводки" ? ok : nullptr;
+        };
+        s = WaitFor("the message that it printed",
+                    [&](const Screen& now) { return now.Find("top", "Печать") == nullptr && okOf(now) != nullptr; });
+        Shot(picture("printed"));
+        if (!okOf(s) || !Click(*okOf(s))) return {};
+        s = WaitFor("the message gone", [&](const Screen& now) { return okOf(now) == nullptr; });
+        // The summary closed with its own button.
+        const Thing* close = buttonOf(s, "Печать сводки", {"Закрыть"});
+        if (!close || !Click(*close)) return {};
+        WaitFor("the summary closed", [&](const Screen& now) { return now.Find("top", "Печать сводки") == nullptr; });
+
+        const fs::path pdf = home / "print.pdf";
+        EXPECT_TRUE(fs::exists(pdf)) << ReadFile(dir_ / "tavik.log");
+        std::string info, text;
+        EXPECT_EQ(RunToEnd({poppler.at("pdfinfo"), pdf.string()}, {}, dir_, &info), 0) << info;
+        std::smatch pages;
+        EXPECT_TRUE(std::regex_search(info, pages, std::regex(R"(Pages:\s+(\d+))"))) << info;
+        if (!pages.empty()) {
+            EXPECT_GE(std::stoi(pages[1]), 1) << info;
+        }
+        EXPECT_EQ(RunToEnd({poppler.at("pdftotext"), "-layout", pdf.string(), "-"}, {}, dir_, &text), 0) << text;
+        // Each page's header, and the summary's first words.
+        EXPECT_NE(text.find("Серийный номер:"), std::string::npos) << text;
+        EXPECT_NE(text.find("Model Num:"), std::string::npos) << text;
+        const fs::path page = ScreenshotFolder() / ("xdisplay_" + picture("pdf_page1"));
+        EXPECT_EQ(RunToEnd({poppler.at("pdftoppm"), "-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf.string(),
+                            page.string()},
+                           {}, dir_),
+                  0);
+        return text;
+    }
+
+    std::map<std::string, std::string> tools_;
+    fs::path program_, radiosim_, dir_;
+    std::string display_;
+    Process xvfb_, radio_, tavik_, wm_;
+};
+
+} // namespace xdisplay
