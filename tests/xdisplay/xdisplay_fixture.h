@@ -277,7 +277,7 @@ protected:
         // The server picks a free display number and tells it on a pipe.
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        ASSERT_TRUE(xvfb_.Start({tools_["Xvfb"], "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+        ASSERT_TRUE(xvfb_.Start({tools_["Xvfb"], "-displayfd", std::to_string(fds[1]), "-screen", "0", screen_,
                                  "-nolisten", "tcp", "-noreset"},
                                 {}, dir_ / "xvfb.log", fds[1]));
         close(fds[1]);
@@ -612,6 +612,9 @@ protected:
     fs::path program_, radiosim_, dir_;
     std::string display_;
     Process xvfb_, radio_, tavik_, wm_;
+    // The screen the server offers: a fixture may set another in its
+    // constructor (a technician's small screen is the default).
+    std::string screen_ = "1024x768x24";
 };
 
 } // namespace xdisplay
