@@ -6,7 +6,6 @@
 #include "conventional/scan_db.h"
 
 #include "common/doc_state.h"
-#include "common/load_notes.h"
 #include "common/per_ref.h"
 #include "conventional/conventional.h"
 #include "identity/block_xfer.h"
@@ -15,6 +14,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <string>
 
 namespace {
@@ -153,28 +154,51 @@ void RestoreRawAllGroups(const Am_Object& member)
 }
 
 // After the unpack of block (2,1): the times stored with codes outside their
-// ranges, remembered on their fields and told once.
+// ranges, remembered on their fields. The document names each in the one
+// message after the open while it reads invalid: not while it does not
+// apply (the priority interval without priority 1).
 void NoteTimeCodes(const CudcQelDoc& doc, const CcgBlockID& id)
 {
     const CcgUpStdBlock* block = doc.GetUnpackedBlock(id);
     const CDbRecSet lists = Lists();
     if (!block || !lists.Valid())
         return;
-    std::vector<std::string> outside;
     const int count = std::min(static_cast<int>(block->GetNumEntries()), lists.GetNumberOfRecords());
     for (int i = 0; i < count; ++i) {
         const CcgUpEntry* entry = block->GetEntry(static_cast<std::size_t>(i));
         for (const TimeCode& t : kTimes) {
             const int code = GetCgFieldValue(t.key, entry);
-            if (code < t.lowest || code > t.highest) {
+            if (code < t.lowest || code > t.highest)
                 MarkScanTimeCode(lists.GetRecord(i + 1), t.field, code);
-                outside.push_back(Am_Get_Slot_Key_Name(t.field) + " (" + std::to_string(i + 1) + ")");
-            }
         }
     }
-    // Told with the other values kept as read, in the one message after the open.
-    NoteLoadFields(doc.AppGetBlockName(id), outside);
 }
+
+// The codes a save's preparation writes are for the image only: once the
+// block is packed, every record holds again what it held, so that a code
+// kept as read there stays marked until the user changes the personality or
+// group it is worked out from.
+class PreparedCodes {
+public:
+    PreparedCodes(const std::vector<Am_Object>& records, std::initializer_list<Am_Slot_Key> keys)
+    {
+        for (const Am_Object& record : records)
+            for (Am_Slot_Key key : keys)
+                if (const Am_Object field = record.Get_Object(key); field.Valid())
+                    held_.emplace_back(field, field.Get(SLOT_VALUE));
+    }
+    ~PreparedCodes()
+    {
+        for (const auto& [field, value] : held_)
+            if (!(field.Get(SLOT_VALUE) == value))
+                field.Set(SLOT_VALUE, value);
+    }
+    PreparedCodes(const PreparedCodes&) = delete;
+    PreparedCodes& operator=(const PreparedCodes&) = delete;
+
+private:
+    std::vector<std::pair<Am_Object, Am_Value>> held_;
+};
 
 // A (2,0) row of another length than a list's members cannot be placed.
 bool MemberRowsFit(const CudcQelDoc& doc, const CcgBlockID& id)
@@ -273,7 +297,10 @@ CcgBlockLayout* BuildScanMemBlockLayout(const CudcQelDoc& doc, const CcgBlockID&
 int TransferScanBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
                       CcgXchgInfo* info)
 {
+    std::optional<PreparedCodes> prepared;
     if (direction == 1) {
+        prepared.emplace(PerRefRecords(SCAN_RECSET),
+                         std::initializer_list<Am_Slot_Key>{SCAN_TX_PER_TYPE_CP, SCAN_TX_PER_INDEX_CP, SCAN_TX_GROUP_CP});
         PrepareScanForPack();
         if (LtrSupported())
             PrepareScanRecRefForPack();
@@ -299,7 +326,11 @@ int TransferScanBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout
 int TransferScanMemBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
                          CcgXchgInfo* info)
 {
+    std::optional<PreparedCodes> prepared;
     if (direction == 1) {
+        prepared.emplace(PerRefRecords(SCAN_RECSET, SCAN_MEM_RECSET),
+                         std::initializer_list<Am_Slot_Key>{SCAN_MEM_PER_TYPE_CP, SCAN_MEM_PER_INDEX_CP,
+                                                            SCAN_MEM_GROUP_CP});
         PrepareScanMemForPack();
         if (LtrSupported())
             PrepareScanMemRecRefForPack();

@@ -199,8 +199,10 @@ int TransferLTRPerBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
     // A code past its list shows the default while the stored code goes back
     // as read until the user chooses; the document marks the field invalid
     // and names it in the one message after the open.
-    if (result && unpack && doc.GetUnpackedBlock(id))
+    if (result && unpack && doc.GetUnpackedBlock(id)) {
         FitLoadedListIndexes(CDbRecSet(DbPart(LTRPER_RECSET)), 0, {LTRPER_TX_POWER, LTRPER_ACCESS_RATE});
+        NoteAccessRatesStoredAsZero(*doc.GetUnpackedBlock(id));
+    }
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "ltr/ltr_xfer.h"
 #include "ltr/ltrper_db.h"
 #include "ltr/ltrsite.h"
+#include "platform/db/db_user_set.h"
 #include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
 
@@ -26,6 +27,9 @@ const CcgBlockID kLtrPerBlock(5, 0);
 // Bytes of a (5,0) entry that hold the references resolved after a load.
 constexpr std::size_t kSiteByte = 3, kHomeRptrByte = 4, kUnivIdByte = 5;
 constexpr int kAccessRateDefault = 5;   // "600"
+constexpr unsigned kAccessRateKey = 9853;
+// On an access-rate field: true when the image stored the rate as 0.
+constexpr Am_Slot_Key kAccessStoredAsZero = 0xFE50;
 
 Am_Value_List One(const Am_Value& value)
 {
@@ -84,7 +88,10 @@ TAVIK_PACK_FN(packIndexPlusOne)
     const Am_Object field = Field(xform, first);
     if (!field.Valid())
         return Am_Value_List();
-    return One(Am_Value(field.Get(SLOT_LIST_INDEX).AsInt() + 1));
+    const int index = field.Get(SLOT_LIST_INDEX).AsInt();
+    if (field.Get(kAccessStoredAsZero).AsBool() && index == kAccessRateDefault && !dbIsSetByUser(field))
+        return One(Am_Value(0));
+    return One(Am_Value(index + 1));
 }
 
 TAVIK_UNPACK_FN(unpackIndexMinusOne)
@@ -93,6 +100,17 @@ TAVIK_UNPACK_FN(unpackIndexMinusOne)
     if (v == 0)
         return One(Am_Value(kAccessRateDefault));
     return One(Am_Value(v >= 2 && v <= 15 ? v - 1 : 0));
+}
+
+void NoteAccessRatesStoredAsZero(const CcgUpStdBlock& block)
+{
+    const CDbRecSet set(DbPart(LTRPER_RECSET));
+    if (!set.Valid())
+        return;
+    const int count = std::min(static_cast<int>(block.GetNumEntries()), set.GetNumberOfRecords());
+    for (int i = 0; i < count; ++i)
+        if (GetCgFieldValue(kAccessRateKey, block.GetEntry(static_cast<std::size_t>(i))) == 0)
+            set.GetRecord(i + 1).Get_Object(LTRPER_ACCESS_RATE).Set(kAccessStoredAsZero, Am_Value(true));
 }
 
 void FixupLTRPerRefsAfterLoad()

@@ -752,15 +752,43 @@ bool dbHoldsLoadedValue(const Am_Object& field)
     return field.Get(slot) == field.Get(SLOT_LOADED_VALUE);
 }
 
+namespace {
+bool SetByUserItself(const Am_Object& field)
+{
+    return field.Valid() && field.Is_Slot_Local(SLOT_SET_BY_USER) && field.Get(SLOT_SET_BY_USER).AsBool();
+}
+} // namespace
+
 void dbNoteSetByUser(const Am_Object& field)
 {
-    if (field.Valid() && !dbIsSetByUser(field))
+    if (field.Valid() && !SetByUserItself(field))
         field.Set(SLOT_SET_BY_USER, true);
 }
 
 bool dbIsSetByUser(const Am_Object& field)
 {
-    return field.Valid() && field.Is_Slot_Local(SLOT_SET_BY_USER) && field.Get(SLOT_SET_BY_USER).AsBool();
+    if (!field.Valid())
+        return false;
+    if (SetByUserItself(field))
+        return true;
+    const Am_Value from = field.Get(SLOT_DERIVED_FROM);
+    if (!from.IsList())
+        return false;
+    const Am_Object owner = field.Get_Owner();
+    for (const Am_Value& key : from.List_Items())
+        if (SetByUserItself(owner.Get_Object(static_cast<Am_Slot_Key>(key.AsInt()))))
+            return true;
+    return false;
+}
+
+void dbNoteDerivedFrom(const Am_Object& field, std::initializer_list<Am_Slot_Key> from)
+{
+    if (!field.Valid())
+        return;
+    Am_Value_List keys;
+    for (Am_Slot_Key key : from)
+        keys.Add(Am_Value(static_cast<int>(key)), Am_TAIL, false);
+    field.Set(SLOT_DERIVED_FROM, Am_Value(keys));
 }
 
 void dbNoteKeptAsRead(const Am_Object& field)

@@ -34,15 +34,21 @@ bool ResolveWriteTarget(const std::filesystem::path& path, std::filesystem::path
                         std::string* error = nullptr);
 
 // A file written whole or not at all in place of another: the new contents
-// go into a temporary file beside the target (`.NAME.tavik-XXXXXX.tmp`, the
-// target's name and six random characters), which is flushed to disk and
+// go into a temporary file beside the target, which is flushed to disk and
 // renamed over the target. The target is the file a symbolic link leads to
-// (ResolveWriteTarget); a file without write permission is not replaced; the
-// old file's permissions are kept, a new file gets the usual ones. The
-// temporary is locked while it is written, and after a successful save the
-// temporaries of the same target that a save killed part-way left behind
-// (unlocked, of this user) are removed; no other file is touched. Dropped
-// without Commit, the temporary is removed and the old file stays.
+// (ResolveWriteTarget). Only an ordinary file is replaced: a folder, a named
+// pipe, a device or a socket in the target's place is refused (Error()
+// EISDIR for a folder, EINVAL for the others), and so is a file without
+// write permission. The old file's permissions, owner and group are kept; a
+// file the user may write but not give back to its owner or group is
+// refused (EPERM) rather than made the user's. A new file gets the usual
+// permissions. The temporary's name fits the folder's limit whatever the
+// target's length (IsReplacingTemporaryOf). The temporary is locked while
+// it is written, and after a successful save the temporaries of the same
+// target that a save killed part-way left behind (regular files of this
+// user or of the target's owner that nobody holds by any kind of lock) are
+// removed; no other file is touched. Dropped without Commit, the temporary
+// is removed and the old file stays.
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -73,8 +79,11 @@ private:
     int error_ = 0;
 };
 
-// The temporary's name of a save of `target` has this form; answers whether
-// `name` (a bare file name) is one of them.
+// Whether `name` (a bare file name) is the name of a temporary of a save of
+// `targetName`: "." + the beginning of the target's name + ".tavik-" + a hash
+// of the whole name (16 hex digits) + "-" + six random letters or digits +
+// ".tmp", or the form of earlier versions, "." + the whole name + ".tavik-"
+// + six random letters or digits + ".tmp".
 bool IsReplacingTemporaryOf(const std::string& targetName, const std::string& name);
 
 // Writes `bytes` as a whole file in place of `path` through ReplacingFile.

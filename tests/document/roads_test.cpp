@@ -3,6 +3,7 @@
 // field, images refused for their version or their language set before
 // anything changes, one context per document, and the warnings of a save.
 #include "tests/document/doc_fixture.h"
+#include "tests/win/replace_targets.h"
 
 #include <gmock/gmock.h>
 
@@ -382,6 +383,71 @@ TEST_F(DocRoads, APathThatIsNoRegularFileIsRefusedWithoutWaiting)
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не удалось открыть файл «" + path + "»."}) << name;
         EXPECT_FALSE(doc.GetDatabase().Valid()) << name;
     }
+}
+
+// A codeplug save meets what stands in the file's place as every whole-file
+// write does: only an ordinary file is replaced, its owner and group kept;
+// anything else is refused in the one message of the save, naming the file,
+// and nothing on disk changes.
+class CodeplugSaveTargets : public DocRoads {
+protected:
+    void SetUp() override
+    {
+        DocRoads::SetUp();
+        // Every save of the test at the same moment, which a save stamps.
+        SYSTEMTIME moment{};
+        moment.wYear = 2026;
+        moment.wMonth = 12;
+        moment.wDay = 16;
+        moment.wHour = 9;
+        moment.wMinute = 30;
+        clock = std::make_unique<win::ScopedFixedClock>(moment);
+        doc = NewDocument(GetRadioModels()[0].guid);
+        // What a save of this codeplug writes, saved where nothing is in the way.
+        ASSERT_TRUE(doc->OnSaveDocument(folder.File("reference.cpg").c_str()));
+        written = replacetest::Get(folder.Path() / "reference.cpg");
+    }
+    void Run(const std::vector<replacetest::TargetCase>& cases)
+    {
+        replacetest::RunTargetCases(
+            folder.Path() / "targets", cases,
+            [this](const std::filesystem::path& saved, std::string& error) {
+                boxes.shown.clear();
+                const bool ok = doc->OnSaveDocument(win::Utf8ToCp1251(saved.u8string()).c_str());
+                for (const std::string& text : OtherThanButtonCheck(boxes.Texts()))
+                    error += text;
+                return ok;
+            },
+            written);
+    }
+    std::unique_ptr<win::ScopedFixedClock> clock;
+    std::unique_ptr<CTavikDoc> doc;
+    std::string written;
+};
+
+TEST_F(CodeplugSaveTargets, OnlyAnOrdinaryFileIsReplacedWhateverStandsThere)
+{
+    Run(replacetest::PlainTargetCases());
+}
+
+TEST_F(CodeplugSaveTargets, DevicesAndFilesOfOtherOwnersAreHandledAsRootFinds)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making device nodes and files of other owners, and saving as another user, needs root";
+    Run(replacetest::RootTargetCases());
+}
+
+// The message of a refused save names the file saved to and says why.
+TEST_F(CodeplugSaveTargets, ARefusalNamesTheFileAndSaysItIsNoOrdinaryFile)
+{
+    const std::filesystem::path pipe = folder.Path() / "pipe.cpg";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    const std::string path = folder.File("pipe.cpg");
+    boxes.shown.clear();
+    EXPECT_FALSE(doc->OnSaveDocument(path.c_str()));
+    EXPECT_EQ(OtherThanButtonCheck(boxes.Texts()),
+              std::vector<std::string>{"Не удалось записать файл «" + path +
+                                       "»: это именованный канал, а не обычный файл."});
 }
 
 TEST_F(DocRoads, EachDocumentKeepsItsOwnContext)

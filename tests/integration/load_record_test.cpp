@@ -246,7 +246,7 @@ TEST_F(LoadRecord, AValueKeptAsReadIsMarkedInvalidNamedOnceAndSavedBack)
          PILVANCALL_BASE_PER},
         {"DTMF call base personality past the personalities", CcgBlockID(4, 3), 9089, 200, DTMFCALL_RECSET, 0,
          DTMFCALL_BASE_PER},
-        {"JX access rate below its list", CcgBlockID(5, 0), 9853, 0, LTRPER_RECSET, 0, LTRPER_ACCESS_RATE},
+        {"JX access rate below its list", CcgBlockID(5, 0), 9853, 1, LTRPER_RECSET, 0, LTRPER_ACCESS_RATE},
         {"JX repeater compression past its list", CcgBlockID(5, 5), 9259, 3, LTRSITE_RECSET,
          LTRSITE_RPTR_RECSET, LTRSITE_RPTR_COMPRESSION},
         {"JX group inhibit ID past the IDs", CcgBlockID(5, 1), 9454, 252, LTRPER_RECSET, LTRPER_GROUP_RECSET,
@@ -296,6 +296,159 @@ TEST_F(LoadRecord, AValueKeptAsReadIsMarkedInvalidNamedOnceAndSavedBack)
         ASSERT_TRUE(doc.OnSaveDocument(saved.c_str())) << ::testing::PrintToString(session.boxes.Texts());
         EXPECT_EQ(imagetest::Entries(doc, doctest::FileImage(saved), c.block),
                   imagetest::Entries(doc, doctest::FileImage(path), c.block));
+    }
+}
+
+// The numeric field `cgKey` of the first entry as an image holds it.
+unsigned FirstEntryField(CTavikDoc& doc, const std::vector<uint8_t>& image, const CcgBlockID& id, unsigned cgKey)
+{
+    std::unique_ptr<CcgCpLayout> layout(doc.CreateCodeplugLayout(GUID(), 1, 0, "test"));
+    const auto* field =
+        dynamic_cast<const CcgNumFieldLayout*>(layout->GetBlockLayout(id)->GetEntryLayout()->GetField(cgKey));
+    const imagetest::Rows rows = imagetest::Entries(doc, image, id);
+    if (!field || rows.empty() || rows[0].empty())
+        return ~0u;
+    return field->Read(reinterpret_cast<const uint8_t*>(rows[0][0].data()));
+}
+
+// An open of `path` made from `made` with one stored code changed.
+void MakeWithFirstEntryField(const std::string& made, const std::string& path, const CcgBlockID& block,
+                             unsigned cgKey, unsigned value)
+{
+    std::filesystem::copy_file(made, path, std::filesystem::copy_options::overwrite_existing);
+    CTavikDoc probe;
+    ASSERT_TRUE(probe.OnOpenDocument(made.c_str()));
+    doctest::EditFileImage(path, [&](std::vector<uint8_t>& image) {
+        SetFirstEntryField(probe, image, block, cgKey, value);
+    });
+}
+
+Am_Object FirstRecordField(CTavikDoc& doc, Am_Slot_Key set, Am_Slot_Key child, Am_Slot_Key key)
+{
+    Am_Object record = CDbRecSet(doctest::Part(doc, set)).GetRecord(1);
+    if (child)
+        record = CDbRecSet(record.Get_Part(child)).GetRecord(1);
+    return record.Get_Object(key);
+}
+
+// A stored code the program reads as a valid value, and a code outside its
+// range in a field that does not apply, are no values kept as read: the
+// field reads valid, no message names it, and the stored bits go back.
+TEST_F(LoadRecord, ACodeReadAsValidOrOfAFieldThatDoesNotApplyIsNeitherMarkedNorNamedAndSavedBack)
+{
+    struct Case {
+        const char* name;
+        CcgBlockID block;
+        unsigned cgKey;
+        unsigned value;
+        Am_Slot_Key set;
+        Am_Slot_Key field;
+        const char* shown;   // the value the field shows (null: not checked)
+        bool applies;
+    };
+    const Case cases[] = {
+        // Stored 0 counts as the rate "600".
+        {"JX access rate stored as 0", CcgBlockID(5, 0), 9853, 0, LTRPER_RECSET, LTRPER_ACCESS_RATE, "600", true},
+        // 250 ms, below the range; the interval applies only with priority 1.
+        {"scan priority interval below its range without priority 1", CcgBlockID(2, 1), 9528, 1, SCAN_RECSET,
+         SCAN_PRIORITY_INTERVAL, nullptr, false},
+    };
+    const std::string made = session.folder.File("made.cpg");
+    std::string why;
+    ASSERT_GT(MakePresetFile(FindPreset(1, 6), made, session.folder.File("model.cpg"), why), 0) << why;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = session.folder.File("read.cpg");
+        MakeWithFirstEntryField(made, path, c.block, c.cgKey, c.value);
+        if (HasFatalFailure())
+            return;
+        session.boxes.shown.clear();
+        CTavikDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        doc.MakeContextCurrent();
+        const Am_Object field = FirstRecordField(doc, c.set, 0, c.field);
+        ASSERT_TRUE(field.Valid());
+        EXPECT_EQ(field.Get(SLOT_APPLICABLE).AsBool(), c.applies);
+        if (c.shown) {
+            EXPECT_EQ(field.Get(SLOT_VALUE).AsString(), c.shown);
+        }
+        EXPECT_FALSE(uiIsFieldInvalid(field));
+        const std::vector<Am_Object> invalid = doc.GetInvalidFields();
+        EXPECT_EQ(std::find(invalid.begin(), invalid.end(), field), invalid.end());
+        const std::string name = Am_Get_Slot_Key_Name(c.field);
+        for (const std::string& text : session.boxes.Texts())
+            EXPECT_EQ(text.find(name), std::string::npos) << win::Cp1251ToUtf8(text);
+        const std::string saved = session.folder.File("saved.cpg");
+        ASSERT_TRUE(doc.OnSaveDocument(saved.c_str())) << ::testing::PrintToString(session.boxes.Texts());
+        EXPECT_EQ(FirstEntryField(doc, doctest::FileImage(saved), c.block, c.cgKey), c.value);
+        EXPECT_EQ(imagetest::Entries(doc, doctest::FileImage(saved), c.block),
+                  imagetest::Entries(doc, doctest::FileImage(path), c.block));
+    }
+}
+
+// A code kept as read in a field the save's preparation writes for the
+// codeplug only (a scan member's or a scan list's stored group or
+// personality index) stays marked through saves, which give its bits back,
+// until the user sets what the field is worked out from; the save then
+// writes the program's code.
+TEST_F(LoadRecord, ACodeKeptAsReadInAFieldTheSavePreparesStaysMarkedUntilTheUserChangesWhatItFollows)
+{
+    struct Case {
+        const char* name;
+        CcgBlockID block;
+        unsigned cgKey;
+        unsigned value;
+        Am_Slot_Key child;     // the scan list's member set, or 0: the list
+        Am_Slot_Key field;     // the codeplug-only field
+        Am_Slot_Key shown;     // the field the user sets
+        unsigned written;      // the code a save writes then
+    };
+    const Case cases[] = {
+        {"member group of a member without groups", CcgBlockID(2, 0), 9535, 5, SCAN_MEM_RECSET, SCAN_MEM_GROUP_CP,
+         SCAN_MEM_PER, 0},
+        {"member index of an unassigned member", CcgBlockID(2, 0), 9534, 7, SCAN_MEM_RECSET, SCAN_MEM_PER_INDEX_CP,
+         SCAN_MEM_PER, 255},
+        {"transmit group of a list without groups", CcgBlockID(2, 1), 9535, 5, 0, SCAN_TX_GROUP_CP, SCAN_TX_PER, 0},
+    };
+    const std::string made = session.folder.File("made.cpg");
+    std::string why;
+    ASSERT_GT(MakePresetFile(FindPreset(1, 6), made, session.folder.File("model.cpg"), why), 0) << why;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = session.folder.File("kept.cpg");
+        MakeWithFirstEntryField(made, path, c.block, c.cgKey, c.value);
+        if (HasFatalFailure())
+            return;
+        session.boxes.shown.clear();
+        CTavikDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        doc.MakeContextCurrent();
+        const Am_Object field = FirstRecordField(doc, SCAN_RECSET, c.child, c.field);
+        ASSERT_TRUE(field.Valid());
+        EXPECT_TRUE(uiIsFieldInvalid(field));
+        ASSERT_EQ(session.boxes.shown.size(), 1u) << ::testing::PrintToString(session.boxes.Texts());
+        EXPECT_NE(session.boxes.shown[0].text.find(Am_Get_Slot_Key_Name(c.field)), std::string::npos)
+            << win::Cp1251ToUtf8(session.boxes.shown[0].text);
+        // Saved twice with no edit: the stored bits go back and the mark stays.
+        const std::string saved = session.folder.File("saved.cpg");
+        for (int save = 1; save <= 2; ++save) {
+            SCOPED_TRACE(save);
+            ASSERT_TRUE(doc.OnSaveDocument(saved.c_str())) << ::testing::PrintToString(session.boxes.Texts());
+            doc.MakeContextCurrent();
+            EXPECT_EQ(imagetest::Entries(doc, doctest::FileImage(saved), c.block),
+                      imagetest::Entries(doc, doctest::FileImage(path), c.block));
+            EXPECT_TRUE(uiIsFieldInvalid(field));
+            const std::vector<Am_Object> invalid = doc.GetInvalidFields();
+            EXPECT_NE(std::find(invalid.begin(), invalid.end(), field), invalid.end());
+        }
+        // The user chooses the personality shown again: the mark goes at
+        // once, and the save writes the program's code.
+        dbNoteSetByUser(FirstRecordField(doc, SCAN_RECSET, c.child, c.shown));
+        EXPECT_FALSE(uiIsFieldInvalid(field));
+        ASSERT_TRUE(doc.OnSaveDocument(saved.c_str())) << ::testing::PrintToString(session.boxes.Texts());
+        doc.MakeContextCurrent();
+        EXPECT_EQ(FirstEntryField(doc, doctest::FileImage(saved), c.block, c.cgKey), c.written);
+        EXPECT_FALSE(uiIsFieldInvalid(field));
     }
 }
 

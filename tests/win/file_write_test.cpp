@@ -1,8 +1,10 @@
 // Writing a whole file in place of another: through symbolic links into the
-// file they lead to, never replacing the link; temporaries named as ours,
-// and those a killed save left behind removed by the next save of the same
-// file, and nothing else.
+// file they lead to, never replacing the link; only over an ordinary file,
+// keeping its owner and group; temporaries named as ours whatever the
+// target's length, and those a killed save left behind removed by the next
+// save of the same file unless someone holds them, and nothing else.
 #include "platform/win/file_read.h"
+#include "tests/win/replace_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +258,91 @@ TEST_F(FileWriteTest, ASaveKilledPartWayLeavesTheOldFileAndTheNextSaveClearsUp)
     ASSERT_EQ(tree.size(), 5u); // data/, links/, the file, the link and the leftover
     ASSERT_TRUE(win::WriteFileAtomically(dir / "link.cpg", "new"));
     EXPECT_EQ(Tree(), (std::set<std::string>{"data/", "links/", "data/target.cpg = new", "link.cpg -> data/target.cpg"}));
+}
+
+// ---- What stands in the target's place
+
+namespace {
+bool WriteNew(const fs::path& saved, std::string& error) { return win::WriteFileAtomically(saved, "new", &error); }
+} // namespace
+
+TEST_F(FileWriteTest, OnlyAnOrdinaryFileIsReplacedWhateverStandsThere)
+{
+    replacetest::RunTargetCases(dir, replacetest::PlainTargetCases(), WriteNew, "new");
+}
+
+TEST_F(FileWriteTest, DevicesAndFilesOfOtherOwnersAreHandledAsRootFinds)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making device nodes and files of other owners, and saving as another user, needs root";
+    replacetest::RunTargetCases(dir, replacetest::RootTargetCases(), WriteNew, "new");
+}
+
+// A temporary's name fits the folder's limit for every name the system
+// allows, and is known as the temporary of its own target only, even
+// beside a target whose name begins the same.
+TEST_F(FileWriteTest, TemporariesOfLongNamesFitAndAreKnownByTheirTargetOnly)
+{
+    const std::string letter = "\xD0\xB6";
+    for (const std::string& name :
+         {std::string("c"), replacetest::LongName(200), replacetest::LongName(220), replacetest::LongName(221),
+          replacetest::LongName(240), replacetest::LongName(255), replacetest::LongName(255, letter),
+          "a" + replacetest::LongName(254, letter)}) {
+        SCOPED_TRACE(name.size());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // A sibling whose name differs in its last letter before the end.
+        std::string sibling = name;
+        const std::size_t last = name.size() > 5 ? name.size() - 5 : 0;
+        sibling[last] = sibling[last] == 'b' ? 'c' : 'b';
+        auto temporaryOf = [&](const std::string& target) {
+            win::ReplacingFile file;
+            EXPECT_TRUE(file.Begin(dir / target));
+            std::string temporary;
+            for (const auto& e : fs::directory_iterator(dir))
+                if (e.path().filename() != target && e.path().filename() != name && e.path().filename() != sibling)
+                    temporary = e.path().filename().string();
+            return temporary;
+        };
+        Put(dir / name, "old");
+        const std::string ours = temporaryOf(name);
+        const std::string theirs = temporaryOf(sibling);
+        ASSERT_FALSE(ours.empty());
+        ASSERT_FALSE(theirs.empty());
+        EXPECT_LE(ours.size(), 255u);
+        // Not cut inside a letter: the name is text still.
+        for (std::size_t i = 0; i < ours.size();) {
+            const unsigned char c = static_cast<unsigned char>(ours[i]);
+            const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+            ASSERT_LE(i + n, ours.size()) << ours;
+            for (std::size_t k = 1; k < n; ++k)
+                ASSERT_EQ(static_cast<unsigned char>(ours[i + k]) & 0xC0, 0x80) << ours;
+            i += n;
+        }
+        EXPECT_TRUE(win::IsReplacingTemporaryOf(name, ours)) << ours;
+        EXPECT_FALSE(win::IsReplacingTemporaryOf(sibling, ours)) << ours;
+        EXPECT_FALSE(win::IsReplacingTemporaryOf(name, theirs)) << theirs;
+        // Other random characters: ours still; anything else changed: not.
+        std::string other = ours;
+        other[other.size() - 5] = other[other.size() - 5] == 'Q' ? 'R' : 'Q';
+        EXPECT_TRUE(win::IsReplacingTemporaryOf(name, other)) << other;
+        for (const std::size_t at : {std::size_t(1), ours.size() - 12, ours.size() - 2}) {
+            std::string changed = ours;
+            changed[at] = changed[at] == '_' ? '-' : '_';
+            EXPECT_FALSE(win::IsReplacingTemporaryOf(name, changed)) << changed;
+        }
+        EXPECT_FALSE(win::IsReplacingTemporaryOf(name, ours + ".bak"));
+        EXPECT_FALSE(win::IsReplacingTemporaryOf(name, ours.substr(1)));
+
+        // A save clears the leftover of its own target and keeps the
+        // sibling's.
+        Put(dir / ours, "half");
+        Put(dir / theirs, "half");
+        ASSERT_TRUE(win::WriteFileAtomically(dir / name, "new"));
+        EXPECT_EQ(Get(dir / name), "new");
+        EXPECT_FALSE(fs::exists(dir / ours));
+        EXPECT_TRUE(fs::exists(dir / theirs));
+    }
 }
 
 }} // namespace
