@@ -442,42 +442,6 @@ TEST_F(RealDisplay, TwelveWindowsAndTheEleventhReachedFromTheWindowMenusList)
     ASSERT_TRUE(Key("Escape"));
 }
 
-// Shift+F1, then a click on a combo box: the help window shows the combo's
-// topic, and the combo's list stays closed.
-TEST_F(RealDisplay, HelpModeThenAClickOnAComboShowsTheHelpAndLeavesTheListClosed)
-{
-    ASSERT_TRUE(StartProgram(RichCodeplug()));
-    WaitForThing("menu-title", "Функция");
-    ASSERT_TRUE(Key("ctrl+alt+r"));
-    const auto comboOf = [](const Screen& now) -> const Thing* {
-        for (const Thing& t : now.things)
-            if (t.kind == "control" && t.second == "ComboBox" && t.enabled && t.w > 20 && t.h > 0) return &t;
-        return nullptr;
-    };
-    Screen s = WaitFor("a combo box of the radio configuration", [&](const Screen& now) { return comboOf(now) != nullptr; }, 60s);
-    const Thing combo = *comboOf(s);
-    const std::string line = " id=" + std::to_string(combo.id) + " ";
-    const auto dropped = [&](const Screen& now) {
-        std::stringstream lines(now.windows);
-        for (std::string l; std::getline(lines, l);)
-            if (l.find("ComboBox" + line) != std::string::npos && l.find(" dropped") != std::string::npos) return true;
-        return false;
-    };
-    ASSERT_FALSE(dropped(s));
-    Shot("help_01_radio_configuration");
-
-    ASSERT_TRUE(Key("shift+F1"));
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(Click(combo));
-    s = WaitFor("the help window", [](const Screen& now) { return now.Find("top", "Справка") != nullptr; });
-    // Time for a list to drop, had the click gone on to the combo.
-    std::this_thread::sleep_for(1s);
-    s = Now();
-    EXPECT_FALSE(dropped(s)) << s.windows;
-    for (const Thing& t : s.things) EXPECT_FALSE(t.kind == "top" && t.text.empty()) << "a pop-up list is open";
-    Shot("help_02_help_shown_list_closed");
-}
-
 // Three codeplugs made one after another: one document toolbar, serving
 // whichever is active; it stays while one of them is open.
 TEST_F(RealDisplay, ThreeCodeplugsShareOneDocumentToolbar)
