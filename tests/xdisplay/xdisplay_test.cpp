@@ -576,9 +576,34 @@ protected:
             static const std::regex channel(R"(\n\s*(\d+)\| Conv Pers 102[^\n]*\| Конвенциональн-102 \|)");
             return std::regex_search(now.windows, channel);
         };
+        // The dropped channel's "Группа" ("По умолчанию", in the model and
+        // on the screen), its row brought into sight with the wheel.
+        const auto groupOfTheDroppedChannel = [&](const std::string& when) {
+            static const std::regex channel(
+                R"(\n\s*(\d+)\| Conv Pers 102[^\n]*\| Конвенциональн-102(?:\(ro\))? \| ([^|\n]*?)(?:\(ro\))? \|)");
+            Screen now = Now();
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(now.windows, m, channel)) << when << ":\n" << now.windows;
+            EXPECT_EQ(m[2].str(), "По умолчанию") << when;
+            const int row = std::stoi(m[1]) - 1;
+            const Thing* first = now.Cell(0, 1);
+            ASSERT_NE(first, nullptr) << now.windows;
+            ASSERT_TRUE(XDo({"mousemove", "--sync", std::to_string(first->x + first->w / 2),
+                             std::to_string(first->y + first->h / 2)}));
+            for (int turn = 0; turn < 8 && !now.Cell(row, 2); ++turn) {
+                ASSERT_TRUE(XDo({"click", "--repeat", "6", "--delay", "60", "5"}));
+                std::this_thread::sleep_for(400ms);
+                now = Now();
+            }
+            const Thing* group = now.Cell(row, 2);
+            ASSERT_NE(group, nullptr) << when << ": row " << row << " never came into sight";
+            EXPECT_EQ(group->text, "По умолчанию") << when;
+        };
         ASSERT_TRUE(ClickThing("tree-item", "Per Asgnmt 1", 2));
         ASSERT_TRUE(ClickSettled("tab", "Каналы"));
         s = WaitFor("the personality among the zone's channels", lastChannelIsThePersonality);
+        groupOfTheDroppedChannel("after the drop");
+        if (HasFatalFailure()) return;
         Shot(prefix + "05_zone_channels");
 
         // Saved under a new name, the program ended and started again on it.
@@ -603,6 +628,8 @@ protected:
         ASSERT_TRUE(ChooseMenuSettled("Функция", "Назначение персональности", prefix + "09_reopened"));
         ASSERT_TRUE(ClickSettled("tab", "Каналы"));
         s = WaitFor("the personality among the zone's channels after the reopen", lastChannelIsThePersonality);
+        groupOfTheDroppedChannel("after the reopen");
+        if (HasFatalFailure()) return;
         EXPECT_NE(s.windows.find("Запись 1 из"), std::string::npos) << s.windows;
         Shot(prefix + "10_reopened_zone_channels");
         ASSERT_TRUE(ChooseMenuSettled("Файл", "Выход", prefix + "11_exit"));
