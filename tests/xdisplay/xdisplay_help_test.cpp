@@ -2,7 +2,8 @@
 // how): Shift+F1, then a click on a control, shows that control's own topic
 // in the help window, its title and its number, and only then does help
 // mode end; the click does nothing else (a combo box's list stays closed).
-// With and without a window manager, on a technician's 1024x768 screen.
+// And the tip a dialog control shows where the pointer rests on it. With
+// and without a window manager, on a technician's 1024x768 screen.
 #include "xdisplay_fixture.h"
 
 namespace {
@@ -158,10 +159,50 @@ protected:
         ASSERT_TRUE(Key("Escape"));
         WaitFor("the list closed", [](const Screen& now) { return !Dropped(now, 4044); });
     }
+
+    // An option-board programmer registered for the machine, so that the
+    // external-application bar is there; the pointer rests on the bar's
+    // check box "Использовать последнее имя файла": its tip shows.
+    void TheLastFileBoxShowsItsTip(bool windowManager)
+    {
+        if (windowManager) {
+            StartWindowManager();
+            if (IsSkipped() || HasFatalFailure()) return;
+        }
+        const std::string prefix = windowManager ? "tip_wm_" : "tip_";
+        fs::create_directories(dir_ / "config" / "tavik");
+        std::ofstream(dir_ / "config" / "tavik" / "hklm.ini")
+            << "; Tavik registry store, format 1\n\n"
+            << "[SOFTWARE\\Orvanta\\Telvyn\\ExternalApps\\Programmer]\n"
+            << "\"ExternalAppName\"=\"true\"\n"
+            << "\"ExternalAppPath\"=\"" << FindProgram("true") << "\"\n";
+        ASSERT_TRUE(StartProgram());
+        constexpr int kLastFileBox = 9897;
+        Screen s = WaitFor("the external-application bar's check box", [](const Screen& now) {
+            const Thing* box = now.Control(kLastFileBox);
+            return box && box->w > 0 && box->h > 0;
+        });
+        std::this_thread::sleep_for(500ms);
+        s = Now();
+        const Thing box = *s.Control(kLastFileBox);
+        EXPECT_EQ(box.text, "Использовать последнее имя файла");
+        const std::string tip = "Если этот флажок снят, измените файл для внешнего приложения";
+        EXPECT_EQ(s.Find("label", tip), nullptr);
+        ASSERT_TRUE(XDo({"mousemove", "--sync", std::to_string(box.x + box.w / 2), std::to_string(box.y + box.h / 2)}));
+        ASSERT_TRUE(XDo({"mousemove", "--sync", std::to_string(box.x + box.w / 2 + 2), std::to_string(box.y + box.h / 2)}));
+        s = WaitFor("the check box's tip", [&](const Screen& now) { return now.Find("label", tip) != nullptr; });
+        Shot(prefix + "01_last_file_box_tip");
+        // Resting on it changed nothing: the box stays checked.
+        EXPECT_NE(ModelLine(s, "CheckBox", kLastFileBox).find(" checked"), std::string::npos) << s.windows;
+    }
 };
 
 TEST_F(DesktopHelp, HelpModeClicksShowEachControlsOwnTopicWithoutAWindowManager) { EachControlShowsItsOwnTopic(false); }
 
 TEST_F(DesktopHelp, HelpModeClicksShowEachControlsOwnTopicUnderAWindowManager) { EachControlShowsItsOwnTopic(true); }
+
+TEST_F(DesktopHelp, TheExternalApplicationBarsCheckBoxShowsItsTipWithoutAWindowManager) { TheLastFileBoxShowsItsTip(false); }
+
+TEST_F(DesktopHelp, TheExternalApplicationBarsCheckBoxShowsItsTipUnderAWindowManager) { TheLastFileBoxShowsItsTip(true); }
 
 } // namespace
