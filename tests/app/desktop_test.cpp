@@ -144,6 +144,56 @@ TEST_F(DesktopTest, HelpModeThenAClickOnAnyControlShowsThatControlsTopic)
     EXPECT_EQ(asked.count(4043), 1u);
 }
 
+// A help-mode click where the pointer passes through to the page (a label,
+// the page beside its controls) reaches the page with the point clicked:
+// the label's topic, or the page's own.
+TEST_F(DesktopTest, HelpModeThenAClickOnALabelOrBesideTheControlsShowsItsTopic)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewCodeplug(), nullptr);
+    Command(34001);
+    CUiMChWnd* frame = Window(34001);
+    ASSERT_NE(frame, nullptr);
+    HWND page = nullptr;
+    std::function<void(HWND)> find = [&](HWND h) {
+        if (::GetDlgItem(h, 4044)) page = h;
+        if (const win::Window* w = win::WindowFromHandle(h))
+            for (HWND child : w->children)
+                if (!page) find(child);
+    };
+    find(frame->m_hWnd);
+    ASSERT_NE(page, nullptr);
+    const HWND label = ::GetDlgItem(page, 4247); // "Конфигурация клавиатуры/микрофона:"
+    ASSERT_NE(label, nullptr);
+    RECT l{}, p{};
+    ::GetWindowRect(label, &l);
+    ::GetWindowRect(page, &p);
+    const struct {
+        const char* what;
+        POINT at;
+        UINT command;
+        HWND window;      // HELP_WM_HELP: the control asked about
+        DWORD_PTR context; // HELP_CONTEXT: the topic
+    } cases[] = {
+        {"a label", POINT{(l.left + l.right) / 2, (l.top + l.bottom) / 2}, HELP_WM_HELP, label, 0},
+        {"beside the controls", POINT{p.right - 2, p.bottom - 2}, HELP_CONTEXT, nullptr, 0x20000 + 4507},
+    };
+    for (const auto& c : cases) {
+        Command(ID_CONTEXT_HELP);
+        help->requests.clear();
+        EXPECT_TRUE(win::HelpModeClick(page, c.at)) << c.what;
+        win::PumpMessages();
+        EXPECT_FALSE(win::InHelpMode());
+        ASSERT_EQ(help->requests.size(), 1u) << c.what;
+        EXPECT_EQ(help->requests[0].command, c.command) << c.what;
+        if (c.window) {
+            EXPECT_EQ(help->requests[0].window, c.window) << c.what;
+        } else {
+            EXPECT_EQ(help->requests[0].context, c.context) << c.what;
+        }
+    }
+}
+
 TEST_F(DesktopTest, EscapeLeavesHelpModeWithoutATopic)
 {
     ASSERT_TRUE(Start());
