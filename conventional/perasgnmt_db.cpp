@@ -62,6 +62,24 @@ CDbRecSet ZonePrototypeChannels(const CDbRecSet& zones)
     return CDbRecSet(zones.GetPrototype().Get_Object(PERASGNMT_CHAN_RECSET));
 }
 
+// A channel's group list selects its fixed first item ("По умолчанию")
+// unless it selects something already: so a channel shows, from the moment
+// it is made (a new zone's, one added, one a dropped personality fills), the
+// group a channel read from an image shows.
+void SelectFixedGroup(const CDbRecSet& channels)
+{
+    if (!channels.Valid())
+        return;
+    const auto select = [](const Am_Object& channel) {
+        const CDbListInfo group(channel.Get_Object(PERASGNMT_CHAN_GROUP));
+        if (group.Valid() && group.GetIndex() == 0)
+            group.SetIndex(1);
+    };
+    select(channels.GetPrototype());
+    for (int c = 1; c <= channels.GetNumberOfRecords(); ++c)
+        select(channels.GetRecord(c));
+}
+
 void OnZones(const CDbRecSet& zones, Am_Slot_Key field, Am_Slot_Key slot, const Am_Formula& formula)
 {
     SetFormulaOnRecSetField(zones, zones.GetPrototype(), field, slot, formula);
@@ -130,6 +148,9 @@ void SetupPerAsgnmtRecRefSyncs()
                                     PERASGNMT_CHAN_GROUP, true, 1, 1, true, kLtrPerPart);
     udSetCtrlRepSlot(ZonePrototypeChannels(zones).GetPrototype(), PERASGNMT_CHAN_GROUP, kZoneWindow, 3,
                      kChannelPage);
+    SelectFixedGroup(ZonePrototypeChannels(zones));
+    for (int z = 1; z <= zones.GetNumberOfRecords(); ++z)
+        SelectFixedGroup(PerAsgnmtChannels(zones.GetRecord(z)));
     AddListRecRefSyncInChildRecords(zones, PERASGNMT_CHAN_RECSET, "Конвенциональн-%d", "Нет", kCnvPerPart,
                                     PERASGNMT_CHAN_CNV_PER, true, 1, 1, false, 0);
     AddListRecRefSyncInChildRecords(zones, PERASGNMT_CHAN_RECSET, "Транкинг JX-%d", "Нет", kLtrPerPart,

@@ -92,6 +92,8 @@ CControlBar::~CControlBar()
 void CControlBar::SetBarStyle(DWORD style)
 {
     m_dwStyle = style;
+    // The controls of a bar with tool tips show theirs.
+    if (m_hWnd) win::ShowChildToolTips(m_hWnd, (style & CBRS_TOOLTIPS) != 0);
 }
 
 BOOL CControlBar::IsFloating() const
@@ -414,6 +416,7 @@ BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id)
     if (!CreateFromTemplate(templateId, parent, WS_CHILD | WS_VISIBLE | (style & ~kBarBits), remove)) return FALSE;
     SetDlgCtrlID(static_cast<int>(id));
     if (const win::DialogTemplate* t = win::FindDialog(templateId)) m_sizeDefault = CSize(t->cx * 3 / 2, t->cy * 13 / 8);
+    win::ShowChildToolTips(m_hWnd, (m_dwStyle & CBRS_TOOLTIPS) != 0);
     JoinFrame(this, parent);
     return TRUE;
 }
@@ -871,18 +874,22 @@ void CFrameWnd::OnContextHelp()
     m_bHelpMode = TRUE;
     // The frame may be gone by the time the user clicks: it is found again.
     const HWND frame = m_hWnd;
-    win::EnterHelpMode([frame](HWND clicked) {
+    win::EnterHelpMode([frame](HWND clicked, POINT at) {
         CWnd* w = CWnd::FromHandlePermanent(frame);
-        if (w && w->IsFrameWnd()) static_cast<CFrameWnd*>(w)->ContextHelpAt(clicked);
+        if (w && w->IsFrameWnd()) static_cast<CFrameWnd*>(w)->ContextHelpAt(clicked, at);
     });
 }
 
-void CFrameWnd::ContextHelpAt(HWND hwnd)
+void CFrameWnd::ContextHelpAt(HWND hwnd, POINT at)
 {
     m_bHelpMode = FALSE;
+    // The window clicked answers first, then each parent, about a point on
+    // it: the one clicked, or its middle when the click fell outside it (a
+    // display may draw a window a little larger than it is).
     RECT r{};
     ::GetWindowRect(hwnd, &r);
-    POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const bool inside = at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom;
+    const POINT pt = inside ? at : POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     for (HWND h = hwnd; h && IsWindow(h); h = ::GetParent(h)) {
         POINT local = pt;
         ::ScreenToClient(h, &local);

@@ -204,7 +204,8 @@ public:
     // Context-help mode (command ID_CONTEXT_HELP): the next window the user
     // points at is asked WM_HELPHITTEST, up its parents, and its help shown.
     BOOL m_bHelpMode = FALSE;
-    void ContextHelpAt(HWND hwnd);
+    // The topic of the window clicked in help mode, at `at` (screen).
+    void ContextHelpAt(HWND hwnd, POINT at);
     void OnContextHelp();
     void OnHelpFinder();
     void OnHelp();

@@ -1008,6 +1008,13 @@ BOOL CWnd::SetWindowContextHelpId(DWORD id)
     return ::SetWindowContextHelpId(m_hWnd, id);
 }
 
+BOOL CWnd::EnableToolTips(BOOL enable)
+{
+    if (!m_hWnd) return FALSE;
+    win::ShowChildToolTips(m_hWnd, enable != FALSE);
+    return TRUE;
+}
+
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void* unused)
 {
     return ::SetTimer(m_hWnd, id, elapse, unused);

@@ -381,7 +381,8 @@ public:
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void* unused = nullptr);
     BOOL KillTimer(UINT_PTR id);
     void DragAcceptFiles(BOOL = TRUE) {}
-    BOOL EnableToolTips(BOOL = TRUE) { return TRUE; }
+    // The child controls show the tips of their strings (win::ToolTipText).
+    BOOL EnableToolTips(BOOL enable = TRUE);
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
 
     // ---- Dialog data

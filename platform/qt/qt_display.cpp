@@ -269,6 +269,21 @@ HWND Display::HandleFor(const QWidget* widget) const
     return nullptr;
 }
 
+POINT Display::ModelPoint(HWND hwnd, const QPoint& pixel) const
+{
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w) return POINT{};
+    // In the units the window's own children are placed in.
+    POINT p{pixel.x(), pixel.y()};
+    if (w->kind == win::Kind::Dialog || InDialogUnits(*w)) {
+        const DialogUnits u = UnitsOf(*w);
+        p.x = pixel.x() * 4 / u.baseX;
+        p.y = pixel.y() * 8 / u.baseY;
+    }
+    ::ClientToScreen(hwnd, &p);
+    return p;
+}
+
 QWidget* Display::WindowWidgetFor(HWND hwnd) const
 {
     QWidget* w = WidgetFor(hwnd);
@@ -770,6 +785,7 @@ void Display::Sync(HWND hwnd, unsigned changes)
     }
     if (changes & win::ChangeStyle) SyncStyle(*v, *w);
     if (changes & win::ChangeText) SyncText(*v, *w);
+    if (changes & win::ChangeToolTip) SyncToolTip(*v);
     if (changes & (win::ChangeItems | win::ChangeSelection | win::ChangeValue | win::ChangeStyle)) SyncContent(*v, *w, changes);
     if (changes & win::ChangeMenu) {
         menusDirty_ = true;
@@ -915,6 +931,14 @@ void Display::SyncText(View& v, win::Window& w)
     case win::Kind::StatusBar: SyncStatusBar(v, w); break;
     default: break;
     }
+}
+
+// The tip the model gives a window, shown when the pointer rests on it.
+void Display::SyncToolTip(View& v)
+{
+    if (!v.widget || v.widget == v.bar) return;
+    const QString tip = FromCp(win::ToolTipText(v.hwnd));
+    if (v.widget->toolTip() != tip) v.widget->setToolTip(tip);
 }
 
 namespace {

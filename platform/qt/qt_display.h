@@ -94,6 +94,9 @@ public:
     QWidget* WidgetFor(HWND hwnd) const;
     // The window a widget draws (the nearest drawn ancestor), or nullptr.
     HWND HandleFor(const QWidget* widget) const;
+    // The point of the model's screen (GetWindowRect's coordinates) at a
+    // pixel of a window's widget.
+    POINT ModelPoint(HWND hwnd, const QPoint& pixel) const;
     // The top-level widget that shows a window (its main window or dialog).
     QWidget* WindowWidgetFor(HWND hwnd) const;
 
@@ -192,6 +195,7 @@ private:
     void SyncGeometry(View& v, win::Window& w);
     void SyncStyle(View& v, win::Window& w);
     void SyncText(View& v, win::Window& w);
+    void SyncToolTip(View& v);
     void SyncContent(View& v, win::Window& w, unsigned changes);
     void SyncTree(View& v, win::Window& w);
     void SyncGrid(View& v, win::Window& w, bool rebuild);

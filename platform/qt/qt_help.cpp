@@ -164,7 +164,15 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
         HWND hwnd = target ? display_.HandleFor(target) : nullptr;
         if (!hwnd) return false; // the help window: it acts as usual
         swallowing_ = true;
-        win::HelpModeClick(hwnd);
+        // Where on the window: a click on a page beside its controls, or on
+        // a label or group box (the pointer passes through those), is the
+        // page's to place.
+        const QWidget* widget = display_.WidgetFor(hwnd);
+        const QPoint global = press->globalPosition().toPoint();
+        if (widget)
+            win::HelpModeClick(hwnd, display_.ModelPoint(hwnd, widget->mapFromGlobal(global)));
+        else
+            win::HelpModeClick(hwnd);
         win::PumpMessages();
         return true;
     }

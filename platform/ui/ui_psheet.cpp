@@ -76,7 +76,10 @@ LRESULT OnHelpHitTest(CWnd* page, LPARAM lParam, UINT helpId)
     if (!page || helpId == 0) return 0;
     CPoint point(lParam);
     CWnd* child = page->ChildWindowFromPoint(point, CWP_ALL);
-    if (child && child->m_hWnd != page->m_hWnd) HelpForControl(child, HELP_WM_HELP);
+    if (child && child->m_hWnd != page->m_hWnd)
+        HelpForControl(child, HELP_WM_HELP);
+    else
+        ::SendMessage(page->m_hWnd, WM_TAVIK_HELPREQUEST, 0, 0); // no control there: the page's own topic
     return -2;
 }
 

@@ -55,9 +55,9 @@ std::string ControlLabel(HWND hwnd)
     return label;
 }
 
-std::function<void(HWND)>& Pick()
+std::function<void(HWND, POINT)>& Pick()
 {
-    static std::function<void(HWND)> pick;
+    static std::function<void(HWND, POINT)> pick;
     return pick;
 }
 
@@ -109,11 +109,18 @@ HelpTopic DescribeHelpTopic(const HelpRequest& request)
     return topic;
 }
 
-void EnterHelpMode(std::function<void(HWND)> pick)
+void EnterHelpMode(std::function<void(HWND, POINT)> pick)
 {
     const bool was = static_cast<bool>(Pick());
     Pick() = std::move(pick);
     if (!was) Tell(true);
+}
+
+void EnterHelpMode(std::function<void(HWND)> pick)
+{
+    EnterHelpMode([pick = std::move(pick)](HWND hwnd, POINT) {
+        if (pick) pick(hwnd);
+    });
 }
 
 void LeaveHelpMode()
@@ -125,14 +132,21 @@ void LeaveHelpMode()
 
 bool InHelpMode() { return static_cast<bool>(Pick()); }
 
-bool HelpModeClick(HWND hwnd)
+bool HelpModeClick(HWND hwnd, POINT at)
 {
     if (!Pick()) return false;
-    std::function<void(HWND)> pick = std::move(Pick());
+    std::function<void(HWND, POINT)> pick = std::move(Pick());
     Pick() = nullptr;
     Tell(false);
-    if (IsWindow(hwnd)) pick(hwnd);
+    if (IsWindow(hwnd)) pick(hwnd, at);
     return true;
+}
+
+bool HelpModeClick(HWND hwnd)
+{
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return HelpModeClick(hwnd, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 HelpModeListener SetHelpModeListener(HelpModeListener listener)

@@ -115,15 +115,19 @@ struct HelpTopic {
 HelpTopic DescribeHelpTopic(const HelpRequest& request);
 
 // Context-help mode ("Что это?", Shift+F1): while it is on, the next click
-// on a window is not acted on but handed to `pick`, which asks that window
-// for its topic; Escape leaves the mode without a topic. The display shows
-// the mode (the what's-this cursor) through the listener.
+// on a window is not acted on but handed to `pick`, with the point clicked
+// (in GetWindowRect's coordinates), which asks that window for its topic;
+// Escape leaves the mode without a topic. The display shows the mode (the
+// what's-this cursor) through the listener.
+void EnterHelpMode(std::function<void(HWND, POINT)> pick);
 void EnterHelpMode(std::function<void(HWND)> pick);
 void LeaveHelpMode();
 bool InHelpMode();
-// A click while the mode is on: the mode ends and `hwnd` goes to the pick.
-// True when the mode took the click.
+// A click while the mode is on: the mode ends and `hwnd` goes to the pick,
+// with `at` or else the middle of the window. True when the mode took the
+// click.
 bool HelpModeClick(HWND hwnd);
+bool HelpModeClick(HWND hwnd, POINT at);
 using HelpModeListener = std::function<void(bool on)>;
 HelpModeListener SetHelpModeListener(HelpModeListener listener);
 

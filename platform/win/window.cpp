@@ -674,6 +674,32 @@ void TreeSetMarks(HWND tree, const std::vector<HTREEITEM>& marked)
     if (changed) NotifyChanged(tree, ChangeItems);
 }
 
+namespace {
+const char* const kChildToolTipsProp = "Tavik.ChildToolTips";
+} // namespace
+
+void ShowChildToolTips(HWND parent, bool show)
+{
+    const Window* w = WindowFromHandle(parent);
+    if (!w || (GetProp(parent, kChildToolTipsProp) != nullptr) == show) return;
+    if (show)
+        SetProp(parent, kChildToolTipsProp, reinterpret_cast<HANDLE>(1));
+    else
+        RemoveProp(parent, kChildToolTipsProp);
+    for (HWND child : std::vector<HWND>(w->children)) NotifyChanged(child, ChangeToolTip);
+}
+
+std::string ToolTipText(HWND hwnd)
+{
+    const Window* w = WindowFromHandle(hwnd);
+    if (!w || w->id == 0 || w->id == 0xFFFFu || !w->parent ||
+        !GetProp(w->parent, kChildToolTipsProp))
+        return {};
+    const std::string text = LoadString(w->id);
+    const std::size_t newline = text.find('\n');
+    return newline == std::string::npos ? std::string() : text.substr(newline + 1);
+}
+
 void GridSetColumnHidden(HWND grid, int column, bool hidden)
 {
     Window* w = GridOf(grid);
@@ -1347,6 +1373,26 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     return TRUE;
 }
 
+namespace win {
+
+RECT OwnRect(HWND hwnd)
+{
+    const Window* w = WindowFromHandle(hwnd);
+    if (!w) return RECT{};
+    RECT r = w->rect;
+    const DWORD type = w->style & 0x3;
+    if (w->kind == Kind::ComboBox && (type == CBS_DROPDOWN || type == CBS_DROPDOWNLIST)) {
+        // The field a closed combo box shows; its template's height is that
+        // of the dropped list, a window of its own.
+        const Window* parent = WindowFromHandle(w->parent);
+        const LONG closed = parent && parent->kind == Kind::Dialog ? kClosedComboHeightDlu : kClosedComboHeightPixels;
+        r.bottom = std::min(r.bottom, r.top + closed);
+    }
+    return r;
+}
+
+} // namespace win
+
 namespace {
 POINT Origin(HWND hwnd)
 {
@@ -1364,10 +1410,11 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect)
     Window* w = WindowFromHandle(hwnd);
     if (!w || !rect) return FALSE;
     POINT o = Origin(hwnd);
+    const RECT own = win::OwnRect(hwnd);
     rect->left = o.x;
     rect->top = o.y;
-    rect->right = o.x + (w->rect.right - w->rect.left);
-    rect->bottom = o.y + (w->rect.bottom - w->rect.top);
+    rect->right = o.x + (own.right - own.left);
+    rect->bottom = o.y + (own.bottom - own.top);
     return TRUE;
 }
 
@@ -1417,7 +1464,7 @@ HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags)
         if ((flags & CWP_SKIPINVISIBLE) && !cw->Visible()) continue;
         if ((flags & CWP_SKIPDISABLED) && !cw->Enabled()) continue;
         if ((flags & CWP_SKIPTRANSPARENT) && (cw->exStyle & WS_EX_TRANSPARENT)) continue;
-        const RECT& r = cw->rect;
+        const RECT r = win::OwnRect(c);
         if (point.x < r.left || point.y < r.top || point.x >= r.right || point.y >= r.bottom) continue;
         if (cw->kind == win::Kind::GroupBox) {
             if (!groupBox) groupBox = c;

@@ -246,6 +246,7 @@ enum Change : unsigned {
     ChangeMenu = 0x0080,
     ChangeFocus = 0x0100,
     ChangeFont = 0x0200,
+    ChangeToolTip = 0x0400,   // the tip shown when the pointer rests on it
 };
 
 class WindowObserver {
@@ -383,6 +384,23 @@ void TabSetMarks(HWND tab, const std::vector<bool>& marked);
 // Marks the items `marked` of a tree (what they open holds an invalid field)
 // and clears the marks of the others.
 void TreeSetMarks(HWND tree, const std::vector<HTREEITEM>& marked);
+
+// Tool tips of controls. A window that shows its children's tips (a control
+// bar with tool tips, a window that enabled them) gives each child the tip
+// of the string of the child's id: the text after its '\n', as a command's
+// string gives a toolbar button its tip. Children made later get theirs too.
+void ShowChildToolTips(HWND parent, bool show);
+// The tip a window shows when the pointer rests on it; empty for none.
+std::string ToolTipText(HWND hwnd);
+
+// The rectangle a window covers itself, relative to its parent's client
+// area: its own, but for a drop-down combo box only the closed field (its
+// template's height is that of the dropped list, a window of its own), in
+// the units of its parent (dialog units in a dialog, pixels elsewhere).
+// GetWindowRect and ChildWindowFromPoint go by it.
+constexpr LONG kClosedComboHeightDlu = 14;
+constexpr LONG kClosedComboHeightPixels = 24;
+RECT OwnRect(HWND hwnd);
 
 // The help topic of a control of a dialog template that names none
 // (GetWindowContextHelpId answers it): the

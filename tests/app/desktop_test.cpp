@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 using namespace apptest;
@@ -86,6 +87,111 @@ TEST_F(DesktopTest, HelpModeThenAClickAsksTheControlsPageForItsTopic)
     EXPECT_EQ(topic.text, win::kNoHelpText);
     // The click asked; it did not act on the control.
     EXPECT_EQ(win::GetText(edit), text);
+}
+
+// Every control a technician acts on, on every page of every window a new
+// codeplug offers: Shift+F1 and a click show that control's own topic, not
+// that of a neighbour (a combo box's list, closed, covers nothing).
+TEST_F(DesktopTest, HelpModeThenAClickOnAnyControlShowsThatControlsTopic)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewCodeplug(), nullptr);
+    const UINT windows[] = {33885, 34001, 34002, 34003, 34004, 33900, 34000, 35007, 35010, 35008, 33887, 33888,
+                            34005, 36007, 33871, 33882, 33889, 33884, 33901, 33902, 36003, 36002, 36006, 35009};
+    const auto sheetIn = [](HWND hwnd) {
+        CPropertySheet* sheet = nullptr;
+        std::function<void(HWND)> walk = [&](HWND h) {
+            if (!sheet) sheet = DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(h));
+            if (const win::Window* w = win::WindowFromHandle(h))
+                for (HWND child : w->children) walk(child);
+        };
+        walk(hwnd);
+        return sheet;
+    };
+    std::set<int> asked;
+    for (UINT id : windows) {
+        Command(id);
+        CUiMChWnd* frame = Window(id);
+        CPropertySheet* sheet = frame ? sheetIn(frame->m_hWnd) : nullptr;
+        if (!sheet) continue;
+        for (int page = 0; page < sheet->GetPageCount(); ++page) {
+            sheet->SetActivePage(page);
+            win::PumpMessages();
+            CPropertyPage* active = sheet->GetActivePage();
+            ASSERT_NE(active, nullptr);
+            for (HWND control : std::vector<HWND>(win::WindowFromHandle(active->m_hWnd)->children)) {
+                const win::Window* c = win::WindowFromHandle(control);
+                const bool acted = c->kind == win::Kind::Edit || c->kind == win::Kind::ComboBox ||
+                                   c->kind == win::Kind::CheckBox || c->kind == win::Kind::RadioButton ||
+                                   c->kind == win::Kind::PushButton || c->kind == win::Kind::ListBox;
+                if (!acted || !win::CanTakeInput(control)) continue;
+                Command(ID_CONTEXT_HELP);
+                help->requests.clear();
+                EXPECT_TRUE(win::input::Click(control));
+                EXPECT_FALSE(win::InHelpMode());
+                const std::string where = "window " + std::to_string(id) + ", page " + std::to_string(page) +
+                                          ", control " + std::to_string(c->id);
+                ASSERT_EQ(help->requests.size(), 1u) << where;
+                EXPECT_EQ(help->requests[0].command, static_cast<UINT>(HELP_WM_HELP)) << where;
+                EXPECT_EQ(help->requests[0].window, control) << where << " showed " << help->requests[0].controlId;
+                asked.insert(static_cast<int>(c->id));
+            }
+        }
+    }
+    // The radio configuration's keypad combo box and, below it, the
+    // long-press edit among them.
+    EXPECT_EQ(asked.count(4044), 1u);
+    EXPECT_EQ(asked.count(4043), 1u);
+}
+
+// A help-mode click where the pointer passes through to the page (a label,
+// the page beside its controls) reaches the page with the point clicked:
+// the label's topic, or the page's own.
+TEST_F(DesktopTest, HelpModeThenAClickOnALabelOrBesideTheControlsShowsItsTopic)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewCodeplug(), nullptr);
+    Command(34001);
+    CUiMChWnd* frame = Window(34001);
+    ASSERT_NE(frame, nullptr);
+    HWND page = nullptr;
+    std::function<void(HWND)> find = [&](HWND h) {
+        if (::GetDlgItem(h, 4044)) page = h;
+        if (const win::Window* w = win::WindowFromHandle(h))
+            for (HWND child : w->children)
+                if (!page) find(child);
+    };
+    find(frame->m_hWnd);
+    ASSERT_NE(page, nullptr);
+    const HWND label = ::GetDlgItem(page, 4247); // "Конфигурация клавиатуры/микрофона:"
+    ASSERT_NE(label, nullptr);
+    RECT l{}, p{};
+    ::GetWindowRect(label, &l);
+    ::GetWindowRect(page, &p);
+    const struct {
+        const char* what;
+        POINT at;
+        UINT command;
+        HWND window;      // HELP_WM_HELP: the control asked about
+        DWORD_PTR context; // HELP_CONTEXT: the topic
+    } cases[] = {
+        {"a label", POINT{(l.left + l.right) / 2, (l.top + l.bottom) / 2}, HELP_WM_HELP, label, 0},
+        {"beside the controls", POINT{p.right - 2, p.bottom - 2}, HELP_CONTEXT, nullptr, 0x20000 + 4507},
+    };
+    for (const auto& c : cases) {
+        Command(ID_CONTEXT_HELP);
+        help->requests.clear();
+        EXPECT_TRUE(win::HelpModeClick(page, c.at)) << c.what;
+        win::PumpMessages();
+        EXPECT_FALSE(win::InHelpMode());
+        ASSERT_EQ(help->requests.size(), 1u) << c.what;
+        EXPECT_EQ(help->requests[0].command, c.command) << c.what;
+        if (c.window) {
+            EXPECT_EQ(help->requests[0].window, c.window) << c.what;
+        } else {
+            EXPECT_EQ(help->requests[0].context, c.context) << c.what;
+        }
+    }
 }
 
 TEST_F(DesktopTest, EscapeLeavesHelpModeWithoutATopic)

@@ -73,6 +73,20 @@ TEST_F(ExtAppBarTest, EachValidRegistrationGetsAButtonInRegistryOrder)
     EXPECT_TRUE(boxes->shown.empty());
 }
 
+TEST_F(ExtAppBarTest, TheLastFileBoxShowsItsTip)
+{
+    RegisterProgram("ProgA", "proga");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Bar().HasBars());
+    ASSERT_NE(CheckBox(), nullptr);
+    EXPECT_EQ(win::ToolTipText(CheckBox()), "Если этот флажок снят, измените файл для внешнего приложения");
+    // The bar shows tips because its style says so.
+    Bar().GetDialogBar().SetBarStyle(Bar().GetDialogBar().GetBarStyle() & ~CBRS_TOOLTIPS);
+    EXPECT_EQ(win::ToolTipText(CheckBox()), "");
+    Bar().GetDialogBar().SetBarStyle(CBRS_TOOLTIPS);
+    EXPECT_EQ(win::ToolTipText(CheckBox()), "Если этот флажок снят, измените файл для внешнего приложения");
+}
+
 TEST_F(ExtAppBarTest, ARegistrationWithAnEmptyPathGetsNoButtonButItsPathIsListed)
 {
     RegisterProgram("Good", "good");

@@ -168,6 +168,31 @@ TEST_F(MainFrameTest, TheMenuFlagMessageNeedsAnActiveCodeplug)
     EXPECT_EQ(::SendMessage(FrameWnd(), WM_SET_MENU_FLAG, 36002, 0), 1);
 }
 
+// What the status bar says while the pointer is on a command.
+TEST_F(MainFrameTest, TheStatusBarPromptsOfTheCodeplugsCommands)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewCodeplug(), nullptr);
+    CControlBar* status = Frame()->GetControlBar(AFX_IDW_STATUS_BAR);
+    ASSERT_NE(status, nullptr);
+    const struct {
+        UINT command;
+        const char* prompt;
+    } cases[] = {
+        {33911, "Запустить Мастер назначения персональностей"},
+        {33912, "Напечатать сводку кодплага"},
+        {34001, "Открыть конфигурацию радиостанции"},
+        {35009, "Открыть назначение персональности"},
+    };
+    for (const auto& c : cases) {
+        ::SendMessage(FrameWnd(), WM_SETMESSAGESTRING, c.command, 0);
+        const win::Window* bar = win::WindowFromHandle(status->m_hWnd);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_FALSE(bar->status.panes.empty());
+        EXPECT_EQ(bar->status.panes[0], c.prompt) << c.command;
+    }
+}
+
 TEST_F(MainFrameTest, TheTreeCommandBringsTheTreeForward)
 {
     ASSERT_TRUE(Start());

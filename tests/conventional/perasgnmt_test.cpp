@@ -416,6 +416,39 @@ TEST_F(PerAsgnmtFill, DropsFillZonesWithinTheLimits)
     }
 }
 
+// A channel shows the group "По умолчанию" from the moment it is made, as
+// a channel read back from a file does: the first channel of the zones, one
+// added to a zone, those of a new zone, and those dropped personalities fill.
+TEST_F(PerAsgnmtFill, EveryNewChannelShowsTheDefaultGroupAsAReadOneDoes)
+{
+    for (bool jx : {true, false}) {
+        SCOPED_TRACE(jx);
+        Shape shape;
+        shape.jx = jx;
+        Build(shape);
+        ASSERT_TRUE(Channels(1).AddRecordsAtEnd(1));
+        ASSERT_TRUE(zones.AddRecordsAtEnd(1));
+        ASSERT_TRUE(AddCnvPerChannelsToZone({5}, 2, false));
+        std::vector<int> n = {6, 7};
+        ASSERT_TRUE(AddCnvPerZones(n));
+        ASSERT_EQ(zones.GetNumberOfRecords(), 3);
+        for (int z = 1; z <= 3; ++z) {
+            ASSERT_EQ(ChannelCount(z), 2) << z;
+            for (int c = 1; c <= 2; ++c) {
+                EXPECT_EQ(Index(CF(z, c, PERASGNMT_CHAN_GROUP)), 1) << z << "/" << c;
+                EXPECT_EQ(Text(CF(z, c, PERASGNMT_CHAN_GROUP)), "По умолчанию") << z << "/" << c;
+            }
+        }
+        EXPECT_EQ(Text(CF(3, 2, PERASGNMT_CHAN_PER)), "Конвенциональн-7");
+        // A JX zone's channels take their groups all the same.
+        if (jx) {
+            SetZoneType(2, kZoneTypeLtr);
+            EXPECT_EQ(Text(CF(2, 2, PERASGNMT_CHAN_GROUP)), "2");
+        }
+        TearDown();
+    }
+}
+
 TEST_F(PerAsgnmtFill, ConventionalZonesNameTheirPersonalitiesInOrder)
 {
     Build();

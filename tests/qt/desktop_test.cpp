@@ -9,6 +9,7 @@
 #include "platform/qt/qt_print.h"
 #include "platform/qt/qt_progress.h"
 #include "platform/qt/qt_services.h"
+#include "platform/win/codepage.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
 #include "platform/win/services.h"
@@ -18,6 +19,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QFile>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <cstdlib>
@@ -384,6 +387,121 @@ TEST_F(DisplayTest, InHelpModeAClickOnAComboAsksForItsHelpAndLeavesItsListClosed
         D().Flush();
         QCoreApplication::processEvents();
     }
+    ::DestroyWindow(dialog);
+}
+
+// In help mode a click where the pointer passes through to the dialog (on
+// a label, a group box, beside the controls) goes to the dialog with the
+// point clicked, in the model's coordinates: the dialog finds there the
+// label, or nothing.
+TEST_F(DisplayTest, InHelpModeAClickOnALabelOrBesideTheControlsNamesThePointClicked)
+{
+    win::DialogTemplate t;
+    t.id = 2902;
+    t.caption = "Диалог";
+    t.cx = 200;
+    t.cy = 90;
+    t.style |= WS_VISIBLE;
+    t.items = {win::dlg::Label("Надпись:", 1010, 10, 12, 60, 8), win::dlg::Edit(1011, 80, 10, 60, 12),
+               win::dlg::GroupBox("Группа", 1012, 5, 40, 190, 40), win::dlg::CheckBox("Флажок", 1013, 15, 55, 80, 10)};
+    win::RegisterDialog(t);
+    const HWND dialog = win::CreateDialogWindow(*win::FindDialog(2902), nullptr, 0, 0, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    D().Flush();
+    QCoreApplication::processEvents();
+    QWidget* page = D().WidgetFor(dialog);
+    ASSERT_NE(page, nullptr);
+    QWidget* top = page->window();
+    top->show();
+    QCoreApplication::processEvents();
+    QWindow* window = top->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto middleOf = [&](int id) {
+        QWidget* w = D().WidgetFor(GetDlgItem(dialog, id));
+        return w->mapTo(top, w->rect().center());
+    };
+    const struct {
+        const char* what;
+        QPoint at; // in the window
+        HWND found;
+    } cases[] = {
+        {"a label", middleOf(1010), GetDlgItem(dialog, 1010)},
+        {"a group box's frame", middleOf(1012) + QPoint(D().WidgetFor(GetDlgItem(dialog, 1012))->width() / 2 - 8, 0),
+         GetDlgItem(dialog, 1012)},
+        {"beside the controls", page->mapTo(top, QPoint(page->width() - 4, page->height() - 4)), dialog},
+    };
+    for (const auto& c : cases) {
+        HWND asked = nullptr;
+        POINT where{};
+        win::EnterHelpMode([&](HWND hwnd, POINT at) {
+            asked = hwnd;
+            where = at;
+        });
+        QMouseEvent press(QEvent::MouseButtonPress, c.at, top->mapToGlobal(c.at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, c.at, top->mapToGlobal(c.at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(window, &press);
+        QApplication::sendEvent(window, &release);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, dialog) << c.what;
+        ::ScreenToClient(dialog, &where);
+        EXPECT_EQ(::ChildWindowFromPoint(dialog, where), c.found) << c.what << " at " << where.x << "," << where.y;
+        EXPECT_FALSE(win::InHelpMode());
+    }
+    // A control the pointer stops at is asked itself.
+    HWND asked = nullptr;
+    win::EnterHelpMode([&](HWND hwnd) { asked = hwnd; });
+    const QPoint box = middleOf(1013);
+    QMouseEvent press(QEvent::MouseButtonPress, box, top->mapToGlobal(box), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, box, top->mapToGlobal(box), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    QApplication::sendEvent(window, &release);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, GetDlgItem(dialog, 1013));
+    EXPECT_EQ(::IsDlgButtonChecked(dialog, 1013), static_cast<UINT>(BST_UNCHECKED));
+    ::DestroyWindow(dialog);
+}
+
+// A control whose window shows its children's tips shows its own when the
+// pointer rests on it; the others none.
+TEST_F(DisplayTest, AControlShowsTheToolTipItsWindowGivesIt)
+{
+    win::RegisterStrings({{1021, "\nЕсли этот флажок снят, измените файл"}});
+    win::DialogTemplate t;
+    t.id = 2903;
+    t.caption = "Диалог";
+    t.cx = 200;
+    t.cy = 40;
+    t.style |= WS_VISIBLE;
+    t.items = {win::dlg::CheckBox("Флажок", 1021, 10, 10, 80, 10), win::dlg::Edit(1022, 100, 10, 60, 12)};
+    win::RegisterDialog(t);
+    const HWND dialog = win::CreateDialogWindow(*win::FindDialog(2903), nullptr, 0, 0, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    D().Flush();
+    const QString tip = QString::fromStdString(win::Cp1251ToUtf8("Если этот флажок снят, измените файл"));
+    QWidget* box = D().WidgetFor(GetDlgItem(dialog, 1021));
+    QWidget* edit = D().WidgetFor(GetDlgItem(dialog, 1022));
+    ASSERT_TRUE(box && edit);
+    EXPECT_TRUE(box->toolTip().isEmpty());
+    win::ShowChildToolTips(dialog, true);
+    D().Flush();
+    EXPECT_EQ(box->toolTip(), tip);
+    EXPECT_TRUE(edit->toolTip().isEmpty());
+    box->window()->show();
+    QCoreApplication::processEvents();
+    const QPoint at = box->rect().center();
+    QHelpEvent rest(QEvent::ToolTip, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &rest);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), tip);
+    QToolTip::hideText();
+    win::ShowChildToolTips(dialog, false);
+    D().Flush();
+    EXPECT_TRUE(box->toolTip().isEmpty());
     ::DestroyWindow(dialog);
 }
 

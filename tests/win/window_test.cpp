@@ -506,4 +506,89 @@ TEST_F(WindowTest, HelpRequestsClimbToTheParent)
     EXPECT_EQ(ChildWindowFromPoint(d, outside), nullptr);
 }
 
+// A drop-down combo box is its closed field: its template's height is the
+// dropped list's, which covers the controls below it only while it is open.
+TEST_F(WindowTest, ADropDownComboBoxCoversOnlyItsClosedField)
+{
+    using namespace win::dlg;
+    win::DialogTemplate t;
+    t.id = 7301;
+    t.caption = "Поля";
+    t.cx = 200;
+    t.cy = 120;
+    t.items = {
+        Combo(4044, 10, 10, 100, 80),
+        Edit(4043, 10, 30, 100, 12),
+        Combo(4045, 120, 10, 70, 80, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP),
+        Combo(4046, 120, 60, 70, 50, CBS_SIMPLE | WS_TABSTOP),
+    };
+    HWND d = MakeDialog(t);
+    struct Case {
+        int id;
+        LONG height; // what GetWindowRect gives
+    } cases[] = {
+        {4044, win::kClosedComboHeightDlu},
+        {4043, 12},
+        {4045, win::kClosedComboHeightDlu},
+        {4046, 50}, // a simple combo box shows its list all the time
+    };
+    for (const Case& c : cases) {
+        RECT r{};
+        ASSERT_TRUE(GetWindowRect(GetDlgItem(d, c.id), &r)) << c.id;
+        EXPECT_EQ(r.bottom - r.top, c.height) << c.id;
+        // Its middle finds it, in the dialog and from the window itself.
+        POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ScreenToClient(d, &middle);
+        EXPECT_EQ(ChildWindowFromPoint(d, middle), GetDlgItem(d, c.id)) << c.id;
+    }
+    // Below a closed combo box's field there is nothing of it.
+    EXPECT_EQ(ChildWindowFromPoint(d, POINT{150, 40}), d);
+}
+
+// The controls of a window that shows its children's tool tips take the
+// text after the '\n' of the string of their id; made later, too.
+TEST_F(WindowTest, AWindowThatShowsToolTipsGivesEachControlTheTipOfItsString)
+{
+    using namespace win::dlg;
+    win::RegisterStrings({{7411, "Подсказка в строке состояния\nПодсказка флажка"}, {7412, "Только строка состояния"}});
+    win::DialogTemplate t;
+    t.id = 7302;
+    t.cx = 150;
+    t.cy = 40;
+    t.items = {
+        CheckBox("Флажок", 7411, 4, 3, 100, 10),
+        Edit(7412, 4, 15, 100, 12),
+        Label("Надпись", win::IDC_STATIC, 4, 28, 100, 8),
+    };
+    HWND d = MakeDialog(t);
+    struct Recorder : win::WindowObserver {
+        std::vector<HWND> told;
+        void WindowChanged(HWND hwnd, unsigned changes) override
+        {
+            if (changes & win::ChangeToolTip) told.push_back(hwnd);
+        }
+    } recorder;
+    win::AddObserver(&recorder);
+    const HWND box = GetDlgItem(d, 7411), edit = GetDlgItem(d, 7412);
+    const HWND label = win::WindowFromHandle(d)->children.back();
+    EXPECT_EQ(win::ToolTipText(box), "");
+
+    win::ShowChildToolTips(d, true);
+    EXPECT_EQ(win::ToolTipText(box), "Подсказка флажка");
+    EXPECT_EQ(win::ToolTipText(edit), "");  // its string has no tip
+    EXPECT_EQ(win::ToolTipText(label), ""); // no id, no string
+    EXPECT_EQ(win::ToolTipText(d), "");     // its parent shows none
+    EXPECT_EQ(recorder.told, (std::vector<HWND>{box, edit, label}));
+    HWND later = CreateWindowEx(0, "Button", "Ещё", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 4, 40, 50, 10, d,
+                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(7411)), nullptr, nullptr);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(win::ToolTipText(later), "Подсказка флажка");
+
+    recorder.told.clear();
+    win::ShowChildToolTips(d, false);
+    EXPECT_EQ(win::ToolTipText(box), "");
+    EXPECT_EQ(recorder.told.size(), 4u);
+    win::RemoveObserver(&recorder);
+}
+
 }} // namespace

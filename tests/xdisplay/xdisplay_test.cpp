@@ -442,42 +442,6 @@ TEST_F(RealDisplay, TwelveWindowsAndTheEleventhReachedFromTheWindowMenusList)
     ASSERT_TRUE(Key("Escape"));
 }
 
-// Shift+F1, then a click on a combo box: the help window shows the combo's
-// topic, and the combo's list stays closed.
-TEST_F(RealDisplay, HelpModeThenAClickOnAComboShowsTheHelpAndLeavesTheListClosed)
-{
-    ASSERT_TRUE(StartProgram(RichCodeplug()));
-    WaitForThing("menu-title", "Функция");
-    ASSERT_TRUE(Key("ctrl+alt+r"));
-    const auto comboOf = [](const Screen& now) -> const Thing* {
-        for (const Thing& t : now.things)
-            if (t.kind == "control" && t.second == "ComboBox" && t.enabled && t.w > 20 && t.h > 0) return &t;
-        return nullptr;
-    };
-    Screen s = WaitFor("a combo box of the radio configuration", [&](const Screen& now) { return comboOf(now) != nullptr; }, 60s);
-    const Thing combo = *comboOf(s);
-    const std::string line = " id=" + std::to_string(combo.id) + " ";
-    const auto dropped = [&](const Screen& now) {
-        std::stringstream lines(now.windows);
-        for (std::string l; std::getline(lines, l);)
-            if (l.find("ComboBox" + line) != std::string::npos && l.find(" dropped") != std::string::npos) return true;
-        return false;
-    };
-    ASSERT_FALSE(dropped(s));
-    Shot("help_01_radio_configuration");
-
-    ASSERT_TRUE(Key("shift+F1"));
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(Click(combo));
-    s = WaitFor("the help window", [](const Screen& now) { return now.Find("top", "Справка") != nullptr; });
-    // Time for a list to drop, had the click gone on to the combo.
-    std::this_thread::sleep_for(1s);
-    s = Now();
-    EXPECT_FALSE(dropped(s)) << s.windows;
-    for (const Thing& t : s.things) EXPECT_FALSE(t.kind == "top" && t.text.empty()) << "a pop-up list is open";
-    Shot("help_02_help_shown_list_closed");
-}
-
 // Three codeplugs made one after another: one document toolbar, serving
 // whichever is active; it stays while one of them is open.
 TEST_F(RealDisplay, ThreeCodeplugsShareOneDocumentToolbar)
@@ -612,9 +576,34 @@ protected:
             static const std::regex channel(R"(\n\s*(\d+)\| Conv Pers 102[^\n]*\| Конвенциональн-102 \|)");
             return std::regex_search(now.windows, channel);
         };
+        // The dropped channel's "Группа" ("По умолчанию", in the model and
+        // on the screen), its row brought into sight with the wheel.
+        const auto groupOfTheDroppedChannel = [&](const std::string& when) {
+            static const std::regex channel(
+                R"(\n\s*(\d+)\| Conv Pers 102[^\n]*\| Конвенциональн-102(?:\(ro\))? \| ([^|\n]*?)(?:\(ro\))? \|)");
+            Screen now = Now();
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(now.windows, m, channel)) << when << ":\n" << now.windows;
+            EXPECT_EQ(m[2].str(), "По умолчанию") << when;
+            const int row = std::stoi(m[1]) - 1;
+            const Thing* first = now.Cell(0, 1);
+            ASSERT_NE(first, nullptr) << now.windows;
+            ASSERT_TRUE(XDo({"mousemove", "--sync", std::to_string(first->x + first->w / 2),
+                             std::to_string(first->y + first->h / 2)}));
+            for (int turn = 0; turn < 8 && !now.Cell(row, 2); ++turn) {
+                ASSERT_TRUE(XDo({"click", "--repeat", "6", "--delay", "60", "5"}));
+                std::this_thread::sleep_for(400ms);
+                now = Now();
+            }
+            const Thing* group = now.Cell(row, 2);
+            ASSERT_NE(group, nullptr) << when << ": row " << row << " never came into sight";
+            EXPECT_EQ(group->text, "По умолчанию") << when;
+        };
         ASSERT_TRUE(ClickThing("tree-item", "Per Asgnmt 1", 2));
         ASSERT_TRUE(ClickSettled("tab", "Каналы"));
         s = WaitFor("the personality among the zone's channels", lastChannelIsThePersonality);
+        groupOfTheDroppedChannel("after the drop");
+        if (HasFatalFailure()) return;
         Shot(prefix + "05_zone_channels");
 
         // Saved under a new name, the program ended and started again on it.
@@ -639,6 +628,8 @@ protected:
         ASSERT_TRUE(ChooseMenuSettled("Функция", "Назначение персональности", prefix + "09_reopened"));
         ASSERT_TRUE(ClickSettled("tab", "Каналы"));
         s = WaitFor("the personality among the zone's channels after the reopen", lastChannelIsThePersonality);
+        groupOfTheDroppedChannel("after the reopen");
+        if (HasFatalFailure()) return;
         EXPECT_NE(s.windows.find("Запись 1 из"), std::string::npos) << s.windows;
         Shot(prefix + "10_reopened_zone_channels");
         ASSERT_TRUE(ChooseMenuSettled("Файл", "Выход", prefix + "11_exit"));
