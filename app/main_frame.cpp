@@ -92,8 +92,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 
 LRESULT CMainFrame::OnSetMenuFlag(WPARAM commandId, LPARAM flag)
 {
-    CMDIChildWnd* child = MDIGetActive();
-    auto* doc = child ? DYNAMIC_DOWNCAST(CTavikDoc, child->GetActiveDocument()) : nullptr;
+    // The flag is the codeplug's whose formula sends it: the current one. A
+    // codeplug being made or opened has no window yet, and the active window
+    // may be another codeplug's, whose flag it is not.
+    CTavikDoc* doc = DYNAMIC_DOWNCAST(CTavikDoc, CDocument::GetCurrentContext());
+    if (!doc) {
+        CMDIChildWnd* child = MDIGetActive();
+        doc = child ? DYNAMIC_DOWNCAST(CTavikDoc, child->GetActiveDocument()) : nullptr;
+    }
     if (!doc) return 0;
     AfxMakeDocumentCurrent(doc);
     ForwardMenuFlag(*doc, static_cast<UINT>(commandId), static_cast<int>(flag));

@@ -21,6 +21,13 @@ CDocument* CDocument::GetCurrentContext()
     return g_currentDocument;
 }
 
+void CDocument::MakeContextCurrent()
+{
+    // Whoever makes a document's context current, the framework's dispatch
+    // or the document itself, this is the document it belongs to now.
+    g_currentDocument = this;
+}
+
 void AfxMakeDocumentCurrent(CDocument* document)
 {
     if (!document) return;

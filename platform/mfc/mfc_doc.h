@@ -32,7 +32,7 @@ public:
 
     // Makes this document's program-wide state current. The framework
     // calls it before it dispatches anything to the document.
-    virtual void MakeContextCurrent() {}
+    virtual void MakeContextCurrent();
     // The document whose context was made current last (nullptr: none).
     static CDocument* GetCurrentContext();
 

@@ -500,7 +500,7 @@ void Display::CreateChild(View& v, win::Window& w, View& parent)
             main->setCentralWidget(mdi);
             QObject::connect(mdi, &QMdiArea::subWindowActivated, mdi, [this](QMdiSubWindow* sub) {
                 if (Syncing() || !sub) return;
-                if (HWND h = HandleFor(sub)) UserActivatedChild(h);
+                if (HWND h = HandleFor(sub); h && ActivationIsUsers(sub)) UserActivatedChild(h);
             });
             v.mdi = mdi;
             v.widget = mdi;
@@ -1472,10 +1472,7 @@ void Display::Flush()
     for (View* frame : frames) {
         if (menusDirty_ || frame->menuBarShape.empty()) RebuildMenuBar(*frame);
         // The active MDI child as the model has it.
-        if (const View* child = Find(ActiveMdiChild(frame->hwnd)); child && child->sub) {
-            if (QMdiArea* area = child->sub->mdiArea(); area && area->activeSubWindow() != child->sub && child->sub->isVisible())
-                area->setActiveSubWindow(child->sub);
-        }
+        KeepModelActivation(frame->hwnd);
     }
     menusDirty_ = false;
     if (barsDirty_) {
@@ -1781,10 +1778,7 @@ void Display::UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers)
 {
     const UINT vk = VirtualKeyOf(qtKey);
     if (!vk) return;
-    BYTE mods = 0;
-    if (modifiers & Qt::ShiftModifier) mods |= FSHIFT;
-    if (modifiers & Qt::ControlModifier) mods |= FCONTROL;
-    if (modifiers & Qt::AltModifier) mods |= FALT;
+    BYTE mods = AcceleratorModifiers(modifiers);
     if (qtKey == Qt::Key_Backtab) mods |= FSHIFT;
     if (!GetFocus() || !win::WindowFromHandle(GetFocus())) win::input::Focus(hwnd);
     win::input::PressKey(vk, mods);
@@ -1839,7 +1833,7 @@ void Display::UserClipboard(HWND hwnd, char op, int selStart, int selEnd)
 
 void Display::UserFocused(HWND hwnd)
 {
-    if (Syncing() || GetFocus() == hwnd) return;
+    if (Syncing() || GetFocus() == hwnd || !FocusIsUsers(hwnd)) return;
     win::input::Focus(hwnd);
     Fed();
 }

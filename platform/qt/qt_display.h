@@ -175,6 +175,10 @@ public:
     void UserGridSelectRows(HWND grid, int first, int last);
     void UserGridColumnResized(HWND grid, int column, int width);
 
+    // A mouse button pressed (`down`) or released on one of the program's
+    // windows, at `global`, before any widget has seen it.
+    void UserPointer(bool down, const QPoint& global);
+
     // True while the driver itself changes widgets (their signals are not the user's).
     bool Syncing() const { return syncing_ > 0; }
 
@@ -223,6 +227,16 @@ private:
     void Fed();
     void ScheduleFlush();
     void ApplyModality(View& v, bool modal);
+    // The active document window is the model's (qt_activation.cpp): Qt's
+    // activation of a sub-window, or its focus moving into one, counts as
+    // the user's only when the mouse went down inside it; else the model's
+    // is shown again at the next flush.
+    bool PressedInside(const QWidget* widget) const;
+    bool ActivationIsUsers(QMdiSubWindow* sub);
+    bool FocusIsUsers(HWND hwnd);
+    void KeepModelActivation(HWND frame);
+    bool pointerDown_ = false;
+    QPoint pointerAt_;
 
     DisplayOptions options_;
     std::unique_ptr<Services> services_;

@@ -4,6 +4,7 @@
 #include "platform/mfc/mfc_frame.h"
 #include "platform/ui/ui_tree.h"
 #include "platform/win/window.h"
+#include "platform/win/winuser.h"
 
 namespace qtd {
 
@@ -48,6 +49,25 @@ DWORD ControlBarStyle(HWND bar)
 {
     auto* control = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(bar));
     return control ? control->m_dwStyle : 0;
+}
+
+bool MainFrameTakesKey(UINT virtualKey, BYTE modifiers)
+{
+    CWinApp* app = AfxGetApp();
+    auto* frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
+    if (!frame || !frame->m_hWnd || win::ModalDepth() != 0) return false;
+    std::vector<HACCEL> tables;
+    if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(frame)) {
+        if ((modifiers & FCONTROL) && !(modifiers & FALT) && (virtualKey == VK_F4 || virtualKey == VK_F6)) return true;
+        if (CMDIChildWnd* child = mdi->MDIGetActive()) tables.push_back(child->GetDefaultAccelerator());
+    }
+    tables.push_back(frame->m_hAccelTable);
+    for (HACCEL table : tables)
+        if (const std::vector<ACCEL>* entries = win::AcceleratorEntries(table))
+            for (const ACCEL& a : *entries)
+                if ((a.fVirt & FVIRTKEY) && a.key == virtualKey && (a.fVirt & (FSHIFT | FCONTROL | FALT)) == modifiers)
+                    return true;
+    return false;
 }
 
 namespace {

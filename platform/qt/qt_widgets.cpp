@@ -5,6 +5,7 @@
 #include "platform/ui/ui_tree.h"
 #include "platform/win/winuser.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -93,9 +95,38 @@ bool EditKeepsKey(const QKeyEvent* e, bool multiLine)
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
+BYTE AcceleratorModifiers(Qt::KeyboardModifiers modifiers)
+{
+    BYTE mods = 0;
+    if (modifiers & Qt::ShiftModifier) mods |= FSHIFT;
+    if (modifiers & Qt::ControlModifier) mods |= FCONTROL;
+    if (modifiers & Qt::AltModifier) mods |= FALT;
+    return mods;
+}
+
+bool KeyRouter::TakeFrameKey(QObject* watched, QKeyEvent* key)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !dynamic_cast<MainWindow*>(widget->window()) || !display_.HandleFor(widget)) return false;
+    const UINT vk = VirtualKeyOf(key->key());
+    BYTE mods = AcceleratorModifiers(key->modifiers());
+    if (key->key() == Qt::Key_Backtab) mods |= FSHIFT;
+    if (!vk || !MainFrameTakesKey(vk, mods)) return false;
+    // Accepted here, the key comes to the focused widget as a key press,
+    // and from there to the model (below).
+    key->accept();
+    return true;
+}
+
 bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride) return TakeFrameKey(watched, static_cast<QKeyEvent*>(event));
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && watched->isWindowType()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        display_.UserPointer(mouse->buttons() != Qt::NoButton, mouse->globalPosition().toPoint());
+        return false;
+    }
     if (type == QEvent::QueryWhatsThis || type == QEvent::WhatsThis) {
         // The "?" of a dialog's title bar, then a click on a control: help
         // on that control, as F1 asks for it.
@@ -846,6 +877,16 @@ void MainWindow::resizeEvent(QResizeEvent* e)
 SubWindow::SubWindow(Display& display, HWND hwnd) : QMdiSubWindow(nullptr), display_(display), hwnd_(hwnd)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    LeaveCommandKeys();
+}
+
+void SubWindow::LeaveCommandKeys()
+{
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    for (QAction* action : actions()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeAll(ctrlW) > 0) action->setShortcuts(keys);
+    }
 }
 
 void SubWindow::closeEvent(QCloseEvent* e)

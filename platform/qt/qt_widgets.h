@@ -43,8 +43,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A key that the main frame makes a command of is the frame's wherever
+    // the focus is in its window: Qt's own shortcuts there do not take it.
+    bool TakeFrameKey(QObject* watched, QKeyEvent* key);
     Display& display_;
 };
+
+// The accelerator modifiers (FSHIFT, FCONTROL, FALT) of Qt's modifiers.
+BYTE AcceleratorModifiers(Qt::KeyboardModifiers modifiers);
 
 // The area of the document windows. Ctrl+Tab and Ctrl+Shift+Tab are the
 // keys of the window that has the focus (the next page of a sheet), not a
@@ -248,6 +254,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window menu's "Close" keeps Ctrl+F4 alone: Ctrl+W, which Qt gives
+    // it too, is the key of a command of the program.
+    void LeaveCommandKeys();
     Display& display_;
     HWND hwnd_;
 };

@@ -159,6 +159,10 @@ BOOL CudcQelDoc::OnNewDocument()
         return FALSE;
     }
     SetDatabase(root);
+    // Building the database may have dispatched to another codeplug's
+    // windows (and made that one current): the paths and the windows are
+    // this one's.
+    MakeContextCurrent();
     RegisterDbPaths(0, 0);
     RegisterUiWindows(0, 0);
     SetModifiedFlag(FALSE);
@@ -209,6 +213,10 @@ BOOL CudcQelDoc::OpenFromImage(std::vector<uint8_t> image, int fileType)
         return FALSE;
     }
     SetDatabase(root);
+    // Building the database may have dispatched to another codeplug's
+    // windows (and made that one current): the paths and the windows are
+    // this one's.
+    MakeContextCurrent();
     RegisterDbPaths(0, 0);
     RegisterUiWindows(0, 0);
     // The read-only blocks come first and say what the radio is; each is

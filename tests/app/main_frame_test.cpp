@@ -193,6 +193,36 @@ TEST_F(MainFrameTest, TheStatusBarPromptsOfTheCodeplugsCommands)
     }
 }
 
+// A second codeplug made while the first one's window is the active one:
+// what it sets up while it has no window of its own yet (its phone flag,
+// sent by a formula of its radio configuration to the main frame, its paths
+// and its window representations) is its own, and the first one's stays as
+// it was.
+TEST_F(MainFrameTest, ASecondCodeplugSetsUpItsOwnWindowsAndFlags)
+{
+    ASSERT_TRUE(Start());
+    CTavikDoc* first = NewCodeplug();
+    ASSERT_NE(first, nullptr);
+    first->MakeContextCurrent();
+    CUiWinIDMap* firstMap = &QelGetWinIDMap();
+    ASSERT_NE(firstMap->GetTableRep(34000), nullptr);
+    const std::uint8_t firstPhone = first->GetDocFlags().phone;
+    CTavikDoc* second = NewCodeplug();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    second->MakeContextCurrent();
+    EXPECT_NE(&QelGetWinIDMap(), firstMap);
+    EXPECT_NE(QelGetWinIDMap().GetTableRep(34000), nullptr);
+
+    // The flag message while the first codeplug is current goes to it,
+    // though the second one's window is the active one.
+    ASSERT_EQ(ActiveDoc(), second);
+    first->MakeContextCurrent();
+    EXPECT_EQ(::SendMessage(FrameWnd(), WM_SET_MENU_FLAG, 36002, firstPhone ? 0 : 1), 1);
+    EXPECT_NE(first->GetDocFlags().phone, firstPhone);
+    EXPECT_EQ(second->GetDocFlags().phone, firstPhone);
+}
+
 TEST_F(MainFrameTest, TheTreeCommandBringsTheTreeForward)
 {
     ASSERT_TRUE(Start());
