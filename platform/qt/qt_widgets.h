@@ -6,6 +6,7 @@
 #include "platform/qt/qt_display.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -28,6 +29,10 @@ QColor InvalidMarkColour();
 QColor InvalidTintColour();
 // The item data of a grid cell drawn with the invalid mark.
 constexpr int kInvalidCellRole = Qt::UserRole + 1;
+
+// The part of a widget the widgets around it leave in sight, up to its
+// window, in the widget's own coordinates (empty: none).
+QRect PartInSight(const QWidget* widget);
 
 // Maps a Qt key to the Windows virtual key (0 when there is none).
 UINT VirtualKeyOf(int qtKey);
@@ -234,10 +239,18 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // The window with its frame inside the screen's free area: smaller and
+    // moved in where it reaches past. Done while it settles after its first
+    // show (a window manager puts its frame around it then); the user may
+    // move it out afterwards.
+    void KeepOnScreen();
     Display& display_;
     HWND hwnd_;
+    QElapsedTimer settling_;
 };
 
 class SubWindow : public QMdiSubWindow {
