@@ -783,7 +783,13 @@ QWidget* Display::MakeScrolledPanel(View& v, QWidget* host, const win::Window& w
 
 void Display::HoldScrolled(View& v)
 {
-    if (v.client && v.client != v.widget) v.client->setMinimumSize(HeldSize(v.hwnd));
+    if (!v.client || v.client == v.widget) return;
+    const QSize held = HeldSize(v.hwnd);
+    if (v.client->minimumSize() == held) return;
+    v.client->setMinimumSize(held);
+    // The scroll bars for it at once, not once the event queue runs.
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(v.widget, &relayout);
 }
 
 // ---- Model to widget ------------------------------------------------------------------------------------------
@@ -1708,10 +1714,12 @@ void Display::FocusChanged(HWND, HWND newFocus)
     QWidget* target = v->widget;
     if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->isEditable()) target = combo->lineEdit();
     if (target->window()->isVisible() && QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
-    // A control that takes the focus in a scrolled form comes into sight.
-    for (QWidget* around = target->parentWidget(); around; around = around->parentWidget())
+    // A control that takes the focus in a scrolled form comes into sight,
+    // whole where it fits.
+    for (QWidget* around = v->widget->parentWidget(); around; around = around->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(around)) {
-            area->ensureWidgetVisible(target, 8, 8);
+            const QPoint middle = v->widget->mapTo(area->widget(), v->widget->rect().center());
+            area->ensureVisible(middle.x(), middle.y(), v->widget->width() / 2 + 4, v->widget->height() / 2 + 4);
             break;
         }
 }

@@ -546,16 +546,18 @@ QRect PartInSight(const QWidget* widget)
     return shown;
 }
 
-int TabBox::ShownWidth() const
+std::pair<int, int> TabBox::ShownSpan() const
 {
     const QRect shown = PartInSight(this);
-    return shown.isEmpty() ? width() : std::min(width(), shown.right() + 1);
+    if (shown.isEmpty()) return {0, width()};
+    return {std::max(0, shown.left()), std::min(width(), shown.right() + 1)};
 }
 
 void TabBox::Layout()
 {
     const int barHeight = bar_->count() ? bar_->sizeHint().height() : 0;
-    bar_->setGeometry(2, 0, std::max(0, ShownWidth() - 4), barHeight);
+    const auto [left, right] = ShownSpan();
+    bar_->setGeometry(left + 2, 0, std::max(0, right - left - 4), barHeight);
     panel_->setGeometry(0, std::max(0, barHeight - 1), width(), std::max(0, height() - barHeight + 1));
     bar_->raise();
 }

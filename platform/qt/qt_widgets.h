@@ -18,6 +18,9 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <utility>
+#include <vector>
+
 class QTabBar;
 class QToolButton;
 
@@ -154,10 +157,12 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    // The row of tabs ends where the windows around the box cut it off (a
-    // sheet wider than its window), so that its scroll arrows stay in sight.
+    // The row of tabs lies within what the windows around the box leave in
+    // sight (a sheet wider than its window, or scrolled sideways in it), so
+    // that its tabs and scroll arrows stay in sight.
     void Layout();
-    int ShownWidth() const;
+    std::pair<int, int> ShownSpan() const; // from, to: in the box's coordinates
+
     QTabBar* bar_;
     QFrame* panel_;
     std::vector<QPointer<QWidget>> watched_; // the widgets around the box, whose size cuts it off
