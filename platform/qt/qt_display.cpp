@@ -5,6 +5,7 @@
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
+#include "platform/win/dialog_units.h"
 #include "platform/win/input.h"
 #include "platform/win/resources.h"
 #include "platform/win/services.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -61,6 +63,7 @@ struct Display::View {
     bool placedByModel = true;      // the widget's geometry is the model rectangle
     bool dockBar = false;           // a frame's dock bar: its bars go to the main window
     bool shownOnce = false;
+    bool fitPending = false;        // an MDI child shown by the model, fitted and shown at the next flush
     bool invalidShown = false;      // drawn with the invalid mark
     Qt::ToolBarArea area = Qt::TopToolBarArea;
     std::vector<UINT> toolButtons;  // what the toolbar was built from
@@ -207,6 +210,11 @@ Display::Display(const DisplayOptions& options) : options_(options), alive_(std:
     services_ = std::make_unique<Services>(*this);
     win::AddObserver(this);
     win::SetInputSource(this);
+    // The model's dialog units are those of the fonts drawn here.
+    win::SetDialogBaseUnitsSource([](int pointSize) {
+        const DialogUnits u = UnitsFor(pointSize);
+        return SIZE{u.baseX, u.baseY};
+    });
     // Windows made before the display: shown as they are.
     std::function<void(HWND)> walk = [&](HWND h) {
         Ensure(h);
@@ -223,6 +231,7 @@ Display::~Display()
     *alive_ = false;
     win::RemoveObserver(this);
     win::SetInputSource(nullptr);
+    win::SetDialogBaseUnitsSource({});
     services_.reset();
     if (qApp) qApp->removeEventFilter(router_.get());
     router_.reset();
@@ -350,16 +359,42 @@ QSize Display::ContentSize(HWND hwnd) const
         }
         if (InDialogUnits(*w)) size = size.expandedTo(PixelRect(hwnd).size());
     } else {
-        size = PixelRect(hwnd).size();
+        size = ShownRect(hwnd).size();
     }
+    return size.expandedTo(HeldSize(hwnd));
+}
+
+// The extent of what a window holds: its shown children with all they hold.
+QSize Display::HeldSize(HWND hwnd) const
+{
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w) return {};
+    QSize size(0, 0);
     for (HWND child : w->children) {
         const win::Window* c = win::WindowFromHandle(child);
         if (!c || !c->Visible()) continue;
-        const QRect r = PixelRect(child);
+        const QRect r = ShownRect(child);
         const QSize inner = ContentSize(child);
         size = size.expandedTo(QSize(r.left() + std::max(r.width(), inner.width()), r.top() + std::max(r.height(), inner.height())));
     }
     return size;
+}
+
+// A window's rectangle as the screen shows it: a combo box without the
+// list its template height leaves room for.
+QRect Display::ShownRect(HWND hwnd) const
+{
+    QRect r = PixelRect(hwnd);
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    const View* v = Find(hwnd);
+    if (w && v && w->kind == win::Kind::ComboBox) r.setHeight(ClosedComboHeight(*v, *w, r.height()));
+    return r;
+}
+
+int Display::ClosedComboHeight(const View& v, const win::Window& w, int modelHeight) const
+{
+    const int closed = std::max(v.widget ? v.widget->sizeHint().height() : 0, UnitsOf(w).Y(12));
+    return std::min(modelHeight > 0 ? modelHeight : closed, closed);
 }
 
 void Display::SyncGeometry(View& v, win::Window& w)
@@ -388,15 +423,14 @@ void Display::SyncGeometry(View& v, win::Window& w)
     QRect r = PixelRect(v.hwnd);
     switch (v.kind) {
     case win::Kind::Dialog:
-        // A sheet or form inside a view: never smaller than what it holds.
-        if (!InDialogUnits(w)) r.setSize(r.size().expandedTo(ContentSize(v.hwnd)));
+        // A sheet, form or table inside a view: where the view puts it, with
+        // what it holds scrolled inside it.
+        if (!InDialogUnits(w)) HoldScrolled(v);
         break;
-    case win::Kind::ComboBox: {
+    case win::Kind::ComboBox:
         // The template's height includes the dropped list.
-        const int closed = std::max(v.widget->sizeHint().height(), UnitsOf(w).Y(12));
-        r.setHeight(std::min(r.height() > 0 ? r.height() : closed, closed));
+        r.setHeight(ClosedComboHeight(v, w, r.height()));
         break;
-    }
     case win::Kind::Spin: {
         const win::Window* buddy = win::WindowFromHandle(w.spin.buddy);
         if (buddy && (w.style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT)) && buddy->parent == w.parent) {
@@ -721,7 +755,11 @@ void Display::CreateChild(View& v, win::Window& w, View& parent)
         break;
     }
     case win::Kind::Dialog: {
-        // A page, a form view or a sheet inside a view: an opaque panel.
+        if (!InDialogUnits(w)) {
+            widget = MakeScrolledPanel(v, host, w);
+            break;
+        }
+        // A page, or a dialog inside another: an opaque panel.
         widget = new QWidget(host);
         widget->setAutoFillBackground(true);
         widget->setFont(DialogFont(w.fontSize));
@@ -739,6 +777,34 @@ void Display::CreateChild(View& v, win::Window& w, View& parent)
     }
     v.widget = widget;
     if (v.kind == win::Kind::GroupBox || v.kind == win::Kind::Tab) widget->lower();
+}
+
+// A sheet, form or table inside a view: an opaque panel in a scrolled area
+// as large as the view lets it be. The panel grows to what it holds, and
+// what the area cannot show is reached by its scroll bars.
+QWidget* Display::MakeScrolledPanel(View& v, QWidget* host, const win::Window& w)
+{
+    auto* area = new QScrollArea(host);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    area->setFont(DialogFont(w.fontSize));
+    auto* panel = new QWidget;
+    panel->setAutoFillBackground(true);
+    area->setWidget(panel);
+    v.client = panel;
+    return area;
+}
+
+void Display::HoldScrolled(View& v)
+{
+    if (!v.client || v.client == v.widget) return;
+    const QSize held = HeldSize(v.hwnd);
+    if (v.client->minimumSize() == held) return;
+    v.client->setMinimumSize(held);
+    // The scroll bars for it at once, not once the event queue runs.
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(v.widget, &relayout);
 }
 
 // ---- Model to widget ------------------------------------------------------------------------------------------
@@ -1383,17 +1449,67 @@ void Display::FillMenu(QMenu* menu, HMENU source, HWND frame)
     }
 }
 
+void Display::ShowMdiChild(View& v)
+{
+    const win::Window* w = win::WindowFromHandle(v.hwnd);
+    if (w && (w->style & WS_MAXIMIZE))
+        v.sub->showMaximized();
+    else
+        v.sub->show();
+}
+
+// The MDI children the model showed, each fitted and shown once its area
+// is in sight with its size.
+void Display::FitPendingMdiChildren()
+{
+    std::vector<HWND> pending;
+    for (auto& [h, v] : views_)
+        if (v->fitPending) pending.push_back(h);
+    for (HWND h : pending) {
+        View* v = Find(h);
+        const win::Window* w = win::WindowFromHandle(h);
+        if (!v || !v->sub || !w) continue;
+        QMdiArea* area = v->sub->mdiArea();
+        if (!w->Visible() || !area || !area->isVisible()) continue;
+        v->fitPending = false;
+        // Shown first: the frame around it is known then.
+        v->sub->show();
+        FitMdiChild(*v);
+        if (w->style & WS_MAXIMIZE) v->sub->showMaximized();
+    }
+}
+
+// The frame a sub-window draws around its client area.
+QSize Display::SubWindowFrame(const View& v) const
+{
+    const QMargins m = v.sub->contentsMargins();
+    if (m.left() + m.right() > 0 && m.top() > 0) return QSize(m.left() + m.right(), m.top() + m.bottom());
+    const QSize around = v.sub->size() - v.client->size();
+    return around.width() > 0 && around.height() > 0 ? around : QSize(8, 30);
+}
+
 void Display::FitMdiChild(View& v)
 {
     if (!v.sub || !v.client) return;
+    const QSize frame = SubWindowFrame(v);
     QSize want = ContentSize(v.hwnd);
+    QSize room(10000, 10000);
     if (QMdiArea* area = v.sub->mdiArea()) {
-        const QSize room = area->viewport()->size();
-        if (want.width() < 200 || want.height() < 120) want = want.expandedTo(QSize(room.width() * 3 / 5, room.height() * 3 / 5));
-        want = want.boundedTo(room - QSize(20, 40)).expandedTo(QSize(160, 100));
+        const QSize whole = area->viewport()->size();
+        room = whole - frame.expandedTo(QSize(20, 40));
+        if (want.width() < 200 || want.height() < 120) want = want.expandedTo(QSize(whole.width() * 3 / 5, whole.height() * 3 / 5));
+        want = want.boundedTo(room).expandedTo(QSize(160, 100));
     }
-    const QSize frame = v.sub->size() - v.client->size();
-    v.sub->resize(want + (frame.isValid() && frame.width() >= 0 ? frame : QSize(8, 30)));
+    // The frame lays its bars out for the size it is given, and its view
+    // below them: what it holds is measured again once they are in place.
+    for (int pass = 0; pass < 3; ++pass) {
+        v.sub->resize(want + frame);
+        ResizeModel(v.hwnd, want);
+        const QSize now = ContentSize(v.hwnd).boundedTo(room).expandedTo(want);
+        if (now == want) break;
+        want = now;
+    }
+    v.sub->resize(want + frame);
     ResizeModel(v.hwnd, want);
     // Its place in the cascade for the size it has on the screen: inside
     // the area, where it fits at all, its title bar always.
@@ -1464,6 +1580,7 @@ void Display::Flush()
     flushScheduled_ = false;
     SyncGuard guard(syncing_);
     SyncDirtyGrids();
+    FitPendingMdiChildren();
     std::vector<View*> frames;
     for (auto& [h, v] : views_) {
         if (v->main) frames.push_back(v.get());
@@ -1579,27 +1696,30 @@ void Display::WindowShown(HWND hwnd, bool visible)
                 v->widget->show();
             v->widget->raise();
             v->widget->activateWindow();
+            // The area has its size now: the windows opened before it are fitted to it.
+            if (v->main) FitPendingMdiChildren();
         } else {
             v->widget->hide();
         }
         return;
     }
     if (v->sub) {
-        if (visible) {
-            if (!v->shownOnce) {
-                v->shownOnce = true;
-                FitMdiChild(*v);
-            }
-            const win::Window* w = win::WindowFromHandle(hwnd);
-            if (w && (w->style & WS_MAXIMIZE))
-                v->sub->showMaximized();
-            else
-                v->sub->show();
-        } else {
+        if (visible && !v->shownOnce) {
+            // Fitted once what opens it is done (its view and all it holds
+            // made) and the area has its size: at the next flush.
+            v->shownOnce = true;
+            v->fitPending = true;
+            ScheduleFlush();
+        } else if (visible && !v->fitPending) {
+            ShowMdiChild(*v);
+        } else if (!visible) {
             v->sub->hide();
         }
         return;
     }
+    // A page shown or hidden in a scrolled sheet: the sheet holds what is shown.
+    if (View* pv = Find(GetParent(hwnd)); pv && pv->kind == win::Kind::Dialog && pv->client != pv->widget)
+        HoldScrolled(*pv);
     if (v->bar) {
         v->bar->setVisible(visible);
         return;
@@ -1615,6 +1735,14 @@ void Display::FocusChanged(HWND, HWND newFocus)
     QWidget* target = v->widget;
     if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->isEditable()) target = combo->lineEdit();
     if (target->window()->isVisible() && QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+    // A control that takes the focus in a scrolled form comes into sight,
+    // whole where it fits.
+    for (QWidget* around = v->widget->parentWidget(); around; around = around->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(around)) {
+            const QPoint middle = v->widget->mapTo(area->widget(), v->widget->rect().center());
+            area->ensureVisible(middle.x(), middle.y(), v->widget->width() / 2 + 4, v->widget->height() / 2 + 4);
+            break;
+        }
 }
 
 void Display::ApplyModality(View& v, bool modal)

@@ -213,11 +213,19 @@ private:
     void RebuildMenuBar(View& frame);
     void FillMenu(QMenu* menu, HMENU source, HWND frame);
     void FitMdiChild(View& v);
+    void FitPendingMdiChildren();
+    void ShowMdiChild(View& v);
+    QSize SubWindowFrame(const View& v) const;
     void FollowModelPlacement(View& v);
     // Tells the model the client size a frame has on the screen.
     // `screenPosition`: an MDI child keeps the position the screen gives it.
     bool ResizeModel(HWND hwnd, const QSize& size, bool screenPosition = false);
     QSize ContentSize(HWND hwnd) const;
+    QSize HeldSize(HWND hwnd) const;
+    QRect ShownRect(HWND hwnd) const;
+    int ClosedComboHeight(const View& v, const win::Window& w, int modelHeight) const;
+    QWidget* MakeScrolledPanel(View& v, QWidget* host, const win::Window& w);
+    void HoldScrolled(View& v);
     bool InDialogUnits(const win::Window& w) const;
     DialogUnits UnitsOf(const win::Window& w) const;
     bool AnyWindowShown() const;

@@ -19,8 +19,10 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 
 namespace qtd {
@@ -563,23 +565,30 @@ bool TabBox::eventFilter(QObject* object, QEvent* event)
     return QWidget::eventFilter(object, event);
 }
 
-int TabBox::ShownWidth() const
+QRect PartInSight(const QWidget* widget)
 {
-    // The box's own rectangle cut by each widget around it, up to its window.
-    QRect shown = rect();
-    QPoint at(0, 0); // the box's origin in the coordinates of `w`
-    for (const QWidget* w = this; !w->isWindow() && w->parentWidget();) {
+    QRect shown = widget->rect();
+    QPoint at(0, 0); // the widget's origin in the coordinates of `w`
+    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget();) {
         at += w->pos();
         w = w->parentWidget();
         shown &= w->rect().translated(-at);
     }
-    return shown.isEmpty() ? width() : std::min(width(), shown.right() + 1);
+    return shown;
+}
+
+std::pair<int, int> TabBox::ShownSpan() const
+{
+    const QRect shown = PartInSight(this);
+    if (shown.isEmpty()) return {0, width()};
+    return {std::max(0, shown.left()), std::min(width(), shown.right() + 1)};
 }
 
 void TabBox::Layout()
 {
     const int barHeight = bar_->count() ? bar_->sizeHint().height() : 0;
-    bar_->setGeometry(2, 0, std::max(0, ShownWidth() - 4), barHeight);
+    const auto [left, right] = ShownSpan();
+    bar_->setGeometry(left + 2, 0, std::max(0, right - left - 4), barHeight);
     panel_->setGeometry(0, std::max(0, barHeight - 1), width(), std::max(0, height() - barHeight + 1));
     bar_->raise();
 }
@@ -872,6 +881,43 @@ void MainWindow::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
     display_.UserResized(hwnd_, size());
+}
+
+void MainWindow::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!settling_.isValid()) settling_.start();
+    KeepOnScreen();
+    // The window manager's frame comes a moment after the window.
+    for (int after : {100, 400, 1000})
+        QTimer::singleShot(after, this, [this] { KeepOnScreen(); });
+}
+
+void MainWindow::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    KeepOnScreen();
+}
+
+void MainWindow::KeepOnScreen()
+{
+    constexpr qint64 kSettleMs = 3000;
+    // The offscreen platform has no screen a user looks at: a scripted run
+    // keeps the size the program asks.
+    if (!isVisible() || !settling_.isValid() || settling_.elapsed() > kSettleMs || (windowState() & ~Qt::WindowActive) ||
+        QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    const QScreen* where = screen();
+    if (!where) return;
+    const QRect free = where->availableGeometry();
+    const QRect whole = frameGeometry();
+    if (free.contains(whole)) return;
+    const QSize frame = whole.size() - size();
+    const QSize fits = size().boundedTo(free.size() - frame);
+    const int x = std::max(free.left(), std::min(whole.x(), free.left() + free.width() - (fits.width() + frame.width())));
+    const int y = std::max(free.top(), std::min(whole.y(), free.top() + free.height() - (fits.height() + frame.height())));
+    if (fits != size()) resize(fits);
+    if (QPoint(x, y) != whole.topLeft()) move(x, y);
 }
 
 SubWindow::SubWindow(Display& display, HWND hwnd) : QMdiSubWindow(nullptr), display_(display), hwnd_(hwnd)

@@ -6,6 +6,7 @@
 #include "platform/qt/qt_display.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -16,6 +17,9 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+#include <utility>
+#include <vector>
 
 class QTabBar;
 class QToolButton;
@@ -28,6 +32,10 @@ QColor InvalidMarkColour();
 QColor InvalidTintColour();
 // The item data of a grid cell drawn with the invalid mark.
 constexpr int kInvalidCellRole = Qt::UserRole + 1;
+
+// The part of a widget the widgets around it leave in sight, up to its
+// window, in the widget's own coordinates (empty: none).
+QRect PartInSight(const QWidget* widget);
 
 // Maps a Qt key to the Windows virtual key (0 when there is none).
 UINT VirtualKeyOf(int qtKey);
@@ -155,10 +163,12 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    // The row of tabs ends where the windows around the box cut it off (a
-    // sheet wider than its window), so that its scroll arrows stay in sight.
+    // The row of tabs lies within what the windows around the box leave in
+    // sight (a sheet wider than its window, or scrolled sideways in it), so
+    // that its tabs and scroll arrows stay in sight.
     void Layout();
-    int ShownWidth() const;
+    std::pair<int, int> ShownSpan() const; // from, to: in the box's coordinates
+
     QTabBar* bar_;
     QFrame* panel_;
     std::vector<QPointer<QWidget>> watched_; // the widgets around the box, whose size cuts it off
@@ -240,10 +250,18 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // The window with its frame inside the screen's free area: smaller and
+    // moved in where it reaches past. Done while it settles after its first
+    // show (a window manager puts its frame around it then); the user may
+    // move it out afterwards.
+    void KeepOnScreen();
     Display& display_;
     HWND hwnd_;
+    QElapsedTimer settling_;
 };
 
 class SubWindow : public QMdiSubWindow {

@@ -125,28 +125,34 @@ QString DescribeScreen(Display& display)
         }
         for (QTreeWidget* tree : top->findChildren<QTreeWidget*>()) {
             if (!tree->isVisible() || tree->window() != top) continue;
+            const QRect sight = PartInSight(tree->viewport());
             for (QTreeWidgetItemIterator it(tree); *it; ++it) {
                 const QRect r = tree->visualItemRect(*it);
-                if (r.isEmpty() || !tree->viewport()->rect().intersects(r)) continue;
-                out += QStringLiteral("tree-item ") + Quoted((*it)->text(0)) + Place(tree->viewport(), r) +
+                if (r.isEmpty() || !sight.intersects(r)) continue;
+                out += QStringLiteral("tree-item ") + Quoted((*it)->text(0)) + Place(tree->viewport(), r & sight) +
                        ((*it)->data(0, kInvalidCellRole).toBool() ? QStringLiteral(" invalid") : QString()) +
                        QLatin1Char('\n');
             }
         }
-        // The cells of grids that are in sight: "cell id=row column".
+        // The cells of grids that are in sight, "cell id=row column", with
+        // the part of each that the grid's viewport and the widgets around
+        // it leave in sight, up to the window.
         for (QTableWidget* grid : top->findChildren<QTableWidget*>()) {
             if (!grid->isVisible() || grid->window() != top) continue;
-            const QRect sight = grid->viewport()->rect();
-            for (int r = grid->rowAt(0); r >= 0 && r < grid->rowCount(); ++r) {
+            const QRect sight = PartInSight(grid->viewport());
+            if (sight.isEmpty()) continue;
+            for (int r = grid->rowAt(sight.top()); r >= 0 && r < grid->rowCount(); ++r) {
                 if (grid->isRowHidden(r)) continue;
                 if (grid->rowViewportPosition(r) > sight.bottom()) break;
-                for (int c = grid->columnAt(0); c >= 0 && c < grid->columnCount(); ++c) {
+                for (int c = grid->columnAt(sight.left()); c >= 0 && c < grid->columnCount(); ++c) {
                     if (grid->isColumnHidden(c)) continue;
                     const QRect cell = grid->visualRect(grid->model()->index(r, c));
                     if (cell.left() > sight.right()) break;
+                    const QRect seen = cell & sight;
+                    if (seen.isEmpty()) continue;
                     const QTableWidgetItem* item = grid->item(r, c);
                     out += QStringLiteral("cell id=%1 %2 ").arg(r).arg(c) + Quoted(item ? item->text() : QString()) +
-                           Place(grid->viewport(), cell.intersected(sight)) +
+                           Place(grid->viewport(), seen) +
                            (item && item->data(kInvalidCellRole).toBool() ? QStringLiteral(" invalid") : QString()) +
                            QLatin1Char('\n');
                 }

@@ -12,9 +12,13 @@
 //                 menu-item "<text>" ...      an item of an open menu
 //                 tab "<text>" ...            a tab of a tab bar
 //                 tree-item "<text>" ...      a tree item in view
+//                 cell id=R C "<text>" ...    a grid's cell in view (row, column)
 //                 button "<text>" ...         a push button
 //                 control id=N <kind> ...     a window of the model
 //
+// A tree item and a cell are given by the part of them in sight: inside the
+// viewport of their tree or grid, and inside every widget around that, up to
+// the window (a grid larger than its window shows only what the window does).
 // Texts are quoted with \" and \\ escaped; menu texts lose their '&' marks
 // and their shortcut.
 #pragma once

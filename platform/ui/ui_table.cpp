@@ -2,6 +2,7 @@
 
 #include "platform/mfc/mfc_app.h"
 #include "platform/ui/ui_mainfrm.h"
+#include "platform/win/dialog_units.h"
 #include "platform/win/resources.h"
 
 #include <algorithm>
@@ -388,10 +389,16 @@ void CUiTblControlDlg::ShowContextMenu(int, int)
     if (cmd) SendMessage(WM_COMMAND, cmd, 0);
 }
 
+// The grid fills the dialog. A table in a view is laid out in pixels, while
+// its grid stands in the dialog units of the template it came from.
 void CUiTblControlDlg::OnSize(UINT type, int cx, int cy)
 {
     CDialog::OnSize(type, cx, cy);
-    if (HWND grid = GetGridHwnd(); grid && cx > 0 && cy > 0) ::MoveWindow(grid, 0, 0, cx, cy, TRUE);
+    HWND grid = GetGridHwnd();
+    if (!grid || cx <= 0 || cy <= 0) return;
+    SIZE fill{cx, cy};
+    if (!win::ClientInDialogUnits(m_hWnd)) fill = win::PixelsToDialogUnits(m_hWnd, fill);
+    ::MoveWindow(grid, 0, 0, fill.cx, fill.cy, TRUE);
 }
 
 void CUiTblControlDlg::OnDestroy()
