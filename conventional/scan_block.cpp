@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <optional>
-#include <utility>
 #include <string>
 
 namespace {
@@ -135,13 +133,31 @@ void PersonalitiesAfterLoad(const std::vector<Am_Object>& records, const PerRefU
     Report(std::string(user.feature) + ": тип или номер персональности не распознан", unknown);
 }
 
+// The codes a list or a member stores for its personality and group, which
+// a save works out from what the record shows.
+const Am_Slot_Key kListCodes[] = {SCAN_TX_PER_TYPE_CP, SCAN_TX_PER_INDEX_CP, SCAN_TX_GROUP_CP};
+const Am_Slot_Key kMemberCodes[] = {SCAN_MEM_PER_TYPE_CP, SCAN_MEM_PER_INDEX_CP, SCAN_MEM_GROUP_CP};
+
+// Whether one of the record's stored codes is kept as read: the load found
+// the program would write it otherwise, and the user has not changed the
+// personality or group it follows (they count as setting it). A save then
+// leaves the codes as read, so that the mark stays until the user does.
+bool KeepsCodesAsRead(const Am_Object& record)
+{
+    const Am_Slot_Key* codes = IsMember(record) ? kMemberCodes : kListCodes;
+    for (std::size_t i = 0; i < std::size(kListCodes); ++i)
+        if (dbIsKeptAsRead(record.Get_Object(codes[i])))
+            return true;
+    return false;
+}
+
 // The records whose loaded state the user has changed (the others keep
 // their stored codes).
 std::vector<Am_Object> Touched(const std::vector<Am_Object>& records)
 {
     std::vector<Am_Object> touched;
     for (const Am_Object& record : records)
-        if (!IsScanLoadedStateUntouched(record))
+        if (!IsScanLoadedStateUntouched(record) && !KeepsCodesAsRead(record))
             touched.push_back(record);
     return touched;
 }
@@ -173,32 +189,6 @@ void NoteTimeCodes(const CudcQelDoc& doc, const CcgBlockID& id)
         }
     }
 }
-
-// The codes a save's preparation writes are for the image only: once the
-// block is packed, every record holds again what it held, so that a code
-// kept as read there stays marked until the user changes the personality or
-// group it is worked out from.
-class PreparedCodes {
-public:
-    PreparedCodes(const std::vector<Am_Object>& records, std::initializer_list<Am_Slot_Key> keys)
-    {
-        for (const Am_Object& record : records)
-            for (Am_Slot_Key key : keys)
-                if (const Am_Object field = record.Get_Object(key); field.Valid())
-                    held_.emplace_back(field, field.Get(SLOT_VALUE));
-    }
-    ~PreparedCodes()
-    {
-        for (const auto& [field, value] : held_)
-            if (!(field.Get(SLOT_VALUE) == value))
-                field.Set(SLOT_VALUE, value);
-    }
-    PreparedCodes(const PreparedCodes&) = delete;
-    PreparedCodes& operator=(const PreparedCodes&) = delete;
-
-private:
-    std::vector<std::pair<Am_Object, Am_Value>> held_;
-};
 
 // A (2,0) row of another length than a list's members cannot be placed.
 bool MemberRowsFit(const CudcQelDoc& doc, const CcgBlockID& id)
@@ -297,10 +287,7 @@ CcgBlockLayout* BuildScanMemBlockLayout(const CudcQelDoc& doc, const CcgBlockID&
 int TransferScanBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
                       CcgXchgInfo* info)
 {
-    std::optional<PreparedCodes> prepared;
     if (direction == 1) {
-        prepared.emplace(PerRefRecords(SCAN_RECSET),
-                         std::initializer_list<Am_Slot_Key>{SCAN_TX_PER_TYPE_CP, SCAN_TX_PER_INDEX_CP, SCAN_TX_GROUP_CP});
         PrepareScanForPack();
         if (LtrSupported())
             PrepareScanRecRefForPack();
@@ -326,11 +313,7 @@ int TransferScanBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout
 int TransferScanMemBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout, int direction, int, int,
                          CcgXchgInfo* info)
 {
-    std::optional<PreparedCodes> prepared;
     if (direction == 1) {
-        prepared.emplace(PerRefRecords(SCAN_RECSET, SCAN_MEM_RECSET),
-                         std::initializer_list<Am_Slot_Key>{SCAN_MEM_PER_TYPE_CP, SCAN_MEM_PER_INDEX_CP,
-                                                            SCAN_MEM_GROUP_CP});
         PrepareScanMemForPack();
         if (LtrSupported())
             PrepareScanMemRecRefForPack();
@@ -450,6 +433,8 @@ void PrepareScanMemRecRefForPack()
             RestoreRawAllGroups(member);
             continue;
         }
+        if (KeepsCodesAsRead(member))
+            continue;
         const Am_Object group = member.Get_Object(SCAN_MEM_GROUP);
         const int index = group.Get(SLOT_LIST_INDEX).AsInt();
         // The stored group plus 1: no group, and all groups, are stored as

@@ -212,12 +212,14 @@ TEST_F(ScanListBlocks, CodesPastTheRecordsLoadAsUnknownAndStay)
     for (Am_Slot_Key key : {SCAN_PRIORITY_INTERVAL, SCAN_SIG_WAIT, SCAN_ACTIVITY_SEARCH})
         EXPECT_TRUE(dbIsLoadedValueOutside(doc->List(1).Get_Object(key))) << key;
     EXPECT_TRUE(Reported(boxes, "номер группы"));
-    // The times are told in the document's one message after the open, not
-    // in a box of their own.
+    // The times are not told by the block, in a box or a note of its own:
+    // the document names them in its one message after the open while they
+    // read invalid (the priority interval only while it applies).
     EXPECT_FALSE(Reported(boxes, "время вне"));
     const std::vector<std::string> notes = TakeLoadNotes();
     for (Am_Slot_Key key : {SCAN_PRIORITY_INTERVAL, SCAN_SIG_WAIT, SCAN_ACTIVITY_SEARCH})
-        EXPECT_THAT(notes, ::testing::Contains("Инф. о списке сканирования: " + Am_Get_Slot_Key_Name(key) + " (1)"))
+        EXPECT_THAT(notes,
+                    ::testing::Not(::testing::Contains(::testing::HasSubstr(Am_Get_Slot_Key_Name(key)))))
             << key;
     EXPECT_LE(boxes.shown.size(), 5u);
     const Bytes again = doc->Pack();
