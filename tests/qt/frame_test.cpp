@@ -6,6 +6,7 @@
 #include "platform/mfc/mfc_app.h"
 
 #include <QKeyEvent>
+#include <functional>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -15,6 +16,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolBar>
 
@@ -24,6 +26,7 @@ namespace { namespace TAVIK_TEST_FILE {
 constexpr UINT kFrame = 164;
 constexpr UINT kOpen = ID_FILE_OPEN;
 constexpr UINT kAbout = 32788;
+constexpr UINT kWrite = 32790;
 constexpr UINT kPage1 = 4519;
 constexpr UINT kPage2 = 4520;
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS};
@@ -31,6 +34,7 @@ const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS};
 class TestFrame : public CMDIFrameWnd {
 public:
     int opened = 0;
+    int written = 0;
     bool aboutEnabled = false;
 
 protected:
@@ -46,6 +50,7 @@ protected:
         return 0;
     }
     void OnOpen() { ++opened; }
+    void OnWrite() { ++written; }
     void OnAbout() {}
     void OnUpdateAbout(CCmdUI* ui) { ui->Enable(aboutEnabled); }
 
@@ -57,6 +62,7 @@ private:
 BEGIN_MESSAGE_MAP(TestFrame, CMDIFrameWnd)
     ON_WM_CREATE()
     ON_COMMAND(kOpen, OnOpen)
+    ON_COMMAND(kWrite, OnWrite)
     ON_COMMAND(kAbout, OnAbout)
     ON_UPDATE_COMMAND_UI(kAbout, OnUpdateAbout)
 END_MESSAGE_MAP()
@@ -70,7 +76,9 @@ void RegisterFrameResources()
     win::RegisterMenu({kFrame,
                        {Popup("&Файл", {Item("&Открыть\tCtrl+O", kOpen), Separator(), Item("В&ыход", ID_APP_EXIT)}),
                         Popup("&Справка", {Item("&О программе Gim...", kAbout)})}});
-    win::RegisterAccelerators({kFrame, {ACCEL{FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(kOpen)}}});
+    win::RegisterAccelerators({kFrame,
+                               {ACCEL{FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(kOpen)},
+                                ACCEL{FVIRTKEY | FCONTROL, 'W', static_cast<WORD>(kWrite)}}});
     win::RegisterToolBar({kFrame, 16, 15, {kOpen, 0, kAbout}});
     win::DialogTemplate page;
     page.id = kPage1;
@@ -296,6 +304,140 @@ TEST_F(FrameTest, ALongCascadeStaysInsideTheWindowArea)
         cascaded.save(QString::fromLocal8Bit(dir) + QStringLiteral("/frame_25_cascaded.png"));
     }
     for (CMDIChildWnd* child : children) child->MDIDestroy();
+}
+
+// Two document windows, each with a page that holds an edit.
+class DocumentWindowsTest : public FrameTest {
+protected:
+    struct Document {
+        CMDIChildWnd* child = nullptr; // gone with its window
+        HWND hwnd = nullptr;
+        std::unique_ptr<CPropertyPage> page;
+        std::unique_ptr<CPropertySheet> sheet;
+    };
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (Document& d : docs_) {
+            d.child = new CMDIChildWnd;
+            ASSERT_TRUE(d.child->Create(nullptr, &d == &docs_[0] ? "Первый" : "Второй", WS_CHILD | WS_OVERLAPPEDWINDOW, RECT{},
+                                        frame_));
+            d.page = std::make_unique<CPropertyPage>(kPage1);
+            d.sheet = std::make_unique<CPropertySheet>("Свойства");
+            d.sheet->AddPage(d.page.get());
+            ASSERT_TRUE(d.sheet->Create(d.child, WS_CHILD | WS_VISIBLE));
+            d.hwnd = d.child->m_hWnd;
+            d.child->ShowWindow(SW_SHOW);
+            frame_->MDIActivate(d.child);
+            D().Flush();
+            QCoreApplication::processEvents();
+        }
+        area_ = main_->findChild<QMdiArea*>();
+        ASSERT_NE(area_, nullptr);
+        ASSERT_EQ(area_->subWindowList().size(), 2);
+    }
+    void TearDown() override
+    {
+        for (Document& d : docs_)
+            if (::IsWindow(d.hwnd)) ::DestroyWindow(d.hwnd);
+        FrameTest::TearDown();
+    }
+    QMdiSubWindow* Sub(int i) { return qobject_cast<QMdiSubWindow*>(D().WidgetFor(docs_[i].hwnd)->parentWidget()); }
+    QLineEdit* Edit(int i) { return qobject_cast<QLineEdit*>(D().WidgetFor(::GetDlgItem(docs_[i].page->m_hWnd, 4164))); }
+    HWND ActiveChild() { return frame_->MDIGetActive() ? frame_->MDIGetActive()->m_hWnd : nullptr; }
+
+    Document docs_[2];
+    QMdiArea* area_ = nullptr;
+};
+
+// The key of a command of the frame is the frame's wherever the focus is in
+// its window: a shortcut of Qt's (the document window's Close on Ctrl+W) does
+// not take it. The document windows' Close keeps Ctrl+F4.
+TEST_F(DocumentWindowsTest, TheFramesKeysWinOverQtsShortcuts)
+{
+    for (int i = 0; i < 2; ++i)
+        for (QAction* action : Sub(i)->actions()) {
+            EXPECT_FALSE(action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W))) << action->text().toStdString();
+        }
+    // Where Qt sends a key: the focused widget (the widget itself while
+    // its window is not the active one).
+    const auto target = [](QWidget* widget) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == widget || widget->isAncestorOf(focus)) ? focus : widget;
+    };
+    const auto press = [&](QWidget* widget, Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(target(widget), &down);
+        win::PumpMessages();
+    };
+    struct Place {
+        const char* name;
+        std::function<QWidget*()> widget;
+    };
+    const Place places[] = {
+        {"an edit of the active window", [&]() -> QWidget* { return Edit(1); }},
+        {"the active window itself", [&]() -> QWidget* { return Sub(1); }},
+        {"the window area", [&]() -> QWidget* { return area_; }},
+    };
+    int written = 0;
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        QWidget* widget = place.widget();
+        ASSERT_NE(widget, nullptr);
+        widget->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        // Qt asks the focused widget first whether the key is its own.
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
+        override.ignore();
+        QApplication::sendEvent(target(widget), &override);
+        EXPECT_TRUE(override.isAccepted());
+        // So Qt gives it to the widget as a key press: it writes, and no window closes.
+        press(widget, Qt::Key_W);
+        EXPECT_EQ(frame_->written, ++written);
+        EXPECT_EQ(frame_->GetMDIChildren().size(), 2u);
+    }
+    // A key no table holds is left to Qt.
+    QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    other.ignore();
+    QApplication::sendEvent(Edit(1), &other);
+    EXPECT_FALSE(other.isAccepted());
+
+    // Ctrl+F4 closes the active window, the first one stays.
+    QKeyEvent close(QEvent::ShortcutOverride, Qt::Key_F4, Qt::ControlModifier);
+    close.ignore();
+    QApplication::sendEvent(Edit(1), &close);
+    EXPECT_TRUE(close.isAccepted());
+    press(Edit(1), Qt::Key_F4);
+    D().Flush();
+    EXPECT_FALSE(::IsWindow(docs_[1].hwnd));
+    EXPECT_TRUE(::IsWindow(docs_[0].hwnd));
+}
+
+// Qt activating the other document window of its own accord (as when its
+// window comes back after a message box), or its focus moving into it, does
+// not change the model's active window: the model's is shown again. A press
+// of the mouse inside the other window chooses it.
+TEST_F(DocumentWindowsTest, OnlyTheUsersPressActivatesAnotherDocumentWindow)
+{
+    const HWND second = docs_[1].hwnd;
+    ASSERT_EQ(ActiveChild(), second);
+    area_->setActiveSubWindow(Sub(0));
+    EXPECT_EQ(ActiveChild(), second);
+    Edit(0)->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(ActiveChild(), second);
+    EXPECT_NE(::GetFocus(), ::GetDlgItem(docs_[0].page->m_hWnd, 4164));
+    D().Flush();
+    EXPECT_EQ(area_->activeSubWindow(), Sub(1));
+
+    // The user presses inside the first window: it becomes the active one.
+    D().UserPointer(true, Sub(0)->mapToGlobal(Sub(0)->rect().center()));
+    area_->setActiveSubWindow(Sub(0));
+    D().UserPointer(false, Sub(0)->mapToGlobal(Sub(0)->rect().center()));
+    win::PumpMessages();
+    EXPECT_EQ(ActiveChild(), docs_[0].hwnd);
+    D().Flush();
+    EXPECT_EQ(area_->activeSubWindow(), Sub(0));
 }
 
 TEST_F(FrameTest, AModalSheetEndsWithTheButtonTheUserPresses)

@@ -71,11 +71,14 @@ protected:
         }
         return {};
     }
+    // Whether a top-level window is the main one ("Gim - " and the active
+    // codeplug's name), not a message or a dialog over it.
+    static bool MainWindow(const std::string& top) { return top.rfind("Gim - ", 0) == 0; }
     // The program's message ("ОК" in Cyrillic letters), over the main window.
     static const Thing* MessageOk(const Screen& s)
     {
         const Thing* ok = s.Find("button", "ОК");
-        return ok && ok->top.rfind("Gim", 0) != 0 ? ok : nullptr;
+        return ok && !MainWindow(ok->top) ? ok : nullptr;
     }
     // Answers the message shown, and waits until it and its progress window are gone.
     void AnswerMessage()
@@ -86,7 +89,7 @@ protected:
         WaitFor("the message gone", [](const Screen& now) {
             if (MessageOk(now)) return false;
             for (const Thing& t : now.things)
-                if (t.kind == "top" && t.text.rfind("Gim", 0) != 0) return false;
+                if (t.kind == "top" && !MainWindow(t.text)) return false;
             return true;
         });
     }
@@ -244,13 +247,18 @@ TEST_P(DesktopKeys, CtrlWWritesWhereverTheFocusIsAndCtrlF4Closes)
         EXPECT_EQ(Windows(s), before) << s.windows;
     }
 
-    // Ctrl+F4 closes the active window (the zone's), the others stay.
+    // Ctrl+F4 closes the active window (the zone's, listed first), the others stay.
     Screen s = Now();
     std::vector<std::string> left = Windows(s);
     ASSERT_EQ(left.size(), 3u) << s.windows;
     left.erase(left.begin());
+    std::sort(left.begin(), left.end());
     ASSERT_TRUE(Key("ctrl+F4"));
-    s = WaitFor("the active window closed", [&](const Screen& now) { return Windows(now) == left; });
+    s = WaitFor("the active window closed", [&](const Screen& now) {
+        std::vector<std::string> open = Windows(now);
+        std::sort(open.begin(), open.end());
+        return open == left;
+    });
     Shot(Picture("ctrlw_05_closed"));
 }
 
