@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -157,6 +158,20 @@ QString DescribeScreen(Display& display)
                            QLatin1Char('\n');
                 }
             }
+        }
+        // The scroll bars in sight: "scroll-bar id=N down|across", N the
+        // model window they scroll (a grid, a form, the window area), with
+        // their place and range as "value/maximum".
+        for (QScrollBar* bar : top->findChildren<QScrollBar*>()) {
+            if (!bar->isVisible() || bar->window() != top) continue;
+            const QRect sight = PartInSight(bar);
+            if (sight.isEmpty()) continue;
+            const win::Window* owner = win::WindowFromHandle(display.HandleFor(bar));
+            out += QStringLiteral("scroll-bar id=%1 %2 ")
+                       .arg(!owner || owner->id == 0xFFFF ? -1 : static_cast<int>(owner->id))
+                       .arg(bar->orientation() == Qt::Vertical ? QStringLiteral("down") : QStringLiteral("across")) +
+                   Quoted(QStringLiteral("%1/%2").arg(bar->value()).arg(bar->maximum())) + Place(bar, sight) +
+                   (bar->isEnabled() ? QString() : QStringLiteral(" disabled")) + QLatin1Char('\n');
         }
         for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
             if (!button->isVisible() || button->text().isEmpty() || button->window() != top) continue;

@@ -13,11 +13,14 @@
 //                 tab "<text>" ...            a tab of a tab bar
 //                 tree-item "<text>" ...      a tree item in view
 //                 cell id=R C "<text>" ...    a grid's cell in view (row, column)
+//                 scroll-bar id=N down|across "V/M" ...
+//                                             a scroll bar of the window N (a grid,
+//                                             a form, the window area) at V of 0..M
 //                 button "<text>" ...         a push button
 //                 control id=N <kind> ...     a window of the model
 //
-// A tree item and a cell are given by the part of them in sight: inside the
-// viewport of their tree or grid, and inside every widget around that, up to
+// A tree item, a cell and a scroll bar are given by the part of them in sight:
+// inside the viewport of their tree or grid, and every widget around that, up to
 // the window (a grid larger than its window shows only what the window does).
 // Texts are quoted with \" and \\ escaped; menu texts lose their '&' marks
 // and their shortcut.

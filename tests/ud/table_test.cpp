@@ -2,6 +2,8 @@
 // are appended, inserted, deleted and moved, and the table follows the set.
 #include "tests/ud/ud_fixture.h"
 
+#include "platform/win/dialog_units.h"
+
 using namespace udtest;
 
 namespace { namespace TAVIK_TEST_FILE {
@@ -167,6 +169,42 @@ TEST_F(TableTest, UserHidesColumnsButNotThoseTheApplicationKeeps)
     table->SendMessage(WM_COMMAND, ID_UI_COL_UNHIDE_ALL, 0);
     EXPECT_FALSE(table->IsColumnHidden(3));
     EXPECT_TRUE(table->IsColumnHidden(1)); // hidden by the program stays hidden
+}
+
+// The grid fills its table: in a window that lays the table out in pixels,
+// those pixels turned into the dialog units the grid stands in; inside a
+// dialog, dialog units throughout.
+TEST_F(TableTest, TheGridFillsItsTableInTheGridsOwnUnits)
+{
+    struct Units {
+        Units() { win::SetDialogBaseUnitsSource([](int) { return SIZE{7, 13}; }); }
+        ~Units() { win::SetDialogBaseUnitsSource({}); }
+    } units;
+    win::DialogTemplate alone;
+    alone.cx = 300;
+    alone.cy = 200;
+    const HWND outer = win::CreateDialogWindow(alone, nullptr, 0, 0, {});
+    ASSERT_NE(outer, nullptr);
+    auto* inDialog = new RecTable(CWnd::FromHandle(outer));
+    const struct {
+        CWnd* table;
+        int cx, cy;
+        LONG gridCx, gridCy;
+    } cases[] = {
+        {table, 700, 390, 400, 240},
+        {table, 638, 367, 364, 225},
+        {inDialog, 200, 100, 200, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy));
+        ::MoveWindow(c.table->m_hWnd, 0, 0, c.cx, c.cy, TRUE);
+        const RECT r = win::WindowFromHandle(::GetDlgItem(c.table->m_hWnd, static_cast<int>(UI_TBL_GRID_ID)))->rect;
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.top, 0);
+        EXPECT_EQ(r.right, c.gridCx);
+        EXPECT_EQ(r.bottom, c.gridCy);
+    }
+    ::DestroyWindow(outer);
 }
 
 }} // namespace
