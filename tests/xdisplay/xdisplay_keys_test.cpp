@@ -118,7 +118,8 @@ TEST_P(DesktopKeys, AfterTheMessageTheCommandGoesToTheCodeplugOnTheScreen)
 {
     const fs::path rich = RichCodeplug(), saved = dir_ / "saved.cpg";
     ASSERT_TRUE(StartProgram(rich));
-    WaitForThing("tree-item", "Информация о радиостанции");
+    // A codeplug of a hundred personalities takes its time to open under the sanitizers.
+    WaitFor("the codeplug's tree", [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") != nullptr; }, 60s);
     ASSERT_TRUE(ChooseMenuSettled("Файл", "Создать", Picture("two_01_file_menu")));
     Screen s = WaitFor("the second codeplug",
                        [](const Screen& now) { return Windows(now).size() == 2 && MainTitle(now).find("richest") == std::string::npos; },
@@ -191,7 +192,8 @@ TEST_P(DesktopKeys, AfterTheMessageTheCommandGoesToTheCodeplugOnTheScreen)
 TEST_P(DesktopKeys, CtrlWWritesWhereverTheFocusIsAndCtrlF4Closes)
 {
     ASSERT_TRUE(StartProgram(RichCodeplug()));
-    WaitForThing("tree-item", "Информация о радиостанции");
+    // A codeplug of a hundred personalities takes its time to open under the sanitizers.
+    WaitFor("the codeplug's tree", [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") != nullptr; }, 60s);
     const std::string tree = "richest.cpg - Дерево";
 
     struct Place {
