@@ -386,6 +386,7 @@ bool ReplacingFile::Begin(const std::filesystem::path& path, std::string* error)
         fd_ = fd;
         temp_ = name.data();
         target_ = target;
+        linked_ = target != path;
         return true;
     }
     return fail(EAGAIN, FileErrorText(EAGAIN));
@@ -407,9 +408,10 @@ bool ReplacingFile::Commit(std::string* error)
     // What stands in the target's place may have changed since Begin: only
     // an ordinary file is replaced still.
     struct stat st;
-    if (::lstat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL,
-                    S_ISDIR(st.st_mode) ? FileErrorText(EISDIR) : NotAFileText(st.st_mode, &target_));
+    if (::lstat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) return fail(EISDIR, FileErrorText(EISDIR));
+        return fail(EINVAL, NotAFileText(st.st_mode, linked_ ? &target_ : nullptr));
+    }
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         const int err = errno;
         return fail(err, FileErrorText(err));

@@ -74,6 +74,7 @@ public:
 
 private:
     std::filesystem::path target_;
+    bool linked_ = false;   // the target is the end of links
     std::string temp_;
     int fd_ = -1;
     int error_ = 0;

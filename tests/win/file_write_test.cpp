@@ -260,6 +260,27 @@ TEST_F(FileWriteTest, ASaveKilledPartWayLeavesTheOldFileAndTheNextSaveClearsUp)
     EXPECT_EQ(Tree(), (std::set<std::string>{"data/", "links/", "data/target.cpg = new", "link.cpg -> data/target.cpg"}));
 }
 
+// A pipe put in the target's place while the new contents are written is
+// not replaced either: the commit is refused and the temporary goes.
+TEST_F(FileWriteTest, WhatTakesTheTargetsPlaceBeforeTheCommitIsNotReplaced)
+{
+    Put(dir / "data/target.cpg", "old");
+    fs::create_symlink("data/target.cpg", dir / "link.cpg");
+    win::ReplacingFile file;
+    ASSERT_TRUE(file.Begin(dir / "link.cpg"));
+    ASSERT_EQ(write(file.Descriptor(), "new", 3), 3);
+    fs::remove(dir / "data/target.cpg");
+    ASSERT_EQ(mkfifo((dir / "data/target.cpg").c_str(), 0644), 0);
+    std::string error;
+    EXPECT_FALSE(file.Commit(&error));
+    EXPECT_NE(error.find("target.cpg» — именованный канал, а не обычный файл"), std::string::npos) << error;
+    // The pipe, the link and the folders; no temporary.
+    const std::map<std::string, std::string> tree = replacetest::Tree(dir);
+    EXPECT_EQ(tree.size(), 4u);
+    EXPECT_NE(tree.at("data/target.cpg").find(" pipe"), std::string::npos);
+    EXPECT_EQ(tree.at("link.cpg"), "-> data/target.cpg");
+}
+
 // ---- What stands in the target's place
 
 namespace {
