@@ -179,15 +179,15 @@ QString DescribeScreen(Display& display)
                    (button->isEnabled() ? QString() : QStringLiteral(" disabled")) + QLatin1Char('\n');
         }
         // The texts of windows the model does not hold (the help window, a
-        // tool tip): "label".
-        QList<QLabel*> labels = top->findChildren<QLabel*>();
-        if (auto* self = qobject_cast<QLabel*>(top)) labels.prepend(self);
-        for (QLabel* label : labels) {
-            // (A tool tip is a window of its own whose parent is the widget it is about.)
-            if (!label->isVisible() || label->text().isEmpty() || label->window() != top ||
-                (label != top && display.HandleFor(label)))
-                continue;
-            out += QStringLiteral("label ") + Quoted(label->text()) + Place(label, label->rect()) + QLatin1Char('\n');
+        // tool tip, which is a window of its own whose parent is the widget
+        // it is about): "label".
+        if (top->windowType() == Qt::ToolTip || !display.HandleFor(top)) {
+            QList<QLabel*> labels = top->findChildren<QLabel*>();
+            if (auto* self = qobject_cast<QLabel*>(top)) labels.prepend(self);
+            for (QLabel* label : labels) {
+                if (!label->isVisible() || label->text().isEmpty() || label->window() != top) continue;
+                out += QStringLiteral("label ") + Quoted(label->text()) + Place(label, label->rect()) + QLatin1Char('\n');
+            }
         }
     }
     for (HWND top : win::TopLevelWindows()) DescribeModelWindow(display, top, out);
