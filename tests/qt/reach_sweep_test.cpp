@@ -229,7 +229,7 @@ protected:
                 }
             if (fitted)
                 for (QScrollArea* form : client->findChildren<QScrollArea*>())
-                    if (form->isVisible() && !form->widget()->findChild<QTableWidget*>()) {
+                    if (form->isVisible()) {
                         EXPECT_FALSE(form->horizontalScrollBar()->isVisible()) << here << ": cut at the right";
                         EXPECT_FALSE(form->verticalScrollBar()->isVisible()) << here << ": cut at the bottom";
                     }
