@@ -217,12 +217,15 @@ protected:
         // The window made small by its lower right corner.
         const int cornerX = frame.x + frame.w + 2, cornerY = frame.y + frame.h + 2;
         ASSERT_TRUE(Drag(cornerX, cornerY, frame.x + 420, frame.y + 220));
-        s = WaitFor("the small window with its form's scroll bar", [&](const Screen& now) {
+        WaitFor("the small window with its form's scroll bar", [&](const Screen& now) {
             const Thing* small = now.Find("control", window);
-            return small && small->w < frame.w && BarIn(now, 0, "down", *small) != nullptr;
+            return small && small->w <= 430 && small->h <= 230 && BarIn(now, 0, "down", *small) != nullptr;
         });
+        s = Settled();
         Shot(prefix + "jx_site_small");
+        ASSERT_TRUE(s.Find("control", window));
         const Thing small = *s.Find("control", window);
+        ASSERT_TRUE(BarIn(s, 0, "down", small));
         const Thing down = *BarIn(s, 0, "down", small);
         ASSERT_FALSE(Inside(*s.Control(kUnassignedShown), small)) << "the last control is in sight before any scrolling";
         ASSERT_TRUE(DragThumbToTheEnd(down));
