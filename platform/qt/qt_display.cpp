@@ -345,19 +345,21 @@ QRect Display::PixelRect(HWND hwnd) const
     return QRect(left, top, std::max(0, u.X(r.right) - left), std::max(0, u.Y(r.bottom) - top));
 }
 
-// The size a window needs to show all it holds: a dialog its template or
-// the extent of its controls, any other window its own size or more.
+// The size a window needs to show all it holds, or more: a dialog placed
+// by another dialog its size there, one laid out by a view its template;
+// and the extent of its controls; any other window its own size.
 QSize Display::ContentSize(HWND hwnd) const
 {
     const win::Window* w = win::WindowFromHandle(hwnd);
     if (!w) return {};
     QSize size;
-    if (w->kind == win::Kind::Dialog) {
+    if (w->kind == win::Kind::Dialog && InDialogUnits(*w)) {
+        size = PixelRect(hwnd).size();
+    } else if (w->kind == win::Kind::Dialog) {
         if (const win::DialogTemplate* t = w->dialog.templateId ? win::FindDialog(w->dialog.templateId) : nullptr) {
             const DialogUnits u = UnitsFor(t->fontSize);
             size = QSize(u.X(t->cx), u.Y(t->cy));
         }
-        if (InDialogUnits(*w)) size = size.expandedTo(PixelRect(hwnd).size());
     } else {
         size = ShownRect(hwnd).size();
     }
@@ -796,6 +798,18 @@ QWidget* Display::MakeScrolledPanel(View& v, QWidget* host, const win::Window& w
     return area;
 }
 
+// The scrolled form around a window (the nearest), holding what it holds now.
+void Display::HoldScrolledAround(HWND hwnd)
+{
+    for (HWND h = GetParent(hwnd); h; h = GetParent(h)) {
+        View* form = Find(h);
+        if (form && form->kind == win::Kind::Dialog && form->client && form->client != form->widget) {
+            HoldScrolled(*form);
+            return;
+        }
+    }
+}
+
 void Display::HoldScrolled(View& v)
 {
     if (!v.client || v.client == v.widget) return;
@@ -837,12 +851,8 @@ void Display::Sync(HWND hwnd, unsigned changes)
         if (v->dockBar) barsDirty_ = true;
     }
     if (changes & (win::ChangeRect | win::ChangeFont | win::ChangeChildren)) SyncGeometry(*v, *w);
-    // A dialog laid out in pixels grows with what it holds.
-    if (changes & win::ChangeRect) {
-        const win::Window* p = win::WindowFromHandle(w->parent);
-        if (View* pv = Find(w->parent); pv && p && p->kind == win::Kind::Dialog && !InDialogUnits(*p))
-            SyncGeometry(*pv, *win::WindowFromHandle(w->parent));
-    }
+    // A form laid out in pixels scrolls what it holds, however deep inside it.
+    if (changes & win::ChangeRect) HoldScrolledAround(hwnd);
     if (changes & win::ChangeFont) {
         if (w->kind == win::Kind::Dialog && v->widget) v->widget->setFont(DialogFont(w->fontSize));
         // The system's fixed-pitch font, for texts laid out in columns.
@@ -1718,8 +1728,7 @@ void Display::WindowShown(HWND hwnd, bool visible)
         return;
     }
     // A page shown or hidden in a scrolled sheet: the sheet holds what is shown.
-    if (View* pv = Find(GetParent(hwnd)); pv && pv->kind == win::Kind::Dialog && pv->client != pv->widget)
-        HoldScrolled(*pv);
+    HoldScrolledAround(hwnd);
     if (v->bar) {
         v->bar->setVisible(visible);
         return;

@@ -226,6 +226,7 @@ private:
     int ClosedComboHeight(const View& v, const win::Window& w, int modelHeight) const;
     QWidget* MakeScrolledPanel(View& v, QWidget* host, const win::Window& w);
     void HoldScrolled(View& v);
+    void HoldScrolledAround(HWND hwnd);
     bool InDialogUnits(const win::Window& w) const;
     DialogUnits UnitsOf(const win::Window& w) const;
     bool AnyWindowShown() const;

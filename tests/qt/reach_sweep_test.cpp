@@ -10,11 +10,13 @@
 #include "document/cmd_enable.h"
 #include "platform/mfc/mfc_dialog.h"
 #include "platform/qt/qt_widgets.h"
+#include "platform/qt/qt_window_dump.h"
 #include "platform/ui/ui_frames.h"
 #include "platform/win/codepage.h"
 #include "platform/win/window.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,7 +88,8 @@ void BringIntoSight(QScrollArea* form, const QWidget* widget, const QRect& part)
     form->ensureVisible(middle.x(), middle.y(), part.width() / 2, part.height() / 2);
 }
 
-class WindowReach : public AppWindowTest, public ::testing::WithParamInterface<Window> {
+// The program with the richest codeplug of the tests opened.
+class RichestCodeplugTest : public AppWindowTest {
 protected:
     void SetUp() override
     {
@@ -100,6 +104,12 @@ protected:
         win::PumpMessages();
         display_->Flush();
     }
+
+    QTemporaryDir folder_;
+};
+
+class WindowReach : public RichestCodeplugTest, public ::testing::WithParamInterface<Window> {
+protected:
 
     QMdiSubWindow* SubOf(CUiMChWnd* child) const
     {
@@ -229,7 +239,7 @@ protected:
                 }
             if (fitted)
                 for (QScrollArea* form : client->findChildren<QScrollArea*>())
-                    if (form->isVisible() && !form->widget()->findChild<QTableWidget*>()) {
+                    if (form->isVisible()) {
                         EXPECT_FALSE(form->horizontalScrollBar()->isVisible()) << here << ": cut at the right";
                         EXPECT_FALSE(form->verticalScrollBar()->isVisible()) << here << ": cut at the bottom";
                     }
@@ -265,8 +275,6 @@ protected:
         Resize(id, 480, 300);
         ExpectAllReachable(child, view + " at 480x300", false);
     }
-
-    QTemporaryDir folder_;
 };
 
 TEST_P(WindowReach, TheGridAndEveryControlAreReachedInEachView)
@@ -285,6 +293,78 @@ TEST_P(WindowReach, TheGridAndEveryControlAreReachedInEachView)
     Command(window.id);
     SwitchToTable(window.id);
     ExpectReachableOpenedAndSmall(window.id, "table");
+}
+
+// What the window dump lists of a grid: its cells (row and column) and
+// how many of its scroll bars, each cell inside what is in sight.
+class WindowDumpInSight : public RichestCodeplugTest {
+protected:
+    struct Listed {
+        std::set<std::pair<int, int>> cells;
+        int bars = 0;
+    };
+    Listed Look(QTableWidget* grid)
+    {
+        QCoreApplication::processEvents();
+        const QRect view = PartInSight(grid->viewport());
+        const QRect sight(grid->viewport()->mapToGlobal(view.topLeft()), view.size());
+        static const QRegularExpression cellLine(QStringLiteral(R"re(^cell id=(\d+) (\d+) ".*" (-?\d+) (-?\d+) (\d+) (\d+)$)re"));
+        static const QRegularExpression barLine(QStringLiteral(R"re(^scroll-bar id=1000 (down|across) "(\d+)/(\d+)")re"));
+        Listed listed;
+        for (const QString& l : DescribeScreen(*display_).split(QLatin1Char('\n'))) {
+            if (const QRegularExpressionMatch m = cellLine.match(l); m.hasMatch()) {
+                listed.cells.insert({m.captured(1).toInt(), m.captured(2).toInt()});
+                const QRect r(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+                EXPECT_TRUE(sight.contains(r)) << l.toStdString() << " is not in sight";
+            } else if (barLine.match(l).hasMatch()) {
+                ++listed.bars;
+            }
+        }
+        return listed;
+    }
+};
+
+// A table in a small window: only the cells the window shows, and the
+// last cell once the grid's bars are at their end.
+TEST_F(WindowDumpInSight, ATablesCellsAreThoseItsWindowShows)
+{
+    Command(ID_FEAT_CNV_PERS);
+    SwitchToTable(ID_FEAT_CNV_PERS);
+    Resize(ID_FEAT_CNV_PERS, 480, 300);
+    auto* grid = display_->WidgetFor(Child(ID_FEAT_CNV_PERS)->m_hWnd)->findChild<QTableWidget*>();
+    ASSERT_NE(grid, nullptr);
+    Listed listed = Look(grid);
+    EXPECT_EQ(listed.bars, 2);
+    EXPECT_TRUE(listed.cells.count({0, 0}));
+    EXPECT_LT(listed.cells.size(), 100u) << "more cells than a small window shows";
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    listed = Look(grid);
+    EXPECT_TRUE(listed.cells.count({grid->rowCount() - 1, grid->columnCount() - 1}));
+    EXPECT_FALSE(listed.cells.count({0, 0}));
+}
+
+// A grid on a page larger than its small window: the cells the form's
+// scroll bars leave out of sight are not listed.
+TEST_F(WindowDumpInSight, AGridOnAPageIsListedAsFarAsTheFormShowsIt)
+{
+    Command(ID_FEAT_LTR_SITE);
+    CPropertySheet* sheet = nullptr;
+    std::function<void(HWND)> walk = [&](HWND h) {
+        if (auto* s = DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(h)); s && !sheet) sheet = s;
+        if (const win::Window* w = win::WindowFromHandle(h))
+            for (HWND c : w->children) walk(c);
+    };
+    walk(Child(ID_FEAT_LTR_SITE)->m_hWnd);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(1); // the repeaters
+    Resize(ID_FEAT_LTR_SITE, 480, 260);
+    auto* grid = display_->WidgetFor(sheet->GetActivePage()->m_hWnd)->findChild<QTableWidget*>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_LT(PartInSight(grid->viewport()).height(), grid->viewport()->height()) << "the grid should be cut by the form";
+    const Listed listed = Look(grid);
+    EXPECT_TRUE(listed.cells.count({0, 0}));
+    EXPECT_FALSE(listed.cells.count({grid->rowAt(grid->viewport()->height() - 1), 0})) << "a row out of sight is listed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowReach, ::testing::ValuesIn(kWindows),

@@ -64,6 +64,19 @@ protected:
     }
     static int Maximum(const Thing& bar) { return std::stoi(bar.text.substr(bar.text.find('/') + 1)); }
 
+    // The screen once the dump has stayed the same for half a second.
+    Screen Settled()
+    {
+        std::string last = ReadFile(dir_ / "windows.txt");
+        for (int i = 0; i < 40; ++i) {
+            std::this_thread::sleep_for(500ms);
+            const std::string now = ReadFile(dir_ / "windows.txt");
+            if (now == last) break;
+            last = now;
+        }
+        return ParseDump(last);
+    }
+
     bool Drag(int fromX, int fromY, int toX, int toY)
     {
         return XDo({"mousemove", "--sync", std::to_string(fromX), std::to_string(fromY)}) && XDo({"mousedown", "1"}) &&
@@ -88,7 +101,7 @@ protected:
             int items = 0;
             for (const Thing& t : now.things) items += t.kind == "tree-item";
             return now.Find("top", "Gim - richest.cpg") && now.Find("control", tree) && items >= 11;
-        });
+        }, 60s);
         Shot(prefix + "tree_window");
         const Thing* main = s.Find("top", "Gim - richest.cpg");
         const Thing* frame = s.Find("control", tree);
@@ -142,10 +155,20 @@ protected:
         });
         ASSERT_NE(BarIn(s, kGrid, "down", grid), nullptr);
         const Thing down = *BarIn(s, kGrid, "down", grid);
-        // The arrow at the bar's lower end, clicked until the last row shows.
+        // The arrow at the bar's lower end, clicked until the bar is at its
+        // end (a busy program may take two quick clicks for a double click).
         ASSERT_TRUE(XDo({"mousemove", "--sync", std::to_string(down.x + down.w / 2), std::to_string(down.y + down.h - down.w / 2)}));
-        ASSERT_TRUE(XDo({"click", "--repeat", std::to_string(Maximum(down) + 2), "--delay", "25", "1"}));
-        s = WaitFor("the last cell of the table in sight", [&](const Screen& now) { return now.Cell(lastRow, lastColumn) != nullptr; });
+        for (int round = 0; round < 5; ++round) {
+            const Thing* now = BarIn(s, kGrid, "down", grid);
+            if (now && AtEnd(*now)) break;
+            const int left = now ? Maximum(*now) - std::stoi(now->text) : Maximum(down);
+            ASSERT_TRUE(XDo({"click", "--repeat", std::to_string(left + 1), "--delay", "60", "1"}));
+            s = Settled();
+        }
+        s = WaitFor("the last cell of the table in sight", [&](const Screen& now) {
+            const Thing* bar = BarIn(now, kGrid, "down", grid);
+            return now.Cell(lastRow, lastColumn) != nullptr && bar && AtEnd(*bar);
+        });
         Shot(prefix + "table_last_cell");
         const Thing* last = s.Cell(lastRow, lastColumn);
         ASSERT_NE(last, nullptr);
@@ -194,12 +217,15 @@ protected:
         // The window made small by its lower right corner.
         const int cornerX = frame.x + frame.w + 2, cornerY = frame.y + frame.h + 2;
         ASSERT_TRUE(Drag(cornerX, cornerY, frame.x + 420, frame.y + 220));
-        s = WaitFor("the small window with its form's scroll bar", [&](const Screen& now) {
+        WaitFor("the small window with its form's scroll bar", [&](const Screen& now) {
             const Thing* small = now.Find("control", window);
-            return small && small->w < frame.w && BarIn(now, 0, "down", *small) != nullptr;
+            return small && small->w <= 430 && small->h <= 230 && BarIn(now, 0, "down", *small) != nullptr;
         });
+        s = Settled();
         Shot(prefix + "jx_site_small");
+        ASSERT_TRUE(s.Find("control", window));
         const Thing small = *s.Find("control", window);
+        ASSERT_TRUE(BarIn(s, 0, "down", small));
         const Thing down = *BarIn(s, 0, "down", small);
         ASSERT_FALSE(Inside(*s.Control(kUnassignedShown), small)) << "the last control is in sight before any scrolling";
         ASSERT_TRUE(DragThumbToTheEnd(down));
