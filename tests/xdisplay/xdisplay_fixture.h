@@ -242,6 +242,19 @@ inline Screen ParseDump(const std::string& text)
 
 // ---- The test -------------------------------------------------------------------------
 
+// The document windows listed in the model's window dump, in its order.
+inline std::vector<std::string> DocumentWindows(const Screen& s)
+{
+    static const std::regex frame(R"re(^    Frame "(.*)"$)re");
+    std::vector<std::string> out;
+    std::stringstream lines(s.windows);
+    for (std::string l; std::getline(lines, l);) {
+        std::smatch m;
+        if (std::regex_match(l, m, frame)) out.push_back(m[1]);
+    }
+    return out;
+}
+
 inline fs::path ScreenshotFolder()
 {
     if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return dir;

@@ -38,18 +38,6 @@ protected:
             if (t.kind == "control" && t.second == "Frame" && t.text == title) return &t;
         return nullptr;
     }
-    // The titles of the document windows, as the model lists them.
-    static std::vector<std::string> Windows(const Screen& s)
-    {
-        static const std::regex frame(R"re(^    Frame "(.*)"$)re");
-        std::vector<std::string> out;
-        std::stringstream lines(s.windows);
-        for (std::string l; std::getline(lines, l);) {
-            std::smatch m;
-            if (std::regex_match(l, m, frame)) out.push_back(m[1]);
-        }
-        return out;
-    }
     // The main window's title: the program's name and the active document's.
     static std::string MainTitle(const Screen& s)
     {
@@ -122,7 +110,9 @@ TEST_P(DesktopKeys, AfterTheMessageTheCommandGoesToTheCodeplugOnTheScreen)
     WaitFor("the codeplug's tree", [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") != nullptr; }, 60s);
     ASSERT_TRUE(ChooseMenuSettled("Файл", "Создать", Picture("two_01_file_menu")));
     Screen s = WaitFor("the second codeplug",
-                       [](const Screen& now) { return Windows(now).size() == 2 && MainTitle(now).find("richest") == std::string::npos; },
+                       [](const Screen& now) {
+                           return DocumentWindows(now).size() == 2 && MainTitle(now).find("richest") == std::string::npos;
+                       },
                        60s);
     const std::string mainTitle = MainTitle(s);
     const std::string name = mainTitle.substr(mainTitle.find(" - ") + 3); // the new codeplug's
@@ -151,7 +141,7 @@ TEST_P(DesktopKeys, AfterTheMessageTheCommandGoesToTheCodeplugOnTheScreen)
     Shot(Picture("two_04_answered"));
     EXPECT_EQ(MainTitle(s), mainTitle) << s.windows;
     EXPECT_EQ(FocusedWindow(s), table) << s.windows;
-    EXPECT_EQ(Windows(s).front(), table) << s.windows;
+    EXPECT_EQ(DocumentWindows(s).front(), table) << s.windows;
 
     // Файл > Сохранить как...: the new codeplug is saved, under the new name.
     ASSERT_TRUE(ChooseMenuSettled("Файл", "Сохранить как...", Picture("two_05_file_menu")));
@@ -175,14 +165,14 @@ TEST_P(DesktopKeys, AfterTheMessageTheCommandGoesToTheCodeplugOnTheScreen)
     s = WaitFor("the table", [](const Screen& now) { return now.Cell(0, 0) != nullptr; });
     ASSERT_NE(s.Cell(0, 0), nullptr);
     ASSERT_TRUE(Click(*s.Cell(0, 0)));
-    const size_t windows = Windows(s).size();
+    const size_t windows = DocumentWindows(s).size();
     const int writes = WriteRoadsRun();
     ASSERT_TRUE(Key("ctrl+w"));
     WaitFor("the write's message", [](const Screen& now) { return MessageOk(now) != nullptr; });
     Shot(Picture("two_08_write"));
     AnswerMessage();
     s = WaitFor("the write done", [&](const Screen&) { return WriteRoadsRun() > writes; });
-    EXPECT_EQ(Windows(s).size(), windows) << s.windows;
+    EXPECT_EQ(DocumentWindows(s).size(), windows) << s.windows;
 }
 
 // Ctrl+W with the focus on a window's frame, a tree item, an edit of a
@@ -238,7 +228,7 @@ TEST_P(DesktopKeys, CtrlWWritesWhereverTheFocusIsAndCtrlF4Closes)
         if (HasFatalFailure()) return;
         std::this_thread::sleep_for(300ms);
         Screen s = Now();
-        const std::vector<std::string> before = Windows(s);
+        const std::vector<std::string> before = DocumentWindows(s);
         const int writes = WriteRoadsRun();
         ASSERT_TRUE(Key("ctrl+w"));
         WaitFor("the write's message", [](const Screen& now) { return MessageOk(now) != nullptr; });
@@ -246,18 +236,18 @@ TEST_P(DesktopKeys, CtrlWWritesWhereverTheFocusIsAndCtrlF4Closes)
         AnswerMessage();
         if (HasFatalFailure()) return;
         s = WaitFor("the write done", [&](const Screen&) { return WriteRoadsRun() > writes; });
-        EXPECT_EQ(Windows(s), before) << s.windows;
+        EXPECT_EQ(DocumentWindows(s), before) << s.windows;
     }
 
     // Ctrl+F4 closes the active window (the zone's, listed first), the others stay.
     Screen s = Now();
-    std::vector<std::string> left = Windows(s);
+    std::vector<std::string> left = DocumentWindows(s);
     ASSERT_EQ(left.size(), 3u) << s.windows;
     left.erase(left.begin());
     std::sort(left.begin(), left.end());
     ASSERT_TRUE(Key("ctrl+F4"));
     s = WaitFor("the active window closed", [&](const Screen& now) {
-        std::vector<std::string> open = Windows(now);
+        std::vector<std::string> open = DocumentWindows(now);
         std::sort(open.begin(), open.end());
         return open == left;
     });

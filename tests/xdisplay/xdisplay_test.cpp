@@ -347,19 +347,6 @@ TEST_F(RealDisplay, TheRadioConfigurationPagesShowTheModelsEnabledState)
 
 // ---- Many windows, help mode, several codeplugs -----------------------------------------
 
-// The document windows listed in the model's window dump, in its order.
-std::vector<std::string> DocumentWindows(const Screen& s)
-{
-    static const std::regex frame(R"re(^    Frame "(.*)"$)re");
-    std::vector<std::string> out;
-    std::stringstream lines(s.windows);
-    for (std::string l; std::getline(lines, l);) {
-        std::smatch m;
-        if (std::regex_match(l, m, frame)) out.push_back(m[1]);
-    }
-    return out;
-}
-
 // The items of a list box (or combo box) in the model's window dump, the
 // current one marked by `current`.
 std::vector<std::string> ListItems(const Screen& s, int id, int* current = nullptr)
