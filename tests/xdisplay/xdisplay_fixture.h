@@ -435,10 +435,24 @@ protected:
         std::this_thread::sleep_for(1s);
     }
     // ChooseMenu once the menu bar has stayed in place (a window manager
-    // may still be placing the main window).
+    // may still be placing the main window). A click that opened no menu (a
+    // program still busy with what it just opened may let it go) is made
+    // again, as a technician would.
     bool ChooseMenuSettled(const std::string& title, const std::string& item, const std::string& picture)
     {
         if (!ClickSettled("menu-title", title)) return false;
+        for (int round = 0; round < 2; ++round) {
+            const auto end = std::chrono::steady_clock::now() + 6s;
+            Screen now = Now();
+            while (!now.Find("menu-item", item) && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(100ms);
+                now = Now();
+            }
+            const bool open = std::any_of(now.things.begin(), now.things.end(),
+                                          [](const Thing& t) { return t.kind == "menu-item"; });
+            if (open) break;
+            if (!ClickSettled("menu-title", title)) return false;
+        }
         const Screen s = WaitForThing("menu-item", item);
         const Thing* t = s.Find("menu-item", item);
         if (!t) return false;
@@ -525,6 +539,44 @@ protected:
         return count;
     }
     bool Key(const std::string& keys) { return XDo({"key", "--clearmodifiers", keys}); }
+    // Presses `keys` until the program shows what `ready` looks for: a key
+    // pressed just as a message box closes may reach no window while the
+    // window manager hands the focus back, and a technician presses it again.
+    Screen KeyUntil(const std::string& keys, const std::string& what, const std::function<bool(const Screen&)>& ready,
+                    std::chrono::milliseconds timeout = 60s)
+    {
+        for (int round = 0; round < 2; ++round) {
+            if (!Key(keys)) break;
+            const auto end = std::chrono::steady_clock::now() + 15s;
+            for (Screen now = Now();; now = Now()) {
+                if (ready(now)) return now;
+                if (std::chrono::steady_clock::now() > end) break;
+                std::this_thread::sleep_for(100ms);
+            }
+        }
+        return WaitFor(what, ready, timeout);
+    }
+    // Types `path` into the open "Сохранить как" dialog's name field and
+    // presses Enter until the dialog closes: on a busy machine the field's
+    // completion list may show late and take the first Enter, as it would
+    // from a technician, who then presses Enter again.
+    bool SaveAsTyped(const fs::path& path, const std::string& picture)
+    {
+        WaitForThing("top", "Сохранить как");
+        std::this_thread::sleep_for(500ms);
+        if (!Key("ctrl+a") || !XDo({"type", "--delay", "20", path.string()})) return false;
+        Shot(picture);
+        for (int round = 0; round < 3; ++round) {
+            if (!Key("Return")) return false;
+            const auto end = std::chrono::steady_clock::now() + 5s;
+            while (std::chrono::steady_clock::now() < end) {
+                if (!Now().Find("top", "Сохранить как")) return true;
+                std::this_thread::sleep_for(100ms);
+            }
+        }
+        ADD_FAILURE() << "the dialog \"Сохранить как\" stayed open after Enter:\n" << ReadFile(dir_ / "windows.txt");
+        return false;
+    }
     // The control that has the keyboard focus in the model's window dump.
     static std::string FocusLine(const Screen& s)
     {

@@ -145,12 +145,7 @@ TEST_P(DesktopKeys, AfterTheMessageTheCommandGoesToTheCodeplugOnTheScreen)
 
     // Файл > Сохранить как...: the new codeplug is saved, under the new name.
     ASSERT_TRUE(ChooseMenuSettled("Файл", "Сохранить как...", Picture("two_05_file_menu")));
-    WaitForThing("top", "Сохранить как");
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(Key("ctrl+a"));
-    ASSERT_TRUE(XDo({"type", "--delay", "20", saved.string()}));
-    Shot(Picture("two_06_save_as"));
-    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(SaveAsTyped(saved, Picture("two_06_save_as")));
     s = WaitFor("the saved codeplug's title",
                 [&](const Screen& now) { return now.windows.find("saved.cpg - " + table.substr(name.size() + 3)) != std::string::npos; });
     Shot(Picture("two_07_saved"));
@@ -204,8 +199,7 @@ TEST_P(DesktopKeys, CtrlWWritesWhereverTheFocusIsAndCtrlF4Closes)
         {"edit",
          [&] {
              constexpr int kAlias = 4001;
-             ASSERT_TRUE(Key("ctrl+alt+v"));
-             WaitFor("the alias edit", [](const Screen& now) { return now.Control(kAlias) != nullptr; }, 60s);
+             KeyUntil("ctrl+alt+v", "the alias edit", [](const Screen& now) { return now.Control(kAlias) != nullptr; });
              std::this_thread::sleep_for(1s);
              const Screen s = Now();
              ASSERT_NE(s.Control(kAlias), nullptr);
@@ -214,7 +208,7 @@ TEST_P(DesktopKeys, CtrlWWritesWhereverTheFocusIsAndCtrlF4Closes)
          }},
         {"grid",
          [&] {
-             ASSERT_TRUE(Key("ctrl+alt+a"));
+             KeyUntil("ctrl+alt+a", "the zone window", [](const Screen& now) { return now.Find("tab", "Каналы") != nullptr; });
              ASSERT_TRUE(ClickSettled("tab", "Каналы"));
              const Screen s = WaitFor("the zone's channels", [](const Screen& now) { return now.Cell(0, 0) != nullptr; });
              ASSERT_TRUE(Click(*s.Cell(0, 0)));

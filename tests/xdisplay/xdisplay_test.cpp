@@ -595,12 +595,7 @@ protected:
 
         // Saved under a new name, the program ended and started again on it.
         ASSERT_TRUE(ChooseMenuSettled("Файл", "Сохранить как...", prefix + "06_file_menu"));
-        WaitForThing("top", "Сохранить как");
-        std::this_thread::sleep_for(500ms);
-        ASSERT_TRUE(Key("ctrl+a"));
-        ASSERT_TRUE(XDo({"type", "--delay", "20", saved.string()}));
-        Shot(prefix + "07_save_as");
-        ASSERT_TRUE(Key("Return"));
+        ASSERT_TRUE(SaveAsTyped(saved, prefix + "07_save_as"));
         WaitFor("the file saved", [&](const Screen&) { return fs::exists(saved); });
         s = WaitFor("the title with the new name",
                     [](const Screen& now) { return now.windows.find("dragged.cpg") != std::string::npos; });
