@@ -3,16 +3,23 @@
 #include "platform/win/codepage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace win {
@@ -147,20 +154,30 @@ int ResolveTarget(const std::filesystem::path& path, std::filesystem::path& targ
     return 0;
 }
 
-// A temporary's name: "." + the beginning of the target's name (all of it
-// when it fits) + ".tavik-" + a hash of the whole name in sixteen hex digits
-// + "-" + six random characters + ".tmp". The hash ties it to its target
-// whatever the name's length, so that a name of up to the folder's limit
-// still leaves room for the temporary's. Saves of earlier versions named it
-// "." + the whole name + ".tavik-" + six random characters + ".tmp"; their
-// leftovers are recognised too.
+// The files a save makes beside its target or in the user's cache: a
+// temporary that takes the target's place, and a copy of the old contents
+// kept while the file itself is written. Their names: a lead ("." beside the
+// target, nothing in the cache) + the beginning of the target's name (all of
+// it when it fits) + ".tavik-" + a hash in sixteen hex digits (of the whole
+// name beside the target, of the file's whole path in the cache) + "-" + six
+// random characters + ".tmp" for a temporary, ".bak" for a copy. The hash
+// ties the file to its target whatever the name's length, so that a name of
+// up to the folder's limit still leaves room for the file's. Saves of
+// earlier versions named a temporary "." + the whole name + ".tavik-" + six
+// random characters + ".tmp"; their leftovers are recognised too.
 constexpr char kTemporaryTag[] = ".tavik-";
 constexpr char kTemporaryEnd[] = ".tmp";
+constexpr char kCopyEnd[] = ".bak";
 constexpr std::size_t kTemporaryRandom = 6;
 constexpr std::size_t kTemporaryHash = 16;
-// All of a temporary's name but the target's part.
-constexpr std::size_t kTemporaryFixed =
-    1 + (sizeof kTemporaryTag - 1) + kTemporaryHash + 1 + kTemporaryRandom + (sizeof kTemporaryEnd - 1);
+// A write into the file itself goes in pieces of this size.
+constexpr std::size_t kInPlaceChunk = 64 * 1024;
+
+// All of such a name but the target's part.
+std::size_t FixedLength(const std::string& lead, const std::string& end)
+{
+    return lead.size() + (sizeof kTemporaryTag - 1) + kTemporaryHash + 1 + kTemporaryRandom + end.size();
+}
 
 std::string NameHash(const std::string& name)
 {
@@ -186,6 +203,44 @@ bool IsRandomPart(const std::string& name, std::size_t at)
     return true;
 }
 
+std::string RandomPart()
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[kTemporaryRandom];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // No random source: the clock and the process, which the name's
+        // exclusive creation makes do.
+        struct timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) * 2654435761u ^
+                            static_cast<std::uint64_t>(::getpid()) << 20 ^ static_cast<std::uint64_t>(now.tv_sec);
+        for (unsigned char& b : bytes) {
+            b = static_cast<unsigned char>(mix);
+            mix = mix * 6364136223846793005ull + 1442695040888963407ull;
+            b ^= static_cast<unsigned char>(mix >> 56);
+        }
+    }
+    std::string text(kTemporaryRandom, 'A');
+    for (std::size_t i = 0; i < kTemporaryRandom; ++i)
+        text[i] = kLetters[bytes[i] % (sizeof kLetters - 1)];
+    return text;
+}
+
+// Whether `name` is such a name of `targetName`, with the hash of `hashed`.
+bool IsSaveFileName(const std::string& lead, const std::string& targetName, const std::string& hashed,
+                    const std::string& end, const std::string& name)
+{
+    if (targetName.empty() || name.size() < FixedLength(lead, end)) return false;
+    if (name.compare(0, lead.size(), lead) != 0 || name.compare(name.size() - end.size(), end.size(), end) != 0)
+        return false;
+    const std::string tail = kTemporaryTag + NameHash(hashed) + "-";
+    const std::size_t random = name.size() - end.size() - kTemporaryRandom;
+    const std::size_t tag = random - tail.size();
+    const std::size_t kept = tag - lead.size();
+    return IsRandomPart(name, random) && name.compare(tag, tail.size(), tail) == 0 && kept <= targetName.size() &&
+           targetName.compare(0, kept, name, lead.size(), kept) == 0;
+}
+
 // The longest name a file of `folder` may have.
 std::size_t NameLimit(const std::filesystem::path& folder)
 {
@@ -193,22 +248,32 @@ std::size_t NameLimit(const std::filesystem::path& folder)
     return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
 
-// The temporary's name for `targetName` in a folder whose names are at most
-// `limit` bytes long, with X in place of the random characters.
-std::string TemporaryPattern(const std::string& targetName, std::size_t limit)
+// Such a name for `targetName` in a folder whose names are at most `limit`
+// bytes long, without the random characters and the end.
+std::string SaveFileHead(const std::string& lead, const std::string& targetName, const std::string& hashed,
+                         const std::string& end, std::size_t limit)
 {
-    std::size_t kept = std::min(targetName.size(), limit > kTemporaryFixed ? limit - kTemporaryFixed : 0);
+    const std::size_t fixed = FixedLength(lead, end);
+    std::size_t kept = std::min(targetName.size(), limit > fixed ? limit - fixed : 0);
     // Not cut in the middle of a character of several bytes.
     while (kept > 0 && kept < targetName.size() && (static_cast<unsigned char>(targetName[kept]) & 0xC0) == 0x80)
         --kept;
-    return "." + targetName.substr(0, kept) + kTemporaryTag + NameHash(targetName) + "-" +
-           std::string(kTemporaryRandom, 'X') + kTemporaryEnd;
+    return lead + targetName.substr(0, kept) + kTemporaryTag + NameHash(hashed) + "-";
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& file)
 {
     std::filesystem::path folder = file.parent_path();
     return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// The target's whole path, through linked folders, which names its copies
+// in the cache.
+std::string WholePath(const std::filesystem::path& target)
+{
+    std::error_code failed;
+    const std::filesystem::path whole = std::filesystem::weakly_canonical(std::filesystem::absolute(target), failed);
+    return failed ? target.string() : whole.string();
 }
 
 // What stands where a file is to be written, when it is no ordinary file:
@@ -226,15 +291,10 @@ std::string NotAFileText(mode_t mode, const std::filesystem::path* linkedTo)
            (what ? std::string(what) + ", а не обычный файл" : "не обычный файл");
 }
 
-// Why a file of another owner or group is not replaced.
-std::string ForeignOwnerText(bool otherUser)
-{
-    const std::string whose = otherUser ? "файл принадлежит другому пользователю, а отдать ему новый файл нет прав: "
-                                          "после замены файл стал бы вашим"
-                                        : "файл принадлежит группе, в которую вы не входите, а отдать ей новый файл "
-                                          "нет прав: после замены у файла была бы ваша группа";
-    return whose + ". Файл не изменен; сохраните его под другим именем";
-}
+// Why a file that is written in place cannot be: the user may write it but
+// not read it, and a copy of its old contents comes first.
+const char kNoReadText[] = "нет доступа на чтение файла, а без копии его прежнего содержимого записать его "
+                           "на месте нельзя. Файл не изменен";
 
 // Takes every kind of lock on the file of `fd` that another may hold: the
 // whole-file lock (flock) and a write lock over the whole file in the space
@@ -256,18 +316,17 @@ bool TakeEveryLock(int fd)
     return errno == EINVAL && ::fcntl(fd, F_SETLK, &whole) == 0;
 }
 
-// Removes the temporaries of saves of `targetName` in `folder` that no save
-// is writing any more: regular files of this user (or of the target's owner,
-// to whom a save gives them) that nobody holds locked in any way.
-void RemoveLeftoverTemporaries(const std::filesystem::path& folder, const std::string& targetName, uid_t targetOwner)
+// Removes the files of saves in `folder` that no save uses any more and that
+// `ours` recognises by name: regular files of this user (or of `owner`, to
+// whom a save gives its temporary) that nobody holds locked in any way.
+void RemoveLeftovers(const std::filesystem::path& folder, const std::function<bool(const std::string&)>& ours,
+                     uid_t owner)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
-        // Most names are not even hidden: those cost no copy.
-        if (entry->d_name[0] != '.') continue;
         const std::string name = entry->d_name;
-        if (!IsReplacingTemporaryOf(targetName, name)) continue;
+        if (!ours(name)) continue;
         const std::filesystem::path file = folder / name;
         // Open for writing, as a write lock needs; a file this cannot open
         // is left alone.
@@ -275,15 +334,369 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder, const std::s
         if (fd < 0) continue;
         struct stat held;
         struct stat named;
-        // Locked: a save is writing it now, or another program holds it. The
+        // Locked: a save is using it now, or another program holds it. The
         // name must still be the file that was locked when it is removed.
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-            (held.st_uid == ::geteuid() || held.st_uid == targetOwner) && TakeEveryLock(fd) &&
+            (held.st_uid == ::geteuid() || held.st_uid == owner) && TakeEveryLock(fd) &&
             ::lstat(file.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             ::unlink(file.c_str());
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+// The leftovers of saves of `target` killed part-way: temporaries and copies
+// of old contents beside it, and copies in the user's cache.
+void RemoveLeftoversOf(const std::filesystem::path& target)
+{
+    const std::string name = target.filename().string();
+    struct stat st;
+    const uid_t owner = ::lstat(target.c_str(), &st) == 0 ? st.st_uid : ::geteuid();
+    RemoveLeftovers(FolderOf(target),
+                    [&](const std::string& entry) {
+                        // Most names are not even hidden: those cost no more.
+                        return entry[0] == '.' && (IsReplacingTemporaryOf(name, entry) || IsKeptCopyOf(name, entry));
+                    },
+                    owner);
+    const std::string whole = WholePath(target);
+    RemoveLeftovers(KeptCopyFolder(),
+                    [&](const std::string& entry) { return IsSaveFileName("", name, whole, kCopyEnd, entry); },
+                    ::geteuid());
+}
+
+// Makes a new file named `head` + six random characters + `end`, with the
+// permissions `mode` as every new file gets them (less the umask, or as the
+// folder's default access list says), and locks it. Its descriptor and name,
+// or -1 with the reason in errno.
+int MakeLockedFile(const std::string& head, const std::string& end, mode_t mode, std::string& name)
+{
+    // Another save removing leftovers may take the file between its making
+    // and its lock: then it is made again, as when the name is taken.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        name = head + RandomPart() + end;
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        struct stat own;
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        return fd;
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size, off_t at)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        at += n;
+    }
+    return true;
+}
+
+bool ReadAll(int fd, std::string& bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The user's folder for copies of old contents, made (only the user may
+// enter it) if it is missing; false when it cannot be had.
+bool MakeCopyFolder(std::filesystem::path& folder)
+{
+    folder = KeptCopyFolder();
+    if (!folder.is_absolute()) return false;
+    std::filesystem::path at;
+    for (const auto& part : folder) {
+        at /= part;
+        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    // The user's own folder, not a link to or a folder of someone else.
+    struct stat st;
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// Keeps `bytes`, the old contents of `target`, in a copy: beside the file
+// where its folder takes it, else in the user's cache folder; flushed to
+// disk with its name. The copy's descriptor (locked) and name; -1, with the
+// reason in `err`, when neither place takes it.
+int KeepCopy(const std::filesystem::path& target, const std::string& bytes, std::string& name, int& err)
+{
+    const std::string targetName = target.filename().string();
+    err = 0;
+    for (int place = 0; place < 2; ++place) {
+        std::filesystem::path folder = FolderOf(target);
+        std::string head;
+        if (place == 0) {
+            head = (folder / SaveFileHead(".", targetName, targetName, kCopyEnd, NameLimit(folder))).string();
+        } else {
+            if (!MakeCopyFolder(folder)) {
+                if (err == 0) err = errno ? errno : EACCES;
+                continue;
+            }
+            head = (folder / SaveFileHead("", targetName, WholePath(target), kCopyEnd, NameLimit(folder))).string();
+        }
+        const int fd = MakeLockedFile(head, kCopyEnd, 0600, name);
+        if (fd < 0) {
+            if (err == 0) err = errno;
+            continue;
+        }
+        if (WriteAll(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0) {
+            SyncFolder(folder);
+            return fd;
+        }
+        if (err == 0) err = errno;
+        ::unlink(name.c_str());
+        ::close(fd);
+    }
+    name.clear();
+    return -1;
+}
+
+std::atomic<InPlaceStepHook> stepHook{nullptr};
+
+void Step(InPlaceStep step)
+{
+    if (const InPlaceStepHook hook = stepHook.load()) hook(step);
+}
+
+// Writes the contents of `source` into `target` itself, keeping the file:
+// its inode, owner, group, permissions, access list, attributes and other
+// names. The old contents are first kept whole in a copy, flushed to disk;
+// then the new ones are written over the old and the file cut to their
+// length and flushed; then the copy goes. Until the new contents are on
+// disk, a kill leaves the old file whole or its old contents whole in the
+// copy; a failure puts the old contents back and removes the copy, or, when
+// even that fails, keeps the copy and names it in `why`. Answers 0 or the
+// system's error number.
+int WriteInPlace(const std::filesystem::path& target, bool linked, int source, std::string& why)
+{
+    auto fail = [&](int err, const std::string& text) {
+        why = text;
+        return err;
+    };
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) {
+        const int err = errno;
+        return fail(err, FileErrorText(err));
+    }
+    if (S_ISDIR(st.st_mode)) return fail(EISDIR, FileErrorText(EISDIR));
+    if (!S_ISREG(st.st_mode)) return fail(EINVAL, NotAFileText(st.st_mode, linked ? &target : nullptr));
+    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        return fail(err, err == EACCES ? kNoReadText : FileErrorText(err));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat held;
+    if (::fstat(fd, &held) != 0) {
+        const int err = errno;
+        return fail(err, FileErrorText(err));
+    }
+    if (!S_ISREG(held.st_mode)) return fail(EINVAL, NotAFileText(held.st_mode, linked ? &target : nullptr));
+    // Nobody else writes or reads it under a lock meanwhile, another save
+    // included; one that holds it a moment is waited for.
+    for (int wait = 0; !TakeEveryLock(fd); ++wait) {
+        if (wait == 20) return fail(EBUSY, "файл занят другой программой. Файл не изменен");
+        ::usleep(50000);
+    }
+    Step(InPlaceStep::Locked);
+    std::string old;
+    if (!ReadAll(fd, old)) {
+        const int err = errno;
+        return fail(err, FileErrorText(err));
+    }
+    std::string copy;
+    int err = 0;
+    const int copyFd = KeepCopy(target, old, copy, err);
+    if (copyFd < 0)
+        return fail(err, "не удалось сохранить копию прежнего содержимого файла: " + FileErrorText(err) +
+                             ". Файл не изменен");
+    auto dropCopy = [&] {
+        ::unlink(copy.c_str());
+        ::close(copyFd);
+    };
+    Step(InPlaceStep::CopyKept);
+    struct stat fresh;
+    if (::fstat(source, &fresh) != 0) {
+        err = errno;
+        dropCopy();
+        return fail(err, FileErrorText(err));
+    }
+    const off_t size = fresh.st_size;
+    // The room for what the new contents add, taken before a byte of the
+    // file changes: a full disk then leaves it as it was. Where the file
+    // system cannot reserve room, the write itself finds out.
+    if (size > static_cast<off_t>(old.size()) && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+        err = errno;
+        dropCopy();
+        return fail(err, FileErrorText(err) + ". Файл не изменен");
+    }
+    Step(InPlaceStep::SpaceReserved);
+    // Written over the old contents, then cut to the new length: the room
+    // the old contents held stays the file's throughout.
+    bool written = true;
+    {
+        std::vector<char> buffer(kInPlaceChunk);
+        for (off_t at = 0; written && at < size;) {
+            const ssize_t n = ::pread(source, buffer.data(), buffer.size(), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = EIO;
+                written = false;
+                break;
+            }
+            written = WriteAll(fd, buffer.data(), static_cast<std::size_t>(n), at);
+            at += n;
+            if (written && at < size) Step(InPlaceStep::PartWritten);
+        }
+    }
+    if (written) Step(InPlaceStep::Written);
+    if (written) {
+        written = ::ftruncate(fd, size) == 0;
+        if (written) Step(InPlaceStep::Truncated);
+    }
+    if (written) {
+        // A write by another than the file's owner clears its set-user-ID
+        // and set-group-ID bits; the owner gets them back.
+        struct stat now;
+        if (held.st_uid == ::geteuid() && ::fstat(fd, &now) == 0 && (now.st_mode & 07777) != (held.st_mode & 07777))
+            ::fchmod(fd, held.st_mode & 07777);
+        written = ::fsync(fd) == 0;
+        if (written) Step(InPlaceStep::Synced);
+    }
+    if (!written) {
+        err = errno;
+        // The old contents back, from what was read.
+        if (WriteAll(fd, old.data(), old.size(), 0) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 &&
+            ::fsync(fd) == 0) {
+            dropCopy();
+            return fail(err, FileErrorText(err) + ". Прежнее содержимое файла восстановлено");
+        }
+        ::close(copyFd);
+        return fail(err, FileErrorText(err) + ". Файл мог остаться записанным не полностью; его прежнее "
+                                              "содержимое сохранено в «" + Utf8ToCp1251(copy) + "»");
+    }
+    dropCopy();
+    Step(InPlaceStep::CopyRemoved);
+    return 0;
+}
+
+// Every extended attribute name of a file (the list the system gives: those
+// this user may see), by `list` (llistxattr or flistxattr); false when the
+// list cannot be had. A file system without attributes has none.
+template <typename List>
+bool AttributeNames(List list, std::vector<std::string>& names)
+{
+    names.clear();
+    std::string buffer;
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0) return errno == ENOTSUP || errno == ENOENT;
+        buffer.resize(static_cast<std::size_t>(size));
+        const ssize_t got = list(buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == ERANGE) continue;
+            return false;
+        }
+        buffer.resize(static_cast<std::size_t>(got));
+        break;
+    }
+    for (std::size_t at = 0; at < buffer.size();) {
+        const std::size_t end = buffer.find('\0', at);
+        const std::size_t stop = end == std::string::npos ? buffer.size() : end;
+        if (stop > at) names.push_back(buffer.substr(at, stop - at));
+        at = stop + 1;
+    }
+    return true;
+}
+
+// An attribute's value by `get` (lgetxattr or fgetxattr); false when it has
+// none or it cannot be read.
+template <typename Get>
+bool AttributeValue(Get get, const std::string& name, std::string& value)
+{
+    for (;;) {
+        const ssize_t size = get(name.c_str(), nullptr, 0);
+        if (size < 0) return false;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = get(name.c_str(), value.data(), value.size());
+        if (got < 0) {
+            if (errno == ERANGE) continue;
+            return false;
+        }
+        value.resize(static_cast<std::size_t>(got));
+        return true;
+    }
+}
+
+// Gives the temporary `to` the extended attributes of `from` exactly: the
+// access control list (system.posix_acl_access, copied as it is stored) and
+// every other attribute the old file has (user.*, and those of the system's
+// security modules and trusted.* where they may be set), and none of its own
+// that the old file lacks (an access list a default list of the folder gave
+// it). False when one cannot be carried or removed: the file is then written
+// in place rather than left more open than it was, or lacking what it had.
+bool CarryAttributes(const std::filesystem::path& from, int to)
+{
+    std::vector<std::string> had;
+    std::vector<std::string> has;
+    if (!AttributeNames([&](char* list, std::size_t size) { return ::llistxattr(from.c_str(), list, size); }, had) ||
+        !AttributeNames([&](char* list, std::size_t size) { return ::flistxattr(to, list, size); }, has))
+        return false;
+    // A default list belongs to folders only.
+    const std::string folderDefault = "system.posix_acl_default";
+    for (const std::string& name : has)
+        if (name != folderDefault && std::find(had.begin(), had.end(), name) == had.end() &&
+            ::fremovexattr(to, name.c_str()) != 0 && errno != ENODATA)
+            return false;
+    for (const std::string& name : had) {
+        if (name == folderDefault) continue;
+        std::string value;
+        if (!AttributeValue([&](const char* n, void* v, std::size_t s) { return ::lgetxattr(from.c_str(), n, v, s); },
+                            name, value))
+            return false;
+        std::string present;
+        if (AttributeValue([&](const char* n, void* v, std::size_t s) { return ::fgetxattr(to, n, v, s); }, name,
+                           present) &&
+            present == value)
+            continue;
+        if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -306,18 +719,45 @@ bool IsReplacingTemporaryOf(const std::string& targetName, const std::string& na
     if (name.size() == head.size() + kTemporaryRandom + end.size() && name.compare(0, head.size(), head) == 0 &&
         IsRandomPart(name, head.size()))
         return true;
-    // The beginning of the name, the hash of the whole and six random characters.
-    const std::string tail = kTemporaryTag + NameHash(targetName) + "-";
-    if (name.size() < kTemporaryFixed) return false;
-    const std::size_t random = name.size() - end.size() - kTemporaryRandom;
-    const std::size_t tag = random - tail.size();
-    return IsRandomPart(name, random) && name.compare(tag, tail.size(), tail) == 0 && tag - 1 <= targetName.size() &&
-           targetName.compare(0, tag - 1, name, 1, tag - 1) == 0;
+    return IsSaveFileName(".", targetName, targetName, end, name);
 }
+
+bool IsKeptCopyOf(const std::string& targetName, const std::string& name)
+{
+    return IsSaveFileName(".", targetName, targetName, kCopyEnd, name);
+}
+
+std::filesystem::path KeptCopyFolder()
+{
+    std::filesystem::path cache;
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') {
+        cache = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        std::string found;
+        if (home && home[0] == '/') {
+            found = home;
+        } else {
+            struct passwd entry;
+            struct passwd* user = nullptr;
+            std::vector<char> buffer(16384);
+            if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &user) == 0 && user &&
+                user->pw_dir && user->pw_dir[0] == '/')
+                found = user->pw_dir;
+        }
+        if (found.empty()) return {};
+        cache = std::filesystem::path(found) / ".cache";
+    }
+    return cache / "tavik" / "saves";
+}
+
+void SetInPlaceStepHook(InPlaceStepHook hook) { stepHook.store(hook); }
 
 bool ReplacingFile::Begin(const std::filesystem::path& path, std::string* error)
 {
     Abort();
+    inPlace_ = false;
     auto fail = [&](int err, const std::string& why) {
         error_ = err;
         if (error) *error = why;
@@ -329,12 +769,9 @@ bool ReplacingFile::Begin(const std::filesystem::path& path, std::string* error)
     // Only an ordinary file is replaced: a folder, a named pipe, a device or
     // a socket stays what it is (the rename would put a file in its place).
     // A file the user made read-only is not replaced either: the rename
-    // needs only the folder's permission and would go through. The old
-    // file's permissions, owner and group are kept; a new file gets the
-    // usual ones and the user's.
+    // needs only the folder's permission and would go through.
     struct stat st;
     const bool exists = ::lstat(target.c_str(), &st) == 0;
-    mode_t mode = 0644;
     if (exists) {
         if (S_ISDIR(st.st_mode)) return fail(EISDIR, FileErrorText(EISDIR));
         if (!S_ISREG(st.st_mode)) return fail(EINVAL, NotAFileText(st.st_mode, target == path ? nullptr : &target));
@@ -343,53 +780,71 @@ bool ReplacingFile::Begin(const std::filesystem::path& path, std::string* error)
             const int err = errno;
             return fail(err, FileErrorText(err));
         }
-        mode = st.st_mode & 07777;
     }
-    const std::filesystem::path folder = FolderOf(target);
-    const std::string pattern = (folder / TemporaryPattern(target.filename().string(), NameLimit(folder))).string();
-    // Another save removing leftovers may take a temporary between its
-    // making and its lock: then it is made again.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        const int fd = ::mkostemps(name.data(), static_cast<int>(sizeof kTemporaryEnd - 1), O_CLOEXEC);
+    target_ = target;
+    linked_ = target != path;
+    exists_ = exists;
+    mode_ = exists ? st.st_mode & 07777 : 0;
+    // Where a new file in the target's place would not be the same file, the
+    // contents go into the file itself: with other names (hard links),
+    // which would keep the old contents; in a folder the user may not write;
+    // of an owner or a group the user cannot give a new file to.
+    auto writeInPlace = [&] {
+        // The copy of the old contents comes first: a file the user cannot
+        // read is not written in place.
+        const int readable = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (readable < 0) {
+            const int err = errno;
+            return fail(err, err == EACCES ? kNoReadText : FileErrorText(err));
+        }
+        ::close(readable);
+        // The new contents wait in memory until the commit.
+        const int fd = ::memfd_create("tavik-save", MFD_CLOEXEC);
         if (fd < 0) {
             const int err = errno;
             return fail(err, FileErrorText(err));
         }
-        struct stat own;
-        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
-            ::close(fd);
-            continue;
-        }
-        auto drop = [&](int err, const std::string& text) {
-            ::unlink(name.data());
-            ::close(fd);
-            return fail(err, text);
-        };
-        // The owner and group first: a change of owner clears the set-id bits
-        // that the permissions then give back. Where the user may write the
-        // file but not give it away, it is not replaced: the new one would
-        // be the user's, and its owner could lose it.
-        if (exists && (own.st_uid != st.st_uid || own.st_gid != st.st_gid) &&
-            ::fchown(fd, own.st_uid != st.st_uid ? st.st_uid : static_cast<uid_t>(-1),
-                     own.st_gid != st.st_gid ? st.st_gid : static_cast<gid_t>(-1)) != 0) {
-            const int err = errno;
-            if (err == EPERM || err == EINVAL) return drop(EPERM, ForeignOwnerText(own.st_uid != st.st_uid));
-            return drop(err, FileErrorText(err));
-        }
-        if (::fchmod(fd, mode) != 0) {
-            const int err = errno;
-            return drop(err, FileErrorText(err));
-        }
         error_ = 0;
         fd_ = fd;
-        temp_ = name.data();
-        target_ = target;
-        linked_ = target != path;
+        inPlace_ = true;
         return true;
+    };
+    if (exists && st.st_nlink > 1) return writeInPlace();
+    const std::filesystem::path folder = FolderOf(target);
+    const std::string head =
+        (folder / SaveFileHead(".", target.filename().string(), target.filename().string(), kTemporaryEnd,
+                               NameLimit(folder)))
+            .string();
+    std::string name;
+    // A new file gets what every new file gets: the permissions less the
+    // user's umask, or those the folder's default access list gives; the
+    // system applies either as it makes the file, so nothing here reads the
+    // umask (which only changing it tells, for every thread at once). A
+    // replacement stays the user's alone until it has the old file's.
+    const int fd = MakeLockedFile(head, kTemporaryEnd, exists ? 0600 : 0666, name);
+    if (fd < 0) {
+        const int err = errno;
+        if (exists && (err == EACCES || err == EPERM)) return writeInPlace();
+        return fail(err, FileErrorText(err));
     }
-    return fail(EAGAIN, FileErrorText(EAGAIN));
+    // The owner and group first: a change of owner clears the set-id bits
+    // that the permissions, given at the commit, bring back. A file the
+    // user may write but not give back to its owner or group is written in
+    // place: a new one would be the user's, and its owner could lose it.
+    struct stat own;
+    if (exists && ::fstat(fd, &own) == 0 && (own.st_uid != st.st_uid || own.st_gid != st.st_gid) &&
+        ::fchown(fd, own.st_uid != st.st_uid ? st.st_uid : static_cast<uid_t>(-1),
+                 own.st_gid != st.st_gid ? st.st_gid : static_cast<gid_t>(-1)) != 0) {
+        const int err = errno;
+        ::unlink(name.c_str());
+        ::close(fd);
+        if (err == EPERM || err == EINVAL) return writeInPlace();
+        return fail(err, FileErrorText(err));
+    }
+    error_ = 0;
+    fd_ = fd;
+    temp_ = name;
+    return true;
 }
 
 bool ReplacingFile::Commit(std::string* error)
@@ -401,6 +856,26 @@ bool ReplacingFile::Commit(std::string* error)
         return false;
     };
     if (fd_ < 0) return fail(EBADF, FileErrorText(EBADF));
+    auto writeInPlace = [&] {
+        inPlace_ = true;
+        std::string why;
+        if (const int err = WriteInPlace(target_, linked_, fd_, why)) return fail(err, why);
+        Abort();
+        RemoveLeftoversOf(target_);
+        return true;
+    };
+    if (inPlace_) return writeInPlace();
+    // The old file's access list and attributes, then its permissions (with
+    // the set-id bits the owner's change cleared): all after the contents,
+    // whose writing would clear set-id bits and capabilities again. What
+    // cannot be carried over is kept by writing the file itself instead.
+    if (exists_) {
+        if (!CarryAttributes(target_, fd_)) return writeInPlace();
+        if (::fchmod(fd_, mode_) != 0) {
+            const int err = errno;
+            return fail(err, FileErrorText(err));
+        }
+    }
     if (::fsync(fd_) != 0) {
         const int err = errno;
         return fail(err, FileErrorText(err));
@@ -419,14 +894,8 @@ bool ReplacingFile::Commit(std::string* error)
     temp_.clear();
     ::close(fd_);
     fd_ = -1;
-    const std::filesystem::path folder = FolderOf(target_);
-    const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-    if (dirfd >= 0) {
-        ::fsync(dirfd);
-        ::close(dirfd);
-    }
-    const uid_t owner = ::lstat(target_.c_str(), &st) == 0 ? st.st_uid : ::geteuid();
-    RemoveLeftoverTemporaries(folder, target_.filename().string(), owner);
+    SyncFolder(FolderOf(target_));
+    RemoveLeftoversOf(target_);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 
 namespace win {
 
@@ -39,16 +40,36 @@ bool ResolveWriteTarget(const std::filesystem::path& path, std::filesystem::path
 // (ResolveWriteTarget). Only an ordinary file is replaced: a folder, a named
 // pipe, a device or a socket in the target's place is refused (Error()
 // EISDIR for a folder, EINVAL for the others), and so is a file without
-// write permission. The old file's permissions, owner and group are kept; a
-// file the user may write but not give back to its owner or group is
-// refused (EPERM) rather than made the user's. A new file gets the usual
-// permissions. The temporary's name fits the folder's limit whatever the
-// target's length (IsReplacingTemporaryOf). The temporary is locked while
-// it is written, and after a successful save the temporaries of the same
-// target that a save killed part-way left behind (regular files of this
-// user or of the target's owner that nobody holds by any kind of lock) are
-// removed; no other file is touched. Dropped without Commit, the temporary
-// is removed and the old file stays.
+// write permission.
+//
+// The saved file stays the file the user had: its permissions, owner,
+// group, access control list and extended attributes (user.*, and those of
+// security modules or trusted.* where they may be set) go onto the
+// temporary before it takes the old file's place. Where a new file in its
+// place could not be the same file, the contents are written into the file
+// itself (InPlace): a file with other names (hard links), a file in a
+// folder the user may not write, a file of an owner or a group the user
+// cannot give a new file to (a colleague's file in a shared folder), and a
+// file whose list or attributes cannot be carried over, rather than leave it
+// more open or lacking what it had. There the old contents are first kept
+// whole in a copy (IsKeptCopyOf), beside the file where its folder takes it,
+// else in the user's cache (KeptCopyFolder), flushed to disk; then the new
+// contents are written over the old, the file is cut to their length and
+// flushed, and the copy goes. A kill or a full disk at any moment leaves the
+// whole old file, the whole new one, or the old contents whole in the copy;
+// a failure puts the old contents back, or, when it cannot, keeps the copy
+// and names it in the reason. A file the user cannot read is not written in
+// place (no copy could be kept).
+//
+// A new file gets the permissions every new file gets: 0666 less the user's
+// umask, or as a default access list of the folder says. The temporary's
+// name fits the folder's limit whatever the target's length
+// (IsReplacingTemporaryOf). The temporary and the copy are locked while
+// they are used, and after a successful save the temporaries and copies of
+// the same target that a save killed part-way left behind (regular files of
+// this user or of the target's owner that nobody holds by any kind of lock)
+// are removed; no other file is touched. Dropped without Commit, the
+// temporary is removed and the old file stays.
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -59,26 +80,53 @@ public:
     // Finds the target and makes the temporary; false, with the reason in
     // `error`, when neither can be done.
     bool Begin(const std::filesystem::path& path, std::string* error = nullptr);
-    // The temporary's descriptor, open for writing (the object keeps it).
+    // Where the new contents are written (the object keeps it): the
+    // temporary, or, for a file written in place, a file in memory that
+    // Commit writes into the target.
     int Descriptor() const { return fd_; }
-    // Puts the temporary, flushed to disk, in the target's place; false,
+    // Puts the new contents, flushed to disk, in the target's place; false,
     // with the reason, when it cannot (the temporary is removed, the old file
-    // stays).
+    // stays, or its old contents are in the copy the reason names).
     bool Commit(std::string* error = nullptr);
     // Removes the temporary; the old file stays.
     void Abort();
     // The file being replaced (a link's end), once Begin has succeeded.
     const std::filesystem::path& Target() const { return target_; }
+    // Whether the last Begin or Commit chose to write into the file itself.
+    bool InPlace() const { return inPlace_; }
     // The system's error number of the last failure of Begin or Commit.
     int Error() const { return error_; }
 
 private:
     std::filesystem::path target_;
     bool linked_ = false;   // the target is the end of links
+    bool exists_ = false;   // the target was there at Begin, with `mode_`
+    mode_t mode_ = 0;
+    bool inPlace_ = false;
     std::string temp_;
     int fd_ = -1;
     int error_ = 0;
 };
+
+// The steps of a write into the file itself, in order; PartWritten comes
+// after each 64 KiB of the new contents but the last piece.
+enum class InPlaceStep { Locked, CopyKept, SpaceReserved, PartWritten, Written, Truncated, Synced, CopyRemoved };
+using InPlaceStepHook = void (*)(InPlaceStep step);
+// Sets the function the saving process calls at each step of a write into
+// the file itself (null: none), for tests that stop or kill a save there.
+void SetInPlaceStepHook(InPlaceStepHook hook);
+
+// Whether `name` (a bare file name) is the name of a copy of the old
+// contents of `targetName` kept beside it: "." + the beginning of the
+// target's name + ".tavik-" + a hash of the whole name (16 hex digits) + "-"
+// + six random letters or digits + ".bak".
+bool IsKeptCopyOf(const std::string& targetName, const std::string& name);
+
+// The user's folder where a copy of old contents goes when the file's own
+// folder takes none: $XDG_CACHE_HOME/tavik/saves, or ~/.cache/tavik/saves.
+// There a copy is named as beside the file but without the leading point and
+// with a hash of the file's whole path.
+std::filesystem::path KeptCopyFolder();
 
 // Whether `name` (a bare file name) is the name of a temporary of a save of
 // `targetName`: "." + the beginning of the target's name + ".tavik-" + a hash

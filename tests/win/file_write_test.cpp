@@ -1,13 +1,18 @@
 // Writing a whole file in place of another: through symbolic links into the
 // file they lead to, never replacing the link; only over an ordinary file,
-// keeping its owner and group; temporaries named as ours whatever the
-// target's length, and those a killed save left behind removed by the next
-// save of the same file unless someone holds them, and nothing else.
+// keeping its owner, group, permissions, access list, attributes and other
+// names, and a new file under the user's umask; written into the file
+// itself where a new one could not be the same, with a copy of the old
+// contents that a kill or a full disk leaves whole; temporaries named as
+// ours whatever the target's length, and those a killed save left behind
+// removed by the next save of the same file unless someone holds them, and
+// nothing else.
 #include "platform/win/file_read.h"
 #include "tests/win/replace_targets.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +21,9 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -297,6 +305,350 @@ TEST_F(FileWriteTest, DevicesAndFilesOfOtherOwnersAreHandledAsRootFinds)
     if (geteuid() != 0)
         GTEST_SKIP() << "making device nodes and files of other owners, and saving as another user, needs root";
     replacetest::RunTargetCases(dir, replacetest::RootTargetCases(), WriteNew, "new");
+}
+
+// A saved file stays the file the user had, and a new one gets the
+// permissions the user's umask gives.
+TEST_F(FileWriteTest, ASavedFileKeepsWhatItHadAndANewOneFollowsTheUmask)
+{
+    replacetest::RunTargetCases(dir, replacetest::KeptFileCases(), WriteNew, "new");
+}
+
+// ---- Killed or failing while the file itself is written
+
+// Contents of `size` bytes that no other contents of the tests begin with.
+std::string Contents(const std::string& word, std::size_t size)
+{
+    std::string text;
+    while (text.size() < size)
+        text += word + " " + std::to_string(text.size()) + "\n";
+    text.resize(size);
+    return text;
+}
+
+// Runs `act` in a child process (as `user` when the test is root and `user`
+// is not 0) and answers whether it answered true, with the text it gave.
+bool InChild(uid_t user, const std::function<bool(std::string&)>& act, std::string& text)
+{
+    int answer[2];
+    if (pipe(answer) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(answer[0]);
+        std::string why;
+        bool ok = false;
+        if (user && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setresgid(replacetest::kWriterGroup, replacetest::kWriterGroup,
+                                                     replacetest::kWriterGroup) != 0 ||
+             setresuid(user, user, user) != 0))
+            why = "could not become the user";
+        else
+            ok = act(why);
+        const std::string out = (ok ? "1" : "0") + why;
+        (void)!write(answer[1], out.data(), out.size());
+        _exit(0);
+    }
+    close(answer[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
+    close(answer[0]);
+    waitpid(child, nullptr, 0);
+    if (out.empty())
+        return false;
+    text = out.substr(1);
+    return out[0] == '1';
+}
+
+// The step a child's save stops itself at.
+std::atomic<int> stopAt{-1};
+void StopAtStep(win::InPlaceStep step)
+{
+    if (static_cast<int>(step) == stopAt.load()) {
+        stopAt = -1;
+        raise(SIGSTOP);
+    }
+}
+
+// The copies of old contents of `target` beside it and in the cache folder.
+std::vector<fs::path> CopiesOf(const fs::path& target, const fs::path& cache)
+{
+    std::vector<fs::path> copies;
+    for (const auto& e : fs::directory_iterator(target.parent_path()))
+        if (win::IsKeptCopyOf(target.filename().string(), e.path().filename().string()))
+            copies.push_back(e.path());
+    for (const std::string& file : replacetest::FilesUnder(cache))
+        copies.push_back(cache / file);
+    return copies;
+}
+
+// Killed at each step of a write into the file itself, a save leaves the
+// whole old file, the whole new one, or the old contents whole in a copy
+// (beside the file, or in the user's cache where its folder takes none),
+// never less; the file keeps its inode and its other name; and the next
+// save writes the file and clears the copy.
+TEST_F(FileWriteTest, AKillDuringAWriteInPlaceLeavesTheOldFileTheNewOneOrTheOldInACopy)
+{
+    using win::InPlaceStep;
+    const fs::path cache = dir.string() + "-cache";
+    const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
+    // As root a folder does not stop the writer: the saves are then a user's.
+    const uid_t user = geteuid() == 0 ? replacetest::kWriter : 0;
+    const struct {
+        const char* name;
+        bool lockedFolder;   // the copy goes to the cache
+        std::size_t oldSize;
+        std::size_t newSize;
+    } places[] = {
+        {"longer contents, the copy beside", false, 150 * 1024, 200 * 1024},
+        {"shorter contents, the copy beside", false, 200 * 1024, 70 * 1024},
+        {"longer contents, the copy in the cache", true, 150 * 1024, 200 * 1024},
+    };
+    const struct {
+        InPlaceStep step;
+        const char* name;
+        bool copy;       // a copy of the old contents is left
+        bool old;        // the file is the old one
+        bool fresh;      // the file is the new one
+    } steps[] = {
+        {InPlaceStep::Locked, "locked", false, true, false},
+        {InPlaceStep::CopyKept, "copy kept", true, true, false},
+        {InPlaceStep::SpaceReserved, "space reserved", true, true, false},
+        {InPlaceStep::PartWritten, "part written", true, false, false},
+        // Longer contents have then covered the old ones; shorter ones not.
+        {InPlaceStep::Written, "written", true, false, true},
+        {InPlaceStep::Truncated, "cut to length", true, false, true},
+        {InPlaceStep::Synced, "flushed", true, false, true},
+        {InPlaceStep::CopyRemoved, "copy removed", false, false, true},
+    };
+    for (const auto& place : places) {
+        const std::string old = Contents("old", place.oldSize);
+        const std::string now = Contents("NEW", place.newSize);
+        for (const auto& s : steps) {
+            SCOPED_TRACE(std::string(place.name) + ", killed at: " + s.name);
+            replacetest::OpenFolders(dir);
+            fs::remove_all(dir);
+            fs::remove_all(cache);
+            fs::create_directories(dir / "folder");
+            fs::create_directories(cache);
+            fs::permissions(dir, fs::perms::all);
+            const fs::path file = dir / "folder/codeplug.cpg";
+            Put(file, old);
+            fs::create_hard_link(file, dir / "second.cpg");
+            if (user) {
+                for (const fs::path& p : {dir / "folder", file, cache})
+                    ASSERT_EQ(chown(p.c_str(), user, replacetest::kWriterGroup), 0);
+            }
+            if (place.lockedFolder)
+                fs::permissions(dir / "folder", fs::perms::owner_read | fs::perms::owner_exec);
+            struct stat before;
+            ASSERT_EQ(stat(file.c_str(), &before), 0);
+
+            stopAt = static_cast<int>(s.step);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (user && (setgroups(0, nullptr) != 0 ||
+                             setresgid(replacetest::kWriterGroup, replacetest::kWriterGroup,
+                                       replacetest::kWriterGroup) != 0 ||
+                             setresuid(user, user, user) != 0))
+                    _exit(2);
+                win::SetInPlaceStepHook(StopAtStep);
+                _exit(win::WriteFileAtomically(file, now) ? 0 : 1);
+            }
+            stopAt = -1;
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+            ASSERT_TRUE(WIFSTOPPED(status)) << "the save did not reach the step; it ended with " << status;
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+
+            const std::string left = Get(file);
+            const std::vector<fs::path> copies = CopiesOf(file, place.lockedFolder ? cache : fs::path());
+            EXPECT_EQ(left == old, s.old);
+            EXPECT_EQ(left == now, s.fresh && (s.step != InPlaceStep::Written || place.newSize >= place.oldSize));
+            if (s.copy) {
+                ASSERT_EQ(copies.size(), 1u);
+                EXPECT_TRUE(Get(copies[0]) == old) << "the copy does not hold the old contents whole";
+                EXPECT_EQ(copies[0].parent_path() == dir / "folder", !place.lockedFolder) << copies[0];
+            } else {
+                EXPECT_EQ(copies.size(), 0u);
+            }
+            EXPECT_TRUE(left == old || left == now || (copies.size() == 1 && Get(copies[0]) == old));
+            // The same file, with its other name.
+            struct stat after;
+            ASSERT_EQ(stat(file.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_nlink, 2u);
+            EXPECT_EQ(Get(dir / "second.cpg"), left);
+
+            // The next save writes the file whole and clears the leftover.
+            std::string error;
+            ASSERT_TRUE(InChild(user, [&](std::string& why) { return win::WriteFileAtomically(file, now, &why); },
+                                error))
+                << error;
+            EXPECT_TRUE(Get(file) == now);
+            EXPECT_TRUE(Get(dir / "second.cpg") == now);
+            EXPECT_EQ(CopiesOf(file, place.lockedFolder ? cache : fs::path()).size(), 0u);
+            EXPECT_EQ(replacetest::FilesUnder(cache).size(), 0u);
+        }
+    }
+    replacetest::OpenFolders(dir);
+    fs::remove_all(cache);
+}
+
+// The size limit a child's save meets at the first piece written.
+std::atomic<long> limitAtPart{0};
+void LimitAtPart(win::InPlaceStep step)
+{
+    if (step == win::InPlaceStep::PartWritten && limitAtPart.load() > 0) {
+        const rlimit limit{static_cast<rlim_t>(limitAtPart.load()), static_cast<rlim_t>(limitAtPart.load())};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        limitAtPart = 0;
+    }
+}
+
+// A full disk or a size limit met during a save leaves the old file, or,
+// when the old contents cannot be put back, keeps them whole in a copy that
+// the message names. A full disk is a small file system of its own (only
+// root may make one); the size limit of a process gives the same failure to
+// any user.
+TEST_F(FileWriteTest, AFullDiskLeavesTheOldFileOrTheOldInTheCopyTheMessageNames)
+{
+    const fs::path cache = dir.string() + "-cache";
+    const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
+    const struct {
+        const char* name;
+        bool disk;               // on a small file system of its own
+        std::size_t room;        // ... with this much room left
+        bool secondName;         // the file has another name: written in place
+        std::size_t oldSize;
+        std::size_t newSize;
+        long limitBefore;        // a size limit before the commit (0: none)
+        long limitAtPart;        // ... set at the first piece written
+        bool saved;
+        const char* reason;      // a piece of the message
+        bool copyKept;           // the message names a copy with the old contents
+    } cases[] = {
+        {"no room for the new contents", true, 48 * 1024, true, 32 * 1024, 100 * 1024, 0, 0, false,
+         "на диске нет места. Файл не изменен", false},
+        {"no room for a copy beside: it goes to the cache", true, 16 * 1024, true, 32 * 1024, 20 * 1024, 0, 0, true,
+         "", false},
+        {"no room for the temporary of a replaced file", true, 48 * 1024, false, 32 * 1024, 100 * 1024, 0, 0, false,
+         "на диске нет места", false},
+        {"a size limit met part-way: the old contents are put back", false, 0, true, 32 * 1024, 200 * 1024,
+         100 * 1024, 0, false, "файл слишком велик. Прежнее содержимое файла восстановлено", false},
+        {"a size limit below the old contents met part-way: the copy is kept", false, 0, true, 32 * 1024,
+         200 * 1024, 0, 8 * 1024, false, "файл слишком велик. Файл мог остаться записанным не полностью", true},
+        {"a size limit on the temporary of a replaced file", false, 0, false, 32 * 1024, 100 * 1024, 48 * 1024, 0,
+         false, "файл слишком велик", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        replacetest::OpenFolders(dir);
+        fs::remove_all(dir);
+        fs::remove_all(cache);
+        fs::create_directories(dir / "disk");
+        fs::create_directories(cache);
+        struct Unmount {
+            fs::path at;
+            bool mounted = false;
+            ~Unmount()
+            {
+                if (mounted)
+                    umount2(at.c_str(), MNT_DETACH);
+            }
+        } unmount{dir / "disk"};
+        if (c.disk) {
+            const std::string options = "size=" + std::to_string(c.oldSize + c.room) + ",mode=0777";
+            if (geteuid() != 0 || mount("tavik-test", (dir / "disk").c_str(), "tmpfs", 0, options.c_str()) != 0) {
+                std::cout << "[ SKIPPED  ] \"" << c.name << "\": a small file system of its own needs root and "
+                          << "permission to mount one (" << strerror(errno) << ")\n";
+                continue;
+            }
+            unmount.mounted = true;
+        }
+        const fs::path file = dir / "disk/codeplug.cpg";
+        const std::string old = Contents("old", c.oldSize);
+        const std::string now = Contents("NEW", c.newSize);
+        Put(file, old);
+        if (c.secondName)
+            fs::create_hard_link(file, dir / "disk/second.cpg");
+        if (c.disk) {
+            struct statvfs disk;
+            ASSERT_EQ(statvfs((dir / "disk").c_str(), &disk), 0);
+            ASSERT_EQ(disk.f_bavail * disk.f_frsize, c.room);
+        }
+        std::string error;
+        const bool saved = InChild(0,
+                                   [&](std::string& why) {
+                                       signal(SIGXFSZ, SIG_IGN);
+                                       win::ReplacingFile replacing;
+                                       if (!replacing.Begin(file, &why))
+                                           return false;
+                                       if (replacing.InPlace() != c.secondName) {
+                                           why = "the wrong way of writing";
+                                           return false;
+                                       }
+                                       // The limit meets the writing of the temporary, or
+                                       // of the file itself at the commit.
+                                       const std::size_t first =
+                                           c.secondName ? now.size() : std::min<std::size_t>(now.size(), 4096);
+                                       if (write(replacing.Descriptor(), now.data(), first) !=
+                                           static_cast<ssize_t>(first)) {
+                                           why = win::FileErrorText(errno);
+                                           return false;
+                                       }
+                                       if (c.limitBefore) {
+                                           const rlimit limit{static_cast<rlim_t>(c.limitBefore),
+                                                              static_cast<rlim_t>(c.limitBefore)};
+                                           setrlimit(RLIMIT_FSIZE, &limit);
+                                       }
+                                       limitAtPart = c.limitAtPart;
+                                       win::SetInPlaceStepHook(LimitAtPart);
+                                       for (std::size_t done = first; done < now.size();) {
+                                           const ssize_t n = write(replacing.Descriptor(), now.data() + done,
+                                                                   now.size() - done);
+                                           if (n < 0) {
+                                               why = win::FileErrorText(errno);
+                                               return false;
+                                           }
+                                           done += static_cast<std::size_t>(n);
+                                       }
+                                       return replacing.Commit(&why);
+                                   },
+                                   error);
+        EXPECT_EQ(saved, c.saved) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        const std::vector<fs::path> copies = CopiesOf(file, cache);
+        if (c.saved) {
+            EXPECT_TRUE(Get(file) == now);
+        } else if (!c.copyKept) {
+            EXPECT_TRUE(Get(file) == old);
+        }
+        if (c.secondName) {
+            EXPECT_TRUE(Get(dir / "disk/second.cpg") == Get(file));
+        }
+        if (c.copyKept) {
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_TRUE(Get(copies[0]) == old);
+            EXPECT_NE(error.find("сохранено в «" + copies[0].string() + "»"), std::string::npos) << error;
+            // The next save, with room, writes the file and clears the copy.
+            ASSERT_TRUE(win::WriteFileAtomically(file, now, &error)) << error;
+            EXPECT_TRUE(Get(file) == now);
+            EXPECT_EQ(CopiesOf(file, cache).size(), 0u);
+        } else {
+            EXPECT_EQ(copies.size(), 0u);
+        }
+        // Nothing but the file and its other name is left.
+        std::size_t names = 0;
+        for (const auto& e : fs::directory_iterator(dir / "disk"))
+            names += e.path().filename() != "codeplug.cpg" && e.path().filename() != "second.cpg";
+        EXPECT_EQ(names, 0u);
+    }
+    fs::remove_all(cache);
 }
 
 // A temporary's name fits the folder's limit for every name the system
