@@ -437,6 +437,14 @@ TEST_F(CodeplugSaveTargets, DevicesAndFilesOfOtherOwnersAreHandledAsRootFinds)
     Run(replacetest::RootTargetCases());
 }
 
+// A saved codeplug stays the file the user had (permissions, owner, group,
+// access list, attributes, other names; written in place where a new file
+// could not be the same), and a new one follows the user's umask.
+TEST_F(CodeplugSaveTargets, ASavedCodeplugKeepsWhatTheFileHadAndANewOneFollowsTheUmask)
+{
+    Run(replacetest::KeptFileCases());
+}
+
 // The message of a refused save names the file saved to and says why.
 TEST_F(CodeplugSaveTargets, ARefusalNamesTheFileAndSaysItIsNoOrdinaryFile)
 {

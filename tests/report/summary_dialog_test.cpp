@@ -7,6 +7,7 @@
 #include "platform/win/msgbox.h"
 #include "platform/win/services.h"
 #include "platform/win/window.h"
+#include "tests/win/replace_targets.h"
 
 #include <filesystem>
 #include <fstream>
@@ -216,6 +217,31 @@ TEST_F(SummaryDialogTest, SavingWritesTheTextAsItIsOrSaysWhyNot)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text.rfind("Не удалось сохранить сводку в файл " + AppPath("missing/summary.txt"), 0), 0u)
         << win::Cp1251ToUtf8(boxes.shown[0].text);
+}
+
+// A summary saved over a file keeps what the file had, as every whole-file
+// write does (permissions, owner, group, access list, attributes, other
+// names), and a new one follows the user's umask.
+TEST_F(SummaryDialogTest, ASavedSummaryKeepsWhatTheFileHadAndANewOneFollowsTheUmask)
+{
+    win::ScopedRecordingMessageBoxes boxes;
+    win::ScopedScriptedFileDialogs files;
+    CPrintSummaryDlg dialog;
+    files.Answer(folder / "reference.txt");
+    RunDialog(dialog, [&] { dialog.OnSaveToFile(); });
+    const std::string text = ReadFile(folder / "reference.txt");
+    ASSERT_FALSE(text.empty());
+    replacetest::RunTargetCases(
+        folder / "targets", replacetest::KeptFileCases(),
+        [&](const std::filesystem::path& saved, std::string& error) {
+            boxes.shown.clear();
+            files.Answer(saved);
+            RunDialog(dialog, [&] { dialog.OnSaveToFile(); });
+            for (const std::string& shown : boxes.Texts())
+                error += shown;
+            return boxes.shown.empty();
+        },
+        text);
 }
 
 }} // namespace

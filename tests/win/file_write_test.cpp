@@ -484,11 +484,21 @@ TEST_F(FileWriteTest, AKillDuringAWriteInPlaceLeavesTheOldFileTheNewOneOrTheOldI
             EXPECT_EQ(after.st_nlink, 2u);
             EXPECT_EQ(Get(dir / "second.cpg"), left);
 
-            // The next save writes the file whole and clears the leftover.
+            // The next save writes the file whole and clears the leftover;
+            // one another program holds is kept until it lets go.
             std::string error;
-            ASSERT_TRUE(InChild(user, [&](std::string& why) { return win::WriteFileAtomically(file, now, &why); },
-                                error))
-                << error;
+            auto save = [&] {
+                return InChild(user, [&](std::string& why) { return win::WriteFileAtomically(file, now, &why); },
+                               error);
+            };
+            if (s.step == InPlaceStep::CopyKept) {
+                const fs::path copy = copies.at(0);
+                replacetest::Held held([copy] { return replacetest::TakeLock(copy, replacetest::Lock::Flock); });
+                ASSERT_TRUE(held.Holds());
+                ASSERT_TRUE(save()) << error;
+                EXPECT_TRUE(fs::exists(copy));
+            }
+            ASSERT_TRUE(save()) << error;
             EXPECT_TRUE(Get(file) == now);
             EXPECT_TRUE(Get(dir / "second.cpg") == now);
             EXPECT_EQ(CopiesOf(file, place.lockedFolder ? cache : fs::path()).size(), 0u);
@@ -563,9 +573,13 @@ TEST_F(FileWriteTest, AFullDiskLeavesTheOldFileOrTheOldInTheCopyTheMessageNames)
         } unmount{dir / "disk"};
         if (c.disk) {
             const std::string options = "size=" + std::to_string(c.oldSize + c.room) + ",mode=0777";
-            if (geteuid() != 0 || mount("tavik-test", (dir / "disk").c_str(), "tmpfs", 0, options.c_str()) != 0) {
-                std::cout << "[ SKIPPED  ] \"" << c.name << "\": a small file system of its own needs root and "
-                          << "permission to mount one (" << strerror(errno) << ")\n";
+            if (geteuid() != 0) {
+                std::cout << "[ SKIPPED  ] \"" << c.name << "\": a small file system of its own needs root\n";
+                continue;
+            }
+            if (mount("tavik-test", (dir / "disk").c_str(), "tmpfs", 0, options.c_str()) != 0) {
+                std::cout << "[ SKIPPED  ] \"" << c.name << "\": no small file system could be mounted ("
+                          << strerror(errno) << ")\n";
                 continue;
             }
             unmount.mounted = true;

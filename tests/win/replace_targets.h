@@ -869,7 +869,7 @@ inline void RunTargetCases(const fs::path& dir, const std::vector<TargetCase>& c
         const std::string& name = c.name;
         SCOPED_TRACE(name);
         if (c.root && !root) {
-            std::cout << "[ SKIPPED  ] \"" << name << "\": making it needs root\n";
+            std::cout << "[ SKIPPED  ] \"" << name << "\": making it or saving it as its user needs root\n";
             continue;
         }
         OpenFolders(dir);
