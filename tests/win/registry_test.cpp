@@ -190,6 +190,11 @@ TEST(RegistryStore, AWriteThatCannotBeStoredFailsAndChangesNothing)
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     win::ScopedTemporaryRegistry reg;
     ASSERT_TRUE(win::registry::SetString("HKCU\\Software\\Tavik", "kept", "1"));
+    // A settings file that may be written is written in place even in a
+    // folder the user cannot write: here neither may be.
+    for (const auto& e : fs::directory_iterator(reg.location().userFolder))
+        fs::permissions(e.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
     fs::permissions(reg.location().userFolder, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(win::registry::SetString("HKCU\\Software\\Tavik", "lost", "2"));
     EXPECT_FALSE(win::registry::GetString("HKCU\\Software\\Tavik", "lost"));
