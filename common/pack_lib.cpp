@@ -1,6 +1,7 @@
 // The shared pack and unpack library.
 #include "common/pack_lib.h"
 
+#include "platform/db/db_user_set.h"
 #include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
 
@@ -100,6 +101,32 @@ int GetCgFieldValue(unsigned key, const CcgUpEntry* entry)
 {
     const CcgUpField* field = FindField(key, entry);
     return field ? field->GetData() : 0;
+}
+
+void NoteStoredCodesReadAsValues(const CcgUpStdBlock& block, const CDbRecSet& set, Am_Slot_Key childKey,
+                                 std::initializer_list<StoredCodeRead> codes)
+{
+    if (!set.Valid())
+        return;
+    auto note = [&](const CcgUpEntry* entry, const Am_Object& record) {
+        if (!entry || !record.Valid())
+            return;
+        for (const StoredCodeRead& c : codes)
+            if (GetCgFieldValue(c.key, entry) == c.code)
+                dbNoteStoredCode(record.Get_Object(c.field), c.code);
+    };
+    const int records = set.GetNumberOfRecords();
+    if (childKey == 0) {
+        for (int i = 0; i < records && static_cast<std::size_t>(i) < block.GetNumEntries(); ++i)
+            note(block.GetEntry(static_cast<std::size_t>(i)), set.GetRecord(i + 1));
+        return;
+    }
+    for (int r = 0; r < records && static_cast<std::size_t>(r) < block.GetNumRows(); ++r) {
+        const CDbRecSet children(set.GetRecord(r + 1).Get_Part(childKey));
+        const std::size_t n = block.GetRowEntryCount(static_cast<std::size_t>(r));
+        for (int c = 0; children.Valid() && c < children.GetNumberOfRecords() && static_cast<std::size_t>(c) < n; ++c)
+            note(block.GetRowEntry(static_cast<std::size_t>(r), static_cast<std::size_t>(c)), children.GetRecord(c + 1));
+    }
 }
 
 int GetCgFieldValuePlus(unsigned key, const CcgUpEntry* entry, int n) { return GetCgFieldValue(key, entry) + n; }

@@ -19,6 +19,7 @@
 #include "platform/db/db.h"
 #include "platform/udc/udc_xchg.h"
 
+#include <initializer_list>
 #include <string>
 
 // ---- Codeplug-side readers
@@ -81,6 +82,21 @@ TAVIK_PACK_FN(PackZeroForListInfoIfNonapplicable);  // applicable: index - 1, el
 // Stores v + 1 (guarded) into the int whose address is the parameter and
 // returns the int 1.
 TAVIK_UNPACK_FN(unpackCpNumberPlusOneAndStoreValue);
+
+// ---- Codes read as values
+// After the unpack of a block: where field `key` of an entry stores `code`, a
+// code the load reads as a valid value that the pack writes with another
+// code, the database field notes it (dbNoteStoredCode), so that it is no
+// value kept as read and goes back as stored until the user sets the field.
+// A one-dimensional block: entry i is record i + 1 of `set`; with childKey,
+// entry j of row r is record j + 1 of the child set of record r + 1.
+struct StoredCodeRead {
+    unsigned key;
+    Am_Slot_Key field;
+    int code;
+};
+void NoteStoredCodesReadAsValues(const CcgUpStdBlock& block, const CDbRecSet& set, Am_Slot_Key childKey,
+                                 std::initializer_list<StoredCodeRead> codes);
 
 // Plain values and constants.
 TAVIK_UNPACK_FN(UnpackInt);                    // v (int)

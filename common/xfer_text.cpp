@@ -4,6 +4,7 @@
 #include "common/custom_range.h"
 #include "common/db_utils.h"
 #include "identity/model_caps.h"
+#include "platform/db/db_user_set.h"
 #include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
 
@@ -363,10 +364,13 @@ void CopyChildAliasesToFlatRecs(Am_Slot_Key parentSetKey, Am_Slot_Key childSetKe
     ForEachChild(parents, childSetKey, [&](const Am_Object& child) {
         if (next > count)
             return false;
-        std::string text = child.Get_Object(childAliasKey).Get(SLOT_VALUE).AsString();
+        const Am_Object alias = child.Get_Object(childAliasKey);
+        std::string text = alias.Get(SLOT_VALUE).AsString();
         if (russian && !text.empty())
             text = CyrillicAliasToRadio(text, AliasLimit());
-        flat.GetRecord(next).Get_Object(flatAliasKey).Set(SLOT_VALUE, Am_Value(text));
+        const Am_Object copy = flat.GetRecord(next).Get_Object(flatAliasKey);
+        copy.Set(SLOT_VALUE, Am_Value(text));
+        dbNoteCopiedFrom(copy, alias);
         ++next;
         return true;
     });

@@ -7,6 +7,7 @@
 #include "conventional/cnvper_formulas.h"
 #include "conventional/conventional.h"
 #include "identity/model_caps.h"
+#include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
 #include "platform/win/resources.h"
 
@@ -296,6 +297,11 @@ Am_Object DefineCnvPerDb()
     Am_Object prototype = qelValueHolder.Create("Прототип конв. персональности");
     for (Am_Slot_Key key : kPartOrder)
         prototype.Add_Part(key, f[key]);
+    // The codeplug's forms of the signalling systems and of the data revert
+    // channel shown.
+    dbNoteDerivedFrom(prototype.Get_Object(CNVPER_RX_HSS_TEXT), {CNVPER_RX_HSS});
+    dbNoteDerivedFrom(prototype.Get_Object(CNVPER_TX_HSS_TEXT), {CNVPER_TX_HSS});
+    dbNoteDerivedFrom(prototype.Get_Object(CNVPER_DR_CHAN_STORED), {CNVPER_DR_ZONE, CNVPER_DR_CHAN});
     CDbRecSet set = CDbRecSet::Make(1, GetModelMaxCnvPers(), prototype);
     SetCnvPerCtrlRepSlots(set);
     return set;

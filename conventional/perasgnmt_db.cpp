@@ -9,6 +9,7 @@
 #include "common/formula_install.h"
 #include "conventional/conventional.h"
 #include "identity/model_caps.h"
+#include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
 #include "platform/win/resources.h"
 
@@ -117,6 +118,9 @@ Am_Object DefinePerAsgnmtDb()
     channel.Add_Part(PERASGNMT_CHAN_TYPE, Int(0));
     channel.Add_Part(PERASGNMT_CHAN_POINTER, Int(0));
     channel.Add_Part(PERASGNMT_CHAN_PER, CDbListInfo::Make(none, 1));
+    // The codes the codeplug stores for the personality and group shown.
+    for (Am_Slot_Key key : {PERASGNMT_CHAN_GROUP_CP, PERASGNMT_CHAN_TYPE, PERASGNMT_CHAN_POINTER})
+        dbNoteDerivedFrom(channel.Get_Object(key), {PERASGNMT_CHAN_PER, PERASGNMT_CHAN_GROUP});
 
     const CDbRecSet channels = CDbRecSet::Make(1, GetModelMaxChannelsPerZone(), channel);
     channels.Set(SLOT_CHAN_UPDATING, Am_Value(0));

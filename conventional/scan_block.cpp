@@ -9,6 +9,7 @@
 #include "common/per_ref.h"
 #include "conventional/conventional.h"
 #include "identity/block_xfer.h"
+#include "platform/db/db_user_set.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
 
@@ -133,22 +134,17 @@ void PersonalitiesAfterLoad(const std::vector<Am_Object>& records, const PerRefU
     Report(std::string(user.feature) + ": тип или номер персональности не распознан", unknown);
 }
 
-// The codes a list or a member stores for its personality and group, which
-// a save works out from what the record shows.
-const Am_Slot_Key kListCodes[] = {SCAN_TX_PER_TYPE_CP, SCAN_TX_PER_INDEX_CP, SCAN_TX_GROUP_CP};
-const Am_Slot_Key kMemberCodes[] = {SCAN_MEM_PER_TYPE_CP, SCAN_MEM_PER_INDEX_CP, SCAN_MEM_GROUP_CP};
-
 // Whether one of the record's stored codes is kept as read: the load found
 // the program would write it otherwise, and the user has not changed the
 // personality or group it follows (they count as setting it). A save then
 // leaves the codes as read, so that the mark stays until the user does.
 bool KeepsCodesAsRead(const Am_Object& record)
 {
-    const Am_Slot_Key* codes = IsMember(record) ? kMemberCodes : kListCodes;
-    for (std::size_t i = 0; i < std::size(kListCodes); ++i)
-        if (dbIsKeptAsRead(record.Get_Object(codes[i])))
-            return true;
-    return false;
+    auto kept = [&](const auto& codes) {
+        return std::any_of(std::begin(codes), std::end(codes),
+                           [&](Am_Slot_Key key) { return dbIsKeptAsRead(record.Get_Object(key)); });
+    };
+    return IsMember(record) ? kept(kScanMemberCodes) : kept(kScanListCodes);
 }
 
 // The records whose loaded state the user has changed (the others keep
@@ -162,11 +158,15 @@ std::vector<Am_Object> Touched(const std::vector<Am_Object>& records)
     return touched;
 }
 
+// A member's all-groups flag as stored, while the user has not set the
+// personality or the group it follows; once the user has, the flag is what
+// its formula gives.
 void RestoreRawAllGroups(const Am_Object& member)
 {
+    const Am_Object flag = member.Get_Object(SCAN_MEM_ALL_GROUPS);
     const Am_Value raw = member.Get(kRawAllGroups);
-    if (raw.Valid())
-        member.Get_Object(SCAN_MEM_ALL_GROUPS).Set(SLOT_VALUE, Am_Value(raw.AsBool()));
+    if (raw.Valid() && !dbIsSetByUser(flag))
+        flag.Set(SLOT_VALUE, Am_Value(raw.AsBool()));
 }
 
 // After the unpack of block (2,1): the times stored with codes outside their

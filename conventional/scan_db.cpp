@@ -186,7 +186,7 @@ Am_Object DefineScanDb()
     member.Add_Part(SCAN_MEM_GROUP_CP, Int(1));
     member.Add_Part(SCAN_MEM_PER, OneTextList(kScanUnassignedText, 2));
     // The codes the codeplug stores for the personality and the group shown.
-    for (Am_Slot_Key key : {SCAN_MEM_PER_TYPE_CP, SCAN_MEM_PER_INDEX_CP, SCAN_MEM_GROUP_CP})
+    for (Am_Slot_Key key : kScanMemberCodes)
         dbNoteDerivedFrom(member.Get_Object(key), {SCAN_MEM_PER, SCAN_MEM_GROUP});
     const CDbRecSet members = CDbRecSet::Make(kScanMembersPerList, kScanMembersPerList, member);
     members.Set(SLOT_RECSET_LEVEL, 2);
@@ -209,7 +209,7 @@ Am_Object DefineScanDb()
     list.Add_Part(SCAN_ACTIVITY_SEARCH, Time(25, 2500, 1050, 25));
     list.Add_Part(SCAN_SIG_TYPE, TypeList());
     list.Add_Part(SCAN_SIG_WAIT, Time(50, 6375, 500, 25));
-    for (Am_Slot_Key key : {SCAN_TX_PER_TYPE_CP, SCAN_TX_PER_INDEX_CP, SCAN_TX_GROUP_CP})
+    for (Am_Slot_Key key : kScanListCodes)
         dbNoteDerivedFrom(list.Get_Object(key), {SCAN_TX_PER, SCAN_TX_GROUP});
 
     const CDbRecSet lists = CDbRecSet::Make(1, kScanMaxLists, list);

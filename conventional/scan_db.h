@@ -55,6 +55,14 @@ enum : Am_Slot_Key {
     SCAN_MEM_ALL_GROUPS = 5829,      // codeplug only: scans all groups
 };
 
+// The codes only the codeplug holds, which the program works out from the
+// personality and the group a list or a member shows (the list's before the
+// pack, the member's all-groups flag by its formula): none is set by the
+// user, and each is set anew once the user sets what it follows.
+inline constexpr Am_Slot_Key kScanListCodes[] = {SCAN_TX_PER_TYPE_CP, SCAN_TX_PER_INDEX_CP, SCAN_TX_GROUP_CP};
+inline constexpr Am_Slot_Key kScanMemberCodes[] = {SCAN_MEM_PER_TYPE_CP, SCAN_MEM_PER_INDEX_CP, SCAN_MEM_GROUP_CP,
+                                                   SCAN_MEM_ALL_GROUPS};
+
 // What the formulas read of the other features.
 constexpr Am_Slot_Key kScanCnvPerPart = 4200;
 constexpr Am_Slot_Key kScanCnvPerAlias = 4207;

@@ -201,7 +201,7 @@ int TransferLTRPerBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
     // and names it in the one message after the open.
     if (result && unpack && doc.GetUnpackedBlock(id)) {
         FitLoadedListIndexes(CDbRecSet(DbPart(LTRPER_RECSET)), 0, {LTRPER_TX_POWER, LTRPER_ACCESS_RATE});
-        NoteAccessRatesStoredAsZero(*doc.GetUnpackedBlock(id));
+        NoteLTRPerCodesReadAsValues(*doc.GetUnpackedBlock(id));
     }
     return result;
 }
@@ -235,6 +235,7 @@ int TransferLTRPerGroupBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout*
         FitLoadedListIndexes(CDbRecSet(DbPart(LTRPER_RECSET)), LTRPER_GROUP_RECSET,
                              {LTRGRP_RX_ID_LOW, LTRGRP_RX_ID_HIGH, LTRGRP_TX_INH_ID_LOW, LTRGRP_TX_INH_ID_HIGH,
                               LTRGRP_TX_ID});
+        NoteLTRGroupCodesReadAsValues(*doc.GetUnpackedBlock(id));
     }
     return result;
 }

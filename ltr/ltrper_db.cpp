@@ -9,6 +9,7 @@
 #include "ltr/ltr_fields.h"
 #include "ltr/ltr_resources.h"
 #include "platform/db/db.h"
+#include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
 
 #include <iterator>
@@ -88,6 +89,9 @@ Am_Object MakeGroupPrototype()
     group.Add_Part(LTRGRP_SIG_ENABLE, LtrBool(false));
     group.Add_Part(LTRGRP_SIG_SQUELCH, LtrBool(false));
     group.Add_Part(LTRGRP_DATA_CHAN_CP, qelIntObj.Create().Set(SLOT_VALUE, 0));
+    // The home data channel of the group's personality, as the codeplug
+    // stores it in every group.
+    dbNoteDerivedFrom(group.Get_Object(LTRGRP_DATA_CHAN_CP), {LTRPER_DATA_ZONE, LTRPER_DATA_CHAN});
     return group;
 }
 
@@ -151,6 +155,9 @@ Am_Object DefineLTRPerDb()
     per.Add_Part(LTRPER_BORVIK_DUMMY, LtrBool(true));
     per.Add_Part(LTRPER_RX_HSS_SYS_CP, qelStringObj.Create().Set(SLOT_VALUE, Am_Value(std::string())));
     per.Add_Part(LTRPER_TX_HSS_SYS_CP, qelStringObj.Create().Set(SLOT_VALUE, Am_Value(std::string())));
+    // The codeplug's forms of the signalling systems shown.
+    dbNoteDerivedFrom(per.Get_Object(LTRPER_RX_HSS_SYS_CP), {LTRPER_RX_SIG_SYS});
+    dbNoteDerivedFrom(per.Get_Object(LTRPER_TX_HSS_SYS_CP), {LTRPER_TX_SIG_SYS});
     per.Add_Part(LTRPER_DATA_CHAN_DUMMY, LtrBool(false));
     per.Add_Part(LTRPER_DATA_ZONE_ALIAS, DataAliasField());
     per.Add_Part(LTRPER_DATA_CHAN_ALIAS, DataAliasField());

@@ -11,7 +11,6 @@
 #include "ltr/ltr_xfer.h"
 #include "ltr/ltrper_db.h"
 #include "ltr/ltrsite.h"
-#include "platform/db/db_user_set.h"
 #include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
 
@@ -28,8 +27,6 @@ const CcgBlockID kLtrPerBlock(5, 0);
 constexpr std::size_t kSiteByte = 3, kHomeRptrByte = 4, kUnivIdByte = 5;
 constexpr int kAccessRateDefault = 5;   // "600"
 constexpr unsigned kAccessRateKey = 9853;
-// On an access-rate field: true when the image stored the rate as 0.
-constexpr Am_Slot_Key kAccessStoredAsZero = 0xFE50;
 
 Am_Value_List One(const Am_Value& value)
 {
@@ -88,10 +85,7 @@ TAVIK_PACK_FN(packIndexPlusOne)
     const Am_Object field = Field(xform, first);
     if (!field.Valid())
         return Am_Value_List();
-    const int index = field.Get(SLOT_LIST_INDEX).AsInt();
-    if (field.Get(kAccessStoredAsZero).AsBool() && index == kAccessRateDefault && !dbIsSetByUser(field))
-        return One(Am_Value(0));
-    return One(Am_Value(index + 1));
+    return One(Am_Value(field.Get(SLOT_LIST_INDEX).AsInt() + 1));
 }
 
 TAVIK_UNPACK_FN(unpackIndexMinusOne)
@@ -102,15 +96,22 @@ TAVIK_UNPACK_FN(unpackIndexMinusOne)
     return One(Am_Value(v >= 2 && v <= 15 ? v - 1 : 0));
 }
 
-void NoteAccessRatesStoredAsZero(const CcgUpStdBlock& block)
+void NoteLTRPerCodesReadAsValues(const CcgUpStdBlock& block)
 {
-    const CDbRecSet set(DbPart(LTRPER_RECSET));
-    if (!set.Valid())
-        return;
-    const int count = std::min(static_cast<int>(block.GetNumEntries()), set.GetNumberOfRecords());
-    for (int i = 0; i < count; ++i)
-        if (GetCgFieldValue(kAccessRateKey, block.GetEntry(static_cast<std::size_t>(i))) == 0)
-            set.GetRecord(i + 1).Get_Object(LTRPER_ACCESS_RATE).Set(kAccessStoredAsZero, Am_Value(true));
+    NoteStoredCodesReadAsValues(block, CDbRecSet(DbPart(LTRPER_RECSET)), 0,
+                                {{kAccessRateKey, LTRPER_ACCESS_RATE, 0}});
+}
+
+void NoteLTRGroupCodesReadAsValues(const CcgUpStdBlock& block)
+{
+    // The receive and transmit IDs stored as 0 read as ID 1, the inhibit IDs
+    // as "Выкл.".
+    NoteStoredCodesReadAsValues(block, CDbRecSet(DbPart(LTRPER_RECSET)), LTRPER_GROUP_RECSET,
+                                {{9452, LTRGRP_RX_ID_LOW, 0},
+                                 {9453, LTRGRP_RX_ID_HIGH, 0},
+                                 {9454, LTRGRP_TX_INH_ID_LOW, 0},
+                                 {9455, LTRGRP_TX_INH_ID_HIGH, 0},
+                                 {9456, LTRGRP_TX_ID, 0}});
 }
 
 void FixupLTRPerRefsAfterLoad()

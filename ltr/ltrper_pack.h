@@ -21,15 +21,19 @@ TAVIK_PACK_FN(packLtrHomeRptr);
 TAVIK_PACK_FN(packLtrPerOptionBoardCfgIndex);
 // Access rate: list index + 1 (2 "200" .. 15 "1500"); a rate stored as 0
 // goes back as 0 while the field shows "600", the rate 0 counts as, and the
-// user has not set it (NoteAccessRatesStoredAsZero).
+// user has not set it (NoteLTRPerCodesReadAsValues).
 TAVIK_PACK_FN(packIndexPlusOne);
 // Access rate: stored 2 .. 15 give index 1 .. 14 and stored 0 the default
 // "600"; anything else gives index 0, which the transfer fits and reports.
 TAVIK_UNPACK_FN(unpackIndexMinusOne);
 // After the unpack of (5,0): the personalities whose access rate is stored
-// as 0. That code is a valid rate, not a value kept as read: the field reads
-// valid, is named in no message, and the 0 goes back on a save.
-void NoteAccessRatesStoredAsZero(const CcgUpStdBlock& block);
+// as 0; after the unpack of (5,1): the groups whose receive, transmit or
+// inhibit IDs are. Each 0 is a valid value (the rate "600", ID 1, "Выкл."),
+// not a value kept as read: the field reads valid, is named in no message,
+// and the 0 goes back on a save until the user sets the field
+// (NoteStoredCodesReadAsValues).
+void NoteLTRPerCodesReadAsValues(const CcgUpStdBlock& block);
+void NoteLTRGroupCodesReadAsValues(const CcgUpStdBlock& block);
 
 // FixupLTRPerRefsAfterLoad (ltr.h), after the blocks of the image are
 // unpacked: the site, home repeater and universal-ID list of every

@@ -60,6 +60,9 @@ int TransferLTRUnivIDBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* l
         // stored ID goes back as read: the document marks the field invalid
         // and names it after the open.
         FitLoadedListIndexes(CDbRecSet(DbPart(LTRUNIVID_RECSET)), LTRUNIVID_ITEM_RECSET, {LTRUNIVID_RX_ID});
+        // An ID stored as 0 reads as "Выкл." and goes back as 0 until set.
+        NoteStoredCodesReadAsValues(*doc.GetUnpackedBlock(id), CDbRecSet(DbPart(LTRUNIVID_RECSET)),
+                                    LTRUNIVID_ITEM_RECSET, {{kUnivIdFields[0].key, LTRUNIVID_RX_ID, 0}});
     }
     return result;
 }

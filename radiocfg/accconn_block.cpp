@@ -176,7 +176,6 @@ int TransferAccConnBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
     for (std::size_t i = count; i-- > 0;) {
         x->Add(pins[i].directionKey, pins[i].direction, UnpackInt, packPinDirection, "UnpackInt", "packPinDirection",
                static_cast<CudcXchgParam>(pins[i].pin));
-        x->DerivedFrom(pins[i].direction, {pins[i].function, pins[i].level});
     }
     AddXchgRows(x, kSettings, std::size(kSettings));
     x->Add(std::vector<unsigned>{2526, 2525}, ACCCONN_EXT_ALARM, UnpackExtAlarmCfg, packExtAlarmCfg,

@@ -2,6 +2,7 @@
 #include "radiocfg/accconn.h"
 
 #include "common/db_assembly.h"
+#include "platform/db/db_user_set.h"
 #include "platform/win/resources.h"
 
 #include <iterator>
@@ -263,8 +264,11 @@ Am_Object DefineAccConnDb()
 {
     RegisterAccConnStrings();
     Am_Object holder = qelValueHolder.Create("Блок аксессуарного разъема");
-    for (const AccConnPin& p : kPins)
+    // A pin's direction bit is worked out from its function and level.
+    for (const AccConnPin& p : kPins) {
         holder.Add_Part(p.direction, qelIntObj.Create().Set(SLOT_VALUE, 0));
+        dbNoteDerivedFrom(holder.Get_Object(p.direction), {p.function, p.level});
+    }
     auto range = [](int min, int max, int def, int step) {
         return CDbRange::Make(Am_Value(min), Am_Value(max), Am_Value(def), Am_Value(step), 0, 1, nullptr, 0);
     };

@@ -7,6 +7,7 @@
 #include "common/doc_state.h"
 #include "common/per_ref.h"
 #include "identity/model_caps.h"
+#include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
 #include "platform/win/resources.h"
 #include "signalling/signalling.h"
@@ -284,6 +285,9 @@ Am_Object DefineSigCfgDb()
     o.Add_Part(SIGCFG_EMER_RVT_PER_INDEX, Int(kPerRefNoneIndex));
     o.Add_Part(SIGCFG_EMER_RVT_GRP_INDEX, Int(0));
     o.Add_Part(SIGCFG_EMER_RVT_GRP, CDbListInfo::Make(Items({"Нет"}), 1));
+    // The codes the codeplug stores for the revert personality and group shown.
+    for (Am_Slot_Key key : {SIGCFG_EMER_RVT_PER_TYPE, SIGCFG_EMER_RVT_PER_INDEX, SIGCFG_EMER_RVT_GRP_INDEX})
+        dbNoteDerivedFrom(o.Get_Object(key), {SIGCFG_EMER_RVT_PER, SIGCFG_EMER_RVT_GRP});
     o.Add_Part(SIGCFG_ZUV_MSG_ENC, Bool(false));
     o.Add_Part(SIGCFG_ZUV_MSG_TONE_TAG, MakeAlertToneListInfo(1));
     o.Add_Part(SIGCFG_ZUV_STATUS_ENC, Bool(false));

@@ -9,6 +9,7 @@
 #include "common/formula_install.h"
 #include "common/per_ref.h"
 #include "identity/model_caps.h"
+#include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
 #include "platform/win/resources.h"
 #include "signalling/signalling.h"
@@ -160,6 +161,9 @@ Am_Object DefineZuvCallDb()
     // "None" until a load or a pack sets it: a codeplug opened without block
     // (4,1) must not give its calls the first conventional personality.
     call.Add_Part(ZUVCALL_PER_INDEX, qelIntObj.Create().Set(SLOT_VALUE, kPerRefNoneIndex));
+    // The codes the codeplug stores for the base personality and group shown.
+    for (Am_Slot_Key key : {ZUVCALL_PER_TYPE, ZUVCALL_PER_INDEX, ZUVCALL_GRP_INDEX})
+        dbNoteDerivedFrom(call.Get_Object(key), {ZUVCALL_BASE_PER, ZUVCALL_BASE_GRP});
     call.Add_Part(ZUVCALL_ACK, qelBoolObj.Create().Set(SLOT_VALUE, true));
     call.Add_Part(ZUVCALL_STRIP_EKTO_NEMRA, qelBoolObj.Create().Set(SLOT_VALUE, false));
     call.Add_Part(ZUVCALL_TONE, MakeAlertToneListInfo(1));

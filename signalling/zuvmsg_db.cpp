@@ -9,6 +9,7 @@
 #include "common/formula_install.h"
 #include "common/per_ref.h"
 #include "identity/model_caps.h"
+#include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
 #include "platform/win/resources.h"
 #include "signalling/signalling.h"
@@ -145,6 +146,9 @@ Am_Object DefineDb(const ZuvMsgKeys& keys)
     prototype.Add_Part(keys.type, qelIntObj.Create().Set(SLOT_VALUE, 0));
     prototype.Add_Part(keys.perIndex, qelIntObj.Create().Set(SLOT_VALUE, 1));
     prototype.Add_Part(keys.grpIndex, qelIntObj.Create().Set(SLOT_VALUE, 1));
+    // The codes the codeplug stores for the base personality and group shown.
+    for (Am_Slot_Key key : {keys.type, keys.perIndex, keys.grpIndex})
+        dbNoteDerivedFrom(prototype.Get_Object(key), {keys.basePer, keys.group});
     prototype.Add_Part(keys.ack, qelBoolObj.Create().Set(SLOT_VALUE, true));
     prototype.Add_Part(keys.ekto, qelBoolObj.Create().Set(SLOT_VALUE, false));
     if (keys.tone != 0)

@@ -13,6 +13,7 @@
 #include "common/doc_state.h"
 #include "common/formula_install.h"
 #include "common/per_ref.h"
+#include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
 
 namespace {
@@ -82,6 +83,8 @@ Am_Object DefineDtmfCallDb()
     call.Add_Part(DTMFCALL_WAIT_ACK, qelBoolObj.Create().Set(SLOT_VALUE, false));
     call.Add_Part(DTMFCALL_STRIP_EKTO_NEMRA, qelBoolObj.Create().Set(SLOT_VALUE, false));
     call.Add_Part(DTMFCALL_BASE_PER_INDEX, qelIntObj.Create().Set(SLOT_VALUE, 0));
+    // The code the codeplug stores for the base personality shown.
+    dbNoteDerivedFrom(call.Get_Object(DTMFCALL_BASE_PER_INDEX), {DTMFCALL_BASE_PER});
 
     const CDbRecSet calls = CDbRecSet::Make(1, 30, call);
     for (const auto& [field, control] : {std::pair{DTMFCALL_NAME, 5000u}, {DTMFCALL_CALL_ID, 5146u},

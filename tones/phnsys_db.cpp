@@ -11,6 +11,7 @@
 #include "common/doc_state.h"
 #include "common/formula_install.h"
 #include "identity/model_caps.h"
+#include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
 
 #include <cstdlib>
@@ -265,6 +266,9 @@ Am_Object DefinePhnSysDb()
     const CDbListInfo basePer = CDbListInfo::Make(MakeTextValueList({"Без базового"}), 1, nullptr);
     basePer.Set(SLOT_RECSET_LEVEL, 1);
     sys.Add_Part(PHNSYS_BASE_PER, basePer);
+    // The codes the codeplug stores for the base personality and group shown.
+    for (Am_Slot_Key key : {PHNSYS_BASE_PER_TYPE, PHNSYS_BASE_PER_INDEX, PHNSYS_BASE_GRP_INDEX})
+        dbNoteDerivedFrom(sys.Get_Object(key), {PHNSYS_BASE_PER, PHNSYS_BASE_GRP});
 
     for (Am_Slot_Key key : {PHNSYS_ACCESS_CODE, PHNSYS_DEACCESS_CODE}) {
         const Am_Object code = sys.Get_Part(key);

@@ -8,6 +8,7 @@
 #include "common/doc_state.h"
 #include "common/xfer_text.h"
 #include "identity/model_caps.h"
+#include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
 #include "platform/win/msgbox.h"
 
@@ -225,12 +226,14 @@ void PreparePhoneListForPack()
         const Am_Object row = cp.GetRecord(k + 1);
         row.Get_Object(PHONELISTCP_NUMBER)
             .Set(SLOT_VALUE, EncodePhoneNumber(Text(entry.Get_Object(PHONELIST_NUMBER).Get(SLOT_VALUE))));
+        dbNoteCopiedFrom(row.Get_Object(PHONELISTCP_NUMBER), entry.Get_Object(PHONELIST_NUMBER));
         std::string alias = Text(entry.Get_Object(PHONELIST_ALIAS).Get(SLOT_VALUE));
         if (alias.empty())
             alias = " ";
         else if (russian)
             alias = CyrillicAliasToRadio(alias, aliasLength);
         row.Get_Object(PHONELISTCP_ALIAS).Set(SLOT_VALUE, alias);
+        dbNoteCopiedFrom(row.Get_Object(PHONELISTCP_ALIAS), entry.Get_Object(PHONELIST_ALIAS));
     }
 }
 

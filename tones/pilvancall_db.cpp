@@ -13,6 +13,7 @@
 #include "common/doc_state.h"
 #include "common/formula_install.h"
 #include "common/per_ref.h"
+#include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
 
 namespace {
@@ -57,6 +58,8 @@ Am_Object DefinePilvanCallDb()
     call.Add_Part(PILVANCALL_TONE_A_CODE, CDbListInfo::Make(MakePilvanToneCodeList(), 1, nullptr));
     call.Add_Part(PILVANCALL_TONE_B_CODE, CDbListInfo::Make(MakePilvanToneCodeList(), 1, nullptr));
     call.Add_Part(PILVANCALL_BASE_PER_INDEX, qelIntObj.Create().Set(SLOT_VALUE, 0));
+    // The code the codeplug stores for the base personality shown.
+    dbNoteDerivedFrom(call.Get_Object(PILVANCALL_BASE_PER_INDEX), {PILVANCALL_BASE_PER});
 
     InstallFormula(call.Get_Part(PILVANCALL_TONE_A_CODE), SLOT_LIST_INDEX, getToneACodeIndexFromFreq);
     InstallFormula(call.Get_Part(PILVANCALL_TONE_B_CODE), SLOT_LIST_INDEX, getToneBCodeIndexFromFreq);

@@ -757,6 +757,16 @@ bool SetByUserItself(const Am_Object& field)
 {
     return field.Valid() && field.Is_Slot_Local(SLOT_SET_BY_USER) && field.Get(SLOT_SET_BY_USER).AsBool();
 }
+// The field `key` a field is worked out from: a field of the same record or
+// object, else of the record that holds its record set (a group's code
+// worked out from a field of its personality), and so on up.
+Am_Object DerivedSource(const Am_Object& field, Am_Slot_Key key)
+{
+    for (Am_Object owner = field.Get_Owner(); owner.Valid(); owner = owner.Get_Owner())
+        if (const Am_Object source = owner.Get_Object(key); source.Valid())
+            return source;
+    return Am_Object();
+}
 } // namespace
 
 void dbNoteSetByUser(const Am_Object& field)
@@ -774,9 +784,8 @@ bool dbIsSetByUser(const Am_Object& field)
     const Am_Value from = field.Get(SLOT_DERIVED_FROM);
     if (!from.IsList())
         return false;
-    const Am_Object owner = field.Get_Owner();
     for (const Am_Value& key : from.List_Items())
-        if (SetByUserItself(owner.Get_Object(static_cast<Am_Slot_Key>(key.AsInt()))))
+        if (SetByUserItself(DerivedSource(field, static_cast<Am_Slot_Key>(key.AsInt()))))
             return true;
     return false;
 }
@@ -791,7 +800,48 @@ void dbNoteDerivedFrom(const Am_Object& field, std::initializer_list<Am_Slot_Key
     field.Set(SLOT_DERIVED_FROM, Am_Value(keys));
 }
 
-void dbNoteKeptAsRead(const Am_Object& field)
+void dbNoteCopiedFrom(const Am_Object& copy, const Am_Object& source)
+{
+    if (dbIsSetByUser(source))
+        dbNoteSetByUser(copy);
+}
+
+namespace {
+// What a field holds that a stored code was read as: its index (a list or a
+// reference), else its value.
+Am_Value ReadAs(const Am_Object& field)
+{
+    const bool index = CDbListInfo::Is(field) || CDbRecRefIndex::Is(field);
+    return field.Get(index ? SLOT_LIST_INDEX : SLOT_VALUE);
+}
+} // namespace
+
+void dbNoteStoredCode(const Am_Object& field, int code)
+{
+    if (!field.Valid())
+        return;
+    field.Set(SLOT_STORED_CODE, Am_Value(code));
+    field.Set(SLOT_STORED_CODE_READ, ReadAs(field));
+}
+
+bool dbStoredCode(const Am_Object& field, int& code)
+{
+    if (!field.Valid() || !field.Is_Slot_Local(SLOT_STORED_CODE) || dbIsSetByUser(field) ||
+        ReadAs(field) != field.Get(SLOT_STORED_CODE_READ))
+        return false;
+    code = field.Get(SLOT_STORED_CODE).AsInt();
+    return true;
+}
+
+Am_Slot_Key dbLoadedSlotOf(const Am_Object& field)
+{
+    if (field.Is_Slot_Local(SLOT_LOADED_SLOT))
+        return static_cast<Am_Slot_Key>(field.Get(SLOT_LOADED_SLOT).AsInt());
+    const bool index = CDbListInfo::Is(field) || CDbRecRefIndex::Is(field);
+    return index ? SLOT_LIST_INDEX : SLOT_VALUE;
+}
+
+void dbNoteKeptAsRead(const Am_Object& field, const Am_Value& workedOut)
 {
     if (!field.Valid())
         return;
@@ -803,7 +853,25 @@ void dbNoteKeptAsRead(const Am_Object& field)
         dbNoteLoadedValue(field, slot, field.Get(slot));
     }
     field.Set(SLOT_KEPT_AS_READ, true);
+    if (workedOut.Valid())
+        field.Set(SLOT_WORKED_OUT, workedOut);
 }
+
+namespace {
+// A value kept as read still stands: the user has not set the field (nor
+// what it is worked out from), and it holds what the load left or what the
+// program worked out for it then.
+bool HoldsKeptValue(const Am_Object& field)
+{
+    if (dbHoldsLoadedValue(field))
+        return true;
+    if (!field.Valid() || !field.Is_Slot_Local(SLOT_LOADED_SLOT) || !field.Is_Slot_Local(SLOT_WORKED_OUT) ||
+        dbIsSetByUser(field))
+        return false;
+    const Am_Slot_Key slot = static_cast<Am_Slot_Key>(field.Get(SLOT_LOADED_SLOT).AsInt());
+    return field.Get(slot) == field.Get(SLOT_WORKED_OUT);
+}
+} // namespace
 
 void dbNoteToldAtLoad(const Am_Object& field)
 {
@@ -818,15 +886,15 @@ bool dbIsToldAtLoad(const Am_Object& field)
 
 bool dbIsKeptAsRead(const Am_Object& field)
 {
-    return field.Valid() && field.Is_Slot_Local(SLOT_KEPT_AS_READ) && dbHoldsLoadedValue(field);
+    return field.Valid() && field.Is_Slot_Local(SLOT_KEPT_AS_READ) && HoldsKeptValue(field);
 }
 
 bool dbIsLoadedValueOutside(const Am_Object& field)
 {
+    if (field.Valid() && field.Is_Slot_Local(SLOT_KEPT_AS_READ))
+        return HoldsKeptValue(field);
     if (!dbHoldsLoadedValue(field))
         return false;
-    if (field.Is_Slot_Local(SLOT_KEPT_AS_READ))
-        return true;
     const Am_Value stored = field.Get(SLOT_LOADED_VALUE);
     const bool index = field.Get(SLOT_LOADED_SLOT).AsInt() == SLOT_LIST_INDEX;
     if (CDbRecRefIndex::Is(field)) {

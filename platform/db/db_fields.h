@@ -183,12 +183,19 @@ bool dbHoldsLoadedValue(const Am_Object& field);
 // A value the load kept as read although the program would write it with
 // other bits (a code the window shows as another choice, a value a fix-up
 // moved while the stored bits go back): the field reads invalid, as a value
-// outside its choices does, while it holds what it held right after the load
-// and the user has not set it. Notes the present value when the unpack noted
+// outside its choices does, while the user has not set it (nor a field it is
+// worked out from, dbIsSetByUser) and it holds what it held right after the
+// load, or what the program worked out for it then (`workedOut`: the value
+// or index a step before the pack gives it, which packs as then, so that the
+// stored bits still go back). Notes the present value when the unpack noted
 // none.
 constexpr Am_Slot_Key SLOT_KEPT_AS_READ = 949; // (ours) true: the stored bits go back, the value is not what they say
-void dbNoteKeptAsRead(const Am_Object& field);
+constexpr Am_Slot_Key SLOT_WORKED_OUT = 954;   // (ours) what the program worked out for a value kept as read
+void dbNoteKeptAsRead(const Am_Object& field, const Am_Value& workedOut = Am_Value());
 bool dbIsKeptAsRead(const Am_Object& field);
+// The slot a load's note of the field is about: the index of a list or a
+// reference, else the value.
+Am_Slot_Key dbLoadedSlotOf(const Am_Object& field);
 // A field a feature's own message after the load already tells of (with
 // what the window shows in its place): the document's message does not
 // name it again. Its invalid mark stays.

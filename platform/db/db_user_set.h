@@ -14,11 +14,36 @@ void dbNoteSetByUser(const Am_Object& field);
 // from (dbNoteDerivedFrom).
 bool dbIsSetByUser(const Am_Object& field);
 
-// A field the program works out from other fields of the same object for
-// the codeplug only (the code a list's choice is stored as): the user never
-// sets it, and it counts as set by the user once one of `from` is. A save's
-// preparation that writes it for the image changes nothing the user did, so
-// a code kept as read there stays marked until the user changes what it is
-// worked out from. Noted on a prototype's field, it holds for its instances.
+// A field the user never sets, which the program works out from fields the
+// user sets (the code a list's choice is stored as, a flag a formula gives
+// from a choice): it counts as set by the user once one of `from` is, so
+// that a value the load kept as read there loses its mark at once and a save
+// writes what the program works out instead of the bits read. While none of
+// `from` is set, a save's preparation that writes it for the image changes
+// nothing the user did, and a code kept as read stays marked. The keys name
+// fields of the same record or object, or of a record that holds its record
+// set (a group's code worked out from its personality). Noted on a
+// prototype's field, it holds for its instances. The one rule every kept
+// value follows: the marks (dbHoldsLoadedValue) and the bits a save gives
+// back (the converter) both ask dbIsSetByUser.
 constexpr Am_Slot_Key SLOT_DERIVED_FROM = 951; // (ours) the keys of the fields it is worked out from
 void dbNoteDerivedFrom(const Am_Object& field, std::initializer_list<Am_Slot_Key> from);
+// A field a step before the pack copies from a field of a record elsewhere
+// (a flat alias table from the aliases of the groups, the codeplug's phone
+// rows from the phone list): the same rule, noted as the step copies. Once
+// the user has set the source, the copy counts as set too.
+void dbNoteCopiedFrom(const Am_Object& copy, const Am_Object& source);
+
+// A code the image stores for a value the load reads as valid, and which the
+// pack would write with another code (an ID stored as 0 reads as ID 1, which
+// is written as 1; an access rate stored as 0 reads as "600"): no value kept
+// as read, so the field reads valid and no message names it, and the code
+// goes back as stored. Noted on the field after the unpack, with the index
+// (a list or a reference) or the value the field then holds; dbStoredCode
+// gives the code while the field still holds that and the user has not set
+// it (dbIsSetByUser), and the pack writes it.
+constexpr Am_Slot_Key SLOT_STORED_CODE = 952;       // (ours) the code stored
+constexpr Am_Slot_Key SLOT_STORED_CODE_READ = 953;  // (ours) the index or value it was read as
+void dbNoteStoredCode(const Am_Object& field, int code);
+// True, with the code, while the stored code stands.
+bool dbStoredCode(const Am_Object& field, int& code);

@@ -317,8 +317,10 @@ void CudcQelDoc::RecordLoadedSlot(const Am_Object& owner, Am_Slot_Key key, const
 
 void CudcQelDoc::NoteFieldKeptAsRead(const Am_Object& field) const
 {
-    if (field.Valid() && std::find(m_keptAsRead.begin(), m_keptAsRead.end(), field) == m_keptAsRead.end())
+    if (field.Valid() && std::find(m_keptAsRead.begin(), m_keptAsRead.end(), field) == m_keptAsRead.end()) {
         m_keptAsRead.push_back(field);
+        m_keptWorkedOut.push_back(field.Get(dbLoadedSlotOf(field)));
+    }
 }
 
 void CudcQelDoc::RememberLoadedPack()
@@ -328,6 +330,7 @@ void CudcQelDoc::RememberLoadedPack()
     loaded = LoadedPack();
     m_loadedSlots.clear();
     m_keptAsRead.clear();
+    m_keptWorkedOut.clear();
     if (!HasImage())
         return;
     const BOOL modified = IsModified();
@@ -365,8 +368,8 @@ void CudcQelDoc::RememberLoadedPack()
             Am_Edit_Scope record;
             for (const LoadedSlot& s : m_loadedSlots)
                 s.owner.Set(s.key, s.value);
-            for (const Am_Object& field : m_keptAsRead)
-                dbNoteKeptAsRead(field);
+            for (std::size_t i = 0; i < m_keptAsRead.size(); ++i)
+                dbNoteKeptAsRead(m_keptAsRead[i], m_keptWorkedOut[i]);
         }
     }
     m_loadedSlots.clear();

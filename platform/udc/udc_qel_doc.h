@@ -167,7 +167,8 @@ public:
     // these and is written once the trial is over: a slot of an object (the
     // entries as packed then, the registrations that could not pack), and
     // the fields whose stored bits go back although the program would write
-    // them otherwise (marked kept as read, dbNoteKeptAsRead).
+    // them otherwise (marked kept as read, dbNoteKeptAsRead, with what the
+    // pack's preparations worked out for them).
     void RecordLoadedSlot(const Am_Object& owner, Am_Slot_Key key, const Am_Value& value) const;
     void NoteFieldKeptAsRead(const Am_Object& field) const;
     // The fields the last load kept as read, in the order of the blocks.
@@ -199,6 +200,7 @@ private:
     };
     mutable std::vector<LoadedSlot> m_loadedSlots;
     mutable std::vector<Am_Object> m_keptAsRead;
+    mutable std::vector<Am_Value> m_keptWorkedOut;   // what each held in the pack after the load
     CudcCallingAppInfo m_callingApp;
     int m_transferOpType = 2;
     int m_docMode = UDC_MODE_NORMAL;

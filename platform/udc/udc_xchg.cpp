@@ -75,24 +75,25 @@ std::string FieldsSignature(const cgDbXchgTransform& t, const Am_Object& own, co
 }
 
 // Whether the user set one of the registration's fields through a window,
-// or a field one of them is worked out from (CudcDbCgXchg::DerivedFrom).
-bool SetByUser(const cgDbXchgTransform& t, const Am_Object& own, const Am_Object& first,
-               const std::vector<std::pair<Am_Slot_Key, Am_Slot_Key>>& derived)
+// or a field one of them is worked out from (dbNoteDerivedFrom): the one
+// rule the marks of values kept as read follow too (dbHoldsLoadedValue).
+bool SetByUser(const cgDbXchgTransform& t, const Am_Object& own, const Am_Object& first)
 {
-    auto setByUser = [&](Am_Slot_Key key) {
+    for (Am_Slot_Key key : t.GetDbKeys()) {
         Am_Object field = own.Get_Object(key);
         if (!field.Valid())
             field = first.Get_Object(key);
-        return dbIsSetByUser(field);
-    };
-    for (Am_Slot_Key key : t.GetDbKeys()) {
-        if (setByUser(key))
+        if (dbIsSetByUser(field))
             return true;
-        for (const auto& [of, from] : derived)
-            if (of == key && setByUser(from))
-                return true;
     }
     return false;
+}
+
+// The one field of a registration, in the entry's own object or the first.
+Am_Object StoredCodeField(const cgDbXchgTransform& t, const Am_Object& own, const Am_Object& first)
+{
+    const Am_Object field = own.Get_Object(t.GetDbKey());
+    return field.Valid() ? field : first.Get_Object(t.GetDbKey());
 }
 
 // A note of registration i that failed right after the load: "i\x1Esignature\x1C".
@@ -753,9 +754,17 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
     };
     for (size_t i = 0; i < m_xforms.size(); ++i) {
         const cgDbXchgTransform& t = m_xforms[i];
-        if (!failedAtLoad.empty() && !SetByUser(t, own, first, m_derived) &&
+        if (!failedAtLoad.empty() && !SetByUser(t, own, first) &&
             failedAtLoad.find(FailureNote(i, FieldsSignature(t, own, first))) != std::string::npos)
             continue;
+        // A code the load read as a valid value goes back as stored while
+        // the field holds what it was read as and the user has not set it.
+        if (int code = 0; t.GetCgKeyCount() == 1 && t.GetDbKeys().size() == 1 &&
+                          dbStoredCode(StoredCodeField(t, own, first), code)) {
+            if (!WriteField(entry, t.GetCgKey(), Am_Value(code)) && !fail(i, t))
+                return false;
+            continue;
+        }
         if (t.IsPlainCopy() || !t.GetPackFunction()) {
             Am_Object field = own.Get_Object(t.GetDbKey());
             if (!field.Valid()) {
@@ -816,7 +825,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         // where the value chosen packs as the load's first pack did.
         std::vector<unsigned> packed;
         for (const cgDbXchgTransform& t : m_xforms) {
-            if (udcIsConstantPack(t.GetPackFunction()) || SetByUser(t, own, first, m_derived)) {
+            if (udcIsConstantPack(t.GetPackFunction()) || SetByUser(t, own, first)) {
                 packed.insert(packed.end(), t.GetCgKeys().begin(), t.GetCgKeys().end());
                 continue;
             }

@@ -307,16 +307,6 @@ public:
     // registration of the same transfer holds stays as it is.
     void NotStored(Am_Slot_Key dbKey) { m_notStored.push_back(dbKey); }
 
-    // A field whose value the pack works out from other fields of the same
-    // object (`from`): once the user set one of those, the field counts as
-    // changed too, and a save writes what its pack gives instead of the bits
-    // read.
-    void DerivedFrom(Am_Slot_Key dbKey, std::initializer_list<Am_Slot_Key> from)
-    {
-        for (Am_Slot_Key key : from)
-            m_derived.emplace_back(dbKey, key);
-    }
-
     const std::vector<cgDbXchgTransform>& GetTransforms() const { return m_xforms; }
     int GetDirection() const { return m_direction; }
 
@@ -325,7 +315,6 @@ protected:
 
     std::vector<cgDbXchgTransform> m_xforms;
     std::vector<Am_Slot_Key> m_notStored;
-    std::vector<std::pair<Am_Slot_Key, Am_Slot_Key>> m_derived; // (field, a field it is worked out from)
     int m_direction;
 };
 

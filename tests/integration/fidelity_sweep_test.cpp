@@ -17,13 +17,23 @@
 #include "tests/app/app_fixture.h"
 
 #include "conventional/cnvper_db.h"
+#include "conventional/perasgnmt_db.h"
+#include "conventional/scan_db.h"
 #include "ltr/ltrper_db.h"
+#include "radiocfg/accconn.h"
+#include "signalling/sigcfg_db.h"
+#include "signalling/zuvcall_db.h"
+#include "signalling/zuvmsg.h"
+#include "tones/dtmf.h"
+#include "tones/phone.h"
+#include "tones/pilvan.h"
 #include "platform/cg/cg_bits.h"
 #include "platform/cg/cg_block_layout.h"
 #include "document/cmd_enable.h"
 #include "platform/dev/radio_sim.h"
 #include "platform/dev/radio_writer.h"
 #include "platform/ud/ud_ctrl.h"
+#include "platform/ud/ud_xchg.h"
 #include "platform/udc/fh_file_handler.h"
 #include "platform/win/codepage.h"
 #include "platform/win/resources.h"
@@ -1424,6 +1434,204 @@ TEST_F(FidelitySweep, CodesThePackCannotMakeGoBackAsRead)
         ASSERT_NE(pi->image[at], c.value);
         const std::string result = RunFileCase(*pi, {0, c.block, "first entry", c.byte, at, c.value, 0});
         EXPECT_EQ(result.substr(0, result.find('\t')), kIdentical) << Utf8(result);
+    }
+}
+
+// ---- Codes the program works out from what the user sets
+
+// A code the codeplug stores for the program only, worked out from fields
+// the user sets (a personality's type and number from the personality
+// shown, a group code from the group chosen): stored otherwise than the
+// program would write it, it is kept as read and marked while the user leaves
+// what it follows alone; once the user sets that through a window, the mark
+// goes at once and the save writes the code the program works out.
+struct DerivedCase {
+    const char* what;
+    std::size_t preset;
+    CcgBlockID block;
+    std::vector<std::pair<unsigned, unsigned>> stored;   // fields of the first entry: codeplug key, code
+    unsigned key;                                         // the worked-out field, of the same entry ...
+    Am_Slot_Key field;                                    // ... and its database field
+    Am_Slot_Key part, child;                              // the user edits record 1 of part (of its child set)
+    std::vector<std::pair<Am_Slot_Key, std::string>> choices;  // field, the text chosen (a record number for a reference)
+    std::vector<std::pair<unsigned, unsigned>> written;  // what the save writes in the first entry
+};
+
+// The numeric field `key` of the first entry of a block (the first row's
+// first entry of a two-dimensional one), or null.
+const CcgNumFieldLayout* FirstEntryField(const PresetImage& pi, const CcgBlockID& block, unsigned key,
+                                         std::size_t& startByte)
+{
+    const auto place = pi.places.find(block);
+    if (place == pi.places.end() || !place->second.layout)
+        return nullptr;
+    const std::size_t start = place->second.SlotStartBit(0, 0);
+    if (start % 8 != 0)
+        return nullptr;
+    startByte = start / 8;
+    return dynamic_cast<const CcgNumFieldLayout*>(place->second.layout->GetEntryLayout()->GetField(key));
+}
+
+// Record 1 of the part (of its child set), or the part itself where it is
+// no record set.
+Am_Object FirstRecord(CTavikDoc& doc, Am_Slot_Key part, Am_Slot_Key child)
+{
+    Am_Object record = doc.GetDatabase().Get_Part(part);
+    if (CDbRecSet::Is(record))
+        record = CDbRecSet(record).GetRecord(1);
+    if (child)
+        record = CDbRecSet(record.Get_Part(child)).GetRecord(1);
+    return record;
+}
+
+// What the user does in a window: the choice of `text` in a list (or of
+// record `text` in a reference), through the binding that writes it.
+::testing::AssertionResult ChooseAsTheUser(const Am_Object& field, const std::string& text)
+{
+    if (!field.Valid())
+        return ::testing::AssertionFailure() << "no field";
+    int index0 = -1;
+    if (CDbRecRefIndex::Is(field))
+        index0 = std::atoi(text.c_str());
+    else if (CDbListInfo::Is(field))
+        index0 = CDbListInfo(field).GetIndexForValue(Am_Value(Am_String(text))) - 1;
+    if (index0 < 0)
+        return ::testing::AssertionFailure() << Utf8(text) << " is not among the choices";
+    const UdWriteResult result = udWriteFieldChoice(field, index0);
+    if (result.IsRefused())
+        return ::testing::AssertionFailure() << Utf8(text) << " refused";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(FidelitySweep, ACodeWorkedOutFromWhatTheUserSetsIsWrittenAnewOnceTheUserSetsIt)
+{
+    constexpr std::size_t kMobileJx = 12;   // a mobile radio with every feature, JX among them
+    const CcgBlockID scanList(2, 1), scanMember(2, 0);
+    const DerivedCase cases[] = {
+        // Group 16, all groups and the selected channel in one byte.
+        {"a scan member's all-groups bit, the member made a JX personality's group", kMobileJx, scanMember,
+         {{9535, 15}, {9670, 1}, {9668, 7}, {9534, 255}}, 9670, SCAN_MEM_ALL_GROUPS, SCAN_RECSET, SCAN_MEM_RECSET,
+         {{SCAN_MEM_PER, "Транкинг JX-1"}, {SCAN_MEM_GROUP, "Группа-2"}},
+         {{9535, 1}, {9670, 0}, {9668, 2}, {9534, 0}}},
+        {"a scan member's all-groups bit, the member made a conventional personality", kMobileJx, scanMember,
+         {{9535, 15}, {9670, 1}, {9668, 7}, {9534, 255}}, 9670, SCAN_MEM_ALL_GROUPS, SCAN_RECSET, SCAN_MEM_RECSET,
+         {{SCAN_MEM_PER, "Конвенциональн-1"}}, {{9535, 0}, {9670, 0}, {9668, 1}, {9534, 0}}},
+        {"a scan member's group, of a conventional member", kMobileJx, scanMember,
+         {{9535, 5}, {9670, 0}, {9668, 1}, {9534, 0}}, 9535, SCAN_MEM_GROUP_CP, SCAN_RECSET, SCAN_MEM_RECSET,
+         {{SCAN_MEM_PER, "Конвенциональн-2"}}, {{9535, 0}, {9670, 0}, {9668, 1}, {9534, 1}}},
+        {"a scan member's personality number, of an unassigned member", kMobileJx, scanMember,
+         {{9535, 0}, {9670, 0}, {9668, 0}, {9534, 7}}, 9534, SCAN_MEM_PER_INDEX_CP, SCAN_RECSET, SCAN_MEM_RECSET,
+         {{SCAN_MEM_PER, "Не назначено"}}, {{9668, 0}, {9534, 255}}},
+        {"a scan list's transmit personality number, of the selected channel", kMobileJx, scanList,
+         {{9668, 7}, {9534, 7}}, 9534, SCAN_TX_PER_INDEX_CP, SCAN_RECSET, 0, {{SCAN_TX_PER, "Выбранная"}}, {{9668, 7}, {9534, 255}}},
+        {"a scan list's transmit group, of a conventional personality", kMobileJx, scanList,
+         {{9668, 1}, {9534, 0}, {9535, 5}}, 9535, SCAN_TX_GROUP_CP, SCAN_RECSET, 0, {{SCAN_TX_PER, "Конвенциональн-2"}},
+         {{9668, 1}, {9534, 1}, {9535, 0}}},
+        {"a zone channel's group, of a conventional personality", kMobileJx, CcgBlockID(1, 2),
+         {{9477, 1}, {9480, 0}, {9485, 5}}, 9485, PERASGNMT_CHAN_GROUP_CP, PERASGNMT_ZONE_RECSET,
+         PERASGNMT_CHAN_RECSET, {{PERASGNMT_CHAN_PER, "Конвенциональн-2"}}, {{9477, 1}, {9480, 1}, {9485, 0}}},
+        // The emergency on (its type stored as 1), so that the revert
+        // personality applies and the user can choose it.
+        {"the emergency revert group, without a revert personality", kMobileJx, CcgBlockID(6, 2),
+         {{9031, 1}, {32104, 0}, {9039, 255}, {32105, 5}}, 32105, SIGCFG_EMER_RVT_GRP_INDEX, SIGCFG_OBJ, 0,
+         {{SIGCFG_EMER_RVT_PER, "Без базового"}}, {{32104, 0}, {9039, 255}, {32105, 0}}},
+        {"a Zuv call's base group, without a base personality", kMobileJx, CcgBlockID(4, 1),
+         {{2735, 0}, {9089, 255}, {2712, 5}}, 2712, ZUVCALL_GRP_INDEX, ZUVCALL_RECSET, 0,
+         {{ZUVCALL_BASE_PER, "Без базового"}}, {{2735, 0}, {9089, 255}, {2712, 0}}},
+        {"a Zuv message's base group, without a base personality", kMobileJx, CcgBlockID(4, 4),
+         {{2735, 0}, {9089, 255}, {2712, 5}}, 2712, kZuvMsgKeys.grpIndex, kZuvMsgKeys.set, 0,
+         {{kZuvMsgKeys.basePer, "Без базового"}}, {{2735, 0}, {9089, 255}, {2712, 0}}},
+        {"a Zuv status's base group, without a base personality", kMobileJx, CcgBlockID(4, 5),
+         {{2735, 0}, {9089, 255}, {2712, 5}}, 2712, kZuvStatusKeys.grpIndex, kZuvStatusKeys.set, 0,
+         {{kZuvStatusKeys.basePer, "Без базового"}}, {{2735, 0}, {9089, 255}, {2712, 0}}},
+        {"a Pilvan call's base personality past the personalities", kMobileJx, CcgBlockID(4, 2), {{9089, 200}},
+         9089, PILVANCALL_BASE_PER_INDEX, PILVANCALL_RECSET, 0, {{PILVANCALL_BASE_PER, "Без базового"}},
+         {{9089, 255}}},
+        {"a DTMF call's base personality past the personalities", kMobileJx, CcgBlockID(4, 3), {{9089, 200}}, 9089,
+         DTMFCALL_BASE_PER_INDEX, DTMFCALL_RECSET, 0, {{DTMFCALL_BASE_PER, "Без базового"}}, {{9089, 255}}},
+        {"a phone system's base group, without a base personality", kMobileJx, CcgBlockID(1, 7),
+         {{2728, 0}, {2729, 255}, {2727, 5}}, 2727, PHNSYS_BASE_GRP_INDEX, PHNSYS_RECSET, 0,
+         {{PHNSYS_BASE_PER, "Без базового"}}, {{2728, 0}, {2729, 255}, {2727, 0}}},
+        {"a conventional personality's receive system number, of no system", kMobileJx, CcgBlockID(6, 0),
+         {{9322, 0}, {9323, 7}}, 9323, CNVPER_RX_HSS_TEXT, CNVPER_RECSET, 0, {{CNVPER_RX_HSS, "Нет"}},
+         {{9322, 0}, {9323, 255}}},
+        {"a JX personality's transmit system number, of no system", kMobileJx, CcgBlockID(5, 0),
+         {{9324, 0}, {9325, 7}}, 9325, LTRPER_TX_HSS_SYS_CP, LTRPER_RECSET, 0, {{LTRPER_TX_SIG_SYS, "Нет"}},
+         {{9324, 0}, {9325, 255}}},
+        // Pin 3 with no function, low, stored as an output.
+        {"an accessory pin's direction, of a pin with no function", kMobileJx, CcgBlockID(2, 7),
+         {{2530, 0}, {2544, 0}, {2514, 1}}, 2514, 7001, ACCCONN_OBJ, 0, {{7019, "Низк."}},
+         {{2530, 0}, {2544, 0}, {2514, 0}}},
+    };
+    const doctest::TempFolder folder;
+    std::map<std::size_t, std::unique_ptr<PresetImage>> made;
+    win::ScopedRecordingMessageBoxes boxes;
+    for (const DerivedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& pi = made[c.preset];
+        if (!pi)
+            pi = MakePreset(c.preset, folder);
+        ASSERT_TRUE(pi->error.empty()) << pi->error;
+        Bytes image = pi->image;
+        for (const auto& [key, code] : c.stored) {
+            std::size_t at = 0;
+            const CcgNumFieldLayout* field = FirstEntryField(*pi, c.block, key, at);
+            ASSERT_NE(field, nullptr) << c.block.ToString() << " " << key;
+            ASSERT_TRUE(field->Write(image.data() + at, code)) << key;
+        }
+        Seal(image);
+        const std::string in = folder.File("derived-in.cpg");
+        const std::string out = folder.File("derived-out.cpg");
+        Bytes data = pi->formatVersion;
+        data.insert(data.end(), image.begin(), image.end());
+        std::string error;
+        ASSERT_TRUE(CFhFileHandler::Write(std::filesystem::u8path(Utf8(in)), pi->header, data, error)) << error;
+        auto read = [&](const Bytes& from, unsigned key) {
+            std::size_t at = 0;
+            const CcgNumFieldLayout* field = FirstEntryField(*pi, c.block, key, at);
+            return field ? static_cast<unsigned>(field->Read(from.data() + at)) : ~0u;
+        };
+
+        CTavikDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(in.c_str()));
+        doc.MakeContextCurrent();
+        const Am_Object record = FirstRecord(doc, c.part, c.child);
+        ASSERT_TRUE(record.Valid());
+        // The stored code is kept as read: marked, and saved back with no edit.
+        const std::vector<Am_Object>& kept = doc.GetFieldsKeptAsRead();
+        const Am_Object derived = record.Get_Object(c.field);
+        ASSERT_NE(std::find(kept.begin(), kept.end(), derived), kept.end()) << "the stored code is not kept as read";
+        ASSERT_TRUE(dbIsKeptAsRead(derived));
+        ASSERT_TRUE(uiIsFieldInvalid(derived));
+        ASSERT_TRUE(doc.OnSaveDocument(out.c_str())) << ::testing::PrintToString(boxes.Texts());
+        EXPECT_EQ(read(doctest::FileImage(out), c.key), read(image, c.key));
+        doc.MakeContextCurrent();
+        EXPECT_TRUE(dbIsKeptAsRead(derived)) << "the mark went with a save of no edit";
+        // The user sets what the code follows.
+        doc.MakeContextCurrent();
+        for (const auto& [key, text] : c.choices)
+            ASSERT_TRUE(ChooseAsTheUser(record.Get_Object(key), text)) << key;
+        EXPECT_FALSE(std::any_of(kept.begin(), kept.end(), [&](const Am_Object& f) {
+            return f.Get_Owner() == record && (dbIsKeptAsRead(f) || uiIsFieldInvalid(f));
+        })) << "a mark stays after the user's choice";
+        boxes.shown.clear();
+        ASSERT_TRUE(doc.OnSaveDocument(out.c_str())) << ::testing::PrintToString(boxes.Texts());
+        const Bytes back = doctest::FileImage(out);
+        for (const auto& [key, code] : c.written)
+            EXPECT_EQ(read(back, key), code) << FieldName(key);
+        // Reopened, the choices stand and nothing is kept as read.
+        CTavikDoc again;
+        ASSERT_TRUE(again.OnOpenDocument(out.c_str()));
+        again.MakeContextCurrent();
+        const Am_Object reopened = FirstRecord(again, c.part, c.child);
+        for (const auto& [key, text] : c.choices) {
+            const Am_Object field = reopened.Get_Object(key);
+            const std::string shown = CDbRecRefIndex::Is(field) ? std::to_string(CDbRecRefIndex(field).GetIndex())
+                                                                : field.Get(SLOT_VALUE).AsString();
+            EXPECT_EQ(Utf8(shown), Utf8(text)) << key;
+        }
+        for (const Am_Object& f : again.GetFieldsKeptAsRead())
+            EXPECT_NE(f.Get_Owner(), reopened) << Utf8(Am_Get_Slot_Key_Name(f.Get_Key()));
     }
 }
 

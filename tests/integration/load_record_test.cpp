@@ -14,6 +14,7 @@
 #include "tones/dtmf.h"
 #include "tones/pilvan.h"
 #include "platform/win/codepage.h"
+#include "platform/ud/ud_xchg.h"
 #include "platform/udc/udc_xchg.h"
 
 #include <gmock/gmock.h>
@@ -333,7 +334,9 @@ Am_Object FirstRecordField(CTavikDoc& doc, Am_Slot_Key set, Am_Slot_Key child, A
 
 // A stored code the program reads as a valid value, and a code outside its
 // range in a field that does not apply, are no values kept as read: the
-// field reads valid, no message names it, and the stored bits go back.
+// field reads valid, no message names it, and the stored bits go back on
+// every save until the user sets the field, which then writes the code the
+// program gives the value.
 TEST_F(LoadRecord, ACodeReadAsValidOrOfAFieldThatDoesNotApplyIsNeitherMarkedNorNamedAndSavedBack)
 {
     struct Case {
@@ -342,16 +345,32 @@ TEST_F(LoadRecord, ACodeReadAsValidOrOfAFieldThatDoesNotApplyIsNeitherMarkedNorN
         unsigned cgKey;
         unsigned value;
         Am_Slot_Key set;
+        Am_Slot_Key child;   // the child set of record 1 (0: none)
         Am_Slot_Key field;
         const char* shown;   // the value the field shows (null: not checked)
         bool applies;
+        int setCode;         // the code once the user chooses what the field shows (-1: the user cannot)
     };
     const Case cases[] = {
         // Stored 0 counts as the rate "600".
-        {"JX access rate stored as 0", CcgBlockID(5, 0), 9853, 0, LTRPER_RECSET, LTRPER_ACCESS_RATE, "600", true},
+        {"JX access rate stored as 0", CcgBlockID(5, 0), 9853, 0, LTRPER_RECSET, 0, LTRPER_ACCESS_RATE, "600", true,
+         6},
+        // Stored 0 counts as ID 1; an inhibit ID stored as 0 as "Выкл.".
+        {"JX receive ID stored as 0", CcgBlockID(5, 1), 9452, 0, LTRPER_RECSET, LTRPER_GROUP_RECSET,
+         LTRGRP_RX_ID_LOW, "1", true, 1},
+        {"JX high receive ID stored as 0", CcgBlockID(5, 1), 9453, 0, LTRPER_RECSET, LTRPER_GROUP_RECSET,
+         LTRGRP_RX_ID_HIGH, "1", true, 1},
+        {"JX transmit ID stored as 0", CcgBlockID(5, 1), 9456, 0, LTRPER_RECSET, LTRPER_GROUP_RECSET, LTRGRP_TX_ID,
+         "1", true, 1},
+        {"JX transmit-inhibit ID stored as 0", CcgBlockID(5, 1), 9454, 0, LTRPER_RECSET, LTRPER_GROUP_RECSET,
+         LTRGRP_TX_INH_ID_LOW, "Выкл.", true, 255},
+        {"JX high transmit-inhibit ID stored as 0", CcgBlockID(5, 1), 9455, 0, LTRPER_RECSET, LTRPER_GROUP_RECSET,
+         LTRGRP_TX_INH_ID_HIGH, "Выкл.", true, 255},
+        {"universal ID stored as 0", CcgBlockID(5, 3), 9463, 0, LTRUNIVID_RECSET, LTRUNIVID_ITEM_RECSET,
+         LTRUNIVID_RX_ID, "Выкл.", true, 255},
         // 250 ms, below the range; the interval applies only with priority 1.
-        {"scan priority interval below its range without priority 1", CcgBlockID(2, 1), 9528, 1, SCAN_RECSET,
-         SCAN_PRIORITY_INTERVAL, nullptr, false},
+        {"scan priority interval below its range without priority 1", CcgBlockID(2, 1), 9528, 1, SCAN_RECSET, 0,
+         SCAN_PRIORITY_INTERVAL, nullptr, false, -1},
     };
     const std::string made = session.folder.File("made.cpg");
     std::string why;
@@ -366,7 +385,7 @@ TEST_F(LoadRecord, ACodeReadAsValidOrOfAFieldThatDoesNotApplyIsNeitherMarkedNorN
         CTavikDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
         doc.MakeContextCurrent();
-        const Am_Object field = FirstRecordField(doc, c.set, 0, c.field);
+        const Am_Object field = FirstRecordField(doc, c.set, c.child, c.field);
         ASSERT_TRUE(field.Valid());
         EXPECT_EQ(field.Get(SLOT_APPLICABLE).AsBool(), c.applies);
         if (c.shown) {
@@ -378,11 +397,29 @@ TEST_F(LoadRecord, ACodeReadAsValidOrOfAFieldThatDoesNotApplyIsNeitherMarkedNorN
         const std::string name = Am_Get_Slot_Key_Name(c.field);
         for (const std::string& text : session.boxes.Texts())
             EXPECT_EQ(text.find(name), std::string::npos) << win::Cp1251ToUtf8(text);
+        // Saved twice with no edit: the stored bits go back.
         const std::string saved = session.folder.File("saved.cpg");
+        for (int save = 1; save <= 2; ++save) {
+            SCOPED_TRACE(save);
+            ASSERT_TRUE(doc.OnSaveDocument(saved.c_str())) << ::testing::PrintToString(session.boxes.Texts());
+            EXPECT_EQ(FirstEntryField(doc, doctest::FileImage(saved), c.block, c.cgKey), c.value);
+            EXPECT_EQ(imagetest::Entries(doc, doctest::FileImage(saved), c.block),
+                      imagetest::Entries(doc, doctest::FileImage(path), c.block));
+        }
+        if (c.setCode < 0)
+            continue;
+        // The user chooses what the field shows: the save writes its code.
+        doc.MakeContextCurrent();
+        ASSERT_FALSE(udWriteFieldChoice(field, CDbListInfo(field).GetIndex() - 1).IsRefused());
         ASSERT_TRUE(doc.OnSaveDocument(saved.c_str())) << ::testing::PrintToString(session.boxes.Texts());
-        EXPECT_EQ(FirstEntryField(doc, doctest::FileImage(saved), c.block, c.cgKey), c.value);
-        EXPECT_EQ(imagetest::Entries(doc, doctest::FileImage(saved), c.block),
-                  imagetest::Entries(doc, doctest::FileImage(path), c.block));
+        EXPECT_EQ(FirstEntryField(doc, doctest::FileImage(saved), c.block, c.cgKey),
+                  static_cast<unsigned>(c.setCode));
+        CTavikDoc reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument(saved.c_str()));
+        reopened.MakeContextCurrent();
+        const Am_Object again = FirstRecordField(reopened, c.set, c.child, c.field);
+        EXPECT_EQ(again.Get(SLOT_VALUE).AsString(), c.shown);
+        EXPECT_FALSE(uiIsFieldInvalid(again));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/load_notes.h"
 #include "ltr/ltrper_pack.h"
+#include "platform/db/db_user_set.h"
 
 #include <gmock/gmock.h>
 
@@ -197,34 +198,51 @@ TEST_F(LtrPerBlocks, GroupEntriesHoldIdsAndOptions)
 TEST_F(LtrPerBlocks, StoredGroupCodesLoadToDefinedValues)
 {
     const Bytes image = doc.Pack();
+    // An ID stored as 0 is a valid ID (1, or "Выкл." for an inhibit ID): it
+    // goes back as 0 until the user sets the field, which then packs the
+    // ID's own code. An ID past the list (251 .. 254) shows the default; the
+    // block says nothing of its own (the document marks the field and names
+    // it).
     const struct {
         unsigned byte;
         unsigned stored;
         Am_Slot_Key key;
         std::string shown;
-        bool reported;
+        int backUntilSet;   // the code a pack writes before the user sets the field (-1: not checked)
+        unsigned setCode;   // the code once the user sets the field as shown
     } cases[] = {
-        {0, 0, LTRGRP_RX_ID_LOW, "1", false},
-        {4, 0, LTRGRP_TX_ID, "1", false},
-        {2, 0, LTRGRP_TX_INH_ID_LOW, "Выкл.", false},
-        {3, 255, LTRGRP_TX_INH_ID_HIGH, "Выкл.", false},
-        {4, 252, LTRGRP_TX_ID, "1", true},
-        {2, 253, LTRGRP_TX_INH_ID_LOW, "Выкл.", true},
-        {1, 251, LTRGRP_RX_ID_HIGH, "1", true},
+        {0, 0, LTRGRP_RX_ID_LOW, "1", 0, 1},
+        {1, 0, LTRGRP_RX_ID_HIGH, "1", 0, 1},
+        {4, 0, LTRGRP_TX_ID, "1", 0, 1},
+        {2, 0, LTRGRP_TX_INH_ID_LOW, "Выкл.", 0, 255},
+        {3, 0, LTRGRP_TX_INH_ID_HIGH, "Выкл.", 0, 255},
+        {0, 1, LTRGRP_RX_ID_LOW, "1", 1, 1},
+        {3, 255, LTRGRP_TX_INH_ID_HIGH, "Выкл.", 255, 255},
+        {4, 252, LTRGRP_TX_ID, "1", -1, 1},
+        {2, 253, LTRGRP_TX_INH_ID_LOW, "Выкл.", -1, 255},
+        {1, 251, LTRGRP_RX_ID_HIGH, "1", -1, 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.byte) + " stored " + std::to_string(c.stored));
         const Bytes edited = EditEntries(doc, image, kLtrGroupBlock, [&](unsigned, unsigned, std::string& raw) {
             raw[c.byte] = static_cast<char>(c.stored);
         });
         boxes.shown.clear();
         LtrPerDoc opened;
-        ASSERT_TRUE(opened.Open(edited)) << c.byte << " " << c.stored;
-        const Am_Value v = Value(opened.Group(1, 1), c.key);
-        EXPECT_EQ(v.IsString() ? v.AsString() : std::to_string(v.AsInt()), c.shown) << c.byte << " " << c.stored;
-        // An ID past the list: the default is shown, the block says nothing
-        // of its own; the document marks the field and names it.
-        EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty()) << c.stored;
-        (void)c.reported;
+        ASSERT_TRUE(opened.Open(edited));
+        const Am_Object field = opened.Group(1, 1).Get_Object(c.key);
+        const Am_Value v = field.Get(SLOT_VALUE);
+        EXPECT_EQ(v.IsString() ? v.AsString() : std::to_string(v.AsInt()), c.shown);
+        EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
+        auto packed = [&] {
+            return static_cast<unsigned>(static_cast<uint8_t>(Entries(opened, opened.Pack(), kLtrGroupBlock)[0][0][c.byte]));
+        };
+        if (c.backUntilSet >= 0) {
+            EXPECT_EQ(packed(), static_cast<unsigned>(c.backUntilSet));
+            EXPECT_EQ(packed(), static_cast<unsigned>(c.backUntilSet)) << "a second save";
+        }
+        dbNoteSetByUser(field);
+        EXPECT_EQ(packed(), c.setCode);
     }
 }
 

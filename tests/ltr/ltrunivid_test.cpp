@@ -102,6 +102,8 @@ TEST_F(LtrUnivId, IdsAndOptionsRoundTrip)
 TEST_F(LtrUnivId, StoredIdsOffAndPastTheList)
 {
     const Bytes plain = doc.Pack();
+    // A stored 0 reads as "Выкл." too and goes back as 0 until the user sets
+    // the field.
     const struct {
         unsigned stored;
         const char* shown;
@@ -109,7 +111,7 @@ TEST_F(LtrUnivId, StoredIdsOffAndPastTheList)
         bool reported;
     } cases[] = {
         {255, "Выкл.", 255, false},
-        {0, "Выкл.", 255, false},
+        {0, "Выкл.", 0, false},
         {17, "17", 17, false},
         {251, "Выкл.", 255, true},
         {254, "Выкл.", 255, true},

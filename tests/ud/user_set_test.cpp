@@ -68,4 +68,51 @@ TEST(UserSet, AFieldLoadedOutsideItsChoicesIsTheUsersOnceSet)
     EXPECT_FALSE(dbHoldsLoadedValue(field));
 }
 
+// A field worked out from others (dbNoteDerivedFrom) is the user's once one
+// of them is: a field of its own record, or of the record that holds its
+// record set; a copy (dbNoteCopiedFrom) once its source is. A field it is
+// not worked out from changes nothing.
+TEST(UserSet, AFieldWorkedOutFromOthersIsTheUsersOnceOneOfThemIs)
+{
+    // A personality with a shown choice and a hidden code, and a group set
+    // whose records hold a code worked out from the personality's channel.
+    enum : Am_Slot_Key { kChoice = 4201, kCode, kChannel, kOther, kGroups = 4210, kGroupCode = 4215 };
+    Am_Object group = qelValueHolder.Create("Группа");
+    group.Add_Part(kGroupCode, qelIntObj.Create().Set(SLOT_VALUE, 0));
+    dbNoteDerivedFrom(group.Get_Object(kGroupCode), {kChannel});
+    Am_Object per = qelValueHolder.Create("Персональность");
+    per.Add_Part(kChoice, Bands(1));
+    per.Add_Part(kCode, qelIntObj.Create().Set(SLOT_VALUE, 0));
+    per.Add_Part(kChannel, Bands(1));
+    per.Add_Part(kOther, Bands(1));
+    per.Add_Part(kGroups, CDbRecSet::Make(1, 4, group));
+    dbNoteDerivedFrom(per.Get_Object(kCode), {kChoice});
+    const CDbRecSet pers = CDbRecSet::Make(1, 4, per);
+    const Am_Object copy = qelIntObj.Create().Set(SLOT_VALUE, 0);
+    struct Case {
+        const char* name;
+        Am_Slot_Key set;   // the personality field the user sets
+        bool code, groupCode, copied;
+    };
+    const Case cases[] = {
+        {"the choice the code follows", kChoice, true, false, true},
+        {"the channel a group's code follows", kChannel, false, true, false},
+        {"another field", kOther, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(pers.AddRecordsAtEnd(1));
+        const Am_Object record = pers.GetRecord(pers.GetNumberOfRecords());
+        const Am_Object groupCode = CDbRecSet(record.Get_Part(kGroups)).GetRecord(1).Get_Object(kGroupCode);
+        ASSERT_FALSE(dbIsSetByUser(record.Get_Object(kCode)));
+        ASSERT_FALSE(dbIsSetByUser(groupCode));
+        EXPECT_FALSE(udWriteFieldChoice(record.Get_Object(c.set), 1).IsRefused());
+        EXPECT_EQ(dbIsSetByUser(record.Get_Object(kCode)), c.code);
+        EXPECT_EQ(dbIsSetByUser(groupCode), c.groupCode);
+        const Am_Object copied = copy.Create();
+        dbNoteCopiedFrom(copied, record.Get_Object(kChoice));
+        EXPECT_EQ(dbIsSetByUser(copied), c.copied);
+    }
+}
+
 }} // namespace

@@ -5,6 +5,7 @@
 // What the user changes is written as changed.
 #include "tests/udc/udc_fixture.h"
 
+#include "platform/db/db_user_set.h"
 #include "platform/udc/udc_qel_doc.h"
 #include "platform/win/msgbox.h"
 
@@ -273,6 +274,114 @@ TEST_F(KeepStored, ANewCodeplugPacksEveryBlock)
     ASSERT_TRUE(up.LoadImage(again, error)) << error;
     CcgImageBlockInfo info;
     EXPECT_TRUE(up.GetBlockInfo(kZoneAlias, info));
+}
+
+// A code the load reads as a valid value that the pack writes with another
+// code (a feature reads the stored 0 as "Один", whose own code is 1, and
+// notes it after the unpack): no value kept as read. It goes back as stored
+// until the user sets the field, or the field no longer holds the value it
+// was read as.
+TEST_F(KeepStored, ACodeReadAsAValueGoesBackUntilTheFieldIsSet)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const Am_Object& list)> change;
+        unsigned written;
+    };
+    const Case cases[] = {
+        {"no edit", [](const Am_Object&) {}, 0},
+        {"the user sets the value it was read as", [](const Am_Object& list) { dbNoteSetByUser(list); }, 1},
+        {"the value moves", [](const Am_Object& list) { CDbListInfo(list).SetIndex(3); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes image = NewImage(true);
+        const unsigned at = EntryAddress(image, kCfg) + 13;
+        image[at] = 0;
+        Seal(image);
+        Reopened r;
+        ASSERT_TRUE(r.doc.OpenFromImage(image, 1));
+        const Am_Object list = Cfg(r.doc).Get_Object(CFG_LIST);
+        CDbListInfo(list).SetIndex(2);
+        dbNoteStoredCode(list, 0);
+        r.doc.RememberLoadedPack();
+        EXPECT_FALSE(dbIsKeptAsRead(list));
+        EXPECT_FALSE(r.doc.HasInvalidField());
+        EXPECT_EQ(r.Pack(), image);
+        c.change(list);
+        const Bytes out = r.Pack();
+        ASSERT_EQ(out.size(), image.size());
+        EXPECT_EQ(out[at], c.written);
+        EXPECT_EQ(r.Pack()[at], c.written) << "a second save";
+    }
+}
+
+// A field the program works out from a field the user sets (here the flag,
+// set before every pack to whether the list stands on "Три"): stored
+// otherwise than the program would write it, it is kept as read, marked and
+// given back. Declared as worked out from the list, it loses the mark the
+// moment the user sets the list and the pack writes what the program works
+// out; not declared, the stored bit would stay whatever the user does.
+class DerivedDoc : public KeepDoc {
+public:
+    explicit DerivedDoc(bool declared) : declared_(declared) {}
+    Am_Object CreateDatabase(int a, int b) override
+    {
+        const Am_Object root = KeepDoc::CreateDatabase(a, b);
+        if (declared_)
+            dbNoteDerivedFrom(root.Get_Part(CFG).Get_Object(CFG_FLAG), {CFG_LIST});
+        return root;
+    }
+    void PrepareLoadedPack() override { WorkOut(); }
+    BOOL PackCodeplug(std::vector<uint8_t>& image) override
+    {
+        WorkOut();
+        return KeepDoc::PackCodeplug(image);
+    }
+
+private:
+    void WorkOut()
+    {
+        const Am_Object cfg = Cfg(*this);
+        cfg.Get_Object(CFG_FLAG).Set(SLOT_VALUE, CDbListInfo(cfg.Get_Object(CFG_LIST)).GetIndex() == 4);
+    }
+    bool declared_;
+};
+
+TEST_F(KeepStored, AFieldWorkedOutFromWhatTheUserSetsIsWrittenAnewOnceTheUserSetsIt)
+{
+    struct Case {
+        bool declared;
+        unsigned written;   // the flag after the user sets the list to "Два"
+        bool markStays;
+    };
+    const Case cases[] = {{true, 0, false}, {false, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declared ? "declared" : "not declared");
+        // The list on "Один", the flag stored as set.
+        Bytes image = NewImage(true);
+        const unsigned at = EntryAddress(image, kCfg);
+        image[at + 13] = 1;
+        image[at] |= 0x80;
+        Seal(image);
+        DerivedDoc doc(c.declared);
+        ASSERT_TRUE(doc.OpenFromImage(image, 1));
+        doc.RememberLoadedPack();
+        const Am_Object flag = Cfg(doc).Get_Object(CFG_FLAG);
+        EXPECT_TRUE(dbIsKeptAsRead(flag));
+        EXPECT_TRUE(doc.HasInvalidField());
+        Bytes out;
+        ASSERT_TRUE(doc.PackCodeplug(out));
+        EXPECT_EQ(out, image);
+
+        const Am_Object list = Cfg(doc).Get_Object(CFG_LIST);
+        dbNoteSetByUser(list);
+        CDbListInfo(list).SetIndex(3);
+        EXPECT_EQ(dbIsKeptAsRead(flag), c.markStays);
+        ASSERT_TRUE(doc.PackCodeplug(out));
+        EXPECT_EQ(cgReadBits(&out[at], 0, 1), c.written);
+        EXPECT_EQ(out[at + 13], 2);
+    }
 }
 
 }} // namespace
