@@ -318,7 +318,7 @@ void RegisterAppMenus(bool debugMenu)
         Item("&Опции...", ID_UI_OPTIONS)};
 
     win::RegisterMenu({IDR_MAINFRAME,
-                       {Popup("&Файл", {Item("&Создать\tCtrl+N", ID_FILE_NEW), Item("&Oткрыть\tCtrl+O", ID_FILE_OPEN),
+                       {Popup("&Файл", {Item("&Создать\tCtrl+N", ID_FILE_NEW), Item("&Открыть\tCtrl+O", ID_FILE_OPEN),
                                         Separator(), Item("Считать из &радиостанции...", ID_READ_DEVICE), Separator(),
                                         Item("&Настройка печати...", ID_FILE_PRINT_SETUP), Separator(),
                                         Item("Последний файл", ID_FILE_MRU_FILE1), Separator(),
@@ -335,7 +335,7 @@ void RegisterAppMenus(bool debugMenu)
     docView.push_back(Item("&Опции...", ID_UI_OPTIONS));
 
     std::vector<MenuTemplateItem> docMenu = {
-        Popup("&Файл", {Item("&Создать\tCtrl+N", ID_FILE_NEW), Item("&Oткрыть\tCtrl+O", ID_FILE_OPEN),
+        Popup("&Файл", {Item("&Создать\tCtrl+N", ID_FILE_NEW), Item("&Открыть\tCtrl+O", ID_FILE_OPEN),
                         Item("&Закрыть", ID_FILE_CLOSE), Item("&Сохранить\tCtrl+S", ID_FILE_SAVE),
                         Item("Сохранить &как...", ID_FILE_SAVE_AS), Separator(),
                         Item("Считать из &радиостанции...", ID_READ_DEVICE),
@@ -357,7 +357,7 @@ void RegisterAppMenus(bool debugMenu)
 
     // Accelerators: the keys the menus name.
     const ACCEL frameKeys[] = {Key(FCONTROL, 'N', ID_FILE_NEW), Key(FCONTROL, 'O', ID_FILE_OPEN),
-                               Key(FSHIFT, VK_F1, ID_CONTEXT_HELP), Key(0, VK_F1, ID_DEFAULT_HELP)};
+                               Key(FSHIFT, VK_F1, ID_CONTEXT_HELP), Key(0, VK_F1, ID_HELP)};
     win::RegisterAccelerators({IDR_MAINFRAME, std::vector<ACCEL>(std::begin(frameKeys), std::end(frameKeys))});
 
     std::vector<ACCEL> docKeys(std::begin(frameKeys), std::end(frameKeys));

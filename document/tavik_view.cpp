@@ -504,8 +504,12 @@ BOOL CreateDocToolBar(CToolBar& toolbar, CWnd* frameWnd)
         ++image;
     }
     win::ToolBarSetButtons(toolbar.m_hWnd, buttons);
-    // A bar with nothing to press is not shown.
-    if (buttons.empty()) frame->ShowControlBar(&toolbar, FALSE, FALSE);
+    // A bar with nothing to press is not shown; one with buttons takes the
+    // room they need (a help-mode click finds its button there).
+    if (buttons.empty())
+        frame->ShowControlBar(&toolbar, FALSE, FALSE);
+    else
+        frame->RecalcLayout();
     return TRUE;
 }
 

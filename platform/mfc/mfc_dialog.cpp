@@ -176,6 +176,15 @@ BOOL CDialog::PreTranslateMessage(MSG* msg)
     return ::IsDialogMessage(m_hWnd, msg);
 }
 
+void CDialog::OnHelp()
+{
+    if (HelpFromFocus()) return;
+    if (m_nIDHelp)
+        WinHelp(HID_BASE_RESOURCE + m_nIDHelp, HELP_CONTEXT);
+    else
+        WinHelp(0, HELP_FINDER);
+}
+
 BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
     if (CWnd::OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
@@ -264,7 +273,11 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
         case PSN_WIZNEXT: *result = OnWizardNext(); return TRUE;
         case PSN_WIZBACK: *result = OnWizardBack(); return TRUE;
         case PSN_WIZFINISH: *result = OnWizardFinish() ? FALSE : TRUE; return TRUE;
-        case PSN_HELP: SendMessage(WM_COMMAND, ID_HELP); *result = 0; return TRUE;
+        case PSN_HELP:
+            // The page's own help command, else the page's topic.
+            if (!OnCmdMsg(ID_HELP, CN_COMMAND, nullptr, nullptr)) OnHelp();
+            *result = 0;
+            return TRUE;
         default: break;
         }
     }
@@ -480,7 +493,7 @@ BOOL CPropertySheet::BuildSheetWindow(HWND parent, DWORD style, DWORD exStyle, b
     if (!child) {
         std::vector<std::pair<int, std::string>> buttons;
         if (wizard) {
-            buttons = {{static_cast<int>(ID_WIZBACK), "< Назад"}, {static_cast<int>(ID_WIZNEXT), "Далее >"},
+            buttons = {{static_cast<int>(ID_WIZBACK), "< &Назад"}, {static_cast<int>(ID_WIZNEXT), "&Далее >"},
                        {static_cast<int>(ID_WIZFINISH), "Готово"}, {IDCANCEL, "Отмена"}};
         } else {
             buttons = {{IDOK, "OK"}, {IDCANCEL, "Отмена"}};
@@ -545,8 +558,38 @@ BOOL CPropertySheet::CreatePageWindow(CPropertyPage* page)
         return FALSE;
     }
     int top = IsWizard() ? kMargin : kMargin + 14;
-    ::SetWindowPos(page->m_hWnd, nullptr, 2 * kMargin, top + kMargin, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // In the tab order the page comes right after the tabs (first in a
+    // wizard), before the sheet's buttons.
+    const HWND tab = ::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL);
+    ::SetWindowPos(page->m_hWnd, tab ? tab : HWND_TOP, 2 * kMargin, top + kMargin, 0, 0, SWP_NOSIZE);
     return page->m_hWnd ? TRUE : FALSE;
+}
+
+void CPropertySheet::FocusActivePage()
+{
+    CPropertyPage* page = GetActivePage();
+    if (!m_hWnd || !page || !page->m_hWnd) return;
+    HWND target = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE);
+    if (!target || !::IsChild(page->m_hWnd, target)) {
+        // A page without a field: the tabs, or a wizard's default button.
+        target = ::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL);
+        if (!target) target = ::GetDlgItem(m_hWnd, LOWORD(static_cast<DWORD>(SendMessage(DM_GETDEFID))));
+        if (target && (!::IsWindowVisible(target) || !::IsWindowEnabled(target))) target = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+    }
+    if (!target) return;
+    ::SetFocus(target);
+    if (const win::Window* w = win::WindowFromHandle(target); w && w->kind == win::Kind::Edit)
+        ::SendMessage(target, EM_SETSEL, 0, -1);
+}
+
+BOOL CPropertySheet::StepPage(int step)
+{
+    const int count = GetPageCount();
+    if (count < 2 || m_active < 0) return FALSE;
+    const int target = ((m_active + step) % count + count) % count;
+    if (!ActivatePage(target, true)) return FALSE;
+    FocusActivePage();
+    return TRUE;
 }
 
 LRESULT CPropertySheet::SendPageNotify(CPropertyPage* page, UINT code)
@@ -635,6 +678,9 @@ void CPropertySheet::DoWizardStep(UINT code)
             m_history.push_back(from);
         else if (!m_history.empty())
             m_history.pop_back();
+        // The button pressed may be gone from the new page: the focus goes
+        // to the new page's first field.
+        FocusActivePage();
     }
 }
 
@@ -804,10 +850,36 @@ BOOL CPropertySheet::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO
     return (app && m_modal) ? app->OnCmdMsg(id, code, extra, handlerInfo) : FALSE;
 }
 
+void CPropertySheet::OnHelp()
+{
+    if (HelpFromFocus()) return;
+    if (CPropertyPage* page = GetActivePage(); page && page->m_hWnd)
+        SendPageNotify(page, PSN_HELP);
+    else
+        WinHelp(0, HELP_FINDER);
+}
+
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg)
 {
+    // A sheet inside a view leaves its keys to the view that holds it.
     if (!msg || (GetStyle() & WS_CHILD)) return FALSE;
     if (msg->message < WM_KEYDOWN || msg->message > WM_SYSCHAR) return FALSE;
+    // Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and
+    // Ctrl+PgUp to the one before, round from the last to the first; the
+    // focus goes to the new page's first field. A wizard's pages go by its
+    // buttons only.
+    if (msg->message == WM_KEYDOWN && !IsWizard() && win::IsKeyDown(VK_CONTROL) && !win::IsKeyDown(VK_MENU) &&
+        (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) {
+        const bool shift = win::IsKeyDown(VK_SHIFT);
+        int step = 0;
+        if (msg->wParam == VK_TAB) step = shift ? -1 : 1;
+        if (msg->wParam == VK_NEXT && !shift) step = 1;
+        if (msg->wParam == VK_PRIOR && !shift) step = -1;
+        if (step != 0) {
+            StepPage(step);
+            return TRUE;
+        }
+    }
     return ::IsDialogMessage(m_hWnd, msg);
 }
 

@@ -38,6 +38,11 @@ public:
     DWORD GetDefID() const;
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+    // The help a dialog gives when its class has no help command (ID_HELP)
+    // of its own, for F1 in it or a page's Help button: the topic of the
+    // focus (HelpFromFocus), else the dialog's own (0x20000 + m_nIDHelp),
+    // else the help's contents.
+    void OnHelp();
 
     UINT m_nIDHelp = 0;
     UINT m_nIDTemplate = 0;
@@ -149,6 +154,10 @@ public:
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The help a sheet gives when its class has no help command (ID_HELP)
+    // of its own, for F1 in it: the topic of the focus (HelpFromFocus), else
+    // the active page's, as the Help button asks for it.
+    void OnHelp();
     virtual BOOL OnInitDialog();
 
     PROPSHEETHEADER_INFO m_psh;
@@ -174,6 +183,12 @@ private:
     BOOL BuildSheetWindow(HWND parent, DWORD style, DWORD exStyle, bool modal);
     BOOL ActivatePage(int index, bool validateCurrent);
     BOOL CreatePageWindow(CPropertyPage* page);
+    // Puts the focus on the active page's first field (the tabs, or a
+    // wizard's default button, when it has none).
+    void FocusActivePage();
+    // Shows the page `step` pages on (round at the ends), once the page
+    // shown lets go, and gives it the focus.
+    BOOL StepPage(int step);
     LRESULT SendPageNotify(CPropertyPage* page, UINT code);
     void DoOK();
     void DoCancel();

@@ -365,6 +365,48 @@ void CView::OnActivateView(BOOL activate, CView*, CView*)
     }
 }
 
+namespace {
+
+// Whether a control inside `view` can take the focus: it and the windows
+// between it and the view are there, shown and enabled.
+bool CanFocusWithin(HWND view, HWND control)
+{
+    if (!control || control == view || !::IsChild(view, control)) return false;
+    for (HWND h = control; h && h != view; h = ::GetParent(h)) {
+        const win::Window* w = win::WindowFromHandle(h);
+        if (!w || !w->Visible() || !w->Enabled()) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CView::SaveFocusControl()
+{
+    const HWND focus = ::GetFocus();
+    if (m_hWnd && focus && focus != m_hWnd && ::IsChild(m_hWnd, focus)) m_hWndFocus = focus;
+}
+
+BOOL CView::GiveFocusToControl(HWND first)
+{
+    if (!m_hWnd) return FALSE;
+    HWND target = m_hWndFocus;
+    bool remembered = CanFocusWithin(m_hWnd, target);
+    if (!remembered) {
+        m_hWndFocus = nullptr;
+        target = CanFocusWithin(m_hWnd, first) ? first : nullptr;
+    }
+    if (!target) return FALSE;
+    ::SetFocus(target);
+    if (::GetFocus() != target) return FALSE;
+    // A control reached afresh shows its whole text chosen, as in a dialog;
+    // the one the user left keeps its caret where it was.
+    if (!remembered)
+        if (const win::Window* w = win::WindowFromHandle(target); w && w->kind == win::Kind::Edit)
+            ::SendMessage(target, EM_SETSEL, 0, -1);
+    return TRUE;
+}
+
 BOOL CView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
     if (m_pDocument && !handlerInfo) AfxMakeDocumentCurrent(m_pDocument);
@@ -389,6 +431,21 @@ void CFormView::OnInitialUpdate()
 {
     UpdateData(FALSE);
     CView::OnInitialUpdate();
+}
+
+BEGIN_MESSAGE_MAP(CFormView, CView)
+    ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+void CFormView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView)
+{
+    if (!activate) SaveFocusControl();
+    CView::OnActivateView(activate, activateView, deactiveView);
+}
+
+void CFormView::OnSetFocus(CWnd* oldWnd)
+{
+    if (!GiveFocusToControl(::GetNextDlgTabItem(m_hWnd, nullptr, FALSE))) CView::OnSetFocus(oldWnd);
 }
 
 IMPLEMENT_DYNAMIC(CTreeView, CView)

@@ -104,15 +104,26 @@ public:
 
     CDocument* m_pDocument = nullptr;
 
+    // A view that holds controls keeps the keyboard there: it remembers the
+    // control that last had the focus in it (when that is inside the view),
+    // and gives the focus it gets to that control, else to `first`. FALSE
+    // when neither can take it (gone, hidden or disabled).
+    void SaveFocusControl();
+    BOOL GiveFocusToControl(HWND first);
+    HWND GetFocusControl() const { return m_hWndFocus; }
+
 protected:
     DECLARE_MESSAGE_MAP()
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
     void PostNcDestroy() override; // views delete themselves
+    HWND m_hWndFocus = nullptr;
     friend class CDocument;
 };
 
-// A view that shows a dialog template as its body.
+// A view that shows a dialog template as its body. The focus it gets goes
+// on to the control that last had it in the view, else to its first control
+// in tab order.
 class CFormView : public CView {
     DECLARE_DYNAMIC(CFormView)
 public:
@@ -121,7 +132,12 @@ public:
                 UINT id, void* context = nullptr) override;
     void OnInitialUpdate() override;
     void OnDraw(CDC*) override {}
+    void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
     UINT m_nIDTemplate;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnSetFocus(CWnd* oldWnd);
 };
 
 // A view that is a tree control itself (its notifications come back to it

@@ -81,6 +81,7 @@ IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
 CControlBar::~CControlBar()
@@ -112,6 +113,14 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
     if (target) OnUpdateCmdUI(target, static_cast<BOOL>(wParam));
     return 0;
 }
+
+LRESULT CControlBar::OnHelpHitTest(WPARAM, LPARAM lParam)
+{
+    const UINT id = CommandAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return id ? static_cast<LRESULT>(HID_BASE_COMMAND + id) : 0;
+}
+
+UINT CControlBar::CommandAt(POINT) { return 0; }
 
 BOOL CControlBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
@@ -327,6 +336,22 @@ CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
     return horizontal ? CSize(length, thickness) : CSize(thickness, length);
 }
 
+BOOL CToolBar::GetItemRect(int index, LPRECT rect) const
+{
+    const UINT id = GetItemID(index);
+    return id != ID_SEPARATOR && win::ToolBarButtonRect(m_hWnd, id, rect) ? TRUE : FALSE;
+}
+
+UINT CToolBar::CommandAt(POINT point)
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        RECT r{};
+        if (GetItemRect(i, &r) && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
+            return GetItemID(i);
+    }
+    return 0;
+}
+
 void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
 {
     CToolCmdUI ui;
@@ -424,6 +449,16 @@ BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id)
 CSize CDialogBar::CalcFixedLayout(BOOL, BOOL)
 {
     return m_sizeDefault;
+}
+
+UINT CDialogBar::CommandAt(POINT point)
+{
+    // A button of the bar gives its command; a label or a frame none.
+    CWnd* child = ChildWindowFromPoint(CPoint(point), CWP_SKIPINVISIBLE);
+    const win::Window* w = child ? win::WindowFromHandle(child->m_hWnd) : nullptr;
+    if (!w || child->m_hWnd == m_hWnd || w->kind == win::Kind::Static || w->kind == win::Kind::GroupBox) return 0;
+    const int id = child->GetDlgCtrlID();
+    return id > 0 && id != 0xFFFF ? static_cast<UINT>(id) : 0;
 }
 
 void CDialogBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
@@ -579,8 +614,11 @@ void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible)
     if (makeVisible) {
         SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE);
         if (!m_hWnd) return;
-        if (view && view->m_hWnd) view->OnActivateView(TRUE, view, view);
+        // The frame comes forward first (the one it covers keeps what had
+        // the focus in it), then its view takes the focus.
         ActivateFrame();
+        if (!m_hWnd) return;
+        if (view && view->m_hWnd) view->OnActivateView(TRUE, view, view);
     }
     if (m_hWnd) OnUpdateFrameTitle(TRUE);
 }
@@ -789,6 +827,17 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
 
 BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // In help mode a menu item or a key's command (they come without a
+    // control) shows the command's topic instead of running; the help
+    // keys themselves act as ever.
+    const UINT id = LOWORD(wParam);
+    if (m_bHelpMode && !win::InHelpMode()) m_bHelpMode = FALSE; // left with Escape
+    if (m_bHelpMode && lParam == 0 && id != 0 && id != ID_CONTEXT_HELP && id != ID_HELP) {
+        m_bHelpMode = FALSE;
+        win::LeaveHelpMode();
+        if (CWinApp* app = AfxGetApp()) app->WinHelp(HID_BASE_COMMAND + id, HELP_CONTEXT);
+        return TRUE;
+    }
     return CWnd::OnCommand(wParam, lParam);
 }
 
@@ -911,7 +960,18 @@ void CFrameWnd::OnHelpFinder()
 
 void CFrameWnd::OnHelp()
 {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(HID_BASE_RESOURCE + m_nIDHelp, HELP_CONTEXT);
+    // F1 in help mode ends it and asks as ever.
+    if (m_bHelpMode || win::InHelpMode()) {
+        m_bHelpMode = FALSE;
+        win::LeaveHelpMode();
+    }
+    if (HelpFromFocus()) return;
+    // The focus is on no window with a topic (on the frame, say): the active
+    // window's view, which the pages, tables and trees answer through.
+    CFrameWnd* active = GetActiveFrame();
+    CView* view = active ? active->GetActiveView() : nullptr;
+    if (view && view->m_hWnd && ::SendMessage(view->m_hWnd, WM_TAVIK_HELPREQUEST, 0, 0)) return;
+    if (!OnCmdMsg(ID_DEFAULT_HELP, CN_COMMAND, nullptr, nullptr)) OnHelpFinder();
 }
 
 // ---- MDI ----------------------------------------------------------------------------------
@@ -991,10 +1051,18 @@ void CMDIFrameWnd::OnChildGone(HWND child)
 {
     if (m_hActiveChild != child && IsWindow(m_hActiveChild)) return;
     m_hActiveChild = nullptr;
+    // The children are listed top first: the one under the window that went
+    // is the one used most recently, and a shown one comes before a hidden one.
     std::vector<CMDIChildWnd*> children = GetMDIChildren();
     CMDIChildWnd* next = nullptr;
-    for (CMDIChildWnd* c : children)
-        if (c->m_hWnd != child) next = c;
+    for (CMDIChildWnd* c : children) {
+        if (c->m_hWnd == child || !c->m_hWnd) continue;
+        if (c->GetStyle() & WS_VISIBLE) {
+            next = c;
+            break;
+        }
+        if (!next) next = c;
+    }
     if (next) {
         MDIActivate(next);
     } else if (m_hWnd) {
@@ -1009,7 +1077,16 @@ void CMDIFrameWnd::MDINext()
     if (children.size() < 2) return;
     auto it = std::find_if(children.begin(), children.end(), [&](CMDIChildWnd* c) { return c->m_hWnd == m_hActiveChild; });
     size_t i = it == children.end() ? 0 : static_cast<size_t>(it - children.begin());
+    const HWND left = m_hActiveChild;
     MDIActivate(children[(i + 1) % children.size()]);
+    if (IsWindow(left) && left != m_hActiveChild) ::SetWindowPos(left, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CMDIFrameWnd::MDIPrev()
+{
+    std::vector<CMDIChildWnd*> children = GetMDIChildren();
+    if (children.size() < 2) return;
+    MDIActivate(children.back());
 }
 
 void CMDIFrameWnd::MDIMaximize(CWnd* child)
@@ -1040,12 +1117,15 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg)
 {
     if (!msg || msg->message < WM_KEYDOWN || msg->message > WM_SYSCHAR) return FALSE;
     // The document windows' own keys: Ctrl+F4 closes the active one, Ctrl+F6
-    // goes to the next.
+    // and Ctrl+Tab go to the next, with Shift to the previous. (A sheet in
+    // the window that holds the focus took Ctrl+Tab for its pages first.)
     if (msg->message == WM_KEYDOWN && win::IsKeyDown(VK_CONTROL) && !win::IsKeyDown(VK_MENU) &&
-        (msg->wParam == VK_F4 || msg->wParam == VK_F6)) {
+        (msg->wParam == VK_F4 || msg->wParam == VK_F6 || msg->wParam == VK_TAB)) {
         if (CMDIChildWnd* child = MDIGetActive()) {
             if (msg->wParam == VK_F4)
                 child->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            else if (win::IsKeyDown(VK_SHIFT))
+                MDIPrev();
             else
                 MDINext();
         }

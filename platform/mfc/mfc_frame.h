@@ -94,6 +94,11 @@ protected:
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;   // to the owner frame
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // In help mode: the topic of the command under the point (client
+    // coordinates), 0x10000 + its id; 0 where no command is.
+    LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    // The command of the bar's button (or control) at a point, or 0.
+    virtual UINT CommandAt(POINT point);
 };
 
 // One side of a frame where bars dock, in rows.
@@ -134,6 +139,11 @@ public:
     void SetSizes(SIZE, SIZE) {}
     CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+    // Where button `index` sits in the bar (client coordinates).
+    BOOL GetItemRect(int index, LPRECT rect) const;
+
+protected:
+    UINT CommandAt(POINT point) override;
 };
 
 class CStatusBar : public CControlBar {
@@ -156,6 +166,9 @@ public:
     CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     CSize m_sizeDefault;
+
+protected:
+    UINT CommandAt(POINT point) override;
 };
 
 class CFrameWnd : public CWnd {
@@ -202,12 +215,17 @@ public:
     // Runs the update handlers for the commands of a menu.
     void UpdateMenuCommands(CMenu* menu);
     // Context-help mode (command ID_CONTEXT_HELP): the next window the user
-    // points at is asked WM_HELPHITTEST, up its parents, and its help shown.
+    // points at is asked WM_HELPHITTEST, up its parents, and its help shown;
+    // a menu item or a key's command chosen meanwhile shows the command's
+    // topic (0x10000 + its id) instead of running. Escape leaves the mode.
     BOOL m_bHelpMode = FALSE;
     // The topic of the window clicked in help mode, at `at` (screen).
     void ContextHelpAt(HWND hwnd, POINT at);
     void OnContextHelp();
     void OnHelpFinder();
+    // The help key's command (ID_HELP, F1): the topic of the window with the
+    // focus (HelpFromFocus), else that of the active window's view, else the
+    // default help (ID_DEFAULT_HELP, the help's contents).
     void OnHelp();
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
@@ -253,7 +271,11 @@ public:
 
     CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
     void MDIActivate(CWnd* child);
+    // The next document window (the one under the active one, which goes
+    // to the bottom, so that repeating it visits every window), and the
+    // previous one (the bottom one).
     void MDINext();
+    void MDIPrev();
     // The Window menu's arrangements of the visible children inside the MDI
     // client: cascade (each a caption lower and to the right), tile (side
     // by side, together filling the client area without overlapping), and
@@ -269,10 +291,12 @@ public:
     // area of `area` (the screen's), the window `except` not counted.
     POINT NextCascadePlace(SIZE window, SIZE area, HWND except) const;
     void MDIMaximize(CWnd* child);
-    // Called when a child frame goes: another child becomes active.
+    // Called when a child frame goes: when it was the active one, the child
+    // used before it (the next in the stacking order) becomes active.
     void OnChildGone(HWND child);
     CFrameWnd* GetActiveFrame() override;
-    // The MDI children, in creation order.
+    // The MDI children in their stacking order, the top one (the active
+    // one) first.
     std::vector<CMDIChildWnd*> GetMDIChildren() const;
     // Shows the menu of the active child's template, or the default menu.
     void OnUpdateFrameMenu(HMENU alternative);

@@ -1,6 +1,7 @@
 #include "platform/mfc/mfc_wnd.h"
 
 #include "platform/mfc/mfc_app.h"
+#include "platform/mfc/mfc_dialog.h"
 #include "platform/mfc/mfc_frame.h"
 #include "platform/win/clocale.h"
 #include "platform/win/resources.h"
@@ -254,8 +255,35 @@ void AfxDeleteTemporaryWindows()
     Temps().dead.clear();
 }
 
+namespace {
+
+// F1 alone in a dialog or a sheet that is a window of its own (Options, the
+// wizard, a prompt): that window's help command (ID_HELP) when its class has
+// one, else its help; in a frame's windows the frame's accelerator gives
+// the help command.
+bool HelpKeyInDialog(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_F1) return false;
+    if (win::IsKeyDown(VK_SHIFT) || win::IsKeyDown(VK_CONTROL) || win::IsKeyDown(VK_MENU)) return false;
+    HWND top = msg.hwnd;
+    while (top && (static_cast<DWORD>(GetWindowLong(top, GWL_STYLE)) & WS_CHILD) && ::GetParent(top)) top = ::GetParent(top);
+    CWnd* window = top ? CWnd::FromHandlePermanent(top) : nullptr;
+    auto* dialog = DYNAMIC_DOWNCAST(CDialog, window);
+    auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, window);
+    if (!dialog && !sheet) return false;
+    if (window->OnCmdMsg(ID_HELP, CN_COMMAND, nullptr, nullptr)) return true;
+    if (sheet)
+        sheet->OnHelp();
+    else
+        dialog->OnHelp();
+    return true;
+}
+
+} // namespace
+
 bool AfxPreTranslateMessage(MSG& msg)
 {
+    if (HelpKeyInDialog(msg)) return true;
     HWND top = nullptr;
     for (HWND h = msg.hwnd; h && IsWindow(h); h = ::GetParent(h)) {
         if (CWnd* p = CWnd::FromHandlePermanent(h)) {
@@ -638,6 +666,20 @@ void CWnd::WinHelp(DWORD_PTR data, UINT command)
         app->WinHelp(data, command);
     else
         ::WinHelp(m_hWnd, "", command, data);
+}
+
+BOOL CWnd::HelpFromFocus()
+{
+    if (!m_hWnd) return FALSE;
+    CWnd* topWnd = GetTopLevelParent();
+    const HWND top = topWnd ? topWnd->m_hWnd : m_hWnd;
+    HWND start = ::GetFocus();
+    if (!start || (start != top && !::IsChild(top, start))) start = m_hWnd;
+    for (HWND h = start; h && ::IsWindow(h); h = ::GetParent(h)) {
+        if (::SendMessage(h, WM_TAVIK_HELPREQUEST, 0, 0)) return TRUE;
+        if (h == top) break;
+    }
+    return FALSE;
 }
 
 BOOL CWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)

@@ -305,6 +305,13 @@ public:
     LRESULT Default(); // the current message to DefWindowProc
     const MSG* GetCurrentMessage() const;
     virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
+    // The help key's first step: the window with the keyboard focus, then
+    // each of its parents up to the top-level window this one is in, is
+    // asked for its topic with the framework's help request (0x8068); the
+    // pages, sheets, tables, record dialogs and views that have a topic show
+    // it and answer non-zero. The asking starts at this window when the focus
+    // is outside its top-level window. TRUE when one showed its topic.
+    BOOL HelpFromFocus();
 
     // ---- Relations
     int GetDlgCtrlID() const;

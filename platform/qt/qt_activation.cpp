@@ -7,6 +7,10 @@
 // a sub-window is the user's choice of it; any other change of Qt's active
 // sub-window, or of the focus into a sub-window that is not the active one,
 // is put back as the model has it.
+//
+// Which top-level window is active once a message box, a file dialog or the
+// progress window ends is the program's to say as well, as a system
+// activates the owner of a modal window that ends (ReturnActivation).
 #include "platform/qt/qt_display.h"
 
 #include "platform/qt/qt_mfc.h"
@@ -15,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -80,6 +85,33 @@ bool Display::FocusIsUsers(HWND hwnd)
     if (PressedInside(SubWindowOf(widget))) return true;
     ScheduleFlush();
     return false;
+}
+
+// Left to the window manager, the keyboard can end up nowhere. When the
+// focused message over the progress window goes, openbox looks for the next
+// window to focus: it passes the progress window by, whose own end is
+// already on its way, and the main window too, whose focus would go to that
+// progress window, modal over it; the focus stays on openbox's own window,
+// and when the progress window goes there is nothing to give back. So once
+// such a window is gone (destroyed, not only hidden), the window it was over
+// asks for the activation. Qt asks the window manager (_NET_ACTIVE_WINDOW),
+// which handles the request after the windows that went, as long as its own
+// focus window is not a transient of the asking one, which the destroyed
+// window no longer is; a focus set directly would race with the manager's
+// handling of the windows that went, and be taken away again.
+void Display::ReturnActivation(QWidget* owner)
+{
+    // A modal window still up (the progress window a message was over, or a
+    // dialog) is the one in charge; else the owner; else the main window.
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target || !target->isVisible()) target = owner ? owner->window() : nullptr;
+    if (!target || !target->isVisible()) {
+        target = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && qobject_cast<QMainWindow*>(top)) target = top;
+    }
+    if (!target) return;
+    target->activateWindow();
 }
 
 void Display::KeepModelActivation(HWND frame)

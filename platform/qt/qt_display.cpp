@@ -1743,7 +1743,9 @@ void Display::FocusChanged(HWND, HWND newFocus)
     SyncGuard guard(syncing_);
     QWidget* target = v->widget;
     if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->isEditable()) target = combo->lineEdit();
-    if (target->window()->isVisible() && QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+    // In a window not shown yet, the control it will have the focus in when
+    // it comes up (not the first one Qt would choose).
+    if (QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
     // A control that takes the focus in a scrolled form comes into sight,
     // whole where it fits.
     for (QWidget* around = v->widget->parentWidget(); around; around = around->parentWidget())
@@ -2078,7 +2080,7 @@ void Display::UserMenuCommand(HWND frame, UINT id)
 {
     // A child maximized or minimized on the screen takes its place in the
     // arrangement like the others.
-    const View* v = IsWindowArrangement(id) ? Find(frame) : nullptr;
+    const View* v = IsWindowArrangement(id) && !win::InHelpMode() ? Find(frame) : nullptr;
     if (auto* area = v && v->main ? qobject_cast<QMdiArea*>(v->main->centralWidget()) : nullptr) {
         bool restored = false;
         for (QMdiSubWindow* sub : area->subWindowList())

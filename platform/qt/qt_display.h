@@ -102,6 +102,11 @@ public:
 
     // Applies deferred work (menu bars, toolbars rows, MDI activation).
     void Flush();
+    // A message, file dialog or progress window of the program has just been
+    // destroyed: the window it was over gets the activation back, as a
+    // system activates the owner of a modal window that ends
+    // (qt_activation.cpp).
+    void ReturnActivation(QWidget* owner);
     // Lets Qt lay out and paint what is pending, then renders a window;
     // `withTitle` draws a top-level window's title bar above it, as the
     // screen shows it (a screen without window decorations has none).

@@ -3,14 +3,17 @@
 #include "platform/qt/qt_display.h"
 #include "platform/qt/qt_text.h"
 #include "platform/win/window.h"
+#include "platform/win/winuser.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 
@@ -80,11 +83,29 @@ void HelpWindow::Show(const win::HelpRequest& request)
         auto* buttons = new QDialogButtonBox(window_.get());
         QPushButton* close = buttons->addButton(FromCp(kClose), QDialogButtonBox::RejectRole);
         QObject::connect(close, &QPushButton::clicked, window_.get(), &QDialog::close);
+        // Closed (its button, Escape), the window help was asked from has
+        // the keyboard again.
+        QObject::connect(window_.get(), &QDialog::finished, window_.get(), [this] {
+            if (askedFrom_ && askedFrom_->isVisible()) {
+                askedFrom_->raise();
+                askedFrom_->activateWindow();
+            }
+        });
         layout->addWidget(title_);
         layout->addWidget(number_);
         layout->addWidget(text_, 1);
         layout->addWidget(buttons);
         window_->resize(420, 220);
+    }
+    if (QWidget* active = QApplication::activeWindow(); active && active != window_.get()) askedFrom_ = active;
+    // Asked from a modal window (the options, the wizard), the help window
+    // is modal over it, or the modal window would keep the keyboard and the
+    // mouse from it; asked from the main window, it stays open beside it.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modality = modal && modal != window_.get() ? Qt::ApplicationModal : Qt::NonModal;
+    if (window_->windowModality() != modality) {
+        window_->hide();
+        window_->setWindowModality(modality);
     }
     title_->setText(FromCp(topic.title));
     number_->setText(NumberText(topic));
@@ -143,6 +164,9 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (!mode_) return false;
+    // An open menu acts as ever: its item, chosen, shows the command's topic
+    // (the frame answers it in help mode), Escape closes it first.
+    if (QApplication::activePopupWidget()) return false;
     switch (type) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -161,9 +185,25 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
             QWidget* under = widget->childAt(press->position().toPoint());
             target = under ? under : widget;
         }
+        // The menu bar opens its menus.
+        for (QWidget* w = target; w; w = w->parentWidget())
+            if (qobject_cast<QMenuBar*>(w)) return false;
         HWND hwnd = target ? display_.HandleFor(target) : nullptr;
         if (!hwnd) return false; // the help window: it acts as usual
         swallowing_ = true;
+        // A toolbar's button: the point where the bar holds it, whatever
+        // room the screen gives the buttons.
+        if (auto* button = qobject_cast<QToolButton*>(target); button && button->defaultAction()) {
+            RECT r{};
+            const UINT id = button->defaultAction()->data().toUInt();
+            if (id && win::ToolBarButtonRect(hwnd, id, &r)) {
+                POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                ClientToScreen(hwnd, &middle);
+                win::HelpModeClick(hwnd, middle);
+                win::PumpMessages();
+                return true;
+            }
+        }
         // Where on the window: a click on a page beside its controls, or on
         // a label or group box (the pointer passes through those), is the
         // page's to place.

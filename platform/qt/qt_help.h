@@ -51,6 +51,9 @@ private:
     bool filtering_ = false;
     bool swallowing_ = false; // the click that asked for help is still down
     win::HelpModeListener previousMode_;
+    // The window active when help was asked for: it has the keyboard again
+    // once the help window closes.
+    QPointer<QWidget> askedFrom_;
 };
 
 } // namespace qtd

@@ -29,8 +29,9 @@ DWORD ControlBarStyle(HWND bar);
 // Whether the application's main frame makes a command of this key now (a
 // virtual key with FSHIFT, FCONTROL and FALT): an entry of the accelerators
 // in force (the active document window's and the frame's own), or a key of
-// the document windows (Ctrl+F4 closes the active one, Ctrl+F6 goes to the
-// next). No key is while a modal window is up.
+// the document windows (Ctrl+F4 closes the active one, Ctrl+F6 and Ctrl+Tab
+// go to the next, with Shift to the previous, unless a sheet that holds the
+// focus takes Ctrl+Tab for its pages). No key is while a modal window is up.
 bool MainFrameTakesKey(UINT virtualKey, BYTE modifiers);
 
 // A tree control that is the body of a framework tree view (several items

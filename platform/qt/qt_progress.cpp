@@ -9,15 +9,19 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace qtd {
 namespace {
 
 const char* const kCaption = "Telvyn";
 const char* const kCancelText = "Отмена";
+constexpr int kLongestWaitToShow = 3000; // milliseconds
 
 // Escape and the window's close button press "Отмена"; the dialog itself
 // closes only when the operation ends.
@@ -81,7 +85,31 @@ void ProgressWindow::Begin(const std::string& text)
     layout->addWidget(bar_);
     layout->addLayout(buttons);
     dialog_->show();
+    ShowOnScreen();
     Pump();
+}
+
+void ProgressWindow::ShowOnScreen()
+{
+    // A window manager on a busy machine may take a while to put the window
+    // on the screen. Until it has, the window cannot be painted, and
+    // whatever the operation shows next (a message over it) would be
+    // placed, and take the focus, before it: so the operation waits for it,
+    // for a few seconds at most. Typing waits in the queue meanwhile.
+    const QPointer<QWindow> window = dialog_->windowHandle();
+    if (window && !window->isExposed()) {
+        QEventLoop wait;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (!window || window->isExposed()) wait.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(kLongestWaitToShow, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // Drawn now, not at some later turn of the event loop that a modal
+    // message over it would hold up.
+    if (dialog_) dialog_->repaint();
 }
 
 void ProgressWindow::SetText(const std::string& text)
@@ -122,7 +150,12 @@ void ProgressWindow::End()
     label_ = nullptr;
     bar_ = nullptr;
     cancel_ = nullptr;
+    if (!dialog_) return;
+    // Gone first, then the window it was over asks for the activation back
+    // (see ReturnActivation).
+    const QPointer<QWidget> owner = dialog_->parentWidget();
     dialog_.reset();
+    display_.ReturnActivation(owner);
 }
 
 void ProgressWindow::Pump()

@@ -41,6 +41,7 @@ public:
     void CancelPressed();
 
 private:
+    void ShowOnScreen();
     void Pump();
 
     Display& display_;

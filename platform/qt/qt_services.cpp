@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <cstdio>
@@ -131,7 +132,9 @@ int Services::Show(const win::MessageBoxRequest& request)
     }
     display_.Flush();
 
-    QMessageBox box(DialogParent(display_));
+    const QPointer<QWidget> owner = DialogParent(display_);
+    auto made = std::make_unique<QMessageBox>(owner);
+    QMessageBox& box = *made;
     box.setWindowTitle(FromCp(caption));
     box.setText(FromCp(request.text));
     switch (request.type & win::MB_ICONMASK) {
@@ -163,22 +166,27 @@ int Services::Show(const win::MessageBoxRequest& request)
     };
     const std::vector<Button> buttons = buttonsFor(request.type);
     const int defaultAnswer = win::DefaultAnswer(request.type);
-    std::vector<std::pair<QAbstractButton*, int>> made;
+    std::vector<std::pair<QAbstractButton*, int>> answers;
     for (const Button& b : buttons) {
         QPushButton* button = box.addButton(FromCp(b.text), b.role);
-        made.emplace_back(button, b.answer);
+        answers.emplace_back(button, b.answer);
         if (b.answer == defaultAnswer) box.setDefaultButton(button);
         // Escape answers Cancel where there is one, OK on a box with OK alone.
         if (b.answer == IDCANCEL || (buttons.size() == 1 && b.answer == IDOK)) box.setEscapeButton(button);
     }
     box.exec();
+    int answer = defaultAnswer;
     QAbstractButton* clicked = box.clickedButton();
-    for (const auto& [button, answer] : made)
-        if (button == clicked) return answer;
     // Closed without a button (only possible where Escape has a button).
-    for (const auto& [button, answer] : made)
-        if (answer == IDCANCEL) return answer;
-    return defaultAnswer;
+    for (const auto& [button, its] : answers)
+        if (its == IDCANCEL) answer = its;
+    for (const auto& [button, its] : answers)
+        if (button == clicked) answer = its;
+    // Gone before the window it was over asks for the activation (see
+    // ReturnActivation).
+    made.reset();
+    display_.ReturnActivation(owner);
+    return answer;
 }
 
 std::optional<win::FileDialogResult> Services::Show(const win::FileDialogRequest& request)
@@ -205,7 +213,9 @@ std::optional<win::FileDialogResult> Services::Show(const win::FileDialogRequest
     }
     display_.Flush();
 
-    QFileDialog dialog(DialogParent(display_), FromCp(title));
+    const QPointer<QWidget> owner = DialogParent(display_);
+    auto made = std::make_unique<QFileDialog>(owner, FromCp(title));
+    QFileDialog& dialog = *made;
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     RussianFileColumns(dialog);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -225,11 +235,15 @@ std::optional<win::FileDialogResult> Services::Show(const win::FileDialogRequest
             dialog.selectFile(info.fileName());
         }
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    win::FileDialogResult result;
-    result.path = std::filesystem::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
-    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-    result.filterIndex = index >= 0 ? index + 1 : 1;
+    std::optional<win::FileDialogResult> result;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        result.emplace();
+        result->path = std::filesystem::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
+        const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+        result->filterIndex = index >= 0 ? index + 1 : 1;
+    }
+    made.reset();
+    display_.ReturnActivation(owner);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/qt/qt_mfc.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui/ui_tree.h"
+#include "platform/win/window.h"
 #include "platform/win/winuser.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
@@ -142,6 +144,12 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
     if (type != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
+    // The menu bar in its keyboard mode moves, opens and leaves by its own keys.
+    if (qobject_cast<QMenuBar*>(widget)) return false;
+    if (const auto* key = static_cast<QKeyEvent*>(event);
+        key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        if (auto* main = dynamic_cast<MainWindow*>(widget->window()); main && win::ModalDepth() == 0 && EnterMenuKeyboardMode(main))
+            return true;
     const HWND hwnd = display_.HandleFor(widget);
     const win::Window* w = win::WindowFromHandle(hwnd);
     if (!w) return false;
@@ -181,6 +189,9 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (mods == Qt::NoModifier && k == Qt::Key_Space) return false;
     }
+    // Once the keyboard moves the focus, the window shows where it is (the
+    // style draws the focus of buttons, boxes and tabs only then).
+    widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     // Alt and a letter: the control whose label marks it, when one does.
     if ((key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::AltModifier) {
         QChar c = key->text().isEmpty() ? QChar() : key->text().at(0);
@@ -190,6 +201,23 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
     if (!VirtualKeyOf(k)) return false;
     display_.UserKey(hwnd, k, key->modifiers());
     return true;
+}
+
+bool EnterMenuKeyboardMode(QMainWindow* main)
+{
+    QMenuBar* bar = main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
+    if (!bar || !bar->isVisible() || bar->actions().isEmpty() || bar->hasFocus()) return false;
+    // What the menu bar watches for where the keys go: Alt pressed, then
+    // let go with no other key between.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus && focus->window() == main ? focus : main;
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(target, &override);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+    return bar->activeAction() != nullptr;
 }
 
 // ---- Edit ----------------------------------------------------------------------------------
@@ -510,6 +538,9 @@ TabBox::TabBox(Display& display, HWND hwnd, QWidget* parent)
     panel_->setFrameShape(QFrame::StyledPanel);
     panel_->setFrameShadow(QFrame::Raised);
     panel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The tab row itself holds the focus the tab control has in the model,
+    // and shows it on the tab chosen.
+    setFocusProxy(bar_);
     Display* d = &display;
     QObject::connect(bar_, &QTabBar::currentChanged, this, [d, hwnd](int index) {
         if (!d->Syncing() && index >= 0) d->UserSelectedTab(hwnd, index);

@@ -57,12 +57,17 @@ private:
     Display& display_;
 };
 
+// Puts the window's menu bar in its keyboard mode, as Alt pressed and let go
+// alone does (F10): the first title highlighted, the arrows move, Enter or
+// Down opens, Escape leaves. False when the window shows no menu bar.
+bool EnterMenuKeyboardMode(QMainWindow* main);
+
 // The accelerator modifiers (FSHIFT, FCONTROL, FALT) of Qt's modifiers.
 BYTE AcceleratorModifiers(Qt::KeyboardModifiers modifiers);
 
 // The area of the document windows. Ctrl+Tab and Ctrl+Shift+Tab are the
-// keys of the window that has the focus (the next page of a sheet), not a
-// switch to another document window: Ctrl+F6 does that.
+// program's keys, not the area's own switch: the next page of a sheet that
+// holds the focus, else the next document window, as Ctrl+F6.
 class MdiBox : public QMdiArea {
 public:
     using QMdiArea::QMdiArea;

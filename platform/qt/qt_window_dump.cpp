@@ -97,6 +97,8 @@ QString DescribeScreen(Display& display)
     options.includeHidden = false;
     for (HWND top : win::TopLevelWindows())
         out += QString::fromUtf8(win::Cp1251ToUtf8(win::DumpWindowTree(top, options)).c_str());
+    // Context-help mode (Shift+F1) waits for what the user points at.
+    if (win::InHelpMode()) out += QStringLiteral("help-mode\n");
 
     out += QStringLiteral("[screen]\n");
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -191,6 +193,18 @@ QString DescribeScreen(Display& display)
         }
     }
     for (HWND top : win::TopLevelWindows()) DescribeModelWindow(display, top, out);
+    // The widget that has Qt's keyboard focus: the model window it draws
+    // (or lies in) and its own class, "qt-focus id=N Kind "class"".
+    if (QWidget* focus = QApplication::focusWidget()) {
+        const win::Window* w = win::WindowFromHandle(display.HandleFor(focus));
+        out += QStringLiteral("qt-focus ");
+        if (w)
+            out += QStringLiteral("id=%1 %2 ")
+                       .arg(w->id == 0xFFFF ? -1 : static_cast<int>(w->id))
+                       .arg(QString::fromLatin1(win::KindName(w->kind)));
+        out += Quoted(QString::fromLatin1(focus->metaObject()->className())) + Place(focus, focus->rect()) +
+               QLatin1Char('\n');
+    }
     return out;
 }
 

@@ -106,6 +106,9 @@ LRESULT CUiMChWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
     // The window the view hosts (a sheet, say) brings itself up to date;
     // another view (a tree) does so itself.
     CView* active = GetActiveView();
+    // The control the user works in is where the keyboard comes back to
+    // when the window is active again.
+    if (active && active->m_hWnd) active->SaveFocusControl();
     if (auto* view = DYNAMIC_DOWNCAST(CUiHostVw, active)) {
         if (CWnd* child = view->GetChildWnd(); child && child->m_hWnd)
             child->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
@@ -219,7 +222,17 @@ CFrameWnd* QelShowMDIChildWnd(CDocTemplate* docTemplate, UINT windowId, CDocumen
 
 BEGIN_MESSAGE_MAP(CUiHostVw, CView)
     ON_WM_SIZE()
+    ON_MESSAGE(WM_TAVIK_HELPREQUEST, OnShowHelpTopic)
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
+
+LRESULT CUiHostVw::OnShowHelpTopic(WPARAM wParam, LPARAM lParam)
+{
+    // The window the view hosts (a sheet, which asks its active page, a
+    // record dialog, a table) has the topic.
+    if (!m_pChildWnd || !m_pChildWnd->m_hWnd) return 0;
+    return ::SendMessage(m_pChildWnd->m_hWnd, WM_TAVIK_HELPREQUEST, wParam, lParam);
+}
 
 UINT CUiHostVw::GetWindowId() const
 {
@@ -231,6 +244,32 @@ void CUiHostVw::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     LayoutChild();
+    // Made active before its child was there (another view of the window
+    // it replaces, say): the focus goes into the child now.
+    if (m_hWnd && ::GetFocus() == m_hWnd) GiveFocusToControl(GetFirstControl());
+}
+
+HWND CUiHostVw::GetFirstControl()
+{
+    if (!m_pChildWnd || !::IsWindow(m_pChildWnd->m_hWnd)) return nullptr;
+    if (auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, m_pChildWnd))
+        if (CPropertyPage* page = sheet->GetActivePage(); page && page->m_hWnd)
+            if (HWND first = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE)) return first;
+    return ::GetNextDlgTabItem(m_pChildWnd->m_hWnd, nullptr, FALSE);
+}
+
+void CUiHostVw::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView)
+{
+    if (!activate) SaveFocusControl();
+    CView::OnActivateView(activate, activateView, deactiveView);
+    // The view itself may hold the focus already (taken while it had no
+    // child): it goes on as when the view gets it.
+    if (activate && m_hWnd && ::GetFocus() == m_hWnd) GiveFocusToControl(GetFirstControl());
+}
+
+void CUiHostVw::OnSetFocus(CWnd* oldWnd)
+{
+    if (!GiveFocusToControl(GetFirstControl())) CView::OnSetFocus(oldWnd);
 }
 
 void CUiHostVw::LayoutChild()
@@ -251,16 +290,21 @@ void CUiHostVw::LayoutChild()
 
 namespace {
 
-// The dialog around the focus inside a view: the page, record dialog or
-// table dialog that holds it.
+// The dialog that Tab goes round inside a view: the page, record dialog or
+// table dialog that holds the focus, with the dialogs nested in it (a grid
+// in a dialog of its own on a page is one control of the page). A page is
+// as far as it goes: its sheet's pages are changed by Ctrl+Tab.
 HWND DialogOfFocus(HWND view, HWND focus)
 {
+    HWND found = nullptr;
     for (HWND h = focus; h && h != view; h = ::GetParent(h)) {
         const win::Window* w = win::WindowFromHandle(h);
         if (!w) break;
-        if (w->kind == win::Kind::Dialog) return h;
+        if (w->kind != win::Kind::Dialog) continue;
+        found = h;
+        if (DYNAMIC_DOWNCAST(CPropertyPage, CWnd::FromHandlePermanent(h))) break;
     }
-    return nullptr;
+    return found;
 }
 
 void FocusControl(HWND control)
@@ -290,8 +334,14 @@ BOOL CUiHostVw::PreTranslateMessage(MSG* msg)
         // The edit left keeps what was typed in it.
         uiRunBeforeCommandHook();
         if (sheet->SetActivePage(next))
-            if (CPropertyPage* page = sheet->GetActivePage(); page && page->m_hWnd)
-                FocusControl(::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE));
+            if (CPropertyPage* page = sheet->GetActivePage(); page && page->m_hWnd) {
+                HWND target = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE);
+                // A page with nothing to enter: the tabs keep the keyboard
+                // (not the page left, now hidden).
+                if (!target || !::IsChild(page->m_hWnd, target))
+                    target = sheet->GetTabControl() ? sheet->GetTabControl()->m_hWnd : nullptr;
+                FocusControl(target);
+            }
         return TRUE;
     }
     const HWND dialog = DialogOfFocus(m_hWnd, focus);

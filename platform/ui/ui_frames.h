@@ -130,12 +130,21 @@ CUiMChWnd* QelFindMDIChildWnd(UINT windowId, CDocument* document);
 // ---- Views that host a child window ----------------------------------------------------------
 // The view keeps its child (a sheet, a record dialog or a table dialog) in
 // m_pChildWnd and lays it out below its own bar, if any.
+//
+// The keyboard goes into the child: the focus the view gets (its window
+// opened, brought forward or left active when another one closed) goes on
+// to the control that last had it in the view, else to the child's first
+// control in tab order (in a sheet, the first one of the page shown; in a
+// table, the grid).
 class CUiHostVw : public CView {
     DECLARE_DYNAMIC(CUiHostVw)
 public:
     CWnd* GetChildWnd() const { return m_pChildWnd; }
     void OnInitialUpdate() override;
     void OnDraw(CDC*) override {}
+    void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
+    // The control the focus goes to when none had it in the view yet.
+    virtual HWND GetFirstControl();
     // The window id of the frame the view is in (0 outside such a frame).
     UINT GetWindowId() const;
     // Places the child below the bar (fills the view when its size is known).
@@ -162,6 +171,9 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
     void OnSize(UINT type, int cx, int cy);
+    // The framework's help request (0x8068) passed to the hosted window.
+    LRESULT OnShowHelpTopic(WPARAM wParam, LPARAM lParam);
+    void OnSetFocus(CWnd* oldWnd);
     CWnd* m_pChildWnd = nullptr;
     int m_nBarHeight = 0;
 };
@@ -198,7 +210,7 @@ protected:
     bool m_bNavigatorMade = false;
 };
 
-// The table view: its child is a table dialog.
+// The table view: its child is a table dialog, whose grid takes the focus.
 class CUiTblVw : public CUiHostVw {
     DECLARE_DYNAMIC(CUiTblVw)
 };

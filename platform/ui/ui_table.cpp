@@ -11,6 +11,28 @@
 
 IMPLEMENT_DYNAMIC(CUiTblControlDlg, CDialog)
 
+// The table's grid: the keyboard that comes to it (its window brought
+// forward, Tab in a page) finds a current cell.
+class CUiTblGrid : public CWnd {
+public:
+    explicit CUiTblGrid(CUiTblControlDlg& table) : m_table(table) {}
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnSetFocus(CWnd* oldWnd)
+    {
+        CWnd::OnSetFocus(oldWnd);
+        m_table.EnsureCurCell();
+    }
+
+private:
+    CUiTblControlDlg& m_table;
+};
+
+BEGIN_MESSAGE_MAP(CUiTblGrid, CWnd)
+    ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
 void uiRegisterFrameworkResources()
 {
     if (!win::FindDialog(UI_TBL_TEMPLATE_ID)) {
@@ -55,6 +77,10 @@ BOOL CUiTblControlDlg::Create(UINT templateId, CWnd* parent)
 BOOL CUiTblControlDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    if (!m_pGrid) {
+        m_pGrid = std::make_unique<CUiTblGrid>(*this);
+        if (!m_pGrid->SubclassDlgItem(UI_TBL_GRID_ID, this)) m_pGrid.reset();
+    }
     if (!m_pWinRep && m_nWindowId) m_pWinRep = QelGetWinIDMap().GetTableRep(m_nWindowId);
     if (m_pWinRep) SetColumns(m_pWinRep->GetColumnReps());
     RestoreLayout();
@@ -238,6 +264,20 @@ void CUiTblControlDlg::SetCurCell(int row, int column)
 {
     HWND grid = GetGridHwnd();
     if (grid) win::GridSetCurrentCell(grid, row - 1, column - 1);
+}
+
+void CUiTblControlDlg::EnsureCurCell()
+{
+    win::Window* w = win::WindowFromHandle(GetGridHwnd());
+    if (!w || w->grid.curRow >= 0) return;
+    const auto& rows = w->grid.rows;
+    const auto& columns = w->grid.columns;
+    const auto row = std::find_if(rows.begin(), rows.end(), [](const win::GridRow& r) { return !r.hidden; });
+    const auto column = std::find_if(columns.begin(), columns.end(), [](const win::GridColumn& c) { return !c.hidden; });
+    if (row == rows.end() || column == columns.end()) return;
+    const int r = static_cast<int>(row - rows.begin()) + 1, c = static_cast<int>(column - columns.begin()) + 1;
+    SetCurCell(r, c);
+    OnCurrentCellChanged(r, c);
 }
 
 // ---- Row questions ------------------------------------------------------------------------------

@@ -28,6 +28,8 @@
 // unless they are registered; called by the classes that use them.
 void uiRegisterFrameworkResources();
 
+class CUiTblGrid;
+
 class CUiTblControlDlg : public CDialog {
     DECLARE_DYNAMIC(CUiTblControlDlg)
 public:
@@ -78,6 +80,11 @@ public:
     int GetCurRow() const;
     std::vector<int> GetSelectedRows() const;
     void SetCurCell(int row, int column);
+    // With no current cell, the first cell shown becomes current as a click
+    // on it makes it (the cell's choices are set); nothing without rows.
+    // The grid does it when it gets the focus, so that the arrows, F2 and
+    // typing act on a cell at once.
+    void EnsureCurCell();
 
     // ---- Row questions and operations (the binding layer answers)
     virtual BOOL CanDelete();
@@ -146,6 +153,7 @@ protected:
     Column* ColumnAt(int column);
 
     UINT m_nWindowId = 0;
+    std::unique_ptr<CUiTblGrid> m_pGrid;
     CUiWinRep* m_pWinRep = nullptr;
     std::vector<Column> m_columns;
     int m_nMaxRecs = 0;

@@ -17,6 +17,7 @@ BOOL CUiTreeNonRecNodeInfo::Launch(CUiTreeViewEx* view)
 BEGIN_MESSAGE_MAP(CUiTreeViewEx, CView)
     ON_WM_CREATE()
     ON_WM_SIZE()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CUiTreeViewEx::CUiTreeViewEx() = default;
@@ -36,6 +37,20 @@ int CUiTreeViewEx::OnCreate(LPCREATESTRUCT cs)
                   TVS_SHOWSELALWAYS;
     if (!m_tree.Create(style, rect, this, UI_TREE_CTRL_ID)) return -1;
     return 0;
+}
+
+void CUiTreeViewEx::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView)
+{
+    CView::OnActivateView(activate, activateView, deactiveView);
+    if (activate && m_hWnd && m_tree.m_hWnd && ::GetFocus() == m_hWnd) m_tree.SetFocus();
+}
+
+void CUiTreeViewEx::OnSetFocus(CWnd* oldWnd)
+{
+    if (m_tree.m_hWnd && ::IsWindowEnabled(m_tree.m_hWnd))
+        m_tree.SetFocus();
+    else
+        CView::OnSetFocus(oldWnd);
 }
 
 void CUiTreeViewEx::OnSize(UINT type, int cx, int cy)

@@ -2,7 +2,9 @@
 // carry node information (what launching the node opens).
 //
 // Nodes are added as tail nodes under the root or a heading. A launchable
-// node opens its window when it is double-clicked or Enter is pressed on it.
+// node opens its window when it is double-clicked or Enter is pressed on it
+// (the tree's NM_DBLCLK and NM_RETURN). The view passes the focus it gets
+// on to the tree, so the keys work in it as soon as its window is active.
 // The node information of an item is owned by the view (deleted with the
 // item or the view).
 //
@@ -87,6 +89,8 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC*) override {}
+    // The focus the view gets goes on to its tree.
+    void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
 
     CTreeCtrl& GetTreeCtrl() { return m_tree; }
     const CTreeCtrl& GetTreeCtrl() const { return m_tree; }
@@ -146,6 +150,7 @@ protected:
     DECLARE_MESSAGE_MAP()
     int OnCreate(LPCREATESTRUCT cs);
     void OnSize(UINT type, int cx, int cy);
+    void OnSetFocus(CWnd* oldWnd);
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // The view keeps the items' node information; a deleted item frees it.
     void ForgetItem(HTREEITEM item);

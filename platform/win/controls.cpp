@@ -120,7 +120,30 @@ char ApplyCase(DWORD style, char c)
     return c;
 }
 
+// The dialog a multi-line edit moves in or closes with its keys: the
+// outermost of the dialogs around it (through the pages of a sheet), and
+// whether that one is a window of its own (not a page inside a view).
+HWND DialogAround(HWND edit, bool* topLevel)
+{
+    HWND dialog = nullptr;
+    *topLevel = false;
+    for (HWND h = GetParent(edit); h; h = GetParent(h)) {
+        const Window* w = WindowFromHandle(h);
+        if (!w || w->kind != Kind::Dialog) break;
+        dialog = h;
+        if (!(w->style & WS_CHILD)) {
+            *topLevel = true;
+            break;
+        }
+    }
+    return dialog;
+}
+
 } // namespace
+
+bool SpinStep(HWND spin, int direction);
+void SpinEndScroll(HWND spin);
+HWND ArrowKeysSpinOf(HWND edit);
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -205,6 +228,34 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
             ClampSelection(w);
             NotifyChanged(hwnd, ChangeSelection);
+            return 0;
+        }
+        case VK_UP:
+        case VK_DOWN:
+            // A number with an up-down control beside it steps by the arrow keys.
+            if (!(w->style & ES_MULTILINE))
+                if (HWND spin = ArrowKeysSpinOf(hwnd); spin && !w->edit.readOnly && SpinStep(spin, wParam == VK_UP ? 1 : -1))
+                    SpinEndScroll(spin);
+            return 0;
+        case VK_TAB:
+        case VK_ESCAPE: {
+            // A multi-line edit that keeps every key in a dialog still lets
+            // Tab go to the next control and Escape close the dialog.
+            if (!(w->style & ES_MULTILINE) || IsKeyDown(VK_CONTROL) || IsKeyDown(VK_MENU)) return 0;
+            bool topLevel = false;
+            const HWND dialog = DialogAround(hwnd, &topLevel);
+            if (!dialog) return 0;
+            if (wParam == VK_ESCAPE) {
+                if (topLevel) PostMessage(dialog, WM_CLOSE, 0, 0);
+                return 0;
+            }
+            // In a page inside a view, Tab goes round the page's own controls.
+            const HWND within = topLevel ? dialog : GetParent(hwnd);
+            if (HWND next = GetNextDlgTabItem(within, hwnd, shift); next && next != hwnd) {
+                SetFocus(next);
+                if (const Window* nw = WindowFromHandle(next); nw && nw->kind == Kind::Edit)
+                    SendMessage(next, EM_SETSEL, 0, -1);
+            }
             return 0;
         }
         default: return 0;
@@ -806,6 +857,59 @@ void SpinSetPos(HWND spin, int pos)
         SetWindowText(w->spin.buddy, SpinText(w, w->spin.pos).c_str());
 }
 
+// One step of an up-down control, as a click on its arrow makes it (or an
+// arrow key in its buddy): UDN_DELTAPOS, which the parent may refuse, the
+// new position (wrapping with UDS_WRAP) and WM_VSCROLL (WM_HSCROLL) with
+// SB_THUMBPOSITION. False when the control went.
+bool SpinStep(HWND spin, int direction)
+{
+    Window* w = WindowFromHandle(spin);
+    if (!w) return false;
+    const HWND parent = w->parent;
+    const UINT scroll = (w->style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
+    if (w->style & UDS_SETBUDDYINT) {
+        int v;
+        if (SpinReadBuddy(spin, &v)) w->spin.pos = v;
+    }
+    const int increment = w->spin.accel.empty() ? 1 : static_cast<int>(w->spin.accel.front().nInc);
+    NMUPDOWN nm;
+    nm.iPos = w->spin.pos;
+    nm.iDelta = (w->spin.upper >= w->spin.lower ? 1 : -1) * (direction >= 0 ? 1 : -1) * increment;
+    if (NotifyParent(spin, nm.hdr, UDN_DELTAPOS)) return IsWindow(spin) != FALSE; // the parent refused the step
+    w = WindowFromHandle(spin);
+    if (!w) return false;
+    const int lo = std::min(w->spin.lower, w->spin.upper), hi = std::max(w->spin.lower, w->spin.upper);
+    int pos = w->spin.pos + nm.iDelta;
+    if (pos > hi) pos = (w->style & UDS_WRAP) ? lo : hi;
+    if (pos < lo) pos = (w->style & UDS_WRAP) ? hi : lo;
+    SpinSetPos(spin, pos);
+    SendMessage(parent, scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(spin));
+    return IsWindow(spin) != FALSE;
+}
+
+// The end of the steps: WM_VSCROLL (WM_HSCROLL) with SB_ENDSCROLL.
+void SpinEndScroll(HWND spin)
+{
+    const Window* w = WindowFromHandle(spin);
+    if (!w) return;
+    const UINT scroll = (w->style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
+    SendMessage(w->parent, scroll, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(w->spin.pos)), reinterpret_cast<LPARAM>(spin));
+}
+
+// The up-down control with the arrow-keys style whose buddy is `edit`.
+HWND ArrowKeysSpinOf(HWND edit)
+{
+    const Window* w = WindowFromHandle(edit);
+    const Window* parent = w ? WindowFromHandle(w->parent) : nullptr;
+    if (!parent) return nullptr;
+    for (HWND c : parent->children) {
+        const Window* cw = WindowFromHandle(c);
+        if (cw && cw->kind == Kind::Spin && cw->spin.buddy == edit && (cw->style & UDS_ARROWKEYS) && cw->Enabled())
+            return c;
+    }
+    return nullptr;
+}
+
 LRESULT SpinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* w = WindowFromHandle(hwnd);
@@ -961,6 +1065,31 @@ HTREEITEM NextVisible(Window* w, HTREEITEM item)
     return nullptr;
 }
 
+// The last item shown under an item (itself when it is collapsed).
+HTREEITEM LastVisibleUnder(Window* w, HTREEITEM item)
+{
+    for (TreeItem* it = ItemOf(w, item); it && (it->state & TVIS_EXPANDED) && !it->kids.empty(); it = ItemOf(w, item))
+        item = it->kids.back();
+    return item;
+}
+
+HTREEITEM PrevVisible(Window* w, HTREEITEM item)
+{
+    TreeItem* it = ItemOf(w, item);
+    if (!it) return nullptr;
+    auto& siblings = SiblingsOf(w, it->parent);
+    auto pos = std::find(siblings.begin(), siblings.end(), item);
+    if (pos != siblings.end() && pos != siblings.begin()) return LastVisibleUnder(w, *(pos - 1));
+    return it->parent;
+}
+
+// Rows a page of the tree holds (its items are ItemHeight pixels high).
+constexpr int kTreeItemHeight = 16;
+int TreePageRows(const Window* w)
+{
+    return std::max(1, static_cast<int>(w->rect.bottom - w->rect.top) / kTreeItemHeight - 1);
+}
+
 } // namespace
 
 // Selects a tree item with the notifications Windows sends (cancellable).
@@ -987,6 +1116,112 @@ bool TreeSelect(HWND hwnd, HTREEITEM item, UINT action)
     NotifyParent(hwnd, nm.hdr, TVN_SELCHANGED);
     return true;
 }
+
+// Expands or collapses an item as the user does, with the notifications
+// (TVN_ITEMEXPANDING, which may refuse it, then TVN_ITEMEXPANDED).
+bool TreeExpandByUser(HWND hwnd, HTREEITEM item, bool expand)
+{
+    Window* w = WindowFromHandle(hwnd);
+    TreeItem* it = w ? ItemOf(w, item) : nullptr;
+    if (!it) return false;
+    if (((it->state & TVIS_EXPANDED) != 0) == expand) return true;
+    NMTREEVIEW nm;
+    nm.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
+    nm.itemNew.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
+    nm.itemNew.hItem = item;
+    nm.itemNew.lParam = it->data;
+    nm.itemNew.state = it->state;
+    if (NotifyParent(hwnd, nm.hdr, TVN_ITEMEXPANDING)) return false;
+    if (!SendMessage(hwnd, TVM_EXPAND, expand ? TVE_EXPAND : TVE_COLLAPSE, reinterpret_cast<LPARAM>(item))) return false;
+    if (!IsWindow(hwnd)) return false;
+    NotifyParent(hwnd, nm.hdr, TVN_ITEMEXPANDED);
+    return true;
+}
+
+namespace {
+
+// The keys of a tree: the arrows, Home, End, PgUp and PgDn move the
+// selection among the items shown; Left collapses an item or goes to its
+// parent, Right expands it or goes to its first child; the keypad's + and
+// - expand and collapse it, * expands everything under it; Backspace goes
+// to the parent; Enter tells the parent (NM_RETURN).
+void TreeKey(HWND hwnd, UINT vk)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return;
+    const HTREEITEM sel = w->tree.selected;
+    const HTREEITEM first = w->tree.roots.empty() ? nullptr : w->tree.roots.front();
+    TreeItem* item = ItemOf(w, sel);
+    const bool hasKids = item && (!item->kids.empty() || item->children > 0);
+    const bool expanded = item && (item->state & TVIS_EXPANDED) && !item->kids.empty();
+    HTREEITEM to = nullptr;
+    switch (vk) {
+    case VK_RETURN: {
+        NMHDR hdr;
+        NotifyParent(hwnd, hdr, NM_RETURN);
+        return;
+    }
+    case VK_DOWN: to = item ? NextVisible(w, sel) : first; break;
+    case VK_UP: to = item ? PrevVisible(w, sel) : first; break;
+    case VK_HOME: to = first; break;
+    case VK_END: to = w->tree.roots.empty() ? nullptr : LastVisibleUnder(w, w->tree.roots.back()); break;
+    case VK_NEXT:
+    case VK_PRIOR: {
+        if (!item) {
+            to = first;
+            break;
+        }
+        to = sel;
+        for (int i = TreePageRows(w); i > 0; --i) {
+            const HTREEITEM step = vk == VK_NEXT ? NextVisible(w, to) : PrevVisible(w, to);
+            if (!step) break;
+            to = step;
+        }
+        break;
+    }
+    case VK_LEFT:
+    case VK_BACK:
+        if (!item) {
+            to = first;
+        } else if (vk == VK_LEFT && expanded) {
+            TreeExpandByUser(hwnd, sel, false);
+            return;
+        } else {
+            to = item->parent;
+        }
+        break;
+    case VK_RIGHT:
+        if (!item) {
+            to = first;
+        } else if (hasKids && !(item->state & TVIS_EXPANDED)) {
+            TreeExpandByUser(hwnd, sel, true);
+            return;
+        } else if (!item->kids.empty()) {
+            to = item->kids.front();
+        }
+        break;
+    case VK_ADD:
+    case VK_SUBTRACT:
+        if (item) TreeExpandByUser(hwnd, sel, vk == VK_ADD);
+        return;
+    case VK_MULTIPLY: {
+        if (!item) return;
+        std::vector<HTREEITEM> open{sel};
+        while (!open.empty() && IsWindow(hwnd)) {
+            const HTREEITEM h = open.back();
+            open.pop_back();
+            TreeExpandByUser(hwnd, h, true);
+            if (Window* now = WindowFromHandle(hwnd))
+                if (TreeItem* it = ItemOf(now, h)) open.insert(open.end(), it->kids.rbegin(), it->kids.rend());
+        }
+        return;
+    }
+    default: return;
+    }
+    if (to && to != sel) TreeSelect(hwnd, to, TVC_BYKEYBOARD);
+}
+
+} // namespace
 
 LRESULT TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -1141,8 +1376,21 @@ LRESULT TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case TVM_SETIMAGELIST: return 0;
+    case WM_KEYDOWN: {
+        NMTVKEYDOWN nm;
+        nm.wVKey = static_cast<WORD>(wParam);
+        NotifyParent(hwnd, nm.hdr, TVN_KEYDOWN);
+        if (IsWindow(hwnd)) TreeKey(hwnd, static_cast<UINT>(wParam));
+        return 0;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
+        // A tree that gets the focus with nothing selected selects its first
+        // item, so that the keys have an item to act on.
+        if (message == WM_SETFOCUS && !t.selected && !t.roots.empty()) {
+            TreeSelect(hwnd, t.roots.front(), TVC_UNKNOWN);
+            if (!IsWindow(hwnd)) return 0;
+        }
         NotifyChanged(hwnd, ChangeFocus);
         NMHDR hdr;
         NotifyParent(hwnd, hdr, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
@@ -1154,6 +1402,21 @@ LRESULT TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // ---- Tab control ------------------------------------------------------------------------
+
+// Selects a tab as the user does (a click, an arrow key): TCN_SELCHANGING,
+// which the parent may refuse (answering TRUE), then the selection and
+// TCN_SELCHANGE. False when refused or not made.
+bool TabSelect(HWND tab, int index)
+{
+    const Window* w = WindowFromHandle(tab);
+    if (!w || w->kind != Kind::Tab || index < 0 || index >= static_cast<int>(w->tab.items.size())) return false;
+    if (w->tab.curSel == index) return true;
+    NMHDR hdr;
+    if (NotifyParent(tab, hdr, TCN_SELCHANGING) || !IsWindow(tab)) return false;
+    SendMessage(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    NotifyParent(tab, hdr, TCN_SELCHANGE);
+    return true;
+}
 
 LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -1220,6 +1483,17 @@ LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (item->mask & TCIF_IMAGE) tab.image = item->iImage;
         NotifyChanged(hwnd, ChangeItems);
         return TRUE;
+    }
+    case WM_KEYDOWN: {
+        // The arrows go to the tab before or after the selected one (not
+        // round from the last to the first); the focus stays on the tabs.
+        if (IsKeyDown(VK_CONTROL) || IsKeyDown(VK_MENU) || t.curSel < 0) return 0;
+        int step = 0;
+        if (wParam == VK_LEFT || wParam == VK_UP) step = -1;
+        if (wParam == VK_RIGHT || wParam == VK_DOWN) step = 1;
+        const int target = t.curSel + step;
+        if (step != 0 && target >= 0 && target < count) TabSelect(hwnd, target);
+        return 0;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     default: return DefWindowProc(hwnd, message, wParam, lParam);

@@ -11,8 +11,10 @@ namespace win {
 
 // From controls.cpp.
 bool TreeSelect(HWND hwnd, HTREEITEM item, UINT action);
-bool SpinReadBuddy(HWND spin, int* value);
-void SpinSetPos(HWND spin, int pos);
+bool TreeExpandByUser(HWND hwnd, HTREEITEM item, bool expand);
+bool SpinStep(HWND spin, int direction);
+void SpinEndScroll(HWND spin);
+bool TabSelect(HWND tab, int index);
 
 namespace input {
 namespace {
@@ -45,13 +47,31 @@ HWND KeyTarget()
     return nullptr;
 }
 
-bool SetModifiers(BYTE modifiers, bool down)
-{
-    if (modifiers & FSHIFT) SetKeyDown(VK_SHIFT, down);
-    if (modifiers & FCONTROL) SetKeyDown(VK_CONTROL, down);
-    if (modifiers & FALT) SetKeyDown(VK_MENU, down);
-    return true;
-}
+// The modifiers held while a key goes in: exactly those given, whatever an
+// earlier key left held (a key that opened a modal window, Ctrl+Shift+P
+// the summary, is still being handled while the user types in that
+// window), and as they were again afterwards.
+class HeldModifiers {
+public:
+    explicit HeldModifiers(BYTE modifiers) : before_(Held()) { Hold(modifiers); }
+    ~HeldModifiers() { Hold(before_); }
+    HeldModifiers(const HeldModifiers&) = delete;
+    HeldModifiers& operator=(const HeldModifiers&) = delete;
+
+private:
+    static BYTE Held()
+    {
+        return static_cast<BYTE>((IsKeyDown(VK_SHIFT) ? FSHIFT : 0) | (IsKeyDown(VK_CONTROL) ? FCONTROL : 0) |
+                                 (IsKeyDown(VK_MENU) ? FALT : 0));
+    }
+    static void Hold(BYTE modifiers)
+    {
+        SetKeyDown(VK_SHIFT, (modifiers & FSHIFT) != 0);
+        SetKeyDown(VK_CONTROL, (modifiers & FCONTROL) != 0);
+        SetKeyDown(VK_MENU, (modifiers & FALT) != 0);
+    }
+    BYTE before_;
+};
 
 bool SendHelp(HWND hwnd)
 {
@@ -126,15 +146,13 @@ bool PressKey(UINT virtualKey, BYTE modifiers)
     }
     HWND target = KeyTarget();
     if (!target) return false;
-    if (virtualKey == VK_F1 && modifiers == 0) return SendHelp(target);
-    SetModifiers(modifiers, true);
+    const HeldModifiers held(modifiers);
     UINT down = (modifiers & FALT) ? WM_SYSKEYDOWN : WM_KEYDOWN;
     PostMessage(target, down, virtualKey, 1);
     PumpMessages();
     HWND after = KeyTarget();
     if (after) PostMessage(after, down == WM_SYSKEYDOWN ? WM_SYSKEYUP : WM_KEYUP, virtualKey, 1);
     PumpMessages();
-    SetModifiers(modifiers, false);
     return true;
 }
 
@@ -142,7 +160,7 @@ bool PressMnemonic(char ch)
 {
     HWND target = KeyTarget();
     bool taken = false;
-    SetModifiers(FALT, true);
+    const HeldModifiers held(FALT);
     for (HWND h = target; h && !taken; h = GetParent(h)) {
         Window* w = WindowFromHandle(h);
         if (!w) break;
@@ -150,7 +168,6 @@ bool PressMnemonic(char ch)
         if (!(w->style & WS_CHILD)) break;
     }
     PumpMessages();
-    SetModifiers(FALT, false);
     return taken;
 }
 
@@ -230,36 +247,11 @@ bool Spin(HWND spin, int steps)
 {
     Window* w = Target(spin);
     if (!w || w->kind != Kind::Spin) return false;
-    int direction = steps >= 0 ? 1 : -1;
-    UINT scroll = (w->style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
-    HWND parent = w->parent;
     for (int i = 0; i < std::abs(steps); ++i) {
-        w = WindowFromHandle(spin);
-        if (!w) return false;
-        if (w->style & UDS_SETBUDDYINT) {
-            int v;
-            if (SpinReadBuddy(spin, &v)) w->spin.pos = v;
-        }
-        int increment = w->spin.accel.empty() ? 1 : static_cast<int>(w->spin.accel.front().nInc);
-        int delta = (w->spin.upper >= w->spin.lower ? 1 : -1) * direction * increment;
-        NMUPDOWN nm;
-        nm.iPos = w->spin.pos;
-        nm.iDelta = delta;
-        if (NotifyParent(spin, nm.hdr, UDN_DELTAPOS)) continue; // the parent refused the step
-        w = WindowFromHandle(spin);
-        if (!w) return false;
-        int lo = std::min(w->spin.lower, w->spin.upper), hi = std::max(w->spin.lower, w->spin.upper);
-        int pos = w->spin.pos + nm.iDelta;
-        if (pos > hi) pos = (w->style & UDS_WRAP) ? lo : hi;
-        if (pos < lo) pos = (w->style & UDS_WRAP) ? hi : lo;
-        SpinSetPos(spin, pos);
-        SendMessage(parent, scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(spin));
+        if (!SpinStep(spin, steps >= 0 ? 1 : -1)) return false;
         PumpMessages();
     }
-    if (IsWindow(spin)) {
-        w = WindowFromHandle(spin);
-        SendMessage(parent, scroll, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(w->spin.pos)), reinterpret_cast<LPARAM>(spin));
-    }
+    SpinEndScroll(spin);
     PumpMessages();
     return true;
 }
@@ -278,20 +270,8 @@ bool ExpandTreeItem(HWND tree, HTREEITEM item, bool expand)
 {
     Window* w = Target(tree);
     if (!w || w->kind != Kind::Tree) return false;
-    auto it = w->tree.items.find(item);
-    if (it == w->tree.items.end()) return false;
-    bool expanded = (it->second.state & TVIS_EXPANDED) != 0;
-    if (expanded == expand) return true;
-    NMTREEVIEW nm;
-    nm.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
-    nm.itemNew.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
-    nm.itemNew.hItem = item;
-    nm.itemNew.lParam = it->second.data;
-    nm.itemNew.state = it->second.state;
-    if (NotifyParent(tree, nm.hdr, TVN_ITEMEXPANDING)) return false;
-    if (!SendMessage(tree, TVM_EXPAND, expand ? TVE_EXPAND : TVE_COLLAPSE, reinterpret_cast<LPARAM>(item))) return false;
-    if (!IsWindow(tree)) return false;
-    NotifyParent(tree, nm.hdr, TVN_ITEMEXPANDED);
+    if (!w->tree.items.count(item)) return false;
+    if (!TreeExpandByUser(tree, item, expand)) return false;
     PumpMessages();
     return true;
 }
@@ -360,16 +340,9 @@ bool SelectTab(HWND tab, int index)
     if (!w || w->kind != Kind::Tab || index < 0 || index >= static_cast<int>(w->tab.items.size())) return false;
     if (w->tab.curSel == index) return true;
     FocusFor(tab);
-    NMHDR hdr;
-    if (NotifyParent(tab, hdr, TCN_SELCHANGING)) {
-        PumpMessages();
-        return false;
-    }
-    if (!IsWindow(tab)) return false;
-    SendMessage(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
-    NotifyParent(tab, hdr, TCN_SELCHANGE);
+    const bool selected = TabSelect(tab, index);
     PumpMessages();
-    return true;
+    return selected;
 }
 
 // ---- Grid ------------------------------------------------------------------------------
@@ -565,6 +538,16 @@ bool ClickToolButton(HWND toolbar, UINT id)
     Window* w = Target(toolbar);
     if (!w || w->kind != Kind::ToolBar) return false;
     const ToolButton* b = ToolBarButton(toolbar, id);
+    // In context-help mode a click on a button, enabled or not, asks for
+    // the topic of the button's command instead.
+    RECT r{};
+    if (b && InHelpMode() && ToolBarButtonRect(toolbar, id, &r)) {
+        POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(toolbar, &middle);
+        HelpModeClick(toolbar, middle);
+        PumpMessages();
+        return true;
+    }
     if (!b || !b->enabled) return false;
     HWND owner = IsWindow(w->toolbar.owner) ? w->toolbar.owner : w->parent;
     SendMessage(owner, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(toolbar));

@@ -22,7 +22,8 @@ bool Type(HWND hwnd, const std::string& chars);
 bool ReplaceText(HWND hwnd, const std::string& text);
 // Presses a key on the focused window (WM_KEYDOWN/WM_KEYUP through the
 // message loop, so accelerators and dialog keys act). Modifiers: FSHIFT,
-// FCONTROL, FALT. F1 asks for help on the focused control (WM_HELP).
+// FCONTROL, FALT. F1 is a key like the others: the window it reaches (a
+// frame's accelerator, a dialog) asks for the topic of the focus.
 bool PressKey(UINT virtualKey, BYTE modifiers = 0);
 
 // Alt and a character (cp1251) as the user types them: the dialog that holds
@@ -70,6 +71,7 @@ bool MouseMoveGrid(HWND grid, int row, int column, UINT button = 0, UINT shift =
 // command, and sends the command when its item is enabled.
 bool OpenMenu(HWND frame, int position);
 bool ChooseMenuCommand(HWND frame, UINT id);
+// In context-help mode: asks for the button's command topic instead.
 bool ClickToolButton(HWND toolbar, UINT id);
 
 // Asks for help on a window: F1 (WM_HELP) and the context menu (WM_CONTEXTMENU).

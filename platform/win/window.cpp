@@ -772,6 +772,25 @@ const ToolButton* ToolBarButton(HWND toolbar, UINT id)
     return nullptr;
 }
 
+bool ToolBarButtonRect(HWND toolbar, UINT id, RECT* rect)
+{
+    const Window* w = WindowFromHandle(toolbar);
+    if (!w || w->kind != Kind::ToolBar || id == 0 || !rect) return false;
+    const bool vertical = (w->rect.bottom - w->rect.top) > (w->rect.right - w->rect.left);
+    const int button = w->toolbar.imageWidth + 7;
+    int along = 2;
+    for (const ToolButton& b : w->toolbar.buttons) {
+        const int size = b.id == 0 ? 8 : button;
+        if (b.id == id) {
+            const int across = w->toolbar.imageHeight + 7;
+            *rect = vertical ? RECT{2, along, 2 + across, along + size} : RECT{along, 2, along + size, 2 + across};
+            return true;
+        }
+        along += size;
+    }
+    return false;
+}
+
 void StatusBarSetPanes(HWND statusbar, const std::vector<UINT>& ids)
 {
     Window* w = WindowFromHandle(statusbar);
@@ -1721,6 +1740,9 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
         switch (msg->wParam) {
         case VK_TAB:
             if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) break;
+            // Ctrl+Tab is no Tab: it changes pages or windows, where the
+            // window around the dialog does that.
+            if (win::IsKeyDown(VK_CONTROL)) break;
             if (HWND next = GetNextDlgTabItem(dialog, focus, win::IsKeyDown(VK_SHIFT))) {
                 SetFocus(next);
                 if (Window* nw = WindowFromHandle(next); nw && nw->kind == win::Kind::Edit)

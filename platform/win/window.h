@@ -442,6 +442,11 @@ int GridColumnCount(HWND grid);
 void ToolBarSetButtons(HWND toolbar, const std::vector<ToolButton>& buttons);
 void ToolBarSetButtonState(HWND toolbar, UINT id, bool enabled, bool checked);
 const ToolButton* ToolBarButton(HWND toolbar, UINT id);
+// Where button `id` sits in its bar (client coordinates): the buttons follow
+// one another along the bar's longer side from 2 in, each the image's width
+// and 7 across, a separator 8; across the bar from 2 in, the image's height
+// and 7. False for no such button.
+bool ToolBarButtonRect(HWND toolbar, UINT id, RECT* rect);
 
 void StatusBarSetPanes(HWND statusbar, const std::vector<UINT>& ids);
 void StatusBarSetText(HWND statusbar, int pane, const std::string& text);

@@ -508,6 +508,12 @@ struct NMTREEVIEW {
     TVITEM itemNew;
     POINT ptDrag;
 };
+// TVN_KEYDOWN: a key pressed in the tree, before the tree acts on it.
+struct NMTVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey = 0;
+    UINT flags = 0;
+};
 
 // ---- Tab control --------------------------------------------------------------
 constexpr UINT TCM_FIRST = 0x1300;
@@ -707,6 +713,9 @@ constexpr UINT VK_RIGHT = 0x27;
 constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_MULTIPLY = 0x6A; // the keypad's keys
+constexpr UINT VK_ADD = 0x6B;
+constexpr UINT VK_SUBTRACT = 0x6D;
 constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F2 = 0x71;
 constexpr UINT VK_F3 = 0x72;

@@ -5,11 +5,13 @@
 #include "tests/app/app_fixture.h"
 
 #include "app/dr_mainfrm.h"
+#include "conventional/cnvper_windows.h"
 #include "identity/mdf_windows.h"
 #include "identity/radinfo_windows.h"
 #include "platform/dev/port_list.h"
 #include "platform/dev/radio_sim.h"
 #include "platform/win/window.h"
+#include "report/report.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -208,17 +210,252 @@ TEST_F(DesktopTest, EscapeLeavesHelpModeWithoutATopic)
     EXPECT_TRUE(help->requests.empty());
 }
 
-TEST_F(DesktopTest, F1OnAPageShowsTheFocusedControlsTopic)
+// ---- The help keys
+// F1 shows the topic of where the focus is: the page it is on (the
+// framework's help request, which a sheet passes to its active page), the
+// table, the tree, the dialog; with the focus on nothing that has a topic,
+// the help's contents. In help mode (Shift+F1) a toolbar button, a menu
+// item or a key's command shows the command's topic (0x10000 + its id)
+// instead of running; Escape leaves help mode.
+
+namespace {
+constexpr DWORD_PTR PageTopic(UINT dialog) { return 0x20000 + dialog; }
+constexpr DWORD_PTR CommandTopic(UINT command) { return 0x10000 + command; }
+} // namespace
+
+// Where the focus is in a document window, and the topic F1 shows there.
+TEST_F(DesktopTest, F1ShowsTheTopicOfThePageTableOrTreeTheFocusIsIn)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewCodeplug(), nullptr);
+    const auto childOfKind = [](HWND parent, win::Kind kind) {
+        HWND found = nullptr;
+        std::function<void(HWND)> walk = [&](HWND h) {
+            const win::Window* w = win::WindowFromHandle(h);
+            if (!w || found) return;
+            if (h != parent && w->kind == kind && (w->style & WS_VISIBLE)) {
+                found = h;
+                return;
+            }
+            for (HWND child : w->children) walk(child);
+        };
+        walk(parent);
+        return found;
+    };
+    const auto viewOf = [this](UINT window) -> CView* {
+        Command(window);
+        CUiMChWnd* frame = Window(window);
+        return frame ? frame->GetActiveView() : nullptr;
+    };
+    const auto pageControl = [&](UINT window, int control) -> HWND {
+        CView* view = viewOf(window);
+        if (!view) return nullptr;
+        HWND found = nullptr;
+        std::function<void(HWND)> walk = [&](HWND h) {
+            if (HWND c = ::GetDlgItem(h, control); c && !found) found = c;
+            if (const win::Window* w = win::WindowFromHandle(h))
+                for (HWND child : w->children)
+                    if (!found) walk(child);
+        };
+        walk(view->m_hWnd);
+        return found;
+    };
+    const struct Case {
+        const char* what;
+        std::function<HWND()> focus;
+        DWORD_PTR topic;
+    } cases[] = {
+        // The radio configuration's first page: its combo box and edit.
+        {"a page's combo box", [&] { return pageControl(34001, 4044); }, PageTopic(4507)},
+        {"a page's edit", [&] { return pageControl(34001, 4043); }, PageTopic(4507)},
+        // The sheet's tab row: the sheet asks its active page.
+        {"a sheet's tabs", [&] { CView* v = viewOf(33885); return v ? childOfKind(v->m_hWnd, win::Kind::Tab) : nullptr; },
+         PageTopic(IDD_RADINFO_GEN)},
+        // The window's view itself: the focus it gets goes on into the
+        // sheet's page, whose topic F1 gives.
+        {"the view of a sheet", [&] { CView* v = viewOf(33885); return v ? v->m_hWnd : nullptr; }, PageTopic(IDD_RADINFO_GEN)},
+        // The personalities' table and its grid.
+        {"a table's grid",
+         [&] {
+             CView* v = viewOf(ID_FUNC_CNVPER);
+             if (!v) return HWND{};
+             ::SendMessage(v->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
+             win::PumpMessages();
+             v = Window(ID_FUNC_CNVPER)->GetActiveView();
+             return DYNAMIC_DOWNCAST(CCnvPerTblVw, v) ? childOfKind(v->m_hWnd, win::Kind::Grid) : nullptr;
+         },
+         PageTopic(2523)},
+        {"the tree", [&] { CView* v = viewOf(ID_SHOW_TREE); return v ? childOfKind(v->m_hWnd, win::Kind::Tree) : nullptr; },
+         0x209D4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND focus = c.focus();
+        ASSERT_NE(focus, nullptr);
+        ::SetFocus(focus);
+        win::PumpMessages();
+        const HWND held = ::GetFocus();
+        ASSERT_TRUE(held == focus || ::IsChild(focus, held));
+        const int documents = DocumentCount();
+        help->requests.clear();
+        EXPECT_TRUE(win::input::PressKey(VK_F1));
+        ASSERT_EQ(help->requests.size(), 1u);
+        EXPECT_EQ(help->requests[0].command, static_cast<UINT>(HELP_CONTEXT));
+        EXPECT_EQ(help->requests[0].context, c.topic);
+        // It asked; nothing else happened.
+        EXPECT_EQ(::GetFocus(), held);
+        EXPECT_EQ(DocumentCount(), documents);
+    }
+}
+
+// With no codeplug open, or the focus on the frame with no window active,
+// F1 shows the help's contents.
+TEST_F(DesktopTest, F1WithNothingThatHasATopicShowsTheContents)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(win::input::Focus(FrameWnd()));
+    help->requests.clear();
+    EXPECT_TRUE(win::input::PressKey(VK_F1));
+    ASSERT_EQ(help->requests.size(), 1u);
+    EXPECT_EQ(help->requests[0].command, static_cast<UINT>(HELP_FINDER));
+}
+
+// F1 in a modal window: the options sheet (its page's topic, wherever in
+// the sheet the focus is), the wizard (its own topic, also when its key
+// opened it: the Ctrl and Alt of that key are not F1's) and a plain dialog
+// (the summary, its template's topic).
+TEST_F(DesktopTest, F1InAModalWindowShowsItsPagesOrItsOwnTopic)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewCodeplug(), nullptr);
+    const auto sheetOf = [](HWND h) { return DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(h)); };
+    const auto firstOfPage = [&](HWND h) -> HWND {
+        CPropertyPage* page = sheetOf(h)->GetActivePage();
+        return page ? ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE) : nullptr;
+    };
+    const struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<HWND(HWND window)> focus; // in the modal window
+        DWORD_PTR topic;
+    } cases[] = {
+        {"the options' first page", [&] { Command(ID_UI_OPTIONS); },
+         [&](HWND h) { return ::GetDlgItem(sheetOf(h)->GetPage(0)->m_hWnd, static_cast<int>(IDC_PREF_TX_BO_RX)); },
+         PageTopic(IDD_PREFERENCES)},
+        {"the options' port page", [&] { Command(ID_UI_OPTIONS); },
+         [&](HWND h) {
+             CPropertySheet* sheet = sheetOf(h);
+             sheet->SetActivePage(sheet->GetPageCount() - 1);
+             win::PumpMessages();
+             return ::GetDlgItem(sheet->GetActivePage()->m_hWnd, static_cast<int>(IDC_DEVICE_PORT));
+         },
+         PageTopic(IDD_DEVICE_PORT)},
+        {"the options' OK button", [&] { Command(ID_UI_OPTIONS); }, [](HWND h) { return ::GetDlgItem(h, IDOK); }, PageTopic(IDD_PREFERENCES)},
+        {"the wizard", [&] { Command(33911); }, firstOfPage, 135610},
+        {"the wizard opened by Ctrl+Alt+W", [] { win::input::PressKey('W', FCONTROL | FALT); }, firstOfPage, 135610},
+        {"the summary", [&] { Command(33912); }, [](HWND h) { return ::GetNextDlgTabItem(h, nullptr, FALSE); }, PageTopic(IDD_PRINT_SUMMARY)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<win::HelpRequest> seen;
+        HWND focused = nullptr;
+        win::ScopedModalScript script;
+        script.Add([&](HWND window) {
+            const HWND focus = c.focus(window);
+            ASSERT_NE(focus, nullptr);
+            ASSERT_TRUE(win::input::Focus(focus));
+            help->requests.clear();
+            EXPECT_TRUE(win::input::PressKey(VK_F1));
+            seen = help->requests;
+            focused = ::GetFocus() == focus ? focus : nullptr;
+            // The window stays open after the help key.
+            EXPECT_TRUE(::IsWindow(window));
+            ::SendMessage(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            win::PumpMessages();
+        });
+        c.open();
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(script.unexpected, 0);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].command, static_cast<UINT>(HELP_CONTEXT));
+        EXPECT_EQ(seen[0].context, c.topic);
+        EXPECT_NE(focused, nullptr);
+    }
+}
+
+// Help mode: what the user points at or chooses shows the topic of its
+// command, and does not run it; Escape leaves the mode.
+TEST_F(DesktopTest, HelpModeShowsTheTopicOfAToolbarButtonMenuItemOrKeyInsteadOfRunningIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewCodeplug(), nullptr);
+    CToolBar* bar = Frame()->GetFirstToolBar();
+    ASSERT_NE(bar, nullptr);
+    // The document toolbar: the bar with the summary's button.
+    HWND docBar = nullptr;
+    for (CControlBar* b : Frame()->m_listControlBars)
+        if (auto* t = DYNAMIC_DOWNCAST(CToolBar, b); t && t->CommandToIndex(33912) >= 0) docBar = t->m_hWnd;
+    ASSERT_NE(docBar, nullptr);
+    const struct Case {
+        const char* what;
+        std::function<bool()> act;
+        UINT command;
+    } cases[] = {
+        {"the toolbar's New", [&] { return win::input::ClickToolButton(bar->m_hWnd, ID_FILE_NEW); }, ID_FILE_NEW},
+        {"the toolbar's Open", [&] { return win::input::ClickToolButton(bar->m_hWnd, ID_FILE_OPEN); }, ID_FILE_OPEN},
+        {"the document toolbar's summary", [&] { return win::input::ClickToolButton(docBar, 33912); }, 33912},
+        {"the document toolbar's wizard", [&] { return win::input::ClickToolButton(docBar, 33911); }, 33911},
+        {"the File menu's New", [&] { return win::input::ChooseMenuCommand(FrameWnd(), ID_FILE_NEW); }, ID_FILE_NEW},
+        {"the Function menu's radio configuration", [&] { return win::input::ChooseMenuCommand(FrameWnd(), 34001); }, 34001},
+        {"Ctrl+N", [] { return win::input::PressKey('N', FCONTROL); }, ID_FILE_NEW},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int documents = DocumentCount();
+        const std::size_t windows = Frame()->GetMDIChildren().size();
+        Command(ID_CONTEXT_HELP);
+        ASSERT_TRUE(win::InHelpMode());
+        help->requests.clear();
+        EXPECT_TRUE(c.act());
+        EXPECT_FALSE(win::InHelpMode());
+        ASSERT_EQ(help->requests.size(), 1u);
+        EXPECT_EQ(help->requests[0].command, static_cast<UINT>(HELP_CONTEXT));
+        EXPECT_EQ(help->requests[0].context, CommandTopic(c.command));
+        // The command's own name heads the topic, not the main window's.
+        EXPECT_NE(win::DescribeHelpTopic(help->requests[0]).title, "Раздел справки");
+        // Nothing ran: no codeplug, no window, no dialog more.
+        EXPECT_EQ(DocumentCount(), documents);
+        EXPECT_EQ(Frame()->GetMDIChildren().size(), windows);
+    }
+
+    // Escape leaves help mode: no topic, and the same key then runs its command.
+    Command(ID_CONTEXT_HELP);
+    help->requests.clear();
+    EXPECT_TRUE(win::input::PressKey(VK_ESCAPE));
+    EXPECT_FALSE(win::InHelpMode());
+    const int documents = DocumentCount();
+    EXPECT_TRUE(win::input::PressKey('N', FCONTROL));
+    EXPECT_TRUE(help->requests.empty());
+    EXPECT_EQ(DocumentCount(), documents + 1);
+    // And the toolbar's button its own.
+    EXPECT_TRUE(win::input::ClickToolButton(bar->m_hWnd, ID_FILE_NEW));
+    EXPECT_TRUE(help->requests.empty());
+    EXPECT_EQ(DocumentCount(), documents + 2);
+}
+
+// F1 in help mode ends it and shows where the focus is, as ever.
+TEST_F(DesktopTest, F1InHelpModeEndsItAndShowsTheTopicOfTheFocus)
 {
     ASSERT_TRUE(Start());
     const HWND edit = OpenRadioInformation();
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(win::input::Focus(edit));
+    Command(ID_CONTEXT_HELP);
     help->requests.clear();
     EXPECT_TRUE(win::input::PressKey(VK_F1));
-    ASSERT_FALSE(help->requests.empty());
-    EXPECT_EQ(help->requests.back().command, static_cast<UINT>(HELP_WM_HELP));
-    EXPECT_EQ(help->requests.back().controlId, ::GetDlgCtrlID(edit));
+    EXPECT_FALSE(win::InHelpMode());
+    ASSERT_EQ(help->requests.size(), 1u);
+    EXPECT_EQ(help->requests[0].context, PageTopic(IDD_RADINFO_GEN));
 }
 
 TEST_F(DesktopTest, HelpTopicsNameWhatTheyAreAbout)

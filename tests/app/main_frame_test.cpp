@@ -125,6 +125,51 @@ TEST_F(MainFrameTest, TheSpinStepsTheOffsetByATenth)
     });
 }
 
+// The options by keys alone: the sheet opens with the focus on its tabs;
+// Up and Down step the offset by a tenth in its field; Ctrl+PgDn goes page
+// by page to "Порт" with the focus on the port, which is typed in; Tab goes
+// on to OK, and Enter there keeps both.
+TEST_F(MainFrameTest, TheOptionsAreWorkedByKeysAlone)
+{
+    ASSERT_TRUE(Start());
+    win::ScopedModalScript script;
+    script.Add([&](HWND sheetWnd) {
+        auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(sheetWnd));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(::GetFocus(), reinterpret_cast<HWND>(::SendMessage(sheetWnd, PSM_GETTABCONTROL, 0, 0)));
+        const HWND prefs = sheet->GetPage(0)->m_hWnd;
+        win::input::Click(Item(prefs, IDC_PREF_TX_BO_RX));
+        ASSERT_TRUE(win::input::Focus(Item(prefs, IDC_PREF_OFFSET)));
+        const std::pair<UINT, const char*> steps[] = {{VK_UP, "0.1"}, {VK_UP, "0.2"}, {VK_DOWN, "0.1"}, {VK_DOWN, "0.0"},
+                                                      {VK_DOWN, "-0.1"}};
+        for (auto [key, text] : steps) {
+            EXPECT_TRUE(win::input::PressKey(key));
+            EXPECT_EQ(win::GetText(Item(prefs, IDC_PREF_OFFSET)), text);
+        }
+        int port = -1;
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (sheet->GetPage(i)->m_nIDTemplate == IDD_DEVICE_PORT) port = i;
+        ASSERT_GT(port, 0);
+        for (int i = 1; i <= port; ++i) {
+            EXPECT_TRUE(win::input::PressKey(VK_NEXT, FCONTROL));
+            EXPECT_EQ(sheet->GetActiveIndex(), i);
+        }
+        const HWND field = ::GetDlgItem(sheet->GetPage(port)->m_hWnd, IDC_DEVICE_PORT);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(::GetFocus(), field);
+        EXPECT_TRUE(win::input::ReplaceText(field, "/dev/ttyS7"));
+        EXPECT_TRUE(win::input::PressKey(VK_TAB));
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(sheetWnd, IDOK));
+        EXPECT_TRUE(win::input::PressKey(VK_RETURN));
+    });
+    Command(ID_UI_OPTIONS);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.unexpected, 0);
+    EXPECT_EQ(CudcDrMainFrm::GetPortName(), CString("/dev/ttyS7"));
+    EXPECT_EQ(CUiMFrmWnd::GetOptionValue("TX_FREQ_OFF"), "-0.1");
+    EXPECT_EQ(CUiMFrmWnd::GetOptionValue("TX_BO_RX"), "TRUE");
+}
+
 TEST_F(MainFrameTest, ChannelNumbersAreOfferedIn800MHzOnlyAndKeepTheirState)
 {
     ASSERT_TRUE(win::registry::SetString(OptionsKeyBeforeStart(), "ENTER_CHN_NUMBER", "TRUE"));

@@ -2,8 +2,8 @@
 // windows' bar and menu items that switch between a window's record and
 // table views, Tab through a page, Ctrl+PgDn / Ctrl+PgUp and Ctrl+Tab
 // through the pages, Enter that keeps an edit, Escape that closes nothing,
-// Ctrl+F4 that closes the window, and the help keys (F1 with the control's
-// own topic, Shift+F1 for help mode).
+// Ctrl+F4 that closes the window, and the help keys (F1 with the page's
+// topic, Shift+F1 for help mode).
 #include "tests/app/app_fixture.h"
 
 #include "conventional/cnvper_db.h"
@@ -16,7 +16,26 @@
 #include "platform/db/db.h"
 #include "platform/ud/ud_pages.h"
 #include "platform/ui/ui_winrep.h"
+#include "platform/win/resources.h"
 #include "platform/win/window.h"
+
+#include "buttons/cnvbtn_windows.h"
+#include "buttons/ltrbtn_windows.h"
+#include "buttons/menu_windows.h"
+#include "document/radio_recovery.h"
+#include "identity/mdf_windows.h"
+#include "identity/radinfo_windows.h"
+#include "ltr/ltrper_windows.h"
+#include "ltr/ltrsite_windows.h"
+#include "radiocfg/radcfg_windows.h"
+#include "report/report.h"
+#include "signalling/sigcfg_windows.h"
+#include "signalling/zuvcall_windows.h"
+#include "signalling/zuvmsg_windows.h"
+#include "signalling/zuvsys_windows.h"
+#include "tones/dtmf_windows.h"
+#include "tones/phone_windows.h"
+#include "tones/pilvan_windows.h"
 
 using namespace apptest;
 
@@ -174,6 +193,189 @@ TEST_F(WindowKeysTest, EnterKeepsAnEditEscapeClosesNothingCtrlF4ClosesTheWindow)
     EXPECT_NE(ActiveDoc(), nullptr); // the tree, and the document, stay
 }
 
+// ---- Document windows by keys
+
+namespace {
+HWND FirstOfKind(HWND parent, win::Kind kind)
+{
+    const win::Window* w = win::WindowFromHandle(parent);
+    if (!w) return nullptr;
+    for (HWND c : w->children) {
+        const win::Window* cw = win::WindowFromHandle(c);
+        if (cw && cw->kind == kind) return c;
+        if (HWND found = FirstOfKind(c, kind)) return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+// Outside a sheet Ctrl+Tab goes to the next document window as Ctrl+F6
+// does, and with Shift to the previous one as Ctrl+Shift+F6 does; pressed
+// again and again either visits every window once before it comes back.
+TEST_F(WindowKeysTest, CtrlTabGoesFromWindowToWindowOutsideASheet)
+{
+    // Two codeplugs' trees and the second one's personalities as a table.
+    ASSERT_NE(NewCodeplug(), nullptr);
+    Command(ID_FUNC_CNVPER);
+    CUiMChWnd* table = Window(ID_FUNC_CNVPER);
+    ASSERT_NE(table, nullptr);
+    Idle();
+    ASSERT_TRUE(win::input::ClickToolButton(table->GetViewBar()->m_hWnd, ID_UI_VIEW_TABLE));
+    const HWND grid = FirstOfKind(table->m_hWnd, win::Kind::Grid);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(win::input::Focus(grid));
+    std::vector<HWND> start;
+    for (CMDIChildWnd* child : Frame()->GetMDIChildren()) start.push_back(child->m_hWnd);
+    ASSERT_EQ(start.size(), 3u);
+    ASSERT_EQ(Frame()->MDIGetActive()->m_hWnd, table->m_hWnd);
+
+    const struct {
+        UINT key;
+        BYTE modifiers;
+        std::vector<size_t> visits; // the windows of `start` in the order they become active
+    } keys[] = {
+        {VK_TAB, FCONTROL, {1, 2, 0}},
+        {VK_F6, FCONTROL, {1, 2, 0}},
+        {VK_TAB, FCONTROL | FSHIFT, {2, 1, 0}},
+        {VK_F6, FCONTROL | FSHIFT, {2, 1, 0}},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(std::to_string(k.key) + " " + std::to_string(k.modifiers));
+        for (size_t window : k.visits) {
+            EXPECT_TRUE(win::input::PressKey(k.key, k.modifiers));
+            ASSERT_NE(Frame()->MDIGetActive(), nullptr);
+            EXPECT_EQ(Frame()->MDIGetActive()->m_hWnd, start[window]);
+        }
+    }
+    EXPECT_EQ(Frame()->GetMDIChildren().size(), 3u);
+}
+
+// In a sheet Ctrl+Tab is the sheet's: its next page, in the same window.
+TEST_F(WindowKeysTest, CtrlTabInASheetChangesItsPageNotTheWindow)
+{
+    ASSERT_NE(NewCodeplug(), nullptr);
+    CPropertySheet* sheet = CnvPerSheet();
+    ASSERT_NE(sheet, nullptr);
+    const HWND window = Frame()->MDIGetActive()->m_hWnd;
+    ASSERT_TRUE(win::input::Focus(::GetNextDlgTabItem(sheet->GetActivePage()->m_hWnd, nullptr, FALSE)));
+    for (BYTE modifiers : {BYTE(FCONTROL), BYTE(FCONTROL | FSHIFT), BYTE(FCONTROL | FSHIFT)}) {
+        const int before = sheet->GetActiveIndex();
+        EXPECT_TRUE(win::input::PressKey(VK_TAB, modifiers));
+        EXPECT_NE(sheet->GetActiveIndex(), before);
+        EXPECT_EQ(Frame()->MDIGetActive()->m_hWnd, window);
+        EXPECT_TRUE(::IsChild(sheet->GetActivePage()->m_hWnd, ::GetFocus()));
+    }
+}
+
+// ---- Mnemonics
+
+namespace {
+bool Cyrillic1251(unsigned char c) { return c >= 0xC0 || c == 0xA8 || c == 0xB8; }
+bool Latin(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The words of a text that carry a mnemonic ('&' before a letter, "&&"
+// being a plain '&') and mix Latin and Cyrillic letters: the letter marked
+// could not be typed in the layout of the word's other letters.
+std::vector<std::string> MixedMnemonicWords(const std::string& text)
+{
+    std::vector<std::string> found;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!Latin(c) && !Cyrillic1251(c) && c != '&') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        bool mnemonic = false, latin = false, cyrillic = false;
+        for (; i < text.size(); ++i) {
+            const auto w = static_cast<unsigned char>(text[i]);
+            if (w == '&') {
+                if (i + 1 < text.size() && text[i + 1] == '&') break; // a plain '&'
+                mnemonic = true;
+            } else if (Latin(w)) {
+                latin = true;
+            } else if (Cyrillic1251(w)) {
+                cyrillic = true;
+            } else {
+                break;
+            }
+            word += static_cast<char>(w);
+        }
+        if (i < text.size() && text[i] == '&') i += 2; // past "&&"
+        if (mnemonic && latin && cyrillic) found.push_back(word);
+    }
+    return found;
+}
+
+void CollectMenuTexts(const std::vector<win::MenuTemplateItem>& items, std::vector<std::string>& out)
+{
+    for (const win::MenuTemplateItem& item : items) {
+        out.push_back(item.text);
+        CollectMenuTexts(item.popup, out);
+    }
+}
+} // namespace
+
+TEST(Mnemonics, AWordWithAMnemonicIsWrittenInOneAlphabet)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"&Открыть\tCtrl+O", {}},
+        {"&Oткрыть", {"&Oткрыть"}}, // a Latin O before Cyrillic letters
+        {"Система &Zuv", {}},
+        {"Save && &Exit", {}},
+        {"&Bыход", {"&Bыход"}},
+        {"Bыход", {}}, // no mnemonic: nothing to type
+    };
+    for (const auto& c : cases) EXPECT_EQ(MixedMnemonicWords(c.text), c.found) << c.text;
+}
+
+// Every menu, dialog and string of the program: no word that carries a
+// mnemonic mixes Latin and Cyrillic letters, so its letter can be typed in
+// the word's own layout. The File menu's «&Открыть» begins with a Cyrillic О.
+TEST_F(WindowKeysTest, NoMnemonicMarksALetterOfAnotherAlphabet)
+{
+    for (void (*registerResources)() :
+         {RegisterCnvBtnWindowResources, RegisterLtrBtnWindowResources, RegisterMenuWindowResources,
+          RegisterRadioRecoveryResources, RegisterMdfWindowResources, RegisterRadInfoWindowResources,
+          RegisterLTRPerWindowResources, RegisterLtrSiteWindowResources, RegisterLtrUnivIdWindowResources,
+          RegisterRadCfgPageResources, RegisterSummaryResources, RegisterSigCfgWindowResources,
+          RegisterZuvCallWindowResources, RegisterZuvMsgWindowResources, RegisterZuvSysWindowResources,
+          RegisterDtmfWindowResources, RegisterPhoneWindowResources, RegisterPilvanWindowResources,
+          RegisterCnvPerWindowResources, RegisterPerAsgnmtWindowResources, RegisterScanWindowResources})
+        registerResources();
+    std::vector<std::string> texts;
+    size_t dialogs = 0, menus = 0;
+    for (UINT id = 1; id < 0x10000; ++id) {
+        if (const win::DialogTemplate* t = win::FindDialog(id)) {
+            ++dialogs;
+            texts.push_back(t->caption);
+            for (const win::DialogItem& item : t->items) texts.push_back(item.text);
+        }
+        if (const win::MenuTemplate* m = win::FindMenu(id)) {
+            ++menus;
+            CollectMenuTexts(m->items, texts);
+        }
+        if (win::HasString(id)) texts.push_back(win::LoadString(id));
+    }
+    EXPECT_GT(dialogs, 50u);
+    EXPECT_GE(menus, 2u);
+    for (const std::string& text : texts)
+        EXPECT_EQ(MixedMnemonicWords(text), std::vector<std::string>{}) << win::Cp1251ToUtf8(text);
+
+    const win::MenuTemplate* documents = win::FindMenu(IDR_TAVIKTYPE);
+    ASSERT_NE(documents, nullptr);
+    ASSERT_FALSE(documents->items.empty());
+    const std::vector<win::MenuTemplateItem>& file = documents->items.front().popup;
+    const auto open = std::find_if(file.begin(), file.end(), [](const auto& item) { return item.id == ID_FILE_OPEN; });
+    ASSERT_NE(open, file.end());
+    EXPECT_EQ(open->text, "&Открыть\tCtrl+O");
+    EXPECT_EQ(static_cast<unsigned char>(open->text[1]), 0xCE); // the Cyrillic capital О
+}
+
 // ---- Invalid fields on pages not shown
 
 // A field of the record shown, invalid on a page that has not been made yet,
@@ -225,7 +427,9 @@ TEST_F(WindowKeysTest, ThePageOfAnInvalidFieldOfTheRecordShownIsMarkedBeforeItIs
 
 // ---- Help keys
 
-TEST_F(WindowKeysTest, F1AsksForTheControlsOwnTopic)
+// F1 on any control of a page shows the page's topic; the control's own
+// topic is what the title bar's "?" (what's this) asks for on it.
+TEST_F(WindowKeysTest, F1AsksForThePageTopicAndWhatsThisForTheControlsOwn)
 {
     CPropertySheet* sheet = CnvPerSheet();
     ASSERT_NE(sheet, nullptr);
@@ -240,6 +444,11 @@ TEST_F(WindowKeysTest, F1AsksForTheControlsOwnTopic)
         ASSERT_TRUE(win::input::Focus(control));
         help->requests.clear();
         EXPECT_TRUE(win::input::PressKey(VK_F1));
+        ASSERT_EQ(help->requests.size(), 1u);
+        EXPECT_EQ(help->requests[0].command, static_cast<UINT>(HELP_CONTEXT));
+        EXPECT_EQ(help->requests[0].context, 0x20000u + dialog);
+        help->requests.clear();
+        EXPECT_TRUE(win::input::HelpKey(control));
         ASSERT_EQ(help->requests.size(), 1u);
         EXPECT_EQ(help->requests[0].command, static_cast<UINT>(HELP_WM_HELP));
         EXPECT_EQ(help->requests[0].context, win::ControlHelpId(dialog, static_cast<UINT>(::GetDlgCtrlID(control))));

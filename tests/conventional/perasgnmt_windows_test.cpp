@@ -464,6 +464,70 @@ TEST_F(PerAsgnmtWizardDialogs, TheTwoPagesRefuseBadCountsAndFinishOnTheDocumentT
     EXPECT_FALSE(other.IsModified());
 }
 
+// The wizard by keys alone: it opens with the focus on its first count
+// (the JX zones); Up and Down step a count, Tab goes on to the next one;
+// Alt+Д goes on with the focus on the first zone's channels, Alt+Н back with
+// the focus on the first count again, which kept what was set; Enter
+// finishes.
+TEST_F(PerAsgnmtWizardDialogs, TheWizardIsWorkedByKeysAlone)
+{
+    Open();
+    KeepCnvPersonalities(2);
+    ASSERT_EQ(JxCount(), 3);
+    win::ScopedModalScript script;
+    script.Add([&](HWND h) {
+        CPerAsgnmtWizardPropertySheet* wizard = WizardOf(h);
+        ASSERT_NE(wizard, nullptr);
+        CPerAsgnmtWizardPropertyPage1& first = wizard->m_page1;
+        const HWND jx = first.Spin(1).GetBuddy()->m_hWnd, cnv = first.Spin(0).GetBuddy()->m_hWnd;
+        EXPECT_EQ(::GetFocus(), jx);
+        const struct {
+            UINT key;
+            HWND field;
+            const char* text;
+        } keys[] = {{VK_UP, jx, "2"},  {VK_DOWN, jx, "1"}, {VK_DOWN, jx, "0"}, {VK_UP, jx, "1"},
+                    {VK_UP, jx, "2"},  {VK_UP, jx, "3"},   {VK_TAB, cnv, "1"}, {VK_UP, cnv, "2"}};
+        for (const auto& k : keys) {
+            EXPECT_TRUE(win::input::PressKey(k.key));
+            EXPECT_EQ(::GetFocus(), k.field);
+            EXPECT_EQ(win::GetText(k.field), k.text);
+        }
+
+        EXPECT_TRUE(win::input::PressMnemonic('Д'));
+        ASSERT_EQ(wizard->GetActiveIndex(), 1);
+        CPerAsgnmtWizardPropertyPage2& second = wizard->m_page2;
+        ASSERT_EQ(second.GetZoneControlCount(), 2);
+        EXPECT_EQ(::GetFocus(), second.Spin(1)->GetBuddy()->m_hWnd);
+        EXPECT_TRUE(win::input::PressMnemonic('н'));
+        ASSERT_EQ(wizard->GetActiveIndex(), 0);
+        EXPECT_EQ(::GetFocus(), jx);
+        EXPECT_EQ(win::GetText(jx), "3");
+        EXPECT_EQ(win::GetText(cnv), "2");
+
+        EXPECT_TRUE(win::input::PressMnemonic('д'));
+        ASSERT_EQ(wizard->GetActiveIndex(), 1);
+        ASSERT_EQ(second.GetZoneControlCount(), 2);
+        const HWND zone1 = second.Spin(1)->GetBuddy()->m_hWnd, zone2 = second.Spin(2)->GetBuddy()->m_hWnd;
+        EXPECT_EQ(::GetFocus(), zone1);
+        EXPECT_TRUE(win::input::PressKey(VK_UP));
+        EXPECT_TRUE(win::input::PressKey(VK_TAB));
+        EXPECT_EQ(::GetFocus(), zone2);
+        EXPECT_TRUE(win::input::PressKey(VK_UP));
+        EXPECT_TRUE(win::input::PressKey(VK_UP));
+        EXPECT_EQ(win::GetText(zone1), "2");
+        EXPECT_EQ(win::GetText(zone2), "3");
+        EXPECT_TRUE(win::input::PressKey(VK_RETURN));
+    });
+    ASSERT_TRUE(RunPerAsgnmtWizard(&uiDoc));
+    EXPECT_EQ(script.unexpected, 0);
+    EXPECT_TRUE(boxes.Texts().empty());
+    ASSERT_EQ(zones.GetNumberOfRecords(), 5);
+    for (int z = 1; z <= 3; ++z) EXPECT_EQ(Index(ZF(z, PERASGNMT_ZONE_TYPE)), kZoneTypeLtr) << z;
+    EXPECT_EQ(Index(ZF(4, PERASGNMT_ZONE_TYPE)), kZoneTypeCnv);
+    EXPECT_EQ(ChannelCount(4), 2);
+    EXPECT_EQ(ChannelCount(5), 3);
+}
+
 TEST_F(PerAsgnmtWizardDialogs, WithoutConventionalZonesPageTwoOnlySaysSo)
 {
     Open();

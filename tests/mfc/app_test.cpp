@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -18,6 +19,7 @@ constexpr UINT ID_WIZARD = 33911;
 constexpr UINT ID_SUMMARY = 33912;
 constexpr UINT ID_DEBUG_WRITE = 36009;
 constexpr UINT WM_READ_RADIO = 0x8143;
+constexpr UINT IDD_FORM = 9850;
 
 std::vector<std::string> g_contexts; // documents made current, in order
 std::vector<std::string> g_handled;  // commands handled: "<command> <document>"
@@ -31,7 +33,7 @@ void RegisterResources()
                           {IDR_DOC, "\nTelvyn\nTelvyn\n\n\nTelvyn.Document\nДокумент Telvyn"},
                           {AFX_IDS_OPENFILE, "Открыть"},
                           {ID_SUMMARY, "Печать сводки\nСводка"}});
-    auto file = Popup("&Файл", {Item("&Создать\tCtrl+N", ID_FILE_NEW), Item("&Oткрыть\tCtrl+O", ID_FILE_OPEN), Separator(),
+    auto file = Popup("&Файл", {Item("&Создать\tCtrl+N", ID_FILE_NEW), Item("&Открыть\tCtrl+O", ID_FILE_OPEN), Separator(),
                                 Item("Последний файл", ID_FILE_MRU_FILE1, MF_GRAYED), Separator(), Item("В&ыход", ID_APP_EXIT)});
     win::RegisterMenu({IDR_MAINFRAME, {file}});
     win::RegisterMenu({IDR_DOC, {file, Popup("Ф&ункция", {Item("Мастер назначения персональностей\tCtrl+Alt+W", ID_WIZARD),
@@ -40,6 +42,14 @@ void RegisterResources()
     win::RegisterAccelerators({IDR_DOC, {{FVIRTKEY | FCONTROL | FSHIFT, 'P', static_cast<WORD>(ID_SUMMARY)},
                                          {FVIRTKEY | FCONTROL | FALT, 'W', static_cast<WORD>(ID_WIZARD)}}});
     win::RegisterToolBar({IDR_MAINFRAME, 16, 15, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_SUMMARY}});
+    win::DialogTemplate form;
+    form.id = IDD_FORM;
+    form.style = WS_CHILD | DS_CONTROL;
+    form.cx = 200;
+    form.cy = 60;
+    form.items = {win::dlg::Label("&Имя:", win::IDC_STATIC, 5, 7, 30, 8), win::dlg::Edit(1001, 40, 5, 100, 12),
+                  win::dlg::Edit(1002, 40, 25, 100, 12)};
+    win::RegisterDialog(form);
 }
 
 class CTestDoc : public CDocument {
@@ -77,6 +87,19 @@ public:
     CEdit m_edit;
 };
 IMPLEMENT_DYNCREATE(CTestView, CView)
+
+// A form of two edits, the first holding a text.
+class CTestFormView : public CFormView {
+    DECLARE_DYNCREATE(CTestFormView)
+public:
+    CTestFormView() : CFormView(IDD_FORM) {}
+    void OnInitialUpdate() override
+    {
+        SetDlgItemText(1001, "Канал");
+        CFormView::OnInitialUpdate();
+    }
+};
+IMPLEMENT_DYNCREATE(CTestFormView, CFormView)
 
 class CTestMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CTestMainFrame)
@@ -241,6 +264,115 @@ TEST_F(AppTest, CommandsGoToTheActiveDocumentInItsOwnContext)
     viewB->m_edit.SetWindowText("x");
     ASSERT_FALSE(g_contexts.empty());
     EXPECT_EQ(g_contexts.back(), "b.cpg");
+    Stop(app);
+}
+
+// Closing the active window brings up the one under it in the stacking
+// order: the one used before it, not the one opened first or last.
+TEST_F(AppTest, ClosingTheActiveWindowBringsUpTheOneUsedBeforeIt)
+{
+    auto app = Start();
+    std::map<std::string, HWND> window;
+    for (const char* name : {"a.cpg", "b.cpg", "c.cpg", "d.cpg"}) {
+        ASSERT_NE(app->OpenDocumentFile(File(name).c_str()), nullptr);
+        window[name] = app->frame->MDIGetActive()->m_hWnd;
+    }
+    const auto activate = [&](const char* name) {
+        static_cast<CMDIChildWnd*>(CWnd::FromHandle(window[name]))->MDIActivate();
+    };
+    const auto activeName = [&] {
+        for (const auto& [name, h] : window)
+            if (app->frame->MDIGetActive() && app->frame->MDIGetActive()->m_hWnd == h) return name;
+        return std::string("(none)");
+    };
+    // Used in this order: d (opened last), b, a, c; then closed one by one,
+    // by Ctrl+F4 or by the close box.
+    activate("b.cpg");
+    activate("a.cpg");
+    activate("c.cpg");
+    const struct {
+        bool key;
+        const char* next;
+    } closings[] = {{true, "a.cpg"}, {false, "b.cpg"}, {true, "d.cpg"}, {false, "(none)"}};
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(activeName());
+        const HWND gone = app->frame->MDIGetActive()->m_hWnd;
+        if (closing.key)
+            ASSERT_TRUE(win::input::PressKey(VK_F4, FCONTROL));
+        else
+            ASSERT_TRUE(win::input::Close(gone));
+        EXPECT_FALSE(IsWindow(gone));
+        EXPECT_EQ(activeName(), closing.next);
+        if (std::string(closing.next) != "(none)") {
+            EXPECT_EQ(win::GetText(app->frame->m_hWnd), std::string("Tavik - ") + closing.next);
+            g_handled.clear();
+            win::input::PressKey('W', FCONTROL | FALT);
+            EXPECT_EQ(g_handled, std::vector<std::string>{std::string("wizard ") + closing.next});
+        }
+    }
+    Stop(app);
+}
+
+// Ctrl+F6 goes through every window in turn (the one left goes to the
+// bottom), Ctrl+Shift+F6 back through them.
+TEST_F(AppTest, CtrlF6GoesThroughEveryWindowAndCtrlShiftF6Back)
+{
+    auto app = Start();
+    for (const char* name : {"a.cpg", "b.cpg", "c.cpg"}) ASSERT_NE(app->OpenDocumentFile(File(name).c_str()), nullptr);
+    const auto active = [&] { return app->frame->MDIGetActive()->GetActiveDocument()->GetTitle().str(); };
+    ASSERT_EQ(active(), "c.cpg");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(win::input::PressKey(VK_F6, FCONTROL));
+        seen.push_back(active());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"b.cpg", "a.cpg", "c.cpg", "b.cpg"}));
+    seen.clear();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(win::input::PressKey(VK_F6, FCONTROL | FSHIFT));
+        seen.push_back(active());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"c.cpg", "a.cpg", "b.cpg", "c.cpg"}));
+    Stop(app);
+}
+
+// A form gives the focus it gets to its first control, its text chosen;
+// brought forward again it gives it to the control used last in it, or to
+// the first when that one cannot take it any more. A plain view keeps it.
+TEST_F(AppTest, AFormGivesTheFocusToTheControlUsedLastInIt)
+{
+    auto app = Start();
+    CMultiDocTemplate forms(IDR_DOC, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CTestFormView));
+    CDocument* a = app->OpenDocumentFile(File("a.cpg").c_str());
+    ASSERT_NE(a, nullptr);
+    CFrameWnd* formFrame = forms.CreateNewFrame(a, nullptr);
+    ASSERT_NE(formFrame, nullptr);
+    forms.InitialUpdateFrame(formFrame, a, TRUE);
+    CView* form = formFrame->GetActiveView();
+    ASSERT_NE(form, nullptr);
+    const HWND first = ::GetDlgItem(form->m_hWnd, 1001), second = ::GetDlgItem(form->m_hWnd, 1002);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(::GetFocus(), first);
+    EXPECT_EQ(win::WindowFromHandle(first)->edit.selStart, 0);
+    EXPECT_EQ(win::WindowFromHandle(first)->edit.selEnd, 5);
+    ASSERT_TRUE(win::input::Focus(second));
+
+    // Another window, a plain view: the focus is on that view.
+    ASSERT_NE(app->OpenDocumentFile(File("b.cpg").c_str()), nullptr);
+    CMDIChildWnd* other = app->frame->MDIGetActive();
+    ASSERT_NE(other, formFrame);
+    EXPECT_EQ(::GetFocus(), other->GetActiveView()->m_hWnd);
+    // Back by Ctrl+F6: the control used last.
+    ASSERT_TRUE(win::input::PressKey(VK_F6, FCONTROL));
+    ASSERT_EQ(app->frame->MDIGetActive(), formFrame);
+    EXPECT_EQ(::GetFocus(), second);
+    // That control disabled meanwhile: the first one.
+    other->MDIActivate();
+    ::EnableWindow(second, FALSE);
+    ASSERT_TRUE(win::input::PressKey(VK_F6, FCONTROL));
+    ASSERT_EQ(app->frame->MDIGetActive(), formFrame);
+    EXPECT_EQ(::GetFocus(), first);
+    formFrame->DestroyWindow();
     Stop(app);
 }
 

@@ -191,4 +191,164 @@ TEST(PropertySheets, AWizardStepsWithItsButtons)
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "set 4508"), 0);
 }
 
+// Pages of two fields each, for the keys.
+void RegisterTwoFieldPages()
+{
+    using namespace win::dlg;
+    for (UINT id : {4601u, 4602u, 4603u}) {
+        win::DialogTemplate t;
+        t.id = id;
+        t.caption = "Страница " + std::to_string(id - 4600);
+        t.cx = 200;
+        t.cy = 100;
+        t.style = 0x40C02040;
+        t.items = {Label("&Имя:", -1, 5, 7, 30, 8), Edit(static_cast<int>(id) + 1000, 40, 5, 60, 12),
+                   Edit(static_cast<int>(id) + 1010, 40, 25, 60, 12)};
+        win::RegisterDialog(t);
+    }
+}
+
+// In a sheet Tab goes from the tabs into the page shown, then to OK,
+// Отмена and Справка ("Применить" while it is disabled is left out), and
+// round to the tabs; Shift+Tab goes the other way.
+TEST(PropertySheets, TabGoesFromTheTabsIntoThePageThenToTheButtons)
+{
+    RegisterTwoFieldPages();
+    CLogPage first(4601), second(4602);
+    CPropertySheet sheet("Опции");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    win::ScopedModalScript script;
+    script.Add([&](HWND h) {
+        const std::vector<HWND> order = {Tab(h),
+                                         GetDlgItem(first.m_hWnd, 5601),
+                                         GetDlgItem(first.m_hWnd, 5611),
+                                         GetDlgItem(h, IDOK),
+                                         GetDlgItem(h, IDCANCEL),
+                                         GetDlgItem(h, IDHELP)};
+        for (HWND control : order) ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, ID_APPLY_NOW)));
+        // The sheet opens with the focus on its tabs.
+        EXPECT_EQ(GetFocus(), Tab(h));
+        for (size_t i = 1; i <= order.size(); ++i) {
+            EXPECT_TRUE(win::input::PressKey(VK_TAB));
+            EXPECT_EQ(GetFocus(), order[i % order.size()]) << i;
+        }
+        for (size_t i = order.size(); i > 0; --i) {
+            EXPECT_TRUE(win::input::PressKey(VK_TAB, FSHIFT));
+            EXPECT_EQ(GetFocus(), order[i - 1]) << i;
+        }
+        // On another page, its own fields.
+        ASSERT_TRUE(win::input::SelectTab(Tab(h), 1));
+        EXPECT_TRUE(win::input::PressKey(VK_TAB));
+        EXPECT_EQ(GetFocus(), GetDlgItem(second.m_hWnd, 5602));
+        win::input::Click(GetDlgItem(h, IDCANCEL));
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.unexpected, 0);
+}
+
+// Ctrl+Tab and Ctrl+PgDn show the next page, Ctrl+Shift+Tab and Ctrl+PgUp
+// the one before, round at the ends, each with the focus on the new page's
+// first field; the arrows on the tabs step without going round and leave
+// the focus on the tabs. A page that does not let go keeps the sheet on it.
+TEST(PropertySheets, CtrlTabCtrlPgDnAndTheArrowsOnTheTabsChangePages)
+{
+    RegisterTwoFieldPages();
+    g_log.clear();
+    CLogPage first(4601), second(4602), third(4603);
+    CPropertySheet sheet("Опции");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    sheet.AddPage(&third);
+    win::ScopedModalScript script;
+    script.Add([&](HWND h) {
+        const struct {
+            UINT key;
+            BYTE modifiers;
+            int page;
+        } keys[] = {
+            {VK_NEXT, FCONTROL, 1}, {VK_TAB, FCONTROL, 2},          {VK_NEXT, FCONTROL, 0}, {VK_PRIOR, FCONTROL, 2},
+            {VK_TAB, FCONTROL | FSHIFT, 1}, {VK_TAB, FCONTROL | FSHIFT, 0}, {VK_PRIOR, FCONTROL, 2},
+        };
+        for (const auto& k : keys) {
+            SCOPED_TRACE(std::to_string(k.key) + " " + std::to_string(k.modifiers));
+            EXPECT_TRUE(win::input::PressKey(k.key, k.modifiers));
+            EXPECT_EQ(sheet.GetActiveIndex(), k.page);
+            CPropertyPage* page = sheet.GetActivePage();
+            EXPECT_EQ(GetFocus(), GetDlgItem(page->m_hWnd, static_cast<int>(page->m_nIDTemplate) + 1000));
+        }
+        // From a field of the page as well.
+        ASSERT_TRUE(win::input::Focus(GetDlgItem(third.m_hWnd, 5613)));
+        EXPECT_TRUE(win::input::PressKey(VK_NEXT, FCONTROL));
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        EXPECT_EQ(GetFocus(), GetDlgItem(first.m_hWnd, 5601));
+
+        // The arrows on the tabs.
+        ASSERT_TRUE(win::input::Focus(Tab(h)));
+        for (auto [key, page] : std::vector<std::pair<UINT, int>>{{VK_RIGHT, 1}, {VK_RIGHT, 2}, {VK_RIGHT, 2}, {VK_LEFT, 1}}) {
+            EXPECT_TRUE(win::input::PressKey(key));
+            EXPECT_EQ(sheet.GetActiveIndex(), page);
+            EXPECT_EQ(GetFocus(), Tab(h));
+        }
+
+        // The page shown does not let go: the sheet stays on it, and so does the focus.
+        second.valid = false;
+        ASSERT_TRUE(win::input::Focus(GetDlgItem(second.m_hWnd, 5612)));
+        g_log.clear();
+        EXPECT_TRUE(win::input::PressKey(VK_NEXT, FCONTROL));
+        EXPECT_TRUE(win::input::PressKey(VK_TAB, FCONTROL));
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        EXPECT_EQ(GetFocus(), GetDlgItem(second.m_hWnd, 5612));
+        EXPECT_EQ(g_log, (std::vector<std::string>{"kill 4602", "kill 4602"}));
+        second.valid = true;
+        win::input::Click(GetDlgItem(h, IDCANCEL));
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.unexpected, 0);
+}
+
+// A wizard opens with the focus on its first field; «Далее >» and «< Назад»
+// carry the mnemonics of the system's wizard buttons, and after each step
+// the focus is on the new page's first field, also when the button pressed
+// is hidden on the new page. Ctrl+Tab does not step a wizard.
+TEST(PropertySheets, AWizardKeepsTheFocusOnTheFieldsOfThePageShown)
+{
+    RegisterTwoFieldPages();
+    g_log.clear();
+    CLogPage first(4601), second(4602);
+    CPropertySheet wizard("Мастер");
+    wizard.AddPage(&first);
+    wizard.AddPage(&second);
+    wizard.SetWizardMode();
+    win::ScopedModalScript script;
+    script.Add([&](HWND h) {
+        EXPECT_EQ(win::GetText(GetDlgItem(h, ID_WIZBACK)), "< &Назад");
+        EXPECT_EQ(win::GetText(GetDlgItem(h, ID_WIZNEXT)), "&Далее >");
+        EXPECT_EQ(GetFocus(), GetDlgItem(first.m_hWnd, 5601));
+        EXPECT_TRUE(win::input::PressKey(VK_TAB, FCONTROL));
+        EXPECT_EQ(wizard.GetActivePage(), &first);
+
+        // Alt+Д: the next page, whose buttons are Back and Finish.
+        EXPECT_TRUE(win::input::PressMnemonic('д'));
+        ::SendMessage(h, PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_FINISH);
+        EXPECT_EQ(wizard.GetActivePage(), &second);
+        EXPECT_EQ(GetFocus(), GetDlgItem(second.m_hWnd, 5602));
+        EXPECT_FALSE(win::input::PressMnemonic('Д')); // hidden now
+        // Alt+Н: back.
+        EXPECT_TRUE(win::input::PressMnemonic('Н'));
+        wizard.SetWizardButtons(PSWIZB_NEXT);
+        EXPECT_EQ(wizard.GetActivePage(), &first);
+        EXPECT_EQ(GetFocus(), GetDlgItem(first.m_hWnd, 5601));
+        // The button itself, with Enter on it.
+        ASSERT_TRUE(win::input::Focus(GetDlgItem(h, ID_WIZNEXT)));
+        EXPECT_TRUE(win::input::PressKey(VK_RETURN));
+        EXPECT_EQ(wizard.GetActivePage(), &second);
+        EXPECT_EQ(GetFocus(), GetDlgItem(second.m_hWnd, 5602));
+        win::input::Click(GetDlgItem(h, IDCANCEL));
+    });
+    EXPECT_EQ(wizard.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.unexpected, 0);
+}
+
 }} // namespace

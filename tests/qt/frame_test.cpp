@@ -211,6 +211,50 @@ TEST_F(FrameTest, AcceleratorsReachTheFrame)
     EXPECT_EQ(frame_->opened, 1);
 }
 
+// F10, and Alt pressed and let go alone, put the menu bar in its keyboard
+// mode: the first title highlighted, no menu open; Right goes to the next
+// title, Down opens its menu (asking the update handlers first); Escape
+// closes the menu and Escape again leaves the menu bar.
+TEST_F(FrameTest, F10AndAltAlonePutTheMenuBarInItsKeyboardMode)
+{
+    QMenuBar* bar = main_->menuBar();
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction*> titles = bar->actions();
+    ASSERT_EQ(titles.size(), 2);
+    const auto key = [](QObject* to, QEvent::Type type, int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(type, k, mods);
+        QApplication::sendEvent(to, &e);
+    };
+    const std::function<void()> entries[] = {
+        [&] { key(main_, QEvent::KeyPress, Qt::Key_F10); },
+        [&] {
+            key(main_, QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+            key(main_, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+            key(main_, QEvent::KeyRelease, Qt::Key_Alt);
+        },
+    };
+    for (const auto& enter : entries) {
+        EXPECT_EQ(bar->activeAction(), nullptr);
+        enter();
+        EXPECT_EQ(bar->activeAction(), titles[0]);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        key(bar, QEvent::KeyPress, Qt::Key_Right);
+        EXPECT_EQ(bar->activeAction(), titles[1]);
+        frame_->aboutEnabled = true;
+        key(bar, QEvent::KeyPress, Qt::Key_Down);
+        QMenu* help = titles[1]->menu();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        ASSERT_NE(Action(help, u8"&О программе"), nullptr);
+        EXPECT_TRUE(Action(help, u8"&О программе")->isEnabled());
+        frame_->aboutEnabled = false;
+        key(help, QEvent::KeyPress, Qt::Key_Escape);
+        EXPECT_FALSE(help->isVisible());
+        key(bar, QEvent::KeyPress, Qt::Key_Escape);
+        EXPECT_EQ(bar->activeAction(), nullptr);
+    }
+}
+
 TEST_F(FrameTest, AnMdiChildHoldsAPropertySheetWithTabs)
 {
     auto* child = new CMDIChildWnd;

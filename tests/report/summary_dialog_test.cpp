@@ -4,6 +4,7 @@
 #include "summary_fixture.h"
 
 #include "document/doc_commands.h"
+#include "platform/win/input.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/services.h"
 #include "platform/win/window.h"
@@ -99,6 +100,35 @@ TEST_F(SummaryDialogTest, WithoutApplicationsNothingIsWrittenAndTheDialogOpens)
     RunDialog(dialog, [&] { opened = true; });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// The dialog by keys: it opens with the focus in its text, where Enter
+// and the arrows stay; Tab goes on to "Печать" and back; Escape in the text
+// closes the dialog, as "Закрыть" does.
+TEST_F(SummaryDialogTest, EscapeInTheTextClosesTheDialog)
+{
+    CPrintSummaryDlg dialog;
+    win::ScopedModalScript script;
+    bool focused = false, stayed = false, tabbed = false, back = false;
+    script.Add([&](HWND h) {
+        const HWND text = ::GetDlgItem(h, IDC_SUMMARY_TEXT);
+        focused = ::GetFocus() == text;
+        win::input::PressKey(VK_RETURN);
+        win::input::PressKey(VK_DOWN);
+        stayed = ::IsWindow(h) && !win::WindowFromHandle(h)->dialog.ended && ::GetFocus() == text;
+        win::input::PressKey(VK_TAB);
+        tabbed = ::GetFocus() == ::GetDlgItem(h, IDC_SUMMARY_PRINT);
+        win::input::PressKey(VK_TAB, FSHIFT);
+        back = ::GetFocus() == text;
+        win::input::PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.unexpected, 0);
+    EXPECT_TRUE(focused);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(tabbed);
+    EXPECT_TRUE(back);
 }
 
 // The text a printed job drew, page by page, from the recording printer.

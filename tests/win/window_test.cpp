@@ -258,6 +258,118 @@ TEST_F(WindowTest, SpinStepsNotifyAndMayBeRefused)
     EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 0);
 }
 
+// Up and Down in an edit step the up-down control whose buddy it is, as a
+// click on its arrows does, when the control has the arrow-keys style;
+// without it, or in a read-only edit, they step nothing.
+TEST_F(WindowTest, UpAndDownInItsBuddyStepAnArrowKeysUpDown)
+{
+    using namespace win::dlg;
+    win::DialogTemplate t;
+    t.id = 4;
+    t.cx = t.cy = 100;
+    t.items = {Edit(40, 0, 0, 40, 12), Spin(41, 40, 0, 10, 12, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_WRAP),
+               Edit(42, 0, 20, 40, 12), Spin(43, 40, 20, 10, 12, UDS_AUTOBUDDY | UDS_SETBUDDYINT)};
+    HWND d = MakeDialog(t);
+    const HWND edit = GetDlgItem(d, 40), spin = GetDlgItem(d, 41);
+    SendMessage(spin, UDM_SETRANGE32, 0, 16);
+    SendMessage(spin, UDM_SETPOS32, 0, 1);
+    ASSERT_TRUE(win::input::Focus(edit));
+    const std::string delta = "notify 41 " + std::to_string(static_cast<int>(UDN_DELTAPOS));
+    const auto spinEvents = [] {
+        std::vector<std::string> out;
+        for (const auto& e : g_events)
+            if (e.rfind("notify", 0) == 0 || e.rfind("vscroll", 0) == 0) out.push_back(e);
+        return out;
+    };
+    const struct {
+        UINT key;
+        int pos;
+        std::vector<std::string> events;
+    } steps[] = {
+        {VK_UP, 2, {delta, "vscroll 4 2", "vscroll 8 2"}},
+        {VK_UP, 3, {delta, "vscroll 4 3", "vscroll 8 3"}},
+        {VK_DOWN, 2, {delta, "vscroll 4 2", "vscroll 8 2"}},
+        {VK_DOWN, 1, {delta, "vscroll 4 1", "vscroll 8 1"}},
+        {VK_DOWN, 0, {delta, "vscroll 4 0", "vscroll 8 0"}},
+        {VK_DOWN, 16, {delta, "vscroll 4 16", "vscroll 8 16"}}, // wraps round
+    };
+    for (const auto& s : steps) {
+        g_events.clear();
+        EXPECT_TRUE(win::input::PressKey(s.key));
+        EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), s.pos);
+        EXPECT_EQ(win::GetText(edit), std::to_string(s.pos));
+        EXPECT_EQ(spinEvents(), s.events);
+        EXPECT_EQ(GetFocus(), edit);
+    }
+    // What was typed is where the next step starts from.
+    ASSERT_TRUE(win::input::ReplaceText(edit, "7"));
+    EXPECT_TRUE(win::input::PressKey(VK_UP));
+    EXPECT_EQ(win::GetText(edit), "8");
+    // Read-only, the number stays.
+    SendMessage(edit, EM_SETREADONLY, TRUE, 0);
+    EXPECT_TRUE(win::input::PressKey(VK_UP));
+    EXPECT_EQ(win::GetText(edit), "8");
+
+    // An up-down control without the arrow-keys style leaves the arrows alone.
+    const HWND other = GetDlgItem(d, 42), plain = GetDlgItem(d, 43);
+    SendMessage(plain, UDM_SETRANGE32, 0, 16);
+    SendMessage(plain, UDM_SETPOS32, 0, 5);
+    ASSERT_TRUE(win::input::Focus(other));
+    g_events.clear();
+    EXPECT_TRUE(win::input::PressKey(VK_UP));
+    EXPECT_EQ(win::GetText(other), "5");
+    EXPECT_TRUE(spinEvents().empty());
+}
+
+// The arrows on a focused tab row choose the tab before (Left, Up) or after
+// (Right, Down), with the notifications a click makes, not round from the
+// last to the first; a refused change keeps the tab; Ctrl with an arrow is
+// no tab change.
+TEST_F(WindowTest, TheArrowsOnATabRowChooseTheTabBeforeOrAfter)
+{
+    using namespace win::dlg;
+    win::DialogTemplate t;
+    t.id = 5;
+    t.cx = t.cy = 100;
+    t.items = {Tab(50, 0, 0, 100, 80)};
+    HWND d = MakeDialog(t);
+    const HWND tab = GetDlgItem(d, 50);
+    for (const char* title : {"Один", "Два", "Три"}) {
+        TCITEM item;
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(title);
+        SendMessage(tab, TCM_INSERTITEM, static_cast<WPARAM>(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0)),
+                    reinterpret_cast<LPARAM>(&item));
+    }
+    ASSERT_TRUE(win::input::Focus(tab));
+    const std::vector<std::string> changed = {"notify 50 " + std::to_string(static_cast<int>(TCN_SELCHANGING)),
+                                              "notify 50 " + std::to_string(static_cast<int>(TCN_SELCHANGE))};
+    const struct {
+        UINT key;
+        BYTE modifiers;
+        int selected;
+        bool notified;
+    } steps[] = {
+        {VK_RIGHT, 0, 1, true}, {VK_DOWN, 0, 2, true},        {VK_RIGHT, 0, 2, false}, {VK_DOWN, 0, 2, false},
+        {VK_LEFT, 0, 1, true},  {VK_UP, 0, 0, true},          {VK_LEFT, 0, 0, false},  {VK_UP, 0, 0, false},
+        {VK_RIGHT, FCONTROL, 0, false}, {VK_HOME, 0, 0, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::to_string(s.key) + " " + std::to_string(s.modifiers));
+        g_events.clear();
+        EXPECT_TRUE(win::input::PressKey(s.key, s.modifiers));
+        EXPECT_EQ(SendMessage(tab, TCM_GETCURSEL, 0, 0), s.selected);
+        EXPECT_EQ(g_events, s.notified ? changed : std::vector<std::string>{});
+        EXPECT_EQ(GetFocus(), tab);
+    }
+    g_refuseCode = TCN_SELCHANGING;
+    g_refuseNotify = TRUE;
+    g_events.clear();
+    EXPECT_TRUE(win::input::PressKey(VK_RIGHT));
+    EXPECT_EQ(SendMessage(tab, TCM_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(g_events, std::vector<std::string>{changed[0]});
+}
+
 TEST_F(WindowTest, TreeSelectionCanBeRefusedAndDeletionIsTold)
 {
     HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_VISIBLE | WS_CHILD, 0, 0, 100, 100,
@@ -293,6 +405,79 @@ TEST_F(WindowTest, TreeSelectionCanBeRefusedAndDeletionIsTold)
         if (e == "notify 50 " + std::to_string(static_cast<int>(TVN_DELETEITEM))) ++deleted;
     EXPECT_EQ(deleted, 2);
     EXPECT_EQ(SendMessage(tree, TVM_GETCOUNT, 0, 0), 0);
+}
+
+// The keys of a tree, on a tree of two headings with children and a last
+// item: "А" (А1, А2), "Б" (Б1), "В". Taking the focus with nothing selected
+// selects the first item; every key is told to the parent first
+// (TVN_KEYDOWN); Enter is told as NM_RETURN and moves nothing.
+TEST_F(WindowTest, TreeKeysMoveTheSelectionExpandAndTellEnter)
+{
+    // In a plain window (a dialog would take Enter for its default button).
+    HWND parent = CreateWindowEx(0, WC_GENERIC, "", WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    created_.push_back(parent);
+    SetWindowLongPtr(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingDialogProc));
+    HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_VISIBLE | WS_CHILD | WS_TABSTOP, 0, 0, 100, 64, parent,
+                               reinterpret_cast<HMENU>(50), nullptr, nullptr);
+    const auto add = [&](HTREEITEM parent, const char* text) {
+        TVINSERTSTRUCT ins;
+        ins.hParent = parent;
+        ins.hInsertAfter = TVI_LAST;
+        ins.item.mask = TVIF_TEXT;
+        ins.item.pszText = const_cast<char*>(text);
+        return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&ins)));
+    };
+    const HTREEITEM a = add(TVI_ROOT, "А");
+    add(a, "А1");
+    add(a, "А2");
+    const HTREEITEM b = add(TVI_ROOT, "Б");
+    add(b, "Б1");
+    add(TVI_ROOT, "В");
+    const auto selected = [&] {
+        const win::Window* w = win::WindowFromHandle(tree);
+        const auto it = w->tree.items.find(w->tree.selected);
+        return it == w->tree.items.end() ? std::string("(none)") : it->second.text;
+    };
+    const auto expanded = [&](HTREEITEM item) {
+        return (win::WindowFromHandle(tree)->tree.items[item].state & TVIS_EXPANDED) != 0;
+    };
+    ASSERT_EQ(selected(), "(none)");
+    ASSERT_TRUE(win::input::Focus(tree));
+    EXPECT_EQ(selected(), "А");
+
+    // The tree is 64 pixels high: a page is three rows.
+    const struct {
+        UINT key;
+        const char* selected;
+        bool aOpen, bOpen;
+    } steps[] = {
+        {VK_DOWN, "Б", false, false},     {VK_RIGHT, "Б", false, true},   {VK_RIGHT, "Б1", false, true},
+        {VK_DOWN, "В", false, true},      {VK_DOWN, "В", false, true},    {VK_UP, "Б1", false, true},
+        {VK_LEFT, "Б", false, true},      {VK_LEFT, "Б", false, false},   {VK_HOME, "А", false, false},
+        {VK_ADD, "А", true, false},       {VK_NEXT, "Б", true, false},    {VK_PRIOR, "А", true, false},
+        {VK_END, "В", true, false},       {VK_UP, "Б", true, false},      {VK_MULTIPLY, "Б", true, true},
+        {VK_UP, "А2", true, true},        {VK_BACK, "А", true, true},     {VK_SUBTRACT, "А", false, true},
+        {VK_UP, "А", false, true},        {VK_RETURN, "А", false, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.key) + " to " + step.selected);
+        g_events.clear();
+        ASSERT_TRUE(win::input::PressKey(step.key));
+        EXPECT_EQ(selected(), step.selected);
+        EXPECT_EQ(expanded(a), step.aOpen);
+        EXPECT_EQ(expanded(b), step.bOpen);
+        ASSERT_FALSE(g_events.empty());
+        EXPECT_EQ(g_events.front(), "notify 50 " + std::to_string(static_cast<int>(TVN_KEYDOWN)));
+        const bool returned = std::find(g_events.begin(), g_events.end(),
+                                        "notify 50 " + std::to_string(static_cast<int>(NM_RETURN))) != g_events.end();
+        EXPECT_EQ(returned, step.key == VK_RETURN);
+    }
+    // A parent that refuses to let an item open keeps it closed.
+    g_refuseCode = TVN_ITEMEXPANDING;
+    g_refuseNotify = 1;
+    ASSERT_TRUE(win::input::PressKey(VK_RIGHT));
+    EXPECT_FALSE(expanded(a));
+    EXPECT_EQ(selected(), "А");
 }
 
 TEST_F(WindowTest, GridEditRunsEveryCharacterPastTheParent)
@@ -361,6 +546,108 @@ TEST_F(WindowTest, DialogKeysPressTheDefaultButtonAndCancel)
     EXPECT_EQ(g_events, expected);
     win::input::PressKey(VK_TAB);
     EXPECT_EQ(GetFocus(), GetDlgItem(d, IDOK));
+}
+
+// Ctrl+Tab is not Tab: in a dialog it moves the focus nowhere (a sheet
+// changes its page by it, the main window its document window).
+TEST_F(WindowTest, CtrlTabIsNoTabInADialog)
+{
+    HWND d = MakeDialog(PasswordTemplate());
+    const HWND edit = GetDlgItem(d, 2415);
+    ASSERT_TRUE(win::input::Focus(edit));
+    EXPECT_TRUE(win::input::PressKey(VK_TAB, FCONTROL));
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_TRUE(win::input::PressKey(VK_TAB, FCONTROL | FSHIFT));
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_TRUE(win::input::PressKey(VK_TAB));
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDOK));
+}
+
+// A multi-line edit that keeps Enter (and so every key) still lets Tab and
+// Shift+Tab go on to the other controls and Escape close its dialog; Enter
+// stays its own.
+TEST_F(WindowTest, AMultiLineEditThatKeepsEnterLetsTabAndEscapeGoToItsDialog)
+{
+    using namespace win::dlg;
+    win::DialogTemplate t;
+    t.id = 2900;
+    t.caption = "Печать сводки";
+    t.cx = 200;
+    t.cy = 120;
+    t.items = {
+        Edit(2413, 5, 5, 190, 80, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_BORDER | WS_VSCROLL | WS_TABSTOP),
+        DefPushButton("Печать", 2412, 5, 95, 50, 14),
+        PushButton("Закрыть", IDCANCEL, 140, 95, 50, 14),
+    };
+    HWND d = MakeDialog(t);
+    const HWND text = GetDlgItem(d, 2413);
+    ASSERT_EQ(GetFocus(), text);
+    g_events.clear();
+    EXPECT_TRUE(win::input::PressKey(VK_RETURN));
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(win::input::PressKey(VK_TAB));
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, 2412));
+    EXPECT_TRUE(win::input::PressKey(VK_TAB, FSHIFT));
+    EXPECT_EQ(GetFocus(), text);
+    EXPECT_TRUE(win::input::PressKey(VK_TAB, FSHIFT));
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDCANCEL));
+    ASSERT_TRUE(win::input::Focus(text));
+    g_events.clear();
+    EXPECT_TRUE(win::input::PressKey(VK_ESCAPE));
+    EXPECT_EQ(g_events, std::vector<std::string>{"command 2 0"});
+    // With "Закрыть" disabled, Escape closes nothing.
+    EnableWindow(GetDlgItem(d, IDCANCEL), FALSE);
+    g_events.clear();
+    EXPECT_TRUE(win::input::PressKey(VK_ESCAPE));
+    EXPECT_TRUE(g_events.empty());
+}
+
+// A key that opens a modal dialog (Ctrl+Shift+P, say) is still being
+// handled while the user works in that dialog: the keys pressed there hold
+// their own modifiers, not that key's (Tab goes forward, not back as
+// Shift+Tab), and once the dialog is done the first key's are back.
+bool g_modalDone = false;
+LRESULT OpenerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN && wParam == 'P') {
+        HWND d = win::CreateDialogWindow(PasswordTemplate(), hwnd, WS_VISIBLE, 0, nullptr);
+        g_modalDone = false;
+        win::RunModalLoop(d, [] { return g_modalDone; });
+        g_events.push_back(std::string("after the dialog: ") +
+                           (win::IsKeyDown(VK_CONTROL) && win::IsKeyDown(VK_SHIFT) ? "ctrl+shift" : "none"));
+        DestroyWindow(d);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(WindowTest, KeysInADialogOpenedByAKeyHoldTheirOwnModifiers)
+{
+    win::CreateParams p;
+    p.style = WS_VISIBLE;
+    p.rect = RECT{0, 0, 100, 100};
+    HWND opener = win::CreateWindowWithHook(p, [](HWND h) {
+        SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OpenerProc));
+    });
+    created_.push_back(opener);
+    ASSERT_TRUE(win::input::Focus(opener));
+    win::ScopedModalScript script;
+    HWND edit = nullptr, next = nullptr;
+    script.Add([&](HWND dialog) {
+        edit = GetFocus();
+        win::input::PressKey(VK_TAB);
+        next = GetFocus();
+        EXPECT_EQ(next, GetDlgItem(dialog, IDOK));
+        g_modalDone = true;
+    });
+    g_events.clear();
+    EXPECT_TRUE(win::input::PressKey('P', FCONTROL | FSHIFT));
+    EXPECT_TRUE(script.Done());
+    EXPECT_NE(edit, nullptr);
+    EXPECT_NE(next, edit);
+    EXPECT_EQ(g_events, std::vector<std::string>{"after the dialog: ctrl+shift"});
+    EXPECT_FALSE(win::IsKeyDown(VK_CONTROL));
+    EXPECT_FALSE(win::IsKeyDown(VK_SHIFT));
 }
 
 // Alt and a letter: a label gives the focus to the control after it, a

@@ -255,6 +255,37 @@ inline std::vector<std::string> DocumentWindows(const Screen& s)
     return out;
 }
 
+// The title of the document window that holds the model's keyboard focus
+// (empty: none does).
+inline std::string WindowWithTheFocus(const Screen& s)
+{
+    static const std::regex frame(R"re(^    Frame "(.*)"$)re");
+    std::string current;
+    std::stringstream lines(s.windows);
+    for (std::string l; std::getline(lines, l);) {
+        std::smatch m;
+        if (std::regex_match(l, m, frame)) current = m[1];
+        else if (l.find(" id=") != std::string::npos &&
+                 (l.find(" focus ") != std::string::npos || (l.size() > 6 && l.compare(l.size() - 6, 6, " focus") == 0)))
+            return current;
+    }
+    return {};
+}
+
+// The text of the selected item of the trees in the model's window dump
+// (the last one listed; empty: none).
+inline std::string SelectedTreeItem(const Screen& s)
+{
+    static const std::regex item(R"re(^\s*- "((?:[^"\\]|\\.)*)" selected\b.*$)re");
+    std::string found;
+    std::stringstream lines(s.windows);
+    for (std::string l; std::getline(lines, l);) {
+        std::smatch m;
+        if (std::regex_match(l, m, item)) found = m[1];
+    }
+    return found;
+}
+
 inline fs::path ScreenshotFolder()
 {
     if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return dir;
@@ -287,11 +318,14 @@ protected:
         fs::permissions(dir_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
         fs::create_directories(ScreenshotFolder());
 
-        // The server picks a free display number and tells it on a pipe.
+        // The server picks a free display number and tells it on a pipe. It
+        // keeps what the screen shows in a file, "Xvfb_screen0" in the test's
+        // folder (a picture of a window asked of the server can show a
+        // window of the program black that the screen shows drawn).
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         ASSERT_TRUE(xvfb_.Start({tools_["Xvfb"], "-displayfd", std::to_string(fds[1]), "-screen", "0", screen_,
-                                 "-nolisten", "tcp", "-noreset"},
+                                 "-fbdir", dir_.string(), "-nolisten", "tcp", "-noreset"},
                                 {}, dir_ / "xvfb.log", fds[1]));
         close(fds[1]);
         std::string number;
@@ -356,7 +390,17 @@ protected:
                                         "TAVIK_WINDOW_DUMP=" + (dir_ / "windows.txt").string(), "TAVIK_AUTO_ANSWER=",
                                         "TAVIK_FILE_ANSWER=", asan};
         all.insert(all.end(), env.begin(), env.end());
-        return tavik_.Start(args, all, dir_ / "tavik.log");
+        // A program started again in the test writes a new dump; until it
+        // has, the last one's windows are not on the screen.
+        std::error_code gone;
+        fs::remove(dir_ / "windows.txt", gone);
+        if (!tavik_.Start(args, all, dir_ / "tavik.log")) return false;
+        // A debug build on a busy machine may take long to show its first
+        // window; the test's own waits start from there.
+        const auto shown = [](const Screen& now) {
+            return std::any_of(now.things.begin(), now.things.end(), [](const Thing& t) { return t.kind == "top"; });
+        };
+        return shown(WaitFor("the program's first window", shown, 120s));
     }
 
     Screen Now() const { return ParseDump(ReadFile(dir_ / "windows.txt")); }
@@ -434,26 +478,33 @@ protected:
                               dir_ / "wm.log"));
         std::this_thread::sleep_for(1s);
     }
+    // Gives the display's keyboard a Russian layout beside the English one
+    // (as a technician's has), so that Cyrillic keys (xdotool's
+    // "Cyrillic_de") reach the program as letters; skips the test, saying
+    // why, where the keyboard compiler is missing.
+    void LoadRussianLayout()
+    {
+        const std::string xkbcomp = FindProgram("xkbcomp");
+        if (xkbcomp.empty()) GTEST_SKIP() << "no keyboard compiler (xkbcomp) installed";
+        const fs::path keymap = dir_ / "keymap.xkb";
+        std::ofstream(keymap) << "xkb_keymap {\n"
+                                 "  xkb_keycodes { include \"evdev+aliases(qwerty)\" };\n"
+                                 "  xkb_types { include \"complete\" };\n"
+                                 "  xkb_compat { include \"complete\" };\n"
+                                 "  xkb_symbols { include \"pc+us+ru:2+inet(evdev)\" };\n"
+                                 "  xkb_geometry { include \"pc(pc105)\" };\n"
+                                 "};\n";
+        ASSERT_EQ(RunToEnd({xkbcomp, "-w", "0", "-I/usr/share/X11/xkb", keymap.string(), display_}, XEnv(), dir_), 0);
+    }
     // ChooseMenu once the menu bar has stayed in place (a window manager
-    // may still be placing the main window). A click that opened no menu (a
-    // program still busy with what it just opened may let it go) is made
-    // again, as a technician would.
+    // may still be placing the main window). The click is made once: a
+    // program busy with what it just opened opens the menu when it gets to
+    // it (a second click on the title would close it again).
     bool ChooseMenuSettled(const std::string& title, const std::string& item, const std::string& picture)
     {
         if (!ClickSettled("menu-title", title)) return false;
-        for (int round = 0; round < 2; ++round) {
-            const auto end = std::chrono::steady_clock::now() + 6s;
-            Screen now = Now();
-            while (!now.Find("menu-item", item) && std::chrono::steady_clock::now() < end) {
-                std::this_thread::sleep_for(100ms);
-                now = Now();
-            }
-            const bool open = std::any_of(now.things.begin(), now.things.end(),
-                                          [](const Thing& t) { return t.kind == "menu-item"; });
-            if (open) break;
-            if (!ClickSettled("menu-title", title)) return false;
-        }
-        const Screen s = WaitForThing("menu-item", item);
+        const Screen s = WaitFor("menu-item \"" + item + "\"", [&](const Screen& now) { return now.Find("menu-item", item) != nullptr; },
+                                 60s);
         const Thing* t = s.Find("menu-item", item);
         if (!t) return false;
         Shot(picture);
@@ -514,6 +565,45 @@ protected:
             << png;
     }
 
+    // Shot, and under a window manager the program's windows pasted over
+    // their frames from pictures of their own: in a picture of a frame this
+    // server shows every window but the main one black.
+    void FramedShot(const std::string& name)
+    {
+        Shot(name);
+        if (!wm_.Running()) return;
+        std::string tree;
+        ASSERT_EQ(RunToEnd({tools_["xwininfo"], "-root", "-tree"}, XEnv(), dir_, &tree), 0) << tree;
+        // A frame's window of the program, one level below the frames:
+        // "        0x400014 "Справка": ("tavik" "Telvyn")  420x220+1+20  +301+254".
+        static const std::regex framed(R"re(^ {8}(0x[0-9a-f]+) ".*": \("tavik" .*\s\+(-?\d+)\+(-?\d+)\s*$)re");
+        std::vector<std::vector<std::string>> windows;
+        std::stringstream lines(tree);
+        for (std::string l; std::getline(lines, l);) {
+            std::smatch m;
+            if (std::regex_match(l, m, framed)) windows.push_back({m[1], m[2], m[3]});
+        }
+        const fs::path base = dir_ / "screen.pnm", raw = dir_ / "framed.xwd", part = dir_ / "framed.pnm",
+                       next = dir_ / "framed-next.pnm";
+        // The lowest first: the tree lists the topmost first.
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            const std::string& id = (*it)[0];
+            if (RunToEnd({tools_["xwd"], "-id", id, "-silent", "-out", raw.string()}, XEnv(), dir_) != 0) continue;
+            if (RunToEnd({"/bin/sh", "-c", "\"$0\" \"$1\" > \"$2\"", tools_["xwdtopnm"], raw.string(), part.string()}, {},
+                         dir_) != 0)
+                continue;
+            if (RunToEnd({"/bin/sh", "-c", "\"$0\" -replace \"$1\" \"$2\" \"$3\" \"$4\" > \"$5\"", tools_["pnmpaste"],
+                          part.string(), (*it)[1], (*it)[2], base.string(), next.string()},
+                         {}, dir_) == 0)
+                fs::rename(next, base);
+        }
+        const fs::path png = ScreenshotFolder() / ("xdisplay_" + name + ".png");
+        EXPECT_EQ(RunToEnd({"/bin/sh", "-c", "\"$0\" \"$1\" > \"$2\"", tools_["pnmtopng"], base.string(), png.string()},
+                           {}, dir_),
+                  0)
+            << png;
+    }
+
     // How many pixels of a thing, in the last picture taken, have the red
     // of the invalid mark (its tint or its frame).
     int MarkedPixels(const Thing& t) const
@@ -539,43 +629,19 @@ protected:
         return count;
     }
     bool Key(const std::string& keys) { return XDo({"key", "--clearmodifiers", keys}); }
-    // Presses `keys` until the program shows what `ready` looks for: a key
-    // pressed just as a message box closes may reach no window while the
-    // window manager hands the focus back, and a technician presses it again.
-    Screen KeyUntil(const std::string& keys, const std::string& what, const std::function<bool(const Screen&)>& ready,
-                    std::chrono::milliseconds timeout = 60s)
-    {
-        for (int round = 0; round < 2; ++round) {
-            if (!Key(keys)) break;
-            const auto end = std::chrono::steady_clock::now() + 15s;
-            for (Screen now = Now();; now = Now()) {
-                if (ready(now)) return now;
-                if (std::chrono::steady_clock::now() > end) break;
-                std::this_thread::sleep_for(100ms);
-            }
-        }
-        return WaitFor(what, ready, timeout);
-    }
     // Types `path` into the open "Сохранить как" dialog's name field and
-    // presses Enter until the dialog closes: on a busy machine the field's
-    // completion list may show late and take the first Enter, as it would
-    // from a technician, who then presses Enter again.
+    // presses Enter once; the dialog closes when the program gets to it (a
+    // busy machine may make it wait while the program saves).
     bool SaveAsTyped(const fs::path& path, const std::string& picture)
     {
         WaitForThing("top", "Сохранить как");
         std::this_thread::sleep_for(500ms);
         if (!Key("ctrl+a") || !XDo({"type", "--delay", "20", path.string()})) return false;
         Shot(picture);
-        for (int round = 0; round < 3; ++round) {
-            if (!Key("Return")) return false;
-            const auto end = std::chrono::steady_clock::now() + 5s;
-            while (std::chrono::steady_clock::now() < end) {
-                if (!Now().Find("top", "Сохранить как")) return true;
-                std::this_thread::sleep_for(100ms);
-            }
-        }
-        ADD_FAILURE() << "the dialog \"Сохранить как\" stayed open after Enter:\n" << ReadFile(dir_ / "windows.txt");
-        return false;
+        if (!Key("Return")) return false;
+        const Screen s = WaitFor("the dialog \"Сохранить как\" closed after Enter",
+                                 [](const Screen& now) { return now.Find("top", "Сохранить как") == nullptr; }, 60s);
+        return s.Find("top", "Сохранить как") == nullptr;
     }
     // The control that has the keyboard focus in the model's window dump.
     static std::string FocusLine(const Screen& s)
@@ -642,8 +708,9 @@ protected:
             const Thing* ok = now.Find("button", "ОК");
             return ok && ok->top != "Печать сводки" ? ok : nullptr;
         };
+        // (Writing the file may take a while on a busy machine.)
         s = WaitFor("the message that it printed",
-                    [&](const Screen& now) { return now.Find("top", "Печать") == nullptr && okOf(now) != nullptr; });
+                    [&](const Screen& now) { return now.Find("top", "Печать") == nullptr && okOf(now) != nullptr; }, 60s);
         Shot(picture("printed"));
         if (!okOf(s) || !Click(*okOf(s))) return {};
         s = WaitFor("the message gone", [&](const Screen& now) { return okOf(now) == nullptr; });

@@ -2,6 +2,8 @@
 // how): Shift+F1, then a click on a control, shows that control's own topic
 // in the help window, its title and its number, and only then does help
 // mode end; the click does nothing else (a combo box's list stays closed).
+// The help keys by keyboard alone: F1 shows the topic of where the focus
+// is, help mode gives a toolbar button's or a menu item's command topic.
 // And the tip a dialog control shows where the pointer rests on it. With
 // and without a window manager, on a technician's 1024x768 screen.
 #include "xdisplay_fixture.h"
@@ -29,44 +31,6 @@ const HelpCase kHelpCases[] = {
 
 class DesktopHelp : public RealDisplay {
 protected:
-    // Shot, and under a window manager the program's windows pasted over
-    // their frames from pictures of their own: in a picture of a frame this
-    // server shows every window but the main one black.
-    void FramedShot(const std::string& name)
-    {
-        Shot(name);
-        if (!wm_.Running()) return;
-        std::string tree;
-        ASSERT_EQ(RunToEnd({tools_["xwininfo"], "-root", "-tree"}, XEnv(), dir_, &tree), 0) << tree;
-        // A frame's window of the program, one level below the frames:
-        // "        0x400014 "Справка": ("tavik" "Telvyn")  420x220+1+20  +301+254".
-        static const std::regex framed(R"re(^ {8}(0x[0-9a-f]+) ".*": \("tavik" .*\s\+(-?\d+)\+(-?\d+)\s*$)re");
-        std::vector<std::vector<std::string>> windows;
-        std::stringstream lines(tree);
-        for (std::string l; std::getline(lines, l);) {
-            std::smatch m;
-            if (std::regex_match(l, m, framed)) windows.push_back({m[1], m[2], m[3]});
-        }
-        const fs::path base = dir_ / "screen.pnm", raw = dir_ / "framed.xwd", part = dir_ / "framed.pnm",
-                       next = dir_ / "framed-next.pnm";
-        // The lowest first: the tree lists the topmost first.
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-            const std::string& id = (*it)[0];
-            if (RunToEnd({tools_["xwd"], "-id", id, "-silent", "-out", raw.string()}, XEnv(), dir_) != 0) continue;
-            if (RunToEnd({"/bin/sh", "-c", "\"$0\" \"$1\" > \"$2\"", tools_["xwdtopnm"], raw.string(), part.string()}, {},
-                         dir_) != 0)
-                continue;
-            if (RunToEnd({"/bin/sh", "-c", "\"$0\" -replace \"$1\" \"$2\" \"$3\" \"$4\" > \"$5\"", tools_["pnmpaste"],
-                          part.string(), (*it)[1], (*it)[2], base.string(), next.string()},
-                         {}, dir_) == 0)
-                fs::rename(next, base);
-        }
-        const fs::path png = ScreenshotFolder() / ("xdisplay_" + name + ".png");
-        EXPECT_EQ(RunToEnd({"/bin/sh", "-c", "\"$0\" \"$1\" > \"$2\"", tools_["pnmtopng"], base.string(), png.string()},
-                           {}, dir_),
-                  0)
-            << png;
-    }
     // The texts the help window shows, top to bottom.
     static std::vector<std::string> HelpTexts(const Screen& s)
     {
@@ -160,6 +124,152 @@ protected:
         WaitFor("the list closed", [](const Screen& now) { return !Dropped(now, 4044); });
     }
 
+    // Whether the program waits in help mode (the dump says so).
+    static bool InHelpMode(const Screen& s) { return s.windows.find("\nhelp-mode\n") != std::string::npos; }
+    // The help window showing the topic numbered `number` ("(0x2119B)").
+    Screen WaitForTopic(const std::string& what, const std::string& number)
+    {
+        return WaitFor(what, [&](const Screen& now) {
+            const std::vector<std::string> texts = HelpTexts(now);
+            return texts.size() >= 2 && texts[1].find(number) != std::string::npos;
+        });
+    }
+    // Escape closes the help window; the window it was asked from has the
+    // keyboard again.
+    void CloseHelpByKey()
+    {
+        ASSERT_TRUE(Key("Escape"));
+        WaitFor("the help window closed", [](const Screen& now) { return now.Find("top", "Справка") == nullptr; });
+    }
+    std::string Step(const std::string& prefix, int& step, const std::string& what)
+    {
+        char number[4];
+        std::snprintf(number, sizeof number, "%02d", step++);
+        return prefix + number + "_" + what;
+    }
+
+    // The help keys by keyboard alone (no click gives the focus): F1 in the
+    // tree, in a page, in the wizard and in the options sheet shows the
+    // topic of where the focus is; Shift+F1 then a toolbar button shows the
+    // button's command, Shift+F1 then a menu opened and an item chosen by
+    // keys the item's command, without running it; Escape leaves help mode.
+    void TheHelpKeysShowTheTopicOfWhereTheFocusIs(bool windowManager)
+    {
+        if (windowManager) {
+            StartWindowManager();
+            if (IsSkipped() || HasFatalFailure()) return;
+        }
+        const std::string prefix = windowManager ? "helpkeys_wm_" : "helpkeys_";
+        int step = 1;
+        ASSERT_TRUE(StartProgram(RichCodeplug()));
+        Screen s = WaitFor("the codeplug's tree", [](const Screen& now) {
+            return now.Find("tree-item", "Информация о радиостанции") != nullptr;
+        }, 60s);
+        std::this_thread::sleep_for(500ms);
+
+        // The tree: its topic.
+        ASSERT_TRUE(Key("F1"));
+        s = WaitForTopic("the tree's topic", "(0x209D4)");
+        FramedShot(Step(prefix, step, "tree_topic"));
+        CloseHelpByKey();
+
+        // The radio configuration by its key; F1 shows its first page's
+        // topic, "Базов.". (The window leaves the focus on its view for
+        // now: the view asks the page it shows.)
+        ASSERT_TRUE(Key("ctrl+alt+r"));
+        WaitFor("the radio configuration's first page", [](const Screen& now) {
+            const Thing* t = now.Control(4044);
+            return t && t->w > 0 && t->h > 0;
+        }, 60s);
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(Key("F1"));
+        s = WaitForTopic("the first page's topic", "(0x2119B)");
+        ASSERT_FALSE(HelpTexts(s).empty());
+        EXPECT_EQ(HelpTexts(s)[0], "Базов.");
+        FramedShot(Step(prefix, step, "page_topic"));
+        CloseHelpByKey();
+
+        // Shift+F1, then the toolbar's "Открыть": its command's topic, and no
+        // file dialog.
+        ASSERT_TRUE(Key("shift+F1"));
+        s = WaitFor("help mode", InHelpMode);
+        const Thing* open = s.Find("button", "Открыть");
+        ASSERT_NE(open, nullptr) << s.windows;
+        ASSERT_TRUE(Click(*open));
+        s = WaitForTopic("the Open button's topic", "(0x1E101)");
+        ASSERT_FALSE(HelpTexts(s).empty());
+        EXPECT_EQ(HelpTexts(s)[0], "Открыть");
+        EXPECT_FALSE(InHelpMode(s));
+        FramedShot(Step(prefix, step, "toolbar_button_topic"));
+        std::this_thread::sleep_for(1s);
+        EXPECT_EQ(Now().Find("top", "Открыть"), nullptr) << "the button opened its dialog";
+        CloseHelpByKey();
+
+        // Shift+F1, then the File menu (its title clicked: a Cyrillic
+        // mnemonic typed through the X test extension may reach the program
+        // after the key map that held it is gone) and its first item, New,
+        // by Down and Enter: the command's topic; no codeplug is made.
+        const std::size_t windows = DocumentWindows(Now()).size();
+        ASSERT_TRUE(Key("shift+F1"));
+        WaitFor("help mode", InHelpMode);
+        ASSERT_TRUE(ClickSettled("menu-title", "Файл"));
+        WaitForThing("menu-item", "Создать");
+        ASSERT_TRUE(InHelpMode(Now()));
+        ASSERT_TRUE(Key("Down"));
+        Shot(Step(prefix, step, "file_menu_in_help_mode"));
+        ASSERT_TRUE(Key("Return"));
+        s = WaitForTopic("New's topic", "(0x1E100)");
+        ASSERT_FALSE(HelpTexts(s).empty());
+        EXPECT_EQ(HelpTexts(s)[0], "Создать");
+        EXPECT_FALSE(InHelpMode(s));
+        FramedShot(Step(prefix, step, "menu_item_topic"));
+        std::this_thread::sleep_for(1s);
+        EXPECT_EQ(DocumentWindows(Now()).size(), windows);
+        CloseHelpByKey();
+
+        // Shift+F1, Escape: help mode is over, and Ctrl+N makes a codeplug.
+        ASSERT_TRUE(Key("shift+F1"));
+        WaitFor("help mode", InHelpMode);
+        ASSERT_TRUE(Key("Escape"));
+        WaitFor("help mode over", [](const Screen& now) { return !InHelpMode(now); });
+        ASSERT_TRUE(Key("ctrl+n"));
+        s = WaitFor("a new codeplug", [&](const Screen& now) { return DocumentWindows(now).size() > windows; }, 60s);
+        EXPECT_EQ(s.Find("top", "Справка"), nullptr);
+        Shot(Step(prefix, step, "new_codeplug_after_escape"));
+
+        // The wizard by its key (Ctrl+Alt+W): F1 in it shows its own topic,
+        // and it stays open.
+        const auto wizardShown = [](const Screen& now) {
+            return std::any_of(now.things.begin(), now.things.end(),
+                               [](const Thing& t) { return t.kind == "top" && t.text == "Мастер"; });
+        };
+        ASSERT_TRUE(Key("ctrl+alt+w"));
+        WaitFor("the wizard", wizardShown);
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(Key("F1"));
+        s = WaitForTopic("the wizard's topic", "(0x211BA)");
+        EXPECT_TRUE(wizardShown(s));
+        FramedShot(Step(prefix, step, "wizard_topic"));
+        CloseHelpByKey();
+        ASSERT_TRUE(Key("Escape"));
+        WaitFor("the wizard closed", [&](const Screen& now) { return !wizardShown(now); });
+
+        // The options sheet (opened with the mouse: without a window manager
+        // the keyboard does not come back to the main window when a modal
+        // window closes): F1 on its page shows the page's topic, and the
+        // sheet stays open.
+        ASSERT_TRUE(ChooseMenuSettled("Вид", "Опции...", Step(prefix, step, "view_menu")));
+        WaitForThing("top", "Опции");
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(Key("F1"));
+        s = WaitForTopic("the options page's topic", "(0x209E1)");
+        EXPECT_NE(s.Find("top", "Опции"), nullptr);
+        FramedShot(Step(prefix, step, "options_topic"));
+        CloseHelpByKey();
+        ASSERT_TRUE(Key("Escape"));
+        WaitFor("the options closed", [](const Screen& now) { return now.Find("top", "Опции") == nullptr; });
+    }
+
     // An option-board programmer registered for the machine, so that the
     // external-application bar is there; the pointer rests on the bar's
     // check box "Использовать последнее имя файла": its tip shows.
@@ -200,6 +310,16 @@ protected:
 TEST_F(DesktopHelp, HelpModeClicksShowEachControlsOwnTopicWithoutAWindowManager) { EachControlShowsItsOwnTopic(false); }
 
 TEST_F(DesktopHelp, HelpModeClicksShowEachControlsOwnTopicUnderAWindowManager) { EachControlShowsItsOwnTopic(true); }
+
+TEST_F(DesktopHelp, TheHelpKeysShowTheTopicOfWhereTheFocusIsWithoutAWindowManager)
+{
+    TheHelpKeysShowTheTopicOfWhereTheFocusIs(false);
+}
+
+TEST_F(DesktopHelp, TheHelpKeysShowTheTopicOfWhereTheFocusIsUnderAWindowManager)
+{
+    TheHelpKeysShowTheTopicOfWhereTheFocusIs(true);
+}
 
 TEST_F(DesktopHelp, TheExternalApplicationBarsCheckBoxShowsItsTipWithoutAWindowManager) { TheLastFileBoxShowsItsTip(false); }
 

@@ -199,7 +199,8 @@ TEST_P(DesktopKeys, CtrlWWritesWhereverTheFocusIsAndCtrlF4Closes)
         {"edit",
          [&] {
              constexpr int kAlias = 4001;
-             KeyUntil("ctrl+alt+v", "the alias edit", [](const Screen& now) { return now.Control(kAlias) != nullptr; });
+             ASSERT_TRUE(Key("ctrl+alt+v"));
+             WaitFor("the alias edit", [](const Screen& now) { return now.Control(kAlias) != nullptr; }, 60s);
              std::this_thread::sleep_for(1s);
              const Screen s = Now();
              ASSERT_NE(s.Control(kAlias), nullptr);
@@ -208,7 +209,8 @@ TEST_P(DesktopKeys, CtrlWWritesWhereverTheFocusIsAndCtrlF4Closes)
          }},
         {"grid",
          [&] {
-             KeyUntil("ctrl+alt+a", "the zone window", [](const Screen& now) { return now.Find("tab", "Каналы") != nullptr; });
+             ASSERT_TRUE(Key("ctrl+alt+a"));
+             WaitFor("the zone window", [](const Screen& now) { return now.Find("tab", "Каналы") != nullptr; }, 60s);
              ASSERT_TRUE(ClickSettled("tab", "Каналы"));
              const Screen s = WaitFor("the zone's channels", [](const Screen& now) { return now.Cell(0, 0) != nullptr; });
              ASSERT_TRUE(Click(*s.Cell(0, 0)));

@@ -155,13 +155,18 @@ protected:
         });
         ASSERT_NE(BarIn(s, kGrid, "down", grid), nullptr);
         const Thing down = *BarIn(s, kGrid, "down", grid);
-        // The arrow at the bar's lower end, clicked until the bar is at its
-        // end (a busy program may take two quick clicks for a double click).
+        // The arrow at the bar's lower end, clicked as often as the bar has
+        // steps left (a busy program may take two quick clicks for a double
+        // click); clicked again for the steps still left only where the last
+        // clicks moved the bar, so clicks the program lets go fail the test.
         ASSERT_TRUE(XDo({"mousemove", "--sync", std::to_string(down.x + down.w / 2), std::to_string(down.y + down.h - down.w / 2)}));
-        for (int round = 0; round < 5; ++round) {
+        for (int round = 0, before = -1; round < 5; ++round) {
             const Thing* now = BarIn(s, kGrid, "down", grid);
             if (now && AtEnd(*now)) break;
-            const int left = now ? Maximum(*now) - std::stoi(now->text) : Maximum(down);
+            const int at = now ? std::stoi(now->text) : 0;
+            ASSERT_GT(at, before) << "the clicks on the bar's arrow did not move it";
+            before = at;
+            const int left = now ? Maximum(*now) - at : Maximum(down);
             ASSERT_TRUE(XDo({"click", "--repeat", std::to_string(left + 1), "--delay", "60", "1"}));
             s = Settled();
         }

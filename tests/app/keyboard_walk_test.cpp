@@ -1,0 +1,304 @@
+// The whole program by keys alone, with no click to give the focus: every
+// window the document's keys open (read from its accelerator table) takes
+// the keyboard on one of its own controls; in a sheet Ctrl+PgDn shows each
+// page once and comes back to the first; on each page Tab from the first
+// control reaches every control that can take it before it comes back; a
+// table's grid takes the focus and a cell edited there keeps its value.
+#include "tests/app/app_fixture.h"
+
+#include "common/doc_state.h"
+#include "conventional/cnvper_db.h"
+#include "conventional/cnvper_windows.h"
+#include "platform/db/db.h"
+#include "platform/db/db_recset.h"
+#include "platform/ui/ui_table.h"
+#include "platform/win/dump.h"
+#include "platform/win/resources.h"
+#include "platform/win/window.h"
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+using namespace apptest;
+
+namespace { namespace TAVIK_TEST_FILE {
+
+namespace fs = std::filesystem;
+
+class KeyboardWalkTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        // The richest codeplug of the tests: every feature window is offered.
+        fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg",
+                      folder.Path() / "a.cpg");
+        ASSERT_NE(app->OpenDocumentFile(folder.Text("a.cpg").c_str()), nullptr);
+        win::PumpMessages();
+    }
+
+    static std::string Describe(HWND h) { return h ? win::DescribeWindow(h) : std::string("nowhere"); }
+
+    // The controls under `parent` that Tab should reach: visible, enabled,
+    // marked as tab stops, however deep they lie.
+    static void TabStops(HWND parent, std::vector<HWND>& out)
+    {
+        const win::Window* w = win::WindowFromHandle(parent);
+        if (!w) return;
+        for (HWND c : w->children) {
+            const win::Window* cw = win::WindowFromHandle(c);
+            if (!cw || !win::CanTakeInput(c)) continue;
+            if ((cw->style & WS_TABSTOP) && cw->kind != win::Kind::Dialog) out.push_back(c);
+            TabStops(c, out);
+        }
+    }
+
+    // The property sheet inside a window, if any.
+    static CPropertySheet* SheetIn(HWND parent)
+    {
+        const win::Window* w = win::WindowFromHandle(parent);
+        if (!w) return nullptr;
+        for (HWND c : w->children) {
+            if (auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(c))) return sheet;
+            if (CPropertySheet* sheet = SheetIn(c)) return sheet;
+        }
+        return nullptr;
+    }
+
+    // Tab from the focus, once per press, until the focus is back where it
+    // started: every press must move it, and every tab stop of `page` must
+    // be among the controls it visited. Failures name the controls missed.
+    ::testing::AssertionResult TabReachesEveryControlOf(HWND page, const std::string& where, int& reached)
+    {
+        std::vector<HWND> stops;
+        TabStops(page, stops);
+        const HWND start = ::GetFocus();
+        if (!::IsChild(page, start))
+            return ::testing::AssertionFailure() << where << ": the focus is on " << Describe(start) << ", not in the page";
+        std::set<HWND> visited{start};
+        // Round the page, the sheet's buttons and its tab row, and back.
+        const size_t presses = stops.size() + 12;
+        bool back = false;
+        for (size_t i = 0; i < presses && !back; ++i) {
+            const HWND before = ::GetFocus();
+            if (!win::input::PressKey(VK_TAB)) return ::testing::AssertionFailure() << where << ": Tab not taken";
+            const HWND now = ::GetFocus();
+            // A page with one control that takes Tab keeps the focus there.
+            if (now == before && stops.size() == 1 && stops.front() == now) {
+                back = true;
+                break;
+            }
+            if (now == before)
+                return ::testing::AssertionFailure() << where << ": Tab left the focus on " << Describe(now);
+            back = now == start;
+            visited.insert(now);
+        }
+        std::ostringstream missed;
+        for (HWND s : stops)
+            if (!visited.count(s)) missed << "\n  " << Describe(s);
+        if (!missed.str().empty())
+            return ::testing::AssertionFailure() << where << ": Tab never reaches" << missed.str();
+        if (!back)
+            return ::testing::AssertionFailure() << where << ": Tab did not come back to " << Describe(start)
+                                                 << " after " << presses << " presses";
+        reached += static_cast<int>(stops.size());
+        return ::testing::AssertionSuccess();
+    }
+
+    TempFolder folder;
+};
+
+// The commands the document's keys give that open no window: the files,
+// the help, writing to the radio.
+bool OpensAWindow(UINT command)
+{
+    switch (command) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_SAVE:
+    case ID_WRITE_TO_DEVICE:
+    case ID_HELP:
+    case ID_CONTEXT_HELP: return false;
+    default: return true;
+    }
+}
+
+BYTE Modifiers(const ACCEL& a) { return static_cast<BYTE>(a.fVirt & (FCONTROL | FSHIFT | FALT)); }
+
+// Every window by its key; every page of its sheet by Ctrl+PgDn, once each
+// and back to the first; every control of every page by Tab. A window that
+// opens modally (the wizard, the summary) is walked the same way and left
+// by Escape.
+TEST_F(KeyboardWalkTest, EveryWindowEveryPageAndEveryControlByKeys)
+{
+    const win::AcceleratorTable* keys = win::FindAccelerators(IDR_TAVIKTYPE);
+    ASSERT_NE(keys, nullptr);
+    int windows = 0, modal = 0, sheets = 0, pages = 0, empty = 0, controls = 0;
+    for (const ACCEL& key : keys->entries) {
+        const UINT command = key.cmd;
+        if (!OpensAWindow(command)) continue;
+        SCOPED_TRACE("command " + std::to_string(command) + " key " + std::string(1, static_cast<char>(key.key)) +
+                     " modifiers " + std::to_string(Modifiers(key)));
+        if (!AfxIsCommandEnabled(Frame(), command, TRUE)) continue;
+
+        win::ScopedModalScript script;
+        script.Add([&](HWND dialog) {
+            ++modal;
+            const std::string where = win::GetText(dialog);
+            EXPECT_TRUE(::IsChild(dialog, ::GetFocus())) << where << ": the focus is on " << Describe(::GetFocus());
+            CPropertySheet* sheet = DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(dialog));
+            const HWND page = sheet && sheet->GetActivePage() ? sheet->GetActivePage()->m_hWnd : dialog;
+            EXPECT_TRUE(TabReachesEveryControlOf(page, where, controls));
+            ++pages;
+            EXPECT_TRUE(win::input::PressKey(VK_ESCAPE));
+        });
+        ASSERT_TRUE(win::input::PressKey(key.key, Modifiers(key)));
+        if (!script.seen.empty()) {
+            EXPECT_TRUE(script.Done());
+            EXPECT_EQ(script.unexpected, 0);
+            continue;
+        }
+
+        CUiMChWnd* frame = Window(command);
+        ASSERT_NE(frame, nullptr) << "the key opened no window";
+        ASSERT_EQ(Frame()->MDIGetActive(), frame);
+        ++windows;
+        auto* view = DYNAMIC_DOWNCAST(CUiHostVw, frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        const HWND focus = ::GetFocus();
+        ASSERT_TRUE(focus != view->m_hWnd && ::IsChild(view->m_hWnd, focus)) << "the focus is on " << Describe(focus);
+        EXPECT_NE(::GetDlgCtrlID(focus), static_cast<int>(AFX_IDW_PANE_FIRST)) << Describe(focus);
+
+        const std::string name = win::GetText(frame->m_hWnd);
+        if (CPropertySheet* sheet = SheetIn(view->m_hWnd)) {
+            ++sheets;
+            const int count = sheet->GetPageCount();
+            const int first = sheet->GetActiveIndex();
+            std::vector<int> shown(static_cast<size_t>(count), 0);
+            for (int step = 0; step <= count; ++step) {
+                if (step > 0) {
+                    ASSERT_TRUE(win::input::PressKey(VK_NEXT, FCONTROL));
+                    ASSERT_EQ(Frame()->MDIGetActive(), frame);
+                }
+                const int index = sheet->GetActiveIndex();
+                EXPECT_EQ(index, (first + step) % count) << name << " after " << step << " Ctrl+PgDn";
+                if (step == count) break; // back at the first page
+                ++shown[static_cast<size_t>(index)];
+                ++pages;
+                const HWND page = sheet->GetActivePage()->m_hWnd;
+                const std::string where = name + ", page " + std::to_string(index) + " «" +
+                                          win::GetText(page) + "»";
+                // Tab starts from the page's first control.
+                const HWND firstControl = ::GetNextDlgTabItem(page, nullptr, FALSE);
+                if (!firstControl) {
+                    // A page with nothing to enter: the tabs have the keyboard.
+                    EXPECT_EQ(::GetFocus(), sheet->GetTabControl()->m_hWnd)
+                        << where << ": the focus is on " << Describe(::GetFocus());
+                    ++empty;
+                    continue;
+                }
+                EXPECT_EQ(::GetFocus(), firstControl) << where << ": the focus is on " << Describe(::GetFocus());
+                if (::GetFocus() != firstControl) continue;
+                EXPECT_TRUE(TabReachesEveryControlOf(page, where, controls));
+            }
+            for (int i = 0; i < count; ++i) EXPECT_EQ(shown[static_cast<size_t>(i)], 1) << name << ", page " << i;
+        } else {
+            ++pages;
+            const HWND page = view->GetChildWnd() ? view->GetChildWnd()->m_hWnd : view->m_hWnd;
+            EXPECT_TRUE(TabReachesEveryControlOf(page, name, controls));
+        }
+        ASSERT_TRUE(win::input::PressKey(VK_F4, FCONTROL));
+        EXPECT_EQ(Window(command), nullptr);
+    }
+    std::cout << "[ walk     ] " << windows << " windows (" << sheets << " with pages), " << modal << " modal, "
+              << pages << " pages (" << empty << " with nothing to enter), " << controls << " controls by Tab\n";
+    EXPECT_GE(windows, 20);
+    EXPECT_GE(sheets, 10);
+    EXPECT_GE(modal, 1);
+}
+
+// Options by keys: where the sheet opens Tab goes into the page shown;
+// Ctrl+PgDn shows each page once and comes back to the first; Tab reaches
+// every control of each page (round the page, the sheet's buttons and its
+// tabs); Escape closes it.
+TEST_F(KeyboardWalkTest, OptionsEveryPageAndControlByKeys)
+{
+    int pages = 0, controls = 0;
+    win::ScopedModalScript script;
+    script.Add([&](HWND dialog) {
+        auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, CWnd::FromHandlePermanent(dialog));
+        ASSERT_NE(sheet, nullptr);
+        const int count = sheet->GetPageCount();
+        ASSERT_GE(count, 2);
+        const HWND tabs = sheet->GetTabControl()->m_hWnd;
+        for (int step = 0; step < count; ++step) {
+            if (step > 0) {
+                ASSERT_TRUE(win::input::PressKey(VK_NEXT, FCONTROL));
+            }
+            ASSERT_EQ(sheet->GetActiveIndex(), step);
+            const HWND page = sheet->GetActivePage()->m_hWnd;
+            const std::string where = "Опции, page «" + win::GetText(page) + "»";
+            const HWND first = ::GetNextDlgTabItem(page, nullptr, FALSE);
+            ASSERT_NE(first, nullptr) << where;
+            // From the tabs, Tab goes into the page.
+            if (::GetFocus() == tabs) {
+                ASSERT_TRUE(win::input::PressKey(VK_TAB));
+            }
+            EXPECT_EQ(::GetFocus(), first) << where << ": the focus is on " << Describe(::GetFocus());
+            EXPECT_TRUE(TabReachesEveryControlOf(page, where, controls));
+            ++pages;
+        }
+        ASSERT_TRUE(win::input::PressKey(VK_NEXT, FCONTROL));
+        EXPECT_EQ(sheet->GetActiveIndex(), 0);
+        ASSERT_TRUE(win::input::PressKey(VK_ESCAPE));
+    });
+    ASSERT_TRUE(win::input::ChooseMenuCommand(FrameWnd(), ID_UI_OPTIONS));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.unexpected, 0);
+    EXPECT_EQ(script.seen.size(), 1u);
+    EXPECT_GE(pages, 2);
+    EXPECT_GE(controls, 4);
+}
+
+// The personalities' table by keys: the grid has the focus with a current
+// cell; a name typed into a cell is kept, in the grid and in the codeplug,
+// and shows in the record view.
+TEST_F(KeyboardWalkTest, ATableCellEditedByKeysKeepsItsValue)
+{
+    ASSERT_TRUE(win::input::PressKey('V', FCONTROL | FALT));
+    CUiMChWnd* frame = Window(ID_FUNC_CNVPER);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(win::input::ClickToolButton(frame->GetViewBar()->m_hWnd, ID_UI_VIEW_TABLE));
+    auto* table = DYNAMIC_DOWNCAST(CUiTblVw, frame->GetActiveView());
+    ASSERT_NE(table, nullptr);
+    auto* dialog = dynamic_cast<CUiTblControlDlg*>(table->GetChildWnd());
+    ASSERT_NE(dialog, nullptr);
+    const HWND grid = dialog->GetGridHwnd();
+    ASSERT_EQ(::GetFocus(), grid) << Describe(::GetFocus());
+    const win::Window* g = win::WindowFromHandle(grid);
+    ASSERT_GE(g->grid.curRow, 0);
+    const int row = g->grid.curRow;
+    int column = -1;
+    for (size_t c = 0; c < g->grid.columns.size() && column < 0; ++c)
+        if (g->grid.columns[c].header.find("Псевдоним") != std::string::npos) column = static_cast<int>(c);
+    ASSERT_GE(column, 0);
+
+    // Typed into the cell, then Enter: the grid stays with the focus.
+    ASSERT_TRUE(win::input::EditGridCell(grid, row, column, "ДЕЖУР"));
+    ASSERT_TRUE(win::input::PressKey(VK_RETURN));
+    EXPECT_EQ(::GetFocus(), grid) << Describe(::GetFocus());
+    EXPECT_EQ(win::GridGetCellText(grid, row, column), "ДЕЖУР");
+    const Am_Object alias =
+        CDbRecSet(DbPart(CNVPER_RECSET)).GetRecord(dialog->GetCurRow()).Get_Object(CNVPER_ALIAS);
+    EXPECT_EQ(alias.Get(SLOT_VALUE).AsString(), "ДЕЖУР");
+
+    // The record view shows it.
+    Command(ID_UI_VIEW_SINGLE_RECORD);
+    const HWND field = ::FindWindowById(frame->GetActiveView()->m_hWnd, 4001);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(win::GetText(field), "ДЕЖУР");
+}
+
+}} // namespace

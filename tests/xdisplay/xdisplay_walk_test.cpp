@@ -1,0 +1,247 @@
+// A walk through the program by keys alone on a technician's desktop
+// (1024x768, with openbox and without; the fixture, xdisplay_fixture.h,
+// says how): no click gives the focus anywhere. The radio configuration by
+// its key, Tab round its first page and Ctrl+PgDn through every page back
+// to the first; the personalities by their key and their pages; their table
+// by the menu bar in its keyboard mode, where the arrows go to a cell and
+// what is typed there, with Enter, is kept.
+#include "xdisplay_fixture.h"
+
+#include <cstdio>
+#include <set>
+
+namespace {
+
+using namespace xdisplay;
+
+struct Desktop {
+    const char* name;
+    bool windowManager;
+};
+
+std::ostream& operator<<(std::ostream& out, const Desktop& d) { return out << d.name; }
+
+constexpr int kView = 59648;   // a document window's view
+constexpr int kTabRow = 12320; // the tabs of a sheet
+
+class KeyboardWalk : public RealDisplay, public ::testing::WithParamInterface<Desktop> {
+protected:
+    void SetUp() override
+    {
+        RealDisplay::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (GetParam().windowManager) StartWindowManager();
+    }
+
+    std::string Picture(const std::string& what) const { return std::string("walk_") + GetParam().name + "_" + what; }
+
+    // The control with the model's focus: its kind and id ("Edit id=4001").
+    static std::string Focused(const Screen& s)
+    {
+        const std::string line = FocusLine(s);
+        const size_t begin = line.find_first_not_of(' ');
+        if (begin == std::string::npos) return {};
+        const size_t id = line.find(" id=", begin);
+        const size_t end = line.find(' ', id + 1);
+        return line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    }
+    // The keyboard is on a control (not on a window's view).
+    static bool OnAControl(const Screen& s)
+    {
+        const std::string f = Focused(s);
+        return !f.empty() && f.find(" id=" + std::to_string(kView)) == std::string::npos;
+    }
+    // The tabs of the sheet in the window with the focus: how many, and which is shown.
+    struct Tabs {
+        int count = 0;
+        int current = -1;
+    };
+    static Tabs TabsOf(const Screen& s)
+    {
+        Tabs found;
+        std::stringstream lines(s.windows);
+        for (std::string l; std::getline(lines, l);) {
+            const size_t at = l.find("Tab id=" + std::to_string(kTabRow) + " tabs=[");
+            if (at != std::string::npos) {
+                Tabs t;
+                const size_t start = l.find('[', at) + 1, end = l.find(']', start);
+                std::stringstream titles(l.substr(start, end - start));
+                for (std::string title; std::getline(titles, title, '|'); ++t.count)
+                    if (!title.empty() && title[0] == '*') t.current = t.count;
+                found = t;
+            }
+            if (l == FocusLine(s)) break;
+        }
+        return found;
+    }
+    // The grid with the focus in the model's dump: its current cell, its
+    // column headers and its rows' lines.
+    struct Grid {
+        int row = -1, column = -1;
+        std::vector<std::string> headers;
+        std::vector<std::string> rows;
+    };
+    static Grid FocusedGrid(const Screen& s)
+    {
+        Grid g;
+        std::stringstream lines(s.windows);
+        bool in = false;
+        for (std::string l; std::getline(lines, l);) {
+            if (!in) {
+                if (l.find("Grid id=") == std::string::npos || l != FocusLine(s)) continue;
+                const size_t cur = l.find(" cur=");
+                if (cur != std::string::npos) std::sscanf(l.c_str() + cur, " cur=%d,%d", &g.row, &g.column);
+                in = true;
+                continue;
+            }
+            const size_t bar = l.find('|');
+            if (bar == std::string::npos) break;
+            if (g.headers.empty()) {
+                std::stringstream cells(l.substr(bar + 1));
+                for (std::string h; std::getline(cells, h, '|');) g.headers.push_back(h);
+                continue;
+            }
+            g.rows.push_back(l);
+        }
+        return g;
+    }
+    static int ColumnOf(const Grid& g, const std::string& header)
+    {
+        for (size_t c = 0; c < g.headers.size(); ++c)
+            if (g.headers[c].find(header) != std::string::npos) return static_cast<int>(c);
+        return -1;
+    }
+    // Presses a key once and waits until the program shows what `ready` looks for.
+    Screen Press(const std::string& keys, const std::string& what, const std::function<bool(const Screen&)>& ready)
+    {
+        EXPECT_TRUE(Key(keys)) << keys;
+        return WaitFor(what + " after " + keys, ready);
+    }
+    // The position of a thing among the enabled ones of its kind now shown,
+    // in their order (the arrows in a menu pass over disabled items).
+    static int PositionOf(const Screen& s, const std::string& kind, const std::string& text)
+    {
+        int i = 0;
+        for (const Thing& t : s.things) {
+            if (t.kind != kind || !t.enabled) continue;
+            if (t.text == text) return i;
+            ++i;
+        }
+        return -1;
+    }
+};
+
+const Desktop kDesktops[] = {{"Bare1024", false}, {"Openbox1024", true}};
+
+TEST_P(KeyboardWalk, SheetsPagesControlsAndAGridCellByKeysAlone)
+{
+    ASSERT_TRUE(StartProgram(RichCodeplug()));
+    Screen s = WaitFor("the keyboard in the codeplug's tree", [](const Screen& now) {
+        return now.Find("tree-item", "Информация о радиостанции") != nullptr &&
+               FocusLine(now).find("Tree id=100") != std::string::npos;
+    }, 60s);
+    std::this_thread::sleep_for(1s); // the window manager placing the window
+
+    // The radio configuration by its key: the keyboard on its first control.
+    ASSERT_TRUE(Key("ctrl+alt+r"));
+    s = WaitFor("the radio configuration with the keyboard in it", [](const Screen& now) {
+        return WindowWithTheFocus(now).rfind("richest.cpg - Конф", 0) == 0 && OnAControl(now) && TabsOf(now).count > 0;
+    });
+    const std::string configuration = WindowWithTheFocus(s);
+    const Tabs tabs = TabsOf(s);
+    ASSERT_GE(tabs.count, 10) << s.windows;
+    ASSERT_EQ(tabs.current, 0);
+    FramedShot(Picture("01_configuration"));
+
+    // Tab round the first page: every press moves the keyboard on, within
+    // the window, until it is back on the first control.
+    const std::string first = Focused(s);
+    std::set<std::string> visited{first};
+    std::string at = first;
+    for (int press = 0; press < 60; ++press) {
+        const std::string before = at;
+        s = Press("Tab", "the keyboard moved on from " + before, [&](const Screen& now) {
+            return Focused(now) != before && OnAControl(now);
+        });
+        at = Focused(s);
+        ASSERT_NE(at, before) << s.windows;
+        EXPECT_EQ(WindowWithTheFocus(s), configuration);
+        if (press == 2) FramedShot(Picture("02_tab"));
+        if (at == first) break;
+        visited.insert(at);
+    }
+    EXPECT_EQ(at, first) << "Tab never came back to " << first;
+    EXPECT_GE(visited.size(), 3u);
+
+    // Ctrl+PgDn through every page, and back to the first.
+    for (int step = 1; step <= tabs.count; ++step) {
+        const int page = step % tabs.count;
+        s = Press("ctrl+Next", "page " + std::to_string(page), [page](const Screen& now) {
+            return TabsOf(now).current == page && OnAControl(now);
+        });
+        EXPECT_EQ(WindowWithTheFocus(s), configuration);
+        if (step == tabs.count / 2) FramedShot(Picture("03_halfway"));
+    }
+    FramedShot(Picture("04_first_again"));
+
+    // The personalities by their key, and their next page.
+    ASSERT_TRUE(Key("ctrl+alt+v"));
+    s = WaitFor("the personalities with the keyboard on their alias", [&](const Screen& now) {
+        return WindowWithTheFocus(now) != configuration && Focused(now) == "Edit id=4001";
+    });
+    const std::string personalities = WindowWithTheFocus(s);
+    ASSERT_GE(TabsOf(s).count, 2);
+    s = Press("ctrl+Next", "the personalities' second page", [](const Screen& now) {
+        return TabsOf(now).current == 1 && OnAControl(now);
+    });
+    FramedShot(Picture("05_personalities"));
+
+    // Their table by F10 and the arrows to Вид > Таблица множественных записей.
+    const std::string title = "Вид", item = "Таблица множественных записей";
+    s = WaitForThing("menu-title", title);
+    const int titlePosition = PositionOf(s, "menu-title", title);
+    ASSERT_GE(titlePosition, 0);
+    ASSERT_TRUE(Key("F10"));
+    for (int i = 0; i < titlePosition; ++i) ASSERT_TRUE(Key("Right"));
+    ASSERT_TRUE(Key("Down"));
+    s = WaitForThing("menu-item", item);
+    const int itemPosition = PositionOf(s, "menu-item", item);
+    ASSERT_GE(itemPosition, 0);
+    for (int i = 0; i < itemPosition; ++i) ASSERT_TRUE(Key("Down"));
+    Shot(Picture("06_menu"));
+    ASSERT_TRUE(Key("Return"));
+    s = WaitFor("the table's grid with the keyboard", [&](const Screen& now) {
+        return WindowWithTheFocus(now) == personalities && FocusedGrid(now).row >= 0;
+    });
+    Grid grid = FocusedGrid(s);
+    const int alias = ColumnOf(grid, "Псевдоним");
+    ASSERT_GE(alias, 0) << s.windows;
+    const int row = grid.row;
+    FramedShot(Picture("07_table"));
+
+    // The arrows to the alias, typed over, Enter.
+    while (grid.column != alias) {
+        const bool right = grid.column < alias;
+        const int next = grid.column + (right ? 1 : -1);
+        s = Press(right ? "Right" : "Left", "column " + std::to_string(next),
+                  [&](const Screen& now) { return FocusedGrid(now).column == next; });
+        grid = FocusedGrid(s);
+        ASSERT_EQ(grid.column, next) << s.windows;
+    }
+    ASSERT_TRUE(XDo({"type", "--delay", "60", "AB12"}));
+    Shot(Picture("08_typing"));
+    ASSERT_TRUE(Key("Return"));
+    s = WaitFor("the typed alias kept in the table", [&](const Screen& now) {
+        const Grid g = FocusedGrid(now);
+        const Thing* cell = now.Cell(row, alias);
+        return g.row >= 0 && static_cast<size_t>(row) < g.rows.size() &&
+               g.rows[static_cast<size_t>(row)].find("| AB12 |") != std::string::npos && cell && cell->text == "AB12";
+    });
+    EXPECT_EQ(WindowWithTheFocus(s), personalities);
+    FramedShot(Picture("09_cell_kept"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, KeyboardWalk, ::testing::ValuesIn(kDesktops),
+                         [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
+
+} // namespace
