@@ -1744,8 +1744,11 @@ void Display::FocusChanged(HWND, HWND newFocus)
     QWidget* target = v->widget;
     if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->isEditable()) target = combo->lineEdit();
     // In a window not shown yet, the control it will have the focus in when
-    // it comes up (not the first one Qt would choose).
-    if (QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+    // it comes up (not the first one Qt would choose). A widget inside the
+    // control (the editor open in a grid's cell) keeps it: the control has
+    // the focus already, and the typing goes on in the editor.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != target && !(focus && target->isAncestorOf(focus))) target->setFocus(Qt::OtherFocusReason);
     // A control that takes the focus in a scrolled form comes into sight,
     // whole where it fits.
     for (QWidget* around = v->widget->parentWidget(); around; around = around->parentWidget())

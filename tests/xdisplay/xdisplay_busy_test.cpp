@@ -78,16 +78,6 @@ protected:
         return true;
     }
 
-    // The name of the X window that has the keyboard focus ("Openbox" when
-    // the window manager kept it).
-    std::string FocusedWindowName()
-    {
-        std::string name;
-        RunToEnd({tools_["xdotool"], "getwindowfocus", "getwindowname"}, XEnv(), dir_, &name);
-        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-        return name;
-    }
-
     // A picture of what the screen shows (the server's own copy of it),
     // kept as "xdisplay_<name>.png" beside the other pictures and as the
     // screen that BlackShare looks at.
@@ -151,7 +141,7 @@ TEST_P(BusyKeys, AfterTheMessageAndTheProgressWindowTheKeyboardIsBack)
     // The main window has the keyboard from the start, given by no click.
     const auto focusOnMain = [&](std::chrono::milliseconds timeout) {
         const auto end = std::chrono::steady_clock::now() + timeout;
-        for (std::string name = FocusedWindowName();; name = FocusedWindowName()) {
+        for (std::string name = XFocusName();; name = XFocusName()) {
             if (name.rfind("Gim - ", 0) == 0) return name;
             if (std::chrono::steady_clock::now() > end) return name;
             std::this_thread::sleep_for(200ms);
@@ -202,7 +192,7 @@ TEST_P(BusyKeys, AfterTheMessageAndTheProgressWindowTheKeyboardIsBack)
     ScreenPicture(Picture("06_personality"));
     ASSERT_NE(s.Control(kAliasEdit), nullptr);
     EXPECT_TRUE(OnlyTheMainWindow(s)) << s.windows;
-    focused = FocusedWindowName();
+    focused = XFocusName();
     EXPECT_EQ(focused.rfind("Gim - ", 0), 0u) << focused;
 }
 

@@ -400,7 +400,25 @@ protected:
         const auto shown = [](const Screen& now) {
             return std::any_of(now.things.begin(), now.things.end(), [](const Thing& t) { return t.kind == "top"; });
         };
-        return shown(WaitFor("the program's first window", shown, 120s));
+        if (!shown(WaitFor("the program's first window", shown, 120s))) return false;
+        // Under a window manager the main window is the user's to work in
+        // once the manager has given it the keyboard, as the technician sees
+        // its title drawn active; a click before that may go to the manager.
+        if (wm_.Running()) {
+            const auto end = std::chrono::steady_clock::now() + 30s;
+            while (XFocusName().rfind("Gim", 0) != 0 && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(100ms);
+        }
+        return true;
+    }
+
+    // The name of the X window that has the keyboard focus.
+    std::string XFocusName()
+    {
+        std::string name;
+        RunToEnd({tools_["xdotool"], "getwindowfocus", "getwindowname"}, XEnv(), dir_, &name);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+        return name;
     }
 
     Screen Now() const { return ParseDump(ReadFile(dir_ / "windows.txt")); }
