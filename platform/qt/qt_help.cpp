@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,13 +84,18 @@ void HelpWindow::Show(const win::HelpRequest& request)
         auto* buttons = new QDialogButtonBox(window_.get());
         QPushButton* close = buttons->addButton(FromCp(kClose), QDialogButtonBox::RejectRole);
         QObject::connect(close, &QPushButton::clicked, window_.get(), &QDialog::close);
-        // Closed (its button, Escape), the window help was asked from has
-        // the keyboard again.
-        QObject::connect(window_.get(), &QDialog::finished, window_.get(), [this] {
-            if (askedFrom_ && askedFrom_->isVisible()) {
-                askedFrom_->raise();
-                askedFrom_->activateWindow();
-            }
+        // Closed (its button, Escape), the window goes, and only then the
+        // window help was asked from asks for the keyboard back, as after a
+        // message (see Display::ReturnActivation): merely hidden, it would
+        // still be the transient a window manager hands the focus to, and a
+        // raise at once races with the manager's own choice.
+        QObject::connect(window_.get(), &QDialog::finished, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (!window_ || window_->isVisible()) return; // shown again meanwhile
+                window_.reset();
+                title_ = number_ = text_ = nullptr;
+                display_.ReturnActivation(askedFrom_);
+            });
         });
         layout->addWidget(title_);
         layout->addWidget(number_);

@@ -404,12 +404,26 @@ protected:
         // Under a window manager the main window is the user's to work in
         // once the manager has given it the keyboard, as the technician sees
         // its title drawn active; a click before that may go to the manager.
-        if (wm_.Running()) {
-            const auto end = std::chrono::steady_clock::now() + 30s;
-            while (XFocusName().rfind("Gim", 0) != 0 && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for(100ms);
-        }
+        if (wm_.Running()) WaitForXFocus("Gim", 30s, false);
         return true;
+    }
+
+    // Under a window manager, waits until the X window whose name starts
+    // with `name` has the keyboard, as the technician sees its title drawn
+    // active before typing on; `required`, the test fails if it never does.
+    void WaitForXFocus(const std::string& name, std::chrono::milliseconds timeout = 20s, bool required = true)
+    {
+        if (!wm_.Running()) return;
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        std::string focused = XFocusName();
+        while (focused.rfind(name, 0) != 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                if (required) ADD_FAILURE() << "the keyboard never came to \"" << name << "\"; it is on \"" << focused << '"';
+                return;
+            }
+            std::this_thread::sleep_for(100ms);
+            focused = XFocusName();
+        }
     }
 
     // The name of the X window that has the keyboard focus.

@@ -136,10 +136,13 @@ protected:
     }
     // Escape closes the help window; the window it was asked from has the
     // keyboard again.
-    void CloseHelpByKey()
+    // Escape closes the help window, and the window it was asked from (its
+    // title starts with `back`) has the keyboard again.
+    void CloseHelpByKey(const std::string& back = "Gim")
     {
         ASSERT_TRUE(Key("Escape"));
         WaitFor("the help window closed", [](const Screen& now) { return now.Find("top", "Справка") == nullptr; });
+        WaitForXFocus(back);
     }
     std::string Step(const std::string& prefix, int& step, const std::string& what)
     {
@@ -250,7 +253,7 @@ protected:
         s = WaitForTopic("the wizard's topic", "(0x211BA)");
         EXPECT_TRUE(wizardShown(s));
         FramedShot(Step(prefix, step, "wizard_topic"));
-        CloseHelpByKey();
+        CloseHelpByKey("Мастер");
         ASSERT_TRUE(Key("Escape"));
         WaitFor("the wizard closed", [&](const Screen& now) { return !wizardShown(now); });
 
@@ -265,7 +268,7 @@ protected:
         s = WaitForTopic("the options page's topic", "(0x209E1)");
         EXPECT_NE(s.Find("top", "Опции"), nullptr);
         FramedShot(Step(prefix, step, "options_topic"));
-        CloseHelpByKey();
+        CloseHelpByKey("Опции");
         ASSERT_TRUE(Key("Escape"));
         WaitFor("the options closed", [](const Screen& now) { return now.Find("top", "Опции") == nullptr; });
     }
