@@ -164,6 +164,26 @@ protected:
     CTavikDoc* doc = nullptr;
 };
 
+// The application started with the richest codeplug of the tests open (every
+// feature window is offered), copied into a folder of the test's own as
+// a.cpg; `rich` is its document.
+class RichCodeplugShellTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        std::filesystem::copy_file(std::filesystem::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" /
+                                       "long-file-richest.cpg",
+                                   folder.Path() / "a.cpg");
+        rich = DYNAMIC_DOWNCAST(CTavikDoc, app->OpenDocumentFile(folder.Text("a.cpg").c_str()));
+        ASSERT_NE(rich, nullptr);
+        win::PumpMessages();
+    }
+    TempFolder folder;
+    CTavikDoc* rich = nullptr;
+};
+
 // Every command id of a menu tree, in order.
 inline void CollectCommands(HMENU menu, std::vector<UINT>& out)
 {

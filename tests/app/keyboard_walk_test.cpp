@@ -16,7 +16,6 @@
 #include "platform/win/resources.h"
 #include "platform/win/window.h"
 
-#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -24,21 +23,8 @@ using namespace apptest;
 
 namespace { namespace TAVIK_TEST_FILE {
 
-namespace fs = std::filesystem;
-
-class KeyboardWalkTest : public ShellTest {
+class KeyboardWalkTest : public RichCodeplugShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        // The richest codeplug of the tests: every feature window is offered.
-        fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg",
-                      folder.Path() / "a.cpg");
-        ASSERT_NE(app->OpenDocumentFile(folder.Text("a.cpg").c_str()), nullptr);
-        win::PumpMessages();
-    }
-
     static std::string Describe(HWND h) { return h ? win::DescribeWindow(h) : std::string("nowhere"); }
 
     // The controls under `parent` that Tab should reach: visible, enabled,
@@ -107,7 +93,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    TempFolder folder;
 };
 
 // The commands the document's keys give that open no window: the files,

@@ -26,20 +26,8 @@ namespace fs = std::filesystem;
 constexpr BYTE kCtrlAlt = FCONTROL | FALT;
 constexpr BYTE kCtrlShift = FCONTROL | FSHIFT;
 
-class WindowFocusTest : public ShellTest {
+class WindowFocusTest : public RichCodeplugShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        // The richest codeplug of the tests: every feature window is offered.
-        fs::copy_file(fs::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg",
-                      folder.Path() / "a.cpg");
-        rich = DYNAMIC_DOWNCAST(CTavikDoc, app->OpenDocumentFile(folder.Text("a.cpg").c_str()));
-        ASSERT_NE(rich, nullptr);
-        win::PumpMessages();
-    }
-
     CMDIChildWnd* Active() const { return Frame()->MDIGetActive(); }
     CView* ActiveView() const { return Active() ? Active()->GetActiveView() : nullptr; }
     static std::string Describe(HWND h) { return h ? win::DescribeWindow(h) : std::string("nowhere"); }
@@ -67,9 +55,6 @@ protected:
         const auto it = w ? w->tree.items.find(w->tree.selected) : decltype(w->tree.items.end()){};
         return w && it != w->tree.items.end() ? it->second.text : std::string();
     }
-
-    TempFolder folder;
-    CTavikDoc* rich = nullptr;
 };
 
 // Every feature window by its key: the focus is on its first control (a

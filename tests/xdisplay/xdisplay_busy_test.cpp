@@ -13,32 +13,18 @@ namespace {
 
 using namespace xdisplay;
 
-struct BusyDesktop {
-    const char* name;
-    bool windowManager;
-};
-
-std::ostream& operator<<(std::ostream& out, const BusyDesktop& d) { return out << d.name; }
-
 constexpr int kRounds = 5;
 constexpr int kAliasEdit = 4001; // the personality window's first field
 
-class BusyKeys : public RealDisplay, public ::testing::WithParamInterface<BusyDesktop> {
+class BusyKeys : public OnDesktop {
 protected:
-    void SetUp() override
-    {
-        RealDisplay::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        if (GetParam().windowManager) StartWindowManager();
-    }
-
     void TearDown() override
     {
         busy_.clear();
         RealDisplay::TearDown();
     }
 
-    std::string Picture(const std::string& what) const { return std::string("busy_") + GetParam().name + "_" + what; }
+    std::string Picture(const std::string& what) const { return DesktopPicture("busy", what); }
 
     // Two loops per core that only spin, for as long as the test runs.
     void MakeMachineBusy()
@@ -125,11 +111,6 @@ protected:
     std::vector<std::unique_ptr<Process>> busy_;
 };
 
-const BusyDesktop kBusyDesktops[] = {
-    {"Bare1024", false},
-    {"Openbox1024", true},
-};
-
 // Ctrl+W, the progress window and the message over it, Enter: five rounds,
 // each Ctrl+W pressed once. Then Ctrl+Alt+V, pressed once, opens the
 // personality window.
@@ -196,7 +177,6 @@ TEST_P(BusyKeys, AfterTheMessageAndTheProgressWindowTheKeyboardIsBack)
     EXPECT_EQ(focused.rfind("Gim - ", 0), 0u) << focused;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BusyKeys, ::testing::ValuesIn(kBusyDesktops),
-                         [](const ::testing::TestParamInfo<BusyDesktop>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, BusyKeys, ::testing::ValuesIn(kSmallDesktops), DesktopName);
 
 } // namespace

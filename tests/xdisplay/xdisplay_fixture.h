@@ -255,6 +255,54 @@ inline std::vector<std::string> DocumentWindows(const Screen& s)
     return out;
 }
 
+// The id of a sheet's row of tabs.
+constexpr int kSheetTabRow = 12320;
+
+// The tabs of the sheet that holds the model's focus: the titles, which is
+// shown, and whether the row itself has the focus.
+struct SheetTabs {
+    std::vector<std::string> titles;
+    int current = -1;
+    bool focused = false;
+};
+inline SheetTabs TabsOf(const Screen& s)
+{
+    // The tab rows in the order of the dump; the one of the window with
+    // the focus is the last one before the focus line, or the focus itself.
+    SheetTabs found;
+    std::stringstream lines(s.windows);
+    for (std::string l; std::getline(lines, l);) {
+        const size_t at = l.find("Tab id=" + std::to_string(kSheetTabRow) + " tabs=[");
+        if (at != std::string::npos) {
+            SheetTabs t;
+            const size_t start = l.find('[', at) + 1, end = l.find(']', start);
+            std::stringstream titles(l.substr(start, end - start));
+            for (std::string title; std::getline(titles, title, '|');) {
+                if (!title.empty() && title[0] == '*') {
+                    t.current = static_cast<int>(t.titles.size());
+                    title.erase(0, 1);
+                }
+                if (!title.empty() && title.back() == '!') title.pop_back();
+                t.titles.push_back(title);
+            }
+            t.focused = l.size() > 6 && l.compare(l.size() - 6, 6, " focus") == 0;
+            found = t;
+        }
+        if (l.find(" id=") != std::string::npos &&
+            (l.find(" focus ") != std::string::npos || (l.size() > 6 && l.compare(l.size() - 6, 6, " focus") == 0)))
+            break;
+    }
+    return found;
+}
+
+// The main window's title in the model's window dump: the program's name
+// and the active document's.
+inline std::string MainTitle(const Screen& s)
+{
+    const size_t start = s.windows.find("Frame \"");
+    return start == std::string::npos ? std::string() : s.windows.substr(start + 7, s.windows.find('"', start + 7) - start - 7);
+}
+
 // The title of the document window that holds the model's keyboard focus
 // (empty: none does).
 inline std::string WindowWithTheFocus(const Screen& s)
@@ -528,6 +576,43 @@ protected:
                                  "};\n";
         ASSERT_EQ(RunToEnd({xkbcomp, "-w", "0", "-I/usr/share/X11/xkb", keymap.string(), display_}, XEnv(), dir_), 0);
     }
+    // Presses a key once and waits until the program shows what `ready` looks for.
+    Screen Press(const std::string& keys, const std::string& what, const std::function<bool(const Screen&)>& ready)
+    {
+        EXPECT_TRUE(Key(keys)) << keys;
+        return WaitFor(what + " after " + keys, ready);
+    }
+    // The position of a thing among the enabled ones of its kind now shown,
+    // in their order (the arrows in a menu pass over disabled items).
+    static int PositionOf(const Screen& s, const std::string& kind, const std::string& text)
+    {
+        int i = 0;
+        for (const Thing& t : s.things) {
+            if (t.kind != kind || !t.enabled) continue;
+            if (t.text == text) return i;
+            ++i;
+        }
+        return -1;
+    }
+    // The menu bar in its keyboard mode by `enter` (F10 or Alt alone), then
+    // the title `title` by Right and its item `item` by Down, then Enter.
+    void ChooseByKeys(const std::string& enter, const std::string& title, const std::string& item,
+                      const std::string& picture)
+    {
+        Screen s = WaitForThing("menu-title", title);
+        const int titlePosition = PositionOf(s, "menu-title", title);
+        ASSERT_GE(titlePosition, 0);
+        ASSERT_TRUE(Key(enter));
+        for (int i = 0; i < titlePosition; ++i) ASSERT_TRUE(Key("Right"));
+        ASSERT_TRUE(Key("Down"));
+        s = WaitForThing("menu-item", item);
+        // Down opened the menu on its first item.
+        const int itemPosition = PositionOf(s, "menu-item", item);
+        ASSERT_GE(itemPosition, 0);
+        for (int i = 0; i < itemPosition; ++i) ASSERT_TRUE(Key("Down"));
+        Shot(picture);
+        ASSERT_TRUE(Key("Return"));
+    }
     // ChooseMenu once the menu bar has stayed in place (a window manager
     // may still be placing the main window). The click is made once: a
     // program busy with what it just opened opens the menu when it gets to
@@ -779,6 +864,42 @@ protected:
     // The screen the server offers: a fixture may set another in its
     // constructor (a technician's small screen is the default).
     std::string screen_ = "1024x768x24";
+};
+
+// A technician's desktop a test is run on: its name (in the test's name and
+// its pictures), whether a window manager runs, and the screen's size.
+struct Desktop {
+    const char* name;
+    bool windowManager;
+    const char* screen = "1024x768x24";
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Desktop& d) { return out << d.name; }
+
+// A technician's small screen, bare and under openbox.
+inline const Desktop kSmallDesktops[] = {{"Bare1024", false}, {"Openbox1024", true}};
+
+// The test's name for a desktop (INSTANTIATE_TEST_SUITE_P).
+inline std::string DesktopName(const ::testing::TestParamInfo<Desktop>& info) { return info.param.name; }
+
+// A real display set up as the desktop of the test's parameter: its screen
+// and, if it has one, its window manager running.
+class OnDesktop : public RealDisplay, public ::testing::WithParamInterface<Desktop> {
+protected:
+    OnDesktop() { screen_ = GetParam().screen; }
+
+    void SetUp() override
+    {
+        RealDisplay::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (GetParam().windowManager) StartWindowManager();
+    }
+
+    // The name of a picture of this test's desktop: "prefix_Desktop_what".
+    std::string DesktopPicture(const char* prefix, const std::string& what) const
+    {
+        return std::string(prefix) + "_" + GetParam().name + "_" + what;
+    }
 };
 
 } // namespace xdisplay

@@ -13,23 +13,9 @@ namespace {
 
 using namespace xdisplay;
 
-struct Desktop {
-    const char* name;
-    bool windowManager;
-};
-
-std::ostream& operator<<(std::ostream& out, const Desktop& d) { return out << d.name; }
-
-class KeyboardFocus : public RealDisplay, public ::testing::WithParamInterface<Desktop> {
+class KeyboardFocus : public OnDesktop {
 protected:
-    void SetUp() override
-    {
-        RealDisplay::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        if (GetParam().windowManager) StartWindowManager();
-    }
-
-    std::string Picture(const std::string& what) const { return std::string("focus_") + GetParam().name + "_" + what; }
+    std::string Picture(const std::string& what) const { return DesktopPicture("focus", what); }
 
     // The model's focus line and the widget with Qt's focus name the same
     // control (its id and kind).
@@ -62,13 +48,6 @@ protected:
     {
         return [title](const std::string& t) { return t == title; };
     }
-    // The main window's title: the program's name and the active document's.
-    static std::string MainTitle(const Screen& s)
-    {
-        const size_t start = s.windows.find("Frame \"");
-        return start == std::string::npos ? std::string()
-                                          : s.windows.substr(start + 7, s.windows.find('"', start + 7) - start - 7);
-    }
     // The text of the edit `id` in the window dump.
     static std::string EditText(const Screen& s, int id)
     {
@@ -81,8 +60,6 @@ protected:
         return {};
     }
 };
-
-const Desktop kDesktops[] = {{"Bare1024", false}, {"Openbox1024", true}};
 
 const char* const kTree = "richest.cpg - Дерево";
 
@@ -221,7 +198,6 @@ TEST_P(KeyboardFocus, ClosingAWindowBringsUpTheOneUsedBeforeItAndItsCodeplug)
     EXPECT_NE(ReadFile(saved).find("Conv Pers 102"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, KeyboardFocus, ::testing::ValuesIn(kDesktops),
-                         [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, KeyboardFocus, ::testing::ValuesIn(kSmallDesktops), DesktopName);
 
 } // namespace

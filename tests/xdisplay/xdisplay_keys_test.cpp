@@ -10,26 +10,9 @@ namespace {
 
 using namespace xdisplay;
 
-struct Desktop {
-    const char* name;
-    bool windowManager;
-    const char* screen;
-};
-
-std::ostream& operator<<(std::ostream& out, const Desktop& d) { return out << d.name; }
-
-class DesktopKeys : public RealDisplay, public ::testing::WithParamInterface<Desktop> {
+class DesktopKeys : public OnDesktop {
 protected:
-    DesktopKeys() { screen_ = GetParam().screen; }
-
-    void SetUp() override
-    {
-        RealDisplay::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        if (GetParam().windowManager) StartWindowManager();
-    }
-
-    std::string Picture(const std::string& what) const { return std::string("keys_") + GetParam().name + "_" + what; }
+    std::string Picture(const std::string& what) const { return DesktopPicture("keys", what); }
 
     // The inside of a document window, by its title.
     static const Thing* Window(const Screen& s, const std::string& title)
@@ -37,27 +20,6 @@ protected:
         for (const Thing& t : s.things)
             if (t.kind == "control" && t.second == "Frame" && t.text == title) return &t;
         return nullptr;
-    }
-    // The main window's title: the program's name and the active document's.
-    static std::string MainTitle(const Screen& s)
-    {
-        const size_t start = s.windows.find("Frame \"");
-        return start == std::string::npos ? std::string() : s.windows.substr(start + 7, s.windows.find('"', start + 7) - start - 7);
-    }
-    // The title of the document window that holds the model's focus.
-    static std::string FocusedWindow(const Screen& s)
-    {
-        static const std::regex frame(R"re(^    Frame "(.*)"$)re");
-        std::string current;
-        std::stringstream lines(s.windows);
-        for (std::string l; std::getline(lines, l);) {
-            std::smatch m;
-            if (std::regex_match(l, m, frame)) current = m[1];
-            else if (l.find(" id=") != std::string::npos &&
-                     (l.find(" focus ") != std::string::npos || (l.size() > 6 && l.compare(l.size() - 6, 6, " focus") == 0)))
-                return current;
-        }
-        return {};
     }
     // Whether a top-level window is the main one ("Gim - " and the active
     // codeplug's name), not a message or a dialog over it.
@@ -126,7 +88,7 @@ TEST_P(DesktopKeys, AfterTheMessageTheCommandGoesToTheCodeplugOnTheScreen)
     // "Частота приема" of the first personality: F2, 999, Enter.
     ASSERT_TRUE(Click(*s.Cell(0, 1)));
     s = WaitFor("the table focused", [](const Screen& now) { return FocusLine(now).find("Grid id=") != std::string::npos; });
-    const std::string table = FocusedWindow(s);
+    const std::string table = WindowWithTheFocus(s);
     ASSERT_EQ(table.rfind(name + " - ", 0), 0u) << s.windows;
     ASSERT_TRUE(Key("F2"));
     ASSERT_TRUE(Key("ctrl+a"));
@@ -140,7 +102,7 @@ TEST_P(DesktopKeys, AfterTheMessageTheCommandGoesToTheCodeplugOnTheScreen)
     s = Now();
     Shot(Picture("two_04_answered"));
     EXPECT_EQ(MainTitle(s), mainTitle) << s.windows;
-    EXPECT_EQ(FocusedWindow(s), table) << s.windows;
+    EXPECT_EQ(WindowWithTheFocus(s), table) << s.windows;
     EXPECT_EQ(DocumentWindows(s).front(), table) << s.windows;
 
     // Файл > Сохранить как...: the new codeplug is saved, under the new name.
@@ -250,7 +212,6 @@ TEST_P(DesktopKeys, CtrlWWritesWhereverTheFocusIsAndCtrlF4Closes)
     Shot(Picture("ctrlw_05_closed"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DesktopKeys, ::testing::ValuesIn(kDesktops),
-                         [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, DesktopKeys, ::testing::ValuesIn(kDesktops), DesktopName);
 
 } // namespace

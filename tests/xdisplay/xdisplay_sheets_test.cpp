@@ -12,29 +12,14 @@ namespace {
 
 using namespace xdisplay;
 
-struct Desktop {
-    const char* name;
-    bool windowManager;
-};
-
-std::ostream& operator<<(std::ostream& out, const Desktop& d) { return out << d.name; }
-
-constexpr int kTabRow = 12320;     // the tabs of a sheet
 constexpr int kWizardJxZones = 1011;
 constexpr int kWizardCnvZones = 1001;
 constexpr int kWizardZone1 = 1002; // the first zone's channels on the wizard's second page
 constexpr int kSummaryText = 2413;
 
-class DesktopSheets : public RealDisplay, public ::testing::WithParamInterface<Desktop> {
+class DesktopSheets : public OnDesktop {
 protected:
-    void SetUp() override
-    {
-        RealDisplay::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        if (GetParam().windowManager) StartWindowManager();
-    }
-
-    std::string Picture(const std::string& what) const { return std::string("sheets_") + GetParam().name + "_" + what; }
+    std::string Picture(const std::string& what) const { return DesktopPicture("sheets", what); }
 
     // The model's line of the control that has the focus, and its id.
     static int FocusId(const Screen& s)
@@ -56,87 +41,7 @@ protected:
         }
         return {};
     }
-    // The tabs of the sheet that holds the focus: the titles, and which is shown.
-    struct Tabs {
-        std::vector<std::string> titles;
-        int current = -1;
-        bool focused = false;
-    };
-    static Tabs TabsOf(const Screen& s)
-    {
-        // The tab rows in the order of the dump; the one of the window with
-        // the focus is the last one before the focus line, or the focus itself.
-        Tabs found;
-        std::stringstream lines(s.windows);
-        for (std::string l; std::getline(lines, l);) {
-            const size_t at = l.find("Tab id=" + std::to_string(kTabRow) + " tabs=[");
-            if (at != std::string::npos) {
-                Tabs t;
-                const size_t start = l.find('[', at) + 1, end = l.find(']', start);
-                std::stringstream titles(l.substr(start, end - start));
-                for (std::string title; std::getline(titles, title, '|');) {
-                    if (!title.empty() && title[0] == '*') {
-                        t.current = static_cast<int>(t.titles.size());
-                        title.erase(0, 1);
-                    }
-                    if (!title.empty() && title.back() == '!') title.pop_back();
-                    t.titles.push_back(title);
-                }
-                t.focused = l.size() > 6 && l.compare(l.size() - 6, 6, " focus") == 0;
-                found = t;
-            }
-            if (l.find(" id=") != std::string::npos &&
-                (l.find(" focus ") != std::string::npos || (l.size() > 6 && l.compare(l.size() - 6, 6, " focus") == 0)))
-                break;
-        }
-        return found;
-    }
-    // The main window's title: the program's name and the active document's.
-    static std::string MainTitle(const Screen& s)
-    {
-        const size_t start = s.windows.find("Frame \"");
-        return start == std::string::npos ? std::string()
-                                          : s.windows.substr(start + 7, s.windows.find('"', start + 7) - start - 7);
-    }
-    // The position of a thing among those of its kind now shown, in their order.
-    static int PositionOf(const Screen& s, const std::string& kind, const std::string& text)
-    {
-        int i = 0;
-        for (const Thing& t : s.things) {
-            if (t.kind != kind) continue;
-            if (t.text == text) return i;
-            ++i;
-        }
-        return -1;
-    }
-    // Presses a key once and waits until the program shows what `ready` looks for.
-    Screen Press(const std::string& keys, const std::string& what, const std::function<bool(const Screen&)>& ready)
-    {
-        EXPECT_TRUE(Key(keys)) << keys;
-        return WaitFor(what + " after " + keys, ready);
-    }
-    // The menu bar in its keyboard mode by `enter` (F10 or Alt alone), then
-    // the title `title` by Right and its item `item` by Down, then Enter.
-    void ChooseByKeys(const std::string& enter, const std::string& title, const std::string& item,
-                      const std::string& picture)
-    {
-        Screen s = WaitForThing("menu-title", title);
-        const int titlePosition = PositionOf(s, "menu-title", title);
-        ASSERT_GE(titlePosition, 0);
-        ASSERT_TRUE(Key(enter));
-        for (int i = 0; i < titlePosition; ++i) ASSERT_TRUE(Key("Right"));
-        ASSERT_TRUE(Key("Down"));
-        s = WaitForThing("menu-item", item);
-        // Down opened the menu on its first item.
-        const int itemPosition = PositionOf(s, "menu-item", item);
-        ASSERT_GE(itemPosition, 0);
-        for (int i = 0; i < itemPosition; ++i) ASSERT_TRUE(Key("Down"));
-        Shot(picture);
-        ASSERT_TRUE(Key("Return"));
-    }
 };
-
-const Desktop kDesktops[] = {{"Bare1024", false}, {"Openbox1024", true}};
 
 // Options by keys alone: F10 and the arrows to Вид > Опции...; the sheet
 // opens with the focus on its tabs, where Right and Left change the page;
@@ -152,7 +57,7 @@ TEST_P(DesktopSheets, OptionsByKeysAlone)
     Screen s = WaitFor("the options with the focus on their tabs", [](const Screen& now) {
         return now.Find("top", "Опции") && TabsOf(now).focused;
     });
-    Tabs tabs = TabsOf(s);
+    SheetTabs tabs = TabsOf(s);
     ASSERT_EQ(tabs.current, 0);
     const auto port = std::find(tabs.titles.begin(), tabs.titles.end(), "Порт");
     ASSERT_NE(port, tabs.titles.end()) << s.windows;
@@ -200,7 +105,7 @@ TEST_P(DesktopSheets, EveryPageOfTheRadioConfigurationByCtrlTab)
                FocusId(now) != 59648;
     });
     const std::string window = MainTitle(s);
-    const Tabs tabs = TabsOf(s);
+    const SheetTabs tabs = TabsOf(s);
     ASSERT_GE(tabs.titles.size(), 10u) << s.windows;
     ASSERT_EQ(tabs.current, 0);
     FramedShot(Picture("radcfg_01_opened"));
@@ -308,7 +213,6 @@ TEST_P(DesktopSheets, EscapeInTheSummarysText)
     FramedShot(Picture("summary_02_closed"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DesktopSheets, ::testing::ValuesIn(kDesktops),
-                         [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, DesktopSheets, ::testing::ValuesIn(kSmallDesktops), DesktopName);
 
 } // namespace

@@ -14,26 +14,11 @@ namespace {
 
 using namespace xdisplay;
 
-struct Desktop {
-    const char* name;
-    bool windowManager;
-};
-
-std::ostream& operator<<(std::ostream& out, const Desktop& d) { return out << d.name; }
-
 constexpr int kView = 59648;   // a document window's view
-constexpr int kTabRow = 12320; // the tabs of a sheet
 
-class KeyboardWalk : public RealDisplay, public ::testing::WithParamInterface<Desktop> {
+class KeyboardWalk : public OnDesktop {
 protected:
-    void SetUp() override
-    {
-        RealDisplay::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        if (GetParam().windowManager) StartWindowManager();
-    }
-
-    std::string Picture(const std::string& what) const { return std::string("walk_") + GetParam().name + "_" + what; }
+    std::string Picture(const std::string& what) const { return DesktopPicture("walk", what); }
 
     // The control with the model's focus: its kind and id ("Edit id=4001").
     static std::string Focused(const Screen& s)
@@ -50,29 +35,6 @@ protected:
     {
         const std::string f = Focused(s);
         return !f.empty() && f.find(" id=" + std::to_string(kView)) == std::string::npos;
-    }
-    // The tabs of the sheet in the window with the focus: how many, and which is shown.
-    struct Tabs {
-        int count = 0;
-        int current = -1;
-    };
-    static Tabs TabsOf(const Screen& s)
-    {
-        Tabs found;
-        std::stringstream lines(s.windows);
-        for (std::string l; std::getline(lines, l);) {
-            const size_t at = l.find("Tab id=" + std::to_string(kTabRow) + " tabs=[");
-            if (at != std::string::npos) {
-                Tabs t;
-                const size_t start = l.find('[', at) + 1, end = l.find(']', start);
-                std::stringstream titles(l.substr(start, end - start));
-                for (std::string title; std::getline(titles, title, '|'); ++t.count)
-                    if (!title.empty() && title[0] == '*') t.current = t.count;
-                found = t;
-            }
-            if (l == FocusLine(s)) break;
-        }
-        return found;
     }
     // The grid with the focus in the model's dump: its current cell, its
     // column headers and its rows' lines.
@@ -111,27 +73,7 @@ protected:
             if (g.headers[c].find(header) != std::string::npos) return static_cast<int>(c);
         return -1;
     }
-    // Presses a key once and waits until the program shows what `ready` looks for.
-    Screen Press(const std::string& keys, const std::string& what, const std::function<bool(const Screen&)>& ready)
-    {
-        EXPECT_TRUE(Key(keys)) << keys;
-        return WaitFor(what + " after " + keys, ready);
-    }
-    // The position of a thing among the enabled ones of its kind now shown,
-    // in their order (the arrows in a menu pass over disabled items).
-    static int PositionOf(const Screen& s, const std::string& kind, const std::string& text)
-    {
-        int i = 0;
-        for (const Thing& t : s.things) {
-            if (t.kind != kind || !t.enabled) continue;
-            if (t.text == text) return i;
-            ++i;
-        }
-        return -1;
-    }
 };
-
-const Desktop kDesktops[] = {{"Bare1024", false}, {"Openbox1024", true}};
 
 TEST_P(KeyboardWalk, SheetsPagesControlsAndAGridCellByKeysAlone)
 {
@@ -145,11 +87,12 @@ TEST_P(KeyboardWalk, SheetsPagesControlsAndAGridCellByKeysAlone)
     // The radio configuration by its key: the keyboard on its first control.
     ASSERT_TRUE(Key("ctrl+alt+r"));
     s = WaitFor("the radio configuration with the keyboard in it", [](const Screen& now) {
-        return WindowWithTheFocus(now).rfind("richest.cpg - Конф", 0) == 0 && OnAControl(now) && TabsOf(now).count > 0;
+        return WindowWithTheFocus(now).rfind("richest.cpg - Конф", 0) == 0 && OnAControl(now) && !TabsOf(now).titles.empty();
     });
     const std::string configuration = WindowWithTheFocus(s);
-    const Tabs tabs = TabsOf(s);
-    ASSERT_GE(tabs.count, 10) << s.windows;
+    const SheetTabs tabs = TabsOf(s);
+    const int pages = static_cast<int>(tabs.titles.size());
+    ASSERT_GE(pages, 10) << s.windows;
     ASSERT_EQ(tabs.current, 0);
     FramedShot(Picture("01_configuration"));
 
@@ -174,13 +117,13 @@ TEST_P(KeyboardWalk, SheetsPagesControlsAndAGridCellByKeysAlone)
     EXPECT_GE(visited.size(), 3u);
 
     // Ctrl+PgDn through every page, and back to the first.
-    for (int step = 1; step <= tabs.count; ++step) {
-        const int page = step % tabs.count;
+    for (int step = 1; step <= pages; ++step) {
+        const int page = step % pages;
         s = Press("ctrl+Next", "page " + std::to_string(page), [page](const Screen& now) {
             return TabsOf(now).current == page && OnAControl(now);
         });
         EXPECT_EQ(WindowWithTheFocus(s), configuration);
-        if (step == tabs.count / 2) FramedShot(Picture("03_halfway"));
+        if (step == pages / 2) FramedShot(Picture("03_halfway"));
     }
     FramedShot(Picture("04_first_again"));
 
@@ -190,26 +133,15 @@ TEST_P(KeyboardWalk, SheetsPagesControlsAndAGridCellByKeysAlone)
         return WindowWithTheFocus(now) != configuration && Focused(now) == "Edit id=4001";
     });
     const std::string personalities = WindowWithTheFocus(s);
-    ASSERT_GE(TabsOf(s).count, 2);
+    ASSERT_GE(TabsOf(s).titles.size(), 2u);
     s = Press("ctrl+Next", "the personalities' second page", [](const Screen& now) {
         return TabsOf(now).current == 1 && OnAControl(now);
     });
     FramedShot(Picture("05_personalities"));
 
     // Their table by F10 and the arrows to Вид > Таблица множественных записей.
-    const std::string title = "Вид", item = "Таблица множественных записей";
-    s = WaitForThing("menu-title", title);
-    const int titlePosition = PositionOf(s, "menu-title", title);
-    ASSERT_GE(titlePosition, 0);
-    ASSERT_TRUE(Key("F10"));
-    for (int i = 0; i < titlePosition; ++i) ASSERT_TRUE(Key("Right"));
-    ASSERT_TRUE(Key("Down"));
-    s = WaitForThing("menu-item", item);
-    const int itemPosition = PositionOf(s, "menu-item", item);
-    ASSERT_GE(itemPosition, 0);
-    for (int i = 0; i < itemPosition; ++i) ASSERT_TRUE(Key("Down"));
-    Shot(Picture("06_menu"));
-    ASSERT_TRUE(Key("Return"));
+    ChooseByKeys("F10", "Вид", "Таблица множественных записей", Picture("06_menu"));
+    if (HasFatalFailure()) return;
     s = WaitFor("the table's grid with the keyboard", [&](const Screen& now) {
         return WindowWithTheFocus(now) == personalities && FocusedGrid(now).row >= 0;
     });
@@ -241,7 +173,6 @@ TEST_P(KeyboardWalk, SheetsPagesControlsAndAGridCellByKeysAlone)
     FramedShot(Picture("09_cell_kept"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, KeyboardWalk, ::testing::ValuesIn(kDesktops),
-                         [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, KeyboardWalk, ::testing::ValuesIn(kSmallDesktops), DesktopName);
 
 } // namespace
