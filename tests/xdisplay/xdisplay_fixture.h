@@ -752,6 +752,9 @@ protected:
     bool SaveAsTyped(const fs::path& path, const std::string& picture)
     {
         WaitForThing("top", "Сохранить как");
+        // Typed on only once the dialog has the keyboard, as the technician
+        // sees it drawn active.
+        WaitForXFocus("Сохранить как");
         std::this_thread::sleep_for(500ms);
         if (!Key("ctrl+a") || !XDo({"type", "--delay", "20", path.string()})) return false;
         Shot(picture);

@@ -256,12 +256,13 @@ protected:
         CloseHelpByKey("Мастер");
         ASSERT_TRUE(Key("Escape"));
         WaitFor("the wizard closed", [&](const Screen& now) { return !wizardShown(now); });
+        WaitForXFocus("Gim");
 
-        // The options sheet (opened with the mouse: without a window manager
-        // the keyboard does not come back to the main window when a modal
-        // window closes): F1 on its page shows the page's topic, and the
-        // sheet stays open.
-        ASSERT_TRUE(ChooseMenuSettled("Вид", "Опции...", Step(prefix, step, "view_menu")));
+        // The wizard gone, the keyboard is back in the main window: the
+        // options sheet by F10 and the arrows; F1 on its page shows the
+        // page's topic, and the sheet stays open.
+        ChooseByKeys("F10", "Вид", "Опции...", Step(prefix, step, "view_menu"));
+        if (HasFatalFailure()) return;
         WaitForThing("top", "Опции");
         std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(Key("F1"));
