@@ -45,12 +45,12 @@ function(tavik_test folder)
   # so ENV takes one setting only.
   target_compile_definitions(${target} PRIVATE
     TAVIK_SOURCE_DIR_PATH="${PROJECT_SOURCE_DIR}" TAVIK_BINARY_DIR_PATH="${PROJECT_BINARY_DIR}")
-  # Test files are compiled six to a unit: most of a test file's compile time
+  # Test files are compiled twelve to a unit: most of a test file's compile time
   # goes to the headers it shares with the others. Each file keeps its
   # helpers in a namespace of its own, TAVIK_TEST_FILE inside its anonymous
   # one, so that files of a unit do not clash.
   if(TAVIK_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12
                                                UNITY_BUILD_UNIQUE_ID TAVIK_TEST_FILE)
   else()
     target_compile_definitions(${target} PRIVATE TAVIK_TEST_FILE=this_file)

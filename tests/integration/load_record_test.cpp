@@ -170,7 +170,7 @@ public:
 
 TEST_F(LoadRecord, ThePackAfterTheLoadLeavesTheDatabaseAsTheLoadLeftIt)
 {
-    for (const Preset& p : Presets()) {
+    for (const Preset& p : PresetsToCheck()) {
         SCOPED_TRACE(PresetName(p));
         const std::string path = session.folder.File("preset.cpg");
         std::string why;

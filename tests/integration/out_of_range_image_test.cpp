@@ -113,8 +113,8 @@ TEST_P(OutOfRangeImage, EachBlockOpensToADefinedStateWithReportsOrIsRefused)
     EXPECT_GT(opened, 0);
 }
 
-// A small portable, the richest mobile, a rich new portable and an
-// LTR-only new mobile: between them every block of the layout.
+// The four presets that hold every block of the layout between them
+// (EveryBlockPresets).
 INSTANTIATE_TEST_SUITE_P(Presets, OutOfRangeImage,
                          ::testing::Values(std::make_pair(0, 1), std::make_pair(1, 6), std::make_pair(2, 5),
                                            std::make_pair(3, 4)),

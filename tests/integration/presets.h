@@ -96,6 +96,24 @@ inline const Preset& FindPreset(int family, int version)
     return Presets().front();
 }
 
+// A small portable, the richest mobile, a rich new portable and an LTR-only
+// new mobile: between them every block of the layout.
+inline std::vector<Preset> EveryBlockPresets()
+{
+    return {FindPreset(0, 1), FindPreset(1, 6), FindPreset(2, 5), FindPreset(3, 4)};
+}
+
+// What a check over every preset goes through: every preset, but in the
+// sanitizer build (several times slower) the four that hold every block.
+inline std::vector<Preset> PresetsToCheck()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return EveryBlockPresets();
+#else
+    return Presets();
+#endif
+}
+
 // A test name that says what the preset covers, e.g.
 // "NewMobile_v6_Main_FullDisplay_Cnv255_Ltr31_ZuvCnv_ZuvLtr_MsgStatus_Rtt_RemoteMonitorEncode_Pilvan_Dtmf_EditMode_OneTouch_Russian".
 inline std::string PresetName(const Preset& p)

@@ -193,7 +193,7 @@ TEST_P(PresetRoundTrip, ARadioReadAndWrittenStraightBackShowsNoBox)
     EXPECT_EQ(FirstDifference(sim->Image(), image), "same");
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, PresetRoundTrip, ::testing::ValuesIn(Presets()),
+INSTANTIATE_TEST_SUITE_P(Presets, PresetRoundTrip, ::testing::ValuesIn(PresetsToCheck()),
                          [](const ::testing::TestParamInfo<Preset>& info) { return PresetName(info.param); });
 
 }} // namespace
