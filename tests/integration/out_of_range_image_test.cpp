@@ -54,14 +54,14 @@ void Spoil(Bytes& image, const CcgImageBlockInfo& info, uint8_t value)
     SealReadWriteRegion(image);
 }
 
-class OutOfRangeImage : public ::testing::TestWithParam<std::pair<int, int>>, protected PresetSession {
+class OutOfRangeImage : public ::testing::TestWithParam<Preset>, protected PresetSession {
 protected:
     void SetUp() override { doctest::RegisterStringsOnce(); }
 };
 
 TEST_P(OutOfRangeImage, EachBlockOpensToADefinedStateWithReportsOrIsRefused)
 {
-    const Preset& p = FindPreset(GetParam().first, GetParam().second);
+    const Preset& p = GetParam();
     const std::string path = folder.File("preset.cpg");
     std::string why;
     ASSERT_GT(MakePresetFile(p, path, folder.File("model.cpg"), why), 0) << why;
@@ -113,11 +113,7 @@ TEST_P(OutOfRangeImage, EachBlockOpensToADefinedStateWithReportsOrIsRefused)
     EXPECT_GT(opened, 0);
 }
 
-// The four presets that hold every block of the layout between them
-// (EveryBlockPresets).
-INSTANTIATE_TEST_SUITE_P(Presets, OutOfRangeImage,
-                         ::testing::Values(std::make_pair(0, 1), std::make_pair(1, 6), std::make_pair(2, 5),
-                                           std::make_pair(3, 4)),
-                         [](const auto& info) { return PresetName(FindPreset(info.param.first, info.param.second)); });
+INSTANTIATE_TEST_SUITE_P(Presets, OutOfRangeImage, ::testing::ValuesIn(EveryBlockPresets()),
+                         [](const ::testing::TestParamInfo<Preset>& info) { return PresetName(info.param); });
 
 }} // namespace
