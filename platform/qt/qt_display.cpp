@@ -1105,13 +1105,12 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
         }
         break;
     case win::Kind::Grid: {
+        // A grid is drawn anew once the model is done with what changed it
+        // (at the end of the user's input, or at the next flush): one field
+        // set may rewrite many of its cells, each one a change of the grid.
         const bool rebuild = (changes & (win::ChangeItems | win::ChangeStyle)) != 0;
-        if (v.widget && !v.widget->isVisible()) {
-            gridsDirty_[v.hwnd] = gridsDirty_[v.hwnd] || rebuild;
-            ScheduleFlush();
-        } else {
-            SyncGrid(v, w, rebuild);
-        }
+        gridsDirty_[v.hwnd] = gridsDirty_[v.hwnd] || rebuild;
+        ScheduleFlush();
         break;
     }
     case win::Kind::ToolBar: SyncToolBar(v, w); break;
@@ -1280,15 +1279,16 @@ void Display::SyncGrid(View& v, win::Window& w, bool rebuild)
                 }
                 const bool readOnly = col.readOnly || (cell && cell->readOnly);
                 Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+                // An item told anything, even what it has, is drawn anew.
                 if (col.kind == win::GridColumnKind::CheckBox) {
                     if (!readOnly) flags |= Qt::ItemIsUserCheckable;
                     const bool on = cell && (cell->text == "1" || cell->text == "TRUE");
-                    item->setFlags(flags);
-                    item->setText(QString());
+                    if (item->flags() != flags) item->setFlags(flags);
+                    if (!item->text().isEmpty()) item->setText(QString());
                     item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
                 } else {
                     if (!readOnly) flags |= Qt::ItemIsEditable;
-                    item->setFlags(flags);
+                    if (item->flags() != flags) item->setFlags(flags);
                     const QString text = cell ? FromCp(cell->text) : QString();
                     if (item->text() != text) item->setText(text);
                 }
@@ -1886,12 +1886,15 @@ void Display::Fed()
 {
     ++inputGen_;
     kickIdle_ = true;
+    // The grids the input changed show it before the next input comes.
+    SyncGuard guard(syncing_);
+    SyncDirtyGrids();
 }
 
 void Display::AfterInput(HWND hwnd)
 {
-    Fed();
     if (Find(hwnd)) Sync(hwnd, ~0u & ~win::ChangeChildren & ~win::ChangeRect);
+    Fed();
     ScheduleFlush();
 }
 
@@ -2187,12 +2190,7 @@ void Display::UserGridEdit(HWND grid, int row, int column, const QString& text)
 {
     win::input::EditGridCell(grid, row, column, ToCpTyped(text));
     // The cell shows what the model kept.
-    if (View* v = Find(grid); v && v->widget) {
-        if (win::Window* w = win::WindowFromHandle(grid)) {
-            SyncGuard guard(syncing_);
-            SyncGrid(*v, *w, true);
-        }
-    }
+    if (Find(grid)) gridsDirty_[grid] = true;
     Fed();
 }
 

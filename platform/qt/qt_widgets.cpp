@@ -825,13 +825,23 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     return QStyledItemDelegate::createEditor(parent, option, index);
 }
 
+// The cell's text as the model holds it (the widget's may not be drawn anew yet).
+QString GridDelegate::ModelText(const QModelIndex& index) const
+{
+    return FromCp(win::GridGetCellText(grid_->Handle(), index.row(), index.column()));
+}
+
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    const QString text = ModelText(index);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        const QString text = index.data(Qt::DisplayRole).toString();
         const int at = combo->findText(text);
         if (at >= 0) combo->setCurrentIndex(at);
         if (combo->isEditable()) combo->setEditText(text);
+        return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text);
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -846,7 +856,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
         text = line->text();
     else
         return;
-    if (text == index.data(Qt::DisplayRole).toString()) return;
+    if (text == ModelText(index)) return;
     // The model decides what the cell holds; the widget shows it afterwards.
     display_.UserGridEdit(grid_->Handle(), index.row(), index.column(), text);
 }

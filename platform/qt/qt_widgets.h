@@ -231,6 +231,8 @@ protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
+    QString ModelText(const QModelIndex& index) const;
+
     Display& display_;
     GridBox* grid_;
 };

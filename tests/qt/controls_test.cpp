@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 
 #include <cctype>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace qtd::test {
@@ -36,6 +38,7 @@ constexpr int kList = 102;
 std::vector<UINT> g_notes;      // WM_NOTIFY codes the dialog got
 std::vector<WORD> g_commands;   // WM_COMMAND notification codes
 WNDPROC g_proc = nullptr;
+std::function<void()> g_afterCellChange; // what the dialog does once a cell is changed
 
 // The dialog's own code: records notifications; the grid takes no digits.
 LRESULT Parent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -44,6 +47,7 @@ LRESULT Parent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         g_notes.push_back(header->code);
         if (header->code == GRN_CHAR) return std::isdigit(static_cast<int>(reinterpret_cast<NMGRID*>(lParam)->ch)) ? 1 : 0;
+        if (header->code == GRN_CELLCHANGED && g_afterCellChange) g_afterCellChange();
     }
     if (message == WM_COMMAND) g_commands.push_back(HIWORD(wParam));
     return CallWindowProc(g_proc, hwnd, message, wParam, lParam);
@@ -268,6 +272,58 @@ TEST_F(ControlsTest, EnterKeepsAGridEditAndEscapeThrowsItAway)
         EXPECT_EQ(table->indexWidget(cell), nullptr); // the editor is closed
         EXPECT_EQ(Seen(GRN_CELLCHANGED), c.key != Qt::Key_Escape);
     }
+}
+
+// A cell of the widget that counts how often it is read.
+class CountedCell : public QTableWidgetItem {
+public:
+    explicit CountedCell(int& reads) : reads_(reads) {}
+    QVariant data(int role) const override
+    {
+        ++reads_;
+        return QTableWidgetItem::data(role);
+    }
+
+private:
+    int& reads_;
+};
+
+// An edit after which the owner writes every cell of the table anew (a
+// recompute) is drawn once the input is handled, not once per cell written:
+// each cell of the widget is gone over a few times, not once per cell.
+TEST_F(ControlsTest, ATableTheOwnerRewritesAfterAnEditIsDrawnOnce)
+{
+    constexpr int kRows = 20, kColumns = 8;
+    const HWND grid = Item(kGrid);
+    std::vector<win::GridColumn> columns(kColumns);
+    for (win::GridColumn& c : columns) c.header = "Поле";
+    win::GridSetColumns(grid, columns);
+    win::GridSetRowCount(grid, kRows);
+    auto* table = WidgetOf<QTableWidget>(grid);
+    ASSERT_NE(table, nullptr);
+    int reads = 0;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) table->setItem(r, c, new CountedCell(reads));
+    g_afterCellChange = [grid] {
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) win::GridSetCellText(grid, r, c, "Зона " + std::to_string(r * kColumns + c));
+    };
+
+    const QModelIndex cell = table->model()->index(0, 0);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QString::fromUtf8(u8"Репитер"));
+    reads = 0;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    g_afterCellChange = nullptr;
+
+    EXPECT_TRUE(Seen(GRN_CELLCHANGED));
+    EXPECT_EQ(table->item(0, 0)->text(), QString::fromUtf8(u8"Зона 0"));
+    EXPECT_EQ(table->item(kRows - 1, kColumns - 1)->text(), QString::fromUtf8(u8"Зона 159"));
+    EXPECT_LE(reads, 20 * kRows * kColumns);
 }
 
 TEST_F(ControlsTest, TheUpDownControlStepsItsBuddy)

@@ -93,7 +93,13 @@ protected:
 
     Display& D() { return *display_; }
 
-    template <class W> W* WidgetOf(HWND hwnd) { return dynamic_cast<W*>(display_->WidgetFor(hwnd)); }
+    // The widget as the screen shows it: what the model changed is drawn
+    // (as the display does before the next input or paint).
+    template <class W> W* WidgetOf(HWND hwnd)
+    {
+        display_->Flush();
+        return dynamic_cast<W*>(display_->WidgetFor(hwnd));
+    }
 
     std::unique_ptr<Display> display_;
 };
