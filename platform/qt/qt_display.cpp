@@ -64,6 +64,7 @@ struct Display::View {
     bool dockBar = false;           // a frame's dock bar: its bars go to the main window
     bool shownOnce = false;
     bool fitPending = false;        // an MDI child shown by the model, fitted and shown at the next flush
+    bool showPending = false;       // a dialog shown by the model, put on the screen at the next flush
     bool invalidShown = false;      // drawn with the invalid mark
     Qt::ToolBarArea area = Qt::TopToolBarArea;
     std::vector<UINT> toolButtons;  // what the toolbar was built from
@@ -1630,6 +1631,14 @@ void Display::Flush()
             }
         }
     }
+    // The dialogs shown since, in the order the model showed them.
+    std::vector<HWND> shows;
+    shows.swap(pendingShows_);
+    for (HWND h : shows) {
+        View* v = Find(h);
+        const win::Window* w = win::WindowFromHandle(h);
+        if (v && v->showPending && v->widget && w && w->Visible()) ShowTopLevel(*v);
+    }
 }
 
 // ---- Observer ----------------------------------------------------------------------------------------------------
@@ -1686,29 +1695,22 @@ void Display::WindowShown(HWND hwnd, bool visible)
     // Grids about to come into sight show their cells as they are.
     if (visible) SyncDirtyGrids();
     if (v->topLevel && v->widget) {
-        if (visible) {
-            const bool first = !v->shownOnce;
-            v->shownOnce = true;
+        if (visible && v->main) {
             Flush();
-            if (first && v->kind != win::Kind::Frame) {
-                // Centred over the window it belongs to, or the screen.
-                QWidget* over = v->widget->parentWidget();
-                const QRect area = over && over->isVisible() ? over->frameGeometry()
-                                   : QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
-                                                                   : QRect(0, 0, 1024, 768);
-                const QSize size = v->widget->size();
-                v->widget->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-            }
-            const win::Window* w = win::WindowFromHandle(hwnd);
-            if (v->main && w && (w->style & WS_MAXIMIZE))
-                v->main->showMaximized();
-            else
-                v->widget->show();
-            v->widget->raise();
-            v->widget->activateWindow();
-            // The area has its size now: the windows opened before it are fitted to it.
-            if (v->main) FitPendingMdiChildren();
+            ShowTopLevel(*v);
+        } else if (visible) {
+            // A dialog is put on the screen at the next flush, once the
+            // model has said whether it is modal (a dialog is shown before
+            // its modal loop starts): Qt applies modality as it shows a
+            // window, and a window taken off the screen and put back at once
+            // to change it may be left unmanaged by the window manager (its
+            // withdrawal handled after the new map), drawn beneath the others
+            // and never given the keyboard.
+            v->showPending = true;
+            pendingShows_.push_back(hwnd);
+            ScheduleFlush();
         } else {
+            v->showPending = false;
             v->widget->hide();
         }
         return;
@@ -1757,6 +1759,31 @@ void Display::FocusChanged(HWND, HWND newFocus)
             area->ensureVisible(middle.x(), middle.y(), v->widget->width() / 2 + 4, v->widget->height() / 2 + 4);
             break;
         }
+}
+
+void Display::ShowTopLevel(View& v)
+{
+    v.showPending = false;
+    const bool first = !v.shownOnce;
+    v.shownOnce = true;
+    if (first && v.kind != win::Kind::Frame) {
+        // Centred over the window it belongs to, or the screen.
+        QWidget* over = v.widget->parentWidget();
+        const QRect area = over && over->isVisible() ? over->frameGeometry()
+                           : QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                                           : QRect(0, 0, 1024, 768);
+        const QSize size = v.widget->size();
+        v.widget->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    const win::Window* w = win::WindowFromHandle(v.hwnd);
+    if (v.main && w && (w->style & WS_MAXIMIZE))
+        v.main->showMaximized();
+    else
+        v.widget->show();
+    v.widget->raise();
+    v.widget->activateWindow();
+    // The area has its size now: the windows opened before it are fitted to it.
+    if (v.main) FitPendingMdiChildren();
 }
 
 void Display::ApplyModality(View& v, bool modal)

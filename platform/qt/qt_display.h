@@ -211,6 +211,7 @@ private:
     // The grids not in sight whose cells changed (with whether a rebuild is
     // due): a table being filled cell by cell is drawn once, at the flush.
     std::map<HWND, bool> gridsDirty_;
+    std::vector<HWND> pendingShows_; // dialogs to put on the screen at the next flush
     void SyncDirtyGrids();
     void SyncToolBar(View& v, win::Window& w);
     void SyncStatusBar(View& v, win::Window& w);
@@ -219,6 +220,7 @@ private:
     void FillMenu(QMenu* menu, HMENU source, HWND frame);
     void FitMdiChild(View& v);
     void FitPendingMdiChildren();
+    void ShowTopLevel(View& v);
     void ShowMdiChild(View& v);
     QSize SubWindowFrame(const View& v) const;
     void FollowModelPlacement(View& v);
