@@ -1792,9 +1792,19 @@ void Display::ApplyModality(View& v, bool modal)
     const Qt::WindowModality want = modal ? Qt::ApplicationModal : Qt::NonModal;
     if (v.widget->windowModality() == want) return;
     const bool shown = v.widget->isVisible();
-    if (shown) v.widget->hide();
+    if (!shown) {
+        v.widget->setWindowModality(want);
+        return;
+    }
+    // Qt applies modality as it shows a window: this one is taken off the
+    // screen, and put back at the next flush if the model still shows it
+    // then (a modal loop mostly ends with its window going), not at once
+    // (see WindowShown).
+    v.widget->hide();
     v.widget->setWindowModality(want);
-    if (shown) v.widget->show();
+    v.showPending = true;
+    pendingShows_.push_back(v.hwnd);
+    ScheduleFlush();
 }
 
 void Display::ModalLoopEntered(HWND hwnd)
