@@ -62,6 +62,20 @@ void HelpWindow::Show(const win::HelpRequest& request)
     const win::HelpTopic topic = win::DescribeHelpTopic(request);
     if (display_.Stopped()) return;
     display_.Flush();
+    // Asked from a modal window (the options, the wizard), the help window
+    // is modal over it, or the modal window would keep the keyboard and the
+    // mouse from it; asked from the main window, it stays open beside it.
+    QWidget* modal = QApplication::activeModalWidget();
+    Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
+    if (window_ && modal == window_.get()) modality = window_->windowModality(); // asked for from itself
+    // Qt changes a shown window's modality only by hiding and showing it, and
+    // a window manager may leave a window taken off the screen and put back
+    // at once unmanaged: an open help window asked for the other way goes,
+    // and a new one is made.
+    if (window_ && window_->windowModality() != modality) {
+        window_.reset();
+        title_ = number_ = text_ = nullptr;
+    }
     if (!window_) {
         window_ = std::make_unique<QDialog>(nullptr, Qt::Window);
         window_->setWindowTitle(FromCp(kCaption));
@@ -104,15 +118,7 @@ void HelpWindow::Show(const win::HelpRequest& request)
         window_->resize(420, 220);
     }
     if (QWidget* active = QApplication::activeWindow(); active && active != window_.get()) askedFrom_ = active;
-    // Asked from a modal window (the options, the wizard), the help window
-    // is modal over it, or the modal window would keep the keyboard and the
-    // mouse from it; asked from the main window, it stays open beside it.
-    QWidget* modal = QApplication::activeModalWidget();
-    const Qt::WindowModality modality = modal && modal != window_.get() ? Qt::ApplicationModal : Qt::NonModal;
-    if (window_->windowModality() != modality) {
-        window_->hide();
-        window_->setWindowModality(modality);
-    }
+    window_->setWindowModality(modality);
     title_->setText(FromCp(topic.title));
     number_->setText(NumberText(topic));
     number_->setVisible(!topic.contents);

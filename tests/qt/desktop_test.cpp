@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
+#include <QPointer>
 #include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -268,6 +269,37 @@ TEST_F(DisplayTest, TheHelpWindowShowsTitleNumberAndThatThereIsNoTextYet)
     request.command = HELP_QUIT;
     win::Help().Show(request);
     EXPECT_EQ(help.Window(), nullptr);
+}
+
+// An open help window asked for again from a modal window comes up anew,
+// modal over it: the one beside the main window goes rather than being
+// taken off the screen and put back at once (a window manager may lose a
+// window so withdrawn and mapped again).
+TEST_F(DisplayTest, HelpAskedForFromAModalWindowWhileOpenComesUpAnewOverIt)
+{
+    HelpWindow& help = D().ScreenServices().Help();
+    win::HelpRequest request;
+    request.command = HELP_CONTEXT;
+    request.context = 0x10000 + 0xE106;
+    win::Help().Show(request);
+    const QPointer<QDialog> beside = help.Window();
+    ASSERT_NE(beside, nullptr);
+    EXPECT_EQ(beside->windowModality(), Qt::NonModal);
+
+    QDialog options;
+    options.setWindowModality(Qt::ApplicationModal);
+    options.show();
+    win::Help().Show(request);
+    EXPECT_TRUE(beside.isNull());
+    ASSERT_NE(help.Window(), nullptr);
+    EXPECT_EQ(help.Window()->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(help.Window()->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), help.Window());
+
+    request.command = HELP_QUIT;
+    win::Help().Show(request);
+    EXPECT_EQ(help.Window(), nullptr);
+    options.hide();
 }
 
 TEST_F(DisplayTest, HelpModeShowsTheWhatsThisCursorUntilItEnds)
