@@ -96,6 +96,14 @@ protected:
         g_commands.clear();
     }
     HWND Item(int id) { return GetDlgItem(dialog_, id); }
+    // Opens the table's own editor on a text cell, as the user does.
+    static QLineEdit* OpenEditor(QTableWidget& table, int row, int column)
+    {
+        const QModelIndex cell = table.model()->index(row, column);
+        table.setCurrentIndex(cell);
+        table.edit(cell);
+        return table.viewport()->findChild<QLineEdit*>();
+    }
     HWND dialog_ = nullptr;
 };
 
@@ -165,10 +173,7 @@ TEST_F(ControlsTest, TheGridIsAnEditableTableWhoseEditsTheModelFilters)
     EXPECT_TRUE(table->item(0, 0)->flags() & Qt::ItemIsEditable);
 
     // The user edits a cell in the table's own editor and leaves it.
-    const QModelIndex cell = table->model()->index(1, 0);
-    table->setCurrentIndex(cell);
-    table->edit(cell);
-    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    QLineEdit* editor = OpenEditor(*table, 1, 0);
     ASSERT_NE(editor, nullptr);
     editor->setText(QString::fromUtf8(u8"Ре1пи2тер"));
     Q_EMIT table->itemDelegate()->commitData(editor);
@@ -309,10 +314,7 @@ TEST_F(ControlsTest, ATableTheOwnerRewritesAfterAnEditIsDrawnOnce)
             for (int c = 0; c < kColumns; ++c) win::GridSetCellText(grid, r, c, "Зона " + std::to_string(r * kColumns + c));
     };
 
-    const QModelIndex cell = table->model()->index(0, 0);
-    table->setCurrentIndex(cell);
-    table->edit(cell);
-    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    QLineEdit* editor = OpenEditor(*table, 0, 0);
     ASSERT_NE(editor, nullptr);
     editor->setText(QString::fromUtf8(u8"Репитер"));
     reads = 0;
