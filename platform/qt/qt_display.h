@@ -208,8 +208,9 @@ private:
     void SyncContent(View& v, win::Window& w, unsigned changes);
     void SyncTree(View& v, win::Window& w);
     void SyncGrid(View& v, win::Window& w, bool rebuild);
-    // The grids not in sight whose cells changed (with whether a rebuild is
-    // due): a table being filled cell by cell is drawn once, at the flush.
+    // The grids whose cells changed (with whether a rebuild is due): a table
+    // filled or rewritten cell by cell is drawn once, when the input is
+    // handled or at the flush.
     std::map<HWND, bool> gridsDirty_;
     std::vector<HWND> pendingShows_; // dialogs to put on the screen at the next flush
     void SyncDirtyGrids();
