@@ -1094,6 +1094,11 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
             if (list->currentRow() != w.list.curSel) list->setCurrentRow(w.list.curSel, QItemSelectionModel::NoUpdate);
         }
         break;
+    // An edit's selection moved by the program (a dialog selects the text of
+    // the edit Tab comes to) is shown with its text.
+    case win::Kind::Edit:
+        if (!(changes & win::ChangeText)) SyncText(v, w);
+        break;
     case win::Kind::Tree: SyncTree(v, w); break;
     case win::Kind::Tab:
         if (auto* tab = dynamic_cast<TabBox*>(widget)) {

@@ -300,6 +300,34 @@ TEST_F(DialogTest, EnterInTheDialogPressesTheDefaultButton)
     EXPECT_EQ(w->dialog.result, IDOK);
 }
 
+// An edit keeps its selection while another control has the focus. Tab
+// back into it selects its text, the widget shows it selected, and what is
+// typed replaces it.
+TEST_F(DialogTest, AnEditTabbedBackIntoShowsItsTextSelectedAndTypingReplacesIt)
+{
+    ShowWindow(dialog_, SW_SHOW);
+    const HWND plain = Item(kPlain);
+    SetWindowText(plain, "403.000000");
+    auto* edit = WidgetOf<QLineEdit>(plain);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(win::input::Focus(plain));
+    edit->setFocus();
+    Key(edit, Qt::Key_End); // the caret at the end, nothing selected
+    ASSERT_EQ(edit->selectedText(), QString());
+
+    Key(D().WidgetFor(GetFocus()), Qt::Key_Tab);
+    ASSERT_NE(GetFocus(), plain);
+    Key(D().WidgetFor(GetFocus()), Qt::Key_Backtab, {}, Qt::ShiftModifier);
+    ASSERT_EQ(GetFocus(), plain);
+    int start = 0, end = 0;
+    SendMessage(plain, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 10));
+    EXPECT_EQ(WidgetOf<QLineEdit>(plain)->selectedText(), QStringLiteral("403.000000"));
+    TypeKeys(edit, QStringLiteral("5"));
+    EXPECT_EQ(win::GetText(plain), "5");
+    EXPECT_EQ(edit->text(), QStringLiteral("5"));
+}
+
 TEST_F(DialogTest, WhatsThisOnAControlAsksForItsHelp)
 {
     win::ScopedRecordingHelp help;
