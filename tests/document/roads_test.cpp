@@ -290,6 +290,15 @@ TEST_F(DocRoads, AFailedUnpackLeavesTheCodeplugTheDocumentHeldAsItWas)
     const std::vector<uint8_t> otherImage = FileImage(other);
     const unsigned blocks = otherImage[128 + 3];
     ASSERT_GT(blocks, 1u);
+    // A pack stamps the moment into the radio information: the moment held
+    // still, the codeplug held is the same before and after.
+    SYSTEMTIME moment{};
+    moment.wYear = 2026;
+    moment.wMonth = 12;
+    moment.wDay = 17;
+    moment.wHour = 3;
+    moment.wMinute = 41;
+    const win::ScopedFixedClock clock(moment);
     FailingUnpackDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(held.c_str()));
     // The last block of the other image: everything before it is unpacked.
@@ -299,11 +308,11 @@ TEST_F(DocRoads, AFailedUnpackLeavesTheCodeplugTheDocumentHeldAsItWas)
     doc.SetFieldInvalid(serial, true);
     doc.SetModifiedFlag(TRUE);
     const Am_Object root = doc.GetDatabase();
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(doc.PackCodeplug(saved));
     const std::map<Am_Slot_Key, std::string> identity = Identity(doc);
     const ModelCaps caps = doc.GetModelCaps();
     const TavikDocState state = doc.GetDocState();
-    std::vector<uint8_t> saved;
-    ASSERT_TRUE(doc.PackCodeplug(saved));
     doc.armed = true;
 
     // Twice: the codeplug put back is whole, and a second failure keeps it too.

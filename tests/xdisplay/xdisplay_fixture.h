@@ -456,12 +456,15 @@ protected:
         return true;
     }
 
-    // Under a window manager, waits until the X window whose name starts
-    // with `name` has the keyboard, as the technician sees its title drawn
-    // active before typing on; `required`, the test fails if it never does.
-    void WaitForXFocus(const std::string& name, std::chrono::milliseconds timeout = 20s, bool required = true)
+    // Under a window manager (or on a bare display too, `bareToo`: a dialog
+    // the program shows takes the keyboard there itself), waits until the X
+    // window whose name starts with `name` has the keyboard, as the
+    // technician sees its title drawn active before typing on; `required`,
+    // the test fails if it never does.
+    void WaitForXFocus(const std::string& name, std::chrono::milliseconds timeout = 20s, bool required = true,
+                       bool bareToo = false)
     {
-        if (!wm_.Running()) return;
+        if (!wm_.Running() && !bareToo) return;
         const auto end = std::chrono::steady_clock::now() + timeout;
         std::string focused = XFocusName();
         while (focused.rfind(name, 0) != 0) {
@@ -751,17 +754,23 @@ protected:
     // busy machine may make it wait while the program saves).
     bool SaveAsTyped(const fs::path& path, const std::string& picture)
     {
-        WaitForThing("top", "Сохранить как");
+        return FileNameTyped("Сохранить как", path, picture);
+    }
+    // The file dialog `title`: the path typed as its file name, a picture,
+    // Enter; true once the dialog is gone.
+    bool FileNameTyped(const std::string& title, const fs::path& path, const std::string& picture)
+    {
+        WaitForThing("top", title);
         // Typed on only once the dialog has the keyboard, as the technician
-        // sees it drawn active.
-        WaitForXFocus("Сохранить как");
+        // sees it drawn active: keys pressed before go to the window under it.
+        WaitForXFocus(title, 20s, true, true);
         std::this_thread::sleep_for(500ms);
         if (!Key("ctrl+a") || !XDo({"type", "--delay", "20", path.string()})) return false;
         Shot(picture);
         if (!Key("Return")) return false;
-        const Screen s = WaitFor("the dialog \"Сохранить как\" closed after Enter",
-                                 [](const Screen& now) { return now.Find("top", "Сохранить как") == nullptr; }, 60s);
-        return s.Find("top", "Сохранить как") == nullptr;
+        const Screen s = WaitFor("the dialog \"" + title + "\" closed after Enter",
+                                 [&](const Screen& now) { return now.Find("top", title) == nullptr; }, 60s);
+        return s.Find("top", title) == nullptr;
     }
     // The control that has the keyboard focus in the model's window dump.
     static std::string FocusLine(const Screen& s)

@@ -268,12 +268,7 @@ protected:
         std::this_thread::sleep_for(1s);
         ASSERT_TRUE(Click(*s.Find("top", "Gim"), 1, 400));
         ASSERT_TRUE(Key("ctrl+o"));
-        WaitForThing("top", "Открыть");
-        std::this_thread::sleep_for(500ms);
-        ASSERT_TRUE(Key("ctrl+a"));
-        ASSERT_TRUE(XDo({"type", "--delay", "20", codeplug.string()}));
-        Shot(prefix + "open_dialog");
-        ASSERT_TRUE(Key("Return"));
+        ASSERT_TRUE(FileNameTyped("Открыть", codeplug, prefix + "open_dialog"));
         ExpectMainAndTreeWindowsAtTheirSize(prefix);
         ReachTheLastControlOfARecordWindow(prefix);
     }
