@@ -37,6 +37,18 @@ std::map<Am_Slot_Key, std::string> Identity(CTavikDoc& doc)
     return fields;
 }
 
+// A moment of the local clock, to the minute.
+SYSTEMTIME Moment(WORD year, WORD month, WORD day, WORD hour, WORD minute)
+{
+    SYSTEMTIME moment{};
+    moment.wYear = year;
+    moment.wMonth = month;
+    moment.wDay = day;
+    moment.wHour = hour;
+    moment.wMinute = minute;
+    return moment;
+}
+
 class DocRoads : public ::testing::Test {
 protected:
     void SetUp() override { RegisterStringsOnce(); }
@@ -292,13 +304,7 @@ TEST_F(DocRoads, AFailedUnpackLeavesTheCodeplugTheDocumentHeldAsItWas)
     ASSERT_GT(blocks, 1u);
     // A pack stamps the moment into the radio information: the moment held
     // still, the codeplug held is the same before and after.
-    SYSTEMTIME moment{};
-    moment.wYear = 2026;
-    moment.wMonth = 12;
-    moment.wDay = 17;
-    moment.wHour = 3;
-    moment.wMinute = 41;
-    const win::ScopedFixedClock clock(moment);
+    const win::ScopedFixedClock clock(Moment(2026, 12, 17, 3, 41));
     FailingUnpackDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(held.c_str()));
     // The last block of the other image: everything before it is unpacked.
@@ -404,13 +410,7 @@ protected:
     {
         DocRoads::SetUp();
         // Every save of the test at the same moment, which a save stamps.
-        SYSTEMTIME moment{};
-        moment.wYear = 2026;
-        moment.wMonth = 12;
-        moment.wDay = 16;
-        moment.wHour = 9;
-        moment.wMinute = 30;
-        clock = std::make_unique<win::ScopedFixedClock>(moment);
+        clock = std::make_unique<win::ScopedFixedClock>(Moment(2026, 12, 16, 9, 30));
         doc = NewDocument(GetRadioModels()[0].guid);
         // What a save of this codeplug writes, saved where nothing is in the way.
         ASSERT_TRUE(doc->OnSaveDocument(folder.File("reference.cpg").c_str()));
