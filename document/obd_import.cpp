@@ -223,7 +223,7 @@ void OnDebugBlastToRadio(CudcDrQelDoc& doc, const std::filesystem::path& folder)
     std::string text;
     const win::FileReadResult read = win::ReadRegularFile(path, text, CFhFileHandler::kMaxImageDataSize);
     if (read == win::FileReadResult::Missing || read == win::FileReadResult::Failed ||
-        read == win::FileReadResult::NotAFile) {
+        read == win::FileReadResult::NotAFile || read == win::FileReadResult::Busy) {
         Tell("Не удалось открыть файл " + fhPathText(path) + ".");
         return;
     }

@@ -186,10 +186,14 @@ bool CFhFileHandler::Read(const std::filesystem::path& path, int expectedType, C
     // Only a regular file is read: a folder or a pipe in its place is
     // refused at once, never waited on. Never more than the largest valid file.
     std::string text;
-    switch (win::ReadRegularFile(path, text, kHeaderSize + kMaxDataSize)) {
+    std::string why;
+    switch (win::ReadRegularFile(path, text, kHeaderSize + kMaxDataSize, &why)) {
     case win::FileReadResult::Read: break;
     case win::FileReadResult::TooLarge:
         error = "Файл «" + name + "» слишком велик для файла блока параметров.";
+        return false;
+    case win::FileReadResult::Busy:
+        error = "Не удалось открыть файл «" + name + "»: " + why + ".";
         return false;
     default:
         error = "Не удалось открыть файл «" + name + "».";
@@ -202,7 +206,17 @@ bool CFhFileHandler::WriteFileSafely(const std::filesystem::path& path, const st
                                      std::string& error)
 {
     std::string why;
-    if (win::WriteFileAtomically(path, std::string(bytes.begin(), bytes.end()), &why))
+    // Copies of the old contents a killed save left go only once the file
+    // they were kept for is whole again.
+    auto whole = [](const std::filesystem::path& old) {
+        std::string text;
+        CFhHeader header;
+        std::vector<uint8_t> data;
+        std::string error;
+        return win::ReadRegularFile(old, text, kHeaderSize + kMaxDataSize) == win::FileReadResult::Read &&
+               Parse(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0, header, data, error);
+    };
+    if (win::WriteFileAtomically(path, std::string(bytes.begin(), bytes.end()), &why, whole))
         return true;
     error = "Не удалось записать файл «" + fhPathText(path) + "»: " + why + ".";
     return false;

@@ -1,11 +1,13 @@
 #include "platform/udc/udc_qel_doc.h"
 
 #include "platform/win/codepage.h"
+#include "platform/win/file_read.h"
 #include "platform/win/msgbox.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <pwd.h>
 
 namespace {
 
@@ -14,6 +16,17 @@ void ShowError(const std::string& text) { win::MessageBox(text, {}, win::MB_OK |
 std::filesystem::path PathOf(const char* pathName)
 {
     return std::filesystem::u8path(win::Cp1251ToUtf8(pathName ? pathName : ""));
+}
+
+// The name of the user `uid`, or its number.
+std::string UserName(uid_t uid)
+{
+    struct passwd entry;
+    struct passwd* user = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &user) == 0 && user && user->pw_name)
+        return win::Utf8ToCp1251(user->pw_name);
+    return std::to_string(uid);
 }
 
 // Checks the format version in front of the image and gives the image.
@@ -176,9 +189,16 @@ BOOL CudcQelDoc::OnOpenDocument(const char* pathName)
     CFhHeader header;
     std::vector<uint8_t> data;
     std::string error;
+    m_recoveredFrom.clear();
+    m_recoveredFile.clear();
+    std::filesystem::path recovered;
     if (!CFhFileHandler::Read(path, CFhFileHandler::FH_CODEPLUG, header, data, error)) {
-        ShowError(error);
-        return FALSE;
+        // A file that fails its checks may be one a save was writing into
+        // when it was killed: its old contents are then whole in the copy
+        // the save kept, which is offered instead.
+        std::error_code failed;
+        if (!std::filesystem::is_regular_file(path, failed) || !OfferKeptCopy(path, error, header, data, recovered))
+            return FALSE;
     }
     std::vector<uint8_t> image;
     if (!SplitFileData(data, AppGetFormatVersion(), fhPathText(path), image))
@@ -188,7 +208,45 @@ BOOL CudcQelDoc::OnOpenDocument(const char* pathName)
     m_customerInfo = header.customerInfo;
     m_serial = header.serialNumber;
     m_modelNumber = header.modelNumber;
-    return OpenFromImage(std::move(image), CFhFileHandler::FH_CODEPLUG);
+    if (!OpenFromImage(std::move(image), CFhFileHandler::FH_CODEPLUG))
+        return FALSE;
+    if (!recovered.empty()) {
+        // What is open is not what the file holds: saved, it goes there.
+        m_recoveredFrom = recovered;
+        m_recoveredFile = path;
+        SetModifiedFlag(TRUE);
+    }
+    return TRUE;
+}
+
+bool CudcQelDoc::OfferKeptCopy(const std::filesystem::path& path, const std::string& error, CFhHeader& header,
+                               std::vector<uint8_t>& data, std::filesystem::path& recovered)
+{
+    const std::string name = fhPathText(path);
+    std::optional<win::KeptCopy> unreadable;
+    for (const win::KeptCopy& copy : win::FindKeptCopies(path)) {
+        if (!copy.readable) {
+            if (!unreadable) unreadable = copy;
+            continue;
+        }
+        std::string why;
+        if (!CFhFileHandler::Read(copy.path, CFhFileHandler::FH_CODEPLUG, header, data, why))
+            continue;
+        const std::string question =
+            error + "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" +
+            fhPathText(copy.path) + "». Открыть прежнее содержимое? Сохранение запишет его в файл «" + name + "».";
+        if (win::MessageBox(question, {}, win::MB_YESNO | win::MB_ICONEXCLAMATION) != win::IDYES)
+            return false;
+        recovered = copy.path;
+        return true;
+    }
+    if (unreadable)
+        ShowError(error + "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" +
+                  fhPathText(unreadable->path) + "», но прочитать эту копию может только её владелец (" +
+                  UserName(unreadable->owner) + ").");
+    else
+        ShowError(error);
+    return false;
 }
 
 BOOL CudcQelDoc::OpenFromImage(std::vector<uint8_t> image, int fileType)
@@ -490,9 +548,18 @@ BOOL CudcQelDoc::OnSaveDocument(const char* pathName)
     header.serialNumber = m_serial;
     header.modelNumber = m_modelNumber;
     std::string error;
-    if (!CFhFileHandler::Write(PathOf(pathName), header, MakeCodeplugFileData(image), error)) {
+    const std::filesystem::path path = PathOf(pathName);
+    if (!CFhFileHandler::Write(path, header, MakeCodeplugFileData(image), error)) {
         ShowError(error);
         return FALSE;
+    }
+    // The copy the document was opened from has been taken back into its
+    // file.
+    std::error_code failed;
+    if (!m_recoveredFrom.empty() && std::filesystem::equivalent(path, m_recoveredFile, failed)) {
+        win::RemoveKeptCopy(m_recoveredFrom);
+        m_recoveredFrom.clear();
+        m_recoveredFile.clear();
     }
     SetModifiedFlag(FALSE);
     return TRUE;

@@ -180,6 +180,13 @@ public:
     int m_nTransferFlag = 0;
 
 private:
+    // For a codeplug file at `path` that failed its checks (`error`): finds
+    // the copy of its old contents a killed save kept and offers to open it.
+    // True, with the copy's header and data and its path in `recovered`,
+    // when the user takes it; false once the user has been told why nothing
+    // opens.
+    bool OfferKeptCopy(const std::filesystem::path& path, const std::string& error, CFhHeader& header,
+                       std::vector<uint8_t>& data, std::filesystem::path& recovered);
     // The blocks of the pack under way as the load left them (see RememberLoadedPack).
     void KeepBlocksAsLoaded(CcgCpLayout& layout);
     // Whether block id of the pack under way, packed without the stored bits
@@ -209,6 +216,10 @@ private:
     std::string m_serial;
     std::string m_modelNumber;
     std::string m_configName;
+    // The copy of old contents a damaged file was opened from, and the file
+    // it was kept for: the copy goes once the document is saved there.
+    std::filesystem::path m_recoveredFrom;
+    std::filesystem::path m_recoveredFile;
 };
 
 // Export and import object: an image of its own (no read-only region, its

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -18,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -34,7 +36,73 @@ std::string KindText(mode_t mode)
     return "это не обычный файл";
 }
 
+// A size in the units a user reads: "9 КБ", "2 МБ", "1000 байт".
+std::string SizeText(unsigned long long bytes)
+{
+    if (bytes != 0 && bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " МБ";
+    if (bytes != 0 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " КБ";
+    return std::to_string(bytes) + " байт";
+}
+
+// Why a file grew too large: the size limit of the process's files when it
+// has one, else the file system's.
+std::string TooLargeText()
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return "файл слишком велик для предела размера файлов, заданного программе (" +
+               SizeText(static_cast<unsigned long long>(limit.rlim_cur)) + ")";
+    return "файл слишком велик";
+}
+
+std::atomic<int> readLockWait{10000};
+
+// Takes the locks a reader shares with other readers: the whole-file lock
+// (flock) and a read lock over the whole file among record locks. False
+// when a writer holds either; a kind the file system lacks is passed over.
+// They go with the descriptor.
+bool TakeReadLocks(int fd)
+{
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+    struct flock whole {};
+    whole.l_type = F_RDLCK;
+    whole.l_whence = SEEK_SET;
+    whole.l_start = 0;
+    whole.l_len = 0;
+    int taken = ::fcntl(fd, F_OFD_SETLK, &whole);
+    if (taken != 0 && errno == EINVAL) taken = ::fcntl(fd, F_SETLK, &whole);
+    if (taken != 0 && (errno == EAGAIN || errno == EACCES)) {
+        ::flock(fd, LOCK_UN);
+        return false;
+    }
+    return true;
+}
+
+long long MonotonicMilliseconds()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Waits until no writer holds the file of `fd` and takes the readers'
+// locks; false when one still holds it after the wait.
+bool WaitForWriters(int fd)
+{
+    const int wait = readLockWait.load();
+    const long long until = MonotonicMilliseconds() + wait;
+    while (!TakeReadLocks(fd)) {
+        if (MonotonicMilliseconds() >= until) return false;
+        ::usleep(20000);
+    }
+    return true;
+}
+
 } // namespace
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+void SetReadLockWait(int milliseconds) { readLockWait.store(milliseconds); }
 
 std::string FileErrorText(int err)
 {
@@ -55,7 +123,7 @@ std::string FileErrorText(int err)
     case ETXTBSY: return "файл занят";
     case EXDEV: return "файл на другом диске";
     case ELOOP: return "слишком много символических ссылок";
-    case EFBIG: return "файл слишком велик";
+    case EFBIG: return TooLargeText();
     default: return "системная ошибка " + std::to_string(err);
     }
 }
@@ -86,6 +154,17 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& b
     struct stat st;
     if (::fstat(fd, &st) != 0) return result(FileReadResult::Failed, FileErrorText(errno));
     if (!S_ISREG(st.st_mode)) return result(FileReadResult::NotAFile, KindText(st.st_mode));
+    if (static_cast<std::size_t>(st.st_size) > limit) return result(FileReadResult::TooLarge, "файл слишком велик");
+    // Never half of what a save is writing into it: a writer that holds it
+    // is waited for.
+    if (!WaitForWriters(fd)) {
+        const int wait = readLockWait.load();
+        return result(FileReadResult::Busy, "файл записывается другой программой и не освободился за " +
+                                                  (wait % 1000 == 0 ? std::to_string(wait / 1000) + " с"
+                                                                    : std::to_string(wait) + " мс"));
+    }
+    // The size again: the writer may have changed it.
+    if (::fstat(fd, &st) != 0) return result(FileReadResult::Failed, FileErrorText(errno));
     if (static_cast<std::size_t>(st.st_size) > limit) return result(FileReadResult::TooLarge, "файл слишком велик");
     // A regular file never blocks; reading goes on to its end, even if it
     // grew since fstat, up to the limit.
@@ -345,9 +424,10 @@ void RemoveLeftovers(const std::filesystem::path& folder, const std::function<bo
     ::closedir(dir);
 }
 
-// The leftovers of saves of `target` killed part-way: temporaries and copies
-// of old contents beside it, and copies in the user's cache.
-void RemoveLeftoversOf(const std::filesystem::path& target)
+// The leftovers of saves of `target` killed part-way: temporaries beside it,
+// and, with `copies`, copies of old contents beside it and in the user's
+// cache.
+void RemoveLeftoversOf(const std::filesystem::path& target, bool copies)
 {
     const std::string name = target.filename().string();
     struct stat st;
@@ -355,9 +435,11 @@ void RemoveLeftoversOf(const std::filesystem::path& target)
     RemoveLeftovers(FolderOf(target),
                     [&](const std::string& entry) {
                         // Most names are not even hidden: those cost no more.
-                        return entry[0] == '.' && (IsReplacingTemporaryOf(name, entry) || IsKeptCopyOf(name, entry));
+                        return entry[0] == '.' &&
+                               (IsReplacingTemporaryOf(name, entry) || (copies && IsKeptCopyOf(name, entry)));
                     },
                     owner);
+    if (!copies) return;
     const std::string whole = WholePath(target);
     RemoveLeftovers(KeptCopyFolder(),
                     [&](const std::string& entry) { return IsSaveFileName("", name, whole, kCopyEnd, entry); },
@@ -405,53 +487,105 @@ bool WriteAll(int fd, const char* data, std::size_t size, off_t at)
     return true;
 }
 
-bool ReadAll(int fd, std::string& bytes)
+// Copies bytes [0, length) of `from` into `to` at the same places, in
+// pieces: beyond `dense` what the file system reports as holes of `from` is
+// passed over (`to` holds nothing there, or zeros), so that a large sparse
+// file costs neither memory nor disk. False, with errno, on failure.
+bool CopyContents(int from, int to, off_t length, off_t dense)
 {
-    bytes.clear();
-    char buffer[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
+    std::vector<char> buffer(kInPlaceChunk);
+    for (off_t at = 0; at < length;) {
+        off_t end = length;
+        if (at >= dense) {
+            const off_t data = ::lseek(from, at, SEEK_DATA);
+            if (data < 0 && errno == ENXIO) return true;
+            if (data >= 0) {
+                at = data;
+                const off_t hole = ::lseek(from, at, SEEK_HOLE);
+                if (hole > at) end = std::min(hole, length);
+            }
+        } else {
+            end = std::min(dense, length);
         }
-        if (n == 0) return true;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        at += n;
+        while (at < end) {
+            const ssize_t n = ::pread(from, buffer.data(),
+                                      static_cast<std::size_t>(std::min<off_t>(end - at, buffer.size())), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = EIO;
+                return false;
+            }
+            if (!WriteAll(to, buffer.data(), static_cast<std::size_t>(n), at)) return false;
+            at += n;
+        }
     }
+    return true;
 }
 
-void SyncFolder(const std::filesystem::path& folder)
+// Flushes a folder's names to disk: 0, or the system's error number. A
+// folder this user may not read cannot be flushed by it and passes, as does
+// a file system that has nothing to flush there.
+int SyncFolder(const std::filesystem::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return errno == EACCES ? 0 : errno;
+    const int err = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
     ::close(fd);
+    return err;
 }
 
 // The user's folder for copies of old contents, made (only the user may
-// enter it) if it is missing; false when it cannot be had.
+// enter it) and flushed to disk with its name if it is missing; false, with
+// errno, when it cannot be had.
 bool MakeCopyFolder(std::filesystem::path& folder)
 {
     folder = KeptCopyFolder();
-    if (!folder.is_absolute()) return false;
+    if (!folder.is_absolute()) {
+        errno = ENOENT;
+        return false;
+    }
     std::filesystem::path at;
     for (const auto& part : folder) {
+        const std::filesystem::path above = at.empty() ? std::filesystem::path("/") : at;
         at /= part;
-        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::mkdir(at.c_str(), 0700) == 0) {
+            if (const int err = SyncFolder(above)) {
+                errno = err;
+                return false;
+            }
+        } else if (errno != EEXIST) {
+            return false;
+        }
     }
     // The user's own folder, not a link to or a folder of someone else.
     struct stat st;
-    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    if (::lstat(folder.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        errno = EACCES;
+        return false;
+    }
+    return true;
 }
 
-// Keeps `bytes`, the old contents of `target`, in a copy: beside the file
-// where its folder takes it, else in the user's cache folder; flushed to
-// disk with its name. The copy's descriptor (locked) and name; -1, with the
-// reason in `err`, when neither place takes it.
-int KeepCopy(const std::filesystem::path& target, const std::string& bytes, std::string& name, int& err)
+// The record of the file a copy belongs to: "DEVICE:INODE".
+const char kCopyOfAttribute[] = "user.tavik.copy-of";
+
+std::string FileIdentity(const struct stat& st)
+{
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
+// Keeps the contents of `fd` (`held` its state), the old contents of
+// `target`, in a copy: beside the file where its folder takes it, else in the user's cache
+// folder; flushed to disk with its name, and marked with the file's device
+// and inode where the file system keeps attributes. The copy's descriptor
+// (locked) and name; -1, with the reason in `err`, when neither place takes
+// it.
+int KeepCopy(const std::filesystem::path& target, int fd, const struct stat& held, std::string& name, int& err)
 {
     const std::string targetName = target.filename().string();
+    const std::string identity = FileIdentity(held);
     err = 0;
     for (int place = 0; place < 2; ++place) {
         std::filesystem::path folder = FolderOf(target);
@@ -465,18 +599,21 @@ int KeepCopy(const std::filesystem::path& target, const std::string& bytes, std:
             }
             head = (folder / SaveFileHead("", targetName, WholePath(target), kCopyEnd, NameLimit(folder))).string();
         }
-        const int fd = MakeLockedFile(head, kCopyEnd, 0600, name);
-        if (fd < 0) {
+        const int copy = MakeLockedFile(head, kCopyEnd, 0600, name);
+        if (copy < 0) {
             if (err == 0) err = errno;
             continue;
         }
-        if (WriteAll(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0) {
-            SyncFolder(folder);
-            return fd;
-        }
-        if (err == 0) err = errno;
+        ::fsetxattr(copy, kCopyOfAttribute, identity.data(), identity.size(), 0);
+        int failed = CopyContents(fd, copy, held.st_size, 0) && ::ftruncate(copy, held.st_size) == 0 &&
+                             ::fsync(copy) == 0
+                         ? 0
+                         : errno;
+        if (failed == 0) failed = SyncFolder(folder);
+        if (failed == 0) return copy;
+        if (err == 0) err = failed;
         ::unlink(name.c_str());
-        ::close(fd);
+        ::close(copy);
     }
     name.clear();
     return -1;
@@ -533,14 +670,15 @@ int WriteInPlace(const std::filesystem::path& target, bool linked, int source, s
         ::usleep(50000);
     }
     Step(InPlaceStep::Locked);
-    std::string old;
-    if (!ReadAll(fd, old)) {
+    // Its size now that nobody else writes it.
+    if (::fstat(fd, &held) != 0) {
         const int err = errno;
         return fail(err, FileErrorText(err));
     }
+    const off_t oldSize = held.st_size;
     std::string copy;
     int err = 0;
-    const int copyFd = KeepCopy(target, old, copy, err);
+    const int copyFd = KeepCopy(target, fd, held, copy, err);
     if (copyFd < 0)
         return fail(err, "не удалось сохранить копию прежнего содержимого файла: " + FileErrorText(err) +
                              ". Файл не изменен");
@@ -559,7 +697,7 @@ int WriteInPlace(const std::filesystem::path& target, bool linked, int source, s
     // The room for what the new contents add, taken before a byte of the
     // file changes: a full disk then leaves it as it was. Where the file
     // system cannot reserve room, the write itself finds out.
-    if (size > static_cast<off_t>(old.size()) && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+    if (size > oldSize && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
         (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
         err = errno;
         dropCopy();
@@ -600,8 +738,9 @@ int WriteInPlace(const std::filesystem::path& target, bool linked, int source, s
     }
     if (!written) {
         err = errno;
-        // The old contents back, from what was read.
-        if (WriteAll(fd, old.data(), old.size(), 0) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 &&
+        // The old contents back, from the copy: all that the new ones may
+        // have covered, and beyond it what a cut may have taken.
+        if (::ftruncate(fd, oldSize) == 0 && CopyContents(copyFd, fd, oldSize, std::min(size, oldSize)) &&
             ::fsync(fd) == 0) {
             dropCopy();
             return fail(err, FileErrorText(err) + ". Прежнее содержимое файла восстановлено");
@@ -752,6 +891,98 @@ std::filesystem::path KeptCopyFolder()
     return cache / "tavik" / "saves";
 }
 
+namespace {
+
+// Whether `name` has the form of a copy's name of any target: `lead` + a
+// name + ".tavik-" + sixteen hex digits + "-" + six random characters +
+// ".bak".
+bool HasCopyForm(const std::string& lead, const std::string& name)
+{
+    const std::string end = kCopyEnd;
+    if (name.size() <= FixedLength(lead, end) || name.compare(0, lead.size(), lead) != 0 ||
+        name.compare(name.size() - end.size(), end.size(), end) != 0)
+        return false;
+    const std::size_t random = name.size() - end.size() - kTemporaryRandom;
+    const std::size_t hash = random - 1 - kTemporaryHash;
+    const std::size_t tag = hash - (sizeof kTemporaryTag - 1);
+    if (!IsRandomPart(name, random) || name[random - 1] != '-' || name.compare(tag, hash - tag, kTemporaryTag) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(hash),
+                       name.begin() + static_cast<std::ptrdiff_t>(hash + kTemporaryHash),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// The copies in `folder` of the file `identity` names, or, for a copy that
+// records no file or cannot be read, of the name `named` recognises.
+void CollectCopies(const std::filesystem::path& folder, const std::string& lead, const std::string& identity,
+                   const std::function<bool(const std::string&)>& named, std::vector<std::pair<KeptCopy, long long>>& found)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!HasCopyForm(lead, name)) continue;
+        const std::filesystem::path file = folder / name;
+        KeptCopy copy;
+        copy.path = file;
+        struct stat st;
+        bool ours = false;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0) {
+            // One a save holds is the copy of a save still under way.
+            if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                ::close(fd);
+                continue;
+            }
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                copy.readable = true;
+                std::string recorded;
+                if (AttributeValue([&](const char* n, void* v, std::size_t size) { return ::fgetxattr(fd, n, v, size); },
+                                   kCopyOfAttribute, recorded))
+                    ours = recorded == identity;
+                else
+                    ours = named(name);
+            }
+            ::close(fd);
+        } else if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            ours = named(name);
+        }
+        if (!ours) continue;
+        copy.owner = st.st_uid;
+        found.emplace_back(copy, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+std::vector<KeptCopy> FindKeptCopies(const std::filesystem::path& file)
+{
+    std::filesystem::path target;
+    std::string why;
+    struct stat st;
+    if (ResolveTarget(file, target, why) != 0 || ::stat(target.c_str(), &st) != 0) return {};
+    const std::string identity = FileIdentity(st);
+    const std::string name = target.filename().string();
+    std::vector<std::pair<KeptCopy, long long>> found;
+    CollectCopies(FolderOf(target), ".", identity, [&](const std::string& entry) { return IsKeptCopyOf(name, entry); },
+                  found);
+    const std::string whole = WholePath(target);
+    CollectCopies(KeptCopyFolder(), "", identity,
+                  [&](const std::string& entry) { return IsSaveFileName("", name, whole, kCopyEnd, entry); }, found);
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<KeptCopy> copies;
+    for (auto& f : found)
+        copies.push_back(std::move(f.first));
+    return copies;
+}
+
+void RemoveKeptCopy(const std::filesystem::path& copy)
+{
+    const std::string name = copy.filename().string();
+    RemoveLeftovers(FolderOf(copy), [&](const std::string& entry) { return entry == name; }, ::geteuid());
+}
+
 void SetInPlaceStepHook(InPlaceStepHook hook) { stepHook.store(hook); }
 
 bool ReplacingFile::Begin(const std::filesystem::path& path, std::string* error)
@@ -856,12 +1087,16 @@ bool ReplacingFile::Commit(std::string* error)
         return false;
     };
     if (fd_ < 0) return fail(EBADF, FileErrorText(EBADF));
+    // Copies of old contents a killed save left go only when the file they
+    // were taken from is whole: a torn file's old contents may be whole in
+    // them alone.
+    const bool dropCopies = !check_ || (exists_ && check_(target_));
     auto writeInPlace = [&] {
         inPlace_ = true;
         std::string why;
         if (const int err = WriteInPlace(target_, linked_, fd_, why)) return fail(err, why);
         Abort();
-        RemoveLeftoversOf(target_);
+        RemoveLeftoversOf(target_, dropCopies);
         return true;
     };
     if (inPlace_) return writeInPlace();
@@ -894,8 +1129,10 @@ bool ReplacingFile::Commit(std::string* error)
     temp_.clear();
     ::close(fd_);
     fd_ = -1;
-    SyncFolder(FolderOf(target_));
-    RemoveLeftoversOf(target_);
+    // Until the folder is flushed, the new name may not be on disk.
+    if (const int err = SyncFolder(FolderOf(target_)))
+        return fail(err, FileErrorText(err) + ". Новое содержимое записано, но могло не дойти до диска");
+    RemoveLeftoversOf(target_, dropCopies);
     return true;
 }
 
@@ -908,16 +1145,19 @@ void ReplacingFile::Abort()
     fd_ = -1;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error)
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error,
+                         std::function<bool(const std::filesystem::path&)> check)
 {
     ReplacingFile file;
     if (!file.Begin(path, error)) return false;
+    file.SetOldContentsCheck(std::move(check));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(file.Descriptor(), bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (error) *error = FileErrorText(errno);
+            const int err = errno;
+            if (error) *error = FileErrorText(err);
             return false;
         }
         done += static_cast<std::size_t>(n);

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace win {
@@ -18,12 +20,21 @@ enum class FileReadResult {
     NotAFile,    // a folder, pipe, device or socket stands in its place
     TooLarge,    // longer than the limit; `bytes` is empty
     Failed,      // it could not be opened or read
+    Busy,        // a writer held it locked for longer than the wait
 };
 
 // Reads the file whole into `bytes` (cleared first). `why` gets a short
 // cp1251 reason for every result but Read ("это папка", "нет доступа"...).
+// A file that a writer holds locked (a save writing into it, or another
+// program holding a whole-file or a write lock) is read once it lets go;
+// held longer than the wait (SetReadLockWait), the read answers Busy with a
+// reason saying the file is being written.
 FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit,
                                std::string* why = nullptr);
+
+// How long a read waits for a writer to let go of the file: ten seconds
+// unless set (tests shorten it).
+void SetReadLockWait(int milliseconds);
 
 // Where a file written to `path` goes: when `path` is a symbolic link, the
 // file at the end of its chain of links (a relative link read from the
@@ -90,6 +101,15 @@ public:
     bool Commit(std::string* error = nullptr);
     // Removes the temporary; the old file stays.
     void Abort();
+    // Whether the contents the target has before the commit are whole (a
+    // file type's own checks): copies of old contents that saves killed
+    // part-way left are removed by a successful commit only when they are,
+    // for a file that fails its checks may be torn, with its old contents
+    // whole only in such a copy. Without a check every such copy goes.
+    void SetOldContentsCheck(std::function<bool(const std::filesystem::path&)> check)
+    {
+        check_ = std::move(check);
+    }
     // The file being replaced (a link's end), once Begin has succeeded.
     const std::filesystem::path& Target() const { return target_; }
     // Whether the last Begin or Commit chose to write into the file itself.
@@ -104,6 +124,7 @@ private:
     mode_t mode_ = 0;
     bool inPlace_ = false;
     std::string temp_;
+    std::function<bool(const std::filesystem::path&)> check_;
     int fd_ = -1;
     int error_ = 0;
 };
@@ -135,10 +156,34 @@ std::filesystem::path KeptCopyFolder();
 // + six random letters or digits + ".tmp".
 bool IsReplacingTemporaryOf(const std::string& targetName, const std::string& name);
 
+// The copies of old contents of `file` (the end of its links) that saves
+// killed or failed part-way left: beside it (of any of its names in its
+// folder) and in the user's cache folder, the newest first. A copy is known
+// as the file's by the device and inode it records (the extended attribute
+// user.tavik.copy-of, "DEVICE:INODE" in decimal, where the file system keeps
+// attributes) or, where it records none or cannot be read, by its name.
+struct KeptCopy {
+    std::filesystem::path path;
+    bool readable = false;   // this user may read it
+    uid_t owner = 0;
+};
+std::vector<KeptCopy> FindKeptCopies(const std::filesystem::path& file);
+
+// Removes a copy of old contents that the user has taken back (opened and
+// saved): only a regular file of this user that nobody holds locked.
+void RemoveKeptCopy(const std::filesystem::path& copy);
+
 // Writes `bytes` as a whole file in place of `path` through ReplacingFile.
 // Answers false (with the reason in `error`, in Russian, if given) on
-// failure; the old file stays.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
+// failure; the old file stays. `check`, if given, is the old contents'
+// check of ReplacingFile::SetOldContentsCheck.
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr,
+                         std::function<bool(const std::filesystem::path&)> check = {});
+
+// Lets a write beyond the size limit of the process's files (ulimit -f)
+// fail with EFBIG, which a save reports, instead of ending the program with
+// SIGXFSZ. Called once as the program starts.
+void IgnoreFileSizeSignal();
 
 // The system's reason for a failed file operation (an errno value) as a short
 // cp1251 text in Russian ("нет доступа", "на диске нет места"...).

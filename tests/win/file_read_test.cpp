@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -62,6 +66,108 @@ TEST_F(FileReadTest, AFileLargerThanTheLimitIsNotRead)
     EXPECT_TRUE(bytes.empty());
     EXPECT_EQ(win::ReadRegularFile(dir / "file", bytes, 101), win::FileReadResult::Read);
     EXPECT_EQ(bytes.size(), 101u);
+}
+
+// The ways another program holds a file while it writes it.
+enum class WriterLock { Flock, OpenFileLock, ProcessLock };
+
+bool LockForWriting(int fd, WriterLock kind)
+{
+    if (kind == WriterLock::Flock)
+        return flock(fd, LOCK_EX) == 0;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return fcntl(fd, kind == WriterLock::OpenFileLock ? F_OFD_SETLKW : F_SETLKW, &whole) == 0;
+}
+
+// A writer in another process: it locks `file`, writes `torn` into it and
+// says so through the pipe, then, once `go` has something to read (or after
+// `hold` milliseconds when `go` is -1), writes `whole` and lets go.
+pid_t StartWriter(const fs::path& file, WriterLock kind, const std::string& torn, const std::string& whole,
+                  int hold, int go, int& told)
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        const int fd = open(file.c_str(), O_RDWR);
+        if (fd < 0 || !LockForWriting(fd, kind))
+            _exit(2);
+        if (pwrite(fd, torn.data(), torn.size(), 0) != static_cast<ssize_t>(torn.size()) ||
+            ftruncate(fd, static_cast<off_t>(torn.size())) != 0)
+            _exit(3);
+        (void)!write(ready[1], "1", 1);
+        if (go >= 0) {
+            char c;
+            (void)!read(go, &c, 1);
+        } else {
+            usleep(static_cast<useconds_t>(hold) * 1000);
+        }
+        if (pwrite(fd, whole.data(), whole.size(), 0) != static_cast<ssize_t>(whole.size()) ||
+            ftruncate(fd, static_cast<off_t>(whole.size())) != 0)
+            _exit(4);
+        _exit(0);
+    }
+    close(ready[1]);
+    told = ready[0];
+    return child;
+}
+
+// A file another program holds locked while it writes it (for two seconds,
+// as a save of a large file over a slow disk may) is read once it lets go:
+// whole, never half-written, whatever kind of lock the writer takes.
+TEST_F(FileReadTest, AReadWaitsForTheWriterHoldingTheFile)
+{
+    const std::string whole = std::string(4096, 'w') + "end";
+    for (const WriterLock kind : {WriterLock::Flock, WriterLock::OpenFileLock, WriterLock::ProcessLock}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::ofstream(dir / "file", std::ios::binary) << "old contents";
+        int told = -1;
+        const pid_t writer = StartWriter(dir / "file", kind, "half", whole, 2000, -1, told);
+        ASSERT_GT(writer, 0);
+        char c = 0;
+        ASSERT_EQ(read(told, &c, 1), 1) << "the writer did not take the file";
+        close(told);
+        std::string bytes, why;
+        EXPECT_EQ(win::ReadRegularFile(dir / "file", bytes, 1 << 20, &why), win::FileReadResult::Read) << why;
+        EXPECT_EQ(bytes, whole);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+}
+
+// A writer that holds the file longer than the wait: the read says the file
+// is being written and gives nothing of it.
+TEST_F(FileReadTest, AWriterHoldingTheFileTooLongIsReported)
+{
+    std::ofstream(dir / "file", std::ios::binary) << "old contents";
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    int told = -1;
+    const pid_t writer = StartWriter(dir / "file", WriterLock::Flock, "half", "whole", 0, go[0], told);
+    ASSERT_GT(writer, 0);
+    close(go[0]);
+    char c = 0;
+    ASSERT_EQ(read(told, &c, 1), 1);
+    close(told);
+    win::SetReadLockWait(300);
+    std::string bytes, why;
+    const win::FileReadResult result = win::ReadRegularFile(dir / "file", bytes, 1 << 20, &why);
+    win::SetReadLockWait(10000);
+    EXPECT_EQ(result, win::FileReadResult::Busy);
+    EXPECT_EQ(why, "файл записывается другой программой и не освободился за 300 мс");
+    EXPECT_TRUE(bytes.empty());
+    (void)!write(go[1], "1", 1);
+    close(go[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    // Once it has let go, the file reads whole.
+    EXPECT_EQ(win::ReadRegularFile(dir / "file", bytes, 1 << 20, &why), win::FileReadResult::Read) << why;
+    EXPECT_EQ(bytes, "whole");
 }
 
 }} // namespace

@@ -484,11 +484,43 @@ TEST_F(FileWriteTest, AKillDuringAWriteInPlaceLeavesTheOldFileTheNewOneOrTheOldI
             EXPECT_EQ(after.st_nlink, 2u);
             EXPECT_EQ(Get(dir / "second.cpg"), left);
 
-            // The next save writes the file whole and clears the leftover;
-            // one another program holds is kept until it lets go.
             std::string error;
+            // The copy is found from the file, and from its other name
+            // where the copy went to the cache (beside the file, only its
+            // own folder is looked in).
+            if (s.copy) {
+                std::vector<win::KeptCopy> found;
+                ASSERT_TRUE(InChild(user,
+                                    [&](std::string& why) {
+                                        for (const win::KeptCopy& k : win::FindKeptCopies(file))
+                                            why += k.path.string() + (k.readable ? "\n" : " unreadable\n");
+                                        return true;
+                                    },
+                                    error));
+                EXPECT_EQ(error, copies[0].string() + "\n");
+                if (place.lockedFolder) {
+                    ASSERT_TRUE(InChild(user,
+                                        [&](std::string& why) {
+                                            for (const win::KeptCopy& k : win::FindKeptCopies(dir / "second.cpg"))
+                                                why += k.path.string() + "\n";
+                                            return true;
+                                        },
+                                        error));
+                    EXPECT_EQ(error, copies[0].string() + "\n");
+                }
+            }
+
+            // The next save writes the file whole; it clears the leftover
+            // copy only when the file it replaced was whole (its check
+            // passes), for a torn file's old contents are whole only in the
+            // copy. One another program holds is kept until it lets go.
+            const bool torn = left != old && left != now;
+            auto whole = [&](const fs::path& f) {
+                const std::string bytes = Get(f);
+                return bytes == old || bytes == now;
+            };
             auto save = [&] {
-                return InChild(user, [&](std::string& why) { return win::WriteFileAtomically(file, now, &why); },
+                return InChild(user, [&](std::string& why) { return win::WriteFileAtomically(file, now, &why, whole); },
                                error);
             };
             if (s.step == InPlaceStep::CopyKept) {
@@ -501,6 +533,13 @@ TEST_F(FileWriteTest, AKillDuringAWriteInPlaceLeavesTheOldFileTheNewOneOrTheOldI
             ASSERT_TRUE(save()) << error;
             EXPECT_TRUE(Get(file) == now);
             EXPECT_TRUE(Get(dir / "second.cpg") == now);
+            const std::vector<fs::path> kept = CopiesOf(file, place.lockedFolder ? cache : fs::path());
+            if (torn) {
+                ASSERT_EQ(kept, copies);
+                EXPECT_TRUE(Get(kept[0]) == old);
+                // A save once the file is whole again clears it.
+                ASSERT_TRUE(save()) << error;
+            }
             EXPECT_EQ(CopiesOf(file, place.lockedFolder ? cache : fs::path()).size(), 0u);
             EXPECT_EQ(replacetest::FilesUnder(cache).size(), 0u);
         }
@@ -549,11 +588,15 @@ TEST_F(FileWriteTest, AFullDiskLeavesTheOldFileOrTheOldInTheCopyTheMessageNames)
         {"no room for the temporary of a replaced file", true, 48 * 1024, false, 32 * 1024, 100 * 1024, 0, 0, false,
          "на диске нет места", false},
         {"a size limit met part-way: the old contents are put back", false, 0, true, 32 * 1024, 200 * 1024,
-         100 * 1024, 0, false, "файл слишком велик. Прежнее содержимое файла восстановлено", false},
+         100 * 1024, 0, false, "файл слишком велик для предела размера файлов, заданного программе (100 КБ). Прежнее содержимое файла "
+         "восстановлено",
+         false},
         {"a size limit below the old contents met part-way: the copy is kept", false, 0, true, 32 * 1024,
-         200 * 1024, 0, 8 * 1024, false, "файл слишком велик. Файл мог остаться записанным не полностью", true},
+         200 * 1024, 0, 8 * 1024, false, "файл слишком велик для предела размера файлов, заданного программе (8 КБ). Файл мог остаться записанным не "
+         "полностью",
+         true},
         {"a size limit on the temporary of a replaced file", false, 0, false, 32 * 1024, 100 * 1024, 48 * 1024, 0,
-         false, "файл слишком велик", false},
+         false, "файл слишком велик для предела размера файлов, заданного программе (48 КБ)", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -662,6 +705,114 @@ TEST_F(FileWriteTest, AFullDiskLeavesTheOldFileOrTheOldInTheCopyTheMessageNames)
             names += e.path().filename() != "codeplug.cpg" && e.path().filename() != "second.cpg";
         EXPECT_EQ(names, 0u);
     }
+    fs::remove_all(cache);
+}
+
+// The program under a size limit of its files (ulimit -f 9) saving 16 KB:
+// it is not ended by a signal; the save fails with a message naming the
+// limit, the old file whole and nothing left beside it, whether the file is
+// replaced or written in place.
+TEST_F(FileWriteTest, ASizeLimitFailsTheSaveWithAMessageNotTheProgram)
+{
+    const fs::path cache = dir.string() + "-cache";
+    const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
+    const std::string old = Contents("old", 4 * 1024);
+    const std::string now = Contents("NEW", 16 * 1024);
+    for (const bool secondName : {false, true}) {
+        SCOPED_TRACE(secondName ? "written in place" : "replaced");
+        replacetest::OpenFolders(dir);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path file = dir / "codeplug.cpg";
+        Put(file, old);
+        if (secondName)
+            fs::create_hard_link(file, dir / "second.cpg");
+        int answer[2];
+        ASSERT_EQ(pipe(answer), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(answer[0]);
+            win::IgnoreFileSizeSignal();
+            const rlimit limit{9 * 1024, 9 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::string why;
+            const bool saved = win::WriteFileAtomically(file, now, &why);
+            (void)!write(answer[1], why.data(), why.size());
+            _exit(saved ? 0 : 1);
+        }
+        close(answer[1]);
+        std::string why;
+        char buffer[512];
+        for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;)
+            why.append(buffer, static_cast<std::size_t>(n));
+        close(answer[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(why.find("файл слишком велик для предела размера файлов, заданного программе (9 КБ)"),
+                  std::string::npos)
+            << why;
+        EXPECT_TRUE(Get(file) == old);
+        std::set<std::string> expected = {"codeplug.cpg = " + old};
+        if (secondName)
+            expected.insert("second.cpg = " + old);
+        EXPECT_EQ(Tree(), expected);
+        EXPECT_EQ(replacetest::FilesUnder(cache), std::vector<std::string>{});
+    }
+    fs::remove_all(cache);
+}
+
+// The address space the process uses now, in bytes.
+std::size_t AddressSpaceInUse()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A file far larger than the program may hold in memory (a sparse one, with
+// contents at both ends), written in place as a file with a second name:
+// its old contents go to a copy on disk, piece by piece and holes left as
+// holes, never into memory; the save succeeds and the program lives. Without
+// the address sanitizer (which reserves more address space than any limit
+// leaves) the process is held to half a gigabyte more than it uses.
+TEST_F(FileWriteTest, AWriteInPlaceOfAFileLargerThanMemoryKeepsTheFileAndTheProgram)
+{
+    const fs::path cache = dir.string() + "-cache";
+    const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
+    const fs::path file = dir / "data/large.cpg";
+    const off_t size = off_t{6} << 30;
+    {
+        const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, "head", 4, 0), 4);
+        ASSERT_EQ(pwrite(fd, "tail", 4, size - 4), 4);
+        close(fd);
+    }
+    fs::create_hard_link(file, dir / "links/second.cpg");
+    const std::string now = Contents("NEW", 200 * 1024);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlim_t room = AddressSpaceInUse() + (std::size_t{512} << 20);
+        const rlimit limit{room, room};
+        setrlimit(RLIMIT_AS, &limit);
+#endif
+        _exit(win::WriteFileAtomically(file, now) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(Get(file) == now);
+    EXPECT_TRUE(Get(dir / "links/second.cpg") == now);
+    EXPECT_EQ(Tree(), (std::set<std::string>{"data/", "links/", "data/large.cpg = " + now,
+                                             "links/second.cpg = " + now}));
+    EXPECT_EQ(replacetest::FilesUnder(cache), std::vector<std::string>{});
     fs::remove_all(cache);
 }
 
