@@ -197,7 +197,11 @@ BOOL CudcQelDoc::OnOpenDocument(const char* pathName)
         // when it was killed: its old contents are then whole in the copy
         // the save kept, which is offered instead.
         std::error_code failed;
-        if (!std::filesystem::is_regular_file(path, failed) || !OfferKeptCopy(path, error, header, data, recovered))
+        if (!std::filesystem::is_regular_file(path, failed)) {
+            ShowError(error);
+            return FALSE;
+        }
+        if (!OfferKeptCopy(path, error, header, data, recovered))
             return FALSE;
     }
     std::vector<uint8_t> image;
