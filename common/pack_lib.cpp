@@ -67,6 +67,30 @@ Am_Value_List PackFromIndex(const cgDbXchgTransform* xform, const Am_Object& obj
     return One(Am_Value(static_cast<int>(f(ListIndexOf(field), IsFieldApplicable(field)))));
 }
 
+// The zero-based code of the entry chosen in a list or reference (index − 1).
+// The empty entry that a reference offers (index 0) has no code here: while
+// the field applies the pack refuses with a message naming the field, and a
+// field that does not apply is written as 0 (a code below 0 would reach the
+// codeplug as the field's ones, a record that does not exist).
+Am_Value_List PackChosenEntry(const cgDbXchgTransform* xform, const Am_Object& object)
+{
+    const Am_Object field = PackField(xform, object);
+    if (!field.Valid())
+        return Am_Value_List();
+    const int index = ListIndexOf(field);
+    if (index >= 1)
+        return One(Am_Value(index - 1));
+    const Am_Value applies = field.Get(SLOT_APPLICABLE);
+    if (applies.Valid() && !applies.AsBool())
+        return One(Am_Value(0));
+    std::string where;
+    if (object.Is_Slot_Local(SLOT_RECORD_NUMBER))
+        where = " (запись " + std::to_string(object.Get(SLOT_RECORD_NUMBER).AsInt()) + ")";
+    win::MessageBox("Не выбрано значение поля «" + udcFieldName(CgKey(xform)) + "»" + where + ". Упаковка отменена.", {},
+                    win::MB_OK | win::MB_ICONEXCLAMATION);
+    return Am_Value_List();
+}
+
 // The value (slot 908) of the pack function's field; false when the field
 // is missing.
 bool PackValue(const cgDbXchgTransform* xform, const Am_Object& object, Am_Value& value, Am_Object* fieldOut = nullptr)
@@ -214,20 +238,11 @@ TAVIK_UNPACK_FN(unpackNRecCgValToIndex)
 
 TAVIK_UNPACK_FN(UnpackIntInc) { return One(Am_Value(GetCgFieldValue(CgKey(xform), entry) + 1)); }
 
-TAVIK_PACK_FN(packRecCgValFromIndex)
-{
-    return PackFromIndex(xform, first, [](int index, bool) { return index - 1; });
-}
+TAVIK_PACK_FN(packRecCgValFromIndex) { return PackChosenEntry(xform, first); }
 
-TAVIK_PACK_FN(packNRecCgValFromIndex)
-{
-    return PackFromIndex(xform, first, [](int index, bool) { return index - 1; });
-}
+TAVIK_PACK_FN(packNRecCgValFromIndex) { return PackChosenEntry(xform, first); }
 
-TAVIK_PACK_FN(packChildRecCgValFromIndex)
-{
-    return PackFromIndex(xform, second, [](int index, bool) { return index - 1; });
-}
+TAVIK_PACK_FN(packChildRecCgValFromIndex) { return PackChosenEntry(xform, second); }
 
 TAVIK_PACK_FN(packRecCgValFromZoneIndex)
 {

@@ -6,6 +6,7 @@
 #include "common/doc_state.h"
 #include "conventional/perasgnmt_db.h"
 #include "identity/model_caps.h"
+#include "platform/db/db_user_set.h"
 #include "platform/win/msgbox.h"
 
 #include <algorithm>
@@ -95,6 +96,7 @@ int PlaceLtrChannels(const std::vector<int>& numbers, int zone, bool reuseFirst)
 
 bool AddCnvPerChannelsToZone(const std::vector<int>& numbers, int zone, bool reuseLast)
 {
+    CDbUserAction action;  // the fill and what follows from it are the user's
     const int placed = PlaceCnvChannels(numbers, zone, reuseLast);
     if (placed < 0)
         return false;
@@ -104,6 +106,7 @@ bool AddCnvPerChannelsToZone(const std::vector<int>& numbers, int zone, bool reu
 
 bool AddCnvPerZones(std::vector<int>& numbers)
 {
+    CDbUserAction action;  // the fill and what follows from it are the user's
     const auto perZone = static_cast<std::size_t>(GetModelMaxChannelsPerZone());
     bool note = false;
     int leftOut = 0;
@@ -126,6 +129,7 @@ bool AddCnvPerZones(std::vector<int>& numbers)
 
 bool AddLTRPerChannelsToZone(const std::vector<int>& numbers, int zone, bool reuseFirst)
 {
+    CDbUserAction action;  // the fill and what follows from it are the user's
     const int placed = PlaceLtrChannels(numbers, zone, reuseFirst);
     if (placed < 0)
         return false;
@@ -135,6 +139,7 @@ bool AddLTRPerChannelsToZone(const std::vector<int>& numbers, int zone, bool reu
 
 bool AddLTRPerZones(const std::vector<int>& numbers)
 {
+    CDbUserAction action;  // the fill and what follows from it are the user's
     bool note = false;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const Am_Object zone = AddZoneRecord(1);

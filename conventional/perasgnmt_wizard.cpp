@@ -13,6 +13,7 @@
 #include "common/db_utils.h"
 #include "common/doc_state.h"
 #include "identity/model_caps.h"
+#include "platform/db/db_user_set.h"
 #include "platform/mfc/mfc_app.h"
 #include "platform/mfc/mfc_doc.h"
 #include "platform/win/msgbox.h"
@@ -280,6 +281,7 @@ void CreateWizardCnvZones(const std::vector<int>& channelCounts, int jxZones)
 
 void BuildWizardZones(int jxZones, const std::vector<int>& channelCounts)
 {
+    CDbUserAction action;  // the zones and what follows from them are the user's
     ResetZones(jxZones + static_cast<int>(channelCounts.size()));
     CreateWizardLTRZones(jxZones);
     CreateWizardCnvZones(channelCounts, jxZones);
@@ -288,6 +290,7 @@ void BuildWizardZones(int jxZones, const std::vector<int>& channelCounts)
 
 bool RebuildSingleZone()
 {
+    CDbUserAction action;  // the zones and what follows from them are the user's
     ResetZones(1);
     const CDbRecSet channels = GetZoneChannelRecSet(1);
     if (!channels.Valid())

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/am/am_slots.h"
+#include "platform/am/am_write_observer.h"
 #include "platform/win/msgbox.h"
 
 using namespace am_detail;
@@ -686,6 +687,13 @@ void RecordFailure(const std::string& text) {
     }
 }
 
+Am_Write_Observer g_write_observer = nullptr;
+
+// Tells the observer, if any, that a write changed (d, key).
+__attribute__((noinline)) void ObserveWrite(Am_Object_Data* d, Am_Slot_Key key) {
+    if (!d->destroyed) g_write_observer(Am_Object(d), key);
+}
+
 // Stores a formula's result (moved in: the formula made it for this slot).
 AM_HOT void StoreResult(Am_Object_Data* d, int idx, Am_Value&& v) {
     Slot& s = d->slots[static_cast<std::size_t>(idx)];
@@ -695,6 +703,7 @@ AM_HOT void StoreResult(Am_Object_Data* d, int idx, Am_Value&& v) {
     Slot& t = d->slots[static_cast<std::size_t>(idx)];
     t.value = std::move(v);
     Changed(d, key, t.node);
+    if (g_write_observer) ObserveWrite(d, key);
 }
 
 // Names a failed formula in the edit's failure (kept out of the evaluation's
@@ -1645,6 +1654,7 @@ const Am_Object& Am_Object::Set(Am_Slot_Key key, const Am_Value& value) const {
     t.value = value;
     if (changed) Changed(d, key, d->slots[static_cast<std::size_t>(idx)].node);
     if (!keep_formula && (changed || setting_changed)) PropagateToInstances(d, key);
+    if (changed && g_write_observer) ObserveWrite(d, key);
     return *this;
 }
 
@@ -2020,6 +2030,12 @@ Am_Trial_Edit_Scope::Am_Trial_Edit_Scope() {
 Am_Trial_Edit_Scope::~Am_Trial_Edit_Scope() {
     Engine& e = E();
     if (--e.depth == 0) EndOutermostEdit();
+}
+
+Am_Write_Observer Am_Set_Write_Observer(Am_Write_Observer observer) {
+    const Am_Write_Observer previous = g_write_observer;
+    g_write_observer = observer;
+    return previous;
 }
 
 bool Am_Last_Edit_Failed() { return E().last_failed || E().failed; }

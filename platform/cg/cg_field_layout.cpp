@@ -31,8 +31,7 @@ bool CcgNumFieldLayout::Fits(int64_t value) const
     if (n == 0)
         return value == 0;
     const int64_t max = (int64_t(1) << n) - 1;
-    const int64_t min = -(int64_t(1) << (n - 1));
-    return value >= min && value <= max;
+    return value >= 0 && value <= max;
 }
 
 bool CcgNumFieldLayout::Write(uint8_t* entry, int64_t value) const

@@ -41,15 +41,16 @@ private:
     unsigned m_length;
 };
 
-// An unsigned number of 1-32 bits (negative values are stored in two's
-// complement within the width, so -1 fills the field with ones).
+// An unsigned number of 1-32 bits. A negative value has no bits here: a
+// code a pack worked out below 0 (an index 0 less one) is refused, never
+// written as the field's ones.
 class CcgNumFieldLayout : public CcgFieldLayout {
 public:
     CcgNumFieldLayout(unsigned byteOffset, unsigned lengthInBits, unsigned msbBit);
 
     uint32_t Read(const uint8_t* entry) const;
     // False, and nothing written, when the value does not fit the width: above
-    // 2^n - 1, or below -2^(n-1).
+    // 2^n - 1, or below 0.
     bool Write(uint8_t* entry, int64_t value) const;
     bool Fits(int64_t value) const;
 };

@@ -2,6 +2,8 @@
 #include "platform/db/db_fields.h"
 #include "platform/db/db_user_set.h"
 
+#include "platform/am/am_write_observer.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -789,6 +791,32 @@ bool dbIsSetByUser(const Am_Object& field)
             return true;
     return false;
 }
+
+namespace {
+int g_userActionDepth = 0;
+
+// A field's value or index changed while the user's action is applied: a
+// field (a part of a record or an object) the action set.
+void NoteWrittenByUserAction(const Am_Object& object, Am_Slot_Key key)
+{
+    if ((key == SLOT_VALUE || key == SLOT_LIST_INDEX) && object.Get_Owner().Valid())
+        dbNoteSetByUser(object);
+}
+} // namespace
+
+CDbUserAction::CDbUserAction()
+{
+    if (g_userActionDepth++ == 0)
+        Am_Set_Write_Observer(NoteWrittenByUserAction);
+}
+
+CDbUserAction::~CDbUserAction()
+{
+    if (--g_userActionDepth == 0)
+        Am_Set_Write_Observer(nullptr);
+}
+
+bool dbInUserAction() { return g_userActionDepth > 0; }
 
 void dbNoteDerivedFrom(const Am_Object& field, std::initializer_list<Am_Slot_Key> from)
 {

@@ -14,6 +14,23 @@ void dbNoteSetByUser(const Am_Object& field);
 // from (dbNoteDerivedFrom).
 bool dbIsSetByUser(const Am_Object& field);
 
+// While a user's set of a field is applied (the write and every formula it
+// sets going), a field whose value a formula changes is the user's too: a
+// package that presets the pins, a choice that copies itself to its
+// transmit side, a fill or a wizard that fills the zones. What is worked out
+// from such a field then follows it (dbNoteDerivedFrom), and a value the load
+// kept as read there loses its mark. Only the value and the index of a field
+// count, and only where they change. Scopes nest; the outermost decides.
+class CDbUserAction {
+public:
+    CDbUserAction();
+    ~CDbUserAction();
+    CDbUserAction(const CDbUserAction&) = delete;
+    CDbUserAction& operator=(const CDbUserAction&) = delete;
+};
+// True while a user's action is applied.
+bool dbInUserAction();
+
 // A field the user never sets, which the program works out from fields the
 // user sets (the code a list's choice is stored as, a flag a formula gives
 // from a choice): it counts as set by the user once one of `from` is, so

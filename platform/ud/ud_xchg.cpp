@@ -594,19 +594,23 @@ UdWriteResult NoteUserSet(const Am_Object& field, const UdWriteResult& result)
 
 } // namespace
 
+// The write and what the formulas make of it are the user's action.
 UdWriteResult udWriteFieldChoice(const Am_Object& field, int index0)
 {
     if (index0 < 0) return Unchanged();
+    CDbUserAction action;
     return NoteUserSet(field, WriteChoice(field, index0));
 }
 
 UdWriteResult udWriteFieldBool(const Am_Object& field, bool on)
 {
+    CDbUserAction action;
     return NoteUserSet(field, WriteBool(field, on));
 }
 
 UdWriteResult udWriteFieldText(const Am_Object& field, const std::string& text, const CudFormat* format)
 {
+    CDbUserAction action;
     return NoteUserSet(field, WriteText(field, text, format));
 }
 

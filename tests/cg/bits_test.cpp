@@ -53,19 +53,28 @@ INSTANTIATE_TEST_SUITE_P(
         NumCase{0, 2, 12, 0xABC, {0x05, 0x5E, 0x00}},                 // 3 bits, a byte, 1 bit
         NumCase{2, 7, 4, 9, {0x00, 0x00, 0x90}},                      // a nibble at bits 7-4
         NumCase{0, 7, 32, 0x12345678, {0x12, 0x34, 0x56, 0x78}},      // the widest
-        NumCase{0, 3, 4, -1, {0x0F}},                                 // -1 fills the field
-        NumCase{0, 7, 16, -2, {0xFF, 0xFE}}));                        // two's complement
+        NumCase{0, 3, 4, 15, {0x0F}},                                 // all ones
+        NumCase{0, 7, 32, 0xFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF}}));    // all 32 ones
 
 TEST(NumField, RefusesValuesThatDoNotFitAndWritesNothing)
 {
+    // Above the width, and below 0 (an index 0 less one must not reach the
+    // image as the field's ones).
     CcgNumFieldLayout f(0, 4, 7);
     uint8_t entry[1] = {0x05};
-    EXPECT_FALSE(f.Write(entry, 16));
-    EXPECT_FALSE(f.Write(entry, -9));
+    for (const int64_t bad : {int64_t(16), int64_t(-1), int64_t(-8), int64_t(-9), int64_t(1) << 40}) {
+        EXPECT_FALSE(f.Fits(bad)) << bad;
+        EXPECT_FALSE(f.Write(entry, bad)) << bad;
+    }
     EXPECT_EQ(entry[0], 0x05);
     EXPECT_TRUE(f.Write(entry, 15));
-    EXPECT_TRUE(f.Write(entry, -8));
-    EXPECT_EQ(entry[0], 0x85);
+    EXPECT_EQ(entry[0], 0xF5);
+    EXPECT_TRUE(f.Write(entry, 0));
+    EXPECT_EQ(entry[0], 0x05);
+    CcgNumFieldLayout wide(0, 32, 7);
+    EXPECT_TRUE(wide.Fits(0xFFFFFFFFll));
+    EXPECT_FALSE(wide.Fits(0x100000000ll));
+    EXPECT_FALSE(wide.Fits(-1));
 }
 
 struct StrCase {

@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1298,6 +1299,32 @@ std::string Catalogue(const Tally& t, std::size_t limit)
     return out;
 }
 
+// Every case with its whole result, one a line in the order of the cases, so
+// that two runs of the sweep (before and after a change) can be compared case
+// for case with diff.
+std::string CaseList(const std::vector<Case>& cases, const std::vector<std::string>& results,
+                     const std::vector<std::unique_ptr<PresetImage>>& presets)
+{
+    std::string out;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        char where[96];
+        std::snprintf(where, sizeof where, "%s %s byte %u = %02X", c.block.ToString().c_str(), c.entry.c_str(),
+                      c.byte, c.value);
+        out += presets[c.preset]->name + "\t" + where + "\t" + FieldName(c.key) + "\t" +
+               (results[i].empty() ? std::string("no result") : results[i]) + "\n";
+    }
+    // The workers' file names hold their process IDs, which differ from run to run.
+    const std::string stem = "tavik-sweep-";
+    for (std::size_t at = out.find(stem); at != std::string::npos; at = out.find(stem, at + stem.size())) {
+        std::size_t end = at + stem.size();
+        while (end < out.size() && std::isdigit(static_cast<unsigned char>(out[end])))
+            ++end;
+        out.replace(at + stem.size(), end - at - stem.size(), "N");
+    }
+    return out;
+}
+
 // The whole catalogue goes to a file in the build too.
 void KeepCatalogue(const std::string& name, const std::string& text)
 {
@@ -1359,6 +1386,7 @@ protected:
                     cases.empty() ? 0.0 : seconds * 1000 * Workers() / cases.size());
         const std::string catalogue = Catalogue(t, t.groups.size());
         KeepCatalogue(std::string("sweep_") + road + ".txt", counts + "\n" + catalogue);
+        KeepCatalogue(std::string("sweep_") + road + "_cases.txt", CaseList(cases, results, presets));
         EXPECT_EQ(t.failures, 0u) << road << ": " << counts << "\n"
                                   << Catalogue(t, 60) << "(the whole catalogue: sweep_" << road
                                   << ".txt in the build folder)";
