@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -20,23 +21,57 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
 
 #include <functional>
 
 namespace qtd {
+
+// Counts the keys and mouse buttons pressed and let go that reach the
+// program's windows (each once, as the window system hands it over).
+class InputCounter : public QObject {
+public:
+    InputCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    long long Count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (event->spontaneous() && watched->isWindowType()) ++count_;
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    long long count_ = 0;
+};
 
 class WindowDumpWriter {
 public:
     WindowDumpWriter(Display& display, const QString& path) : display_(display), path_(path)
     {
         timer_.setInterval(100);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Write(); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
         timer_.start();
     }
 
     void Write()
     {
-        const QString text = DescribeScreen(display_);
+        QString text = DescribeScreen(display_);
+        // What the test waits on: the input events the program had taken at
+        // the look before this one (all it did for them since has run), and
+        // the last question asked in "<FILE>.ask" that a whole look has
+        // passed since.
+        text += QStringLiteral("input id=%1 handled \"\" 0 0 0 0\n").arg(handled_);
+        text += QStringLiteral("sync id=%1 answered \"\" 0 0 0 0\n").arg(answered_);
         if (text == last_) return;
         last_ = text;
         const QByteArray bytes = text.toUtf8();
@@ -44,10 +79,22 @@ public:
     }
 
 private:
+    void Tick()
+    {
+        answered_ = asked_;
+        QFile ask(path_ + QStringLiteral(".ask"));
+        if (ask.open(QIODevice::ReadOnly)) asked_ = ask.readAll().trimmed().toLongLong();
+        Write();
+        handled_ = input_.Count();
+    }
+
     Display& display_;
     QString path_;
     QString last_;
     QTimer timer_;
+    InputCounter input_;
+    long long handled_ = 0;
+    long long asked_ = 0, answered_ = 0;
 };
 
 void WindowDumpWriterDeleter::operator()(WindowDumpWriter* writer) const { delete writer; }
@@ -111,6 +158,11 @@ QString DescribeScreen(Display& display)
             continue;
         }
         out += QStringLiteral("top ") + Quoted(top->windowTitle()) + Place(top, top->rect()) + QLatin1Char('\n');
+        // The window system's window of it, for a test to ask the server
+        // where that window really is.
+        if (const QWindow* handle = top->windowHandle())
+            out += QStringLiteral("x-window id=%1 native ").arg(handle->winId()) + Quoted(top->windowTitle()) +
+                   Place(top, top->rect()) + QLatin1Char('\n');
         // Each thing once, under the window that shows it (a dialog is a
         // child of the main window, but a window of its own).
         for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
@@ -193,6 +245,9 @@ QString DescribeScreen(Display& display)
         }
     }
     for (HWND top : win::TopLevelWindows()) DescribeModelWindow(display, top, out);
+    // The top-level window that takes the keys: "active "<title>"".
+    if (QWidget* active = QApplication::activeWindow())
+        out += QStringLiteral("active ") + Quoted(active->windowTitle()) + Place(active, active->rect()) + QLatin1Char('\n');
     // The widget that has Qt's keyboard focus: the model window it draws
     // (or lies in) and its own class, "qt-focus id=N Kind "class"".
     if (QWidget* focus = QApplication::focusWidget()) {

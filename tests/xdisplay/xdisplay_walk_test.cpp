@@ -82,7 +82,7 @@ TEST_P(KeyboardWalk, SheetsPagesControlsAndAGridCellByKeysAlone)
         return now.Find("tree-item", "Информация о радиостанции") != nullptr &&
                FocusLine(now).find("Tree id=100") != std::string::npos;
     }, 60s);
-    std::this_thread::sleep_for(1s); // the window manager placing the window
+    WaitForKeyboardOn("Gim", false);
 
     // The radio configuration by its key: the keyboard on its first control.
     ASSERT_TRUE(Key("ctrl+alt+r"));
