@@ -9,8 +9,8 @@
 #include "platform/win/window.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -23,29 +23,39 @@
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace qtd {
 
-// Counts the keys and mouse buttons pressed and let go that reach the
-// program's windows (each once, as the window system hands it over).
-class InputCounter : public QObject {
+// Counts the keys and mouse buttons pressed and let go that the window
+// system hands the program (on X, each event as it is read, before any
+// window of the program, or help mode waiting for a click, sees it).
+class InputCounter : public QAbstractNativeEventFilter {
 public:
-    InputCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    InputCounter() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~InputCounter() override
+    {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
     long long Count() const { return count_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            if (event->spontaneous() && watched->isWindowType()) ++count_;
-            break;
-        default: break;
+        if (eventType != "xcb_generic_event_t" || !message) return false;
+        // The X protocol's event header: its type (the high bit marks one
+        // sent by a client), and for an extension's event (XInput 2, which
+        // brings the pointer's buttons) its own type after the length.
+        const auto* bytes = static_cast<const unsigned char*>(message);
+        constexpr unsigned char kKeyPress = 2, kButtonRelease = 5, kGenericEvent = 35;
+        const unsigned char type = bytes[0] & 0x7F;
+        if (type >= kKeyPress && type <= kButtonRelease) ++count_;
+        else if (type == kGenericEvent) {
+            std::uint16_t extensionType = 0;
+            std::memcpy(&extensionType, bytes + 8, sizeof extensionType);
+            // XInput 2's key and button presses and releases (2..5).
+            if (extensionType >= kKeyPress && extensionType <= kButtonRelease) ++count_;
         }
         return false;
     }

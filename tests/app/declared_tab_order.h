@@ -11,6 +11,8 @@
 #include "platform/win/window.h"
 #include "platform/win/winuser.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +58,19 @@ inline std::vector<HWND> DeclaredTabOrder(HWND dialog, std::string& missing)
             continue;
         }
         if (win::CanTakeInput(control)) order.push_back(control);
+    }
+    // A dialog the program puts inside (a grid's dialog on a page) brings
+    // its own declared tab stops, where it lies among the declared controls.
+    const win::Window* w = win::WindowFromHandle(dialog);
+    if (!w) return order;
+    for (auto c = w->children.begin(); c != w->children.end(); ++c) {
+        if (std::find(order.begin(), order.end(), *c) != order.end() || !TemplateOf(*c) || !win::CanTakeInput(*c))
+            continue;
+        const std::vector<HWND> nested = DeclaredTabOrder(*c, missing);
+        auto at = order.end();
+        for (auto after = std::next(c); after != w->children.end() && at == order.end(); ++after)
+            at = std::find(order.begin(), order.end(), *after);
+        order.insert(at, nested.begin(), nested.end());
     }
     return order;
 }

@@ -137,6 +137,11 @@ protected:
             };
         if (menu) look(menu->items);
         found.erase(std::remove(found.begin(), found.end(), '&'), found.end());
+        // A command with no item of its own there: its prompt's short text.
+        if (found.empty() && win::HasString(command)) {
+            const std::string prompt = win::LoadString(command);
+            found = prompt.substr(prompt.find('\n') == std::string::npos ? 0 : prompt.find('\n') + 1);
+        }
         return found.empty() ? "command " + std::to_string(command) : found;
     }
 };
@@ -163,7 +168,35 @@ BYTE Modifiers(const ACCEL& a) { return static_cast<BYTE>(a.fVirt & (FCONTROL | 
 // windows shown modally (left by Escape) with the title of their first page.
 // A window, a page or a control that drops out fails the walk by its name.
 const std::map<std::string, std::vector<std::string>> kWindowsByKey = {
+    {"Печать сводки", {"Печать сводки"}},
+    {"Вызов DTMF", {}},
+    {"Вызов Pilvan ", {"Базов.", "Формат"}},
+    {"Вызов Zuv", {"Базов.", "ID", "Дистанционный мониторинг"}},
+    {"Информация о радиостанции", {"Общ.", "Учетная информация", "Диапазон частот", "Мощность передачи"}},
+    {"Кнопки транкинга JX", {"Программируемые кнопки", "Кнопки микрофона", "Функциональные кнопки"}},
+    {"Конвенциональная персональность", {"Базов.", "Опции", "Сигналинг", "Сканирование", "Телефон", "Дополнит.", "Баз. канал данных"}},
+    {"Конвенциональные кнопки", {"Программируемые кнопки", "Кнопки микрофона", "Функциональные кнопки"}},
+    {"Конфигурация", {"Общ.", "Тон идентификации вызова", "Экстренный режим", "Сообщение/Статус"}},
+    {"Конфигурация радиостанции", {"Базов.", "СД-индикация/подсветка", "Звук. сигнализация", "Сканирование", "Меню", "Тест", "Мониторинг", "Функц. плата", "Голосовая память", "Микрофон", "Дисплей по умолчанию", "Пароль", "Базовый канал", "Конфигурация аксесс. разъема", "Контакты аксесс. разъема", "Вспом. управление", "Мощность передачи", "Редакт."}},
+    {"Мастер назначения персональностей", {"Мастер назначения персональностей"}},
+    {"Назначение персональности", {"Зона", "Каналы"}},
+    {"Настр. вызова одним наж.", {}},
+    {"Персональность", {"Доступ к сайту", "ID групп", "Опции группы", "Список универсальных ID", "Сигналинг", "Сканирование", "Телефон", "Баз. канал данных"}},
+    {"Пункты меню", {"Меню верхнего уровня ", "Подменю Аудио/Звук", "Подменю Программируемые списки", "Подменю Радиовызов", "Подменю Доп. функции", "Голосовая память"}},
+    {"Сайт", {"Система", "Ретрансляторы", "Дополнит."}},
+    {"Система", {"Соединение", "Конфигурация тона", "Базовый канал"}},
+    {"Система DTMF", {"Базов.", "Оповещ. о вызове / Rindo", "Дополнит."}},
+    {"Система Pilvan", {"Базов.", "Оповещ. о вызове / Rindo", "Звук индивидуальных ID"}},
+    {"Система Zuv", {"Базов.", "Оповещ. о вызове / Rindo", "DOS", "Дополнит.", "Сообщение/Статус", "Дистанционный мониторинг"}},
+    {"Сообщение Zuv", {}},
+    {"Список", {}},
+    {"Список вызовов", {}},
+    {"Список сканирования", {"Общ.", "Конфигурация передачи", "Дополнит.", "Список"}},
+    {"Список универсальных ID", {"Универсальные ID", "Опции"}},
+    {"Статус Zuv", {}},
 };
+// The controls Tab reaches on all those pages together.
+constexpr int kControlsByTab = 380;
 
 // Every window by its key; every page of its sheet by Ctrl+PgDn, once each
 // and back to the first; every control of every page by Tab, in the order
@@ -260,13 +293,15 @@ TEST_F(KeyboardWalkTest, EveryWindowEveryPageAndEveryControlByKeys)
     }
     for (const auto& [name, pages] : walked)
         EXPECT_EQ(kWindowsByKey.count(name), 1u) << "«" << name << "» opened, but the walk does not know it";
+    EXPECT_EQ(controls, kControlsByTab) << "a control came or went: the pages above name where";
     std::ostringstream table;
     for (const auto& [name, pages] : walked) {
         table << "    {\"" << name << "\", {";
         for (size_t i = 0; i < pages.size(); ++i) table << (i ? ", " : "") << '"' << pages[i] << '"';
         table << "}},\n";
     }
-    std::cout << "[ walk     ] " << walked.size() << " windows, " << controls << " controls by Tab:\n" << table.str();
+    if (HasFailure())
+        std::cout << "[ walk     ] " << walked.size() << " windows, " << controls << " controls by Tab:\n" << table.str();
 }
 
 // Options by keys: where the sheet opens Tab goes into the page shown;

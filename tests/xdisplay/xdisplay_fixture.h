@@ -534,7 +534,9 @@ protected:
         };
         p.known = number("Absolute upper-left X:", p.x) && number("Absolute upper-left Y:", p.y) &&
                   number("Width:", p.w) && number("Height:", p.h);
-        p.framed = info.find("Parent window id:") != std::string::npos && info.find("(the root window)") == std::string::npos;
+        const size_t parent = info.find("Parent window id:");
+        p.framed = parent != std::string::npos &&
+                   info.substr(parent, info.find('\n', parent) - parent).find("(the root window)") == std::string::npos;
         return p;
     }
     // Waits until the shown top-level window whose title starts with `title`

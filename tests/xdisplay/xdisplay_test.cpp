@@ -443,7 +443,8 @@ TEST_F(RealDisplay, ThreeCodeplugsShareOneDocumentToolbar)
         ASSERT_TRUE(Key("ctrl+n"));
         WaitFor(std::to_string(n) + " codeplugs", [&](const Screen& now) { return DocumentWindows(now).size() == n; }, 60s);
     }
-    Screen s = Now();
+    // All the last codeplug's opening did done: no second bar came.
+    Screen s = Sync();
     EXPECT_EQ(bars(s), 1) << s.windows;
     Shot("toolbar_01_three_codeplugs_one_bar");
     // The active codeplug closed: the bar stays for the other two.
