@@ -289,7 +289,14 @@ TEST_F(KeyboardWalkTest, EveryWindowEveryPageAndEveryControlByKeys)
             ADD_FAILURE() << "«" << name << "» never opened by its key";
             continue;
         }
-        EXPECT_EQ(found->second, pages) << "the pages of «" << name << "»";
+        if (found->second == pages) continue;
+        std::ostringstream differ;
+        for (const std::string& page : pages)
+            if (std::find(found->second.begin(), found->second.end(), page) == found->second.end())
+                differ << "\n  page «" << page << "» is not there";
+        for (const std::string& page : found->second)
+            if (std::find(pages.begin(), pages.end(), page) == pages.end()) differ << "\n  page «" << page << "» is new";
+        ADD_FAILURE() << "the pages of «" << name << "» are not those known" << differ.str();
     }
     for (const auto& [name, pages] : walked)
         EXPECT_EQ(kWindowsByKey.count(name), 1u) << "«" << name << "» opened, but the walk does not know it";

@@ -258,6 +258,17 @@ inline std::vector<std::string> DocumentWindows(const Screen& s)
 // The id of a sheet's row of tabs.
 constexpr int kSheetTabRow = 12320;
 
+// The pages of the radio configuration of the richest codeplug, in order.
+inline const std::vector<std::string> kRadioConfigurationPages = {
+    "Базов.", "СД-индикация/подсветка", "Звук. сигнализация", "Сканирование", "Меню", "Тест", "Мониторинг",
+    "Функц. плата", "Голосовая память", "Микрофон", "Дисплей по умолчанию", "Пароль", "Базовый канал",
+    "Конфигурация аксесс. разъема", "Контакты аксесс. разъема", "Вспом. управление", "Мощность передачи", "Редакт."};
+// The controls of its first page, "Базов." (dialog 4507), that take the
+// keyboard with that codeplug, in the tab order the page's template
+// declares (the others are disabled by the radio's model).
+inline const std::vector<int> kRadioConfigurationFirstPageTabOrder = {4041, 4037, 4420, 4423, 9886,
+                                                                      4044, 4043, 4431, 4454};
+
 // The tabs of the sheet that holds the model's focus: the titles, which is
 // shown, and whether the row itself has the focus.
 struct SheetTabs {

@@ -106,7 +106,7 @@ TEST_P(DesktopSheets, EveryPageOfTheRadioConfigurationByCtrlTab)
     });
     const std::string window = MainTitle(s);
     const SheetTabs tabs = TabsOf(s);
-    ASSERT_GE(tabs.titles.size(), 10u) << s.windows;
+    ASSERT_EQ(tabs.titles, kRadioConfigurationPages) << s.windows;
     ASSERT_EQ(tabs.current, 0);
     FramedShot(Picture("radcfg_01_opened"));
     const int count = static_cast<int>(tabs.titles.size());
