@@ -9,6 +9,7 @@
 #include "platform/win/window.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -20,23 +21,67 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace qtd {
+
+// Counts the keys and mouse buttons pressed and let go that the window
+// system hands the program (on X, each event as it is read, before any
+// window of the program, or help mode waiting for a click, sees it).
+class InputCounter : public QAbstractNativeEventFilter {
+public:
+    InputCounter() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~InputCounter() override
+    {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    long long Count() const { return count_; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t" || !message) return false;
+        // The X protocol's event header: its type (the high bit marks one
+        // sent by a client), and for an extension's event (XInput 2, which
+        // brings the pointer's buttons) its own type after the length.
+        const auto* bytes = static_cast<const unsigned char*>(message);
+        constexpr unsigned char kKeyPress = 2, kButtonRelease = 5, kGenericEvent = 35;
+        const unsigned char type = bytes[0] & 0x7F;
+        if (type >= kKeyPress && type <= kButtonRelease) ++count_;
+        else if (type == kGenericEvent) {
+            std::uint16_t extensionType = 0;
+            std::memcpy(&extensionType, bytes + 8, sizeof extensionType);
+            // XInput 2's key and button presses and releases (2..5).
+            if (extensionType >= kKeyPress && extensionType <= kButtonRelease) ++count_;
+        }
+        return false;
+    }
+
+private:
+    long long count_ = 0;
+};
 
 class WindowDumpWriter {
 public:
     WindowDumpWriter(Display& display, const QString& path) : display_(display), path_(path)
     {
         timer_.setInterval(100);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Write(); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
         timer_.start();
     }
 
     void Write()
     {
-        const QString text = DescribeScreen(display_);
+        QString text = DescribeScreen(display_);
+        // What the test waits on: the input events the program had taken at
+        // the look before this one (all it did for them since has run), and
+        // the last question asked in "<FILE>.ask" that a whole look has
+        // passed since.
+        text += QStringLiteral("input id=%1 handled \"\" 0 0 0 0\n").arg(handled_);
+        text += QStringLiteral("sync id=%1 answered \"\" 0 0 0 0\n").arg(answered_);
         if (text == last_) return;
         last_ = text;
         const QByteArray bytes = text.toUtf8();
@@ -44,10 +89,22 @@ public:
     }
 
 private:
+    void Tick()
+    {
+        answered_ = asked_;
+        QFile ask(path_ + QStringLiteral(".ask"));
+        if (ask.open(QIODevice::ReadOnly)) asked_ = ask.readAll().trimmed().toLongLong();
+        Write();
+        handled_ = input_.Count();
+    }
+
     Display& display_;
     QString path_;
     QString last_;
     QTimer timer_;
+    InputCounter input_;
+    long long handled_ = 0;
+    long long asked_ = 0, answered_ = 0;
 };
 
 void WindowDumpWriterDeleter::operator()(WindowDumpWriter* writer) const { delete writer; }
@@ -111,6 +168,11 @@ QString DescribeScreen(Display& display)
             continue;
         }
         out += QStringLiteral("top ") + Quoted(top->windowTitle()) + Place(top, top->rect()) + QLatin1Char('\n');
+        // The window system's window of it, for a test to ask the server
+        // where that window really is.
+        if (const QWindow* handle = top->windowHandle())
+            out += QStringLiteral("x-window id=%1 native ").arg(handle->winId()) + Quoted(top->windowTitle()) +
+                   Place(top, top->rect()) + QLatin1Char('\n');
         // Each thing once, under the window that shows it (a dialog is a
         // child of the main window, but a window of its own).
         for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
@@ -193,6 +255,9 @@ QString DescribeScreen(Display& display)
         }
     }
     for (HWND top : win::TopLevelWindows()) DescribeModelWindow(display, top, out);
+    // The top-level window that takes the keys: "active "<title>"".
+    if (QWidget* active = QApplication::activeWindow())
+        out += QStringLiteral("active ") + Quoted(active->windowTitle()) + Place(active, active->rect()) + QLatin1Char('\n');
     // The widget that has Qt's keyboard focus: the model window it draws
     // (or lies in) and its own class, "qt-focus id=N Kind "class"".
     if (QWidget* focus = QApplication::focusWidget()) {

@@ -18,6 +18,19 @@
 //                                             a form, the window area) at V of 0..M
 //                 button "<text>" ...         a push button
 //                 control id=N <kind> ...     a window of the model
+//                 x-window id=N native "<title>" ...
+//                                             the window system's window N of a
+//                                             shown top-level window
+//                 active "<title>" ...        the top-level window that takes the keys
+//                 input id=N handled "" 0 0 0 0
+//                                             N keys and mouse buttons pressed or
+//                                             let go had reached the program one
+//                                             look (a tenth of a second) before
+//                 sync id=N answered "" 0 0 0 0
+//                                             N is the number last written to
+//                                             "FILE.ask", read one look before:
+//                                             what the program had to do when it
+//                                             was asked has run
 //
 // A tree item, a cell and a scroll bar are given by the part of them in sight:
 // inside the viewport of their tree or grid, and every widget around that, up to

@@ -7,6 +7,7 @@
 // before it, whichever codeplug that one shows. Enter on a tree item opens
 // its window as a double click does.
 #include "tests/app/app_fixture.h"
+#include "tests/app/declared_tab_order.h"
 
 #include "conventional/cnvper_windows.h"
 #include "platform/ui/ui_table.h"
@@ -88,7 +89,8 @@ TEST_F(WindowFocusTest, AWindowOpenedByItsKeyTakesTheKeyboard)
         const HWND first = ::GetFocus();
         auto* host = DYNAMIC_DOWNCAST(CUiHostVw, ActiveView());
         ASSERT_NE(host, nullptr);
-        EXPECT_EQ(first, host->GetFirstControl()) << Describe(first);
+        std::string missing;
+        EXPECT_EQ(first, DeclaredFirstControl(host, missing)) << Describe(first) << missing;
         const win::Window* focused = win::WindowFromHandle(first);
         EXPECT_NE(focused->kind, win::Kind::Static);
         if (focused->kind == win::Kind::Grid) {
@@ -120,7 +122,8 @@ TEST_F(WindowFocusTest, AWindowBroughtForwardGivesTheFocusToTheControlUsedLast)
     ASSERT_TRUE(win::input::PressKey(VK_TAB));
     ASSERT_TRUE(FocusInActiveView());
     const HWND used = ::GetFocus();
-    ASSERT_NE(used, DYNAMIC_DOWNCAST(CUiHostVw, ActiveView())->GetFirstControl());
+    std::string missing;
+    ASSERT_NE(used, DeclaredFirstControl(DYNAMIC_DOWNCAST(CUiHostVw, ActiveView()), missing)) << missing;
 
     // The Окно menu: its position, and its entry for a window.
     HMENU bar = ::GetMenu(FrameWnd());
@@ -218,7 +221,8 @@ TEST_F(WindowFocusTest, TheTableViewGivesTheFocusToItsGrid)
     ASSERT_NE(record, nullptr);
     ASSERT_FALSE(record->IsKindOf(RUNTIME_CLASS(CUiTblVw)));
     EXPECT_TRUE(FocusInActiveView());
-    EXPECT_EQ(::GetFocus(), record->GetFirstControl()) << Describe(::GetFocus());
+    std::string missing;
+    EXPECT_EQ(::GetFocus(), DeclaredFirstControl(record, missing)) << Describe(::GetFocus()) << missing;
 }
 
 // Two codeplugs: closing a window brings up the window used before it,

@@ -169,7 +169,6 @@ TEST_P(BusyKeys, AfterTheMessageAndTheProgressWindowTheKeyboardIsBack)
     ASSERT_TRUE(Key("ctrl+alt+v"));
     const Screen s = WaitFor("the personality window", [](const Screen& now) { return now.Control(kAliasEdit) != nullptr; },
                              90s);
-    std::this_thread::sleep_for(500ms); // the window painted
     ScreenPicture(Picture("06_personality"));
     ASSERT_NE(s.Control(kAliasEdit), nullptr);
     EXPECT_TRUE(OnlyTheMainWindow(s)) << s.windows;

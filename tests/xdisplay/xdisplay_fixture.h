@@ -258,6 +258,17 @@ inline std::vector<std::string> DocumentWindows(const Screen& s)
 // The id of a sheet's row of tabs.
 constexpr int kSheetTabRow = 12320;
 
+// The pages of the radio configuration of the richest codeplug, in order.
+inline const std::vector<std::string> kRadioConfigurationPages = {
+    "Базов.", "СД-индикация/подсветка", "Звук. сигнализация", "Сканирование", "Меню", "Тест", "Мониторинг",
+    "Функц. плата", "Голосовая память", "Микрофон", "Дисплей по умолчанию", "Пароль", "Базовый канал",
+    "Конфигурация аксесс. разъема", "Контакты аксесс. разъема", "Вспом. управление", "Мощность передачи", "Редакт."};
+// The controls of its first page, "Базов." (dialog 4507), that take the
+// keyboard with that codeplug, in the tab order the page's template
+// declares (the others are disabled by the radio's model).
+inline const std::vector<int> kRadioConfigurationFirstPageTabOrder = {4041, 4037, 4420, 4423, 9886,
+                                                                      4044, 4043, 4431, 4454};
+
 // The tabs of the sheet that holds the model's focus: the titles, which is
 // shown, and whether the row itself has the focus.
 struct SheetTabs {
@@ -453,7 +464,127 @@ protected:
         // once the manager has given it the keyboard, as the technician sees
         // its title drawn active; a click before that may go to the manager.
         if (wm_.Running()) WaitForXFocus("Gim", 30s, false);
+        // And where the manager put it: a click goes where the dump says.
+        WaitForSettled("Gim");
         return true;
+    }
+
+    // ---- Positive signs that the program has done what it was given ----
+
+    // The input events the program had taken at its last look ("input").
+    static int InputsHandled(const Screen& s)
+    {
+        for (const Thing& t : s.things)
+            if (t.kind == "input") return t.id;
+        return -1;
+    }
+    // The last question the program has answered ("sync").
+    static int Answered(const Screen& s)
+    {
+        for (const Thing& t : s.things)
+            if (t.kind == "sync") return t.id;
+        return -1;
+    }
+    // The title of the top-level window that takes the program's keys.
+    static std::string ActiveWindow(const Screen& s)
+    {
+        for (const Thing& t : s.things)
+            if (t.kind == "active") return t.text;
+        return {};
+    }
+    // Asks the program a question and waits for its answer: all it had to
+    // do when it read the question (what it was sent before, what that
+    // posted, painting) has run.
+    Screen Sync(std::chrono::milliseconds timeout = 60s)
+    {
+        const int question = ++questions_;
+        const fs::path ask = dir_ / "windows.txt.ask", next = dir_ / "windows.txt.ask.new";
+        std::ofstream(next) << question << "\n";
+        fs::rename(next, ask);
+        return WaitFor("the program's answer to question " + std::to_string(question),
+                       [question](const Screen& now) { return Answered(now) >= question; }, timeout);
+    }
+    // Sends `keys` once and waits until the program has taken the key (its
+    // press and its release) and done what it does for it: for a check
+    // that the key does *not* do something.
+    Screen KeyHandled(const std::string& keys)
+    {
+        const int before = InputsHandled(Sync());
+        EXPECT_TRUE(Key(keys)) << keys;
+        WaitFor("the program to take " + keys, [before](const Screen& now) { return InputsHandled(now) >= before + 2; });
+        return Sync();
+    }
+    // Clicks a thing once and waits until the program has taken the button's
+    // press and release and done what it does for them.
+    Screen ClickHandled(const Thing& t)
+    {
+        const int before = InputsHandled(Sync());
+        EXPECT_TRUE(Click(t)) << t.kind << " \"" << t.text << '"';
+        WaitFor("the program to take the click on \"" + t.text + "\"",
+                [before](const Screen& now) { return InputsHandled(now) >= before + 2; });
+        return Sync();
+    }
+
+    // Where the X server has a window: its place on the screen, and whether
+    // a window manager has framed it (its parent is not the root window).
+    struct XPlace {
+        bool known = false, framed = false;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    XPlace XWindowPlace(int window)
+    {
+        XPlace p;
+        std::string info;
+        if (RunToEnd({tools_["xwininfo"], "-id", std::to_string(window), "-stats", "-children"}, XEnv(), dir_, &info) != 0)
+            return p;
+        const auto number = [&](const std::string& label, int& out) {
+            const size_t at = info.find(label);
+            if (at == std::string::npos) return false;
+            out = std::atoi(info.c_str() + at + label.size());
+            return true;
+        };
+        p.known = number("Absolute upper-left X:", p.x) && number("Absolute upper-left Y:", p.y) &&
+                  number("Width:", p.w) && number("Height:", p.h);
+        const size_t parent = info.find("Parent window id:");
+        p.framed = parent != std::string::npos &&
+                   info.substr(parent, info.find('\n', parent) - parent).find("(the root window)") == std::string::npos;
+        return p;
+    }
+    // Waits until the shown top-level window whose title starts with `title`
+    // is where the X server has it, and the program agrees (under a window
+    // manager, once the manager has framed it): the places the dump gives
+    // for its things are where a click lands.
+    Screen WaitForSettled(const std::string& title, std::chrono::milliseconds timeout = 60s)
+    {
+        std::string seen;
+        bool settled = false;
+        const Screen s = WaitFor("the window \"" + title + "\" settled where the window manager put it", [&](const Screen& now) {
+            const Thing* window = nullptr;
+            for (const Thing& t : now.things)
+                if (t.kind == "x-window" && t.text.rfind(title, 0) == 0) window = &t;
+            if (!window) return false;
+            const XPlace p = XWindowPlace(window->id);
+            std::ostringstream said;
+            said << "the server has it at " << p.x << "," << p.y << " " << p.w << "x" << p.h
+                 << (p.framed ? " framed" : " unframed") << ", the program at " << window->x << "," << window->y << " "
+                 << window->w << "x" << window->h;
+            seen = said.str();
+            return settled = p.known && (p.framed || !wm_.Running()) && p.x == window->x && p.y == window->y && p.w == window->w &&
+                   p.h == window->h;
+        }, timeout);
+        if (!settled && !seen.empty()) ADD_FAILURE() << "\"" << title << "\": " << seen;
+        return s;
+    }
+    // Waits until the window `title` (the start of its title) has the
+    // keyboard as the technician sees it (the server gives it the keys) and
+    // as the program takes them (it is its active window).
+    // (On a bare display, `bareToo`: a dialog takes the server's keyboard
+    // there itself.)
+    Screen WaitForKeyboardOn(const std::string& title, bool bareToo = true, std::chrono::milliseconds timeout = 30s)
+    {
+        WaitForXFocus(title, timeout, true, bareToo);
+        return WaitFor("the program taking the keys in \"" + title + "\"",
+                       [&](const Screen& now) { return ActiveWindow(now).rfind(title, 0) == 0; }, timeout);
     }
 
     // Under a window manager (or on a bare display too, `bareToo`: a dialog
@@ -531,22 +662,18 @@ protected:
         const Thing* t = s.Find(kind, text);
         return t && Click(*t, count);
     }
-    // Clicks a thing once it has stayed in place for a moment (a window
-    // just opened may still be moving into place).
+    // Clicks a thing once the window that shows it has settled where the
+    // window manager put it (a window just opened may still be moving).
     bool ClickSettled(const std::string& kind, const std::string& text)
     {
-        const auto end = std::chrono::steady_clock::now() + 30s;
         Screen now = WaitForThing(kind, text);
         const Thing* t = now.Find(kind, text);
-        for (Thing last = t ? *t : Thing{}; t && std::chrono::steady_clock::now() < end;) {
-            std::this_thread::sleep_for(500ms);
-            now = Now();
-            t = now.Find(kind, text);
-            if (t && t->x == last.x && t->y == last.y && t->w == last.w && t->h == last.h) return Click(*t);
-            if (t) last = *t;
-        }
-        ADD_FAILURE() << kind << " \"" << text << "\" never stayed in place";
-        return false;
+        if (!t) return false;
+        WaitForSettled(t->top);
+        now = Now();
+        t = now.Find(kind, text);
+        if (!t) ADD_FAILURE() << kind << " \"" << text << "\" went away";
+        return t && Click(*t);
     }
     // Starts the openbox window manager on the display, as on a
     // technician's desktop; skips the test, saying why, where it is missing.
@@ -559,7 +686,15 @@ protected:
                               {"DISPLAY=" + display_, "HOME=" + (dir_ / "wm-home").string(),
                                "XDG_CONFIG_HOME=" + (dir_ / "wm-home").string()},
                               dir_ / "wm.log"));
-        std::this_thread::sleep_for(1s);
+        // The manager is there once it has told the root window so.
+        const std::string xprop = FindProgram("xprop");
+        if (xprop.empty()) GTEST_SKIP() << "no xprop installed to see the window manager start";
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        for (std::string said; said.find("window id #") == std::string::npos;) {
+            ASSERT_LT(std::chrono::steady_clock::now(), end) << "openbox never started: " << said << ReadFile(dir_ / "wm.log");
+            std::this_thread::sleep_for(100ms);
+            RunToEnd({xprop, "-root", "_NET_SUPPORTING_WM_CHECK"}, XEnv(), dir_, &said);
+        }
     }
     // Gives the display's keyboard a Russian layout beside the English one
     // (as a technician's has), so that Cyrillic keys (xdotool's
@@ -648,7 +783,8 @@ protected:
     // program's open menus as black boxes).
     void Shot(const std::string& name)
     {
-        std::this_thread::sleep_for(300ms); // let the program paint what it just changed
+        // What the program just changed painted.
+        if (tavik_.Running()) Sync(20s);
         const fs::path base = dir_ / "screen.pnm", part = dir_ / "window.pnm", next = dir_ / "next.pnm";
         auto toPnm = [&](const std::vector<std::string>& xwd, const fs::path& pnm) {
             const fs::path raw = dir_ / "capture.xwd";
@@ -763,8 +899,7 @@ protected:
         WaitForThing("top", title);
         // Typed on only once the dialog has the keyboard, as the technician
         // sees it drawn active: keys pressed before go to the window under it.
-        WaitForXFocus(title, 20s, true, true);
-        std::this_thread::sleep_for(500ms);
+        WaitForKeyboardOn(title);
         if (!Key("ctrl+a") || !XDo({"type", "--delay", "20", path.string()})) return false;
         Shot(picture);
         if (!Key("Return")) return false;
@@ -873,6 +1008,7 @@ protected:
     fs::path program_, radiosim_, dir_;
     std::string display_;
     Process xvfb_, radio_, tavik_, wm_;
+    int questions_ = 0; // the last question asked of the program (Sync)
     // The screen the server offers: a fixture may set another in its
     // constructor (a technician's small screen is the default).
     std::string screen_ = "1024x768x24";

@@ -180,8 +180,10 @@ TEST_P(KeyboardFocus, ClosingAWindowBringsUpTheOneUsedBeforeItAndItsCodeplug)
     EXPECT_EQ(DocumentWindows(s).size(), 2u) << s.windows;
 
     // Ctrl+S saves the technician's codeplug where it is, without asking.
-    const auto before = fs::last_write_time(rich);
-    std::this_thread::sleep_for(1100ms); // a later time stamp, whatever the file system's granularity
+    // Its time stamp put an hour back: the save gives it a later one,
+    // whatever the file system's granularity.
+    const auto before = fs::last_write_time(rich) - std::chrono::hours(1);
+    fs::last_write_time(rich, before);
     ASSERT_TRUE(Key("ctrl+s"));
     s = WaitFor("the codeplug saved", [&](const Screen& now) {
         return fs::last_write_time(rich) != before || now.Find("top", "Сохранить как") != nullptr;

@@ -52,6 +52,8 @@ protected:
     {
         return ModelLine(s, "ComboBox", combo).find(" dropped") != std::string::npos;
     }
+    // Whether the program waits in help mode (the dump says so).
+    static bool InHelpMode(const Screen& s) { return s.windows.find("\nhelp-mode\n") != std::string::npos; }
     static const Thing* CloseButtonOfHelp(const Screen& s)
     {
         for (const Thing& t : s.things)
@@ -76,8 +78,9 @@ protected:
             }
             return true;
         }, 60s);
-        std::this_thread::sleep_for(500ms);
-        s = Now();
+        // Laid out, in the main window where the window manager put it.
+        WaitForSettled("Gim");
+        s = Sync();
         Shot(prefix + "02_radio_configuration");
         const std::string editText = ModelLine(s, "Edit", 4043);
         ASSERT_FALSE(editText.empty()) << s.windows;
@@ -86,8 +89,8 @@ protected:
         for (const HelpCase& c : kHelpCases) {
             SCOPED_TRACE(c.picture);
             const Thing control = *s.Control(c.control);
-            ASSERT_TRUE(Key("shift+F1"));
-            std::this_thread::sleep_for(500ms);
+            Press("shift+F1", "help mode", InHelpMode);
+            const int inputs = InputsHandled(Sync());
             ASSERT_TRUE(Click(control));
             s = WaitFor(std::string("the topic of ") + c.picture, [&](const Screen& now) {
                 const std::vector<std::string> texts = HelpTexts(now);
@@ -98,9 +101,10 @@ protected:
             EXPECT_EQ(texts[0], c.title);
             EXPECT_NE(texts[1].find("Номер раздела:"), std::string::npos) << texts[1];
             EXPECT_NE(texts[1].find(c.number), std::string::npos) << texts[1];
-            // Time for a list to drop, had the click gone on to the control.
-            std::this_thread::sleep_for(1s);
-            s = Now();
+            // The click's press and release taken and all they did done: a
+            // list would have dropped, had the click gone on to the control.
+            WaitFor("the click taken", [&](const Screen& now) { return InputsHandled(now) >= inputs + 2; });
+            s = Sync();
             EXPECT_FALSE(Dropped(s, 4044)) << s.windows;
             for (const Thing& t : s.things) EXPECT_FALSE(t.kind == "top" && t.text.empty()) << "a pop-up list is open";
             EXPECT_EQ(ModelLine(s, "Edit", 4043), editText);
@@ -124,8 +128,6 @@ protected:
         WaitFor("the list closed", [](const Screen& now) { return !Dropped(now, 4044); });
     }
 
-    // Whether the program waits in help mode (the dump says so).
-    static bool InHelpMode(const Screen& s) { return s.windows.find("\nhelp-mode\n") != std::string::npos; }
     // The help window showing the topic numbered `number` ("(0x2119B)").
     Screen WaitForTopic(const std::string& what, const std::string& number)
     {
@@ -165,10 +167,10 @@ protected:
         const std::string prefix = windowManager ? "helpkeys_wm_" : "helpkeys_";
         int step = 1;
         ASSERT_TRUE(StartProgram(RichCodeplug()));
-        Screen s = WaitFor("the codeplug's tree", [](const Screen& now) {
-            return now.Find("tree-item", "Информация о радиостанции") != nullptr;
+        Screen s = WaitFor("the keyboard in the codeplug's tree", [](const Screen& now) {
+            return now.Find("tree-item", "Информация о радиостанции") != nullptr &&
+                   FocusLine(now).find("Tree id=100") != std::string::npos && ActiveWindow(now).rfind("Gim", 0) == 0;
         }, 60s);
-        std::this_thread::sleep_for(500ms);
 
         // The tree: its topic.
         ASSERT_TRUE(Key("F1"));
@@ -180,11 +182,10 @@ protected:
         // topic, "Базов.". (The window leaves the focus on its view for
         // now: the view asks the page it shows.)
         ASSERT_TRUE(Key("ctrl+alt+r"));
-        WaitFor("the radio configuration's first page", [](const Screen& now) {
+        WaitFor("the radio configuration's first page with the keyboard", [](const Screen& now) {
             const Thing* t = now.Control(4044);
-            return t && t->w > 0 && t->h > 0;
+            return t && t->w > 0 && t->h > 0 && WindowWithTheFocus(now).rfind("richest.cpg - Конф", 0) == 0;
         }, 60s);
-        std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(Key("F1"));
         s = WaitForTopic("the first page's topic", "(0x2119B)");
         ASSERT_FALSE(HelpTexts(s).empty());
@@ -198,14 +199,16 @@ protected:
         s = WaitFor("help mode", InHelpMode);
         const Thing* open = s.Find("button", "Открыть");
         ASSERT_NE(open, nullptr) << s.windows;
+        int inputs = InputsHandled(Sync());
         ASSERT_TRUE(Click(*open));
         s = WaitForTopic("the Open button's topic", "(0x1E101)");
         ASSERT_FALSE(HelpTexts(s).empty());
         EXPECT_EQ(HelpTexts(s)[0], "Открыть");
         EXPECT_FALSE(InHelpMode(s));
         FramedShot(Step(prefix, step, "toolbar_button_topic"));
-        std::this_thread::sleep_for(1s);
-        EXPECT_EQ(Now().Find("top", "Открыть"), nullptr) << "the button opened its dialog";
+        // The click taken and all it did done: no file dialog.
+        WaitFor("the click taken", [&](const Screen& now) { return InputsHandled(now) >= inputs + 2; });
+        EXPECT_EQ(Sync().Find("top", "Открыть"), nullptr) << "the button opened its dialog";
         CloseHelpByKey();
 
         // Shift+F1, then the File menu (its title clicked: a Cyrillic
@@ -220,14 +223,16 @@ protected:
         ASSERT_TRUE(InHelpMode(Now()));
         ASSERT_TRUE(Key("Down"));
         Shot(Step(prefix, step, "file_menu_in_help_mode"));
+        inputs = InputsHandled(Sync());
         ASSERT_TRUE(Key("Return"));
         s = WaitForTopic("New's topic", "(0x1E100)");
         ASSERT_FALSE(HelpTexts(s).empty());
         EXPECT_EQ(HelpTexts(s)[0], "Создать");
         EXPECT_FALSE(InHelpMode(s));
         FramedShot(Step(prefix, step, "menu_item_topic"));
-        std::this_thread::sleep_for(1s);
-        EXPECT_EQ(DocumentWindows(Now()).size(), windows);
+        // Enter taken and all it did done: no codeplug made.
+        WaitFor("Enter taken", [&](const Screen& now) { return InputsHandled(now) >= inputs + 2; });
+        EXPECT_EQ(DocumentWindows(Sync()).size(), windows);
         CloseHelpByKey();
 
         // Shift+F1, Escape: help mode is over, and Ctrl+N makes a codeplug.
@@ -248,7 +253,7 @@ protected:
         };
         ASSERT_TRUE(Key("ctrl+alt+w"));
         WaitFor("the wizard", wizardShown);
-        std::this_thread::sleep_for(500ms);
+        WaitForKeyboardOn("Мастер");
         ASSERT_TRUE(Key("F1"));
         s = WaitForTopic("the wizard's topic", "(0x211BA)");
         EXPECT_TRUE(wizardShown(s));
@@ -264,7 +269,7 @@ protected:
         ChooseByKeys("F10", "Вид", "Опции...", Step(prefix, step, "view_menu"));
         if (HasFatalFailure()) return;
         WaitForThing("top", "Опции");
-        std::this_thread::sleep_for(500ms);
+        WaitForKeyboardOn("Опции");
         ASSERT_TRUE(Key("F1"));
         s = WaitForTopic("the options page's topic", "(0x209E1)");
         EXPECT_NE(s.Find("top", "Опции"), nullptr);
@@ -296,8 +301,7 @@ protected:
             const Thing* box = now.Control(kLastFileBox);
             return box && box->w > 0 && box->h > 0;
         });
-        std::this_thread::sleep_for(500ms);
-        s = Now();
+        s = Sync();
         const Thing box = *s.Control(kLastFileBox);
         EXPECT_EQ(box.text, "Использовать последнее имя файла");
         const std::string tip = "Если этот флажок снят, измените файл для внешнего приложения";

@@ -98,8 +98,9 @@ TEST_P(DesktopKeys, AfterTheMessageTheCommandGoesToTheCodeplugOnTheScreen)
     Shot(Picture("two_03_message"));
     AnswerMessage();
     if (HasFatalFailure()) return;
-    std::this_thread::sleep_for(1s); // whatever the window manager does with the focus now
-    s = Now();
+    // The keyboard back in the main window, and all the answer did done.
+    WaitForKeyboardOn("Gim", false);
+    s = Sync();
     Shot(Picture("two_04_answered"));
     EXPECT_EQ(MainTitle(s), mainTitle) << s.windows;
     EXPECT_EQ(WindowWithTheFocus(s), table) << s.windows;
@@ -163,8 +164,7 @@ TEST_P(DesktopKeys, CtrlWWritesWhereverTheFocusIsAndCtrlF4Closes)
              constexpr int kAlias = 4001;
              ASSERT_TRUE(Key("ctrl+alt+v"));
              WaitFor("the alias edit", [](const Screen& now) { return now.Control(kAlias) != nullptr; }, 60s);
-             std::this_thread::sleep_for(1s);
-             const Screen s = Now();
+             const Screen s = Sync();
              ASSERT_NE(s.Control(kAlias), nullptr);
              ASSERT_TRUE(Click(*s.Control(kAlias)));
              WaitFor("the alias focused", [](const Screen& now) { return FocusLine(now).find("id=4001") != std::string::npos; });
@@ -184,8 +184,7 @@ TEST_P(DesktopKeys, CtrlWWritesWhereverTheFocusIsAndCtrlF4Closes)
         SCOPED_TRACE(place.name);
         place.focus();
         if (HasFatalFailure()) return;
-        std::this_thread::sleep_for(300ms);
-        Screen s = Now();
+        Screen s = Sync();
         const std::vector<std::string> before = DocumentWindows(s);
         const int writes = WriteRoadsRun();
         ASSERT_TRUE(Key("ctrl+w"));

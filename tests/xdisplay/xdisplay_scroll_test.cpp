@@ -64,17 +64,14 @@ protected:
     }
     static int Maximum(const Thing& bar) { return std::stoi(bar.text.substr(bar.text.find('/') + 1)); }
 
-    // The screen once the dump has stayed the same for half a second.
-    Screen Settled()
+    // The screen once the program has taken `events` presses and releases
+    // of keys and buttons more than the `before` it had taken, and done all
+    // they asked.
+    Screen Taken(int before, int events)
     {
-        std::string last = ReadFile(dir_ / "windows.txt");
-        for (int i = 0; i < 40; ++i) {
-            std::this_thread::sleep_for(500ms);
-            const std::string now = ReadFile(dir_ / "windows.txt");
-            if (now == last) break;
-            last = now;
-        }
-        return ParseDump(last);
+        WaitFor(std::to_string(events) + " presses and releases taken",
+                [&](const Screen& now) { return InputsHandled(now) >= before + events; });
+        return Sync();
     }
 
     bool Drag(int fromX, int fromY, int toX, int toY)
@@ -167,8 +164,9 @@ protected:
             ASSERT_GT(at, before) << "the clicks on the bar's arrow did not move it";
             before = at;
             const int left = now ? Maximum(*now) - at : Maximum(down);
+            const int inputs = InputsHandled(Sync());
             ASSERT_TRUE(XDo({"click", "--repeat", std::to_string(left + 1), "--delay", "60", "1"}));
-            s = Settled();
+            s = Taken(inputs, 2 * (left + 1));
         }
         s = WaitFor("the last cell of the table in sight", [&](const Screen& now) {
             const Thing* bar = BarIn(now, kGrid, "down", grid);
@@ -221,12 +219,13 @@ protected:
 
         // The window made small by its lower right corner.
         const int cornerX = frame.x + frame.w + 2, cornerY = frame.y + frame.h + 2;
+        const int inputs = InputsHandled(Sync());
         ASSERT_TRUE(Drag(cornerX, cornerY, frame.x + 420, frame.y + 220));
         WaitFor("the small window with its form's scroll bar", [&](const Screen& now) {
             const Thing* small = now.Find("control", window);
             return small && small->w <= 430 && small->h <= 230 && BarIn(now, 0, "down", *small) != nullptr;
         });
-        s = Settled();
+        s = Taken(inputs, 2);
         Shot(prefix + "jx_site_small");
         ASSERT_TRUE(s.Find("control", window));
         const Thing small = *s.Find("control", window);
@@ -265,8 +264,8 @@ protected:
         ASSERT_TRUE(StartProgram());
         const Screen s = WaitForThing("top", "Gim");
         // The keys go to the main window.
-        std::this_thread::sleep_for(1s);
         ASSERT_TRUE(Click(*s.Find("top", "Gim"), 1, 400));
+        WaitForKeyboardOn("Gim", false);
         ASSERT_TRUE(Key("ctrl+o"));
         ASSERT_TRUE(FileNameTyped("Открыть", codeplug, prefix + "open_dialog"));
         ExpectMainAndTreeWindowsAtTheirSize(prefix);

@@ -51,7 +51,7 @@ TEST_P(DesktopSheets, OptionsByKeysAlone)
 {
     ASSERT_TRUE(StartProgram());
     WaitForThing("menu-title", "Вид");
-    std::this_thread::sleep_for(1s); // the window manager placing the window
+    WaitForKeyboardOn("Gim", false);
     ChooseByKeys("F10", "Вид", "Опции...", Picture("options_01_menu"));
     if (HasFatalFailure()) return;
     Screen s = WaitFor("the options with the focus on their tabs", [](const Screen& now) {
@@ -98,7 +98,7 @@ TEST_P(DesktopSheets, EveryPageOfTheRadioConfigurationByCtrlTab)
     ASSERT_TRUE(StartProgram(RichCodeplug()));
     WaitFor("the codeplug's tree", [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") != nullptr; },
             60s);
-    std::this_thread::sleep_for(1s);
+    WaitForKeyboardOn("Gim", false);
     ASSERT_TRUE(Key("ctrl+alt+r"));
     Screen s = WaitFor("the radio configuration with the focus in it", [](const Screen& now) {
         return now.Find("tab", "Базов.") != nullptr && !TabsOf(now).titles.empty() && FocusId(now) != 0 &&
@@ -106,7 +106,7 @@ TEST_P(DesktopSheets, EveryPageOfTheRadioConfigurationByCtrlTab)
     });
     const std::string window = MainTitle(s);
     const SheetTabs tabs = TabsOf(s);
-    ASSERT_GE(tabs.titles.size(), 10u) << s.windows;
+    ASSERT_EQ(tabs.titles, kRadioConfigurationPages) << s.windows;
     ASSERT_EQ(tabs.current, 0);
     FramedShot(Picture("radcfg_01_opened"));
     const int count = static_cast<int>(tabs.titles.size());
@@ -133,7 +133,7 @@ TEST_P(DesktopSheets, CtrlTabBetweenTwoDocumentWindows)
     ASSERT_TRUE(StartProgram(RichCodeplug()));
     WaitFor("the codeplug's tree", [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") != nullptr; },
             60s);
-    std::this_thread::sleep_for(1s);
+    WaitForKeyboardOn("Gim", false);
     ASSERT_TRUE(Key("ctrl+n"));
     Screen s = WaitFor("the second codeplug", [](const Screen& now) { return DocumentWindows(now).size() == 2; }, 60s);
     const std::vector<std::string> opened = DocumentWindows(s);
@@ -165,7 +165,7 @@ TEST_P(DesktopSheets, TheWizardByItsMnemonicsAndArrows)
     ASSERT_TRUE(StartProgram(RichCodeplug()));
     WaitFor("the codeplug's tree", [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") != nullptr; },
             60s);
-    std::this_thread::sleep_for(1s);
+    WaitForKeyboardOn("Gim", false);
     ChooseByKeys("alt", "Функция", "Мастер назначения персональностей", Picture("wizard_01_menu"));
     if (HasFatalFailure()) return;
     Screen s = WaitFor("the wizard with the focus on a count", [](const Screen& now) {
@@ -204,7 +204,7 @@ TEST_P(DesktopSheets, EscapeInTheSummarysText)
     ASSERT_TRUE(StartProgram(RichCodeplug()));
     WaitFor("the codeplug's tree", [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") != nullptr; },
             60s);
-    std::this_thread::sleep_for(1s);
+    WaitForKeyboardOn("Gim", false);
     ASSERT_TRUE(Key("ctrl+shift+p"));
     WaitFor("the summary with the focus in its text",
             [](const Screen& now) { return now.Find("top", "Печать сводки") && FocusId(now) == kSummaryText; }, 60s);

@@ -443,7 +443,8 @@ TEST_F(RealDisplay, ThreeCodeplugsShareOneDocumentToolbar)
         ASSERT_TRUE(Key("ctrl+n"));
         WaitFor(std::to_string(n) + " codeplugs", [&](const Screen& now) { return DocumentWindows(now).size() == n; }, 60s);
     }
-    Screen s = Now();
+    // All the last codeplug's opening did done: no second bar came.
+    Screen s = Sync();
     EXPECT_EQ(bars(s), 1) << s.windows;
     Shot("toolbar_01_three_codeplugs_one_bar");
     // The active codeplug closed: the bar stays for the other two.
@@ -501,8 +502,9 @@ protected:
             const int x = x0 + (x1 - x0) * i / kSteps, y = y0 + (y1 - y0) * i / kSteps + (i == 1 ? 4 : 0);
             if (!XDo({"mousemove", std::to_string(x), std::to_string(y)})) return false;
         }
-        std::this_thread::sleep_for(300ms);
-        // One more small move over the target: the last position is where it goes.
+        // The moves taken, and one more small one over the target: the last
+        // position is where it goes.
+        Sync();
         XDo({"mousemove", std::to_string(x1 + 2), std::to_string(y1)});
         if (whileOver) whileOver();
         return XDo({"mouseup", "1"});
@@ -579,8 +581,7 @@ protected:
                              std::to_string(first->y + first->h / 2)}));
             for (int turn = 0; turn < 8 && !now.Cell(row, 2); ++turn) {
                 ASSERT_TRUE(XDo({"click", "--repeat", "6", "--delay", "60", "5"}));
-                std::this_thread::sleep_for(400ms);
-                now = Now();
+                now = Sync();
             }
             const Thing* group = now.Cell(row, 2);
             ASSERT_NE(group, nullptr) << when << ": row " << row << " never came into sight";
@@ -606,7 +607,6 @@ protected:
 
         ASSERT_TRUE(StartProgram(saved));
         WaitForThing("tree-item", "Информация о радиостанции");
-        std::this_thread::sleep_for(1s);
         ASSERT_TRUE(ChooseMenuSettled("Функция", "Назначение персональности", prefix + "09_reopened"));
         ASSERT_TRUE(ClickSettled("tab", "Каналы"));
         s = WaitFor("the personality among the zone's channels after the reopen", lastChannelIsThePersonality);

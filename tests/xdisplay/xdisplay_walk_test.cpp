@@ -8,7 +8,6 @@
 #include "xdisplay_fixture.h"
 
 #include <cstdio>
-#include <set>
 
 namespace {
 
@@ -29,6 +28,12 @@ protected:
         const size_t id = line.find(" id=", begin);
         const size_t end = line.find(' ', id + 1);
         return line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    }
+    // The id in a Focused() answer.
+    static int IdOf(const std::string& focused)
+    {
+        const size_t at = focused.find(" id=");
+        return at == std::string::npos ? 0 : std::atoi(focused.c_str() + at + 4);
     }
     // The keyboard is on a control (not on a window's view).
     static bool OnAControl(const Screen& s)
@@ -82,7 +87,7 @@ TEST_P(KeyboardWalk, SheetsPagesControlsAndAGridCellByKeysAlone)
         return now.Find("tree-item", "Информация о радиостанции") != nullptr &&
                FocusLine(now).find("Tree id=100") != std::string::npos;
     }, 60s);
-    std::this_thread::sleep_for(1s); // the window manager placing the window
+    WaitForKeyboardOn("Gim", false);
 
     // The radio configuration by its key: the keyboard on its first control.
     ASSERT_TRUE(Key("ctrl+alt+r"));
@@ -92,14 +97,16 @@ TEST_P(KeyboardWalk, SheetsPagesControlsAndAGridCellByKeysAlone)
     const std::string configuration = WindowWithTheFocus(s);
     const SheetTabs tabs = TabsOf(s);
     const int pages = static_cast<int>(tabs.titles.size());
-    ASSERT_GE(pages, 10) << s.windows;
+    ASSERT_EQ(tabs.titles, kRadioConfigurationPages) << s.windows;
     ASSERT_EQ(tabs.current, 0);
     FramedShot(Picture("01_configuration"));
 
     // Tab round the first page: every press moves the keyboard on, within
-    // the window, until it is back on the first control.
+    // the window, through the page's controls in their declared order, until
+    // it is back on the first control.
     const std::string first = Focused(s);
-    std::set<std::string> visited{first};
+    ASSERT_EQ(first, "CheckBox id=" + std::to_string(kRadioConfigurationFirstPageTabOrder.front())) << s.windows;
+    std::vector<int> visited{IdOf(first)};
     std::string at = first;
     for (int press = 0; press < 60; ++press) {
         const std::string before = at;
@@ -111,10 +118,11 @@ TEST_P(KeyboardWalk, SheetsPagesControlsAndAGridCellByKeysAlone)
         EXPECT_EQ(WindowWithTheFocus(s), configuration);
         if (press == 2) FramedShot(Picture("02_tab"));
         if (at == first) break;
-        visited.insert(at);
+        // (The sheet's tab row may take its turn between the page's controls.)
+        if (IdOf(at) != kSheetTabRow) visited.push_back(IdOf(at));
     }
     EXPECT_EQ(at, first) << "Tab never came back to " << first;
-    EXPECT_GE(visited.size(), 3u);
+    EXPECT_EQ(visited, kRadioConfigurationFirstPageTabOrder);
 
     // Ctrl+PgDn through every page, and back to the first.
     for (int step = 1; step <= pages; ++step) {
