@@ -378,24 +378,34 @@ TEST_F(ControlsTest, AListBoxChoiceNotifiesTheDialog)
     EXPECT_NE(std::find(g_commands.begin(), g_commands.end(), LBN_SELCHANGE), g_commands.end());
 }
 
-// A disabled drop-down combo (a Nemra code that does not apply) shows its
-// text greyed, not highlighted as if selected, whatever part of it the
-// model has selected.
-TEST_F(ControlsTest, ADisabledComboShowsItsTextWithoutTheSelectionsHighlight)
+// A dialog `id` with a Nemra code's drop-down combo (4008) that shows "023"
+// of its codes.
+HWND NemraDialog(UINT id)
 {
     win::DialogTemplate t;
-    t.id = 2903;
+    t.id = id;
     t.caption = "Nemra";
     t.cx = 150;
     t.cy = 40;
     t.style |= WS_VISIBLE;
     t.items = {win::dlg::Combo(4008, 10, 10, 62, 90, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP)};
     win::RegisterDialog(t);
-    const HWND dialog = win::CreateDialogWindow(*win::FindDialog(2903), nullptr, 0, 0, nullptr);
-    ASSERT_NE(dialog, nullptr);
+    const HWND dialog = win::CreateDialogWindow(*win::FindDialog(id), nullptr, 0, 0, nullptr);
+    if (!dialog) return nullptr;
     const HWND combo = GetDlgItem(dialog, 4008);
     for (const char* code : {"Нет", "023", "025"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(code));
     SendMessage(combo, CB_SETCURSEL, 1, 0);
+    return dialog;
+}
+
+// A disabled drop-down combo (a Nemra code that does not apply) shows its
+// text greyed, not highlighted as if selected, whatever part of it the
+// model has selected.
+TEST_F(ControlsTest, ADisabledComboShowsItsTextWithoutTheSelectionsHighlight)
+{
+    const HWND dialog = NemraDialog(2903);
+    ASSERT_NE(dialog, nullptr);
+    const HWND combo = GetDlgItem(dialog, 4008);
     SendMessage(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
     EnableWindow(combo, FALSE);
     D().Flush();
@@ -428,19 +438,9 @@ TEST_F(ControlsTest, ADisabledComboShowsItsTextWithoutTheSelectionsHighlight)
 // text and the selection it makes; F4 opens the list.
 TEST_F(ControlsTest, AnEditableCombosTextTakesTheKeysOfAnEdit)
 {
-    win::DialogTemplate t;
-    t.id = 2904;
-    t.caption = "Nemra";
-    t.cx = 150;
-    t.cy = 40;
-    t.style |= WS_VISIBLE;
-    t.items = {win::dlg::Combo(4008, 10, 10, 62, 90, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP)};
-    win::RegisterDialog(t);
-    const HWND dialog = win::CreateDialogWindow(*win::FindDialog(2904), nullptr, 0, 0, nullptr);
+    const HWND dialog = NemraDialog(2904);
     ASSERT_NE(dialog, nullptr);
     const HWND combo = GetDlgItem(dialog, 4008);
-    for (const char* code : {"Нет", "023", "025"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(code));
-    SendMessage(combo, CB_SETCURSEL, 1, 0);
     ASSERT_TRUE(win::input::Focus(combo));
     D().Flush();
     auto* widget = WidgetOf<QComboBox>(combo);

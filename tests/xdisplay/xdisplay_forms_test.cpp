@@ -86,8 +86,9 @@ protected:
     }
 };
 
-// The receive Nemra code of a personality (the squelch type NEMRA, chosen
-// by End in its list) corrected by keys after a click into it.
+// The receive Nemra code of a personality (the squelch type NEMRA, reached
+// by Tab and chosen by End in its list) corrected by keys after a click
+// into it.
 TEST_P(DesktopForms, TheNemraCodeIsEditedAsAnEditsText)
 {
     ASSERT_TRUE(StartProgram(RichCodeplug()));
@@ -95,13 +96,16 @@ TEST_P(DesktopForms, TheNemraCodeIsEditedAsAnEditsText)
     Opened();
     ChooseByKeys("F10", "Функция", "Конвенциональная персональность", Picture("nemra_01_menu"));
     if (HasFatalFailure()) return;
-    Screen s = WaitFor("the personality's squelch type", [](const Screen& now) {
+    Screen s = WaitFor("the personality with the focus in it", [](const Screen& now) {
         const Thing* t = now.Control(kRxSquelchType);
-        return t && t->enabled && t->w > 0;
+        return t && t->enabled && t->w > 0 && FocusId(now) != 0 && FocusId(now) != 59648;
     }, 60s);
-    ASSERT_TRUE(Click(*s.Control(kRxSquelchType), 1, s.Control(kRxSquelchType)->w / 3));
-    s = WaitFor("the squelch type focused", [](const Screen& now) { return FocusId(now) == kRxSquelchType; });
-    if (Dropped(s, kRxSquelchType)) Press("Escape", "the list closed", [](const Screen& now) { return !Dropped(now, kRxSquelchType); });
+    // Tab on to the squelch type: as many steps as the page has controls at most.
+    for (int step = 0; step < 30 && FocusId(s) != kRxSquelchType; ++step) {
+        const std::string before = FocusLine(s);
+        s = Press("Tab", "the next control", [&](const Screen& now) { return FocusLine(now) != before && FocusId(now) != 0; });
+    }
+    ASSERT_EQ(FocusId(s), kRxSquelchType) << s.windows;
     Press("End", "NEMRA chosen", [](const Screen& now) {
         const Thing* code = now.Control(kRxNemra);
         return ModelText(now, "ComboBox", kRxSquelchType) == "NEMRA" && code && code->enabled;
@@ -171,7 +175,11 @@ TEST_P(DesktopForms, TheRadioConfigurationsTabRowAndARefusedValue)
     // Reached by Tab, its text is selected: typing replaces it.
     EXPECT_NE(FocusLine(s).find(" sel=0-" + std::to_string(old.size())), std::string::npos) << FocusLine(s);
     ASSERT_TRUE(XDo({"type", "--delay", "40", "999999999"}));
-    WaitFor("999999999 typed", [](const Screen& now) { return ModelText(now, "Edit", kLongPress) == "999999999"; });
+    // (As many nines as the edit takes: its limit beeps at the rest.)
+    WaitFor("the nines typed", [&](const Screen& now) {
+        const std::string text = ModelText(now, "Edit", kLongPress);
+        return text.size() >= std::min<size_t>(old.size() + 1, 9) && text.find_first_not_of('9') == std::string::npos;
+    });
     // The message, with the program's own "ОК" (in Cyrillic letters).
     const auto message = [](const Screen& now) {
         const Thing* ok = now.Find("button", "ОК");
