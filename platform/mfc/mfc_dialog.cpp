@@ -153,9 +153,7 @@ void CDialog::PrevDlgCtrl() const
 void CDialog::GotoDlgCtrl(CWnd* control)
 {
     if (!control) return;
-    ::SetFocus(control->m_hWnd);
-    win::Window* w = win::WindowFromHandle(control->m_hWnd);
-    if (w && w->kind == win::Kind::Edit) ::SendMessage(control->m_hWnd, EM_SETSEL, 0, -1);
+    win::FocusControl(control->m_hWnd);
 }
 
 void CDialog::SetDefID(UINT id)
@@ -576,10 +574,17 @@ void CPropertySheet::FocusActivePage()
         if (!target) target = ::GetDlgItem(m_hWnd, LOWORD(static_cast<DWORD>(SendMessage(DM_GETDEFID))));
         if (target && (!::IsWindowVisible(target) || !::IsWindowEnabled(target))) target = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
     }
-    if (!target) return;
-    ::SetFocus(target);
-    if (const win::Window* w = win::WindowFromHandle(target); w && w->kind == win::Kind::Edit)
-        ::SendMessage(target, EM_SETSEL, 0, -1);
+    win::FocusControl(target);
+}
+
+int CPropertySheet::PageStepOfKey(UINT virtualKey, BYTE modifiers)
+{
+    if (!win::IsWindowKey(virtualKey, modifiers)) return 0;
+    const bool shift = (modifiers & FSHIFT) != 0;
+    if (virtualKey == VK_TAB) return shift ? -1 : 1;
+    if (virtualKey == VK_NEXT && !shift) return 1;
+    if (virtualKey == VK_PRIOR && !shift) return -1;
+    return 0;
 }
 
 BOOL CPropertySheet::StepPage(int step)
@@ -868,18 +873,11 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* msg)
     // Ctrl+PgUp to the one before, round from the last to the first; the
     // focus goes to the new page's first field. A wizard's pages go by its
     // buttons only.
-    if (msg->message == WM_KEYDOWN && !IsWizard() && win::IsKeyDown(VK_CONTROL) && !win::IsKeyDown(VK_MENU) &&
-        (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) {
-        const bool shift = win::IsKeyDown(VK_SHIFT);
-        int step = 0;
-        if (msg->wParam == VK_TAB) step = shift ? -1 : 1;
-        if (msg->wParam == VK_NEXT && !shift) step = 1;
-        if (msg->wParam == VK_PRIOR && !shift) step = -1;
-        if (step != 0) {
+    if (msg->message == WM_KEYDOWN && !IsWizard() && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)))
+        if (const int step = PageStepOfKey(static_cast<UINT>(msg->wParam), win::ModifiersHeld())) {
             StepPage(step);
             return TRUE;
         }
-    }
     return ::IsDialogMessage(m_hWnd, msg);
 }
 

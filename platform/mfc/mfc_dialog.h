@@ -159,6 +159,13 @@ public:
     // the active page's, as the Help button asks for it.
     void OnHelp();
     virtual BOOL OnInitDialog();
+    // The pages a key moves a sheet by: Ctrl+Tab and Ctrl+PgDn one on,
+    // Ctrl+Shift+Tab and Ctrl+PgUp one back; 0 for any other key. A sheet
+    // in a window of its own and one inside a view both go by it.
+    static int PageStepOfKey(UINT virtualKey, BYTE modifiers);
+    // Shows the page `step` pages on (round at the ends), once the page
+    // shown lets go, and gives it the focus.
+    BOOL StepPage(int step);
 
     PROPSHEETHEADER_INFO m_psh;
     CString m_strCaption;
@@ -186,9 +193,6 @@ private:
     // Puts the focus on the active page's first field (the tabs, or a
     // wizard's default button, when it has none).
     void FocusActivePage();
-    // Shows the page `step` pages on (round at the ends), once the page
-    // shown lets go, and gives it the focus.
-    BOOL StepPage(int step);
     LRESULT SendPageNotify(CPropertyPage* page, UINT code);
     void DoOK();
     void DoCancel();

@@ -397,14 +397,13 @@ BOOL CView::GiveFocusToControl(HWND first)
         target = CanFocusWithin(m_hWnd, first) ? first : nullptr;
     }
     if (!target) return FALSE;
-    ::SetFocus(target);
-    if (::GetFocus() != target) return FALSE;
     // A control reached afresh shows its whole text chosen, as in a dialog;
     // the one the user left keeps its caret where it was.
-    if (!remembered)
-        if (const win::Window* w = win::WindowFromHandle(target); w && w->kind == win::Kind::Edit)
-            ::SendMessage(target, EM_SETSEL, 0, -1);
-    return TRUE;
+    if (remembered)
+        ::SetFocus(target);
+    else
+        win::FocusControl(target);
+    return ::GetFocus() == target;
 }
 
 BOOL CView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)

@@ -1118,9 +1118,10 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg)
     if (!msg || msg->message < WM_KEYDOWN || msg->message > WM_SYSCHAR) return FALSE;
     // The document windows' own keys: Ctrl+F4 closes the active one, Ctrl+F6
     // and Ctrl+Tab go to the next, with Shift to the previous. (A sheet in
-    // the window that holds the focus took Ctrl+Tab for its pages first.)
-    if (msg->message == WM_KEYDOWN && win::IsKeyDown(VK_CONTROL) && !win::IsKeyDown(VK_MENU) &&
-        (msg->wParam == VK_F4 || msg->wParam == VK_F6 || msg->wParam == VK_TAB)) {
+    // the window that holds the focus took Ctrl+Tab for its pages first;
+    // Ctrl+PgUp and Ctrl+PgDn are a sheet's only.)
+    if (msg->message == WM_KEYDOWN && win::IsWindowKey(static_cast<UINT>(msg->wParam), win::ModifiersHeld()) &&
+        msg->wParam != VK_PRIOR && msg->wParam != VK_NEXT) {
         if (CMDIChildWnd* child = MDIGetActive()) {
             if (msg->wParam == VK_F4)
                 child->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -1393,8 +1393,10 @@ HWND CDataExchange::PrepareEditCtrl(int id)
 void CDataExchange::Fail()
 {
     if (m_bSaveAndValidate && IsWindow(m_hWndLastControl)) {
-        ::SetFocus(m_hWndLastControl);
-        if (m_bEditLastControl) ::SendMessage(m_hWndLastControl, EM_SETSEL, 0, -1);
+        if (m_bEditLastControl)
+            win::FocusControl(m_hWndLastControl);
+        else
+            ::SetFocus(m_hWndLastControl);
     }
     AfxThrowUserException();
 }

@@ -965,17 +965,7 @@ void Display::SyncText(View& v, win::Window& w)
     switch (w.kind) {
     case win::Kind::Edit:
         if (auto* edit = dynamic_cast<EditBox*>(widget)) {
-            if (edit->text() != text) edit->setText(text);
-            const int len = static_cast<int>(text.size());
-            const int a = std::clamp(w.edit.selStart, 0, len), b = std::clamp(w.edit.selEnd, 0, len);
-            int s = 0, e = 0;
-            edit->SelectionRange(s, e);
-            if (s != std::min(a, b) || e != std::max(a, b)) {
-                if (a == b)
-                    edit->setCursorPosition(a);
-                else
-                    edit->setSelection(std::min(a, b), std::abs(b - a));
-            }
+            edit->ShowModel(text, w.edit.selStart, w.edit.selEnd, w.edit.caretAtStart);
         } else if (auto* multi = dynamic_cast<MultiEditBox*>(widget)) {
             multi->ShowModel(text, w.edit.selStart, w.edit.selEnd);
         }
@@ -993,16 +983,8 @@ void Display::SyncText(View& v, win::Window& w)
         break;
     case win::Kind::ComboBox:
         if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable()) {
-            auto* edit = dynamic_cast<EditBox*>(combo->lineEdit());
-            if (edit && edit->text() != text) edit->setText(text);
-            if (edit) {
-                const int len = static_cast<int>(text.size());
-                const int a = std::clamp(w.combo.editSelStart, 0, len), b = std::clamp(w.combo.editSelEnd, 0, len);
-                if (a == b)
-                    edit->setCursorPosition(a);
-                else
-                    edit->setSelection(std::min(a, b), std::abs(b - a));
-            }
+            if (auto* edit = dynamic_cast<EditBox*>(combo->lineEdit()))
+                edit->ShowModel(text, w.combo.editSelStart, w.combo.editSelEnd, w.combo.editCaretAtStart);
         }
         break;
     case win::Kind::StatusBar: SyncStatusBar(v, w); break;

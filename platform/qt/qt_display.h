@@ -141,7 +141,8 @@ public:
     void UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers);
     // Alt and a character: false when no control's label marks it.
     bool UserMnemonic(HWND hwnd, QChar c);
-    void UserSelectionMoved(HWND hwnd, int selStart, int selEnd);
+    // The selection from `anchor` (where it began) to the caret.
+    void UserSelectionMoved(HWND hwnd, int anchor, int caret);
     // Copy (0x03), cut (0x18) or paste (0x16) as the edit's own character,
     // with the screen's clipboard in step with the model's.
     void UserClipboard(HWND hwnd, char op, int selStart, int selEnd);

@@ -205,17 +205,11 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
         swallowing_ = true;
         // A toolbar's button: the point where the bar holds it, whatever
         // room the screen gives the buttons.
-        if (auto* button = qobject_cast<QToolButton*>(target); button && button->defaultAction()) {
-            RECT r{};
-            const UINT id = button->defaultAction()->data().toUInt();
-            if (id && win::ToolBarButtonRect(hwnd, id, &r)) {
-                POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-                ClientToScreen(hwnd, &middle);
-                win::HelpModeClick(hwnd, middle);
+        if (auto* button = qobject_cast<QToolButton*>(target); button && button->defaultAction())
+            if (const UINT id = button->defaultAction()->data().toUInt(); id && win::HelpModeClickToolButton(hwnd, id)) {
                 win::PumpMessages();
                 return true;
             }
-        }
         // Where on the window: a click on a page beside its controls, or on
         // a label or group box (the pointer passes through those), is the
         // page's to place.

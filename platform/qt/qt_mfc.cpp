@@ -58,8 +58,7 @@ bool MainFrameTakesKey(UINT virtualKey, BYTE modifiers)
     if (!frame || !frame->m_hWnd || win::ModalDepth() != 0) return false;
     std::vector<HACCEL> tables;
     if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(frame)) {
-        if ((modifiers & FCONTROL) && !(modifiers & FALT) && (virtualKey == VK_F4 || virtualKey == VK_F6 || virtualKey == VK_TAB))
-            return true;
+        if (win::IsWindowKey(virtualKey, modifiers)) return true;
         if (CMDIChildWnd* child = mdi->MDIGetActive()) tables.push_back(child->GetDefaultAccelerator());
     }
     tables.push_back(frame->m_hAccelTable);

@@ -29,9 +29,10 @@ DWORD ControlBarStyle(HWND bar);
 // Whether the application's main frame makes a command of this key now (a
 // virtual key with FSHIFT, FCONTROL and FALT): an entry of the accelerators
 // in force (the active document window's and the frame's own), or a key of
-// the document windows (Ctrl+F4 closes the active one, Ctrl+F6 and Ctrl+Tab
-// go to the next, with Shift to the previous, unless a sheet that holds the
-// focus takes Ctrl+Tab for its pages). No key is while a modal window is up.
+// the window around a form (win::IsWindowKey: Ctrl+F4, Ctrl+F6, Ctrl+Tab,
+// which a sheet that holds the focus takes for its pages before the document
+// windows do, and a sheet's Ctrl+PgUp and Ctrl+PgDn). No key is while a
+// modal window is up.
 bool MainFrameTakesKey(UINT virtualKey, BYTE modifiers);
 
 // A tree control that is the body of a framework tree view (several items

@@ -170,8 +170,18 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
     const int k = key->key();
     if (k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta || k == Qt::Key_AltGr) return false;
 
-    if (qobject_cast<QLineEdit*>(widget)) {
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    const Qt::KeyboardModifiers plainMods = key->modifiers() & ~Qt::KeypadModifier;
+    // Every combo opens its list by F4, as by Alt+Down (Qt's own keys for it).
+    if (combo && plainMods == Qt::NoModifier && k == Qt::Key_F4) return false;
+    if (combo && (plainMods & Qt::AltModifier) && (k == Qt::Key_Down || k == Qt::Key_Up)) return false;
+    if (qobject_cast<QLineEdit*>(widget) || (combo && combo->isEditable())) {
+        // An editable combo passes the keys of a text to its edit part, as
+        // an edit keeps them; its arrows up and down choose from the list.
         if (EditKeepsKey(key, false)) return false;
+        if (combo && (plainMods & ~Qt::ShiftModifier) == Qt::NoModifier &&
+            (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown))
+            return false;
     } else if (dynamic_cast<MultiEditBox*>(widget)) {
         const bool wantReturn = (w->style & ES_WANTRETURN) != 0;
         if (EditKeepsKey(key, true) || (wantReturn && (k == Qt::Key_Return || k == Qt::Key_Enter))) return false;
@@ -183,7 +193,6 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
                          k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
                          k == Qt::Key_Space || k == Qt::Key_F2;
         if (mods == Qt::NoModifier && (nav || (!key->text().isEmpty() && key->text().at(0).isPrint()))) return false;
-        if (qobject_cast<QComboBox*>(widget) && (mods & Qt::AltModifier) && (k == Qt::Key_Down || k == Qt::Key_Up)) return false;
     } else {
         // Buttons keep Space; arrows move between radio buttons as Qt does.
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -247,6 +256,23 @@ void EditBox::SelectionRange(int& start, int& end) const
     }
 }
 
+void EditBox::ShowModel(const QString& modelText, int selStart, int selEnd, bool caretAtStart)
+{
+    if (text() != modelText) setText(modelText);
+    const int len = static_cast<int>(modelText.size());
+    const int a = std::clamp(std::min(selStart, selEnd), 0, len), b = std::clamp(std::max(selStart, selEnd), 0, len);
+    int s = 0, e = 0;
+    SelectionRange(s, e);
+    const bool caretShownAtStart = hasSelectedText() && cursorPosition() == s;
+    if (s == a && e == b && (a == b || caretShownAtStart == caretAtStart)) return;
+    if (a == b)
+        setCursorPosition(a);
+    else if (caretAtStart)
+        setSelection(b, a - b); // the caret at the start
+    else
+        setSelection(a, b - a);
+}
+
 void EditBox::Type(const QString& text, int start, int end)
 {
     display_.UserTyped(hwnd_, text, start, end);
@@ -266,8 +292,7 @@ void EditBox::keyPressEvent(QKeyEvent* e)
             selectAll();
         else
             QLineEdit::keyPressEvent(e);
-        SelectionRange(start, end);
-        display_.UserSelectionMoved(hwnd_, start, end);
+        TellSelection();
         return;
     }
     // The clipboard keys are the edit's own characters (Ctrl+C, Ctrl+X,
@@ -302,20 +327,26 @@ void EditBox::inputMethodEvent(QInputMethodEvent* e)
     e->accept();
 }
 
+void EditBox::TellSelection()
+{
+    int start = 0, end = 0;
+    SelectionRange(start, end);
+    // From the end the selection began at to the caret: the model keeps
+    // which way it grew.
+    const bool caretAtStart = start != end && cursorPosition() == start;
+    display_.UserSelectionMoved(hwnd_, caretAtStart ? end : start, caretAtStart ? start : end);
+}
+
 void EditBox::mouseReleaseEvent(QMouseEvent* e)
 {
     QLineEdit::mouseReleaseEvent(e);
-    int start = 0, end = 0;
-    SelectionRange(start, end);
-    display_.UserSelectionMoved(hwnd_, start, end);
+    TellSelection();
 }
 
 void EditBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QLineEdit::mouseDoubleClickEvent(e);
-    int start = 0, end = 0;
-    SelectionRange(start, end);
-    display_.UserSelectionMoved(hwnd_, start, end);
+    TellSelection();
 }
 
 void EditBox::focusInEvent(QFocusEvent* e)

@@ -82,6 +82,12 @@ public:
     EditBox(Display& display, HWND hwnd, bool combo, QWidget* parent = nullptr);
     HWND Handle() const { return hwnd_; }
     void SelectionRange(int& start, int& end) const;
+    // Shows the model's text and selection, the caret at the end the
+    // selection grew to (the start: `caretAtStart`); nothing changes when
+    // it shows them already.
+    void ShowModel(const QString& modelText, int selStart, int selEnd, bool caretAtStart);
+    // Tells the model the selection shown, from the end it began at to the caret.
+    void TellSelection();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -305,6 +305,10 @@ bool CudCtrlBinding::Commit()
     // The field decides what the control shows: its value as stored, the
     // value a constraint put back, or the old value after a refusal.
     if (::IsWindow(h)) Show(true);
+    // A refused value keeps the user at the control that refused it (where
+    // the focus was going, it goes no further), its text selected to type
+    // anew, as after a failed exchange.
+    if (result.IsRefused() && ::IsWindow(h) && ::IsWindowVisible(h) && ::IsWindowEnabled(h)) win::FocusControl(h);
     m_bCommitting = false;
     return !result.IsRefused();
 }

@@ -288,70 +288,38 @@ void CUiHostVw::LayoutChild()
     if (!(m_pChildWnd->GetStyle() & WS_VISIBLE)) m_pChildWnd->ShowWindow(SW_SHOW);
 }
 
-namespace {
-
-// The dialog that Tab goes round inside a view: the page, record dialog or
-// table dialog that holds the focus, with the dialogs nested in it (a grid
-// in a dialog of its own on a page is one control of the page). A page is
-// as far as it goes: its sheet's pages are changed by Ctrl+Tab.
-HWND DialogOfFocus(HWND view, HWND focus)
+BOOL CUiHostVw::PreCreateWindow(CREATESTRUCT& cs)
 {
-    HWND found = nullptr;
-    for (HWND h = focus; h && h != view; h = ::GetParent(h)) {
-        const win::Window* w = win::WindowFromHandle(h);
-        if (!w) break;
-        if (w->kind != win::Kind::Dialog) continue;
-        found = h;
-        if (DYNAMIC_DOWNCAST(CPropertyPage, CWnd::FromHandlePermanent(h))) break;
-    }
-    return found;
+    // The page, record dialog or table the view holds and the view's own
+    // controls are one form for Tab.
+    cs.dwExStyle |= WS_EX_CONTROLPARENT;
+    return CView::PreCreateWindow(cs);
 }
-
-void FocusControl(HWND control)
-{
-    if (!control) return;
-    ::SetFocus(control);
-    if (const win::Window* w = win::WindowFromHandle(control); w && w->kind == win::Kind::Edit)
-        ::SendMessage(control, EM_SETSEL, 0, -1);
-}
-
-} // namespace
 
 BOOL CUiHostVw::PreTranslateMessage(MSG* msg)
 {
     if (!msg || msg->message != WM_KEYDOWN || win::IsKeyDown(VK_MENU)) return CView::PreTranslateMessage(msg);
     const HWND focus = ::GetFocus();
     if (!focus || !::IsChild(m_hWnd, focus)) return FALSE;
-    const bool ctrl = win::IsKeyDown(VK_CONTROL), shift = win::IsKeyDown(VK_SHIFT);
+    const BYTE modifiers = win::ModifiersHeld();
     const auto key = static_cast<UINT>(msg->wParam);
-    if (ctrl) {
+    if (modifiers & FCONTROL) {
         auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, m_pChildWnd);
-        if (!sheet || (key != VK_NEXT && key != VK_PRIOR && key != VK_TAB)) return FALSE;
-        const int count = sheet->GetPageCount();
-        if (count < 2) return TRUE;
-        const bool back = key == VK_PRIOR || (key == VK_TAB && shift);
-        const int next = (sheet->GetActiveIndex() + (back ? count - 1 : 1)) % count;
+        const int step = CPropertySheet::PageStepOfKey(key, modifiers);
+        if (!sheet || step == 0) return FALSE;
         // The edit left keeps what was typed in it.
         uiRunBeforeCommandHook();
-        if (sheet->SetActivePage(next))
-            if (CPropertyPage* page = sheet->GetActivePage(); page && page->m_hWnd) {
-                HWND target = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE);
-                // A page with nothing to enter: the tabs keep the keyboard
-                // (not the page left, now hidden).
-                if (!target || !::IsChild(page->m_hWnd, target))
-                    target = sheet->GetTabControl() ? sheet->GetTabControl()->m_hWnd : nullptr;
-                FocusControl(target);
-            }
+        sheet->StepPage(step);
         return TRUE;
     }
-    const HWND dialog = DialogOfFocus(m_hWnd, focus);
-    if (!dialog || (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE)) return FALSE;
+    const HWND group = win::TabGroupOf(focus);
+    if (!group || (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE)) return FALSE;
     const auto code = static_cast<UINT>(::SendMessage(focus, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(msg)));
     if (code & DLGC_WANTALLKEYS) return FALSE;
     switch (key) {
     case VK_TAB:
         if (code & DLGC_WANTTAB) return FALSE;
-        FocusControl(::GetNextDlgTabItem(dialog, focus, shift));
+        win::TabToNextControl(group, focus, (modifiers & FSHIFT) != 0);
         return TRUE;
     case VK_RETURN:
         // The edit's text goes to its field, as when the edit is left.

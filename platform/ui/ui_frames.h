@@ -162,11 +162,14 @@ public:
     virtual BOOL GoToRecord(int recNum) { (void)recNum; return FALSE; }
 
     // The keys of the page, record dialog or table the view hosts, as a
-    // dialog takes them: Tab and Shift+Tab go from control to control, Enter
-    // keeps what was typed in an edit, Escape closes nothing; in a sheet
-    // Ctrl+PgDn and Ctrl+Tab show the next page, Ctrl+PgUp and
-    // Ctrl+Shift+Tab the one before.
+    // dialog takes them: Tab and Shift+Tab go from control to control (a
+    // sheet's tab row and the view's own buttons among them), Enter keeps
+    // what was typed in an edit, Escape closes nothing; in a sheet the keys
+    // that change pages (CPropertySheet::PageStepOfKey) change them.
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The view is a control parent (WS_EX_CONTROLPARENT): Tab goes through
+    // it and the forms it holds as one.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -56,87 +56,249 @@ int SortedPosition(const std::vector<ListItem>& items, const std::string& text)
     return i;
 }
 
-// ---- Edit -------------------------------------------------------------------------
+// ---- Text fields ------------------------------------------------------------------
+//
+// An edit and the edit part of a combo box take the same keys on their text:
+// the characters typed replace the selection, BackSpace and Delete take a
+// character or the selection, Ctrl+A selects everything, Ctrl+C, Ctrl+X
+// and Ctrl+V copy, cut and paste, the arrows, Home and End move the caret
+// (with Shift they stretch the selection from where it began, with Ctrl
+// Left and Right go by words). Both keep their text and selection in their
+// own state; a TextField is the view of it that the rules below work on.
 
-void EditChanged(HWND hwnd, Window* w, bool byUser)
+struct TextField {
+    HWND hwnd;
+    std::string& text;
+    int& selStart;      // the selection, selStart <= selEnd
+    int& selEnd;
+    bool& caretAtStart; // the caret is at selStart (the selection grew leftwards)
+    size_t limit;       // characters the user may type
+    bool readOnly;
+    char passwordChar;  // 0: shown as it is
+    UINT updateCode;    // the notifications of a change made by the user
+    UINT changeCode;
+    UINT maxTextCode;   // told when the limit cuts what was typed (0: none)
+    bool* modified;     // set by a change made by the user (null: none kept)
+};
+
+TextField FieldOfEdit(HWND hwnd, Window* w)
 {
-    if (byUser) w->edit.modified = true;
-    NotifyChanged(hwnd, ChangeText | ChangeSelection);
-    NotifyParentCommand(hwnd, EN_UPDATE);
-    if (IsWindow(hwnd)) NotifyParentCommand(hwnd, EN_CHANGE);
+    return TextField{hwnd, w->text, w->edit.selStart, w->edit.selEnd, w->edit.caretAtStart, w->edit.limit,
+                     w->edit.readOnly, w->edit.passwordChar, EN_UPDATE, EN_CHANGE, EN_MAXTEXT, &w->edit.modified};
 }
 
-void ClampSelection(Window* w)
+bool ComboHasEdit(const Window* w)
 {
-    int len = static_cast<int>(w->text.size());
-    w->edit.selStart = std::clamp(w->edit.selStart, 0, len);
-    w->edit.selEnd = std::clamp(w->edit.selEnd, 0, len);
-    if (w->edit.selStart > w->edit.selEnd) std::swap(w->edit.selStart, w->edit.selEnd);
+    DWORD type = w->style & 0x3;
+    return type == CBS_DROPDOWN || type == CBS_SIMPLE;
 }
 
-// Replaces the selection as the user would; false (with a beep and
-// EN_MAXTEXT) when the limit does not allow the whole insert.
-bool ReplaceSelection(HWND hwnd, Window* w, const std::string& insert, bool checkLimit)
+TextField FieldOfCombo(HWND hwnd, Window* w)
 {
-    ClampSelection(w);
-    size_t start = static_cast<size_t>(w->edit.selStart);
-    size_t end = static_cast<size_t>(w->edit.selEnd);
+    auto& c = w->combo;
+    return TextField{hwnd, w->text, c.editSelStart, c.editSelEnd, c.editCaretAtStart,
+                     c.limit > 0 ? static_cast<size_t>(c.limit) : 0x7FFFFFFEu, false, 0, CBN_EDITUPDATE,
+                     CBN_EDITCHANGE, 0, nullptr};
+}
+
+void FieldClamp(TextField& f)
+{
+    const int len = static_cast<int>(f.text.size());
+    f.selStart = std::clamp(f.selStart, 0, len);
+    f.selEnd = std::clamp(f.selEnd, 0, len);
+    if (f.selStart > f.selEnd) {
+        std::swap(f.selStart, f.selEnd);
+        f.caretAtStart = !f.caretAtStart;
+    }
+}
+
+// The selection from `anchor` to the caret at `caret` (either way round).
+void FieldSelect(TextField& f, int anchor, int caret)
+{
+    f.selStart = std::min(anchor, caret);
+    f.selEnd = std::max(anchor, caret);
+    f.caretAtStart = caret < anchor;
+    FieldClamp(f);
+    NotifyChanged(f.hwnd, ChangeSelection);
+}
+
+void FieldChanged(TextField& f, bool byUser)
+{
+    if (byUser && f.modified) *f.modified = true;
+    NotifyChanged(f.hwnd, ChangeText | ChangeSelection);
+    NotifyParentCommand(f.hwnd, f.updateCode);
+    if (IsWindow(f.hwnd)) NotifyParentCommand(f.hwnd, f.changeCode);
+}
+
+// Replaces the selection as the user would; false (with a beep and the
+// limit's notification) when the limit does not allow the whole insert.
+bool FieldReplace(TextField& f, const std::string& insert, bool checkLimit)
+{
+    FieldClamp(f);
+    const auto start = static_cast<size_t>(f.selStart);
+    const auto end = static_cast<size_t>(f.selEnd);
     std::string text = insert;
-    size_t newLength = w->text.size() - (end - start) + text.size();
-    if (checkLimit && newLength > w->edit.limit) {
-        size_t room = w->edit.limit + (end - start) > w->text.size() ? w->edit.limit + (end - start) - w->text.size() : 0;
+    const size_t newLength = f.text.size() - (end - start) + text.size();
+    if (checkLimit && newLength > f.limit) {
+        const size_t room = f.limit + (end - start) > f.text.size() ? f.limit + (end - start) - f.text.size() : 0;
         if (room == 0) {
             MessageBeep(MB_OK);
-            NotifyParentCommand(hwnd, EN_MAXTEXT);
+            if (f.maxTextCode) NotifyParentCommand(f.hwnd, f.maxTextCode);
             return false;
         }
         text.resize(std::min(room, text.size()));
-        NotifyParentCommand(hwnd, EN_MAXTEXT);
-        if (!IsWindow(hwnd)) return false;
+        if (f.maxTextCode) NotifyParentCommand(f.hwnd, f.maxTextCode);
+        if (!IsWindow(f.hwnd)) return false;
     }
-    if (w->edit.passwordChar) {
+    if (f.passwordChar) {
         // A password's text is made anew, and the memory it leaves wiped:
         // no piece of it stays behind in memory that was given back.
         std::string next;
         next.reserve(std::max<size_t>(newLength, 15));
-        next.append(w->text, 0, start).append(text).append(w->text, end, std::string::npos);
-        WipeText(w->text);
-        w->text = std::move(next);
-        w->edit.selStart = w->edit.selEnd = static_cast<int>(start + text.size());
-        WipeText(text);
-        EditChanged(hwnd, w, true);
-        return true;
+        next.append(f.text, 0, start).append(text).append(f.text, end, std::string::npos);
+        WipeText(f.text);
+        f.text = std::move(next);
+    } else {
+        f.text.replace(start, end - start, text);
     }
-    w->text.replace(start, end - start, text);
-    w->edit.selStart = w->edit.selEnd = static_cast<int>(start + text.size());
-    EditChanged(hwnd, w, true);
+    f.selStart = f.selEnd = static_cast<int>(start + text.size());
+    f.caretAtStart = false;
+    if (f.passwordChar) WipeText(text);
+    FieldChanged(f, true);
     return true;
 }
+
+// The clipboard's messages (WM_COPY, WM_CUT, WM_CLEAR, WM_PASTE). A
+// password is never copied.
+void FieldClipboard(TextField& f, UINT message)
+{
+    FieldClamp(f);
+    if (message == WM_PASTE) {
+        if (!f.readOnly) FieldReplace(f, ClipboardText(), true);
+        return;
+    }
+    const std::string selected =
+        f.text.substr(static_cast<size_t>(f.selStart), static_cast<size_t>(f.selEnd - f.selStart));
+    if (message != WM_CLEAR && f.passwordChar == 0) ClipboardText() = selected;
+    if (message != WM_COPY && !f.readOnly && !selected.empty()) FieldReplace(f, "", false);
+}
+
+bool IsWordBreak(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Ctrl+Right: to the start of the next word; Ctrl+Left: to the start of
+// this word or the one before.
+int NextWordStart(const std::string& text, int pos)
+{
+    const int len = static_cast<int>(text.size());
+    while (pos < len && !IsWordBreak(text[static_cast<size_t>(pos)])) ++pos;
+    while (pos < len && IsWordBreak(text[static_cast<size_t>(pos)])) ++pos;
+    return pos;
+}
+
+int PreviousWordStart(const std::string& text, int pos)
+{
+    while (pos > 0 && IsWordBreak(text[static_cast<size_t>(pos - 1)])) --pos;
+    while (pos > 0 && !IsWordBreak(text[static_cast<size_t>(pos - 1)])) --pos;
+    return pos;
+}
+
+// The keys that move in the text or delete (WM_KEYDOWN), with Shift and
+// Ctrl as held now; false for a key that is none of them.
+bool FieldKey(TextField& f, UINT vk)
+{
+    FieldClamp(f);
+    const int len = static_cast<int>(f.text.size());
+    const bool shift = IsKeyDown(VK_SHIFT), ctrl = IsKeyDown(VK_CONTROL);
+    const int caret = f.caretAtStart ? f.selStart : f.selEnd;
+    const int anchor = f.caretAtStart ? f.selEnd : f.selStart;
+    const bool selected = f.selStart != f.selEnd;
+    switch (vk) {
+    case VK_DELETE:
+        if (shift) {
+            FieldClipboard(f, WM_CUT);
+            return true;
+        }
+        if (f.readOnly) return true;
+        if (!selected) {
+            if (f.selEnd >= len) return true;
+            if (ctrl)
+                f.selEnd = NextWordStart(f.text, f.selEnd);
+            else
+                ++f.selEnd;
+        }
+        FieldReplace(f, "", false);
+        return true;
+    case VK_INSERT:
+        if (ctrl) FieldClipboard(f, WM_COPY);
+        if (shift && !ctrl) FieldClipboard(f, WM_PASTE);
+        return true;
+    case VK_HOME:
+    case VK_END:
+    case VK_LEFT:
+    case VK_RIGHT: {
+        int to = caret;
+        if (vk == VK_HOME) to = 0;
+        if (vk == VK_END) to = len;
+        if (vk == VK_LEFT)
+            to = !shift && !ctrl && selected ? f.selStart : ctrl ? PreviousWordStart(f.text, caret) : std::max(0, caret - 1);
+        if (vk == VK_RIGHT)
+            to = !shift && !ctrl && selected ? f.selEnd : ctrl ? NextWordStart(f.text, caret) : std::min(len, caret + 1);
+        FieldSelect(f, shift ? anchor : to, to);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// A character typed (WM_CHAR): BackSpace, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V,
+// or a character that replaces the selection. `transform` makes the
+// character the field keeps of it (0: refused, with a beep).
+template <typename Transform>
+void FieldChar(TextField& f, unsigned char u, Transform transform)
+{
+    switch (u) {
+    case VK_BACK:
+        if (f.readOnly) {
+            MessageBeep(MB_OK);
+            return;
+        }
+        FieldClamp(f);
+        if (f.selStart == f.selEnd) {
+            if (f.selStart == 0) return;
+            f.selStart = IsKeyDown(VK_CONTROL) ? PreviousWordStart(f.text, f.selStart) : f.selStart - 1;
+        }
+        FieldReplace(f, "", false);
+        return;
+    case 1: // Ctrl+A
+        FieldSelect(f, 0, static_cast<int>(f.text.size()));
+        return;
+    // The clipboard's messages, which a window that filters its control's
+    // messages sees.
+    case 3: SendMessage(f.hwnd, WM_COPY, 0, 0); return;
+    case 0x16: SendMessage(f.hwnd, WM_PASTE, 0, 0); return;
+    case 0x18: SendMessage(f.hwnd, WM_CUT, 0, 0); return;
+    default: break;
+    }
+    if (f.readOnly && u >= 0x20) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    const char c = transform(u);
+    if (c == 0) return;
+    if (f.readOnly) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    FieldReplace(f, std::string(1, c), true);
+}
+
+// ---- Edit -------------------------------------------------------------------------
 
 char ApplyCase(DWORD style, char c)
 {
     if (style & ES_UPPERCASE) return ToUpper1251(c);
     if (style & ES_LOWERCASE) return ToLower1251(c);
     return c;
-}
-
-// The dialog a multi-line edit moves in or closes with its keys: the
-// outermost of the dialogs around it (through the pages of a sheet), and
-// whether that one is a window of its own (not a page inside a view).
-HWND DialogAround(HWND edit, bool* topLevel)
-{
-    HWND dialog = nullptr;
-    *topLevel = false;
-    for (HWND h = GetParent(edit); h; h = GetParent(h)) {
-        const Window* w = WindowFromHandle(h);
-        if (!w || w->kind != Kind::Dialog) break;
-        dialog = h;
-        if (!(w->style & WS_CHILD)) {
-            *topLevel = true;
-            break;
-        }
-    }
-    return dialog;
 }
 
 } // namespace
@@ -154,82 +316,31 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (w->edit.passwordChar) WipeText(w->text);
         w->text = TextArg(lParam);
         w->edit.selStart = w->edit.selEnd = 0;
+        w->edit.caretAtStart = false;
         w->edit.modified = false;
-        EditChanged(hwnd, w, false);
+        {
+            TextField f = FieldOfEdit(hwnd, w);
+            FieldChanged(f, false);
+        }
         return TRUE;
     case WM_CHAR: {
-        char c = static_cast<char>(wParam);
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u == VK_BACK) {
-            if (w->edit.readOnly) {
+        TextField f = FieldOfEdit(hwnd, w);
+        const DWORD style = w->style;
+        FieldChar(f, static_cast<unsigned char>(wParam), [style](unsigned char u) -> char {
+            if (u == '\r' || u == '\n') return (style & ES_MULTILINE) ? '\n' : 0;
+            if (u < 0x20 && u != '\t') return 0;
+            if ((style & ES_NUMBER) && !std::isdigit(u)) {
                 MessageBeep(MB_OK);
                 return 0;
             }
-            ClampSelection(w);
-            if (w->edit.selStart == w->edit.selEnd) {
-                if (w->edit.selStart == 0) return 0;
-                --w->edit.selStart;
-            }
-            ReplaceSelection(hwnd, w, "", false);
-            return 0;
-        }
-        if (u == 1) { // Ctrl+A
-            w->edit.selStart = 0;
-            w->edit.selEnd = static_cast<int>(w->text.size());
-            NotifyChanged(hwnd, ChangeSelection);
-            return 0;
-        }
-        if (u == 3) return SendMessage(hwnd, WM_COPY, 0, 0);
-        if (u == 0x16) return SendMessage(hwnd, WM_PASTE, 0, 0);
-        if (u == 0x18) return SendMessage(hwnd, WM_CUT, 0, 0);
-        if (u == '\r' || u == '\n') {
-            if (!(w->style & ES_MULTILINE)) return 0;
-            c = '\n';
-        } else if (u < 0x20 && u != '\t') {
-            return 0;
-        }
-        if (w->edit.readOnly) {
-            MessageBeep(MB_OK);
-            return 0;
-        }
-        if ((w->style & ES_NUMBER) && !std::isdigit(u)) {
-            MessageBeep(MB_OK);
-            return 0;
-        }
-        ReplaceSelection(hwnd, w, std::string(1, ApplyCase(w->style, c)), true);
+            return ApplyCase(style, static_cast<char>(u));
+        });
         return 0;
     }
     case WM_KEYDOWN: {
-        ClampSelection(w);
-        int len = static_cast<int>(w->text.size());
-        bool shift = IsKeyDown(VK_SHIFT);
+        TextField f = FieldOfEdit(hwnd, w);
+        if (FieldKey(f, static_cast<UINT>(wParam))) return 0;
         switch (wParam) {
-        case VK_DELETE:
-            if (w->edit.readOnly) return 0;
-            if (w->edit.selStart == w->edit.selEnd) {
-                if (w->edit.selEnd >= len) return 0;
-                ++w->edit.selEnd;
-            }
-            ReplaceSelection(hwnd, w, "", false);
-            return 0;
-        case VK_HOME:
-        case VK_END:
-        case VK_LEFT:
-        case VK_RIGHT: {
-            int caret = w->edit.selEnd;
-            if (wParam == VK_HOME) caret = 0;
-            if (wParam == VK_END) caret = len;
-            if (wParam == VK_LEFT) caret = std::max(0, (shift ? w->edit.selEnd : w->edit.selStart) - 1);
-            if (wParam == VK_RIGHT) caret = std::min(len, w->edit.selEnd + 1);
-            if (shift) {
-                w->edit.selEnd = caret;
-            } else {
-                w->edit.selStart = w->edit.selEnd = caret;
-            }
-            ClampSelection(w);
-            NotifyChanged(hwnd, ChangeSelection);
-            return 0;
-        }
         case VK_UP:
         case VK_DOWN:
             // A number with an up-down control beside it steps by the arrow keys.
@@ -242,48 +353,47 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             // A multi-line edit that keeps every key in a dialog still lets
             // Tab go to the next control and Escape close the dialog.
             if (!(w->style & ES_MULTILINE) || IsKeyDown(VK_CONTROL) || IsKeyDown(VK_MENU)) return 0;
-            bool topLevel = false;
-            const HWND dialog = DialogAround(hwnd, &topLevel);
-            if (!dialog) return 0;
+            const HWND group = TabGroupOf(hwnd);
+            if (!group) return 0;
             if (wParam == VK_ESCAPE) {
-                if (topLevel) PostMessage(dialog, WM_CLOSE, 0, 0);
+                if (const Window* g = WindowFromHandle(group); g && g->kind == Kind::Dialog && !(g->style & WS_CHILD))
+                    PostMessage(group, WM_CLOSE, 0, 0);
                 return 0;
             }
-            // In a page inside a view, Tab goes round the page's own controls.
-            const HWND within = topLevel ? dialog : GetParent(hwnd);
-            if (HWND next = GetNextDlgTabItem(within, hwnd, shift); next && next != hwnd) {
-                SetFocus(next);
-                if (const Window* nw = WindowFromHandle(next); nw && nw->kind == Kind::Edit)
-                    SendMessage(next, EM_SETSEL, 0, -1);
-            }
+            TabToNextControl(group, hwnd, IsKeyDown(VK_SHIFT));
             return 0;
         }
         default: return 0;
         }
     }
     case EM_SETSEL: {
+        TextField f = FieldOfEdit(hwnd, w);
+        FieldClamp(f);
         int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
         int end = static_cast<int>(lParam);
-        int len = static_cast<int>(w->text.size());
+        const int caret = f.caretAtStart ? f.selStart : f.selEnd;
         if (start == -1) {
-            w->edit.selStart = w->edit.selEnd;
+            FieldSelect(f, caret, caret);
         } else {
-            if (end < 0) end = len;
-            w->edit.selStart = start;
-            w->edit.selEnd = end;
+            if (end < 0) end = static_cast<int>(w->text.size());
+            // The caret goes to the end given second, the selection's
+            // other end stays where it was given first.
+            FieldSelect(f, start, end);
         }
-        ClampSelection(w);
-        NotifyChanged(hwnd, ChangeSelection);
         return 0;
     }
-    case EM_GETSEL:
-        ClampSelection(w);
+    case EM_GETSEL: {
+        TextField f = FieldOfEdit(hwnd, w);
+        FieldClamp(f);
         if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(w->edit.selStart);
         if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(w->edit.selEnd);
         return MAKELRESULT(static_cast<unsigned>(w->edit.selStart), static_cast<unsigned>(w->edit.selEnd));
-    case EM_REPLACESEL:
-        ReplaceSelection(hwnd, w, TextArg(lParam), true);
+    }
+    case EM_REPLACESEL: {
+        TextField f = FieldOfEdit(hwnd, w);
+        FieldReplace(f, TextArg(lParam), true);
         return 0;
+    }
     case EM_LIMITTEXT:
         w->edit.limit = wParam ? static_cast<UINT>(wParam) : 0x7FFFFFFEu;
         return 0;
@@ -310,18 +420,12 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case EM_SCROLLCARET: return TRUE;
     case WM_CLEAR:
     case WM_CUT:
-    case WM_COPY: {
-        ClampSelection(w);
-        std::string selected = w->text.substr(static_cast<size_t>(w->edit.selStart),
-                                              static_cast<size_t>(w->edit.selEnd - w->edit.selStart));
-        if (message != WM_CLEAR && w->edit.passwordChar == 0) ClipboardText() = selected;
-        if (message != WM_COPY && !w->edit.readOnly && !selected.empty()) ReplaceSelection(hwnd, w, "", false);
+    case WM_COPY:
+    case WM_PASTE: {
+        TextField f = FieldOfEdit(hwnd, w);
+        FieldClipboard(f, message);
         return 0;
     }
-    case WM_PASTE:
-        if (w->edit.readOnly) return 0;
-        ReplaceSelection(hwnd, w, ClipboardText(), true);
-        return 0;
     case WM_SETFOCUS:
         NotifyChanged(hwnd, ChangeFocus);
         NotifyParentCommand(hwnd, EN_SETFOCUS);
@@ -469,12 +573,6 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-bool ComboHasEdit(const Window* w)
-{
-    DWORD type = w->style & 0x3;
-    return type == CBS_DROPDOWN || type == CBS_SIMPLE;
-}
-
 bool StoresStrings(const Window* w, DWORD ownerDrawBits)
 {
     return !(w->style & ownerDrawBits) || (w->style & CBS_HASSTRINGS);
@@ -489,7 +587,18 @@ void ComboSelect(HWND hwnd, Window* w, int index)
         w->text.clear();
     w->combo.editSelStart = 0;
     w->combo.editSelEnd = static_cast<int>(w->text.size());
+    w->combo.editCaretAtStart = false;
     NotifyChanged(hwnd, ChangeSelection | ChangeText);
+}
+
+// F4, or Alt with Down or Up: the list opens (its owner may fill it now),
+// or closes again, as a click on the arrow does.
+void ComboToggleList(HWND hwnd, Window* w)
+{
+    const bool open = !w->combo.dropped;
+    w->combo.dropped = open;
+    NotifyChanged(hwnd, ChangeValue);
+    NotifyParentCommand(hwnd, open ? CBN_DROPDOWN : CBN_CLOSEUP);
 }
 
 } // namespace
@@ -588,12 +697,10 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (!ComboHasEdit(w)) return CB_ERR;
         int start = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)));
         int end = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam)));
-        int len = static_cast<int>(w->text.size());
-        if (end < 0) end = len;
+        if (end < 0) end = static_cast<int>(w->text.size());
         if (start < 0) start = end;
-        c.editSelStart = std::clamp(std::min(start, end), 0, len);
-        c.editSelEnd = std::clamp(std::max(start, end), 0, len);
-        NotifyChanged(hwnd, ChangeSelection);
+        TextField f = FieldOfCombo(hwnd, w);
+        FieldSelect(f, start, end);
         return TRUE;
     }
     case WM_SETTEXT: {
@@ -601,6 +708,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (ComboHasEdit(w)) {
             w->text = text;
             c.editSelStart = c.editSelEnd = 0;
+            c.editCaretAtStart = false;
             NotifyChanged(hwnd, ChangeText);
             return TRUE;
         }
@@ -610,33 +718,10 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case WM_CHAR: {
-        unsigned char u = static_cast<unsigned char>(wParam);
+        const auto u = static_cast<unsigned char>(wParam);
         if (ComboHasEdit(w)) {
-            int len = static_cast<int>(w->text.size());
-            c.editSelStart = std::clamp(c.editSelStart, 0, len);
-            c.editSelEnd = std::clamp(c.editSelEnd, c.editSelStart, len);
-            size_t start = static_cast<size_t>(c.editSelStart);
-            size_t end = static_cast<size_t>(c.editSelEnd);
-            if (u == VK_BACK) {
-                if (start == end) {
-                    if (start == 0) return 0;
-                    --start;
-                }
-                w->text.erase(start, end - start);
-            } else if (u >= 0x20) {
-                if (c.limit > 0 && static_cast<int>(w->text.size() - (end - start)) >= c.limit) {
-                    MessageBeep(MB_OK);
-                    return 0;
-                }
-                w->text.replace(start, end - start, 1, static_cast<char>(u));
-                ++start;
-            } else {
-                return 0;
-            }
-            c.editSelStart = c.editSelEnd = static_cast<int>(start);
-            NotifyChanged(hwnd, ChangeText | ChangeSelection);
-            NotifyParentCommand(hwnd, CBN_EDITUPDATE);
-            if (IsWindow(hwnd)) NotifyParentCommand(hwnd, CBN_EDITCHANGE);
+            TextField f = FieldOfCombo(hwnd, w);
+            FieldChar(f, u, [](unsigned char typed) { return typed < 0x20 ? '\0' : static_cast<char>(typed); });
             return 0;
         }
         // A drop-down list: a letter selects the next item that begins with it.
@@ -648,7 +733,20 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
+    case WM_SYSKEYDOWN:
     case WM_KEYDOWN: {
+        const bool alt = message == WM_SYSKEYDOWN || IsKeyDown(VK_MENU);
+        if ((wParam == VK_F4 && !alt && !IsKeyDown(VK_CONTROL)) || (alt && (wParam == VK_DOWN || wParam == VK_UP))) {
+            ComboToggleList(hwnd, w);
+            return 0;
+        }
+        if (message == WM_SYSKEYDOWN) return DefWindowProc(hwnd, message, wParam, lParam);
+        // The edit part takes the keys of a text; the arrows go on choosing
+        // from the list.
+        if (ComboHasEdit(w)) {
+            TextField f = FieldOfCombo(hwnd, w);
+            if (FieldKey(f, static_cast<UINT>(wParam))) return 0;
+        }
         int target = c.curSel;
         if (wParam == VK_DOWN) target = std::min(count - 1, c.curSel + 1);
         if (wParam == VK_UP) target = std::max(0, c.curSel - 1);
@@ -660,6 +758,15 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
+    case WM_CLEAR:
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+        if (ComboHasEdit(w)) {
+            TextField f = FieldOfCombo(hwnd, w);
+            FieldClipboard(f, message);
+        }
+        return 0;
     case WM_GETTEXT:
         return CopyOut(w->text, reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());

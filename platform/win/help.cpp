@@ -149,6 +149,15 @@ bool HelpModeClick(HWND hwnd)
     return HelpModeClick(hwnd, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
+bool HelpModeClickToolButton(HWND toolbar, UINT id)
+{
+    RECT r{};
+    if (!InHelpMode() || !ToolBarButton(toolbar, id) || !ToolBarButtonRect(toolbar, id, &r)) return false;
+    POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(toolbar, &middle);
+    return HelpModeClick(toolbar, middle);
+}
+
 HelpModeListener SetHelpModeListener(HelpModeListener listener)
 {
     HelpModeListener old = std::move(ModeListener());

@@ -31,9 +31,13 @@ bool FocusFor(HWND hwnd)
     Window* w = WindowFromHandle(hwnd);
     if (!w) return false;
     SetFocus(hwnd);
-    // A click into an edit leaves the caret at the end of its text.
+    // A click into an edit (or a combo's edit part) leaves the caret at the
+    // end of its text.
     if (Window* now = WindowFromHandle(hwnd); now && now->kind == Kind::Edit) {
         now->edit.selStart = now->edit.selEnd = static_cast<int>(now->text.size());
+        now->edit.caretAtStart = false;
+    } else if (now && now->kind == Kind::ComboBox) {
+        SendMessage(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(0xFFFF, 0xFFFF));
     }
     return IsWindow(hwnd) && GetFocus() == hwnd;
 }
@@ -59,11 +63,7 @@ public:
     HeldModifiers& operator=(const HeldModifiers&) = delete;
 
 private:
-    static BYTE Held()
-    {
-        return static_cast<BYTE>((IsKeyDown(VK_SHIFT) ? FSHIFT : 0) | (IsKeyDown(VK_CONTROL) ? FCONTROL : 0) |
-                                 (IsKeyDown(VK_MENU) ? FALT : 0));
-    }
+    static BYTE Held() { return ModifiersHeld(); }
     static void Hold(BYTE modifiers)
     {
         SetKeyDown(VK_SHIFT, (modifiers & FSHIFT) != 0);
@@ -540,11 +540,7 @@ bool ClickToolButton(HWND toolbar, UINT id)
     const ToolButton* b = ToolBarButton(toolbar, id);
     // In context-help mode a click on a button, enabled or not, asks for
     // the topic of the button's command instead.
-    RECT r{};
-    if (b && InHelpMode() && ToolBarButtonRect(toolbar, id, &r)) {
-        POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        ClientToScreen(toolbar, &middle);
-        HelpModeClick(toolbar, middle);
+    if (HelpModeClickToolButton(toolbar, id)) {
         PumpMessages();
         return true;
     }

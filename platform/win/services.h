@@ -128,6 +128,11 @@ bool InHelpMode();
 // click.
 bool HelpModeClick(HWND hwnd);
 bool HelpModeClick(HWND hwnd, POINT at);
+// A click on toolbar button `id`, enabled or not, while the mode is on: the
+// pick gets the toolbar at the middle of the button (where the bar holds
+// it, whatever room the screen gives it), which asks for the topic of the
+// button's command. False when the mode is off or the bar has no such button.
+bool HelpModeClickToolButton(HWND toolbar, UINT id);
 using HelpModeListener = std::function<void(bool on)>;
 HelpModeListener SetHelpModeListener(HelpModeListener listener);
 

@@ -368,11 +368,7 @@ HWND CreateDialogWindow(const DialogTemplate& t, HWND parent, DWORD addStyle, DW
     if (!IsWindow(dialog)) return nullptr;
     if (setFocus && !(style & WS_CHILD)) {
         first = GetNextDlgTabItem(dialog, nullptr, FALSE);
-        if (first) {
-            SetFocus(first);
-            if (Window* fw = WindowFromHandle(first); fw && fw->kind == Kind::Edit)
-                SendMessage(first, EM_SETSEL, 0, -1);
-        }
+        FocusControl(first);
     }
     if (visible && IsWindow(dialog)) ShowWindow(dialog, SW_SHOW);
     return IsWindow(dialog) ? dialog : nullptr;
@@ -1098,7 +1094,7 @@ bool TakesTab(HWND hwnd)
 }
 
 // The controls of a dialog in tab order, through nested child dialogs
-// (DS_CONTROL pages).
+// (DS_CONTROL pages) and control parents.
 void TabOrder(HWND dialog, std::vector<HWND>& out)
 {
     Window* w = WindowFromHandle(dialog);
@@ -1106,7 +1102,7 @@ void TabOrder(HWND dialog, std::vector<HWND>& out)
     for (HWND c : w->children) {
         Window* cw = WindowFromHandle(c);
         if (!cw) continue;
-        if (cw->kind == win::Kind::Dialog && (cw->style & WS_CHILD)) {
+        if ((cw->kind == win::Kind::Dialog || (cw->exStyle & WS_EX_CONTROLPARENT)) && (cw->style & WS_CHILD)) {
             if (cw->Visible()) TabOrder(c, out);
             continue;
         }
@@ -1710,9 +1706,7 @@ bool DialogMnemonic(HWND dialog, char ch)
             // A label leads to the control after it.
             for (size_t j = i + 1; j < order.size(); ++j)
                 if (TakesTab(order[j])) {
-                    SetFocus(order[j]);
-                    if (Window* nw = WindowFromHandle(order[j]); nw && nw->kind == Kind::Edit)
-                        SendMessage(order[j], EM_SETSEL, 0, -1);
+                    FocusControl(order[j]);
                     return true;
                 }
             return true;
@@ -1724,6 +1718,52 @@ bool DialogMnemonic(HWND dialog, char ch)
         return true;
     }
     return false;
+}
+
+void FocusControl(HWND control)
+{
+    if (!control || !IsWindow(control)) return;
+    SetFocus(control);
+    if (!IsWindow(control) || GetFocus() != control) return;
+    if (!(static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, 0, 0)) & DLGC_HASSETSEL)) return;
+    const Window* w = WindowFromHandle(control);
+    if (w && w->kind == Kind::ComboBox)
+        SendMessage(control, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+    else
+        SendMessage(control, EM_SETSEL, 0, -1);
+}
+
+HWND TabGroupOf(HWND control)
+{
+    HWND group = nullptr;
+    for (HWND h = GetParent(control); h; h = GetParent(h)) {
+        const Window* w = WindowFromHandle(h);
+        if (!w || (w->kind != Kind::Dialog && !(w->exStyle & WS_EX_CONTROLPARENT))) break;
+        group = h;
+        if (!(w->style & WS_CHILD)) break;
+    }
+    return group;
+}
+
+bool TabToNextControl(HWND group, HWND control, bool previous)
+{
+    const HWND next = group ? GetNextDlgTabItem(group, control, previous ? TRUE : FALSE) : nullptr;
+    if (!next) return false;
+    if (next != control) FocusControl(next);
+    return true;
+}
+
+BYTE ModifiersHeld()
+{
+    return static_cast<BYTE>((IsKeyDown(VK_SHIFT) ? FSHIFT : 0) | (IsKeyDown(VK_CONTROL) ? FCONTROL : 0) |
+                             (IsKeyDown(VK_MENU) ? FALT : 0));
+}
+
+bool IsWindowKey(UINT virtualKey, BYTE modifiers)
+{
+    if (!(modifiers & FCONTROL) || (modifiers & FALT)) return false;
+    return virtualKey == VK_TAB || virtualKey == VK_PRIOR || virtualKey == VK_NEXT || virtualKey == VK_F4 ||
+           virtualKey == VK_F6;
 }
 
 } // namespace win
@@ -1742,12 +1782,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
             if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) break;
             // Ctrl+Tab is no Tab: it changes pages or windows, where the
             // window around the dialog does that.
-            if (win::IsKeyDown(VK_CONTROL)) break;
-            if (HWND next = GetNextDlgTabItem(dialog, focus, win::IsKeyDown(VK_SHIFT))) {
-                SetFocus(next);
-                if (Window* nw = WindowFromHandle(next); nw && nw->kind == win::Kind::Edit)
-                    SendMessage(next, EM_SETSEL, 0, -1);
-            }
+            if (win::IsWindowKey(VK_TAB, win::ModifiersHeld())) break;
+            win::TabToNextControl(dialog, focus, win::IsKeyDown(VK_SHIFT));
             return TRUE;
         case VK_RETURN: {
             if (code & DLGC_WANTALLKEYS) break;

@@ -57,6 +57,7 @@ struct EditState {
     bool readOnly = false;
     int selStart = 0;        // selection, in characters
     int selEnd = 0;
+    bool caretAtStart = false; // the caret is at selStart (selected leftwards)
     bool modified = false;
     char passwordChar = 0;
 };
@@ -73,6 +74,7 @@ struct ComboState {
     bool dropped = false;
     int editSelStart = 0;
     int editSelEnd = 0;
+    bool editCaretAtStart = false;
 };
 
 struct ListBoxState {
@@ -416,9 +418,34 @@ char MnemonicOf(const std::string& text);
 // after it. False when no control of the dialog marks it.
 bool DialogMnemonic(HWND dialog, char ch);
 
+// ---- The keyboard's walk through a form --------------------------------------
+// Gives a control the focus as the keyboard reaches it: a control that edits
+// text (an edit, a combo with an edit part: DLGC_HASSETSEL) shows its whole
+// text selected, so typing replaces it. Every window that moves the focus
+// for the user goes through here. Null does nothing.
+void FocusControl(HWND control);
+// The window that Tab goes round for a control: the outermost of the
+// dialogs and control parents (WS_EX_CONTROLPARENT) around it, up to a
+// window of its own. A sheet's pages go with their sheet, so Shift+Tab from
+// a page's first control reaches the tab row; a view that holds a form is a
+// control parent, and its own buttons are in the walk. Null when the
+// control is in no dialog.
+HWND TabGroupOf(HWND control);
+// Tab (Shift+Tab: `previous`) from `control` in `group`: the next control
+// that takes the keyboard gets the focus as FocusControl gives it. False
+// when no control takes it.
+bool TabToNextControl(HWND group, HWND control, bool previous);
+// Whether a key held with Ctrl belongs to the window around a form rather
+// than to the control with the focus: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgUp
+// and Ctrl+PgDn change a sheet's pages, Ctrl+F4 and Ctrl+F6 close and change
+// the document windows. Alt with it makes it no such key.
+bool IsWindowKey(UINT virtualKey, BYTE modifiers);
+
 // The thread's keyboard state as input left it (for GetKeyState).
 void SetKeyDown(UINT vk, bool down);
 bool IsKeyDown(UINT vk);
+// Shift, Ctrl and Alt as held now (FSHIFT, FCONTROL, FALT).
+BYTE ModifiersHeld();
 
 // ---- Grid, toolbar and status bar ------------------------------------------
 // Changes made by the program; the user's acts come through input.h.

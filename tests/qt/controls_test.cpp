@@ -4,6 +4,7 @@
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
+#include "platform/win/input.h"
 
 #include <QAbstractItemDelegate>
 #include <QFontMetrics>
@@ -377,24 +378,34 @@ TEST_F(ControlsTest, AListBoxChoiceNotifiesTheDialog)
     EXPECT_NE(std::find(g_commands.begin(), g_commands.end(), LBN_SELCHANGE), g_commands.end());
 }
 
-// A disabled drop-down combo (a Nemra code that does not apply) shows its
-// text greyed, not highlighted as if selected, whatever part of it the
-// model has selected.
-TEST_F(ControlsTest, ADisabledComboShowsItsTextWithoutTheSelectionsHighlight)
+// A dialog `id` with a Nemra code's drop-down combo (4008) that shows "023"
+// of its codes.
+HWND NemraDialog(UINT id)
 {
     win::DialogTemplate t;
-    t.id = 2903;
+    t.id = id;
     t.caption = "Nemra";
     t.cx = 150;
     t.cy = 40;
     t.style |= WS_VISIBLE;
     t.items = {win::dlg::Combo(4008, 10, 10, 62, 90, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP)};
     win::RegisterDialog(t);
-    const HWND dialog = win::CreateDialogWindow(*win::FindDialog(2903), nullptr, 0, 0, nullptr);
-    ASSERT_NE(dialog, nullptr);
+    const HWND dialog = win::CreateDialogWindow(*win::FindDialog(id), nullptr, 0, 0, nullptr);
+    if (!dialog) return nullptr;
     const HWND combo = GetDlgItem(dialog, 4008);
     for (const char* code : {"Нет", "023", "025"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(code));
     SendMessage(combo, CB_SETCURSEL, 1, 0);
+    return dialog;
+}
+
+// A disabled drop-down combo (a Nemra code that does not apply) shows its
+// text greyed, not highlighted as if selected, whatever part of it the
+// model has selected.
+TEST_F(ControlsTest, ADisabledComboShowsItsTextWithoutTheSelectionsHighlight)
+{
+    const HWND dialog = NemraDialog(2903);
+    ASSERT_NE(dialog, nullptr);
+    const HWND combo = GetDlgItem(dialog, 4008);
     SendMessage(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
     EnableWindow(combo, FALSE);
     D().Flush();
@@ -419,6 +430,63 @@ TEST_F(ControlsTest, ADisabledComboShowsItsTextWithoutTheSelectionsHighlight)
     EXPECT_EQ(highlighted, 0);
     if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR"))
         shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/disabled_combo.png"));
+    DestroyWindow(dialog);
+}
+
+// The text of an editable combo (a Nemra code) takes the keys of an edit's
+// text on the screen: each key goes to the model's combo, which shows the
+// text and the selection it makes; F4 opens the list.
+TEST_F(ControlsTest, AnEditableCombosTextTakesTheKeysOfAnEdit)
+{
+    const HWND dialog = NemraDialog(2904);
+    ASSERT_NE(dialog, nullptr);
+    const HWND combo = GetDlgItem(dialog, 4008);
+    ASSERT_TRUE(win::input::Focus(combo));
+    D().Flush();
+    auto* widget = WidgetOf<QComboBox>(combo);
+    ASSERT_NE(widget, nullptr);
+    widget->window()->show();
+    QCoreApplication::processEvents();
+    const auto key = [&](int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+        QApplication::sendEvent(widget, &release);
+        D().Flush();
+        QCoreApplication::processEvents();
+    };
+    const auto selection = [&] {
+        DWORD start = 0, end = 0;
+        SendMessage(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::make_pair(static_cast<int>(start), static_cast<int>(end));
+    };
+    key(Qt::Key_End);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(win::GetText(combo), "02");
+    EXPECT_EQ(widget->lineEdit()->text(), QStringLiteral("02"));
+    key(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    EXPECT_EQ(selection(), std::make_pair(0, 2));
+    for (const char* c : {"1", "3", "1"}) key(Qt::Key_1, Qt::NoModifier, QString::fromLatin1(c));
+    EXPECT_EQ(win::GetText(combo), "131");
+    // Shift+Left twice from the end, then Delete: "1".
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), std::make_pair(1, 3));
+    EXPECT_EQ(widget->lineEdit()->selectedText(), QStringLiteral("31"));
+    key(Qt::Key_Delete);
+    EXPECT_EQ(win::GetText(combo), "1");
+    EXPECT_EQ(widget->lineEdit()->text(), QStringLiteral("1"));
+    // Shift+Home selects back to the start; typing replaces it.
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), std::make_pair(0, 1));
+    key(Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    EXPECT_EQ(win::GetText(combo), "5");
+    // F4 opens the list, in the model as on the screen.
+    key(Qt::Key_F4);
+    EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    widget->hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
     DestroyWindow(dialog);
 }
 

@@ -173,7 +173,18 @@ TEST_F(NonRecPageTest, RefusedValuesAreNotStoredAndTheUserIsTold)
         ASSERT_EQ(Shown().size(), 1u) << c.typed;
         EXPECT_EQ(Shown()[0], c.message) << c.typed;
         EXPECT_EQ(Text(page, c.ctrl), c.shownAfter) << c.typed;
+        // The focus went back to the control that refused the value, the
+        // old value selected to be typed over.
+        EXPECT_EQ(::GetFocus(), Item(page, c.ctrl)) << c.typed;
+        DWORD start = 0, end = 0;
+        ::SendMessage(Item(page, c.ctrl), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u) << c.typed;
+        EXPECT_EQ(end, std::string(c.shownAfter).size()) << c.typed;
     }
+    // A value taken lets the focus go on.
+    TypeInto(14, "55");
+    EXPECT_EQ(Value(F_RANGE).AsInt(), 55);
+    EXPECT_EQ(::GetFocus(), Item(page, 12));
     // Too long a text (pasted past the limit) is refused as well.
     boxes->shown.clear();
     ::SetWindowText(Item(page, 11), "Очень длинный");
@@ -183,6 +194,7 @@ TEST_F(NonRecPageTest, RefusedValuesAreNotStoredAndTheUserIsTold)
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "Введите не более 8 символов.");
     EXPECT_EQ(Text(page, 11), "Альфа");
+    EXPECT_EQ(::GetFocus(), Item(page, 11));
 }
 
 // A list whose stored value is its chosen entry requires a choice: while it

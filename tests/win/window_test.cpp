@@ -878,4 +878,207 @@ TEST_F(WindowTest, AWindowThatShowsToolTipsGivesEachControlTheTipOfItsString)
     win::RemoveObserver(&recorder);
 }
 
+// ---- The text of an edit and of a combo's edit part -------------------------------
+
+// A form with an edit and the two kinds of combo that take typed text: each
+// control of it is edited by the same keys, with the same result.
+win::DialogTemplate TextFieldsTemplate()
+{
+    using namespace win::dlg;
+    win::DialogTemplate t;
+    t.id = 7302;
+    t.caption = "Поля";
+    t.cx = 200;
+    t.cy = 120;
+    t.items = {
+        Edit(4043, 10, 10, 100, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        Combo(4008, 10, 30, 100, 80, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP),
+        Combo(4016, 10, 50, 100, 40, CBS_SIMPLE | WS_TABSTOP),
+        Combo(4044, 10, 100, 100, 80),
+    };
+    return t;
+}
+
+// The selection as the control answers it: start and end.
+std::pair<int, int> SelectionOf(HWND control)
+{
+    DWORD start = 0, end = 0;
+    const win::Window* w = win::WindowFromHandle(control);
+    SendMessage(control, w->kind == win::Kind::ComboBox ? CB_GETEDITSEL : EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                reinterpret_cast<LPARAM>(&end));
+    return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+TEST_F(WindowTest, AnEditAndAnEditableComboTakeTheSameKeysOnTheirText)
+{
+    // A step: a key (with its modifiers) or characters typed.
+    struct Step {
+        UINT key;
+        BYTE modifiers;
+        const char* typed;
+    };
+    const auto key = [](UINT k, BYTE m = 0) { return Step{k, m, nullptr}; };
+    const auto type = [](const char* text) { return Step{0, 0, text}; };
+    struct Case {
+        const char* name;
+        const char* text;      // the text set, the caret at its start
+        std::vector<Step> steps;
+        const char* expected;
+        std::pair<int, int> selection;
+        const char* clipboard; // what the clipboard then holds (null: as it was)
+    };
+    const Case cases[] = {
+        {"End, BackSpace", "023", {key(VK_END), type("\b")}, "02", {2, 2}, nullptr},
+        {"End, BackSpace, a digit", "023", {key(VK_END), type("\b5")}, "025", {3, 3}, nullptr},
+        {"Ctrl+A, typing replaces", "023", {type("\x01"), type("131")}, "131", {3, 3}, nullptr},
+        {"Delete at the caret", "023", {key(VK_RIGHT), key(VK_DELETE)}, "03", {1, 1}, nullptr},
+        {"Delete of the selection", "023", {key(VK_END, FSHIFT), key(VK_DELETE)}, "", {0, 0}, nullptr},
+        {"Shift+Left stretches from where it began", "/dev/pts/0", {key(VK_END), key(VK_LEFT, FSHIFT), key(VK_LEFT, FSHIFT)},
+         "/dev/pts/0", {8, 10}, nullptr},
+        {"Shift+Right after Shift+Left shrinks", "0235", {key(VK_END), key(VK_LEFT, FSHIFT), key(VK_LEFT, FSHIFT),
+                                                        key(VK_RIGHT, FSHIFT)}, "0235", {3, 4}, nullptr},
+        {"Shift+Home, typing replaces", "/dev/pts/0", {key(VK_END), key(VK_HOME, FSHIFT), type("/dev/pts/2")},
+         "/dev/pts/2", {10, 10}, nullptr},
+        {"Left with a selection goes to its start", "0235", {type("\x01"), key(VK_LEFT)}, "0235", {0, 0}, nullptr},
+        {"Ctrl+Right goes by words", "один два три", {key(VK_RIGHT, FCONTROL), key(VK_RIGHT, FCONTROL | FSHIFT)},
+         "один два три", {5, 9}, nullptr},
+        {"Ctrl+Left goes by words", "один два три", {key(VK_END), key(VK_LEFT, FCONTROL), key(VK_LEFT, FCONTROL)},
+         "один два три", {5, 5}, nullptr},
+        {"Ctrl+C copies the selection", "0235", {key(VK_RIGHT), key(VK_END, FSHIFT), type("\x03")}, "0235", {1, 4}, "235"},
+        {"Ctrl+X cuts the selection", "0235", {key(VK_RIGHT), key(VK_END, FSHIFT), type("\x18")}, "0", {1, 1}, "235"},
+        {"Ctrl+V pastes over the selection", "0235", {key(VK_RIGHT), key(VK_END, FSHIFT), type("\x03"), key(VK_HOME),
+                                                     type("\x16")}, "2350235", {3, 3}, "235"},
+        {"BackSpace at the start does nothing", "02", {type("\b")}, "02", {0, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        HWND d = MakeDialog(TextFieldsTemplate());
+        for (int id : {4043, 4008, 4016}) {
+            const HWND control = GetDlgItem(d, id);
+            win::ClipboardText() = "before";
+            SetWindowText(control, c.text);
+            ASSERT_TRUE(win::input::Focus(control));
+            if (win::WindowFromHandle(control)->kind == win::Kind::ComboBox)
+                SendMessage(control, CB_SETEDITSEL, 0, MAKELPARAM(0, 0));
+            else
+                SendMessage(control, EM_SETSEL, 0, 0);
+            for (const Step& step : c.steps) {
+                if (step.typed)
+                    win::input::Type(control, step.typed);
+                else
+                    win::input::PressKey(step.key, step.modifiers);
+            }
+            EXPECT_EQ(win::GetText(control), c.expected) << c.name << ", control " << id;
+            EXPECT_EQ(SelectionOf(control), c.selection) << c.name << ", control " << id;
+            EXPECT_EQ(win::ClipboardText(), c.clipboard ? c.clipboard : "before") << c.name << ", control " << id;
+        }
+        DestroyWindow(d);
+        created_.pop_back();
+    }
+}
+
+// Reached by Tab (or Alt and its label's letter), a control that edits text
+// shows it all selected, so what is typed replaces it: an edit and a combo's
+// edit part alike. A click leaves the caret at the end.
+TEST_F(WindowTest, TabSelectsTheTextOfAnEditAndOfAnEditableCombo)
+{
+    HWND d = MakeDialog(TextFieldsTemplate());
+    const HWND edit = GetDlgItem(d, 4043), dropDown = GetDlgItem(d, 4008), simple = GetDlgItem(d, 4016);
+    SetWindowText(dropDown, "023");
+    SetWindowText(simple, "/dev/pts/0");
+    ASSERT_TRUE(win::input::Focus(edit));
+    win::input::PressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), dropDown);
+    EXPECT_EQ(SelectionOf(dropDown), std::make_pair(0, 3));
+    win::input::Type(dropDown, "131");
+    EXPECT_EQ(win::GetText(dropDown), "131");
+    win::input::PressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), simple);
+    EXPECT_EQ(SelectionOf(simple), std::make_pair(0, 10));
+    win::input::Type(simple, "/dev/pts/2");
+    EXPECT_EQ(win::GetText(simple), "/dev/pts/2");
+    win::input::PressKey(VK_TAB, FSHIFT);
+    EXPECT_EQ(SelectionOf(dropDown), std::make_pair(0, 3));
+    // A click: the caret at the end.
+    ASSERT_TRUE(win::input::Focus(simple));
+    EXPECT_EQ(SelectionOf(simple), std::make_pair(10, 10));
+}
+
+// F4 opens a combo's list and closes it again, as Alt+Down and Alt+Up do,
+// in every kind of combo; the owner is told as of a click on the arrow.
+TEST_F(WindowTest, F4AndAltDownOpenEveryCombosList)
+{
+    HWND d = MakeDialog(TextFieldsTemplate());
+    for (int id : {4008, 4044}) {
+        const HWND combo = GetDlgItem(d, id);
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Нет"));
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("NEMRA"));
+        ASSERT_TRUE(win::input::Focus(combo));
+        g_events.clear();
+        win::input::PressKey(VK_F4);
+        EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE) << id;
+        win::input::PressKey(VK_F4);
+        EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE) << id;
+        win::input::PressKey(VK_DOWN, FALT);
+        EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE) << id;
+        win::input::PressKey(VK_UP, FALT);
+        EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE) << id;
+        const std::string prefix = "command " + std::to_string(id) + " ";
+        const std::vector<std::string> told = {prefix + std::to_string(CBN_DROPDOWN), prefix + std::to_string(CBN_CLOSEUP),
+                                               prefix + std::to_string(CBN_DROPDOWN), prefix + std::to_string(CBN_CLOSEUP)};
+        EXPECT_EQ(g_events, told) << id;
+        // Down alone still chooses from the list.
+        win::input::PressKey(VK_DOWN);
+        EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0) << id;
+    }
+}
+
+// Tab goes round the outermost of the dialogs and control parents around
+// the focus: a page inside a sheet inside a view that is a control parent
+// is one form with the sheet's tab row and the view's own buttons.
+TEST_F(WindowTest, TabGoesRoundTheControlParentAroundThePage)
+{
+    using namespace win::dlg;
+    HWND view = CreateWindowEx(WS_EX_CONTROLPARENT, WC_GENERIC, "", WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                               nullptr, nullptr);
+    created_.push_back(view);
+    win::DialogTemplate sheet;
+    sheet.id = 7303;
+    sheet.style = WS_CHILD | DS_CONTROL;
+    sheet.cx = 250;
+    sheet.cy = 150;
+    sheet.items = {Tab(12320, 2, 2, 240, 140)};
+    HWND sheetWnd = win::CreateDialogWindow(sheet, view, WS_VISIBLE, 0, nullptr);
+    ASSERT_NE(sheetWnd, nullptr);
+    SetWindowLongPtr(GetDlgItem(sheetWnd, 12320), GWL_STYLE,
+                     static_cast<LONG_PTR>(GetWindowLongPtr(GetDlgItem(sheetWnd, 12320), GWL_STYLE) | WS_TABSTOP));
+    win::DialogTemplate page;
+    page.id = 7304;
+    page.style = WS_CHILD | DS_CONTROL;
+    page.cx = 200;
+    page.cy = 100;
+    page.items = {Edit(4043, 10, 10, 100, 12, WS_BORDER | WS_TABSTOP), Edit(4044, 10, 30, 100, 12, WS_BORDER | WS_TABSTOP)};
+    HWND pageWnd = win::CreateDialogWindow(page, sheetWnd, WS_VISIBLE, 0, nullptr);
+    ASSERT_NE(pageWnd, nullptr);
+    HWND button = CreateWindowEx(0, WC_BUTTON, ">", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 170, 30, 20,
+                                 view, nullptr, nullptr, nullptr);
+    const HWND first = GetDlgItem(pageWnd, 4043), second = GetDlgItem(pageWnd, 4044), tabs = GetDlgItem(sheetWnd, 12320);
+    EXPECT_EQ(win::TabGroupOf(first), view);
+    SetWindowText(second, "500");
+    SetFocus(first);
+    struct Case {
+        bool previous;
+        HWND expected;
+    } steps[] = {{false, second}, {false, button}, {false, tabs}, {false, first}, {true, tabs}, {true, button}};
+    for (const Case& step : steps) {
+        ASSERT_TRUE(win::TabToNextControl(win::TabGroupOf(GetFocus()), GetFocus(), step.previous));
+        EXPECT_EQ(GetFocus(), step.expected);
+        if (GetFocus() == second) {
+            EXPECT_EQ(SelectionOf(second), std::make_pair(0, 3));
+        }
+    }
+    // Without the control parent the page's sheet is as far as it goes.
+    SetWindowLongPtr(view, GWL_EXSTYLE, 0);
+    EXPECT_EQ(win::TabGroupOf(first), sheetWnd);
+}
+
 }} // namespace
