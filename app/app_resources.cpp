@@ -196,6 +196,23 @@ ACCEL Key(BYTE modifiers, WORD key, UINT command)
     return a;
 }
 
+// Moving to another record in a single-record window, from any control of
+// its page, as its navigator's buttons do. Alt with the keys that move in a
+// list: Ctrl+PgDn/PgUp and Ctrl+Tab change a sheet's pages, the feature
+// windows open by Ctrl+Alt and Ctrl+Shift with a letter, and the controls
+// take PgDn, PgUp, Home and End without Alt (Alt+Down opens a combo's list).
+struct RecordKey {
+    const char* text;
+    WORD key;
+    UINT command;
+};
+const RecordKey kRecordKeys[] = {
+    {"П&ервая запись\tAlt+Home", VK_HOME, ID_UI_REC_FIRST},
+    {"Предыду&щая запись\tAlt+PgUp", VK_PRIOR, ID_UI_REC_PREV},
+    {"С&ледующая запись\tAlt+PgDn", VK_NEXT, ID_UI_REC_NEXT},
+    {"Последн&яя запись\tAlt+End", VK_END, ID_UI_REC_LAST},
+};
+
 } // namespace
 
 std::vector<MenuTemplateItem> TidyMenu(std::vector<MenuTemplateItem> items)
@@ -332,6 +349,8 @@ void RegisterAppMenus(bool debugMenu)
     docView.push_back(Item("Перейти к одиночной &записи", ID_UI_VIEW_SINGLE_RECORD));
     docView.push_back(Item("&Таблица множественных записей", ID_UI_VIEW_TABLE));
     docView.push_back(Separator());
+    for (const RecordKey& k : kRecordKeys) docView.push_back(Item(k.text, k.command));
+    docView.push_back(Separator());
     docView.push_back(Item("&Опции...", ID_UI_OPTIONS));
 
     std::vector<MenuTemplateItem> docMenu = {
@@ -363,6 +382,7 @@ void RegisterAppMenus(bool debugMenu)
     std::vector<ACCEL> docKeys(std::begin(frameKeys), std::end(frameKeys));
     docKeys.push_back(Key(FCONTROL, 'S', ID_FILE_SAVE));
     docKeys.push_back(Key(FCONTROL, 'W', ID_WRITE_TO_DEVICE));
+    for (const RecordKey& k : kRecordKeys) docKeys.push_back(Key(FALT, k.key, k.command));
     struct Shortcut {
         BYTE modifiers;
         WORD key;

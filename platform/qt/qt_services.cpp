@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QTreeView>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -28,13 +29,6 @@ namespace qtd {
 namespace {
 
 // Texts of the boxes' buttons and captions (cp1251 in the program).
-const char* const kOk = "ОК";
-const char* const kCancel = "Отмена";
-const char* const kYes = "Да";
-const char* const kNo = "Нет";
-const char* const kAbort = "Прервать";
-const char* const kRetry = "Повторить";
-const char* const kIgnore = "Пропустить";
 const char* const kHelpCaption = "Справка";
 const char* const kHelpTopic = "Раздел справки";
 const char* const kHelpContents = "Содержание справки";
@@ -50,6 +44,64 @@ void PrintUtf8(const std::string& cp1251Line)
     std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+}
+
+// A message box's letters: the letter a button marks, typed alone or with
+// Alt, presses that button, as in a Windows message box (the letter typed,
+// whatever the keyboard's layout; see win::AnswerOfKey).
+class BoxLetters : public QObject {
+public:
+    BoxLetters(QMessageBox& box, unsigned type, std::vector<std::pair<QAbstractButton*, int>> answers)
+        : QObject(&box), type_(type), answers_(std::move(answers))
+    {
+        // The keys come to the button with the focus first, and to the box
+        // when the button leaves them.
+        box.installEventFilter(this);
+        for (const auto& [button, answer] : answers_) button->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t != QEvent::ShortcutOverride && t != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        QAbstractButton* button = ButtonOf(*key);
+        if (!button) return false;
+        // Taken before Qt's own shortcuts, which know the letter of one layout only.
+        key->accept();
+        if (t == QEvent::KeyPress && button->isEnabled()) button->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* ButtonOf(const QKeyEvent& key) const
+    {
+        const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (mods != Qt::NoModifier && mods != Qt::AltModifier) return nullptr;
+        QString text = key.text();
+        // With Alt some keyboards give no text: the key's own letter.
+        if (text.isEmpty() && key.key() > 0 && key.key() < 0x10000) text = QChar(static_cast<char16_t>(key.key())).toLower();
+        const std::string typed = ToCpTyped(text.left(1));
+        if (typed.size() != 1) return nullptr;
+        const int answer = win::AnswerOfKey(type_, typed[0]);
+        for (const auto& [button, its] : answers_)
+            if (answer != 0 && its == answer) return button;
+        return nullptr;
+    }
+
+    unsigned type_;
+    std::vector<std::pair<QAbstractButton*, int>> answers_;
+};
+
+QMessageBox::ButtonRole RoleOf(int answer)
+{
+    switch (answer) {
+    case IDCANCEL:
+    case IDABORT: return QMessageBox::RejectRole;
+    case IDYES: return QMessageBox::YesRole;
+    case IDNO: return QMessageBox::NoRole;
+    default: return QMessageBox::AcceptRole;
+    }
 }
 
 QWidget* DialogParent(Display& display)
@@ -145,35 +197,17 @@ int Services::Show(const win::MessageBoxRequest& request)
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
 
-    struct Button {
-        const char* text;
-        int answer;
-        QMessageBox::ButtonRole role;
-    };
-    // Built whole for the box's type (assigning a brace list to a vector
-    // trips GCC 12's optimised-build warnings).
-    const auto buttonsFor = [](unsigned type) -> std::vector<Button> {
-        switch (type & win::MB_TYPEMASK) {
-        case win::MB_OKCANCEL: return {{kOk, IDOK, QMessageBox::AcceptRole}, {kCancel, IDCANCEL, QMessageBox::RejectRole}};
-        case win::MB_ABORTRETRYIGNORE:
-            return {{kAbort, IDABORT, QMessageBox::RejectRole}, {kRetry, IDRETRY, QMessageBox::AcceptRole}, {kIgnore, IDIGNORE, QMessageBox::AcceptRole}};
-        case win::MB_YESNOCANCEL:
-            return {{kYes, IDYES, QMessageBox::YesRole}, {kNo, IDNO, QMessageBox::NoRole}, {kCancel, IDCANCEL, QMessageBox::RejectRole}};
-        case win::MB_YESNO: return {{kYes, IDYES, QMessageBox::YesRole}, {kNo, IDNO, QMessageBox::NoRole}};
-        case win::MB_RETRYCANCEL: return {{kRetry, IDRETRY, QMessageBox::AcceptRole}, {kCancel, IDCANCEL, QMessageBox::RejectRole}};
-        default: return {{kOk, IDOK, QMessageBox::AcceptRole}};
-        }
-    };
-    const std::vector<Button> buttons = buttonsFor(request.type);
+    const std::vector<win::MessageBoxButton> buttons = win::MessageBoxButtons(request.type);
     const int defaultAnswer = win::DefaultAnswer(request.type);
     std::vector<std::pair<QAbstractButton*, int>> answers;
-    for (const Button& b : buttons) {
-        QPushButton* button = box.addButton(FromCp(b.text), b.role);
+    for (const win::MessageBoxButton& b : buttons) {
+        QPushButton* button = box.addButton(FromCp(b.text), RoleOf(b.answer));
         answers.emplace_back(button, b.answer);
         if (b.answer == defaultAnswer) box.setDefaultButton(button);
         // Escape answers Cancel where there is one, OK on a box with OK alone.
         if (b.answer == IDCANCEL || (buttons.size() == 1 && b.answer == IDOK)) box.setEscapeButton(button);
     }
+    new BoxLetters(box, request.type, answers);
     box.exec();
     int answer = defaultAnswer;
     QAbstractButton* clicked = box.clickedButton();

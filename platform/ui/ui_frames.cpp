@@ -313,6 +313,8 @@ BOOL CUiHostVw::PreTranslateMessage(MSG* msg)
         return TRUE;
     }
     const HWND group = win::TabGroupOf(focus);
+    // A button of the view's own bar (the record navigator).
+    const bool onBar = ::GetParent(focus) == m_hWnd;
     if (!group || (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE)) return FALSE;
     const auto code = static_cast<UINT>(::SendMessage(focus, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(msg)));
     if (code & DLGC_WANTALLKEYS) return FALSE;
@@ -322,6 +324,11 @@ BOOL CUiHostVw::PreTranslateMessage(MSG* msg)
         win::TabToNextControl(group, focus, (modifiers & FSHIFT) != 0);
         return TRUE;
     case VK_RETURN:
+        // Enter presses the bar's button, as Space does.
+        if (onBar) {
+            if (code & DLGC_BUTTON) ::SendMessage(focus, BM_CLICK, 0, 0);
+            return TRUE;
+        }
         // The edit's text goes to its field, as when the edit is left.
         uiRunBeforeCommandHook();
         return TRUE;
@@ -424,22 +431,20 @@ void CUiSRecVw::CreateNavigator()
     if (m_bNavigatorMade || !m_hWnd) return;
     m_bNavigatorMade = true;
     m_nBarHeight = kBarHeight;
+    // The buttons are in the tab order, as a form's buttons are: made after
+    // the child, Tab reaches them after the child's last control.
     int x = 2;
-    for (int i = 0; i < 4; ++i) {
-        ::CreateWindowEx(0, WC_BUTTON, kNavButtons[i].text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, 2,
-                         kNavButtons[i].width, kBarHeight - 4, m_hWnd,
-                         reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kNavButtons[i].id)), nullptr, nullptr);
-        x += kNavButtons[i].width + 2;
-    }
+    const auto button = [&](const NavButton& b) {
+        ::CreateWindowEx(0, WC_BUTTON, b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, x, 2, b.width,
+                         kBarHeight - 4, m_hWnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(b.id)), nullptr,
+                         nullptr);
+        x += b.width + 2;
+    };
+    for (int i = 0; i < 4; ++i) button(kNavButtons[i]);
     ::CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_LEFT, x + 4, 6, 120, kBarHeight - 8, m_hWnd,
                      reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(ID_UI_REC_STATUS)), nullptr, nullptr);
     x += 128;
-    for (int i = 4; i < 7; ++i) {
-        ::CreateWindowEx(0, WC_BUTTON, kNavButtons[i].text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, 2,
-                         kNavButtons[i].width, kBarHeight - 4, m_hWnd,
-                         reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kNavButtons[i].id)), nullptr, nullptr);
-        x += kNavButtons[i].width + 2;
-    }
+    for (int i = 4; i < 7; ++i) button(kNavButtons[i]);
 }
 
 void CUiSRecVw::UpdateNavigator()
@@ -461,6 +466,12 @@ void CUiSRecVw::UpdateNavigator()
     enable(ID_UI_REC_APPEND, CanAppendRecord() != FALSE);
     enable(ID_UI_REC_INSERT, CanAppendRecord() != FALSE && cur > 0);
     enable(ID_UI_REC_DELETE, CanDeleteRecord() != FALSE && cur > 0);
+    // A button pressed by keys that has nothing more to do (">" on the last
+    // record) passes the focus on, so that the keyboard is not left on a
+    // dead button.
+    const HWND focus = ::GetFocus();
+    if (focus && ::GetParent(focus) == m_hWnd && !::IsWindowEnabled(focus))
+        if (HWND next = ::GetNextDlgTabItem(m_hWnd, focus, FALSE)) FocusControl(next);
 }
 
 void CUiSRecVw::OnRecFirst() { GoToRecord(1); }

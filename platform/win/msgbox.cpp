@@ -50,6 +50,51 @@ int DefaultAnswer(unsigned type)
     }
 }
 
+std::vector<MessageBoxButton> MessageBoxButtons(unsigned type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{"ОК", IDOK}, {"&Отмена", IDCANCEL}};
+    case MB_ABORTRETRYIGNORE: return {{"&Прервать", IDABORT}, {"П&овторить", IDRETRY}, {"П&ропустить", IDIGNORE}};
+    case MB_YESNOCANCEL: return {{"&Да", IDYES}, {"&Нет", IDNO}, {"&Отмена", IDCANCEL}};
+    case MB_YESNO: return {{"&Да", IDYES}, {"&Нет", IDNO}};
+    case MB_RETRYCANCEL: return {{"&Повторить", IDRETRY}, {"&Отмена", IDCANCEL}};
+    default: return {{"ОК", IDOK}};
+    }
+}
+
+namespace {
+
+// The Russian layout's letters on the keys of the English one: cp1251
+// "йцукенгшщзхъфывапролджэячсмитьбюё" (written out, so that it stays one
+// byte a letter whatever the compiler makes of literals).
+constexpr char kLatinKeys[] = "qwertyuiop[]asdfghjkl;'zxcvbnm,.`";
+constexpr char kRussianKeys[] = "\xE9\xF6\xF3\xEA\xE5\xED\xE3\xF8\xF9\xE7\xF5\xFA\xF4\xFB\xE2\xE0\xEF\xF0\xEE\xEB\xE4\xE6\xFD\xFF\xF7\xF1\xEC\xE8\xF2\xFC\xE1\xFE\xB8";
+static_assert(sizeof kLatinKeys == sizeof kRussianKeys, "one Russian letter for each key");
+
+int AnswerOfMark(const std::vector<MessageBoxButton>& buttons, char upper)
+{
+    for (const MessageBoxButton& b : buttons) {
+        const size_t mark = b.text.find('&');
+        if (mark != std::string::npos && mark + 1 < b.text.size() && ToUpper1251(b.text[mark + 1]) == upper)
+            return b.answer;
+    }
+    return 0;
+}
+
+} // namespace
+
+int AnswerOfKey(unsigned type, char typed)
+{
+    const char upper = ToUpper1251(typed);
+    if (!upper) return 0;
+    const std::vector<MessageBoxButton> buttons = MessageBoxButtons(type);
+    if (const int answer = AnswerOfMark(buttons, upper)) return answer;
+    const char lower = ToLower1251(typed);
+    for (size_t i = 0; kLatinKeys[i]; ++i)
+        if (kLatinKeys[i] == lower) return AnswerOfMark(buttons, ToUpper1251(kRussianKeys[i]));
+    return 0;
+}
+
 MessageBoxService& MessageBoxes()
 {
     return g_boxes ? *g_boxes : g_defaultBoxes;

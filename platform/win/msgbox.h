@@ -55,6 +55,22 @@ struct MessageBoxRequest {
 // second (third) with MB_DEFBUTTON2 (MB_DEFBUTTON3).
 int DefaultAnswer(unsigned type);
 
+// One button of a box: its text, marking with '&' the letter that presses
+// it (cp1251), and its answer.
+struct MessageBoxButton {
+    std::string text;
+    int answer;
+};
+// The buttons of a box of `type`, in order, as Windows words them.
+std::vector<MessageBoxButton> MessageBoxButtons(unsigned type);
+
+// The answer of the button of a box of `type` whose marked letter is
+// `typed` (cp1251, either case), typed alone or with Alt; 0 when no button
+// marks it. A Latin letter also stands for the Russian letter on the same
+// key, so that a keyboard left in its English layout presses «&Да» by the
+// key of «Д».
+int AnswerOfKey(unsigned type, char typed);
+
 class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;

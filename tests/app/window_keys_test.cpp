@@ -171,6 +171,102 @@ TEST_F(WindowKeysTest, TabMovesThroughThePageAndCtrlPgDnThroughThePages)
     }
 }
 
+// In every record window the navigator's buttons come after the page's
+// controls in the tab order; Space and Enter press them, and Alt+PgDn /
+// Alt+PgUp (Alt+Home / Alt+End) move to the next and previous (first and
+// last) record from any control of the page, as the View menu shows.
+TEST_F(WindowKeysTest, TheRecordNavigatorWorksByKeysInEveryRecordWindow)
+{
+    const HMENU menu = app->GetTemplate(0)->m_hMenuShared;
+    const struct {
+        UINT command;
+        const char* key;
+    } items[] = {{ID_UI_REC_FIRST, "\tAlt+Home"}, {ID_UI_REC_PREV, "\tAlt+PgUp"}, {ID_UI_REC_NEXT, "\tAlt+PgDn"},
+                 {ID_UI_REC_LAST, "\tAlt+End"}};
+    for (const auto& item : items) {
+        const win::MenuItem* found = win::FindMenuCommand(menu, item.command);
+        ASSERT_NE(found, nullptr) << item.key;
+        EXPECT_NE(found->text.find(item.key), std::string::npos) << found->text;
+    }
+
+    const UINT windows[] = {ID_FUNC_CNVPER, ID_FUNC_SCAN, ID_FUNC_PER_ASGNMT, 34005, 33882, 33889, 33888, 35010, 35007,
+                            35008,          36007,        33884,              36002, 36003, 33901, 33902};
+    int offered = 0, walked = 0;
+    for (UINT window : windows) {
+        SCOPED_TRACE(window);
+        CTavikDoc* doc = ActiveDoc();
+        ASSERT_NE(doc, nullptr);
+        bool handled = false;
+        if (!IsFeatureCommandUpdateEnabled(doc->GetDocFlags(), doc->GetModelCaps(), window, handled) && handled)
+            continue; // not offered on this radio
+        ++offered;
+        Command(window);
+        CUiMChWnd* frame = Window(window);
+        ASSERT_NE(frame, nullptr);
+        auto* view = DYNAMIC_DOWNCAST(CUiSRecVw, frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        const HWND next = ::GetDlgItem(view->m_hWnd, ID_UI_REC_NEXT);
+        const HWND prev = ::GetDlgItem(view->m_hWnd, ID_UI_REC_PREV);
+        for (UINT id : {ID_UI_REC_FIRST, ID_UI_REC_PREV, ID_UI_REC_NEXT, ID_UI_REC_LAST, ID_UI_REC_APPEND,
+                        ID_UI_REC_INSERT, ID_UI_REC_DELETE})
+            EXPECT_TRUE(::GetWindowLong(::GetDlgItem(view->m_hWnd, static_cast<int>(id)), GWL_STYLE) & WS_TABSTOP) << id;
+        // Two records at least, the first one shown.
+        while (view->GetRecordCount() < 2 && view->CanAppendRecord())
+            ASSERT_TRUE(win::input::Click(::GetDlgItem(view->m_hWnd, ID_UI_REC_APPEND)));
+        if (view->GetRecordCount() < 2) {
+            ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
+            win::PumpMessages();
+            continue;
+        }
+        const HWND control = view->GetFirstControl();
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(win::input::Focus(control));
+        EXPECT_TRUE(win::input::PressKey(VK_HOME, FALT));
+        ASSERT_EQ(view->GetCurRecord(), 1);
+
+        // The keys, from a control of the page: the focus stays there.
+        const int count = view->GetRecordCount();
+        const struct {
+            UINT key;
+            int record;
+        } moves[] = {{VK_NEXT, 2}, {VK_PRIOR, 1}, {VK_PRIOR, 1}, {VK_END, count}, {VK_HOME, 1}};
+        for (const auto& move : moves) {
+            EXPECT_TRUE(win::input::PressKey(move.key, FALT));
+            EXPECT_EQ(view->GetCurRecord(), move.record) << move.key;
+            EXPECT_EQ(::GetFocus(), control) << move.key;
+        }
+
+        // Tab goes through the child's controls, then to the first button
+        // that can be pressed: ">" on the first record.
+        std::vector<HWND> passed;
+        while (::GetParent(::GetFocus()) != view->m_hWnd && passed.size() < 500) {
+            passed.push_back(::GetFocus());
+            EXPECT_TRUE(win::input::PressKey(VK_TAB));
+        }
+        for (HWND h : passed) EXPECT_TRUE(::IsChild(view->GetChildWnd()->m_hWnd, h));
+        ASSERT_EQ(::GetFocus(), next);
+        // Space on it: the second record, and the status says so.
+        EXPECT_TRUE(win::input::PressKey(VK_SPACE));
+        EXPECT_EQ(view->GetCurRecord(), 2);
+        char status[64] = {};
+        ::GetDlgItemText(view->m_hWnd, ID_UI_REC_STATUS, status, sizeof status);
+        EXPECT_EQ(std::string(status), "Запись 2 из " + std::to_string(count));
+        // Shift+Tab to "<", and Enter presses it.
+        if (::GetFocus() == next) EXPECT_TRUE(win::input::PressKey(VK_TAB, FSHIFT));
+        ASSERT_EQ(::GetFocus(), prev);
+        EXPECT_TRUE(win::input::PressKey(VK_RETURN));
+        EXPECT_EQ(view->GetCurRecord(), 1);
+        // "<" has nothing more to do on the first record: the focus goes on.
+        EXPECT_NE(::GetFocus(), prev);
+        EXPECT_TRUE(::IsWindowEnabled(::GetFocus()));
+        ++walked;
+        ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
+        win::PumpMessages();
+    }
+    EXPECT_GE(walked, 5);
+    EXPECT_LE(walked, offered);
+}
+
 TEST_F(WindowKeysTest, EnterKeepsAnEditEscapeClosesNothingCtrlF4ClosesTheWindow)
 {
     CPropertySheet* sheet = CnvPerSheet();

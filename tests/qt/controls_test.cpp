@@ -496,7 +496,7 @@ TEST_F(ControlsTest, AMessageBoxAnswersWithTheButtonTheUserClicks)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
         for (QAbstractButton* b : box->buttons())
-            if (b->text() == QString::fromUtf8(u8"Нет")) b->click();
+            if (StripMnemonic(b->text()) == QString::fromUtf8(u8"Нет")) b->click();
     });
     EXPECT_EQ(win::MessageBox("Сохранить изменения?", "Telvyn", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
 }

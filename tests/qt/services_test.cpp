@@ -5,7 +5,11 @@
 #include "platform/qt/qt_services.h"
 #include "platform/win/services.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QThread>
@@ -91,6 +95,52 @@ TEST(QtTextsTest, TheFileDialogsColumnsAreRussianAndWhole)
     EXPECT_GE(view->columnWidth(3), view->fontMetrics().horizontalAdvance(date) + 8);
     dialog.reject();
     std::filesystem::remove_all(folder);
+}
+
+// A box shown to the user takes its buttons' letters, alone or with Alt,
+// with the Russian layout or the English one on; other keys leave it open.
+TEST_F(DisplayTest, AMessageBoxAnswersItsButtonsLetters)
+{
+    struct Case {
+        unsigned type;
+        int key;
+        const char* text; // what the keyboard types
+        Qt::KeyboardModifiers modifiers;
+        int answer; // 0: the box stays (then Escape)
+    };
+    const Case cases[] = {
+        {MB_YESNOCANCEL | MB_ICONQUESTION, 0x43d, u8"н", Qt::NoModifier, IDNO},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, 0x414, u8"д", Qt::AltModifier, IDYES},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, 0x41e, u8"О", Qt::ShiftModifier, IDCANCEL},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, Qt::Key_Y, u8"y", Qt::NoModifier, IDNO},  // English layout: the key of «Н»
+        {MB_YESNO, Qt::Key_L, u8"l", Qt::AltModifier, IDYES},                      // ... and of «Д»
+        {MB_RETRYCANCEL, 0x43f, u8"п", Qt::NoModifier, IDRETRY},
+        {MB_YESNOCANCEL, 0x43d, u8"н", Qt::ControlModifier, 0},
+        {MB_YESNOCANCEL, Qt::Key_Q, u8"q", Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool stayed = false;
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            for (QAbstractButton* b : box->buttons()) texts << b->text();
+            QWidget* to = box->focusWidget() ? box->focusWidget() : box->defaultButton();
+            QKeyEvent override(QEvent::ShortcutOverride, c.key, c.modifiers, QString::fromUtf8(c.text));
+            QApplication::sendEvent(to, &override);
+            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromUtf8(c.text));
+            QApplication::sendEvent(to, &press);
+            // The key is handled once sendEvent returns: still shown, it was not taken.
+            stayed = QApplication::activeModalWidget() == box && box->clickedButton() == nullptr;
+            if (stayed) box->escapeButton()->click();
+        });
+        const int answer = win::MessageBox("Сохранить изменения?", "Telvyn", c.type);
+        EXPECT_EQ(answer, c.answer ? c.answer : IDCANCEL);
+        EXPECT_EQ(stayed, c.answer == 0);
+        if ((c.type & MB_TYPEMASK) == MB_YESNOCANCEL && c.answer == IDNO)
+            EXPECT_EQ(texts, QStringList({Utf8(u8"&Да"), Utf8(u8"&Нет"), Utf8(u8"&Отмена")}));
+    }
 }
 
 class AutoAnswerTest : public ::testing::Test {

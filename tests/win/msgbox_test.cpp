@@ -1,4 +1,5 @@
 #include "platform/win/msgbox.h"
+#include "platform/win/window.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,54 @@ TEST(MessageBoxes, DefaultAnswerIsTheDefaultButton)
         {win::MB_RETRYCANCEL, win::IDRETRY},
     };
     for (const auto& c : cases) EXPECT_EQ(win::DefaultAnswer(c.type), c.answer) << c.type;
+}
+
+// The letters of a box's buttons, as typed with a Russian keyboard, and
+// the same keys typed with the English layout on.
+TEST(MessageBoxes, ALetterPressesTheButtonThatMarksIt)
+{
+    struct Case {
+        unsigned type;
+        char typed;
+        int answer;
+    };
+    const Case cases[] = {
+        {win::MB_YESNOCANCEL, 'д', win::IDYES},   {win::MB_YESNOCANCEL, 'Н', win::IDNO},
+        {win::MB_YESNOCANCEL, 'о', win::IDCANCEL}, {win::MB_YESNO, 'l', win::IDYES},     // the key of «Д»
+        {win::MB_YESNO, 'Y', win::IDNO},           {win::MB_YESNOCANCEL, 'j', win::IDCANCEL}, // «Н», «О»
+        {win::MB_RETRYCANCEL, 'п', win::IDRETRY},  {win::MB_RETRYCANCEL, 'g', win::IDRETRY},
+        {win::MB_ABORTRETRYIGNORE, 'п', win::IDABORT}, {win::MB_ABORTRETRYIGNORE, 'о', win::IDRETRY},
+        {win::MB_ABORTRETRYIGNORE, 'р', win::IDIGNORE}, {win::MB_OKCANCEL, 'о', win::IDCANCEL},
+        // No button marks these.
+        {win::MB_YESNO, 'о', 0}, {win::MB_OK, 'о', 0}, {win::MB_OKCANCEL, 'к', 0}, {win::MB_YESNO, 'q', 0},
+        {win::MB_YESNO, '1', 0}, {win::MB_YESNO, ' ', 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(win::AnswerOfKey(c.type, c.typed), c.answer) << c.type << " " << c.typed;
+}
+
+// Each box marks a letter of its own on every button but «ОК» (which Enter
+// presses), and answers as its buttons say.
+TEST(MessageBoxes, EveryBoxMarksALetterOfItsOwnOnEachButton)
+{
+    for (unsigned type : {win::MB_OK, win::MB_OKCANCEL, win::MB_ABORTRETRYIGNORE, win::MB_YESNOCANCEL, win::MB_YESNO,
+                          win::MB_RETRYCANCEL}) {
+        const std::vector<win::MessageBoxButton> buttons = win::MessageBoxButtons(type);
+        std::string marks;
+        bool defaultThere = false;
+        for (const win::MessageBoxButton& b : buttons) {
+            defaultThere = defaultThere || b.answer == win::DefaultAnswer(type);
+            if (b.answer == win::IDOK) {
+                EXPECT_EQ(win::MnemonicOf(b.text), 0) << b.text;
+                continue;
+            }
+            const char mark = win::MnemonicOf(b.text);
+            ASSERT_NE(mark, 0) << b.text;
+            EXPECT_EQ(marks.find(mark), std::string::npos) << b.text;
+            marks += mark;
+            EXPECT_EQ(win::AnswerOfKey(type, mark), b.answer) << b.text;
+        }
+        EXPECT_TRUE(defaultThere) << type;
+    }
 }
 
 TEST(MessageBoxes, RecorderStepsAsideWhenItGoes)
