@@ -587,7 +587,11 @@ protected:
             ASSERT_NE(group, nullptr) << when << ": row " << row << " never came into sight";
             EXPECT_EQ(group->text, "По умолчанию") << when;
         };
-        ASSERT_TRUE(ClickThing("tree-item", "Per Asgnmt 1", 2));
+        // The zone's window by its item, clicked, and Enter (a double click
+        // made by a tool held up on a busy machine comes as two clicks).
+        ASSERT_TRUE(ClickThing("tree-item", "Per Asgnmt 1"));
+        WaitFor("the zone's item selected", [](const Screen& now) { return SelectedTreeItem(now) == "Per Asgnmt 1"; });
+        ASSERT_TRUE(Key("Return"));
         ASSERT_TRUE(ClickSettled("tab", "Каналы"));
         s = WaitFor("the personality among the zone's channels", lastChannelIsThePersonality);
         groupOfTheDroppedChannel("after the drop");
