@@ -55,21 +55,26 @@ protected:
         if (wm_.Running()) WaitForXFocus("Gim");
     }
 
-    // The editable combo `id`, shown with a text: a click into its text,
-    // End and BackSpace take its last character; Ctrl+A and `typed` leave
-    // only `typed`; F4 opens its list and Escape closes it again.
-    void EditTheComboText(int id, const std::string& typed, const std::string& picture)
+    // The editable combo `id`: a click into its text (when it has none,
+    // `first` typed there); End and BackSpace take its last character;
+    // Ctrl+A and `typed` leave only `typed`; F4 opens its list and Escape
+    // closes it again.
+    void EditTheComboText(int id, const std::string& first, const std::string& typed, const std::string& picture)
     {
         SCOPED_TRACE(picture);
-        Screen s = WaitFor("the combo " + std::to_string(id) + " shown with a text", [id](const Screen& now) {
+        Screen s = WaitFor("the combo " + std::to_string(id) + " shown", [id](const Screen& now) {
             const Thing* combo = now.Control(id);
-            return combo && combo->enabled && combo->w > 0 && !ModelText(now, "ComboBox", id).empty();
+            return combo && combo->enabled && combo->w > 0;
         });
-        const std::string before = ModelText(s, "ComboBox", id);
-        ASSERT_FALSE(before.empty()) << s.windows;
         // Into its text, left of the arrow.
         ASSERT_TRUE(Click(*s.Control(id), 1, s.Control(id)->w / 3));
         s = WaitFor("the combo focused", [id](const Screen& now) { return FocusId(now) == id; });
+        if (ModelText(s, "ComboBox", id).empty()) {
+            ASSERT_TRUE(XDo({"type", "--delay", "40", first}));
+            s = WaitFor("«" + first + "» typed", [&](const Screen& now) { return ModelText(now, "ComboBox", id) == first; });
+        }
+        const std::string before = ModelText(s, "ComboBox", id);
+        ASSERT_FALSE(before.empty()) << s.windows;
         ASSERT_TRUE(Key("End"));
         const std::string shorter = before.substr(0, before.size() - 1);
         s = Press("BackSpace", "«" + shorter + "»", [&](const Screen& now) { return ModelText(now, "ComboBox", id) == shorter; });
@@ -80,9 +85,15 @@ protected:
         s = WaitFor("«" + typed + "» in place of the text", [&](const Screen& now) { return ModelText(now, "ComboBox", id) == typed; });
         FramedShot(Picture(picture + "_2_typed"));
         EXPECT_EQ(ModelText(s, "ComboBox", id), typed);
-        s = Press("F4", "the list open", [id](const Screen& now) { return Dropped(now, id); });
+        // The list on the screen (a window of its own, with no title) and
+        // in the model.
+        const auto listShown = [](const Screen& now) {
+            return std::any_of(now.things.begin(), now.things.end(),
+                               [](const Thing& t) { return t.kind == "top" && t.text.empty(); });
+        };
+        s = Press("F4", "the list open", [&](const Screen& now) { return Dropped(now, id) && listShown(now); });
         FramedShot(Picture(picture + "_3_list"));
-        Press("Escape", "the list closed", [id](const Screen& now) { return !Dropped(now, id); });
+        Press("Escape", "the list closed", [&](const Screen& now) { return !Dropped(now, id) && !listShown(now); });
     }
 };
 
@@ -110,7 +121,7 @@ TEST_P(DesktopForms, TheNemraCodeIsEditedAsAnEditsText)
         const Thing* code = now.Control(kRxNemra);
         return ModelText(now, "ComboBox", kRxSquelchType) == "NEMRA" && code && code->enabled;
     });
-    EditTheComboText(kRxNemra, "131", "nemra");
+    EditTheComboText(kRxNemra, "023", "131", "nemra");
 }
 
 // The port in Options and a Pilvan tone's code, the same way.
@@ -128,7 +139,7 @@ TEST_P(DesktopForms, ThePortAndAPilvanCodeAreEditedAsAnEditsText)
     const int portPage = static_cast<int>(port - tabs.titles.begin());
     for (int page = tabs.current + 1; page <= portPage; ++page)
         Press("ctrl+Next", "page " + std::to_string(page), [page](const Screen& now) { return TabsOf(now).current == page; });
-    EditTheComboText(kPortField, "/dev/pts/2", "port");
+    EditTheComboText(kPortField, "/dev/pts/0", "/dev/pts/2", "port");
     Press("Escape", "the options closed", [](const Screen& now) { return now.Find("top", "Опции") == nullptr; });
 
     // The Pilvan system by its key, its tones' page by Ctrl+Tab.
@@ -137,7 +148,7 @@ TEST_P(DesktopForms, ThePortAndAPilvanCodeAreEditedAsAnEditsText)
         const int page = TabsOf(Now()).current + 1;
         Press("ctrl+Tab", "the next page", [page](const Screen& now) { return TabsOf(now).current == page; });
     }
-    EditTheComboText(kPilvanToneA, "5", "pilvan");
+    EditTheComboText(kPilvanToneA, "12", "5", "pilvan");
 }
 
 // In the radio configuration: Shift+Tab from the page's first control
