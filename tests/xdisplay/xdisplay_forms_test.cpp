@@ -55,6 +55,28 @@ protected:
         if (wm_.Running()) WaitForXFocus("Gim");
     }
 
+    // The program with the richest codeplug of the tests, and `item` of the
+    // menu `title` chosen by F10 and the arrows.
+    void StartAndChoose(const std::string& title, const std::string& item, const std::string& picture)
+    {
+        ASSERT_TRUE(StartProgram(RichCodeplug()));
+        WaitForThing("menu-title", title);
+        Opened();
+        ChooseByKeys("F10", title, item, Picture(picture));
+    }
+
+    // Tab from the focus in `s` on to the control `id`, each step waiting
+    // for the focus to move: `most` steps at most.
+    Screen TabTo(Screen s, int id, int most)
+    {
+        for (int step = 0; step < most && FocusId(s) != id; ++step) {
+            const std::string before = FocusLine(s);
+            s = Press("Tab", "the next control", [&](const Screen& now) { return FocusLine(now) != before && FocusId(now) != 0; });
+        }
+        EXPECT_EQ(FocusId(s), id) << s.windows;
+        return s;
+    }
+
     // The editable combo `id`: a click into its text (when it has none,
     // `first` typed there); End and BackSpace take its last character;
     // Ctrl+A and `typed` leave only `typed`; F4 opens its list and Escape
@@ -102,21 +124,15 @@ protected:
 // into it.
 TEST_P(DesktopForms, TheNemraCodeIsEditedAsAnEditsText)
 {
-    ASSERT_TRUE(StartProgram(RichCodeplug()));
-    WaitForThing("menu-title", "Функция");
-    Opened();
-    ChooseByKeys("F10", "Функция", "Конвенциональная персональность", Picture("nemra_01_menu"));
+    StartAndChoose("Функция", "Конвенциональная персональность", "nemra_01_menu");
     if (HasFatalFailure()) return;
     Screen s = WaitFor("the personality with the focus in it", [](const Screen& now) {
         const Thing* t = now.Control(kRxSquelchType);
         return t && t->enabled && t->w > 0 && FocusId(now) != 0 && FocusId(now) != 59648;
     }, 60s);
     // Tab on to the squelch type: as many steps as the page has controls at most.
-    for (int step = 0; step < 30 && FocusId(s) != kRxSquelchType; ++step) {
-        const std::string before = FocusLine(s);
-        s = Press("Tab", "the next control", [&](const Screen& now) { return FocusLine(now) != before && FocusId(now) != 0; });
-    }
-    ASSERT_EQ(FocusId(s), kRxSquelchType) << s.windows;
+    s = TabTo(s, kRxSquelchType, 30);
+    ASSERT_EQ(FocusId(s), kRxSquelchType);
     Press("End", "NEMRA chosen", [](const Screen& now) {
         const Thing* code = now.Control(kRxNemra);
         return ModelText(now, "ComboBox", kRxSquelchType) == "NEMRA" && code && code->enabled;
@@ -127,10 +143,7 @@ TEST_P(DesktopForms, TheNemraCodeIsEditedAsAnEditsText)
 // The port in Options and a Pilvan tone's code, the same way.
 TEST_P(DesktopForms, ThePortAndAPilvanCodeAreEditedAsAnEditsText)
 {
-    ASSERT_TRUE(StartProgram(RichCodeplug()));
-    WaitForThing("menu-title", "Вид");
-    Opened();
-    ChooseByKeys("F10", "Вид", "Опции...", Picture("port_01_menu"));
+    StartAndChoose("Вид", "Опции...", "port_01_menu");
     if (HasFatalFailure()) return;
     Screen s = WaitFor("the options", [](const Screen& now) { return now.Find("top", "Опции") && !TabsOf(now).titles.empty(); });
     const SheetTabs tabs = TabsOf(s);
@@ -176,11 +189,8 @@ TEST_P(DesktopForms, TheRadioConfigurationsTabRowAndARefusedValue)
     s = Press("Tab", "the first field again", [first](const Screen& now) { return FocusId(now) == first; });
 
     // Tab on to the edit: as many steps as the page has controls at most.
-    for (int step = 0; step < 60 && FocusId(s) != kLongPress; ++step) {
-        const std::string before = FocusLine(s);
-        s = Press("Tab", "the next control", [&](const Screen& now) { return FocusLine(now) != before && FocusId(now) != 0; });
-    }
-    ASSERT_EQ(FocusId(s), kLongPress) << s.windows;
+    s = TabTo(s, kLongPress, 60);
+    ASSERT_EQ(FocusId(s), kLongPress);
     const std::string old = ModelText(s, "Edit", kLongPress);
     ASSERT_FALSE(old.empty());
     // Reached by Tab, its text is selected: typing replaces it.
