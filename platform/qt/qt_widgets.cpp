@@ -506,7 +506,12 @@ void ComboBox::showPopup()
 {
     // The list may be filled when it drops down.
     display_.UserDroppedDown(hwnd_, true);
-    if (isVisible() && isEnabled()) QComboBox::showPopup();
+    if (!isVisible() || !isEnabled()) return;
+    QComboBox::showPopup();
+    // The list taking the keyboard ends the edit of an editable combo's
+    // text, and a text that is one of the items chooses it, which closes
+    // the list in the model: it is open.
+    if (view()->isVisible()) display_.UserDroppedDown(hwnd_, true);
 }
 
 void ComboBox::hidePopup()

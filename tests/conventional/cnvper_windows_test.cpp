@@ -234,12 +234,13 @@ TEST_F(CnvPerWindows, LettersAndFrequenciesOutsideTheBandAreRefusedAtTheControl)
     const std::string shown = win::GetText(rx);
     win::input::ReplaceText(rx, "abc");
     EXPECT_EQ(win::GetText(rx), shown);
-    // A number outside the band: the range's message, and the field keeps
-    // its value.
+    // A number outside the band: the range's message, the field keeps its
+    // value, and the focus stays on the frequency to type it anew.
     // (The user clears the text first: the mask counts the decimals shown.)
     win::input::ReplaceText(rx, "\b1.5");
     EXPECT_EQ(win::GetText(rx), "1.5");
-    ASSERT_TRUE(win::input::Focus(::GetDlgItem(basic->m_hWnd, 4005)));
+    win::input::Focus(::GetDlgItem(basic->m_hWnd, 4005));
+    EXPECT_EQ(::GetFocus(), rx);
     EXPECT_FALSE(boxes.shown.empty());
     EXPECT_DOUBLE_EQ(doc.Per(1, CNVPER_RX_FREQ).Get(SLOT_VALUE).AsDouble(), old);
     // The alias takes what the alias mask lets through.

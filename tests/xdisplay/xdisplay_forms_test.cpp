@@ -55,21 +55,48 @@ protected:
         if (wm_.Running()) WaitForXFocus("Gim");
     }
 
-    // The editable combo `id`, shown with a text: a click into its text,
-    // End and BackSpace take its last character; Ctrl+A and `typed` leave
-    // only `typed`; F4 opens its list and Escape closes it again.
-    void EditTheComboText(int id, const std::string& typed, const std::string& picture)
+    // The program with the richest codeplug of the tests, and `item` of the
+    // menu `title` chosen by F10 and the arrows.
+    void StartAndChoose(const std::string& title, const std::string& item, const std::string& picture)
+    {
+        ASSERT_TRUE(StartProgram(RichCodeplug()));
+        WaitForThing("menu-title", title);
+        Opened();
+        ChooseByKeys("F10", title, item, Picture(picture));
+    }
+
+    // Tab from the focus in `s` on to the control `id`, each step waiting
+    // for the focus to move: `most` steps at most.
+    Screen TabTo(Screen s, int id, int most)
+    {
+        for (int step = 0; step < most && FocusId(s) != id; ++step) {
+            const std::string before = FocusLine(s);
+            s = Press("Tab", "the next control", [&](const Screen& now) { return FocusLine(now) != before && FocusId(now) != 0; });
+        }
+        EXPECT_EQ(FocusId(s), id) << s.windows;
+        return s;
+    }
+
+    // The editable combo `id`: a click into its text (when it has none,
+    // `first` typed there); End and BackSpace take its last character;
+    // Ctrl+A and `typed` leave only `typed`; F4 opens its list and Escape
+    // closes it again.
+    void EditTheComboText(int id, const std::string& first, const std::string& typed, const std::string& picture)
     {
         SCOPED_TRACE(picture);
-        Screen s = WaitFor("the combo " + std::to_string(id) + " shown with a text", [id](const Screen& now) {
+        Screen s = WaitFor("the combo " + std::to_string(id) + " shown", [id](const Screen& now) {
             const Thing* combo = now.Control(id);
-            return combo && combo->enabled && combo->w > 0 && !ModelText(now, "ComboBox", id).empty();
+            return combo && combo->enabled && combo->w > 0;
         });
-        const std::string before = ModelText(s, "ComboBox", id);
-        ASSERT_FALSE(before.empty()) << s.windows;
         // Into its text, left of the arrow.
         ASSERT_TRUE(Click(*s.Control(id), 1, s.Control(id)->w / 3));
         s = WaitFor("the combo focused", [id](const Screen& now) { return FocusId(now) == id; });
+        if (ModelText(s, "ComboBox", id).empty()) {
+            ASSERT_TRUE(XDo({"type", "--delay", "40", first}));
+            s = WaitFor("«" + first + "» typed", [&](const Screen& now) { return ModelText(now, "ComboBox", id) == first; });
+        }
+        const std::string before = ModelText(s, "ComboBox", id);
+        ASSERT_FALSE(before.empty()) << s.windows;
         ASSERT_TRUE(Key("End"));
         const std::string shorter = before.substr(0, before.size() - 1);
         s = Press("BackSpace", "«" + shorter + "»", [&](const Screen& now) { return ModelText(now, "ComboBox", id) == shorter; });
@@ -80,9 +107,15 @@ protected:
         s = WaitFor("«" + typed + "» in place of the text", [&](const Screen& now) { return ModelText(now, "ComboBox", id) == typed; });
         FramedShot(Picture(picture + "_2_typed"));
         EXPECT_EQ(ModelText(s, "ComboBox", id), typed);
-        s = Press("F4", "the list open", [id](const Screen& now) { return Dropped(now, id); });
+        // The list on the screen (a window of its own, with no title) and
+        // in the model.
+        const auto listShown = [](const Screen& now) {
+            return std::any_of(now.things.begin(), now.things.end(),
+                               [](const Thing& t) { return t.kind == "top" && t.text.empty(); });
+        };
+        s = Press("F4", "the list open", [&](const Screen& now) { return Dropped(now, id) && listShown(now); });
         FramedShot(Picture(picture + "_3_list"));
-        Press("Escape", "the list closed", [id](const Screen& now) { return !Dropped(now, id); });
+        Press("Escape", "the list closed", [&](const Screen& now) { return !Dropped(now, id) && !listShown(now); });
     }
 };
 
@@ -91,35 +124,26 @@ protected:
 // into it.
 TEST_P(DesktopForms, TheNemraCodeIsEditedAsAnEditsText)
 {
-    ASSERT_TRUE(StartProgram(RichCodeplug()));
-    WaitForThing("menu-title", "Функция");
-    Opened();
-    ChooseByKeys("F10", "Функция", "Конвенциональная персональность", Picture("nemra_01_menu"));
+    StartAndChoose("Функция", "Конвенциональная персональность", "nemra_01_menu");
     if (HasFatalFailure()) return;
     Screen s = WaitFor("the personality with the focus in it", [](const Screen& now) {
         const Thing* t = now.Control(kRxSquelchType);
         return t && t->enabled && t->w > 0 && FocusId(now) != 0 && FocusId(now) != 59648;
     }, 60s);
     // Tab on to the squelch type: as many steps as the page has controls at most.
-    for (int step = 0; step < 30 && FocusId(s) != kRxSquelchType; ++step) {
-        const std::string before = FocusLine(s);
-        s = Press("Tab", "the next control", [&](const Screen& now) { return FocusLine(now) != before && FocusId(now) != 0; });
-    }
-    ASSERT_EQ(FocusId(s), kRxSquelchType) << s.windows;
+    s = TabTo(s, kRxSquelchType, 30);
+    ASSERT_EQ(FocusId(s), kRxSquelchType);
     Press("End", "NEMRA chosen", [](const Screen& now) {
         const Thing* code = now.Control(kRxNemra);
         return ModelText(now, "ComboBox", kRxSquelchType) == "NEMRA" && code && code->enabled;
     });
-    EditTheComboText(kRxNemra, "131", "nemra");
+    EditTheComboText(kRxNemra, "023", "131", "nemra");
 }
 
 // The port in Options and a Pilvan tone's code, the same way.
 TEST_P(DesktopForms, ThePortAndAPilvanCodeAreEditedAsAnEditsText)
 {
-    ASSERT_TRUE(StartProgram(RichCodeplug()));
-    WaitForThing("menu-title", "Вид");
-    Opened();
-    ChooseByKeys("F10", "Вид", "Опции...", Picture("port_01_menu"));
+    StartAndChoose("Вид", "Опции...", "port_01_menu");
     if (HasFatalFailure()) return;
     Screen s = WaitFor("the options", [](const Screen& now) { return now.Find("top", "Опции") && !TabsOf(now).titles.empty(); });
     const SheetTabs tabs = TabsOf(s);
@@ -128,7 +152,7 @@ TEST_P(DesktopForms, ThePortAndAPilvanCodeAreEditedAsAnEditsText)
     const int portPage = static_cast<int>(port - tabs.titles.begin());
     for (int page = tabs.current + 1; page <= portPage; ++page)
         Press("ctrl+Next", "page " + std::to_string(page), [page](const Screen& now) { return TabsOf(now).current == page; });
-    EditTheComboText(kPortField, "/dev/pts/2", "port");
+    EditTheComboText(kPortField, "/dev/pts/0", "/dev/pts/2", "port");
     Press("Escape", "the options closed", [](const Screen& now) { return now.Find("top", "Опции") == nullptr; });
 
     // The Pilvan system by its key, its tones' page by Ctrl+Tab.
@@ -137,7 +161,7 @@ TEST_P(DesktopForms, ThePortAndAPilvanCodeAreEditedAsAnEditsText)
         const int page = TabsOf(Now()).current + 1;
         Press("ctrl+Tab", "the next page", [page](const Screen& now) { return TabsOf(now).current == page; });
     }
-    EditTheComboText(kPilvanToneA, "5", "pilvan");
+    EditTheComboText(kPilvanToneA, "12", "5", "pilvan");
 }
 
 // In the radio configuration: Shift+Tab from the page's first control
@@ -165,11 +189,8 @@ TEST_P(DesktopForms, TheRadioConfigurationsTabRowAndARefusedValue)
     s = Press("Tab", "the first field again", [first](const Screen& now) { return FocusId(now) == first; });
 
     // Tab on to the edit: as many steps as the page has controls at most.
-    for (int step = 0; step < 60 && FocusId(s) != kLongPress; ++step) {
-        const std::string before = FocusLine(s);
-        s = Press("Tab", "the next control", [&](const Screen& now) { return FocusLine(now) != before && FocusId(now) != 0; });
-    }
-    ASSERT_EQ(FocusId(s), kLongPress) << s.windows;
+    s = TabTo(s, kLongPress, 60);
+    ASSERT_EQ(FocusId(s), kLongPress);
     const std::string old = ModelText(s, "Edit", kLongPress);
     ASSERT_FALSE(old.empty());
     // Reached by Tab, its text is selected: typing replaces it.
