@@ -210,10 +210,10 @@ TEST_F(WindowKeysTest, TheRecordNavigatorWorksByKeysInEveryRecordWindow)
         for (UINT id : {ID_UI_REC_FIRST, ID_UI_REC_PREV, ID_UI_REC_NEXT, ID_UI_REC_LAST, ID_UI_REC_APPEND,
                         ID_UI_REC_INSERT, ID_UI_REC_DELETE})
             EXPECT_TRUE(::GetWindowLong(::GetDlgItem(view->m_hWnd, static_cast<int>(id)), GWL_STYLE) & WS_TABSTOP) << id;
-        // Two records at least, the first one shown.
-        while (view->GetRecordCount() < 2 && view->CanAppendRecord())
+        // Three records at least (">" has work on the second), the first one shown.
+        while (view->GetRecordCount() < 3 && view->CanAppendRecord())
             ASSERT_TRUE(win::input::Click(::GetDlgItem(view->m_hWnd, ID_UI_REC_APPEND)));
-        if (view->GetRecordCount() < 2) {
+        if (view->GetRecordCount() < 3) {
             ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
             win::PumpMessages();
             continue;
@@ -252,7 +252,8 @@ TEST_F(WindowKeysTest, TheRecordNavigatorWorksByKeysInEveryRecordWindow)
         ::GetDlgItemText(view->m_hWnd, ID_UI_REC_STATUS, status, sizeof status);
         EXPECT_EQ(std::string(status), "Запись 2 из " + std::to_string(count));
         // Shift+Tab to "<", and Enter presses it.
-        if (::GetFocus() == next) EXPECT_TRUE(win::input::PressKey(VK_TAB, FSHIFT));
+        ASSERT_EQ(::GetFocus(), next);
+        EXPECT_TRUE(win::input::PressKey(VK_TAB, FSHIFT));
         ASSERT_EQ(::GetFocus(), prev);
         EXPECT_TRUE(win::input::PressKey(VK_RETURN));
         EXPECT_EQ(view->GetCurRecord(), 1);
