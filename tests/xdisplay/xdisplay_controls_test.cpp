@@ -21,13 +21,6 @@ class DesktopControls : public OnDesktop {
 protected:
     std::string Picture(const std::string& what) const { return DesktopPicture("controls", what); }
 
-    // The id of the control with the model's keyboard focus (0: none).
-    static int FocusId(const Screen& s)
-    {
-        const std::string line = FocusLine(s);
-        const size_t at = line.find(" id=");
-        return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 4);
-    }
     // The record the navigator shows ("Запись n из N"; 0: none shown).
     static int Record(const Screen& s)
     {
