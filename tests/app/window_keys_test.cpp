@@ -59,6 +59,13 @@ protected:
         const win::ToolButton* b = win::ToolBarButton(bar->m_hWnd, id);
         return b && b->enabled;
     }
+    // Whether the radio offers the window of a command.
+    bool Offered(UINT window) const
+    {
+        CTavikDoc* doc = ActiveDoc();
+        bool handled = false;
+        return doc && (IsFeatureCommandUpdateEnabled(doc->GetDocFlags(), doc->GetModelCaps(), window, handled) || !handled);
+    }
     CPropertySheet* CnvPerSheet()
     {
         Command(ID_FUNC_CNVPER);
@@ -70,6 +77,10 @@ protected:
 
 // ---- The two views of a record window
 
+// Every record window that has a table.
+const UINT kTableWindows[] = {ID_FUNC_CNVPER, ID_FUNC_SCAN, 34005, 33882, 33889, 33888, 35010, 35007,
+                              36007,          33884,        36002, 36003, 36006, 33901, 33902};
+
 TEST_F(WindowKeysTest, TheBarAndTheViewMenuSwitchBetweenTheRecordAndTheTable)
 {
     const HMENU menu = app->GetTemplate(0)->m_hMenuShared;
@@ -78,17 +89,11 @@ TEST_F(WindowKeysTest, TheBarAndTheViewMenuSwitchBetweenTheRecordAndTheTable)
     EXPECT_NE(win::FindMenuCommand(menu, ID_UI_VIEW_TABLE)->text.find("Таблица множественных записей"), std::string::npos);
     EXPECT_NE(win::FindMenuCommand(menu, ID_UI_VIEW_SINGLE_RECORD)->text.find("одиночной"), std::string::npos);
 
-    // Every record window that has a table.
-    const UINT windows[] = {ID_FUNC_CNVPER, ID_FUNC_SCAN, 34005, 33882, 33889, 33888, 35010, 35007,
-                            36007,          33884,        36002, 36003, 36006, 33901, 33902};
     int offered = 0, switched = 0;
-    for (UINT window : windows) {
+    for (UINT window : kTableWindows) {
         SCOPED_TRACE(window);
-        CTavikDoc* doc = ActiveDoc();
-        ASSERT_NE(doc, nullptr);
-        bool handled = false;
-        if (!IsFeatureCommandUpdateEnabled(doc->GetDocFlags(), doc->GetModelCaps(), window, handled) && handled)
-            continue; // not offered on this radio
+        ASSERT_NE(ActiveDoc(), nullptr);
+        if (!Offered(window)) continue; // not offered on this radio
         ++offered;
         Command(window);
         CUiMChWnd* frame = Window(window);
@@ -189,16 +194,14 @@ TEST_F(WindowKeysTest, TheRecordNavigatorWorksByKeysInEveryRecordWindow)
         EXPECT_NE(found->text.find(item.key), std::string::npos) << found->text;
     }
 
-    const UINT windows[] = {ID_FUNC_CNVPER, ID_FUNC_SCAN, ID_FUNC_PER_ASGNMT, 34005, 33882, 33889, 33888, 35010, 35007,
-                            35008,          36007,        33884,              36002, 36003, 33901, 33902};
+    // The record windows: those with a table, and those without.
+    std::vector<UINT> windows(std::begin(kTableWindows), std::end(kTableWindows));
+    windows.insert(windows.end(), {ID_FUNC_PER_ASGNMT, 35008});
     int offered = 0, walked = 0;
     for (UINT window : windows) {
         SCOPED_TRACE(window);
-        CTavikDoc* doc = ActiveDoc();
-        ASSERT_NE(doc, nullptr);
-        bool handled = false;
-        if (!IsFeatureCommandUpdateEnabled(doc->GetDocFlags(), doc->GetModelCaps(), window, handled) && handled)
-            continue; // not offered on this radio
+        ASSERT_NE(ActiveDoc(), nullptr);
+        if (!Offered(window)) continue; // not offered on this radio
         ++offered;
         Command(window);
         CUiMChWnd* frame = Window(window);
@@ -210,10 +213,10 @@ TEST_F(WindowKeysTest, TheRecordNavigatorWorksByKeysInEveryRecordWindow)
         for (UINT id : {ID_UI_REC_FIRST, ID_UI_REC_PREV, ID_UI_REC_NEXT, ID_UI_REC_LAST, ID_UI_REC_APPEND,
                         ID_UI_REC_INSERT, ID_UI_REC_DELETE})
             EXPECT_TRUE(::GetWindowLong(::GetDlgItem(view->m_hWnd, static_cast<int>(id)), GWL_STYLE) & WS_TABSTOP) << id;
-        // Two records at least, the first one shown.
-        while (view->GetRecordCount() < 2 && view->CanAppendRecord())
+        // Three records at least (">" has work on the second), the first one shown.
+        while (view->GetRecordCount() < 3 && view->CanAppendRecord())
             ASSERT_TRUE(win::input::Click(::GetDlgItem(view->m_hWnd, ID_UI_REC_APPEND)));
-        if (view->GetRecordCount() < 2) {
+        if (view->GetRecordCount() < 3) {
             ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
             win::PumpMessages();
             continue;
@@ -252,7 +255,8 @@ TEST_F(WindowKeysTest, TheRecordNavigatorWorksByKeysInEveryRecordWindow)
         ::GetDlgItemText(view->m_hWnd, ID_UI_REC_STATUS, status, sizeof status);
         EXPECT_EQ(std::string(status), "Запись 2 из " + std::to_string(count));
         // Shift+Tab to "<", and Enter presses it.
-        if (::GetFocus() == next) EXPECT_TRUE(win::input::PressKey(VK_TAB, FSHIFT));
+        ASSERT_EQ(::GetFocus(), next);
+        EXPECT_TRUE(win::input::PressKey(VK_TAB, FSHIFT));
         ASSERT_EQ(::GetFocus(), prev);
         EXPECT_TRUE(win::input::PressKey(VK_RETURN));
         EXPECT_EQ(view->GetCurRecord(), 1);

@@ -21,13 +21,6 @@ class DesktopControls : public OnDesktop {
 protected:
     std::string Picture(const std::string& what) const { return DesktopPicture("controls", what); }
 
-    // The id of the control with the model's keyboard focus (0: none).
-    static int FocusId(const Screen& s)
-    {
-        const std::string line = FocusLine(s);
-        const size_t at = line.find(" id=");
-        return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 4);
-    }
     // The record the navigator shows ("Запись n из N"; 0: none shown).
     static int Record(const Screen& s)
     {
@@ -46,6 +39,54 @@ protected:
             const int id = FocusId(now);
             return Record(now) == 1 && id != 0 && id != kView && !OnNavigator(id);
         }, 60s);
+    }
+    // A copy of the richest codeplug opened, the first personality's alias
+    // changed by keys, Файл > Закрыть by keys, and `keys` pressed in the
+    // question whether to save it: the codeplug closes, and its file has
+    // the change when `saved`, else is as it was.
+    void CloseAChangedCodeplugAnswering(const std::string& name, const std::string& keys, bool saved)
+    {
+        LoadRussianLayout();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const fs::path file = RichCodeplug();
+        const std::string before = ReadFile(file);
+        ASSERT_EQ(before.find("QZQ"), std::string::npos);
+        ASSERT_TRUE(StartProgram(file));
+        WaitFor("the codeplug's tree", [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") != nullptr; }, 60s);
+        Screen s = OpenPersonalities();
+        if (HasFatalFailure()) return;
+        // The alias of the first personality: Tab to it, type, Tab on.
+        for (int steps = 0; FocusId(s) != kAlias; ++steps) {
+            ASSERT_LT(steps, 100) << s.windows;
+            s = TabFrom(FocusId(s));
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        ASSERT_TRUE(Key("ctrl+a"));
+        ASSERT_TRUE(XDo({"type", "--delay", "40", "QZQ"}));
+        s = TabFrom(kAlias);
+        ASSERT_NE(s.windows.find("Edit id=4001 \"QZQ"), std::string::npos) << s.windows;
+
+        ChooseByKeys("F10", "Файл", "Закрыть", Picture("close_01_menu_" + name));
+        ASSERT_FALSE(HasFatalFailure());
+        s = WaitFor("the question whether to save", [](const Screen& now) {
+            const Thing* yes = now.Find("button", "Да");
+            return yes && now.Find("button", "Нет") && yes->top.find("Gim - ") != 0;
+        });
+        ASSERT_NE(s.Find("button", "Да"), nullptr);
+        // The keys go to the message once it has the keyboard.
+        const std::string box = s.Find("button", "Да")->top;
+        WaitFor("the keyboard in the question", [&](const Screen&) { return XFocusName() == box; });
+        FramedShot(Picture("close_02_question_" + name));
+        ASSERT_TRUE(Key(keys));
+        WaitFor("the codeplug closed", [](const Screen& now) {
+            return now.Find("button", "Да") == nullptr && DocumentWindows(now).empty();
+        }, 60s);
+        Shot(Picture("close_03_closed_" + name));
+        const std::string after = ReadFile(file);
+        if (saved)
+            EXPECT_NE(after.find("QZQ"), std::string::npos);
+        else
+            EXPECT_EQ(after, before);
     }
     // Tab once; waits until the focus has left the control `from`.
     Screen TabFrom(int from)
@@ -111,63 +152,20 @@ TEST_P(DesktopControls, TheRecordNavigatorWorksByKeys)
 // Closing a changed codeplug by Файл > Закрыть asks whether to save it; the
 // letter of an answer, typed as the technician's keyboard gives it, gives
 // that answer: the codeplug closes, saved or as it was.
-TEST_P(DesktopControls, ALetterAnswersWhetherAChangedCodeplugIsSaved)
+TEST_P(DesktopControls, TheLetterOfNoClosesAChangedCodeplugWithoutSavingIt)
 {
-    LoadRussianLayout();
-    if (IsSkipped() || HasFatalFailure()) return;
-    const struct {
-        const char* name;
-        const char* keys; // what the technician presses in the message
-        bool saved;
-    } answers[] = {
-        {"ru_no", "Cyrillic_en", false},
-        {"ru_alt_yes", "alt+Cyrillic_de", true},
-        {"en_yes", "l", true}, // the English layout on: the key of «Д»
-    };
-    const fs::path rich = RichCodeplug();
-    const std::string before = ReadFile(rich);
-    for (const auto& answer : answers) {
-        SCOPED_TRACE(answer.name);
-        const fs::path file = dir_ / (std::string(answer.name) + ".cpg");
-        fs::copy_file(rich, file);
-        ASSERT_EQ(before.find("QZQ"), std::string::npos);
-        ASSERT_TRUE(StartProgram(file));
-        WaitFor("the codeplug's tree", [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") != nullptr; }, 60s);
-        Screen s = OpenPersonalities();
-        if (HasFatalFailure()) return;
-        // The alias of the first personality: Tab to it, type, Tab on.
-        for (int steps = 0; FocusId(s) != kAlias; ++steps) {
-            ASSERT_LT(steps, 100) << s.windows;
-            s = TabFrom(FocusId(s));
-            ASSERT_FALSE(HasFatalFailure());
-        }
-        ASSERT_TRUE(Key("ctrl+a"));
-        ASSERT_TRUE(XDo({"type", "--delay", "40", "QZQ"}));
-        s = TabFrom(kAlias);
-        ASSERT_NE(s.windows.find("Edit id=4001 \"QZQ"), std::string::npos) << s.windows;
+    CloseAChangedCodeplugAnswering("ru_no", "Cyrillic_en", false);
+}
 
-        ChooseByKeys("F10", "Файл", "Закрыть", Picture(std::string("close_01_menu_") + answer.name));
-        ASSERT_FALSE(HasFatalFailure());
-        s = WaitFor("the question whether to save", [](const Screen& now) {
-            const Thing* yes = now.Find("button", "Да");
-            return yes && now.Find("button", "Нет") && yes->top.find("Gim - ") != 0;
-        });
-        // The keys go to the message once it has the keyboard.
-        const std::string box = s.Find("button", "Да")->top;
-        WaitFor("the keyboard in the question", [&](const Screen&) { return XFocusName() == box; });
-        Shot(Picture(std::string("close_02_question_") + answer.name));
-        ASSERT_TRUE(Key(answer.keys));
-        s = WaitFor("the codeplug closed", [](const Screen& now) {
-            return now.Find("button", "Да") == nullptr && DocumentWindows(now).empty();
-        }, 60s);
-        Shot(Picture(std::string("close_03_closed_") + answer.name));
-        const std::string after = ReadFile(file);
-        if (answer.saved)
-            EXPECT_NE(after.find("QZQ"), std::string::npos);
-        else
-            EXPECT_EQ(after, before);
-        tavik_.Stop();
-    }
+TEST_P(DesktopControls, AltAndTheLetterOfYesSaveAChangedCodeplugAsItCloses)
+{
+    CloseAChangedCodeplugAnswering("ru_alt_yes", "alt+Cyrillic_de", true);
+}
+
+// The keyboard left in its English layout: the key that carries «Д».
+TEST_P(DesktopControls, TheKeyOfTheLetterOfYesInTheEnglishLayoutSavesIt)
+{
+    CloseAChangedCodeplugAnswering("en_yes", "l", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DesktopControls, ::testing::ValuesIn(kDesktops), DesktopName);

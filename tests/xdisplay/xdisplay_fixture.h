@@ -918,6 +918,15 @@ protected:
         return {};
     }
 
+    // The id of the control that has the keyboard focus in the model's
+    // window dump (0: none).
+    static int FocusId(const Screen& s)
+    {
+        const std::string line = FocusLine(s);
+        const size_t at = line.find(" id=");
+        return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 4);
+    }
+
     // The poppler tools that read a PDF file back; empty when one is missing.
     std::map<std::string, std::string> PdfTools() const
     {

@@ -21,13 +21,6 @@ class DesktopSheets : public OnDesktop {
 protected:
     std::string Picture(const std::string& what) const { return DesktopPicture("sheets", what); }
 
-    // The model's line of the control that has the focus, and its id.
-    static int FocusId(const Screen& s)
-    {
-        const std::string line = FocusLine(s);
-        const size_t at = line.find(" id=");
-        return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 4);
-    }
     // The text of a control in the model's dump (its first quoted text).
     static std::string ModelText(const Screen& s, const std::string& kind, int id)
     {
