@@ -471,7 +471,7 @@ void CUiSRecVw::UpdateNavigator()
     // dead button.
     const HWND focus = ::GetFocus();
     if (focus && ::GetParent(focus) == m_hWnd && !::IsWindowEnabled(focus))
-        if (HWND next = ::GetNextDlgTabItem(m_hWnd, focus, FALSE)) FocusControl(next);
+        if (HWND next = ::GetNextDlgTabItem(m_hWnd, focus, FALSE)) win::FocusControl(next);
 }
 
 void CUiSRecVw::OnRecFirst() { GoToRecord(1); }
