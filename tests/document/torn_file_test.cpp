@@ -5,19 +5,23 @@
 // document holds the old contents, unsaved, and its save goes to the file
 // and takes the copy away. A save over the torn file from elsewhere keeps
 // the copy; a copy another user's save left is named to whoever opens the
-// file next.
+// file next. And a file a save holds while it writes is opened once the save
+// lets go, not read half-written.
 #include <gtest/gtest.h>
 
 #include "document/doc_fixture.h"
 #include "platform/udc/fh_file_handler.h"
 #include "platform/win/file_read.h"
 #include "platform/win/msgbox.h"
+#include "tests/win/replace_targets.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,12 +31,7 @@ using namespace doctest;
 namespace { namespace TAVIK_TEST_FILE {
 
 namespace fs = std::filesystem;
-
-std::string Get(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using replacetest::Get;
 
 // Stops the saving child at the step before the cut.
 void StopBeforeTheCut(win::InPlaceStep step)
@@ -45,34 +44,6 @@ void StopBeforeTheCut(win::InPlaceStep step)
 // colleague who opens the file next.
 constexpr uid_t kSaver = 48612;
 constexpr uid_t kColleague = 48613;
-
-// Runs `act` in a child as `user` (when not 0); its answer comes back
-// through a pipe.
-std::string InChildAs(uid_t user, const std::function<std::string()>& act)
-{
-    int answer[2];
-    if (pipe(answer) != 0)
-        return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(answer[0]);
-        std::string out;
-        if (user && (setgroups(0, nullptr) != 0 || setresgid(user, user, user) != 0 || setresuid(user, user, user) != 0))
-            out = "could not become the user";
-        else
-            out = act();
-        (void)!write(answer[1], out.data(), out.size());
-        _exit(0);
-    }
-    close(answer[1]);
-    std::string out;
-    char buffer[512];
-    for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<std::size_t>(n));
-    close(answer[0]);
-    waitpid(child, nullptr, 0);
-    return out;
-}
 
 class TornFile : public ::testing::Test {
 protected:
@@ -212,17 +183,53 @@ TEST_F(TornFile, ACopyAnotherUserLeftIsNamedToWhoeverOpensTheFileNext)
     ASSERT_EQ(stat(copy.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, kSaver);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    const std::string told = InChildAs(kColleague, [&] {
-        win::ScopedRecordingMessageBoxes shown;
-        CTavikDoc opened;
-        if (opened.OnOpenDocument(folder.File("f.cpg").c_str()))
-            return std::string("opened");
-        return shown.Texts().empty() ? std::string("nothing said") : shown.Texts()[0];
-    });
+    std::string told;
+    replacetest::SaveAs(
+        kColleague, kColleague, {},
+        [&](const fs::path&, std::string& text) {
+            win::ScopedRecordingMessageBoxes shown;
+            CTavikDoc opened;
+            text = opened.OnOpenDocument(folder.File("f.cpg").c_str()) ? "opened"
+                   : shown.Texts().empty()                              ? "nothing said"
+                                                                        : shown.Texts()[0];
+            return true;
+        },
+        file, told);
     EXPECT_EQ(told, Damaged(file) + "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" +
                         fhPathText(copy) + "», но прочитать эту копию может только её владелец (" +
                         std::to_string(kSaver) + ").");
     EXPECT_TRUE(fs::exists(copy));
+}
+
+// Another program holds the file under an exclusive lock for two seconds
+// while the file is half-written: the open waits for it and opens the whole
+// file, saying nothing.
+TEST_F(TornFile, AnOpenWaitsForASaveHoldingTheFile)
+{
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        close(ready[0]);
+        const int fd = open(file.c_str(), O_RDWR);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0 || pwrite(fd, "torn", 4, 0) != 4)
+            _exit(2);
+        (void)!write(ready[1], "1", 1);
+        sleep(2);
+        _exit(pwrite(fd, old.data(), 4, 0) == 4 ? 0 : 3);
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1) << "the writer did not take the file";
+    close(ready[0]);
+    CTavikDoc opened;
+    EXPECT_TRUE(opened.OnOpenDocument(folder.File("f.cpg").c_str()));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+    EXPECT_FALSE(opened.IsModified());
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }} // namespace

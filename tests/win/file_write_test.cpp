@@ -727,30 +727,16 @@ TEST_F(FileWriteTest, ASizeLimitFailsTheSaveWithAMessageNotTheProgram)
         Put(file, old);
         if (secondName)
             fs::create_hard_link(file, dir / "second.cpg");
-        int answer[2];
-        ASSERT_EQ(pipe(answer), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(answer[0]);
-            win::IgnoreFileSizeSignal();
-            const rlimit limit{9 * 1024, 9 * 1024};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            std::string why;
-            const bool saved = win::WriteFileAtomically(file, now, &why);
-            (void)!write(answer[1], why.data(), why.size());
-            _exit(saved ? 0 : 1);
-        }
-        close(answer[1]);
+        // A child ended by the signal would give no answer.
         std::string why;
-        char buffer[512];
-        for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;)
-            why.append(buffer, static_cast<std::size_t>(n));
-        close(answer[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_FALSE(InChild(0,
+                             [&](std::string& reason) {
+                                 win::IgnoreFileSizeSignal();
+                                 const rlimit limit{9 * 1024, 9 * 1024};
+                                 setrlimit(RLIMIT_FSIZE, &limit);
+                                 return win::WriteFileAtomically(file, now, &reason);
+                             },
+                             why));
         EXPECT_NE(why.find("файл слишком велик для предела размера файлов, заданного программе (9 КБ)"),
                   std::string::npos)
             << why;
@@ -764,6 +750,7 @@ TEST_F(FileWriteTest, ASizeLimitFailsTheSaveWithAMessageNotTheProgram)
     fs::remove_all(cache);
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // The address space the process uses now, in bytes.
 std::size_t AddressSpaceInUse()
 {
@@ -772,6 +759,7 @@ std::size_t AddressSpaceInUse()
     statm >> pages;
     return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
+#endif
 
 // A file far larger than the program may hold in memory (a sparse one, with
 // contents at both ends), written in place as a file with a second name:
