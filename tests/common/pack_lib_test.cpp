@@ -133,7 +133,7 @@ TEST(PackLib, ListIndexPacks)
         {"PackListToIndex", PackListToIndex, 300, true, 299},
         {"packRecCgValFromZoneIndex", packRecCgValFromZoneIndex, 0, true, 0},
         {"packRecCgValFromZoneIndex", packRecCgValFromZoneIndex, 4, true, 3},
-        {"packRecCgValFromIndex", packRecCgValFromIndex, 0, true, -1},
+        {"packRecCgValFromIndex", packRecCgValFromIndex, 0, false, 0},
         {"packRecCgValFromIndex", packRecCgValFromIndex, 2, false, 1},
         {"packNRecCgValFromIndex", packNRecCgValFromIndex, 5, true, 4},
         {"packIndexMinusOne", packIndexMinusOne, 0, true, 0},
@@ -154,6 +154,21 @@ TEST(PackLib, ListIndexPacks)
     rec.Get_Object(DB_LIST).Set(SLOT_LIST_INDEX, Am_Value(0)).Set(SLOT_APPLICABLE, Am_Value(true));
     const cgDbXchgTransform t = Xform(CG_BYTE, DB_LIST);
     EXPECT_EQ(PackListToIndex(&t, rec, Am_Object(), nullptr, 1).Length(), 0);
+}
+
+TEST(PackLib, AChosenEntryPackRefusesTheEmptyEntryNamingTheField)
+{
+    // Index 0 (the empty entry a reference offers) has no code while the
+    // field applies: no value, and a message naming the field and record.
+    for (const CudcPackFn fn : {packRecCgValFromIndex, packNRecCgValFromIndex}) {
+        win::ScopedRecordingMessageBoxes boxes;
+        Am_Object rec = MakeRecord();
+        rec.Get_Object(DB_LIST).Set(SLOT_LIST_INDEX, Am_Value(0)).Set(SLOT_APPLICABLE, Am_Value(true));
+        const cgDbXchgTransform t = Xform(CG_BYTE, DB_LIST);
+        EXPECT_EQ(fn(&t, rec, Am_Object(), nullptr, 1).Length(), 0u);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_NE(boxes.shown[0].text.find("Не выбрано значение поля «"), std::string::npos);
+    }
 }
 
 // The pack of a chosen entry says so itself: what it packs requires a

@@ -15,7 +15,8 @@ namespace { namespace TAVIK_TEST_FILE {
 // out from the preset field (a direction), and a bystander.
 constexpr Am_Slot_Key kChoice = 101, kPreset = 102, kFollower = 103, kDerived = 104, kBystander = 105;
 
-// Writes the preset field from the choice, as a package presets its pins.
+// Writes the preset field from the choice, as a package presets its pins
+// (carried by the choice's applicability).
 Am_Value PresetFromChoice(Am_Constraint_Context& cc, Am_Object& self)
 {
     const int choice = self.Get(cc, SLOT_VALUE).AsInt();
@@ -23,7 +24,7 @@ Am_Value PresetFromChoice(Am_Constraint_Context& cc, Am_Object& self)
         self.Get_Owner().Get_Object(kPreset).Set(SLOT_VALUE, choice * 10);
     if (choice == 99)
         throw std::runtime_error("no such preset");
-    return choice;
+    return true;
 }
 Am_Formula presetFromChoice(PresetFromChoice, "presetFromChoice");
 
@@ -44,7 +45,7 @@ protected:
             field.Set(SLOT_VALUE, 0);
             holder.Add_Part(key, field);
         }
-        holder.Get_Object(kChoice).Set(SLOT_VALUE, presetFromChoice);
+        holder.Get_Object(kChoice).Set(SLOT_APPLICABLE, presetFromChoice);
         holder.Get_Object(kFollower).Set(SLOT_VALUE, followChoice);
         dbNoteDerivedFrom(holder.Get_Object(kDerived), {kPreset});
         // The load kept the derived field's bits and the bystander's.

@@ -152,10 +152,13 @@ TEST_F(BadRadio, AWriteThatBreaksOffLeavesTheDocumentAndSaysSo)
     // Edits of the read-write region that the write carries.
     doc.MakeContextCurrent();
     const Am_Object config = doc.GetDatabase().Get_Part(RADCFG_OBJ);
-    for (Am_Slot_Key key : {RADCFG_BUSY_LED, RADCFG_SELF_TEST_LED, RADCFG_POWER_ON_TONE}) {
+    for (Am_Slot_Key key : {RADCFG_BUSY_LED, RADCFG_SELF_TEST_LED}) {
         const Am_Object field = config.Get_Object(key);
         field.Set(SLOT_VALUE, !field.Get(SLOT_VALUE).AsBool());
     }
+    // The power-on tone is a list: another of its items.
+    const CDbListInfo tone(config.Get_Object(RADCFG_POWER_ON_TONE));
+    ASSERT_TRUE(tone.SetIndex(tone.GetIndex() % tone.GetCount() + 1));
     doc.SetModifiedFlag(TRUE);
     const Bytes before = Saved(doc);
     const std::size_t requests = CountRequests([&] {

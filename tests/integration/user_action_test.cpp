@@ -95,13 +95,14 @@ TEST_F(FormulaSetsFromTheUser, APackageChoiceRewritesThePinDirectionItPresets)
     ASSERT_TRUE(dbIsKeptAsRead(direction));
     const Am_Object delay = holder.Get_Object(ACCCONN_POWER_ON_DELAY);
     const Am_Object package = holder.Get_Object(ACCCONN_PACKAGE);
-    if (CDbListInfo(package).GetIndex() == 2)
+    if (CDbListInfo(package).GetIndex() == 2) {
         ASSERT_FALSE(udWriteFieldChoice(package, 0).IsRefused());
+    }
 
     // The user chooses package 2: pin 3 becomes the external microphone PTT, an input.
     ASSERT_FALSE(udWriteFieldChoice(package, 1).IsRefused());
     const Am_Object function = holder.Get_Object(pin3->function);
-    EXPECT_EQ(Utf8(function.Get(SLOT_VALUE).AsString()), "РТТ внеш. микрофона (Вход)");
+    EXPECT_EQ(function.Get(SLOT_VALUE).AsString(), "РТТ внеш. микрофона (Вход)");
     EXPECT_TRUE(dbIsSetByUser(function));
     EXPECT_TRUE(dbIsSetByUser(direction));
     EXPECT_FALSE(dbIsKeptAsRead(direction));
@@ -259,8 +260,20 @@ struct EmptyEntryCase {
 const std::vector<EmptyEntryCase>& EmptyEntryCases()
 {
     static const std::vector<EmptyEntryCase> cases = {
-        {CNVPER_DR_ZONE, "Зона баз. канала данных", 0},
+        // Stored as the record's number less one, with no code for none.
+        {CNVPER_DR_ZONE, "«Зона баз. канала данных»", 0},
         {CNVPER_DR_CHAN, "Не выбран базовый канал данных", 0},
+        {5101, "«Сайт»", 0},   // a JX personality's site
+        // A JX personality's data-revert zone and channel store at least 0:
+        // none is written as the first zone and channel.
+        {5158, nullptr, 1},
+        {5160, nullptr, 1},
+        // The system a call, message or status belongs to must be chosen.
+        {6103, "Указатель системы Zuv", 0},
+        {6203, "Указатель системы Pilvan", 0},
+        {6703, "Указатель системы DTMF", 0},
+        {7317, "Указатель системы Zuv", 0},
+        {7332, "Указатель системы Zuv", 0},
     };
     return cases;
 }
@@ -302,8 +315,8 @@ TEST_F(EmptyReferenceEntry, TheDataRevertZoneOfPersonalityTwoIsRefusedNamingTheF
     EXPECT_FALSE(Exists(out)) << "no file with a zone the radio does not have";
     std::string said;
     for (const std::string& t : boxes.Texts())
-        said += Utf8(t) + "\n";
-    EXPECT_NE(said.find("«Зона баз. канала данных» (запись 2)"), std::string::npos) << said;
+        said += t + "\n";
+    EXPECT_NE(said.find("«Зона баз. канала данных» (запись 2)"), std::string::npos) << Utf8(said);
     // The old file is as it was, and opens with no invalid zone.
     CTavikDoc again;
     ASSERT_TRUE(again.OnOpenDocument(path.c_str()));
@@ -335,8 +348,9 @@ TEST_F(EmptyReferenceEntry, EveryReferenceOfferingAnEmptyEntryPacksItsNoneOrIsRe
         EXPECT_NE(c, EmptyEntryCases().end()) << "a reference the table does not name: " << key << " " << name;
         met.insert(key);
         doc.MakeContextCurrent();
-        if (CDbRecRefIndex(field).GetIndex() == 0)
+        if (CDbRecRefIndex(field).GetIndex() == 0) {
             ASSERT_FALSE(udWriteFieldChoice(field, 1).IsRefused());
+        }
         ASSERT_FALSE(udWriteFieldChoice(field, 0).IsRefused());
         const std::string out = folder.File("out.cpg");
         std::filesystem::remove(std::filesystem::u8path(Utf8(out)));
@@ -344,16 +358,16 @@ TEST_F(EmptyReferenceEntry, EveryReferenceOfferingAnEmptyEntryPacksItsNoneOrIsRe
         const bool saved = doc.OnSaveDocument(out.c_str());
         std::string said;
         for (const std::string& t : boxes.Texts())
-            said += Utf8(t) + "\n";
+            said += t + "\n";
         if (c == EmptyEntryCases().end())
             continue;
         if (c->named) {
             EXPECT_FALSE(saved) << name;
             EXPECT_FALSE(Exists(out));
-            EXPECT_NE(said.find(c->named), std::string::npos) << said;
+            EXPECT_NE(said.find(c->named), std::string::npos) << Utf8(said);
             continue;
         }
-        ASSERT_TRUE(saved) << said;
+        ASSERT_TRUE(saved) << Utf8(said);
         CTavikDoc again;
         ASSERT_TRUE(again.OnOpenDocument(out.c_str()));
         const Am_Object back = References(again)[where];

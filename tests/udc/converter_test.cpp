@@ -278,18 +278,24 @@ TEST_F(ConverterTest, AFunctionThatReturnsNoValueFailsTheTransfer)
     EXPECT_NE(boxes.shown[0].text.find("UnpackIntInc"), std::string::npos) << boxes.shown[0].text;
 }
 
-TEST_F(ConverterTest, NumbersThatDoNotFitFailThePackNegativeOnesFillTheField)
+TEST_F(ConverterTest, NumbersThatDoNotFitFailThePack)
 {
-    win::ScopedRecordingMessageBoxes boxes;
+    // Above the width, and below 0: a value no bits of the field hold is
+    // refused with a message naming it, never written as the field's ones.
     Fill();
-    SetValue(Part(CFG), CFG_INT, 200); // a 7-bit field
-    bool ok = true;
-    Pack(UDC_PACK, nullptr, &ok);
-    EXPECT_FALSE(ok);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].text.find("200 не помещается"), std::string::npos) << boxes.shown[0].text;
-
-    SetValue(Part(CFG), CFG_INT, -1);
+    for (const int value : {200, -1, -128}) {
+        SCOPED_TRACE(value);
+        win::ScopedRecordingMessageBoxes boxes;
+        SetValue(Part(CFG), CFG_INT, value); // a 7-bit field
+        bool ok = true;
+        Pack(UDC_PACK, nullptr, &ok);
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_NE(boxes.shown[0].text.find(std::to_string(value) + " не помещается"), std::string::npos)
+            << boxes.shown[0].text;
+    }
+    win::ScopedRecordingMessageBoxes boxes;
+    SetValue(Part(CFG), CFG_INT, 127);
     const std::vector<uint8_t> image = Pack();
     CcgQelUp up;
     std::string error;
