@@ -246,7 +246,9 @@ public:
             setsid();
             pid_t grandchild = fork();
             if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
+            // What the program ignores for itself, a program it starts gets back.
             signal(SIGPIPE, SIG_DFL);
+            signal(SIGXFSZ, SIG_DFL);
             if (!dir.empty() && chdir(dir.c_str()) != 0) {
                 int e = errno;
                 (void)!write(fds[1], &e, sizeof e);
