@@ -713,6 +713,14 @@ bool CudcDbToCg::WriteField(uint8_t* entry, unsigned cgKey, const Am_Value& valu
             return false;
         }
         if (!static_cast<const CcgNumFieldLayout*>(f)->Write(entry, n)) {
+            // A trial pack measures the size and keeps nothing: the codes a
+            // save works out just before it packs (a "none" kept as -1 until
+            // then) are not worked out for it, and no byte of it is written.
+            if (udcIsTrialPack(GetDirection())) {
+                win::Log("trial pack: block " + m_id.ToString() + " field " + std::to_string(cgKey) + " holds " +
+                         std::to_string(n) + ", which the save works out before it packs");
+                return true;
+            }
             ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: значение " + std::to_string(n) +
                       " не помещается в поле " + udcFieldName(cgKey) + ".");
             return false;

@@ -293,6 +293,12 @@ TEST_F(ConverterTest, NumbersThatDoNotFitFailThePack)
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_NE(boxes.shown[0].text.find(std::to_string(value) + " не помещается"), std::string::npos)
             << boxes.shown[0].text;
+        // A trial pack, which only measures, says nothing and goes on.
+        boxes.shown.clear();
+        ok = false;
+        Pack(UDC_PACK_TRIAL, nullptr, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(boxes.shown.empty());
     }
     win::ScopedRecordingMessageBoxes boxes;
     SetValue(Part(CFG), CFG_INT, 127);
