@@ -73,19 +73,28 @@ protected:
 
 // ---- A field a formula sets from the user's choice
 
-using FormulaSetsFromTheUser = UserActionTest;
+class FormulaSetsFromTheUser : public UserActionTest {
+protected:
+    // Pin 3's direction stored 1 (output) and its function 0; the address
+    // of the connector's entry.
+    unsigned StorePin3AsOutputWithNoFunction()
+    {
+        unsigned at = 0;
+        doctest::EditFileImage(path, [&](Bytes& image) {
+            at = EntryAddress(image, kAccConnBlock);
+            image[at + kDirectionsByte] |= 0x01;
+            image[at + kPin3FunctionByte] = 0;
+            SealReadWriteRegion(image);
+        });
+        return at;
+    }
+};
 
 TEST_F(FormulaSetsFromTheUser, APackageChoiceRewritesThePinDirectionItPresets)
 {
     // Pin 3 stored as an output with no function: the direction the load
     // keeps as read, since the program would write 0 for "Аннулир.".
-    unsigned at = 0;
-    doctest::EditFileImage(path, [&](Bytes& image) {
-        at = EntryAddress(image, kAccConnBlock);
-        image[at + kDirectionsByte] |= 0x01;
-        image[at + kPin3FunctionByte] = 0;
-        SealReadWriteRegion(image);
-    });
+    const unsigned at = StorePin3AsOutputWithNoFunction();
     CTavikDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
     doc.MakeContextCurrent();
@@ -128,13 +137,7 @@ TEST_F(FormulaSetsFromTheUser, WithNoChoiceTheKeptDirectionStaysAsRead)
 {
     // The same stored output, and an edit elsewhere that nothing derives
     // the pins from: the direction keeps its mark and its stored bit.
-    unsigned at = 0;
-    doctest::EditFileImage(path, [&](Bytes& image) {
-        at = EntryAddress(image, kAccConnBlock);
-        image[at + kDirectionsByte] |= 0x01;
-        image[at + kPin3FunctionByte] = 0;
-        SealReadWriteRegion(image);
-    });
+    const unsigned at = StorePin3AsOutputWithNoFunction();
     CTavikDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
     doc.MakeContextCurrent();

@@ -345,6 +345,22 @@ inline std::string SelectedTreeItem(const Screen& s)
     return found;
 }
 
+// The line of a control in the model's part of the dump (empty: not shown).
+inline std::string ModelLine(const Screen& s, const std::string& kind, int id)
+{
+    const std::string key = kind + " id=" + std::to_string(id) + " ";
+    std::stringstream lines(s.windows);
+    for (std::string l; std::getline(lines, l);)
+        if (l.find(key) != std::string::npos) return l;
+    return {};
+}
+
+// Whether a combo's list is open in the model.
+inline bool Dropped(const Screen& s, int combo)
+{
+    return ModelLine(s, "ComboBox", combo).find(" dropped") != std::string::npos;
+}
+
 inline fs::path ScreenshotFolder()
 {
     if (const char* dir = std::getenv("TAVIK_SCREENSHOT_DIR")) return dir;

@@ -21,15 +21,6 @@ class DesktopForms : public OnDesktop {
 protected:
     std::string Picture(const std::string& what) const { return DesktopPicture("forms", what); }
 
-    // The model's line of a control (empty: not shown).
-    static std::string ModelLine(const Screen& s, const std::string& kind, int id)
-    {
-        const std::string key = kind + " id=" + std::to_string(id) + " ";
-        std::stringstream lines(s.windows);
-        for (std::string l; std::getline(lines, l);)
-            if (l.find(key) != std::string::npos) return l;
-        return {};
-    }
     // The text of a control in the model's dump (its first quoted text).
     static std::string ModelText(const Screen& s, const std::string& kind, int id)
     {
@@ -42,10 +33,6 @@ protected:
         const std::string line = FocusLine(s);
         const size_t at = line.find(" id=");
         return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 4);
-    }
-    static bool Dropped(const Screen& s, int combo)
-    {
-        return ModelLine(s, "ComboBox", combo).find(" dropped") != std::string::npos;
     }
 
     // Under a window manager, waits until the main window has the keyboard

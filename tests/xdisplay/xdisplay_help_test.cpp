@@ -39,19 +39,6 @@ protected:
             if (t.kind == "label" && t.top == "Справка") texts.push_back(t.text);
         return texts;
     }
-    // The line of a control in the model's part of the dump.
-    static std::string ModelLine(const Screen& s, const std::string& kind, int id)
-    {
-        const std::string key = kind + " id=" + std::to_string(id) + " ";
-        std::stringstream lines(s.windows);
-        for (std::string l; std::getline(lines, l);)
-            if (l.find(key) != std::string::npos) return l;
-        return {};
-    }
-    static bool Dropped(const Screen& s, int combo)
-    {
-        return ModelLine(s, "ComboBox", combo).find(" dropped") != std::string::npos;
-    }
     // Whether the program waits in help mode (the dump says so).
     static bool InHelpMode(const Screen& s) { return s.windows.find("\nhelp-mode\n") != std::string::npos; }
     static const Thing* CloseButtonOfHelp(const Screen& s)
