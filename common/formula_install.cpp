@@ -202,3 +202,11 @@ int GetSiblingValueListIndex(const Am_Object& field, Am_Slot_Key siblingKey, con
     }
     return 0;
 }
+
+int GetSiblingValueListIndex(Am_Constraint_Context& cc, const Am_Object& field, Am_Slot_Key siblingKey,
+                             const Am_Value_List& list, bool noneFirst, const std::string& noneText)
+{
+    if (const Am_Object sibling = field.Get_Sibling(siblingKey); sibling.Valid())
+        sibling.Get(cc, SLOT_LIST_INDEX);
+    return GetSiblingValueListIndex(field, siblingKey, list, noneFirst, noneText);
+}

@@ -105,3 +105,9 @@ Am_Value_List FixedTextList(std::initializer_list<const char*> texts);
 // missing or invalid sibling or a value that is not in the list.
 int GetSiblingValueListIndex(const Am_Object& field, Am_Slot_Key siblingKey, const Am_Value_List& list,
                              bool noneFirst, const std::string& noneText);
+// The same, read through cc: the formula runs again when the sibling's
+// selection changes, and so a display list whose entry stands for the
+// sibling's record follows that record when its set moves, inserts or
+// deletes records (the sibling, a synchronised list, follows it).
+int GetSiblingValueListIndex(Am_Constraint_Context& cc, const Am_Object& field, Am_Slot_Key siblingKey,
+                             const Am_Value_List& list, bool noneFirst, const std::string& noneText);

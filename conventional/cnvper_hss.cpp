@@ -130,13 +130,13 @@ Am_Value MakeHssList(Am_Constraint_Context& cc, Am_Object& self, const HssSide& 
     if (self.Get(SLOT_VALID).AsBool()) {
         switch (KindByFirstChar(self.Get(SLOT_VALUE).AsString())) {
         case SYS_DTMF:
-            index = dtmfOffered ? GetSiblingValueListIndex(self, side.dtmf, list, false, "") : 0;
+            index = dtmfOffered ? GetSiblingValueListIndex(cc, self, side.dtmf, list, false, "") : 0;
             break;
         case SYS_ZUV:
-            index = GetSiblingValueListIndex(self, side.zuv, list, false, "");
+            index = GetSiblingValueListIndex(cc, self, side.zuv, list, false, "");
             break;
         case SYS_PILVAN:
-            index = GetSiblingValueListIndex(self, side.pilvan, list, false, "");
+            index = GetSiblingValueListIndex(cc, self, side.pilvan, list, false, "");
             break;
         case SYS_NONE:
             index = 1;

@@ -110,11 +110,41 @@ TAVIK_UNPACK_FN(unpackChanPerType)
     return values;
 }
 
+namespace {
+
+// A channel whose personality was deleted shows none: the save names it
+// and stops, rather than keep the stored number, which now names another
+// personality (or none the radio has).
+bool PersonalityDeleted(const Am_Object& channel)
+{
+    const Am_Object per = channel.Get_Object(PERASGNMT_CHAN_PER);
+    if (!per.Valid() || !per.Get(SLOT_APPLICABLE).AsBool() || per.Get(SLOT_LIST_INDEX).AsInt() != 0)
+        return false;
+    for (Am_Slot_Key key : {PERASGNMT_CHAN_CNV_PER, PERASGNMT_CHAN_LTR_PER}) {
+        const CDbRecRefIndex ref = CDbListInfo(channel.Get_Object(key)).GetRecRef();
+        const Am_Object target = ref.Valid() ? ref.Get_Object(SLOT_REC_REF_TARGET) : Am_Object();
+        if (target.Valid() && target.Get(SLOT_RECORD_DELETED).AsBool())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 TAVIK_PACK_FN(packChanPerType)
 {
     // In the two-dimensional block the channel is the child record.
     Am_Value_List values;
     const Am_Object channel = second.Valid() ? second : first;
+    if (PersonalityDeleted(channel)) {
+        const CDbRecSet channels(channel.Get(SLOT_OWNER_RECSET).AsObject());
+        const Am_Object zone = channels.Valid() ? channels.Get_Owner() : Am_Object();
+        win::MessageBox("Зона " + std::to_string(zone.Get(SLOT_RECORD_NUMBER).AsInt()) + ", канал " +
+                            std::to_string(channel.Get(SLOT_RECORD_NUMBER).AsInt()) + ", поле «" +
+                            win::LoadString(9655) + "»: персональность удалена, выберите другую. Упаковка отменена.",
+                        {}, MB_OK);
+        return values;
+    }
     const Am_Object field = channel.Get_Object(PERASGNMT_CHAN_TYPE);
     if (field.Valid())
         values.Add(Am_Value(field.Get(SLOT_VALUE).AsInt()));

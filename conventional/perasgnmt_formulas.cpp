@@ -286,10 +286,21 @@ Am_Value MakeChanPerList(Am_Constraint_Context& cc, Am_Object& self)
     return true;
 }
 
+// True when the hidden list's reference lost its record to a delete.
+bool HiddenRecordDeleted(const CDbListInfo& hidden)
+{
+    const CDbRecRefIndex ref = hidden.GetRecRef();
+    const Am_Object target = ref.Valid() ? ref.Get_Object(SLOT_REC_REF_TARGET) : Am_Object();
+    return target.Valid() && target.Get(SLOT_RECORD_DELETED).AsBool();
+}
+
 // The entry to select for the field's present text in list: a conventional
 // text by 5408's text, a JX text by 5409's (entry 1 when that holds "Нет"),
-// "Нет" entry 1; 0 for anything else.
-int EntryForText(const Am_Object& self, const Am_Value_List& list, bool jxByText)
+// "Нет" entry 1; 0 for anything else. The hidden lists are read through cc:
+// they follow their personality when personalities move, and the shown
+// entry follows them. A hidden list whose personality was deleted selects
+// nothing: the channel shows no personality rather than another one.
+int EntryForText(Am_Constraint_Context& cc, const Am_Object& self, const Am_Value_List& list, bool jxByText)
 {
     const Am_Value value = self.Get(SLOT_VALUE);
     if (!value.IsString())
@@ -297,7 +308,12 @@ int EntryForText(const Am_Object& self, const Am_Value_List& list, bool jxByText
     const std::string text = value.AsString();
     auto byHidden = [&](Am_Slot_Key key) {
         const CDbListInfo hidden(self.Get_Sibling(key));
-        if (!hidden.Valid() || hidden.GetIndex() <= 1)
+        if (!hidden.Valid())
+            return 1;
+        const int index = hidden.Get(cc, SLOT_LIST_INDEX).AsInt();
+        if (index == 0 && HiddenRecordDeleted(hidden))
+            return 0;
+        if (index <= 1)
             return 1;
         return PositionOf(list, hidden.GetValue().AsString());
     };
@@ -321,7 +337,7 @@ Am_Value MakeSingleZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
     const Am_Value_List jxChoices = ltr && jx.Valid() ? jx.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
     const Am_Value_List cnvChoices = cnv.Valid() ? cnv.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
     const Am_Value_List list = JoinListsWithoutFirst({}, {&jxChoices, &cnvChoices});
-    const int entry = self.Get(SLOT_VALID).AsBool() ? EntryForText(self, list, true) : 0;
+    const int entry = self.Get(SLOT_VALID).AsBool() ? EntryForText(cc, self, list, true) : 0;
     SetChoices(self, list, entry);
     return true;
 }
@@ -332,7 +348,7 @@ Am_Value MakeMultiZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
         return true;   // a JX zone's list is written with its channels
     const Am_Object cnv = self.Get_Sibling(PERASGNMT_CHAN_CNV_PER);
     const Am_Value_List list = cnv.Valid() ? WithoutFirst(cnv.Get(cc, SLOT_CHOICE_LIST).AsList()) : Am_Value_List();
-    SetChoices(self, list, EntryForText(self, list, false));
+    SetChoices(self, list, EntryForText(cc, self, list, false));
     return true;
 }
 

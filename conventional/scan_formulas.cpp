@@ -143,10 +143,10 @@ void MakePersonalityList(Am_Constraint_Context& cc, Am_Object& self, bool member
             d = member ? 0 : 2;
             break;
         case kCnvByte:
-            d = GetSiblingValueListIndex(self, cnvKey, list, true, kScanNoneText);
+            d = GetSiblingValueListIndex(cc, self, cnvKey, list, true, kScanNoneText);
             break;
         case kJxByte:
-            d = GetSiblingValueListIndex(self, ltrKey, list, true, kScanNoneText);
+            d = GetSiblingValueListIndex(cc, self, ltrKey, list, true, kScanNoneText);
             break;
         default:
             break;

@@ -558,10 +558,18 @@ Am_Value GetCurEmerRvtPerIndexFn(Am_Constraint_Context& cc, Am_Object& self)
 
 Am_Value GetCurPerIndexFn(Am_Constraint_Context& cc, Am_Object& self)
 {
-    const int b = Index(cc, Cfg(self, SIGCFG_EMER_RVT_PER_ALL));
+    const Am_Object all = Cfg(self, SIGCFG_EMER_RVT_PER_ALL);
+    const int b = Index(cc, all);
     if (b == 0) {
         CDbListInfo(self).RemoveSelection();
         CDbListInfo(Cfg(self, SIGCFG_EMER_RVT_PER_ALIAS)).RemoveSelection();
+    } else if (b >= 2 && FirstByte(Text(self)) == kCnvFirstByte && Text(all) != Text(self)) {
+        // The unfiltered list follows its personality when personalities
+        // move or others are inserted or deleted: the shown choice follows
+        // it, and the stored codes follow the shown choice.
+        const int position = CDbListInfo(self).GetIndexForValue(all.Get(SLOT_VALUE), false, true);
+        if (position > 0)
+            self.Set(SLOT_LIST_INDEX, position);
     }
     return b;
 }

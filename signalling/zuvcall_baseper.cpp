@@ -257,9 +257,9 @@ Am_Formula makeRevPerList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_V
         if (StartsWith(text, kPerRefNoBaseText))
             d = 1;
         else if (StartsWith(text, kCnvWord))
-            d = GetSiblingValueListIndex(self, ZUVCALL_CNV_PER_MIRROR, list, true, kNoneItem);
+            d = GetSiblingValueListIndex(cc, self, ZUVCALL_CNV_PER_MIRROR, list, true, kNoneItem);
         else if (StartsWith(text, kJxWord))
-            d = GetSiblingValueListIndex(self, ZUVCALL_LTR_PER_MIRROR, list, true, kNoneItem);
+            d = GetSiblingValueListIndex(cc, self, ZUVCALL_LTR_PER_MIRROR, list, true, kNoneItem);
     }
     if (d > 0) {
         self.Set(SLOT_LIST_INDEX, 1);

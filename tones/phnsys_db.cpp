@@ -144,7 +144,7 @@ PHN_FORMULA(phnMakeRevPerList, {
         if (PhnBasePerIsNone(t))
             idx = 1;
         else if (!t.empty() && static_cast<unsigned char>(t[0]) == 0xD2)
-            idx = GetSiblingValueListIndex(self, PHNSYS_LTR_PER, list, true, "Нет");
+            idx = GetSiblingValueListIndex(cc, self, PHNSYS_LTR_PER, list, true, "Нет");
     }
     const CDbListInfo own(self);
     if (idx == 0) {

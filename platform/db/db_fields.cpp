@@ -794,11 +794,17 @@ bool dbIsSetByUser(const Am_Object& field)
 
 namespace {
 int g_userActionDepth = 0;
+// The watcher the outermost scope replaced: it comes back when the scope
+// ends (a test's own watcher, or another layer's).
+Am_Write_Observer g_replacedObserver = nullptr;
 
 // A field's value or index changed while the user's action is applied: a
 // field (a part of a record or an object) the action set.
 void NoteWrittenByUserAction(const Am_Object& object, Am_Slot_Key key)
 {
+    // The watcher the scope replaced still sees every write.
+    if (g_replacedObserver && g_replacedObserver != NoteWrittenByUserAction)
+        g_replacedObserver(object, key);
     if ((key == SLOT_VALUE || key == SLOT_LIST_INDEX) && object.Get_Owner().Valid())
         dbNoteSetByUser(object);
 }
@@ -807,13 +813,15 @@ void NoteWrittenByUserAction(const Am_Object& object, Am_Slot_Key key)
 CDbUserAction::CDbUserAction()
 {
     if (g_userActionDepth++ == 0)
-        Am_Set_Write_Observer(NoteWrittenByUserAction);
+        g_replacedObserver = Am_Set_Write_Observer(NoteWrittenByUserAction);
 }
 
 CDbUserAction::~CDbUserAction()
 {
-    if (--g_userActionDepth == 0)
-        Am_Set_Write_Observer(nullptr);
+    if (--g_userActionDepth == 0) {
+        Am_Set_Write_Observer(g_replacedObserver);
+        g_replacedObserver = nullptr;
+    }
 }
 
 bool dbInUserAction() { return g_userActionDepth > 0; }

@@ -21,6 +21,10 @@ bool dbIsSetByUser(const Am_Object& field);
 // from such a field then follows it (dbNoteDerivedFrom), and a value the load
 // kept as read there loses its mark. Only the value and the index of a field
 // count, and only where they change. Scopes nest; the outermost decides.
+// The outermost scope keeps the write watcher it replaces (it still sees
+// every write meanwhile) and puts it back when it ends. Adding, inserting,
+// moving and deleting records from a window are user's actions too: a
+// reference the edit moves onto its record's new number is the user's.
 class CDbUserAction {
 public:
     CDbUserAction();

@@ -1,4 +1,5 @@
 #include "platform/ud/ud_table.h"
+#include "platform/db/db_user_set.h"
 
 #include "platform/mfc/mfc_app.h"
 #include "platform/win/clocale.h"
@@ -136,6 +137,7 @@ BOOL CudTblDlg::CanDelete()
 
 BOOL CudTblDlg::AppendRows(int count)
 {
+    CDbUserAction action;  // what the new records move is the user's
     if (!m_recSet.Valid() || !m_recSet.AddRecordsAtEnd(count)) return FALSE;
     MarkModified();
     SetCurCell(m_recSet.GetNumberOfRecords(), 1);
@@ -144,6 +146,7 @@ BOOL CudTblDlg::AppendRows(int count)
 
 BOOL CudTblDlg::InsertRows(int before, int count)
 {
+    CDbUserAction action;  // references the insert renumbers are the user's
     if (!m_recSet.Valid() || !m_recSet.InsertRecords(before, count)) return FALSE;
     MarkModified();
     return TRUE;
@@ -160,6 +163,7 @@ BOOL CudTblDlg::DeleteRows(const std::vector<int>& rows)
     if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return FALSE;
     std::vector<int> sorted = rows;
     std::sort(sorted.rbegin(), sorted.rend());
+    CDbUserAction action;  // references the delete renumbers or clears are the user's
     Am_Edit_Scope scope; // one edit: all or nothing
     bool ok = true;
     for (int row : sorted) ok = m_recSet.DeleteRecords(row, 1) && ok;
@@ -169,6 +173,7 @@ BOOL CudTblDlg::DeleteRows(const std::vector<int>& rows)
 
 BOOL CudTblDlg::MoveRows(int first, int count, int newFirst)
 {
+    CDbUserAction action;  // references the move renumbers are the user's
     if (!m_recSet.Valid() || !m_recSet.MoveRecords(first, count, newFirst)) return FALSE;
     MarkModified();
     return TRUE;

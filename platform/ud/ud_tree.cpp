@@ -1,4 +1,5 @@
 #include "platform/ud/ud_tree.h"
+#include "platform/db/db_user_set.h"
 
 #include "platform/ui/ui_doc.h"
 #include "platform/ui/ui_frames.h"
@@ -283,6 +284,7 @@ BOOL CudTreeVw::OnDrop(CUiDragData* data, DROPEFFECT effect, CPoint point)
     Am_Object before = IsRecNode(target) ? set.GetRecord(GetNodeRecNum(target)) : Am_Object();
     bool ok = true;
     {
+        CDbUserAction action;  // references the move renumbers are the user's
         Am_Edit_Scope scope;
         for (const Am_Object& record : moved) {
             int from = set.GetRecordNumber(record);

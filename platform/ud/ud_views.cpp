@@ -1,4 +1,5 @@
 #include "platform/ud/ud_views.h"
+#include "platform/db/db_user_set.h"
 
 #include "platform/mfc/mfc_app.h"
 
@@ -71,6 +72,7 @@ void CudSingleRecVw::MarkModified()
 BOOL CudSingleRecVw::AppendRecord()
 {
     if (CudRecWindow* window = GetRecWindow()) window->CommitControls();
+    CDbUserAction action;  // what the new record moves is the user's
     if (!CanAppendRecord() || !m_recSet.AddRecordsAtEnd(1)) return FALSE;
     MarkModified();
     ShowRecord(GetRecordCount());
@@ -81,6 +83,7 @@ BOOL CudSingleRecVw::InsertRecord()
 {
     if (CudRecWindow* window = GetRecWindow()) window->CommitControls();
     int at = m_nCurRec > 0 ? m_nCurRec : 1;
+    CDbUserAction action;  // references the insert renumbers are the user's
     if (!CanAppendRecord() || !m_recSet.InsertRecords(at, 1)) return FALSE;
     MarkModified();
     ShowRecord(at);
@@ -94,6 +97,7 @@ BOOL CudSingleRecVw::DeleteRecord()
     question.Format("Удалить запись %d?", m_nCurRec);
     if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return FALSE;
     int at = m_nCurRec;
+    CDbUserAction action;  // references the delete renumbers or clears are the user's
     if (!m_recSet.DeleteRecords(at, 1)) return FALSE;
     MarkModified();
     int count = GetRecordCount();

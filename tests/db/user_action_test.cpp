@@ -2,11 +2,14 @@
 // user's set of a field is the user's too; nothing else is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/db/db.h"
 #include "platform/db/db_fields.h"
 #include "platform/db/db_user_set.h"
+#include "platform/am/am_write_observer.h"
 
 namespace { namespace TAVIK_TEST_FILE {
 
@@ -114,6 +117,52 @@ TEST_F(UserAction, AnEditUndoneTakesItsMarksWithIt)
     EXPECT_EQ(Field(kPreset).Get(SLOT_VALUE).AsInt(), 0);
     EXPECT_FALSE(dbIsSetByUser(Field(kPreset)));
     EXPECT_TRUE(dbIsKeptAsRead(Field(kDerived)));
+}
+
+// A watcher another layer set before the user's action: it sees the
+// action's writes too, and is the watcher again once the outermost scope
+// ends, nested scopes or not.
+std::vector<Am_Slot_Key>* g_watched = nullptr;
+void WatchWrites(const Am_Object& object, Am_Slot_Key key)
+{
+    if (g_watched && object.Get_Owner().Valid())
+        g_watched->push_back(key);
+}
+
+TEST_F(UserAction, TheWatcherItReplacesSeesItsWritesAndComesBack)
+{
+    std::vector<Am_Slot_Key> watched;
+    g_watched = &watched;
+    const Am_Write_Observer before = Am_Set_Write_Observer(WatchWrites);
+    {
+        CDbUserAction outer;
+        {
+            CDbUserAction inner;
+            Field(kBystander).Set(SLOT_VALUE, 7);
+        }
+        Field(kPreset).Set(SLOT_VALUE, 8);
+    }
+    EXPECT_TRUE(dbIsSetByUser(Field(kBystander)));
+    EXPECT_TRUE(dbIsSetByUser(Field(kPreset)));
+    EXPECT_EQ(std::count(watched.begin(), watched.end(), SLOT_VALUE), 2) << "both writes seen by the old watcher";
+
+    // After the scope: the old watcher, not the user's, sees the next write.
+    watched.clear();
+    Field(kDerived).Set(SLOT_VALUE, 9);
+    EXPECT_EQ(std::count(watched.begin(), watched.end(), SLOT_VALUE), 1);
+    EXPECT_EQ(Am_Set_Write_Observer(before), &WatchWrites) << "the scope put the watcher back";
+    g_watched = nullptr;
+}
+
+TEST_F(UserAction, WithNoWatcherBeforeNoneIsLeftAfter)
+{
+    const Am_Write_Observer before = Am_Set_Write_Observer(nullptr);
+    {
+        CDbUserAction action;
+        Field(kBystander).Set(SLOT_VALUE, 5);
+    }
+    EXPECT_EQ(Am_Set_Write_Observer(before), nullptr);
+    EXPECT_TRUE(dbIsSetByUser(Field(kBystander)));
 }
 
 }} // namespace

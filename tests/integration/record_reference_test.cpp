@@ -1,0 +1,196 @@
+// A reference names the record the user sees: when the records of a set
+// move, are inserted or deleted, every zone channel and every other
+// reference into the set names the same record as before, in the window,
+// in the saved file and after a reopen; a reference whose record was
+// deleted never becomes another record.
+#include "tests/app/app_fixture.h"
+#include "tests/integration/presets.h"
+
+#include "conventional/cnvper_db.h"
+#include "conventional/cnvper_windows.h"
+#include "conventional/perasgnmt_db.h"
+#include "platform/db/db_user_set.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace { namespace TAVIK_TEST_FILE {
+
+using namespace integ;
+
+const char kCnvPrefix[] = "Конвенциональн-";
+
+// Every zone channel that names a conventional personality, as "zone/channel"
+// and the personality number its list shows.
+std::map<std::string, int> ChannelNumbers()
+{
+    std::map<std::string, int> numbers;
+    const CDbRecSet zones = PerAsgnmtZones();
+    for (int z = 1; zones.Valid() && z <= zones.GetNumberOfRecords(); ++z) {
+        const CDbRecSet channels = PerAsgnmtChannels(zones.GetRecord(z));
+        for (int c = 1; channels.Valid() && c <= channels.GetNumberOfRecords(); ++c) {
+            const std::string text =
+                channels.GetRecord(c).Get_Object(PERASGNMT_CHAN_PER).Get(SLOT_VALUE).AsString();
+            const int n = PerAsgnmtNumberAfter(text, kCnvPrefix);
+            if (n > 0)
+                numbers[std::to_string(z) + "/" + std::to_string(c)] = n;
+        }
+    }
+    return numbers;
+}
+
+// The personality records the channels name, by the same keys.
+std::map<std::string, Am_Object> ChannelRecords(const std::map<std::string, int>& numbers)
+{
+    std::map<std::string, Am_Object> records;
+    const CDbRecSet personalities(DbPart(CNVPER_RECSET));
+    for (const auto& [key, n] : numbers)
+        records[key] = personalities.GetRecord(n);
+    return records;
+}
+
+class RecordReference : public apptest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        doctest::RegisterStringsOnce();
+        ShellTest::SetUp();
+        std::string why;
+        path = files.File("mobile6.cpg");
+        ASSERT_GT(MakePresetFile(FindPreset(1, 6), path, files.File("scratch.cpg"), why), 0) << why;
+        ASSERT_TRUE(Start());
+        boxes->responder = [](const win::MessageBoxRequest&) { return IDOK; };
+        doc = DYNAMIC_DOWNCAST(CTavikDoc, app->OpenDocumentFile(path.c_str()));
+        ASSERT_NE(doc, nullptr);
+        win::PumpMessages();
+        doc->MakeContextCurrent();
+        personalities = CDbRecSet(DbPart(CNVPER_RECSET));
+        ASSERT_GE(personalities.GetNumberOfRecords(), 3);
+        before = ChannelNumbers();
+        ASSERT_FALSE(before.empty()) << "the preset's zones name conventional personalities";
+        named = ChannelRecords(before);
+    }
+
+    CTavikView* TreeView() const
+    {
+        for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+            if (auto* view = DYNAMIC_DOWNCAST(CTavikView, doc->GetNextView(pos)))
+                return view;
+        return nullptr;
+    }
+
+    // The personality table of the conventional window.
+    CCnvPerTblDlg* PersonalityTable()
+    {
+        Command(ID_FUNC_CNVPER);
+        CUiMChWnd* window = Window(ID_FUNC_CNVPER);
+        if (!window)
+            return nullptr;
+        ::SendMessage(window->GetActiveView()->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
+        win::PumpMessages();
+        auto* table = DYNAMIC_DOWNCAST(CCnvPerTblVw, Window(ID_FUNC_CNVPER)->GetActiveView());
+        return table ? table->GetTable() : nullptr;
+    }
+
+    // After the last personality moved to the first place: every channel
+    // shows the new number of the record it named, the same record; saved
+    // and reopened, it names that number again.
+    void ExpectChannelsFollowTheMove()
+    {
+        doc->MakeContextCurrent();
+        const int last = personalities.GetNumberOfRecords();
+        auto moved = [&](int n) { return n == last ? 1 : n + 1; };
+        std::map<std::string, int> expected;
+        for (const auto& [key, n] : before)
+            expected[key] = moved(n);
+        EXPECT_EQ(ChannelNumbers(), expected) << "the window";
+        EXPECT_EQ(ChannelRecords(ChannelNumbers()), named) << "the same records";
+
+        const std::string out = files.File("moved.cpg");
+        ASSERT_TRUE(doc->OnSaveDocument(out.c_str()));
+        CTavikDoc reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument(out.c_str()));
+        reopened.MakeContextCurrent();
+        EXPECT_EQ(ChannelNumbers(), expected) << "after a reopen";
+    }
+
+    FixedDate date;
+    RightPassword password;
+    doctest::TempFolder files;
+    std::string path;
+    CTavikDoc* doc = nullptr;
+    CDbRecSet personalities;
+    std::map<std::string, int> before;
+    std::map<std::string, Am_Object> named;
+};
+
+TEST_F(RecordReference, ZoneChannelsFollowAPersonalityTheTreeDrops)
+{
+    CTavikView* view = TreeView();
+    ASSERT_NE(view, nullptr);
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    const HTREEITEM set = view->FindRecSetNode(CNVPER_RECSET);
+    ASSERT_NE(set, nullptr);
+    tree.Expand(set, TVE_EXPAND);
+    HTREEITEM first = tree.GetChildItem(set);
+    HTREEITEM last = first;
+    for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item))
+        last = item;
+    ASSERT_EQ(view->GetNodeRecNum(last), personalities.GetNumberOfRecords());
+    view->SelectItems({last});
+    ASSERT_TRUE(view->BeginDrag(last));
+    ASSERT_TRUE(view->DropOnItem(first, DROPEFFECT_MOVE));
+    ExpectChannelsFollowTheMove();
+}
+
+TEST_F(RecordReference, ZoneChannelsFollowAPersonalityTheTableMoves)
+{
+    CCnvPerTblDlg* table = PersonalityTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->MoveRows(personalities.GetNumberOfRecords(), 1, 1));
+    ExpectChannelsFollowTheMove();
+}
+
+TEST_F(RecordReference, AChannelWhosePersonalityIsDeletedIsRefusedByName)
+{
+    std::vector<std::string> onFirst;
+    for (const auto& [key, n] : before)
+        if (n == 1)
+            onFirst.push_back(key);
+    ASSERT_FALSE(onFirst.empty()) << "a channel names personality 1";
+    CCnvPerTblDlg* table = PersonalityTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->DeleteRows({1}));
+    doc->MakeContextCurrent();
+
+    // The window: no personality for them, the others one number down.
+    std::map<std::string, int> expected;
+    for (const auto& [key, n] : before)
+        if (n > 1)
+            expected[key] = n - 1;
+    EXPECT_EQ(ChannelNumbers(), expected);
+    const CDbRecSet zones = PerAsgnmtZones();
+    for (const std::string& key : onFirst) {
+        const int z = std::stoi(key.substr(0, key.find('/')));
+        const int c = std::stoi(key.substr(key.find('/') + 1));
+        EXPECT_EQ(PerAsgnmtChannels(zones.GetRecord(z)).GetRecord(c).Get_Object(PERASGNMT_CHAN_PER).Get(SLOT_VALUE),
+                  Am_Value(""))
+            << key;
+    }
+
+    // The save stops and names the first of them; nothing is written.
+    const std::string out = files.File("deleted.cpg");
+    boxes->shown.clear();
+    EXPECT_FALSE(doc->OnSaveDocument(out.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    const std::string& firstKey = onFirst.front();
+    const std::string name = "Зона " + firstKey.substr(0, firstKey.find('/')) + ", канал " +
+                              firstKey.substr(firstKey.find('/') + 1) + ", поле «Персональность канала»";
+    bool told = false;
+    for (const win::MessageBoxRequest& r : boxes->shown)
+        told |= r.text.find(name) != std::string::npos;
+    EXPECT_TRUE(told) << name;
+}
+
+}} // namespace
