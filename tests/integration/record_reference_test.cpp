@@ -193,4 +193,143 @@ TEST_F(RecordReference, AChannelWhosePersonalityIsDeletedIsRefusedByName)
     EXPECT_TRUE(told) << name;
 }
 
+// ---- Every reference into every record set
+
+// Every field that references a record (a synchronised list or a record
+// reference), by its path, with the referenced set and the record it names
+// (null: none).
+struct Reference {
+    CDbRecSet set;
+    Am_Object record;
+    int fixed;   // fixed items before the records (a list)
+};
+
+// Whether a field applies (a field without the slot always does): one
+// that does not is not saved, and its reference is not the radio's.
+bool Applies(const Am_Object& field)
+{
+    const Am_Value applicable = field.Get(SLOT_APPLICABLE);
+    return !applicable.Valid() || applicable.AsBool();
+}
+
+std::map<std::string, Reference> References(CTavikDoc& doc)
+{
+    std::map<std::string, Reference> refs;
+    VisitAllFields(doc, [&](const Am_Object& field, const std::string& path) {
+        if (!Applies(field))
+            return;
+        CDbRecRefIndex ref(field);
+        int fixed = 0;
+        if (CDbListInfo list(field); list.Valid() && list.GetRecRef().Valid()) {
+            ref = list.GetRecRef();
+            fixed = static_cast<int>(field.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size());
+        }
+        if (!ref.Valid() || !ref.GetRecSet().Valid())
+            return;
+        refs[path] = Reference{ref.GetRecSet(), ref.GetRecord(), fixed};
+    });
+    return refs;
+}
+
+// The index a field selects: a list's own, or a reference's.
+int SelectedIndex(const Am_Object& field) { return field.Get(SLOT_LIST_INDEX).AsInt(); }
+
+struct Edit {
+    const char* name;
+    std::function<bool(const CDbRecSet&)> apply;
+};
+
+TEST(RecordReferences, EveryReferenceNamesTheSameRecordAfterEveryEdit)
+{
+    doctest::RegisterStringsOnce();
+    PresetSession session;
+    session.boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
+    const std::string path = session.folder.File("preset.cpg");
+    std::string why;
+    ASSERT_GT(MakePresetFile(FindPreset(1, 6), path, session.folder.File("scratch.cpg"), why), 0) << why;
+
+    // The sets references point into, once each.
+    std::vector<std::string> setPaths;
+    {
+        CTavikDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        doc.MakeContextCurrent();
+        std::map<const void*, std::string> seen;
+        for (const auto& [p, r] : References(doc))
+            if (r.record.Valid() && seen.emplace(r.set.Am_Data(), p).second)
+                setPaths.push_back(p);
+    }
+    ASSERT_FALSE(setPaths.empty());
+
+    const Edit edits[] = {
+        {"append", [](const CDbRecSet& s) { return s.AddRecordsAtEnd(1); }},
+        {"insert", [](const CDbRecSet& s) { return s.InsertRecords(1, 1); }},
+        {"delete", [](const CDbRecSet& s) { return s.DeleteRecords(1, 1); }},
+        {"move", [](const CDbRecSet& s) { return s.MoveRecords(s.GetNumberOfRecords(), 1, 1); }},
+    };
+    for (const std::string& setPath : setPaths) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(setPath + " " + edit.name);
+            CTavikDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+            doc.MakeContextCurrent();
+            const std::map<std::string, Reference> before = References(doc);
+            const CDbRecSet set = before.at(setPath).set;
+            bool applied = false;
+            {
+                CDbUserAction action;   // as the window's edit of the set
+                applied = set.GetNumberOfRecords() >= 2 && edit.apply(set);
+            }
+            if (!applied)
+                continue;   // the set is at a limit
+            // In the window: every reference names its record, or none.
+            const std::map<std::string, Reference> after = References(doc);
+            std::map<std::string, int> indexes;
+            VisitAllFields(doc, [&](const Am_Object& field, const std::string& p) {
+                const auto was = before.find(p);
+                if (was == before.end() || was->second.set != set)
+                    return;
+                const Am_Object record = after.count(p) ? after.at(p).record : Am_Object();
+                if (was->second.record.Valid() && !was->second.record.Get(SLOT_RECORD_DELETED).AsBool()) {
+                    EXPECT_EQ(record, was->second.record) << p;
+                } else if (was->second.record.Valid()) {
+                    EXPECT_FALSE(record.Valid()) << p << " names another record";
+                }
+                indexes[p] = SelectedIndex(field);
+            });
+            // Saved and reopened: the same indexes; a reference that named
+            // a deleted record names none, or the save refused it by name.
+            const std::string out = session.folder.File("edited.cpg");
+            std::filesystem::remove(out);
+            session.boxes.shown.clear();
+            if (!doc.OnSaveDocument(out.c_str())) {
+                EXPECT_STREQ(edit.name, "delete") << "only a deleted record may stop the save";
+                // The refusal names the record whose choice is gone: a zone
+                // channel, or a record of the set that referenced it.
+                bool named = false;
+                for (const win::MessageBoxRequest& r : session.boxes.shown)
+                    named |= r.text.find("Упаковка отменена") != std::string::npos &&
+                             (r.text.find("Зона ") != std::string::npos ||
+                              r.text.find("(запись ") != std::string::npos);
+                EXPECT_TRUE(named) << "the refusal names the record";
+                continue;
+            }
+            CTavikDoc reopened;
+            ASSERT_TRUE(reopened.OnOpenDocument(out.c_str()));
+            reopened.MakeContextCurrent();
+            const std::map<std::string, Reference> back = References(reopened);
+            VisitAllFields(reopened, [&](const Am_Object& field, const std::string& p) {
+                const auto want = indexes.find(p);
+                if (want == indexes.end() || !back.count(p))
+                    return;
+                const int fixed = back.at(p).fixed;
+                if (want->second > fixed)
+                    EXPECT_EQ(SelectedIndex(field), want->second) << p;
+                else
+                    EXPECT_LE(SelectedIndex(field), fixed) << p << " names a record";
+            });
+        }
+    }
+}
+
 }} // namespace
