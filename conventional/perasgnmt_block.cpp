@@ -90,6 +90,23 @@ void NotePerAsgnmtLoadFaults(const std::vector<std::string>& faults)
 
 namespace {
 
+// A channel whose personality was deleted shows none: the save names it
+// and stops, rather than keep the stored number, which now names another
+// personality (or none the radio has).
+bool PersonalityDeleted(const Am_Object& channel)
+{
+    const Am_Object per = channel.Get_Object(PERASGNMT_CHAN_PER);
+    if (!per.Valid() || !per.Get(SLOT_APPLICABLE).AsBool() || per.Get(SLOT_LIST_INDEX).AsInt() != 0)
+        return false;
+    for (Am_Slot_Key key : {PERASGNMT_CHAN_CNV_PER, PERASGNMT_CHAN_LTR_PER}) {
+        const CDbRecRefIndex ref = CDbListInfo(channel.Get_Object(key)).GetRecRef();
+        const Am_Object target = ref.Valid() ? ref.Get_Object(SLOT_REC_REF_TARGET) : Am_Object();
+        if (target.Valid() && target.Get(SLOT_RECORD_DELETED).AsBool())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- Personality type of a channel
@@ -109,27 +126,6 @@ TAVIK_UNPACK_FN(unpackChanPerType)
     values.Add(Am_Value(type));
     return values;
 }
-
-namespace {
-
-// A channel whose personality was deleted shows none: the save names it
-// and stops, rather than keep the stored number, which now names another
-// personality (or none the radio has).
-bool PersonalityDeleted(const Am_Object& channel)
-{
-    const Am_Object per = channel.Get_Object(PERASGNMT_CHAN_PER);
-    if (!per.Valid() || !per.Get(SLOT_APPLICABLE).AsBool() || per.Get(SLOT_LIST_INDEX).AsInt() != 0)
-        return false;
-    for (Am_Slot_Key key : {PERASGNMT_CHAN_CNV_PER, PERASGNMT_CHAN_LTR_PER}) {
-        const CDbRecRefIndex ref = CDbListInfo(channel.Get_Object(key)).GetRecRef();
-        const Am_Object target = ref.Valid() ? ref.Get_Object(SLOT_REC_REF_TARGET) : Am_Object();
-        if (target.Valid() && target.Get(SLOT_RECORD_DELETED).AsBool())
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 TAVIK_PACK_FN(packChanPerType)
 {

@@ -329,6 +329,15 @@ int EntryForText(Am_Constraint_Context& cc, const Am_Object& self, const Am_Valu
     }
 }
 
+// True when the list's choices are already list and its text names no
+// personality: nothing of it follows a hidden list, and it stays as it is
+// (a text no choice holds goes to the pack, which reports it).
+bool NothingToFollow(const Am_Object& self, const Am_Value_List& list)
+{
+    const unsigned char first = FirstByte(self.Get(SLOT_VALUE).AsString());
+    return first != kCnvByte && first != kLtrByte && self.Get(SLOT_CHOICE_LIST) == Am_Value(list);
+}
+
 Am_Value MakeSingleZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
 {
     const Am_Object jx = self.Get_Sibling(PERASGNMT_CHAN_LTR_PER);
@@ -337,6 +346,8 @@ Am_Value MakeSingleZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
     const Am_Value_List jxChoices = ltr && jx.Valid() ? jx.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
     const Am_Value_List cnvChoices = cnv.Valid() ? cnv.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
     const Am_Value_List list = JoinListsWithoutFirst({}, {&jxChoices, &cnvChoices});
+    if (NothingToFollow(self, list))
+        return true;
     const int entry = self.Get(SLOT_VALID).AsBool() ? EntryForText(cc, self, list, true) : 0;
     SetChoices(self, list, entry);
     return true;
@@ -348,6 +359,8 @@ Am_Value MakeMultiZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
         return true;   // a JX zone's list is written with its channels
     const Am_Object cnv = self.Get_Sibling(PERASGNMT_CHAN_CNV_PER);
     const Am_Value_List list = cnv.Valid() ? WithoutFirst(cnv.Get(cc, SLOT_CHOICE_LIST).AsList()) : Am_Value_List();
+    if (NothingToFollow(self, list))
+        return true;
     SetChoices(self, list, EntryForText(cc, self, list, false));
     return true;
 }
