@@ -7,7 +7,8 @@
 // number) and written from the reference alone, so that what
 // the technician chose is what the radio gets. Only while the database has
 // no set for the call's type (nothing to point at) is the stored number
-// written back as it was read.
+// written back as it was read. A message or status call with none chosen
+// is refused at the save: the stored 0 would be the first record.
 #include "buttons/onetouch.h"
 
 #include "buttons/buttons.h"
@@ -45,10 +46,19 @@ TAVIK_PACK_FN(packOneTouchNumber)
     const int type = first.Get_Object(ONETOUCH_TYPE).Get(SLOT_LIST_INDEX).AsInt();
     if (type != 2 && type != 3)
         return One(0);
-    if (!OneTouchTargetSet(type).Valid())
+    const Am_Object number = first.Get_Object(ONETOUCH_NUMBER);
+    const int index = CDbRecRefIndex(number).GetIndex();
+    if (!OneTouchTargetSet(type).Valid()) {
+        // The stored number goes back as read, unless the user cleared it.
+        if (index == 0 && number.Valid())
+            return PackChosenCode(number, index, first, xform ? xform->GetCgKey() : 2697);
         return One(first.Get_Object(ONETOUCH_TEMP_INDEX).Get(SLOT_VALUE).AsInt() & 0xFFFF);
-    const int index = CDbRecRefIndex(first.Get_Object(ONETOUCH_NUMBER)).GetIndex();
-    return One(index >= 1 && index <= 0x10000 ? index - 1 : 0);
+    }
+    if (index > 0x10000)
+        return One(0);
+    // No message or status chosen: the radio has no code for it (0 is the
+    // first record's).
+    return PackChosenCode(number, index, first, xform ? xform->GetCgKey() : 2697);
 }
 
 CcgBlockLayout* BuildOneTouchBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)

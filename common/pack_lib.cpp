@@ -56,39 +56,14 @@ int ListIndexOf(const Am_Object& field)
     return field.Get(SLOT_LIST_INDEX).AsInt();
 }
 
-// The pack functions of the list-index family: f(index, applicable) of the
-// field under the first database key of `object`.
-template <typename F>
-Am_Value_List PackFromIndex(const cgDbXchgTransform* xform, const Am_Object& object, F f)
-{
-    const Am_Object field = PackField(xform, object);
-    if (!field.Valid())
-        return Am_Value_List();
-    return One(Am_Value(static_cast<int>(f(ListIndexOf(field), IsFieldApplicable(field)))));
-}
-
-// The zero-based code of the entry chosen in a list or reference (index − 1).
-// The empty entry that a reference offers (index 0) has no code here: while
-// the field applies the pack refuses with a message naming the field, and a
-// field that does not apply is written as 0 (a code below 0 would reach the
-// codeplug as the field's ones, a record that does not exist).
+// The zero-based code of the entry chosen in the list or reference of the
+// pack function's field, by the rule of PackChosenCode.
 Am_Value_List PackChosenEntry(const cgDbXchgTransform* xform, const Am_Object& object)
 {
     const Am_Object field = PackField(xform, object);
     if (!field.Valid())
         return Am_Value_List();
-    const int index = ListIndexOf(field);
-    if (index >= 1)
-        return One(Am_Value(index - 1));
-    const Am_Value applies = field.Get(SLOT_APPLICABLE);
-    if (applies.Valid() && !applies.AsBool())
-        return One(Am_Value(0));
-    std::string where;
-    if (object.Is_Slot_Local(SLOT_RECORD_NUMBER))
-        where = " (запись " + std::to_string(object.Get(SLOT_RECORD_NUMBER).AsInt()) + ")";
-    win::MessageBox("Не выбрано значение поля «" + udcFieldName(CgKey(xform)) + "»" + where + ". Упаковка отменена.", {},
-                    win::MB_OK | win::MB_ICONEXCLAMATION);
-    return Am_Value_List();
+    return PackChosenCode(field, ListIndexOf(field), object, CgKey(xform));
 }
 
 // The value (slot 908) of the pack function's field; false when the field
@@ -105,6 +80,27 @@ bool PackValue(const cgDbXchgTransform* xform, const Am_Object& object, Am_Value
 }
 
 } // namespace
+
+Am_Value_List PackChosenCode(const Am_Object& field, int index, const Am_Object& record, unsigned cgKey)
+{
+    if (index >= 1)
+        return One(Am_Value(index - 1));
+    const Am_Value applies = field.Get(SLOT_APPLICABLE);
+    if (applies.Valid() && !applies.AsBool())
+        return One(Am_Value(0));
+    // A reference into a set with no records offers nothing else to choose:
+    // it goes out as 0, as it always has.
+    const CDbRecRefIndex ref(CDbRecRefIndex::Is(field) ? field : field.Get_Object(SLOT_REC_REF_INDEX));
+    if (ref.Valid() && ref.GetRecSet().Valid() && ref.GetRecSet().GetNumberOfRecords() == 0)
+        return One(Am_Value(0));
+    udcRefusePack(NothingChosenText(cgKey, record), win::MB_OK | win::MB_ICONEXCLAMATION);
+    return Am_Value_List();
+}
+
+std::string NothingChosenText(unsigned cgKey, const Am_Object& record)
+{
+    return "Не выбрано значение поля «" + udcFieldName(cgKey) + "»" + udcRecordWords(record) + ". Упаковка отменена.";
+}
 
 // ---- Codeplug-side readers
 
@@ -244,33 +240,20 @@ TAVIK_PACK_FN(packNRecCgValFromIndex) { return PackChosenEntry(xform, first); }
 
 TAVIK_PACK_FN(packChildRecCgValFromIndex) { return PackChosenEntry(xform, second); }
 
-TAVIK_PACK_FN(packRecCgValFromZoneIndex)
-{
-    return PackFromIndex(xform, first, [](int index, bool) { return index - 1 < 0 ? 0 : index - 1; });
-}
+TAVIK_PACK_FN(packRecCgValFromZoneIndex) { return PackChosenEntry(xform, first); }
 
-TAVIK_PACK_FN(packIndexMinusOne)
-{
-    return PackFromIndex(xform, first, [](int index, bool) { return index > 0 ? index - 1 : index; });
-}
+TAVIK_PACK_FN(packIndexMinusOne) { return PackChosenEntry(xform, first); }
 
 TAVIK_PACK_FN(PackListToIndex)
 {
     const Am_Object field = PackField(xform, first);
     if (!field.Valid())
         return Am_Value_List();
-    const bool applicable = IsFieldApplicable(field);
-    const int code = ListIndexOf(field) - 1;
-    if (applicable && code < 0) {
-        // Nothing chosen in a list that applies: there is no code to store,
-        // and a -1 would reach the codeplug as the list's last bits set. The
-        // pack refuses (its caller names the field).
-        win::Log("pack library: list " + std::to_string(field.Get_Key()) + " applies with nothing selected");
-        return Am_Value_List();
-    }
-    if (!applicable && (code < 0 || code > 255))
+    const int index = ListIndexOf(field);
+    // A list that does not apply goes out as a code of one byte.
+    if (!IsFieldApplicable(field) && index - 1 > 255)
         return One(Am_Value(0));
-    return One(Am_Value(code));
+    return PackChosenCode(field, index, first, CgKey(xform));
 }
 
 namespace {
@@ -280,7 +263,12 @@ const udcChoicePacks kChoicePacks{PackListToIndex};
 
 TAVIK_PACK_FN(PackZeroForListInfoIfNonapplicable)
 {
-    return PackFromIndex(xform, first, [](int index, bool applicable) { return applicable ? index - 1 : 0; });
+    const Am_Object field = PackField(xform, first);
+    if (!field.Valid())
+        return Am_Value_List();
+    if (!IsFieldApplicable(field))
+        return One(Am_Value(0));
+    return PackChosenCode(field, ListIndexOf(field), first, CgKey(xform));
 }
 
 TAVIK_UNPACK_FN(unpackCpNumberPlusOneAndStoreValue)

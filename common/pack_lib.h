@@ -12,8 +12,8 @@
 // long fields, double for real-valued fields, bool for check fields, a text.
 //
 // A pack function whose database field is missing from the object returns an
-// empty list, which fails the block with a message naming the function and
-// the field (a registration that does not match the database).
+// empty list, which fails the block with a message naming the field and the
+// record (a registration that does not match the database).
 #pragma once
 
 #include "platform/db/db.h"
@@ -68,16 +68,27 @@ long long ScaleDoubleToInteger(double value, double scale);
                        [[maybe_unused]] const Am_Object& second, [[maybe_unused]] const CudcQelDoc* doc,           \
                        [[maybe_unused]] unsigned short entryNo)
 
-// List index and zero-based code.
+// ---- The entry chosen in a list or a reference
+// The one rule every pack of a list or reference keeps for "nothing chosen"
+// (index 0: the empty entry a reference offers, or no selection): a field
+// that does not apply is written as 0; in a field that applies there is no
+// code the radio could store for it (0 is the first record's), so the pack
+// refuses with one message naming the field and the record
+// (NothingChosenText) and answers an empty list. Index 1 and above gives
+// the zero-based code, index − 1.
+Am_Value_List PackChosenCode(const Am_Object& field, int index, const Am_Object& record, unsigned cgKey);
+std::string NothingChosenText(unsigned cgKey, const Am_Object& record);
+
+// List index and zero-based code (nothing chosen: PackChosenCode).
 TAVIK_UNPACK_FN(unpackRecCgValToIndex);        // v + 1, guarded (int)
 TAVIK_UNPACK_FN(unpackNRecCgValToIndex);       // v + 1, guarded (int)
 TAVIK_UNPACK_FN(UnpackIntInc);                 // v + 1 (int)
 TAVIK_PACK_FN(packRecCgValFromIndex);          // index - 1 (int)
 TAVIK_PACK_FN(packNRecCgValFromIndex);         // index - 1 (int)
 TAVIK_PACK_FN(packChildRecCgValFromIndex);     // index - 1 of the second object's field (int)
-TAVIK_PACK_FN(packRecCgValFromZoneIndex);      // index - 1, at least 0 (int)
-TAVIK_PACK_FN(packIndexMinusOne);              // index - 1 when index > 0, else index (int)
-TAVIK_PACK_FN(PackListToIndex);                // index - 1; not applicable and outside 0..255: 0 (int)
+TAVIK_PACK_FN(packRecCgValFromZoneIndex);      // index - 1 (int)
+TAVIK_PACK_FN(packIndexMinusOne);              // index - 1 (int)
+TAVIK_PACK_FN(PackListToIndex);                // index - 1; not applicable and past 255: 0 (int)
 TAVIK_PACK_FN(PackZeroForListInfoIfNonapplicable);  // applicable: index - 1, else 0 (int)
 // Stores v + 1 (guarded) into the int whose address is the parameter and
 // returns the int 1.

@@ -275,7 +275,7 @@ TAVIK_PACK_FN(packRecHssSys)
     int kind = 0;
     int number = 0;
     if (!ParseSystemText(value, kind, number)) {
-        win::MessageBox(kPackFault, {}, MB_OK);
+        udcRefusePack(kPackFault);
         return Am_Value_List();
     }
     if (kind == SYS_NONE)
@@ -291,7 +291,7 @@ TAVIK_UNPACK_FN(unpackRecHssSys)
         return Values({Am_Value(Am_String(kNone))});
     const char* prefix = PrefixOf(type);
     if (prefix == nullptr) {
-        win::MessageBox(kUnpackFault, {}, MB_OK);
+        udcRefusePack(kUnpackFault);
         return Am_Value_List();
     }
     return Values({Am_Value(Am_String(prefix + std::to_string(index + 1)))});

@@ -57,6 +57,13 @@ TAVIK_PACK_FN(packExpansionType)
     if (!field.Valid())
         return Am_Value_List();
     const int index = ListIndex(field);
+    if (index < 1) {
+        // Nothing chosen: the shared rule writes 0 or refuses by name.
+        const Am_Value_List none = PackChosenCode(field, index, second.Valid() ? second : first, xform->GetCgKey(0));
+        if (none.Length() == 0)
+            return none;
+        return Values({none.Get_First(), Am_Value(0)});
+    }
     return Values({Am_Value(index - 1), Am_Value(index == 2 ? 1 : 0)});
 }
 
@@ -118,9 +125,13 @@ bool RxOnly(const Am_Object& record) { return Flag(record, CNVPER_RX_ONLY); }
 
 Am_Value_List One(const Am_Value& v) { return Values({v}); }
 
+// The data-revert zone's codeplug field (9860 "Зона баз. канала данных").
+constexpr unsigned kDataRevertZoneCgKey = 9860;
+
+// A refusal said once, in the user's words; the converter adds nothing.
 Am_Value_List Refuse(const std::string& text)
 {
-    win::MessageBox(text, {}, MB_OK);
+    udcRefusePack(text);
     return Am_Value_List();
 }
 
@@ -188,7 +199,9 @@ TAVIK_PACK_FN(packTxInhOnBusy)
     const Am_Object field = Field(first, xform->GetDbKey());
     if (!field.Valid())
         return Am_Value_List();
-    return One(Am_Value(RxOnly(first) ? 0 : field.Get(SLOT_LIST_INDEX).AsInt() - 1));
+    if (RxOnly(first))
+        return One(Am_Value(0));
+    return PackChosenCode(field, field.Get(SLOT_LIST_INDEX).AsInt(), first, xform->GetCgKey());
 }
 
 TAVIK_PACK_FN(packNemraInvert)
@@ -331,11 +344,14 @@ TAVIK_PACK_FN(packDataRevertChannel)
     const CDbRecRefIndex channel(Field(first, CNVPER_DR_CHAN));
     if (!channel.Valid())
         return One(Am_Value(stored.Get(SLOT_VALUE).AsInt()));
-    if (!Applies(channel))
-        return One(Am_Value(0));
+    // Neither the zone nor the channel has a code for "none"; the zone is
+    // checked here too, for the models whose zone byte has no registration
+    // of its own.
+    const Am_Object zone = Field(first, CNVPER_DR_ZONE);
+    if (zone.Valid() && PackChosenCode(zone, zone.Get(SLOT_LIST_INDEX).AsInt(), first, kDataRevertZoneCgKey).Length() == 0)
+        return Am_Value_List();
     const int index = channel.Get(SLOT_LIST_INDEX).AsInt();
-    if (index < 1 || index > 256)
-        return Refuse("Не выбран базовый канал данных конвенциональной персональности " +
-                      std::to_string(first.Get(SLOT_RECORD_NUMBER).AsInt()) + ". Упаковка отменена.");
-    return One(Am_Value(index - 1));
+    if (index > 256)
+        return Refuse("Базовый канал данных" + udcRecordWords(first) + " не помещается в поле. Упаковка отменена.");
+    return PackChosenCode(channel, index, first, xform->GetCgKey());
 }

@@ -193,7 +193,7 @@ int TransferLTRPerBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
         x->Add(9445, LTRPER_HOME_RPTR, XF(unpackRecCgValToIndex, packLtrHomeRptr));
     }
     if (IsMobile() && PrototypeHas(LTRPER_DATA_ZONE))
-        x->Add(9860, LTRPER_DATA_ZONE, XF(unpackRecCgValToIndex, packRecCgValFromZoneIndex));
+        x->Add(9860, LTRPER_DATA_ZONE, XF(unpackRecCgValToIndex, packLtrDataRevertZone));
     x->Add(57376, LTRPER_BORVIK_DATA);
     const int result = x.Run(LTRPER_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);
     // A code past its list shows the default while the stored code goes back

@@ -16,6 +16,9 @@
 
 #include <algorithm>
 
+// The home data channel's codeplug field (9862 "Баз. канал данных").
+constexpr unsigned kDataChanCgKey = 9862;
+
 const char* const kLtrHomeRptrPackErrorText =
     "Не выбран действительный базовый ретранслятор LTR. Упаковка отменена…";
 
@@ -64,10 +67,21 @@ TAVIK_PACK_FN(packLtrHomeRptr)
     const Am_Value value = list.GetValue();
     if (!list.Get(SLOT_VALID).AsBool() || index < 1 || index > list.GetCount() || !value.IsIntegral() ||
         value.AsInt() < 1) {
-        win::MessageBox(kLtrHomeRptrPackErrorText, {}, MB_OK | MB_ICONERROR);
+        udcRefusePack(kLtrHomeRptrPackErrorText, MB_OK | MB_ICONERROR);
         return Am_Value_List();
     }
     return One(Am_Value(value.AsInt() - 1));
+}
+
+TAVIK_PACK_FN(packLtrDataRevertZone)
+{
+    Am_Value_List zone = packRecCgValFromZoneIndex(xform, first, second, doc, entryNo);
+    if (zone.Length() == 0)
+        return zone;
+    const Am_Object channel = first.Get_Object(LTRPER_DATA_CHAN);
+    if (channel.Valid() && PackChosenCode(channel, channel.Get(SLOT_LIST_INDEX).AsInt(), first, kDataChanCgKey).Length() == 0)
+        return Am_Value_List();
+    return zone;
 }
 
 TAVIK_PACK_FN(packLtrPerOptionBoardCfgIndex)
@@ -85,7 +99,13 @@ TAVIK_PACK_FN(packIndexPlusOne)
     const Am_Object field = Field(xform, first);
     if (!field.Valid())
         return Am_Value_List();
-    return One(Am_Value(field.Get(SLOT_LIST_INDEX).AsInt() + 1));
+    const int index = field.Get(SLOT_LIST_INDEX).AsInt();
+    if (index < 1) {
+        // Nothing chosen: stored 0 (the default rate) while the field does
+        // not apply, else refused by name.
+        return PackChosenCode(field, index, first, xform->GetCgKey());
+    }
+    return One(Am_Value(index + 1));
 }
 
 TAVIK_UNPACK_FN(unpackIndexMinusOne)

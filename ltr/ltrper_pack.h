@@ -15,6 +15,11 @@ extern const char* const kLtrHomeRptrPackErrorText;
 // Home repeater: the selected repeater number - 1; without a valid selection
 // the message above and no value (the block fails, nothing is written).
 TAVIK_PACK_FN(packLtrHomeRptr);
+// Zone of the home data channel (mobile models): the zone's number - 1.
+// Neither the zone nor the channel (written with the groups, from
+// PrepareLTRPerForPack) has a code for "none": while either applies with
+// nothing chosen the pack refuses, naming the field and the personality.
+TAVIK_PACK_FN(packLtrDataRevertZone);
 // Option-board pointer: value - 1, or 255 for "Выкл." or while it does not
 // apply. One codeplug key: the enable flag is written by its own
 // registration only.

@@ -237,7 +237,7 @@ TAVIK_PACK_FN(packLtrFreq)
     const bool assigned = repeater.Get_Object(xform->GetDbKey(1)).Get(SLOT_VALUE).AsBool();
     const int base = RadInfo().Valid() ? LtrBaseFreqRaw() : 0;
     auto refuse = [] {
-        win::MessageBox(kLtrFreqPackErrorText, {}, MB_OK);
+        udcRefusePack(kLtrFreqPackErrorText);
         return Am_Value_List();
     };
     if (!field.Valid() || base <= 0)

@@ -71,7 +71,7 @@ TAVIK_PACK_FN(packDisableAlerts)
 {
     const int index = PackField(xform, first).Get(SLOT_LIST_INDEX).AsInt();
     if (index < 1 || index > 4) {
-        win::MessageBox(kDisableAlertsPackFailText, {}, MB_OK);
+        udcRefusePack(kDisableAlertsPackFailText);
         return Am_Value_List();
     }
     const int led = index == 2 || index == 4 ? 1 : 0;
@@ -100,7 +100,7 @@ TAVIK_PACK_FN(packLangSet)
         if (index > CDbListInfo(field).GetCount())
             return Values({Am_Value(index - 1)});
     }
-    win::MessageBox(kLangSetPackFailText, {}, MB_OK);
+    udcRefusePack(kLangSetPackFailText);
     return Am_Value_List();
 }
 

@@ -40,7 +40,7 @@ TAVIK_PACK_FN(PackFrequencyWith5KHzStep)
     const CDbRange range(first.Valid() && xform ? first.Get_Object(xform->GetDbKey()) : Am_Object());
     Am_Value value;
     if (!range.Valid() || !range.GetValue(value) || !value.IsNumber()) {
-        win::MessageBox(kEditModeFreqPackFailText, {}, MB_OK);
+        udcRefusePack(kEditModeFreqPackFailText);
         return Am_Value_List();
     }
     // In 5 kHz steps from the base, to the nearest step.

@@ -46,9 +46,10 @@ Am_Value_List One(const Am_Value& value)
     return list;
 }
 
+// A refusal said once; the converter adds nothing.
 Am_Value_List Refuse(const char* text, unsigned type = MB_OK)
 {
-    win::MessageBox(text, {}, type);
+    udcRefusePack(text, type);
     return Am_Value_List();
 }
 

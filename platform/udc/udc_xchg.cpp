@@ -27,6 +27,10 @@ std::string BlockName(const CcgBlockLayout* layout, const CcgBlockID& id)
 
 void ShowError(const std::string& text) { win::MessageBox(text, {}, win::MB_OK | win::MB_ICONERROR); }
 
+// What a field holds for "none" until the save, just before it packs, turns
+// it into the code the radio stores (the emergency revert personality's).
+constexpr int64_t kNoneUntilSave = -1;
+
 Am_Object ResolveObject(const CDbPathMap& map, Am_Slot_Key key, const CDbParentArray& parents)
 {
     if (map.Find(key))
@@ -239,6 +243,49 @@ std::string udcFieldName(unsigned cgKey)
     return name.empty() ? "#" + std::to_string(cgKey) : name;
 }
 
+namespace {
+unsigned long& RefusalsSaid()
+{
+    static unsigned long said = 0;
+    return said;
+}
+
+int RecordNumber(const Am_Object& object)
+{
+    return object.Valid() && object.Is_Slot_Local(SLOT_RECORD_NUMBER) ? object.Get(SLOT_RECORD_NUMBER).AsInt() : 0;
+}
+
+// A pack function that returned no value: its own refusal was the message;
+// without one the converter says which field of which record it could not
+// write.
+void SayPackFailed(unsigned long saidBefore, const std::string& block, unsigned cgKey, const Am_Object& record)
+{
+    if (udcPackRefusalsSaid() != saidBefore)
+        return;
+    ShowError("Упаковка блока «" + block + "» отменена: значение поля «" + udcFieldName(cgKey) + "»" +
+              udcRecordWords(record) + " не может быть записано.");
+}
+} // namespace
+
+void udcRefusePack(const std::string& text, unsigned type)
+{
+    ++RefusalsSaid();
+    win::MessageBox(text, {}, type);
+}
+
+unsigned long udcPackRefusalsSaid() { return RefusalsSaid(); }
+
+std::string udcRecordWords(const Am_Object& object)
+{
+    const int number = RecordNumber(object);
+    if (number <= 0)
+        return std::string();
+    const Am_Object set = object.Get_Owner();
+    const int parent = set.Valid() ? RecordNumber(set.Get_Owner()) : 0;
+    return " (запись " + std::to_string(number) + (parent > 0 ? " записи " + std::to_string(parent) : std::string()) +
+           ")";
+}
+
 std::string udcUnpackFieldMissingText(unsigned cgKey)
 {
     return "Ошибка распаковки поля " + udcFieldName(cgKey) + ". Распаковка прервана.";
@@ -374,11 +421,13 @@ void CudcCgToDb::ApplyToEntry(const CcgUpEntry& entry, const Am_Object& target, 
             StoreValue(field, PlainValue(*f, field));
             continue;
         }
+        const unsigned long saidBefore = udcPackRefusalsSaid();
         Am_Value_List values = t.GetUnpackFunction()(m_block, &entry, &t, row8, m_image, entry8);
         if (values.Length() != t.GetDbKeyCount() || values.Length() == 0) {
-            ShowError("Распаковка блока «" + BlockName(m_block->GetLayout(), m_block->GetBlockID()) +
-                      "» отменена: функция " + t.GetUnpackName() + " не вернула значение поля " +
-                      udcFieldName(t.GetCgKey()) + ".");
+            if (udcPackRefusalsSaid() == saidBefore)
+                ShowError("Распаковка блока «" + BlockName(m_block->GetLayout(), m_block->GetBlockID()) +
+                      "» отменена: значение поля «" + udcFieldName(t.GetCgKey()) + "»" +
+                      udcRecordWords(target) + " не может быть прочитано.");
             throw CudcUnpackAbort{t.GetCgKey()};
         }
         const auto& items = values.Items();
@@ -507,12 +556,14 @@ bool CudcCgToDb::Run(Am_Slot_Key dbKey, int blockDim, const CDbParentArray& pare
                         else
                             text.push_back(static_cast<char>(f->GetData() & 0xFF));
                     } else {
+                        const unsigned long saidBefore = udcPackRefusalsSaid();
                         Am_Value_List v = t.GetUnpackFunction()(m_block, &e, &t, static_cast<unsigned char>(rowNo),
                                                                 m_image, static_cast<unsigned char>(j + 1));
                         if (v.Length() == 0) {
-                            ShowError("Распаковка блока «" + BlockName(m_block->GetLayout(), id) +
-                                      "» отменена: функция " + t.GetUnpackName() + " не вернула значение поля " +
-                                      udcFieldName(t.GetCgKey()) + ".");
+                            if (udcPackRefusalsSaid() == saidBefore)
+                                ShowError("Распаковка блока «" + BlockName(m_block->GetLayout(), id) +
+                                      "» отменена: значение поля «" + udcFieldName(t.GetCgKey()) + "»" +
+                                      udcRecordWords(parent) + " не может быть прочитано.");
                             throw CudcUnpackAbort{t.GetCgKey()};
                         }
                         const Am_Value first = v.Get_First();
@@ -716,7 +767,8 @@ bool CudcDbToCg::WriteField(uint8_t* entry, unsigned cgKey, const Am_Value& valu
             // A trial pack measures the size and keeps nothing: the codes a
             // save works out just before it packs (a "none" kept as -1 until
             // then) are not worked out for it, and no byte of it is written.
-            if (udcIsTrialPack(GetDirection())) {
+            // Any other value that does not fit is refused here as in a save.
+            if (udcIsTrialPack(GetDirection()) && n == kNoneUntilSave) {
                 win::Log("trial pack: block " + m_id.ToString() + " field " + std::to_string(cgKey) + " holds " +
                          std::to_string(n) + ", which the save works out before it packs");
                 return true;
@@ -787,10 +839,10 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
                 return false;
             continue;
         }
+        const unsigned long saidBefore = udcPackRefusalsSaid();
         Am_Value_List values = t.GetPackFunction()(&t, first, second, m_doc, static_cast<unsigned short>(entryNo));
         if (values.Length() != t.GetCgKeyCount() || values.Length() == 0) {
-            ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: функция " + t.GetPackName() +
-                      " не вернула значение поля " + udcFieldName(t.GetCgKey()) + ".");
+            SayPackFailed(saidBefore, BlockName(m_layout, m_id), t.GetCgKey(), own);
             if (fail(i, t))
                 continue;
             return false;
@@ -799,8 +851,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         bool written = true;
         for (size_t k = 0; k < items.size() && written; ++k) {
             if (!items[k].Valid()) {
-                ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: функция " + t.GetPackName() +
-                          " не вернула значение поля " + udcFieldName(t.GetCgKey(k)) + ".");
+                SayPackFailed(saidBefore, BlockName(m_layout, m_id), t.GetCgKey(k), own);
                 written = false;
             } else {
                 written = WriteField(entry, t.GetCgKey(k), items[k]);
@@ -951,12 +1002,11 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
                         const std::string own = parent.Get_Object(t.GetDbKey()).Get(SLOT_VALUE).AsString();
                         v = Am_Value(static_cast<int>(j < own.size() ? static_cast<unsigned char>(own[j]) : 0));
                     } else {
+                        const unsigned long saidBefore = udcPackRefusalsSaid();
                         Am_Value_List values =
                             t.GetPackFunction()(&t, parent, Am_Object(), m_doc, static_cast<unsigned short>(j + 1));
                         if (values.Length() == 0) {
-                            ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: функция " +
-                                      t.GetPackName() + " не вернула значение поля " + udcFieldName(t.GetCgKey()) +
-                                      ".");
+                            SayPackFailed(saidBefore, BlockName(m_layout, m_id), t.GetCgKey(), parent);
                             return false;
                         }
                         v = values.Get_First();

@@ -267,6 +267,17 @@ std::string udcFieldName(unsigned cgKey);
 // (win::LoadString); a loader installed here replaces it (null puts the
 // string table back).
 void udcSetFieldNameLoader(std::function<std::string(unsigned)> loader);
+// A pack (or unpack) function that refuses a value says so through here,
+// once, in the user's words (the field and the record as the window names
+// them), in a message box of `type`; the converter then fails the block
+// without a message of its own.
+void udcRefusePack(const std::string& text, unsigned type = 0 /* MB_OK */);
+// How many refusals were said so far (the converter compares before and
+// after a pack function).
+unsigned long udcPackRefusalsSaid();
+// The record as the window names it, " (запись N)" or, in a child set,
+// " (запись N записи M)"; empty for an object that is no record.
+std::string udcRecordWords(const Am_Object& object);
 // Shows "Ошибка распаковки поля <name>. Распаковка прервана." for a field an
 // entry lacks and throws CudcUnpackAbort.
 [[noreturn]] void udcAbortUnpackMissingField(unsigned cgKey);

@@ -131,12 +131,13 @@ TEST(PackLib, ListIndexPacks)
         {"PackListToIndex", PackListToIndex, 3, false, 2},
         {"PackListToIndex", PackListToIndex, 300, false, 0},
         {"PackListToIndex", PackListToIndex, 300, true, 299},
-        {"packRecCgValFromZoneIndex", packRecCgValFromZoneIndex, 0, true, 0},
+        {"packRecCgValFromZoneIndex", packRecCgValFromZoneIndex, 0, false, 0},
         {"packRecCgValFromZoneIndex", packRecCgValFromZoneIndex, 4, true, 3},
         {"packRecCgValFromIndex", packRecCgValFromIndex, 0, false, 0},
         {"packRecCgValFromIndex", packRecCgValFromIndex, 2, false, 1},
         {"packNRecCgValFromIndex", packNRecCgValFromIndex, 5, true, 4},
-        {"packIndexMinusOne", packIndexMinusOne, 0, true, 0},
+        {"packIndexMinusOne", packIndexMinusOne, 0, false, 0},
+        {"PackZeroForListInfoIfNonapplicable", PackZeroForListInfoIfNonapplicable, 0, false, 0},
         {"packIndexMinusOne", packIndexMinusOne, 3, true, 2},
         {"PackZeroForListInfoIfNonapplicable", PackZeroForListInfoIfNonapplicable, 3, false, 0},
         {"PackZeroForListInfoIfNonapplicable", PackZeroForListInfoIfNonapplicable, 3, true, 2},
@@ -159,15 +160,31 @@ TEST(PackLib, ListIndexPacks)
 TEST(PackLib, AChosenEntryPackRefusesTheEmptyEntryNamingTheField)
 {
     // Index 0 (the empty entry a reference offers) has no code while the
-    // field applies: no value, and a message naming the field and record.
-    for (const CudcPackFn fn : {packRecCgValFromIndex, packNRecCgValFromIndex}) {
+    // field applies, in every pack of a list or reference: no value, and a
+    // message naming the field and record, said once (the converter adds
+    // none of its own).
+    const std::pair<const char*, CudcPackFn> packs[] = {
+        {"packRecCgValFromIndex", packRecCgValFromIndex},
+        {"packNRecCgValFromIndex", packNRecCgValFromIndex},
+        {"packRecCgValFromZoneIndex", packRecCgValFromZoneIndex},
+        {"packIndexMinusOne", packIndexMinusOne},
+        {"PackListToIndex", PackListToIndex},
+        {"PackZeroForListInfoIfNonapplicable", PackZeroForListInfoIfNonapplicable},
+    };
+    for (const auto& [name, fn] : packs) {
+        SCOPED_TRACE(name);
         win::ScopedRecordingMessageBoxes boxes;
         Am_Object rec = MakeRecord();
+        rec.Set(SLOT_RECORD_NUMBER, Am_Value(4));
         rec.Get_Object(DB_LIST).Set(SLOT_LIST_INDEX, Am_Value(0)).Set(SLOT_APPLICABLE, Am_Value(true));
         const cgDbXchgTransform t = Xform(CG_BYTE, DB_LIST);
+        const unsigned long said = udcPackRefusalsSaid();
         EXPECT_EQ(fn(&t, rec, Am_Object(), nullptr, 1).Length(), 0u);
+        EXPECT_EQ(udcPackRefusalsSaid(), said + 1);
         ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, NothingChosenText(CG_BYTE, rec));
         EXPECT_NE(boxes.shown[0].text.find("Не выбрано значение поля «"), std::string::npos);
+        EXPECT_NE(boxes.shown[0].text.find("(запись 4)"), std::string::npos) << boxes.shown[0].text;
     }
 }
 

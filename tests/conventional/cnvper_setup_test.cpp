@@ -147,7 +147,9 @@ TEST_F(CnvPerSetup, DataRevertChannelOneSurvivesOpenAndSave)
     boxes.shown.clear();
     std::vector<uint8_t> refused;
     EXPECT_FALSE(opened.PackCodeplug(refused));
-    EXPECT_THAT(boxes.Texts(), ::testing::Contains(::testing::HasSubstr("Не выбран базовый канал данных")));
+    // One message, naming the field and the personality.
+    EXPECT_THAT(boxes.Texts(), ::testing::ElementsAre(::testing::HasSubstr("Не выбрано значение поля «")));
+    EXPECT_THAT(boxes.Texts(), ::testing::ElementsAre(::testing::HasSubstr("(запись 1)")));
 }
 
 }} // namespace

@@ -42,8 +42,11 @@ TEST_F(IntegrationFaults, AnApplicableListWithNothingSelectedIsInvalidAndNeverWr
 
     const std::string other = folder.File("other.cpg");
     EXPECT_FALSE(doc.OnSaveDocument(other.c_str()));
+    // The refusal names the field as the window does, never a function.
     ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_THAT(boxes.shown.back().text, ::testing::HasSubstr("PackListToIndex"));
+    EXPECT_THAT(boxes.shown.back().text, ::testing::HasSubstr("Не выбрано значение поля «"));
+    for (const auto& shown : boxes.shown)
+        EXPECT_THAT(shown.text, ::testing::Not(::testing::HasSubstr("PackListToIndex")));
     EXPECT_FALSE(std::filesystem::exists(other));
     boxes.shown.clear();
     const std::vector<std::string> before = Describe(doc);

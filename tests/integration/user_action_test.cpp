@@ -265,12 +265,12 @@ const std::vector<EmptyEntryCase>& EmptyEntryCases()
     static const std::vector<EmptyEntryCase> cases = {
         // Stored as the record's number less one, with no code for none.
         {CNVPER_DR_ZONE, "«Зона баз. канала данных»", 0},
-        {CNVPER_DR_CHAN, "Не выбран базовый канал данных", 0},
+        {CNVPER_DR_CHAN, "«Баз. канал данных» (запись ", 0},
         {5101, "«Сайт»", 0},   // a JX personality's site
-        // A JX personality's data-revert zone and channel store at least 0:
-        // none is written as the first zone and channel.
-        {5158, nullptr, 1},
-        {5160, nullptr, 1},
+        // A JX personality's data-revert zone and channel have no code for
+        // none either: stored 0 is the first zone and channel.
+        {5158, "«Зона баз. канала данных» (запись ", 0},
+        {5160, "«Баз. канал данных» (запись ", 0},
         // The system a call, message or status belongs to must be chosen.
         {6103, "Указатель системы Zuv", 0},
         {6203, "Указатель системы Pilvan", 0},

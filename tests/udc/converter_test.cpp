@@ -265,9 +265,20 @@ TEST_F(ConverterTest, AFunctionThatReturnsNoValueFailsTheTransfer)
     std::vector<uint8_t> none = Pack(UDC_PACK, nullptr, &ok);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(none.empty());
+    // One message, naming the field, never a function of ours.
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].text.find("PackListToIndex"), std::string::npos) << boxes.shown[0].text;
-    EXPECT_NE(boxes.shown[0].text.find("#9355"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].text.find("PackListToIndex"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].text.find("функция"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_NE(boxes.shown[0].text.find("«#9355»"), std::string::npos) << boxes.shown[0].text;
+
+    // A pack that said its refusal itself: that message alone.
+    calls().sayRefusal = true;
+    boxes.shown.clear();
+    ok = true;
+    EXPECT_TRUE(Pack(UDC_PACK, nullptr, &ok).empty());
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Тип канала не выбран.");
 
     calls() = Calls();
     calls().refuseUnpack = true;
@@ -275,7 +286,9 @@ TEST_F(ConverterTest, AFunctionThatReturnsNoValueFailsTheTransfer)
     Target t;
     EXPECT_FALSE(t.Unpack(image));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].text.find("UnpackIntInc"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].text.find("UnpackIntInc"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].text.find("функция"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_NE(boxes.shown[0].text.find("«#9355»"), std::string::npos) << boxes.shown[0].text;
 }
 
 TEST_F(ConverterTest, NumbersThatDoNotFitFailThePack)
@@ -293,12 +306,15 @@ TEST_F(ConverterTest, NumbersThatDoNotFitFailThePack)
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_NE(boxes.shown[0].text.find(std::to_string(value) + " не помещается"), std::string::npos)
             << boxes.shown[0].text;
-        // A trial pack, which only measures, says nothing and goes on.
+        // A trial pack, which only measures, passes over the "none" a save
+        // works out before it packs (-1) in silence, and refuses any other
+        // value as the save does.
         boxes.shown.clear();
-        ok = false;
         Pack(UDC_PACK_TRIAL, nullptr, &ok);
-        EXPECT_TRUE(ok);
-        EXPECT_TRUE(boxes.shown.empty());
+        ASSERT_EQ(boxes.shown.size(), value == -1 ? 0u : 1u);
+        if (value != -1)
+            EXPECT_NE(boxes.shown[0].text.find(std::to_string(value) + " не помещается"), std::string::npos)
+                << boxes.shown[0].text;
     }
     win::ScopedRecordingMessageBoxes boxes;
     SetValue(Part(CFG), CFG_INT, 127);

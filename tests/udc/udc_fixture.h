@@ -151,6 +151,7 @@ struct Calls {
     std::vector<std::pair<int, int>> unpackRowEntry; // (row, entry) seen by UnpackChanType
     std::vector<int> packEntry;                      // entry numbers seen by PackChanType
     bool refusePack = false;
+    bool sayRefusal = false;   // the refused pack says why itself
     bool refuseUnpack = false;
     bool abortUnpack = false;
 };
@@ -177,8 +178,11 @@ inline Am_Value_List PackListToIndex(const cgDbXchgTransform* t, const Am_Object
                                      const CudcQelDoc*, unsigned short)
 {
     Am_Value_List l;
-    if (calls().refusePack)
+    if (calls().refusePack) {
+        if (calls().sayRefusal)
+            udcRefusePack("Тип канала не выбран.");
         return l;
+    }
     l.Add(Am_Value(CDbListInfo(first.Get_Object(t->GetDbKey())).GetIndex() - 1));
     return l;
 }
