@@ -940,6 +940,23 @@ QString EditorText(QWidget* editor)
 }
 } // namespace
 
+void GridBox::mousePressEvent(QMouseEvent* e)
+{
+    const win::Window* w = win::WindowFromHandle(hwnd_);
+    if (w && w->grid.editing) {
+        const QModelIndex at = indexAt(e->position().toPoint());
+        if (at.isValid() && (at.row() != w->grid.editRow || at.column() != w->grid.editCol)) {
+            if (QWidget* editor = currentIndex().isValid() ? indexWidget(currentIndex()) : nullptr)
+                display_.UserGridEditText(hwnd_, EditorText(editor));
+            if (!display_.UserGridCommit(hwnd_)) {
+                e->accept();
+                return;
+            }
+        }
+    }
+    QTableWidget::mousePressEvent(e);
+}
+
 // The editor's text goes to the model's editor, and the model commits it.
 bool GridDelegate::Commit(QWidget* editor) const
 {

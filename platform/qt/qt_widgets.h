@@ -223,6 +223,9 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    // A click on another cell while a value is being edited gives the value
+    // first; refused, the click does nothing.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     Display& display_;

@@ -66,29 +66,35 @@ protected:
         win::PumpMessages();
         return doc ? Rx(doc, n) : -1;
     }
-    // The messages of refused values (the range message) shown so far.
+    // The messages of refused values (the range message: a warning with
+    // only OK) shown so far; not the question whether to save.
     int RangeMessages() const
     {
         int count = 0;
         for (const win::MessageBoxRequest& r : boxes->shown)
-            if ((r.type & MB_ICONEXCLAMATION) != 0) ++count;
+            if ((r.type & MB_ICONEXCLAMATION) != 0 && (r.type & 0xF) == MB_OK) ++count;
         return count;
     }
 };
 
 // «460» typed into record 5's receive frequency and no Enter: the save (by
-// its key) and the exit answered to save both write it to the file.
+// its key) and the exit answered to save each write it to the file.
 TEST_F(PendingCommitTest, ACellBeingEditedReachesTheFile)
 {
     const struct {
         const char* name;
-        std::function<void(PendingCommitTest&)> command;
+        double value; // typed, different from the file's each time
+        std::function<void()> command;
     } cases[] = {
-        {"Ctrl+S", [](PendingCommitTest&) { ASSERT_TRUE(win::input::PressKey('S', FCONTROL)); }},
-        {"File, Exit, Yes",
-         [](PendingCommitTest& t) {
-             t.boxes->answers.push_back(IDYES); // save the changes?
-             t.Command(ID_APP_EXIT);
+        {"Ctrl+S", 460.0, [] { ASSERT_TRUE(win::input::PressKey('S', FCONTROL)); }},
+        {"File, Exit, Yes", 461.0,
+         [this] {
+             // Save the changes? Yes.
+             boxes->responder = [](const win::MessageBoxRequest& r) {
+                 const unsigned buttons = r.type & 0xF;
+                 return buttons == MB_YESNOCANCEL || buttons == MB_YESNO ? IDYES : 0;
+             };
+             Command(ID_APP_EXIT);
          }},
     };
     for (const auto& c : cases) {
@@ -99,16 +105,16 @@ TEST_F(PendingCommitTest, ACellBeingEditedReachesTheFile)
         ASSERT_NE(rich, nullptr);
         win::PumpMessages();
         const double before = Rx(rich, kRecord);
-        ASSERT_NE(before, 460.0);
+        ASSERT_NE(before, c.value);
         const HWND grid = Table();
         ASSERT_NE(grid, nullptr);
         ASSERT_TRUE(win::input::BeginGridEdit(grid, kRecord - 1, kRxColumn));
-        ASSERT_TRUE(win::input::TypeInGridEditor(grid, "460"));
+        ASSERT_TRUE(win::input::TypeInGridEditor(grid, std::to_string(static_cast<int>(c.value))));
         // Typed, not given: the field still has its old value.
         EXPECT_DOUBLE_EQ(Rx(rich, kRecord), before);
-        c.command(*this);
+        c.command();
         EXPECT_EQ(RangeMessages(), 0);
-        EXPECT_NEAR(SavedRx(kRecord), 460.0, 1e-6);
+        EXPECT_NEAR(SavedRx(kRecord), c.value, 1e-6);
     }
 }
 
@@ -124,15 +130,15 @@ TEST_F(PendingCommitTest, ARefusedCellKeepsItsTextAndStopsTheCommand)
     const auto fileBefore = std::filesystem::last_write_time(folder.Path() / "a.cpg");
     const struct {
         const char* name;
-        std::function<void(PendingCommitTest&, HWND)> act;
+        std::function<void(HWND)> act;
     } cases[] = {
-        {"Enter", [](PendingCommitTest&, HWND g) { EXPECT_FALSE(win::input::EnterGridEdit(g)); }},
-        {"next cell", [](PendingCommitTest&, HWND g) { EXPECT_FALSE(win::input::ClickGridCell(g, kRecord - 1, kRxColumn + 1)); }},
-        {"row below", [](PendingCommitTest&, HWND g) { EXPECT_FALSE(win::input::ClickGridCell(g, kRecord, kRxColumn)); }},
-        {"Ctrl+S", [](PendingCommitTest&, HWND) { EXPECT_TRUE(win::input::PressKey('S', FCONTROL)); }},
+        {"Enter", [](HWND g) { EXPECT_FALSE(win::input::EnterGridEdit(g)); }},
+        {"next cell", [](HWND g) { EXPECT_FALSE(win::input::ClickGridCell(g, kRecord - 1, kRxColumn + 1)); }},
+        {"row below", [](HWND g) { EXPECT_FALSE(win::input::ClickGridCell(g, kRecord, kRxColumn)); }},
+        {"Ctrl+S", [](HWND) { EXPECT_TRUE(win::input::PressKey('S', FCONTROL)); }},
         {"single record",
-         [](PendingCommitTest& t, HWND) {
-             EXPECT_TRUE(win::input::ClickToolButton(t.Window(ID_FUNC_CNVPER)->GetViewBar()->m_hWnd,
+         [this](HWND) {
+             EXPECT_TRUE(win::input::ClickToolButton(Window(ID_FUNC_CNVPER)->GetViewBar()->m_hWnd,
                                                      ID_UI_VIEW_SINGLE_RECORD));
          }},
     };
@@ -141,7 +147,7 @@ TEST_F(PendingCommitTest, ARefusedCellKeepsItsTextAndStopsTheCommand)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int messages = RangeMessages();
-        c.act(*this, grid);
+        c.act(grid);
         EXPECT_EQ(RangeMessages(), messages + 1);
         ASSERT_TRUE(::IsWindow(grid));
         const win::GridState& g = win::WindowFromHandle(grid)->grid;

@@ -47,8 +47,9 @@ protected:
     static int RecordCount(const Screen& s)
     {
         const std::string status = ModelText(s, "Static", kStatus);
-        const size_t of = status.find(" из ");
-        return of == std::string::npos ? -1 : std::atoi(status.c_str() + of + 7);
+        const std::string of = " из ";
+        const size_t at = status.find(of);
+        return at == std::string::npos ? -1 : std::atoi(status.c_str() + at + of.size());
     }
 
     void Started(const fs::path& codeplug)
