@@ -20,6 +20,7 @@
 #include "platform/udc/fh_file_handler.h"
 #include "platform/udc/udc_qel_doc.h"
 #include "platform/ui/ui_doc.h"
+#include "platform/ui/ui_frames.h"
 #include "platform/ui/ui_mainfrm.h"
 #include "platform/win/codepage.h"
 #include "platform/win/msgbox.h"
@@ -167,14 +168,19 @@ CudcQelExpImp* CDocCommandHost::MakeLtrSiteExport() { return new CLTRSiteExpImp(
 
 // ---- Commands
 
-void CommitPendingEdit()
+bool CommitPendingEdit()
 {
+    if (!uiRunBeforeCommandHook())
+        return false;
+    // A control that writes when it is left (not an edit) is left and
+    // taken again.
     CWnd* focus = CWnd::GetFocus();
     if (!focus)
-        return;
+        return true;
     if (CWnd* main = AfxGetMainWnd())
         main->SetFocus();
     focus->SetFocus();
+    return true;
 }
 
 void OnWriteDevice(CDocCommandHost& host, bool direct)
@@ -188,7 +194,8 @@ void OnWriteDevice(CDocCommandHost& host, bool direct)
 
 bool WriteWithChecks(CDocCommandHost& host, int mode)
 {
-    CommitPendingEdit();
+    if (!CommitPendingEdit())
+        return false;
     const Am_Object root = host.GetDatabase();
     if (mode == kWriteCheckForSave) {
         if (host.CheckPerAsgnmtChannelTotal()) {

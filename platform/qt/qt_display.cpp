@@ -1295,6 +1295,7 @@ void Display::SyncGrid(View& v, win::Window& w, bool rebuild)
         if (g.rows[static_cast<size_t>(r)].selected) grid->selectRow(r);
     if (g.curRow >= 0 && g.curCol >= 0 && (grid->currentRow() != g.curRow || grid->currentColumn() != g.curCol))
         grid->setCurrentCell(g.curRow, g.curCol, QItemSelectionModel::NoUpdate);
+    grid->ShowModelEditor(g);
 }
 
 void Display::SyncToolBar(View& v, win::Window& w)
@@ -2216,6 +2217,40 @@ void Display::UserGridEdit(HWND grid, int row, int column, const QString& text)
     // The cell shows what the model kept.
     if (Find(grid)) gridsDirty_[grid] = true;
     Fed();
+}
+
+bool Display::UserGridBeginEdit(HWND grid, int row, int column)
+{
+    const bool open = win::input::BeginGridEdit(grid, row, column);
+    // Drawn at the next flush: Qt is opening the editor now.
+    if (Find(grid)) gridsDirty_[grid] = true;
+    ++inputGen_;
+    ScheduleFlush();
+    return open;
+}
+
+void Display::UserGridEditText(HWND grid, const QString& text)
+{
+    win::input::TypeInGridEditor(grid, ToCpTyped(text));
+    ++inputGen_;
+    ScheduleFlush();
+}
+
+bool Display::UserGridCommit(HWND grid)
+{
+    const bool taken = win::input::EnterGridEdit(grid);
+    if (Find(grid)) gridsDirty_[grid] = true;
+    ++inputGen_;
+    ScheduleFlush();
+    return taken;
+}
+
+void Display::UserGridCancel(HWND grid)
+{
+    win::input::EscapeGridEdit(grid);
+    if (Find(grid)) gridsDirty_[grid] = true;
+    ++inputGen_;
+    ScheduleFlush();
 }
 
 void Display::UserGridDoubleClick(HWND grid, int row, int column)

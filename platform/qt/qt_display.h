@@ -176,6 +176,13 @@ public:
     void UserTreeDragLeave(HWND tree);
     void UserGridClick(HWND grid, int row, int column);
     void UserGridEdit(HWND grid, int row, int column, const QString& text);
+    // The cell editor: the model opens it (false: the cell refused), holds
+    // its text as it is typed, and commits it (false: refused, the editor
+    // stays open on the text) or drops it.
+    bool UserGridBeginEdit(HWND grid, int row, int column);
+    void UserGridEditText(HWND grid, const QString& text);
+    bool UserGridCommit(HWND grid);
+    void UserGridCancel(HWND grid);
     void UserGridDoubleClick(HWND grid, int row, int column);
     void UserGridRightClick(HWND grid, int row, int column);
     void UserGridSelectRows(HWND grid, int first, int last);

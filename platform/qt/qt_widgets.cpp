@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -845,25 +846,70 @@ void GridBox::focusInEvent(QFocusEvent* e)
     if (!display_.Syncing()) display_.UserFocused(hwnd_);
 }
 
+void GridBox::ShowModelEditor(const win::GridState& g)
+{
+    const QModelIndex open = currentIndex();
+    QWidget* editor = state() == QAbstractItemView::EditingState && open.isValid() ? indexWidget(open) : nullptr;
+    if (!g.editing) {
+        // Committed or dropped by the model (a command committed it): the
+        // widget's editor goes without giving its text again.
+        if (editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return;
+    }
+    const QModelIndex want = model()->index(g.editRow, g.editCol);
+    if (!want.isValid()) return;
+    if (editor && open == want) return;
+    if (editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // The model keeps a value to correct: the editor is open on it, selected.
+    if (currentIndex() != want) setCurrentIndex(want);
+    edit(want);
+    if (QWidget* reopened = indexWidget(want)) {
+        if (auto* line = qobject_cast<QLineEdit*>(reopened)) line->selectAll();
+        if (auto* combo = qobject_cast<QComboBox*>(reopened); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
+        reopened->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const win::Window* w = win::WindowFromHandle(grid_->Handle());
-    if (w && index.column() < static_cast<int>(w->grid.columns.size())) {
+    const HWND hwnd = grid_->Handle();
+    // The user opens it: the model asks the cell's owner first. Opened by
+    // the display to show the model's own editor, it is open there already.
+    if (!display_.Syncing() && !display_.UserGridBeginEdit(hwnd, index.row(), index.column())) return nullptr;
+    const win::Window* w = win::WindowFromHandle(hwnd);
+    if (!w) return nullptr;
+    Display* d = &display_;
+    QWidget* editor = nullptr;
+    if (index.column() < static_cast<int>(w->grid.columns.size())) {
         const win::GridColumn& column = w->grid.columns[static_cast<size_t>(index.column())];
         if (column.kind == win::GridColumnKind::DropDownList || column.kind == win::GridColumnKind::EditableCombo) {
             auto* combo = new QComboBox(parent);
             combo->setEditable(column.kind == win::GridColumnKind::EditableCombo);
             for (const std::string& choice : column.choices) combo->addItem(FromCp(choice));
+            QObject::connect(combo, &QComboBox::currentTextChanged, combo, [d, hwnd](const QString& text) {
+                if (!d->Syncing()) d->UserGridEditText(hwnd, text);
+            });
             return combo;
         }
         if (column.kind == win::GridColumnKind::CheckBox) return nullptr;
     }
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // What is typed is the model's as it is typed: a command commits it
+    // from there.
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        QObject::connect(line, &QLineEdit::textChanged, line, [d, hwnd](const QString& text) {
+            if (!d->Syncing()) d->UserGridEditText(hwnd, text);
+        });
+    return editor;
 }
 
-// The cell's text as the model holds it (the widget's may not be drawn anew yet).
+// The cell's text as the model holds it (the widget's may not be drawn anew
+// yet), or the text typed into the model's editor of the cell.
 QString GridDelegate::ModelText(const QModelIndex& index) const
 {
+    const win::Window* w = win::WindowFromHandle(grid_->Handle());
+    if (w && w->grid.editing && w->grid.editRow == index.row() && w->grid.editCol == index.column())
+        return FromCp(w->grid.editText);
     return FromCp(win::GridGetCellText(grid_->Handle(), index.row(), index.column()));
 }
 
@@ -871,47 +917,112 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 {
     const QString text = ModelText(index);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QSignalBlocker quiet(combo);
         const int at = combo->findText(text);
         if (at >= 0) combo->setCurrentIndex(at);
         if (combo->isEditable()) combo->setEditText(text);
         return;
     }
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        const QSignalBlocker quiet(line);
         line->setText(text);
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
-void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
+namespace {
+QString EditorText(QWidget* editor)
 {
-    QString text;
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
-        text = combo->currentText();
-    else if (auto* line = qobject_cast<QLineEdit*>(editor))
-        text = line->text();
-    else
-        return;
-    if (text == ModelText(index)) return;
-    // The model decides what the cell holds; the widget shows it afterwards.
-    display_.UserGridEdit(grid_->Handle(), index.row(), index.column(), text);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) return combo->currentText();
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) return line->text();
+    return QString();
+}
+} // namespace
+
+void GridBox::mousePressEvent(QMouseEvent* e)
+{
+    const win::Window* w = win::WindowFromHandle(hwnd_);
+    if (w && w->grid.editing) {
+        const QModelIndex at = indexAt(e->position().toPoint());
+        if (at.isValid() && (at.row() != w->grid.editRow || at.column() != w->grid.editCol)) {
+            if (QWidget* editor = currentIndex().isValid() ? indexWidget(currentIndex()) : nullptr)
+                display_.UserGridEditText(hwnd_, EditorText(editor));
+            if (!display_.UserGridCommit(hwnd_)) {
+                e->accept();
+                return;
+            }
+        }
+    }
+    QTableWidget::mousePressEvent(e);
+}
+
+// The editor's text goes to the model's editor, and the model commits it.
+bool GridDelegate::Commit(QWidget* editor) const
+{
+    const HWND hwnd = grid_->Handle();
+    if (!win::GridIsEditing(hwnd)) return true;
+    display_.UserGridEditText(hwnd, EditorText(editor));
+    return display_.UserGridCommit(hwnd);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const
+{
+    // Qt's own commit (a click elsewhere, the editor losing the focus): the
+    // model decides; a refused value comes back in an editor of its own.
+    if (display_.Syncing() || !(qobject_cast<QComboBox*>(editor) || qobject_cast<QLineEdit*>(editor))) return;
+    Commit(editor);
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 {
-    auto* editor = qobject_cast<QWidget*>(object);
+    QPointer<QWidget> editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::FocusOut) {
+        // The refusal's message, or a list popping up, takes the focus for
+        // a while: the editor stays as it is.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || QApplication::activeModalWidget())
+            return false;
+    }
     if (editor && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int code = key->key();
+        const bool combo = qobject_cast<QComboBox*>(editor) != nullptr;
         // Qt's own handling commits later, from the event queue, and lets the
         // key go on to the grid: the grid's owner would see Enter before the
-        // cell's value. The value goes to the model first, and the key stops here.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Q_EMIT commitData(editor);
+        // cell's value, and Tab or an arrow would move on from a refused
+        // value. The value goes to the model first; refused, the editor
+        // stays open on it, selected, and the key stops here.
+        const bool enter = code == Qt::Key_Return || code == Qt::Key_Enter;
+        const bool tab = code == Qt::Key_Tab || code == Qt::Key_Backtab;
+        const bool arrow = !combo && (code == Qt::Key_Up || code == Qt::Key_Down || code == Qt::Key_PageUp ||
+                                      code == Qt::Key_PageDown);
+        if (enter || tab || arrow) {
+            if (!Commit(editor)) {
+                if (editor) {
+                    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+                    if (auto* box = qobject_cast<QComboBox*>(editor); box && box->lineEdit()) box->lineEdit()->selectAll();
+                }
+                return true;
+            }
+            if (!editor) return true;
+            if (tab) {
+                const bool back = code == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+                Q_EMIT closeEditor(editor, back ? QAbstractItemDelegate::EditPreviousItem
+                                                : QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
             Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (arrow) {
+                // The cursor moves on as the key says, now that the value is in.
+                QKeyEvent again(QEvent::KeyPress, code, key->modifiers());
+                QCoreApplication::sendEvent(grid_, &again);
+            }
             return true;
         }
-        if (key == Qt::Key_Escape) {
-            Q_EMIT closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        if (code == Qt::Key_Escape) {
+            display_.UserGridCancel(grid_->Handle());
+            if (editor) Q_EMIT closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
             return true;
         }
     }

@@ -210,15 +210,22 @@ private:
     std::vector<HTREEITEM> order_;
 };
 
-// The grid: cells are edited in an editor of the column's kind; the text
-// the user enters goes to the model as typed characters when the edit ends.
+// The grid: cells are edited in an editor of the column's kind. The model
+// holds the editor's state: it opens it, keeps its text as it is typed, and
+// commits it (Enter, Tab, an arrow, or any command); the widget's editor
+// shows that state: open on the typed text while the model keeps a refused
+// value, closed once a command committed it.
 class GridBox : public QTableWidget {
 public:
     GridBox(Display& display, HWND hwnd, QWidget* parent = nullptr);
     HWND Handle() const { return hwnd_; }
+    void ShowModelEditor(const win::GridState& g);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    // A click on another cell while a value is being edited gives the value
+    // first; refused, the click does nothing.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     Display& display_;
@@ -233,11 +240,14 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 protected:
-    // Enter ends an edit by keeping it, as Tab does; Escape throws it away.
+    // Enter, Tab and the arrows hand the typed value to the model: taken,
+    // the editor closes (and the cursor moves); refused, it stays open on
+    // the text. Escape throws it away.
     bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     QString ModelText(const QModelIndex& index) const;
+    bool Commit(QWidget* editor) const;
 
     Display& display_;
     GridBox* grid_;

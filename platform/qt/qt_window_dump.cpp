@@ -223,6 +223,19 @@ QString DescribeScreen(Display& display)
                 }
             }
         }
+        // The editor open in a grid's cell: "cell-editor id=row column" with
+        // the text typed in it and its place.
+        for (QTableWidget* grid : top->findChildren<QTableWidget*>()) {
+            if (!grid->isVisible() || grid->window() != top) continue;
+            const QModelIndex at = grid->currentIndex();
+            QWidget* editor = at.isValid() ? grid->indexWidget(at) : nullptr;
+            if (!editor || !editor->isVisible()) continue;
+            QString text;
+            if (auto* line = qobject_cast<QLineEdit*>(editor)) text = line->text();
+            else if (auto* combo = qobject_cast<QComboBox*>(editor)) text = combo->currentText();
+            out += QStringLiteral("cell-editor id=%1 %2 ").arg(at.row()).arg(at.column()) + Quoted(text) +
+                   Place(grid->viewport(), editor->geometry()) + QLatin1Char('\n');
+        }
         // The scroll bars in sight: "scroll-bar id=N down|across", N the
         // model window they scroll (a grid, a form, the window area), with
         // their place and range as "value/maximum".

@@ -92,10 +92,7 @@ LRESULT CudCtrlBinding::Connect(int opType, CudConnectInfo* info, bool rangeMess
         m_pCtrl->EnableWindow(FALSE);
         return 0;
     }
-    if (!g_hookInstalled) {
-        g_hookInstalled = true;
-        uiSetBeforeCommandHook(&udCommitFocusedControl);
-    }
+    udInstallCommitHook();
     m_info.reset(info);
     m_field = field;
     m_fieldKind = fieldKind;
@@ -582,13 +579,23 @@ void udCommitControls(CWnd* dialog)
     }
 }
 
-void udCommitFocusedControl()
+void udInstallCommitHook()
+{
+    if (g_hookInstalled) return;
+    g_hookInstalled = true;
+    uiSetBeforeCommandHook(&udCommitFocusedControl);
+}
+
+bool udCommitFocusedControl()
 {
     HWND focus = ::GetFocus();
-    if (!focus) return;
+    if (!focus) return true;
     win::Kind kind = KindOf(focus);
-    if (kind != win::Kind::Edit && kind != win::Kind::ComboBox) return;
-    if (CudBoundCtrl* ctrl = CudBoundCtrl::FromHandle(focus)) ctrl->Binding().Commit();
+    // A table cell's editor is committed as Enter commits it.
+    if (kind == win::Kind::Grid) return win::GridCommitEdit(focus);
+    if (kind != win::Kind::Edit && kind != win::Kind::ComboBox) return true;
+    if (CudBoundCtrl* ctrl = CudBoundCtrl::FromHandle(focus)) return ctrl->Binding().Commit();
+    return true;
 }
 
 BOOL udConnectCtrl(CWnd* dialog, int ctrlId, Am_Slot_Key fieldKey, const CDbObjAccessPtr& access, int opType,

@@ -2,6 +2,7 @@
 #include "platform/db/db_user_set.h"
 
 #include "platform/mfc/mfc_app.h"
+#include "platform/ud/ud_ctrl.h"
 #include "platform/win/clocale.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ const Am_Slot_Key kCellSlots[] = {SLOT_VALUE, SLOT_LIST_INDEX, SLOT_CHOICE_LIST,
 CudTblDlg::CudTblDlg(UINT windowId, UINT nameId, Am_Slot_Key setKey, CWnd* parent)
     : CUiTblControlDlg(windowId, parent), m_nNameId(nameId), m_nSetKey(setKey)
 {
+    // A cell being edited gives its value before each command, as an edit does.
+    udInstallCommitHook();
 }
 
 CudTblDlg::~CudTblDlg() { ClearCells(); }

@@ -27,18 +27,19 @@ CUiRecMultiDocTemplate::CUiRecMultiDocTemplate(UINT resourceId, CRuntimeClass* d
 }
 
 namespace {
-void (*g_beforeCommandHook)() = nullptr;
+bool (*g_beforeCommandHook)() = nullptr;
 bool g_inBeforeCommandHook = false;
 } // namespace
 
-void uiSetBeforeCommandHook(void (*hook)()) { g_beforeCommandHook = hook; }
+void uiSetBeforeCommandHook(bool (*hook)()) { g_beforeCommandHook = hook; }
 
-void uiRunBeforeCommandHook()
+bool uiRunBeforeCommandHook()
 {
-    if (!g_beforeCommandHook || g_inBeforeCommandHook) return;
+    if (!g_beforeCommandHook || g_inBeforeCommandHook) return true;
     g_inBeforeCommandHook = true;
-    g_beforeCommandHook();
+    const bool taken = g_beforeCommandHook();
     g_inBeforeCommandHook = false;
+    return taken;
 }
 
 // ---- CUiMChWnd ---------------------------------------------------------------------------------
@@ -99,6 +100,12 @@ void CUiMChWnd::OnUpdateFrameTitle(BOOL addToTitle)
     if (!title.IsEmpty()) title += " - ";
     title += m_strWindowName;
     SetWindowText(title);
+}
+
+BOOL CUiMChWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
+{
+    if (code == CN_COMMAND && !handlerInfo && !uiRunBeforeCommandHook()) return TRUE;
+    return CMDIChildWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 LRESULT CUiMChWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
@@ -307,9 +314,8 @@ BOOL CUiHostVw::PreTranslateMessage(MSG* msg)
         auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, m_pChildWnd);
         const int step = CPropertySheet::PageStepOfKey(key, modifiers);
         if (!sheet || step == 0) return FALSE;
-        // The edit left keeps what was typed in it.
-        uiRunBeforeCommandHook();
-        sheet->StepPage(step);
+        // The edit left keeps what was typed in it; a refused value keeps the page.
+        if (uiRunBeforeCommandHook()) sheet->StepPage(step);
         return TRUE;
     }
     const HWND group = win::TabGroupOf(focus);
@@ -467,11 +473,16 @@ void CUiSRecVw::UpdateNavigator()
     enable(ID_UI_REC_INSERT, CanAppendRecord() != FALSE && cur > 0);
     enable(ID_UI_REC_DELETE, CanDeleteRecord() != FALSE && cur > 0);
     // A button pressed by keys that has nothing more to do (">" on the last
-    // record) passes the focus on, so that the keyboard is not left on a
-    // dead button.
+    // record) cannot keep the focus. It goes back to the record's first
+    // control, as a form's focus goes to its first tab stop when the control
+    // that had it can take it no longer; not on to the next button, where a
+    // key held down would go on to add or delete records.
     const HWND focus = ::GetFocus();
-    if (focus && ::GetParent(focus) == m_hWnd && !::IsWindowEnabled(focus))
-        if (HWND next = ::GetNextDlgTabItem(m_hWnd, focus, FALSE)) win::FocusControl(next);
+    if (focus && ::GetParent(focus) == m_hWnd && !::IsWindowEnabled(focus)) {
+        HWND first = GetFirstControl();
+        if (!first) first = ::GetNextDlgTabItem(m_hWnd, focus, FALSE);
+        if (first) win::FocusControl(first);
+    }
 }
 
 void CUiSRecVw::OnRecFirst() { GoToRecord(1); }

@@ -33,9 +33,12 @@ constexpr UINT ID_UI_VIEW_TABLE = 32801;
 constexpr UINT WM_UI_DESTROY_OLD_VIEW = WM_APP + 0x300;
 
 // A hook the main frame runs before it routes a command (the binding layer
-// writes the text of the edit that has the focus, so the command sees it).
-void uiSetBeforeCommandHook(void (*hook)());
-void uiRunBeforeCommandHook();
+// writes the text of the edit that has the focus, or of the table cell being
+// edited, so the command sees it). It answers false when the value was
+// refused: the command does not run, and the user is back at the refused
+// value. Run while it runs already, it answers true.
+void uiSetBeforeCommandHook(bool (*hook)());
+bool uiRunBeforeCommandHook();
 
 // ---- Templates ---------------------------------------------------------------------------
 // A template of a window on a non-record object (or the tree).
@@ -73,6 +76,9 @@ public:
     BOOL LoadFrame(UINT resourceId, DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
+    // The window's own commands (its view bar) commit first, as the main
+    // frame's do.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
     // The bar of a record window (null in the other frames).
     CToolBar* GetViewBar() { return m_wndViewBar.m_hWnd ? &m_wndViewBar : nullptr; }

@@ -194,6 +194,7 @@ void CUiMFrmWnd::OnOptions() { ShowOptionsSheet(); }
 
 BOOL CUiMFrmWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
-    if (code == CN_COMMAND && !handlerInfo) uiRunBeforeCommandHook();
+    // A value the commit refused stops the command: the user is back at it.
+    if (code == CN_COMMAND && !handlerInfo && !uiRunBeforeCommandHook()) return TRUE;
     return CMDIFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_table.h"
 
 #include "platform/mfc/mfc_app.h"
+#include "platform/ui/ui_frames.h"
 #include "platform/ui/ui_mainfrm.h"
 #include "platform/win/dialog_units.h"
 #include "platform/win/resources.h"
@@ -411,6 +412,9 @@ BOOL CUiTblControlDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 
 void CUiTblControlDlg::ShowContextMenu(int, int)
 {
+    // The menu's commands work on the rows as stored: a cell being edited
+    // gives its value first, and a refused one keeps the menu away.
+    if (!uiRunBeforeCommandHook()) return;
     HMENU menu = ::CreatePopupMenu();
     auto add = [menu](UINT id, const char* text, BOOL enabled) {
         ::AppendMenu(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, text);

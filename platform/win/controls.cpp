@@ -531,7 +531,11 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case BM_CLICK:
         if (!w->Enabled() || w->kind == Kind::GroupBox) return 0;
         if (w->kind != Kind::GroupBox) SetFocus(hwnd);
-        if (IsWindow(hwnd)) ClickButton(hwnd, w);
+        // The control left refused its value and kept the focus: as the
+        // button never got the mouse's button up, it was not clicked.
+        if (!IsWindow(hwnd) || GetFocus() != hwnd) return 0;
+        w = WindowFromHandle(hwnd);
+        if (w) ClickButton(hwnd, w);
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && w->Enabled() && w->kind != Kind::GroupBox) ClickButton(hwnd, w);

@@ -133,6 +133,7 @@ std::string DescribeWindow(HWND hwnd, const DumpOptions& options)
     case Kind::Grid:
         out << " rows=" << w->grid.rows.size() << " cols=" << w->grid.columns.size();
         if (w->grid.curRow >= 0) out << " cur=" << w->grid.curRow << "," << w->grid.curCol;
+        if (w->grid.editing) out << " editing=" << w->grid.editRow << "," << w->grid.editCol << " " << Quote(w->grid.editText);
         break;
     case Kind::ToolBar: {
         out << " buttons=[";

@@ -378,6 +378,8 @@ bool MoveTo(HWND grid, Window* w, int row, int column)
     w = WindowFromHandle(grid);
     if (!w) return false;
     if (w->grid.curRow == row && w->grid.curCol == column) return true;
+    // The cell left gives its typed value first; refused, the cursor stays.
+    if (!GridCommitEdit(grid) || !IsWindow(grid)) return false;
     GridSetCurrentCell(grid, row, column);
     GridNotify(grid, GRN_SELCHANGED, row, column);
     return IsWindow(grid);
@@ -396,38 +398,47 @@ bool ClickGridCell(HWND grid, int row, int column)
 
 bool EditGridCell(HWND grid, int row, int column, const std::string& text)
 {
+    // Type into the cell and press Enter.
+    if (!BeginGridEdit(grid, row, column)) return false;
+    TypeInGridEditor(grid, text);
+    return EnterGridEdit(grid);
+}
+
+bool BeginGridEdit(HWND grid, int row, int column)
+{
     Window* w = GridTarget(grid, row, column);
     if (!w) return false;
     const GridColumn& col = w->grid.columns[static_cast<size_t>(column)];
     const GridCell& cell = w->grid.rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
     if (col.readOnly || cell.readOnly || col.hidden) return false;
-    if (!MoveTo(grid, w, row, column)) return false;
-    if (GridNotify(grid, GRN_BEGINEDIT, row, column)) {
+    if (!MoveTo(grid, w, row, column)) {
         PumpMessages();
         return false;
     }
-    std::string old = GridGetCellText(grid, row, column);
-    std::string typed;
-    bool chooses = col.kind == GridColumnKind::DropDownList || col.kind == GridColumnKind::CheckBox;
-    if (chooses) {
-        typed = text; // a choice is taken whole
-    } else {
-        for (char c : text) {
-            if (!IsWindow(grid)) return false;
-            if (GridNotify(grid, GRN_CHAR, row, column, typed.c_str(), old.c_str(), static_cast<unsigned char>(c)) == 0)
-                typed += c;
-            else
-                MessageBeep(MB_OK);
-        }
-    }
-    if (!IsWindow(grid)) return false;
-    if (GridNotify(grid, GRN_ENDEDIT, row, column, typed.c_str(), old.c_str())) {
-        PumpMessages();
-        return false;
-    }
-    if (!IsWindow(grid)) return false;
-    GridSetCellText(grid, row, column, typed);
-    GridNotify(grid, GRN_CELLCHANGED, row, column, typed.c_str(), old.c_str());
+    const bool open = GridBeginEdit(grid, row, column);
+    PumpMessages();
+    return open;
+}
+
+bool TypeInGridEditor(HWND grid, const std::string& text)
+{
+    if (!Target(grid) || !GridIsEditing(grid)) return false;
+    GridSetEditText(grid, text);
+    return true;
+}
+
+bool EnterGridEdit(HWND grid)
+{
+    if (!Target(grid) || !GridIsEditing(grid)) return false;
+    const bool taken = GridCommitEdit(grid);
+    PumpMessages();
+    return taken;
+}
+
+bool EscapeGridEdit(HWND grid)
+{
+    if (!Target(grid) || !GridIsEditing(grid)) return false;
+    GridCancelEdit(grid);
     PumpMessages();
     return true;
 }

@@ -59,6 +59,13 @@ bool SelectTab(HWND tab, int index);
 // character, end, changed); toggle a check-box cell; double- and right-click.
 bool ClickGridCell(HWND grid, int row, int column);
 bool EditGridCell(HWND grid, int row, int column, const std::string& text);
+// The same by steps: open the cell's editor (F2, a typed key, a double
+// click), the editor's whole text as typed so far, Enter (true when the
+// value was taken), Escape (the typed text is dropped).
+bool BeginGridEdit(HWND grid, int row, int column);
+bool TypeInGridEditor(HWND grid, const std::string& text);
+bool EnterGridEdit(HWND grid);
+bool EscapeGridEdit(HWND grid);
 bool DoubleClickGridCell(HWND grid, int row, int column);
 bool RightClickGridCell(HWND grid, int row, int column);
 bool SelectGridRows(HWND grid, int first, int last);

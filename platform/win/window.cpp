@@ -518,6 +518,27 @@ bool CellOk(const GridState& g, int row, int column)
 {
     return row >= 0 && column >= 0 && row < static_cast<int>(g.rows.size()) && column < static_cast<int>(g.columns.size());
 }
+// An editor whose cell went away (rows or columns replaced) is dropped.
+void DropEditIfGone(HWND grid, GridState& g, bool always = false)
+{
+    if (!g.editing || (!always && CellOk(g, g.editRow, g.editCol))) return;
+    g.editing = false;
+    g.editRow = g.editCol = -1;
+    g.editText.clear();
+    NotifyChanged(grid, ChangeSelection);
+}
+LRESULT NotifyGridOwner(HWND grid, UINT code, int row, int column, const char* text = nullptr,
+                        const char* old = nullptr, UINT ch = 0)
+{
+    NMGRID nm;
+    nm.row = row;
+    nm.column = column;
+    nm.pszText = text;
+    nm.pszOldText = old;
+    nm.ch = ch;
+    return NotifyParent(grid, nm.hdr, code);
+}
+bool g_committingGrid = false;
 } // namespace
 
 void GridSetColumns(HWND grid, const std::vector<GridColumn>& columns)
@@ -527,6 +548,7 @@ void GridSetColumns(HWND grid, const std::vector<GridColumn>& columns)
     w->grid.columns = columns;
     for (auto& row : w->grid.rows) FitCells(w->grid, row);
     if (w->grid.curCol >= static_cast<int>(columns.size())) w->grid.curCol = -1;
+    DropEditIfGone(grid, w->grid);
     NotifyChanged(grid, ChangeItems);
 }
 
@@ -545,6 +567,7 @@ void GridSetRowCount(HWND grid, int rows)
     w->grid.rows.resize(static_cast<size_t>(rows));
     for (auto& row : w->grid.rows) FitCells(w->grid, row);
     if (w->grid.curRow >= rows) w->grid.curRow = rows - 1;
+    DropEditIfGone(grid, w->grid);
     NotifyChanged(grid, ChangeItems);
 }
 
@@ -558,6 +581,7 @@ void GridInsertRow(HWND grid, int before)
     FitCells(w->grid, row);
     w->grid.rows.insert(w->grid.rows.begin() + before, row);
     if (w->grid.curRow >= before) ++w->grid.curRow;
+    DropEditIfGone(grid, w->grid, true);
     NotifyChanged(grid, ChangeItems);
 }
 
@@ -566,6 +590,7 @@ void GridDeleteRow(HWND grid, int row)
     Window* w = GridOf(grid);
     if (!w || row < 0 || row >= static_cast<int>(w->grid.rows.size())) return;
     w->grid.rows.erase(w->grid.rows.begin() + row);
+    DropEditIfGone(grid, w->grid, true);
     if (w->grid.curRow > row || w->grid.curRow >= static_cast<int>(w->grid.rows.size())) --w->grid.curRow;
     NotifyChanged(grid, ChangeItems);
 }
@@ -722,7 +747,102 @@ void GridSetCurrentCell(HWND grid, int row, int column)
     }
     w->grid.curRow = row;
     w->grid.curCol = column;
+    if (row != w->grid.editRow || column != w->grid.editCol) DropEditIfGone(grid, w->grid, true);
     NotifyChanged(grid, ChangeSelection);
+}
+
+bool GridBeginEdit(HWND grid, int row, int column)
+{
+    Window* w = GridOf(grid);
+    if (!w || !CellOk(w->grid, row, column)) return false;
+    if (w->grid.editing) return w->grid.editRow == row && w->grid.editCol == column;
+    const GridColumn& col = w->grid.columns[static_cast<size_t>(column)];
+    const GridCell& cell = w->grid.rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
+    if (col.readOnly || cell.readOnly || col.hidden) return false;
+    if (NotifyGridOwner(grid, GRN_BEGINEDIT, row, column) != 0) return false;
+    w = GridOf(grid);
+    if (!w || !CellOk(w->grid, row, column)) return false;
+    w->grid.editing = true;
+    w->grid.editRow = row;
+    w->grid.editCol = column;
+    w->grid.editText = w->grid.rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)].text;
+    NotifyChanged(grid, ChangeSelection);
+    return true;
+}
+
+bool GridIsEditing(HWND grid)
+{
+    Window* w = GridOf(grid);
+    return w && w->grid.editing;
+}
+
+void GridSetEditText(HWND grid, const std::string& text)
+{
+    Window* w = GridOf(grid);
+    if (!w || !w->grid.editing || w->grid.editText == text) return;
+    w->grid.editText = text;
+    NotifyChanged(grid, ChangeText);
+}
+
+bool GridCommitEdit(HWND grid)
+{
+    Window* w = GridOf(grid);
+    if (!w || !w->grid.editing) return true;
+    // A commit asked for while one is under way (the refusal's message took
+    // the focus) waits for that one's answer.
+    if (g_committingGrid) return false;
+    g_committingGrid = true;
+    const int row = w->grid.editRow, column = w->grid.editCol;
+    const std::string pending = w->grid.editText;
+    const std::string old = GridGetCellText(grid, row, column);
+    const GridColumnKind kind = w->grid.columns[static_cast<size_t>(column)].kind;
+    std::string typed;
+    if (kind == GridColumnKind::DropDownList || kind == GridColumnKind::CheckBox) {
+        typed = pending; // a choice is taken whole
+    } else {
+        for (char c : pending) {
+            if (!IsWindow(grid)) break;
+            if (NotifyGridOwner(grid, GRN_CHAR, row, column, typed.c_str(), old.c_str(), static_cast<unsigned char>(c)) == 0)
+                typed += c;
+            else
+                MessageBeep(MB_OK);
+        }
+    }
+    bool taken = false;
+    if (IsWindow(grid)) {
+        if (typed == old) {
+            taken = true; // nothing changed: nothing to hand over
+        } else {
+            taken = NotifyGridOwner(grid, GRN_ENDEDIT, row, column, typed.c_str(), old.c_str()) == 0;
+        }
+    }
+    g_committingGrid = false;
+    w = GridOf(grid);
+    if (!w) return taken;
+    if (!taken) {
+        // Kept for the user to correct, where the user typed it.
+        if (w->grid.editing) {
+            w->grid.editText = typed;
+            if (GetFocus() != grid) SetFocus(grid);
+            NotifyChanged(grid, ChangeText | ChangeSelection);
+        }
+        return false;
+    }
+    w->grid.editing = false;
+    w->grid.editRow = w->grid.editCol = -1;
+    w->grid.editText.clear();
+    NotifyChanged(grid, ChangeSelection);
+    if (typed != old && CellOk(w->grid, row, column)) {
+        GridSetCellText(grid, row, column, typed);
+        NotifyGridOwner(grid, GRN_CELLCHANGED, row, column, typed.c_str(), old.c_str());
+    }
+    return true;
+}
+
+void GridCancelEdit(HWND grid)
+{
+    Window* w = GridOf(grid);
+    if (w) DropEditIfGone(grid, w->grid, true);
 }
 
 int GridRowCount(HWND grid)

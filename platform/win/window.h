@@ -154,6 +154,13 @@ struct GridState {
     std::vector<GridRow> rows;
     int curRow = -1;
     int curCol = -1;
+    // The cell editor open on the current cell, and the text typed in it
+    // that has not gone to the cell yet (a value the owner refused stays
+    // there to be corrected).
+    bool editing = false;
+    int editRow = -1;
+    int editCol = -1;
+    std::string editText;
 };
 
 struct ToolButton {
@@ -465,6 +472,18 @@ void GridSetColumnReadOnly(HWND grid, int column, bool readOnly);
 void GridSetCurrentCell(HWND grid, int row, int column); // no notification
 int GridRowCount(HWND grid);
 int GridColumnCount(HWND grid);
+// The cell editor. Opening asks the owner (GRN_BEGINEDIT) and starts from
+// the cell's text; the text typed is kept in the model as it is typed.
+// Committing hands it to the owner as Enter does: each character
+// (GRN_CHAR, a refused one is dropped with a beep), then the whole
+// (GRN_ENDEDIT); taken, the cell shows it and the editor closes
+// (GRN_CELLCHANGED); refused, the editor stays open on the typed text and
+// the grid keeps the focus. Commit answers true when nothing is pending.
+bool GridBeginEdit(HWND grid, int row, int column);
+bool GridIsEditing(HWND grid);
+void GridSetEditText(HWND grid, const std::string& text);
+bool GridCommitEdit(HWND grid);
+void GridCancelEdit(HWND grid);
 
 void ToolBarSetButtons(HWND toolbar, const std::vector<ToolButton>& buttons);
 void ToolBarSetButtonState(HWND toolbar, UINT id, bool enabled, bool checked);

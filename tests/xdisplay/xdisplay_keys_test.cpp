@@ -100,6 +100,13 @@ TEST_P(DesktopKeys, AfterTheMessageTheCommandGoesToTheCodeplugOnTheScreen)
     if (HasFatalFailure()) return;
     // The keyboard back in the main window, and all the answer did done.
     WaitForKeyboardOn("Gim", false);
+    // The refused value waits in the cell to be corrected; Escape drops it.
+    WaitFor("the refused value in the cell", [](const Screen& now) {
+        return ModelLine(now, "Grid", 1000).find(" editing=0,1 \"999\"") != std::string::npos;
+    });
+    ASSERT_TRUE(Key("Escape"));
+    WaitFor("the cell's editor closed",
+            [](const Screen& now) { return ModelLine(now, "Grid", 1000).find(" editing=") == std::string::npos; });
     s = Sync();
     Shot(Picture("two_04_answered"));
     EXPECT_EQ(MainTitle(s), mainTitle) << s.windows;
