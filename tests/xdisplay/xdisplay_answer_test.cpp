@@ -53,11 +53,12 @@ protected:
         if (count) *count = i;
         return chosen;
     }
-    // The program with the richest codeplug and its conventional
-    // personality window, by keys; the keyboard on a control of its page.
-    Screen OpenPersonalities()
+    // The program with the codeplug `file` (the richest of the tests) and
+    // its conventional personality window, by keys; the keyboard on a
+    // control of its page.
+    Screen OpenPersonalities(const fs::path& file)
     {
-        EXPECT_TRUE(StartProgram(RichCodeplug()));
+        EXPECT_TRUE(StartProgram(file));
         WaitFor("the codeplug's tree", [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") != nullptr; },
                 60s);
         EXPECT_TRUE(Key("ctrl+alt+v"));
@@ -79,9 +80,9 @@ protected:
     }
     // The question whether to save the codeplug, its alias changed to
     // «QZQ» by keys, asked by Файл > Закрыть; the keyboard in it.
-    Screen AskWhetherToSave(const std::string& name)
+    Screen AskWhetherToSave(const fs::path& file, const std::string& name)
     {
-        Screen s = TabTo(OpenPersonalities(), kAlias, 60);
+        Screen s = TabTo(OpenPersonalities(file), kAlias, 60);
         EXPECT_TRUE(Key("ctrl+a"));
         EXPECT_TRUE(XDo({"type", "--delay", "40", "QZQ"}));
         WaitFor("«QZQ» typed", [](const Screen& now) { return ModelText(now, "Edit", kAlias) == "QZQ"; });
@@ -117,7 +118,7 @@ TEST_P(DesktopAnswers, AnEnglishLetterAnswersNothingInTheQuestionWhetherToSave)
         if (IsSkipped() || HasFatalFailure()) return;
         const fs::path file = RichCodeplug();
         const std::string before = ReadFile(file);
-        Screen s = AskWhetherToSave(c.name);
+        Screen s = AskWhetherToSave(file, c.name);
         ASSERT_TRUE(Asking(s)) << s.windows;
         FramedShot(Picture(std::string(c.name) + "_02_question"));
         for (const char* key : {"y", "n", "shift+y", "alt+y", "l", "y"}) {
@@ -148,17 +149,17 @@ TEST_P(DesktopAnswers, AnEnglishLetterAnswersNothingInTheQuestionWhetherToSave)
 // NEMRA chosen, the Nemra code's list: PgDn moves a page of it, PgUp back.
 TEST_P(DesktopAnswers, AltUpClosesAComboListAndPgDnMovesAPage)
 {
-    Screen s = TabTo(OpenPersonalities(), kRxSquelchType, 60);
+    Screen s = TabTo(OpenPersonalities(RichCodeplug()), kRxSquelchType, 60);
     ASSERT_EQ(FocusId(s), kRxSquelchType);
     const auto listShown = [](const Screen& now) {
         return std::any_of(now.things.begin(), now.things.end(), [](const Thing& t) { return t.kind == "top" && t.text.empty(); });
     };
-    const int chosen = Chosen(s, kRxSquelchType);
+    const int squelch = Chosen(s, kRxSquelchType);
     s = Press("alt+Down", "the list open", [&](const Screen& now) { return Dropped(now, kRxSquelchType) && listShown(now); });
     FramedShot(Picture("combo_01_open"));
     s = Press("alt+Up", "the list closed", [&](const Screen& now) { return !Dropped(now, kRxSquelchType) && !listShown(now); });
     FramedShot(Picture("combo_02_closed"));
-    EXPECT_EQ(Chosen(s, kRxSquelchType), chosen);
+    EXPECT_EQ(Chosen(s, kRxSquelchType), squelch);
     EXPECT_EQ(FocusId(s), kRxSquelchType);
 
     Press("End", "NEMRA chosen", [](const Screen& now) {
@@ -189,7 +190,7 @@ TEST_P(DesktopAnswers, AltUpClosesAComboListAndPgDnMovesAPage)
 // replaces it.
 TEST_P(DesktopAnswers, ARecordMovedByKeysShowsTheFocusedTextSelected)
 {
-    Screen s = TabTo(OpenPersonalities(), kRxFrequency, 60);
+    Screen s = TabTo(OpenPersonalities(RichCodeplug()), kRxFrequency, 60);
     ASSERT_EQ(FocusId(s), kRxFrequency);
     const struct {
         const char* key;

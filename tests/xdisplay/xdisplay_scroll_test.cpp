@@ -152,22 +152,33 @@ protected:
         });
         ASSERT_NE(BarIn(s, kGrid, "down", grid), nullptr);
         const Thing down = *BarIn(s, kGrid, "down", grid);
-        // The arrow at the bar's lower end, clicked as often as the bar has
-        // steps left (a busy program may take two quick clicks for a double
-        // click); clicked again for the steps still left only where the last
-        // clicks moved the bar, so clicks the program lets go fail the test.
+        // The arrow at the bar's lower end, clicked once at a time until the
+        // bar is at its end: once the program has taken a click (its press
+        // and release) the bar has moved a step, so a click the program
+        // lets go fails the test. A quick second click may come as a double
+        // click, which steps as a click does.
         ASSERT_TRUE(XDo({"mousemove", "--sync", std::to_string(down.x + down.w / 2), std::to_string(down.y + down.h - down.w / 2)}));
-        for (int round = 0, before = -1; round < 5; ++round) {
-            const Thing* now = BarIn(s, kGrid, "down", grid);
-            if (now && AtEnd(*now)) break;
-            const int at = now ? std::stoi(now->text) : 0;
-            ASSERT_GT(at, before) << "the clicks on the bar's arrow did not move it";
-            before = at;
-            const int left = now ? Maximum(*now) - at : Maximum(down);
+        int at = std::stoi(down.text);
+        const int most = Maximum(down);
+        int clicks = 0, step = 0;
+        while (at < most) {
+            ASSERT_LT(clicks, most) << "more clicks than the bar has steps";
             const int inputs = InputsHandled(Sync());
-            ASSERT_TRUE(XDo({"click", "--repeat", std::to_string(left + 1), "--delay", "60", "1"}));
-            s = Taken(inputs, 2 * (left + 1));
+            ASSERT_TRUE(XDo({"click", "1"}));
+            s = Taken(inputs, 2);
+            ++clicks;
+            const Thing* bar = BarIn(s, kGrid, "down", grid);
+            ASSERT_NE(bar, nullptr);
+            const int now = std::stoi(bar->text);
+            ASSERT_GT(now, at) << "click " << clicks << " on the bar's arrow did not move it";
+            // Every click a step of the same size; the last may be cut short by the end.
+            if (step == 0) step = now - at;
+            if (now < most) {
+                EXPECT_EQ(now - at, step) << "click " << clicks;
+            }
+            at = now;
         }
+        EXPECT_EQ(clicks, step ? (most - std::stoi(down.text) + step - 1) / step : 0);
         s = WaitFor("the last cell of the table in sight", [&](const Screen& now) {
             const Thing* bar = BarIn(now, kGrid, "down", grid);
             return now.Cell(lastRow, lastColumn) != nullptr && bar && AtEnd(*bar);
