@@ -271,7 +271,9 @@ void EditBox::ShowSelection()
 {
     const int len = static_cast<int>(text().size());
     const int a = std::clamp(std::min(selStart_, selEnd_), 0, len), b = std::clamp(std::max(selStart_, selEnd_), 0, len);
-    if (!hasFocus()) {
+    // The focus the model gives counts too: the screen may give it a
+    // moment later (or not at all, with the window inactive).
+    if (!hasFocus() && GetFocus() != hwnd_) {
         // The caret where the model has it, nothing drawn selected.
         const int caret = caretAtStart_ ? a : b;
         if (hasSelectedText() || cursorPosition() != caret) setCursorPosition(caret);

@@ -152,33 +152,39 @@ protected:
         });
         ASSERT_NE(BarIn(s, kGrid, "down", grid), nullptr);
         const Thing down = *BarIn(s, kGrid, "down", grid);
-        // The arrow at the bar's lower end, clicked once at a time until the
-        // bar is at its end: once the program has taken a click (its press
-        // and release) the bar has moved a step, so a click the program
-        // lets go fails the test. A quick second click may come as a double
-        // click, which steps as a click does.
-        ASSERT_TRUE(XDo({"mousemove", "--sync", std::to_string(down.x + down.w / 2), std::to_string(down.y + down.h - down.w / 2)}));
-        int at = std::stoi(down.text);
-        const int most = Maximum(down);
-        int clicks = 0, step = 0;
-        while (at < most) {
-            ASSERT_LT(clicks, most) << "more clicks than the bar has steps";
+        // The arrow at the bar's lower end clicked, each click sent once,
+        // and what each did counted: the first alone shows the step a click
+        // moves; then all but the last of those the rest of the bar needs,
+        // at once, move it that many steps exactly (a click the program
+        // lets go, or takes twice, fails the test); the last reaches the
+        // end. Clicks in a row go to points of the arrow 8 pixels apart, so
+        // that no two make a double click.
+        const int arrowX = down.x + down.w / 2, arrowY = down.y + down.h - down.w / 2;
+        const auto clickArrow = [&](int clicks) {
+            std::vector<std::string> args;
+            for (int i = 0; i < clicks; ++i)
+                for (const std::string& a : {std::string("mousemove"), std::string("--sync"), std::to_string(arrowX + (i % 2 ? 4 : -4)),
+                                             std::to_string(arrowY), std::string("click"), std::string("1")})
+                    args.push_back(a);
             const int inputs = InputsHandled(Sync());
-            ASSERT_TRUE(XDo({"click", "1"}));
-            s = Taken(inputs, 2);
-            ++clicks;
-            const Thing* bar = BarIn(s, kGrid, "down", grid);
-            ASSERT_NE(bar, nullptr);
-            const int now = std::stoi(bar->text);
-            ASSERT_GT(now, at) << "click " << clicks << " on the bar's arrow did not move it";
-            // Every click a step of the same size; the last may be cut short by the end.
-            if (step == 0) step = now - at;
-            if (now < most) {
-                EXPECT_EQ(now - at, step) << "click " << clicks;
-            }
-            at = now;
+            EXPECT_TRUE(XDo(args));
+            const Screen now = Taken(inputs, 2 * clicks);
+            const Thing* bar = BarIn(now, kGrid, "down", grid);
+            EXPECT_NE(bar, nullptr);
+            return bar ? std::stoi(bar->text) : -1;
+        };
+        const int start = std::stoi(down.text), most = Maximum(down);
+        ASSERT_LT(start, most);
+        const int step = clickArrow(1) - start;
+        ASSERT_GT(step, 0) << "a click on the bar's arrow did not move it";
+        const int rest = (most - start - step + step - 1) / step; // the clicks still needed
+        if (rest > 1) {
+            EXPECT_EQ(clickArrow(rest - 1), start + step * rest) << rest - 1 << " clicks on the bar's arrow";
         }
-        EXPECT_EQ(clicks, step ? (most - std::stoi(down.text) + step - 1) / step : 0);
+        if (rest > 0) {
+            EXPECT_EQ(clickArrow(1), most) << "the last click on the bar's arrow";
+        }
+        s = Sync();
         s = WaitFor("the last cell of the table in sight", [&](const Screen& now) {
             const Thing* bar = BarIn(now, kGrid, "down", grid);
             return now.Cell(lastRow, lastColumn) != nullptr && bar && AtEnd(*bar);
