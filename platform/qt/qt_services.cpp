@@ -47,8 +47,10 @@ void PrintUtf8(const std::string& cp1251Line)
 }
 
 // A message box's letters: the letter a button marks, typed alone or with
-// Alt, presses that button, as in a Windows message box (the letter typed,
-// whatever the keyboard's layout; see win::AnswerOfKey).
+// Alt, presses that button, as in a Windows message box (the letter typed
+// in the layout that is on; see win::AnswerOfKey). A box that Escape does
+// not answer (no «Отмена») keeps Escape and its close button from Qt,
+// which would press «Нет» for them.
 class BoxLetters : public QObject {
 public:
     BoxLetters(QMessageBox& box, unsigned type, std::vector<std::pair<QAbstractButton*, int>> answers)
@@ -63,8 +65,16 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type t = event->type();
+        if (t == QEvent::Close && !win::EscapeAnswers(type_)) {
+            event->ignore();
+            return true;
+        }
         if (t != QEvent::ShortcutOverride && t != QEvent::KeyPress) return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && !win::EscapeAnswers(type_)) {
+            key->accept();
+            return true;
+        }
         QAbstractButton* button = ButtonOf(*key);
         if (!button) return false;
         // Taken before Qt's own shortcuts, which know the letter of one layout only.
@@ -205,15 +215,14 @@ int Services::Show(const win::MessageBoxRequest& request)
         answers.emplace_back(button, b.answer);
         if (b.answer == defaultAnswer) box.setDefaultButton(button);
         // Escape answers Cancel where there is one, OK on a box with OK alone.
-        if (b.answer == IDCANCEL || (buttons.size() == 1 && b.answer == IDOK)) box.setEscapeButton(button);
+        if (int escape = 0; win::EscapeAnswers(request.type, &escape) && b.answer == escape) box.setEscapeButton(button);
     }
     new BoxLetters(box, request.type, answers);
     box.exec();
     int answer = defaultAnswer;
     QAbstractButton* clicked = box.clickedButton();
     // Closed without a button (only possible where Escape has a button).
-    for (const auto& [button, its] : answers)
-        if (its == IDCANCEL) answer = its;
+    win::EscapeAnswers(request.type, &answer);
     for (const auto& [button, its] : answers)
         if (button == clicked) answer = its;
     // Gone before the window it was over asks for the activation (see

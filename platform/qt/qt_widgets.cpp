@@ -180,8 +180,7 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
         // An editable combo passes the keys of a text to its edit part, as
         // an edit keeps them; its arrows up and down choose from the list.
         if (EditKeepsKey(key, false)) return false;
-        if (combo && (plainMods & ~Qt::ShiftModifier) == Qt::NoModifier &&
-            (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown))
+        if (combo && (plainMods & ~Qt::ShiftModifier) == Qt::NoModifier && (k == Qt::Key_Up || k == Qt::Key_Down))
             return false;
     } else if (dynamic_cast<MultiEditBox*>(widget)) {
         const bool wantReturn = (w->style & ES_WANTRETURN) != 0;
@@ -189,10 +188,13 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
     } else if (dynamic_cast<GridBox*>(widget) || qobject_cast<QTreeWidget*>(widget) || qobject_cast<QListWidget*>(widget) ||
                qobject_cast<QComboBox*>(widget)) {
         // Lists, trees, grids and combo boxes move their own selection.
+        // A combo's PgUp and PgDn move by a page of its list, in the model
+        // (Qt's move by one item).
         const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        const bool page = k == Qt::Key_PageUp || k == Qt::Key_PageDown;
         const bool nav = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right ||
-                         k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
-                         k == Qt::Key_Space || k == Qt::Key_F2;
+                         k == Qt::Key_Home || k == Qt::Key_End || (page && !combo) || k == Qt::Key_Space ||
+                         k == Qt::Key_F2;
         if (mods == Qt::NoModifier && (nav || (!key->text().isEmpty() && key->text().at(0).isPrint()))) return false;
     } else {
         // Buttons keep Space; arrows move between radio buttons as Qt does.
@@ -260,15 +262,31 @@ void EditBox::SelectionRange(int& start, int& end) const
 void EditBox::ShowModel(const QString& modelText, int selStart, int selEnd, bool caretAtStart)
 {
     if (text() != modelText) setText(modelText);
-    const int len = static_cast<int>(modelText.size());
-    const int a = std::clamp(std::min(selStart, selEnd), 0, len), b = std::clamp(std::max(selStart, selEnd), 0, len);
+    selStart_ = selStart;
+    selEnd_ = selEnd;
+    caretAtStart_ = caretAtStart;
+    ShowSelection();
+}
+
+void EditBox::ShowSelection()
+{
+    const int len = static_cast<int>(text().size());
+    const int a = std::clamp(std::min(selStart_, selEnd_), 0, len), b = std::clamp(std::max(selStart_, selEnd_), 0, len);
+    // The focus the model gives counts too: the screen may give it a
+    // moment later (or not at all, with the window inactive).
+    if (!hasFocus() && GetFocus() != hwnd_) {
+        // The caret where the model has it, nothing drawn selected.
+        const int caret = caretAtStart_ ? a : b;
+        if (hasSelectedText() || cursorPosition() != caret) setCursorPosition(caret);
+        return;
+    }
     int s = 0, e = 0;
     SelectionRange(s, e);
     const bool caretShownAtStart = hasSelectedText() && cursorPosition() == s;
-    if (s == a && e == b && (a == b || caretShownAtStart == caretAtStart)) return;
+    if (s == a && e == b && (a == b || caretShownAtStart == caretAtStart_)) return;
     if (a == b)
         setCursorPosition(a);
-    else if (caretAtStart)
+    else if (caretAtStart_)
         setSelection(b, a - b); // the caret at the start
     else
         setSelection(a, b - a);
@@ -353,6 +371,7 @@ void EditBox::mouseDoubleClickEvent(QMouseEvent* e)
 void EditBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
+    ShowSelection();
     if (!display_.Syncing()) display_.UserFocused(hwnd_);
 }
 
@@ -497,10 +516,27 @@ void MultiEditBox::contextMenuEvent(QContextMenuEvent* e)
 ComboBox::ComboBox(Display& display, HWND hwnd, QWidget* parent) : QComboBox(parent), display_(display), hwnd_(hwnd)
 {
     setInsertPolicy(QComboBox::NoInsert);
-    setMaxVisibleItems(12);
+    setMaxVisibleItems(win::kComboListRows);
     QObject::connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (!display_.Syncing()) display_.UserChose(hwnd_, index);
     });
+    // The open list's keys (Qt's list closes by F4 and Alt+Down only).
+    view()->installEventFilter(this);
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Up && mods == Qt::AltModifier) {
+            // Alt+Up closes the list as Alt+Down does.
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, key->modifiers());
+            QCoreApplication::sendEvent(view(), &down);
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void ComboBox::showPopup()

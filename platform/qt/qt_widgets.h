@@ -84,7 +84,8 @@ public:
     void SelectionRange(int& start, int& end) const;
     // Shows the model's text and selection, the caret at the end the
     // selection grew to (the start: `caretAtStart`); nothing changes when
-    // it shows them already.
+    // it shows them already. Without the focus it draws no selection, as a
+    // Windows edit does; the focus coming back shows the model's again.
     void ShowModel(const QString& modelText, int selStart, int selEnd, bool caretAtStart);
     // Tells the model the selection shown, from the end it began at to the caret.
     void TellSelection();
@@ -99,9 +100,12 @@ protected:
 
 private:
     void Type(const QString& text, int start, int end);
+    void ShowSelection();
     Display& display_;
     HWND hwnd_;
     bool combo_;
+    int selStart_ = 0, selEnd_ = 0; // the model's selection
+    bool caretAtStart_ = false;
 };
 
 // A multi-line edit; the model keeps "\r\n" line ends, the widget "\n".
@@ -137,6 +141,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Display& display_;

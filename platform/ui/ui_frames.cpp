@@ -485,10 +485,17 @@ void CUiSRecVw::UpdateNavigator()
     }
 }
 
-void CUiSRecVw::OnRecFirst() { GoToRecord(1); }
-void CUiSRecVw::OnRecPrev() { if (GetCurRecord() > 1) GoToRecord(GetCurRecord() - 1); }
-void CUiSRecVw::OnRecNext() { if (GetCurRecord() < GetRecordCount()) GoToRecord(GetCurRecord() + 1); }
-void CUiSRecVw::OnRecLast() { GoToRecord(GetRecordCount()); }
+void CUiSRecVw::MoveToRecord(int recNum)
+{
+    if (!GoToRecord(recNum)) return;
+    const HWND focus = ::GetFocus();
+    if (m_pChildWnd && focus && ::IsChild(m_pChildWnd->m_hWnd, focus)) win::FocusControl(focus);
+}
+
+void CUiSRecVw::OnRecFirst() { MoveToRecord(1); }
+void CUiSRecVw::OnRecPrev() { if (GetCurRecord() > 1) MoveToRecord(GetCurRecord() - 1); }
+void CUiSRecVw::OnRecNext() { if (GetCurRecord() < GetRecordCount()) MoveToRecord(GetCurRecord() + 1); }
+void CUiSRecVw::OnRecLast() { MoveToRecord(GetRecordCount()); }
 void CUiSRecVw::OnRecAppend() { AppendRecord(); }
 void CUiSRecVw::OnRecInsert() { InsertRecord(); }
 void CUiSRecVw::OnRecDelete() { DeleteRecord(); }

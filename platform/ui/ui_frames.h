@@ -216,6 +216,10 @@ protected:
     void OnUpdateRecNav(CCmdUI* cmdUI);
     void OnUpdateRecEdit(CCmdUI* cmdUI);
     void CreateNavigator();
+    // Moves to a record by the navigator's keys or buttons: a field of the
+    // child that keeps the focus shows the new record's text selected, as
+    // when Tab reaches it, so that typing replaces it.
+    void MoveToRecord(int recNum);
     bool m_bNavigatorMade = false;
 };
 

@@ -756,6 +756,8 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == VK_UP) target = std::max(0, c.curSel - 1);
         if (wParam == VK_HOME) target = count ? 0 : -1;
         if (wParam == VK_END) target = count - 1;
+        if (wParam == VK_NEXT && count) target = std::min(count - 1, std::max(c.curSel, 0) + kComboListRows - 1);
+        if (wParam == VK_PRIOR && count) target = std::max(0, c.curSel - (kComboListRows - 1));
         if (target != c.curSel && target >= 0) {
             ComboSelect(hwnd, w, target);
             NotifyParentCommand(hwnd, CBN_SELCHANGE);

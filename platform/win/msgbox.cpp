@@ -64,13 +64,6 @@ std::vector<MessageBoxButton> MessageBoxButtons(unsigned type)
 
 namespace {
 
-// The Russian layout's letters on the keys of the English one: cp1251
-// "йцукенгшщзхъфывапролджэячсмитьбюё" (written out, so that it stays one
-// byte a letter whatever the compiler makes of literals).
-constexpr char kLatinKeys[] = "qwertyuiop[]asdfghjkl;'zxcvbnm,.`";
-constexpr char kRussianKeys[] = "\xE9\xF6\xF3\xEA\xE5\xED\xE3\xF8\xF9\xE7\xF5\xFA\xF4\xFB\xE2\xE0\xEF\xF0\xEE\xEB\xE4\xE6\xFD\xFF\xF7\xF1\xEC\xE8\xF2\xFC\xE1\xFE\xB8";
-static_assert(sizeof kLatinKeys == sizeof kRussianKeys, "one Russian letter for each key");
-
 int AnswerOfMark(const std::vector<MessageBoxButton>& buttons, char upper)
 {
     for (const MessageBoxButton& b : buttons) {
@@ -87,12 +80,21 @@ int AnswerOfKey(unsigned type, char typed)
 {
     const char upper = ToUpper1251(typed);
     if (!upper) return 0;
-    const std::vector<MessageBoxButton> buttons = MessageBoxButtons(type);
-    if (const int answer = AnswerOfMark(buttons, upper)) return answer;
-    const char lower = ToLower1251(typed);
-    for (size_t i = 0; kLatinKeys[i]; ++i)
-        if (kLatinKeys[i] == lower) return AnswerOfMark(buttons, ToUpper1251(kRussianKeys[i]));
-    return 0;
+    return AnswerOfMark(MessageBoxButtons(type), upper);
+}
+
+bool EscapeAnswers(unsigned type, int* answer)
+{
+    for (const MessageBoxButton& b : MessageBoxButtons(type))
+        if (b.answer == IDCANCEL) {
+            if (answer) *answer = IDCANCEL;
+            return true;
+        }
+    if ((type & MB_TYPEMASK) == MB_OK) {
+        if (answer) *answer = IDOK;
+        return true;
+    }
+    return false;
 }
 
 MessageBoxService& MessageBoxes()

@@ -66,10 +66,14 @@ std::vector<MessageBoxButton> MessageBoxButtons(unsigned type);
 
 // The answer of the button of a box of `type` whose marked letter is
 // `typed` (cp1251, either case), typed alone or with Alt; 0 when no button
-// marks it. A Latin letter also stands for the Russian letter on the same
-// key, so that a keyboard left in its English layout presses «&Да» by the
-// key of «Д».
+// marks it. Only the letter typed counts, as in a Windows message box: with
+// the English layout on, «y» is no letter of «&Да» nor of «&Нет» and
+// presses nothing.
 int AnswerOfKey(unsigned type, char typed);
+// Whether Escape answers a box of `type`, and with what: Cancel where the
+// box has it, OK on a box with OK alone. Elsewhere (Yes/No, Abort/Retry/
+// Ignore) Escape, and the window's close button, do nothing.
+bool EscapeAnswers(unsigned type, int* answer = nullptr);
 
 class MessageBoxService {
 public:

@@ -67,6 +67,11 @@ struct ButtonState {
     bool pushed = false;
 };
 
+// The rows a combo box's dropped list shows; PgUp and PgDn move the
+// selection by a page of them (the row that was last in sight comes
+// first), the list dropped or not.
+constexpr int kComboListRows = 12;
+
 struct ComboState {
     std::vector<ListItem> items;
     int curSel = -1;

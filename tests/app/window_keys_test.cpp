@@ -6,6 +6,11 @@
 // topic, Shift+F1 for help mode).
 #include "tests/app/app_fixture.h"
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "conventional/cnvper_db.h"
 #include "conventional/cnvper_windows.h"
 #include "conventional/perasgnmt_windows.h"
@@ -66,6 +71,27 @@ protected:
         bool handled = false;
         return doc && (IsFeatureCommandUpdateEnabled(doc->GetDocFlags(), doc->GetModelCaps(), window, handled) || !handled);
     }
+    // Opens in turn each window of `windows` the radio offers, hands its
+    // frame to `visit`, and closes it again; answers the windows offered.
+    std::vector<UINT> VisitOfferedWindows(const std::vector<UINT>& windows, const std::function<void(UINT, CUiMChWnd&)>& visit)
+    {
+        std::vector<UINT> offered;
+        for (UINT window : windows) {
+            SCOPED_TRACE(window);
+            EXPECT_NE(ActiveDoc(), nullptr);
+            if (!ActiveDoc() || !Offered(window)) continue; // not offered on this radio
+            offered.push_back(window);
+            Command(window);
+            CUiMChWnd* frame = Window(window);
+            EXPECT_NE(frame, nullptr);
+            if (!frame) continue;
+            visit(window, *frame);
+            if (HasFatalFailure()) break;
+            if ((frame = Window(window))) ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
+            win::PumpMessages();
+        }
+        return offered;
+    }
     CPropertySheet* CnvPerSheet()
     {
         Command(ID_FUNC_CNVPER);
@@ -78,8 +104,8 @@ protected:
 // ---- The two views of a record window
 
 // Every record window that has a table.
-const UINT kTableWindows[] = {ID_FUNC_CNVPER, ID_FUNC_SCAN, 34005, 33882, 33889, 33888, 35010, 35007,
-                              36007,          33884,        36002, 36003, 36006, 33901, 33902};
+const UINT kTableWindows[] = {ID_FUNC_CNVPER, ID_FUNC_SCAN, 34005, 33882, 33889, 33888, 35010,
+                              35007,          36007,        33884, 36002, 36003, 33901, 33902};
 
 TEST_F(WindowKeysTest, TheBarAndTheViewMenuSwitchBetweenTheRecordAndTheTable)
 {
@@ -89,37 +115,28 @@ TEST_F(WindowKeysTest, TheBarAndTheViewMenuSwitchBetweenTheRecordAndTheTable)
     EXPECT_NE(win::FindMenuCommand(menu, ID_UI_VIEW_TABLE)->text.find("Таблица множественных записей"), std::string::npos);
     EXPECT_NE(win::FindMenuCommand(menu, ID_UI_VIEW_SINGLE_RECORD)->text.find("одиночной"), std::string::npos);
 
-    int offered = 0, switched = 0;
-    for (UINT window : kTableWindows) {
-        SCOPED_TRACE(window);
-        ASSERT_NE(ActiveDoc(), nullptr);
-        if (!Offered(window)) continue; // not offered on this radio
-        ++offered;
-        Command(window);
-        CUiMChWnd* frame = Window(window);
-        ASSERT_NE(frame, nullptr);
-        CToolBar* bar = frame->GetViewBar();
+    int switched = 0;
+    const std::vector<UINT> offered = VisitOfferedWindows({std::begin(kTableWindows), std::end(kTableWindows)}, [&](UINT, CUiMChWnd& frame) {
+        CToolBar* bar = frame.GetViewBar();
         ASSERT_NE(bar, nullptr);
         Idle();
         EXPECT_TRUE(ButtonEnabled(bar, ID_UI_VIEW_TABLE));
         EXPECT_FALSE(ButtonEnabled(bar, ID_UI_VIEW_SINGLE_RECORD));
         // The record view goes when the table comes: only its class is kept.
-        const CRuntimeClass* record = frame->GetActiveView()->GetRuntimeClass();
+        const CRuntimeClass* record = frame.GetActiveView()->GetRuntimeClass();
         // The bar's button shows the table ...
         ASSERT_TRUE(win::input::ClickToolButton(bar->m_hWnd, ID_UI_VIEW_TABLE));
-        ASSERT_NE(frame->GetActiveView(), nullptr);
-        EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(CUiTblVw)));
+        ASSERT_NE(frame.GetActiveView(), nullptr);
+        EXPECT_TRUE(frame.GetActiveView()->IsKindOf(RUNTIME_CLASS(CUiTblVw)));
         Idle();
         EXPECT_FALSE(ButtonEnabled(bar, ID_UI_VIEW_TABLE));
         EXPECT_TRUE(ButtonEnabled(bar, ID_UI_VIEW_SINGLE_RECORD));
         // ... and the View menu's item goes back to the record.
         ASSERT_TRUE(win::input::ChooseMenuCommand(FrameWnd(), ID_UI_VIEW_SINGLE_RECORD));
-        EXPECT_EQ(frame->GetActiveView()->GetRuntimeClass(), record);
+        EXPECT_EQ(frame.GetActiveView()->GetRuntimeClass(), record);
         ++switched;
-        ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
-        win::PumpMessages();
-    }
-    EXPECT_EQ(switched, offered);
+    });
+    EXPECT_EQ(switched, static_cast<int>(offered.size()));
     EXPECT_GE(switched, 5);
 }
 
@@ -176,10 +193,45 @@ TEST_F(WindowKeysTest, TabMovesThroughThePageAndCtrlPgDnThroughThePages)
     }
 }
 
+// Every window that shows one record at a time, by the name its frame
+// shows; the richest codeplug of the tests offers each of them.
+const std::map<UINT, std::string> kSingleRecordWindows = {
+    {ID_FUNC_CNVPER, "Конвенциональная персональность"},
+    {ID_FUNC_SCAN, "Список сканирования"},
+    {34005, "Система Pilvan"},
+    {33882, "Вызов Zuv"},
+    {33889, "Вызов Pilvan"},
+    {33888, "Система Zuv"},
+    {35010, "Персональность транкинга JX"},
+    {35007, "Сайт транкинга JX"},
+    {36007, "Система DTMF"},
+    {33884, "Вызов DTMF"},
+    {36002, "Телефонная система"},
+    {33901, "Сообщение Zuv"},
+    {33902, "Статус Zuv"},
+    {ID_FUNC_PER_ASGNMT, "Распределение персональностей по зонам"},
+    {35008, "Список унив. ID транкинга JX"},
+};
+
+// The selection of a control that edits text, and its text's length.
+std::pair<int, int> SelectionOf(HWND control)
+{
+    DWORD start = 0, end = 0;
+    const win::Window* w = win::WindowFromHandle(control);
+    if (w && w->kind == win::Kind::ComboBox)
+        ::SendMessage(control, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    else
+        ::SendMessage(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {static_cast<int>(start), static_cast<int>(end)};
+}
+
 // In every record window the navigator's buttons come after the page's
 // controls in the tab order; Space and Enter press them, and Alt+PgDn /
 // Alt+PgUp (Alt+Home / Alt+End) move to the next and previous (first and
-// last) record from any control of the page, as the View menu shows.
+// last) record from any control of the page, as the View menu shows; a
+// field that keeps the focus shows the new record's text selected, as Tab
+// leaves it. A window with fewer than three records gets them by its
+// «Добавить» first.
 TEST_F(WindowKeysTest, TheRecordNavigatorWorksByKeysInEveryRecordWindow)
 {
     const HMENU menu = app->GetTemplate(0)->m_hMenuShared;
@@ -194,38 +246,43 @@ TEST_F(WindowKeysTest, TheRecordNavigatorWorksByKeysInEveryRecordWindow)
         EXPECT_NE(found->text.find(item.key), std::string::npos) << found->text;
     }
 
-    // The record windows: those with a table, and those without.
-    std::vector<UINT> windows(std::begin(kTableWindows), std::end(kTableWindows));
-    windows.insert(windows.end(), {ID_FUNC_PER_ASGNMT, 35008});
-    int offered = 0, walked = 0;
-    for (UINT window : windows) {
-        SCOPED_TRACE(window);
-        ASSERT_NE(ActiveDoc(), nullptr);
-        if (!Offered(window)) continue; // not offered on this radio
-        ++offered;
-        Command(window);
-        CUiMChWnd* frame = Window(window);
-        ASSERT_NE(frame, nullptr);
-        auto* view = DYNAMIC_DOWNCAST(CUiSRecVw, frame->GetActiveView());
-        ASSERT_NE(view, nullptr);
+    // The richest codeplug, whose radio offers every window.
+    TempFolder folder;
+    std::filesystem::copy_file(std::filesystem::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" /
+                                   "long-file-richest.cpg",
+                               folder.Path() / "rich.cpg");
+    ASSERT_NE(app->OpenDocumentFile(folder.Text("rich.cpg").c_str()), nullptr);
+    win::PumpMessages();
+
+    std::vector<UINT> windows;
+    for (const auto& [window, name] : kSingleRecordWindows) windows.push_back(window);
+    std::map<UINT, std::string> walked;
+    const std::vector<UINT> offered = VisitOfferedWindows(windows, [&](UINT window, CUiMChWnd& frame) {
+        const std::string title = frame.GetWindowText().GetString();
+        const std::string& name = kSingleRecordWindows.at(window);
+        ASSERT_GE(title.size(), name.size());
+        EXPECT_EQ(title.substr(title.size() - name.size()), name);
+        auto* view = DYNAMIC_DOWNCAST(CUiSRecVw, frame.GetActiveView());
+        ASSERT_NE(view, nullptr) << name;
         const HWND next = ::GetDlgItem(view->m_hWnd, ID_UI_REC_NEXT);
         const HWND prev = ::GetDlgItem(view->m_hWnd, ID_UI_REC_PREV);
         for (UINT id : {ID_UI_REC_FIRST, ID_UI_REC_PREV, ID_UI_REC_NEXT, ID_UI_REC_LAST, ID_UI_REC_APPEND,
                         ID_UI_REC_INSERT, ID_UI_REC_DELETE})
             EXPECT_TRUE(::GetWindowLong(::GetDlgItem(view->m_hWnd, static_cast<int>(id)), GWL_STYLE) & WS_TABSTOP) << id;
         // Three records at least (">" has work on the second), the first one shown.
-        while (view->GetRecordCount() < 3 && view->CanAppendRecord())
-            ASSERT_TRUE(win::input::Click(::GetDlgItem(view->m_hWnd, ID_UI_REC_APPEND)));
-        if (view->GetRecordCount() < 3) {
-            ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
-            win::PumpMessages();
-            continue;
+        const HWND append = ::GetDlgItem(view->m_hWnd, ID_UI_REC_APPEND);
+        while (view->GetRecordCount() < 3) {
+            ASSERT_TRUE(view->CanAppendRecord()) << name;
+            const int before = view->GetRecordCount();
+            ASSERT_TRUE(win::input::Click(append));
+            ASSERT_EQ(view->GetRecordCount(), before + 1) << name;
         }
         const HWND control = view->GetFirstControl();
         ASSERT_NE(control, nullptr);
         ASSERT_TRUE(win::input::Focus(control));
         EXPECT_TRUE(win::input::PressKey(VK_HOME, FALT));
         ASSERT_EQ(view->GetCurRecord(), 1);
+        const bool editsText = static_cast<UINT>(::SendMessage(control, WM_GETDLGCODE, 0, 0)) & DLGC_HASSETSEL;
 
         // The keys, from a control of the page: the focus stays there.
         const int count = view->GetRecordCount();
@@ -237,6 +294,10 @@ TEST_F(WindowKeysTest, TheRecordNavigatorWorksByKeysInEveryRecordWindow)
             EXPECT_TRUE(win::input::PressKey(move.key, FALT));
             EXPECT_EQ(view->GetCurRecord(), move.record) << move.key;
             EXPECT_EQ(::GetFocus(), control) << move.key;
+            if (editsText) {
+                EXPECT_EQ(SelectionOf(control), std::make_pair(0, static_cast<int>(win::GetText(control).size())))
+                    << move.key;
+            }
         }
 
         // Tab goes through the child's controls, then to the first button
@@ -263,12 +324,11 @@ TEST_F(WindowKeysTest, TheRecordNavigatorWorksByKeysInEveryRecordWindow)
         // "<" has nothing more to do on the first record: the focus goes on.
         EXPECT_NE(::GetFocus(), prev);
         EXPECT_TRUE(::IsWindowEnabled(::GetFocus()));
-        ++walked;
-        ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
-        win::PumpMessages();
-    }
-    EXPECT_GE(walked, 5);
-    EXPECT_LE(walked, offered);
+        walked[window] = name;
+    });
+    // Each window offered, and walked.
+    EXPECT_EQ(offered, windows);
+    EXPECT_EQ(walked, kSingleRecordWindows);
 }
 
 TEST_F(WindowKeysTest, EnterKeepsAnEditEscapeClosesNothingCtrlF4ClosesTheWindow)

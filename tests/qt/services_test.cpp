@@ -98,7 +98,9 @@ TEST(QtTextsTest, TheFileDialogsColumnsAreRussianAndWhole)
 }
 
 // A box shown to the user takes its buttons' letters, alone or with Alt,
-// with the Russian layout or the English one on; other keys leave it open.
+// as the layout that is on types them; other keys leave it open. Escape
+// and the close button answer a box with «Отмена» (or «ОК» alone), and do
+// nothing on a box of «Да» and «Нет».
 TEST_F(DisplayTest, AMessageBoxAnswersItsButtonsLetters)
 {
     struct Case {
@@ -106,21 +108,27 @@ TEST_F(DisplayTest, AMessageBoxAnswersItsButtonsLetters)
         int key;
         const char* text; // what the keyboard types
         Qt::KeyboardModifiers modifiers;
-        int answer; // 0: the box stays (then Escape)
+        int answer; // 0: the box stays (then Escape, or the default button where Escape does nothing)
     };
     const Case cases[] = {
         {MB_YESNOCANCEL | MB_ICONQUESTION, 0x43d, u8"н", Qt::NoModifier, IDNO},
         {MB_YESNOCANCEL | MB_ICONQUESTION, 0x414, u8"д", Qt::AltModifier, IDYES},
         {MB_YESNOCANCEL | MB_ICONQUESTION, 0x41e, u8"О", Qt::ShiftModifier, IDCANCEL},
-        {MB_YESNOCANCEL | MB_ICONQUESTION, Qt::Key_Y, u8"y", Qt::NoModifier, IDNO},  // English layout: the key of «Н»
-        {MB_YESNO, Qt::Key_L, u8"l", Qt::AltModifier, IDYES},                      // ... and of «Д»
         {MB_RETRYCANCEL, 0x43f, u8"п", Qt::NoModifier, IDRETRY},
+        // The English layout: «y» lies on the key of «Н», «l» on that of «Д».
+        {MB_YESNOCANCEL | MB_ICONQUESTION, Qt::Key_Y, u8"y", Qt::NoModifier, 0},
+        {MB_YESNO, Qt::Key_Y, u8"y", Qt::NoModifier, 0},
+        {MB_YESNO, Qt::Key_L, u8"l", Qt::AltModifier, 0},
         {MB_YESNOCANCEL, 0x43d, u8"н", Qt::ControlModifier, 0},
         {MB_YESNOCANCEL, Qt::Key_Q, u8"q", Qt::NoModifier, 0},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, Qt::Key_Escape, "\x1b", Qt::NoModifier, IDCANCEL},
+        {MB_OK, Qt::Key_Escape, "\x1b", Qt::NoModifier, IDOK},
+        {MB_YESNO | MB_ICONQUESTION, Qt::Key_Escape, "\x1b", Qt::NoModifier, 0},
+        {MB_ABORTRETRYIGNORE, Qt::Key_Escape, "\x1b", Qt::NoModifier, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        bool stayed = false;
+        bool stayed = false, closable = false;
         QStringList texts;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -133,11 +141,21 @@ TEST_F(DisplayTest, AMessageBoxAnswersItsButtonsLetters)
             QApplication::sendEvent(to, &press);
             // The key is handled once sendEvent returns: still shown, it was not taken.
             stayed = QApplication::activeModalWidget() == box && box->clickedButton() == nullptr;
-            if (stayed) box->escapeButton()->click();
+            if (!stayed) return;
+            // The close button does what Escape does.
+            box->close();
+            closable = !box->isVisible();
+            if (box->isVisible()) box->defaultButton()->click();
         });
         const int answer = win::MessageBox("Сохранить изменения?", "Telvyn", c.type);
-        EXPECT_EQ(answer, c.answer ? c.answer : IDCANCEL);
+        const bool escapes = win::EscapeAnswers(c.type);
+        int left = win::DefaultAnswer(c.type);
+        win::EscapeAnswers(c.type, &left);
+        EXPECT_EQ(answer, c.answer ? c.answer : left);
         EXPECT_EQ(stayed, c.answer == 0);
+        if (stayed) {
+            EXPECT_EQ(closable, escapes);
+        }
         if ((c.type & MB_TYPEMASK) == MB_YESNOCANCEL && c.answer == IDNO) {
             texts.sort(); // (in the order the style lays them out)
             EXPECT_EQ(texts, QStringList({Utf8(u8"&Да"), Utf8(u8"&Нет"), Utf8(u8"&Отмена")}));

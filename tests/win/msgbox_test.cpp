@@ -31,8 +31,9 @@ TEST(MessageBoxes, DefaultAnswerIsTheDefaultButton)
     for (const auto& c : cases) EXPECT_EQ(win::DefaultAnswer(c.type), c.answer) << c.type;
 }
 
-// The letters of a box's buttons, as typed with a Russian keyboard, and
-// the same keys typed with the English layout on.
+// The letters of a box's buttons, as typed with the Russian layout on. A
+// Latin letter is no button's letter, whatever Russian letter shares its
+// key: «y» (yes) lies on the key of «Н», and must not answer «Нет».
 TEST(MessageBoxes, ALetterPressesTheButtonThatMarksIt)
 {
     struct Case {
@@ -42,11 +43,14 @@ TEST(MessageBoxes, ALetterPressesTheButtonThatMarksIt)
     };
     const Case cases[] = {
         {win::MB_YESNOCANCEL, 'д', win::IDYES},   {win::MB_YESNOCANCEL, 'Н', win::IDNO},
-        {win::MB_YESNOCANCEL, 'о', win::IDCANCEL}, {win::MB_YESNO, 'l', win::IDYES},     // the key of «Д»
-        {win::MB_YESNO, 'Y', win::IDNO},           {win::MB_YESNOCANCEL, 'j', win::IDCANCEL}, // «Н», «О»
-        {win::MB_RETRYCANCEL, 'п', win::IDRETRY},  {win::MB_RETRYCANCEL, 'g', win::IDRETRY},
-        {win::MB_ABORTRETRYIGNORE, 'п', win::IDABORT}, {win::MB_ABORTRETRYIGNORE, 'о', win::IDRETRY},
-        {win::MB_ABORTRETRYIGNORE, 'р', win::IDIGNORE}, {win::MB_OKCANCEL, 'о', win::IDCANCEL},
+        {win::MB_YESNOCANCEL, 'о', win::IDCANCEL}, {win::MB_YESNO, 'Д', win::IDYES},
+        {win::MB_RETRYCANCEL, 'п', win::IDRETRY},  {win::MB_ABORTRETRYIGNORE, 'п', win::IDABORT},
+        {win::MB_ABORTRETRYIGNORE, 'о', win::IDRETRY}, {win::MB_ABORTRETRYIGNORE, 'р', win::IDIGNORE},
+        {win::MB_OKCANCEL, 'о', win::IDCANCEL},
+        // The English layout: the keys of «Н», «Д», «О», «П» and the
+        // letters of yes and no press nothing.
+        {win::MB_YESNOCANCEL, 'y', 0}, {win::MB_YESNOCANCEL, 'Y', 0}, {win::MB_YESNO, 'l', 0},
+        {win::MB_YESNOCANCEL, 'j', 0}, {win::MB_YESNOCANCEL, 'n', 0}, {win::MB_RETRYCANCEL, 'g', 0},
         // No button marks these.
         {win::MB_YESNO, 'о', 0}, {win::MB_OK, 'о', 0}, {win::MB_OKCANCEL, 'к', 0}, {win::MB_YESNO, 'q', 0},
         {win::MB_YESNO, '1', 0}, {win::MB_YESNO, ' ', 0},
@@ -76,6 +80,30 @@ TEST(MessageBoxes, EveryBoxMarksALetterOfItsOwnOnEachButton)
             EXPECT_EQ(win::AnswerOfKey(type, mark), b.answer) << b.text;
         }
         EXPECT_TRUE(defaultThere) << type;
+    }
+}
+
+// Escape answers «Отмена» where a box has it and «ОК» on a box of OK
+// alone; a box of yes and no, or of abort, retry and ignore, is answered
+// only by its buttons.
+TEST(MessageBoxes, EscapeAnswersOnlyABoxWithCancelOrOKAlone)
+{
+    struct Case {
+        unsigned type;
+        bool answers;
+        int answer;
+    };
+    const Case cases[] = {
+        {win::MB_OK, true, win::IDOK},           {win::MB_OKCANCEL, true, win::IDCANCEL},
+        {win::MB_YESNOCANCEL, true, win::IDCANCEL}, {win::MB_RETRYCANCEL, true, win::IDCANCEL},
+        {win::MB_YESNOCANCEL | win::MB_DEFBUTTON2 | win::MB_ICONQUESTION, true, win::IDCANCEL},
+        {win::MB_YESNO, false, 0},               {win::MB_YESNO | win::MB_DEFBUTTON2, false, 0},
+        {win::MB_ABORTRETRYIGNORE, false, 0},
+    };
+    for (const Case& c : cases) {
+        int answer = 0;
+        EXPECT_EQ(win::EscapeAnswers(c.type, &answer), c.answers) << c.type;
+        EXPECT_EQ(answer, c.answer) << c.type;
     }
 }
 

@@ -3,9 +3,8 @@
 // window Tab reaches the record navigator's buttons and Space presses them;
 // Alt+PgDn and Alt+PgUp go to the next and previous record from any control
 // of the page. A message box takes its buttons' letters: closing a changed
-// codeplug, «Н» closes it without saving and «Д» saves it, with the keyboard
-// in its Russian layout or in its English one (the key that carries the
-// letter).
+// codeplug, «Н» closes it without saving and «Д» saves it (the English
+// layout's letters answer nothing: xdisplay_answer_test.cpp).
 #include "xdisplay_fixture.h"
 
 namespace {
@@ -160,12 +159,6 @@ TEST_P(DesktopControls, TheLetterOfNoClosesAChangedCodeplugWithoutSavingIt)
 TEST_P(DesktopControls, AltAndTheLetterOfYesSaveAChangedCodeplugAsItCloses)
 {
     CloseAChangedCodeplugAnswering("ru_alt_yes", "alt+Cyrillic_de", true);
-}
-
-// The keyboard left in its English layout: the key that carries «Д».
-TEST_P(DesktopControls, TheKeyOfTheLetterOfYesInTheEnglishLayoutSavesIt)
-{
-    CloseAChangedCodeplugAnswering("en_yes", "l", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DesktopControls, ::testing::ValuesIn(kDesktops), DesktopName);

@@ -152,22 +152,39 @@ protected:
         });
         ASSERT_NE(BarIn(s, kGrid, "down", grid), nullptr);
         const Thing down = *BarIn(s, kGrid, "down", grid);
-        // The arrow at the bar's lower end, clicked as often as the bar has
-        // steps left (a busy program may take two quick clicks for a double
-        // click); clicked again for the steps still left only where the last
-        // clicks moved the bar, so clicks the program lets go fail the test.
-        ASSERT_TRUE(XDo({"mousemove", "--sync", std::to_string(down.x + down.w / 2), std::to_string(down.y + down.h - down.w / 2)}));
-        for (int round = 0, before = -1; round < 5; ++round) {
-            const Thing* now = BarIn(s, kGrid, "down", grid);
-            if (now && AtEnd(*now)) break;
-            const int at = now ? std::stoi(now->text) : 0;
-            ASSERT_GT(at, before) << "the clicks on the bar's arrow did not move it";
-            before = at;
-            const int left = now ? Maximum(*now) - at : Maximum(down);
+        // The arrow at the bar's lower end clicked, each click sent once,
+        // and what each did counted: the first alone shows the step a click
+        // moves; then all but the last of those the rest of the bar needs,
+        // at once, move it that many steps exactly (a click the program
+        // lets go, or takes twice, fails the test); the last reaches the
+        // end. Clicks in a row go to points of the arrow 8 pixels apart, so
+        // that no two make a double click.
+        const int arrowX = down.x + down.w / 2, arrowY = down.y + down.h - down.w / 2;
+        const auto clickArrow = [&](int clicks) {
+            std::vector<std::string> args;
+            for (int i = 0; i < clicks; ++i)
+                for (const std::string& a : {std::string("mousemove"), std::string("--sync"), std::to_string(arrowX + (i % 2 ? 4 : -4)),
+                                             std::to_string(arrowY), std::string("click"), std::string("1")})
+                    args.push_back(a);
             const int inputs = InputsHandled(Sync());
-            ASSERT_TRUE(XDo({"click", "--repeat", std::to_string(left + 1), "--delay", "60", "1"}));
-            s = Taken(inputs, 2 * (left + 1));
+            EXPECT_TRUE(XDo(args));
+            const Screen now = Taken(inputs, 2 * clicks);
+            const Thing* bar = BarIn(now, kGrid, "down", grid);
+            EXPECT_NE(bar, nullptr);
+            return bar ? std::stoi(bar->text) : -1;
+        };
+        const int start = std::stoi(down.text), most = Maximum(down);
+        ASSERT_LT(start, most);
+        const int step = clickArrow(1) - start;
+        ASSERT_GT(step, 0) << "a click on the bar's arrow did not move it";
+        const int rest = (most - start - step + step - 1) / step; // the clicks still needed
+        if (rest > 1) {
+            EXPECT_EQ(clickArrow(rest - 1), start + step * rest) << rest - 1 << " clicks on the bar's arrow";
         }
+        if (rest > 0) {
+            EXPECT_EQ(clickArrow(1), most) << "the last click on the bar's arrow";
+        }
+        s = Sync();
         s = WaitFor("the last cell of the table in sight", [&](const Screen& now) {
             const Thing* bar = BarIn(now, kGrid, "down", grid);
             return now.Cell(lastRow, lastColumn) != nullptr && bar && AtEnd(*bar);

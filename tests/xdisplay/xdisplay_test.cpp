@@ -579,9 +579,30 @@ protected:
             ASSERT_NE(first, nullptr) << now.windows;
             ASSERT_TRUE(XDo({"mousemove", "--sync", std::to_string(first->x + first->w / 2),
                              std::to_string(first->y + first->h / 2)}));
-            for (int turn = 0; turn < 8 && !now.Cell(row, 2); ++turn) {
-                ASSERT_TRUE(XDo({"click", "--repeat", "6", "--delay", "60", "5"}));
-                now = Sync();
+            // The wheel turned a notch at a time until the row is in sight:
+            // each notch, sent once, brings rows further down into sight
+            // (a notch the program lets go fails the wait), and as many as
+            // the one before it.
+            const auto firstRowShown = [](const Screen& shown) {
+                int top = -1;
+                for (const Thing& t : shown.things)
+                    if (t.kind == "cell" && t.second == "1" && (top < 0 || t.id < top)) top = t.id;
+                return top;
+            };
+            int top = firstRowShown(now), step = 0, notches = 0;
+            while (!now.Cell(row, 2)) {
+                ASSERT_LT(notches, row) << when << ": more notches than rows above row " << row;
+                ASSERT_TRUE(XDo({"click", "5"}));
+                ++notches;
+                now = WaitFor("the grid turned by notch " + std::to_string(notches),
+                              [&](const Screen& shown) { return firstRowShown(shown) > top; });
+                const int moved = firstRowShown(now) - top;
+                ASSERT_GT(moved, 0) << when << ": notch " << notches << " did not turn the grid";
+                if (step == 0) step = moved;
+                if (!now.Cell(row, 2)) {
+                    EXPECT_EQ(moved, step) << when << ": notch " << notches;
+                }
+                top += moved;
             }
             const Thing* group = now.Cell(row, 2);
             ASSERT_NE(group, nullptr) << when << ": row " << row << " never came into sight";
