@@ -13,6 +13,7 @@
 #include "conventional/conventional.h"
 #include "identity/block_xfer.h"
 #include "identity/model_caps.h"
+#include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
 
@@ -135,10 +136,10 @@ TAVIK_PACK_FN(packChanPerType)
     if (PersonalityDeleted(channel)) {
         const CDbRecSet channels(channel.Get(SLOT_OWNER_RECSET).AsObject());
         const Am_Object zone = channels.Valid() ? channels.Get_Owner() : Am_Object();
-        win::MessageBox("Зона " + std::to_string(zone.Get(SLOT_RECORD_NUMBER).AsInt()) + ", канал " +
-                            std::to_string(channel.Get(SLOT_RECORD_NUMBER).AsInt()) + ", поле «" +
-                            win::LoadString(9655) + "»: персональность удалена, выберите другую. Упаковка отменена.",
-                        {}, MB_OK);
+        udcRefusePack("Зона " + std::to_string(zone.Get(SLOT_RECORD_NUMBER).AsInt()) + ", канал " +
+                          std::to_string(channel.Get(SLOT_RECORD_NUMBER).AsInt()) + ", поле «" +
+                          win::LoadString(9655) + "»: персональность удалена, выберите другую. Упаковка отменена.",
+                      MB_OK);
         return values;
     }
     const Am_Object field = channel.Get_Object(PERASGNMT_CHAN_TYPE);
