@@ -948,7 +948,9 @@ void CollectCopies(const std::filesystem::path& folder, const std::string& lead,
                 ::close(fd);
                 continue;
             }
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            // A save's copy has one name: a file with more is another file
+            // someone linked at a copy's name.
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
                 copy.readable = true;
                 std::string recorded;
                 if (AttributeValue([&](const char* n, void* v, std::size_t size) { return ::fgetxattr(fd, n, v, size); },
@@ -958,7 +960,7 @@ void CollectCopies(const std::filesystem::path& folder, const std::string& lead,
                     ours = named(name);
             }
             ::close(fd);
-        } else if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        } else if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
             ours = named(name);
         }
         if (!ours) continue;

@@ -874,7 +874,8 @@ TEST_F(FileWriteTest, TemporariesOfLongNamesFitAndAreKnownByTheirTargetOnly)
 // Whoever may write the folder may put a file at a copy's name of a file,
 // with its device and inode recorded and a later date: a copy is the file's
 // own only when it is this user's or the file's owner's, and the own ones
-// come first, each group the newest first, whatever the others' dates.
+// come first, each group the newest first, whatever the others' dates. A
+// file with a second name is no copy at all.
 TEST_F(FileWriteTest, OnlyACopyOfThisUserOrOfTheFilesOwnerIsOwnAndItComesFirst)
 {
     if (geteuid() != 0)
@@ -919,6 +920,11 @@ TEST_F(FileWriteTest, OnlyACopyOfThisUserOrOfTheFilesOwnerIsOwnAndItComesFirst)
         const struct timespec when[2] = {{time(nullptr) - m.age, 0}, {time(nullptr) - m.age, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, copy.c_str(), when, 0), 0);
     }
+    // Another file of the owner linked at a copy's name is no copy: a save's
+    // copy has one name.
+    Put(dir / "data/other.cpg", "Linked");
+    ASSERT_EQ(chown((dir / "data/other.cpg").c_str(), replacetest::kWriter, replacetest::kWriterGroup), 0);
+    fs::create_hard_link(dir / "data/other.cpg", copyName("Linked"));
     std::vector<std::string> found;
     for (const win::KeptCopy& k : win::FindKeptCopies(file))
         found.push_back(Get(k.path) + (k.own ? " own " : " not own ") + std::to_string(k.owner));
