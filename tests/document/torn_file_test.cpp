@@ -378,7 +378,8 @@ TEST_F(TornFile, OnlyTheUsersOwnCopyIsOfferedAndAPlantedOneNeverReachesTheFile)
                                 "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" +
                                 fhPathText(own) + "». Открыть прежнее содержимое? Сохранение запишет его в файл «" +
                                 fhPathText(torn) + "»." + planterNote + "|saved");
-            EXPECT_TRUE(Get(torn) == old);
+            EXPECT_EQ(replacetest::Shown(Get(torn)), replacetest::Shown(old))
+                << "torn: " << replacetest::Shown(tornBytes) << ", planted: " << replacetest::Shown(theirs);
             EXPECT_FALSE(fs::exists(own));
         } else {
             EXPECT_EQ(told, std::to_string(win::MB_OK) + " " + damaged + planterNote + "|not opened");
