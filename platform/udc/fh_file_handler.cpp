@@ -181,25 +181,40 @@ bool CFhFileHandler::Parse(const uint8_t* bytes, size_t size, int expectedType, 
 bool CFhFileHandler::Read(const std::filesystem::path& path, int expectedType, CFhHeader& header,
                           std::vector<uint8_t>& data, std::string& error)
 {
+    ReadFault fault = ReadFault::None;
+    return Read(path, expectedType, header, data, error, fault);
+}
+
+bool CFhFileHandler::Read(const std::filesystem::path& path, int expectedType, CFhHeader& header,
+                          std::vector<uint8_t>& data, std::string& error, ReadFault& fault,
+                          const std::function<bool(int waited, int wait)>& watch)
+{
     data.clear();
+    fault = ReadFault::NotRead;
     const std::string name = fhPathText(path);
     // Only a regular file is read: a folder or a pipe in its place is
     // refused at once, never waited on. Never more than the largest valid file.
     std::string text;
     std::string why;
-    switch (win::ReadRegularFile(path, text, kHeaderSize + kMaxDataSize, &why)) {
+    switch (win::ReadRegularFile(path, text, kHeaderSize + kMaxDataSize, &why, win::LockWait::Wait, watch)) {
     case win::FileReadResult::Read: break;
     case win::FileReadResult::TooLarge:
         error = "Файл «" + name + "» слишком велик для файла блока параметров.";
         return false;
     case win::FileReadResult::Busy:
+        fault = ReadFault::Busy;
         error = "Не удалось открыть файл «" + name + "»: " + why + ".";
         return false;
     default:
         error = "Не удалось открыть файл «" + name + "».";
         return false;
     }
-    return Parse(reinterpret_cast<const uint8_t*>(text.data()), text.size(), expectedType, header, data, error, name);
+    if (!Parse(reinterpret_cast<const uint8_t*>(text.data()), text.size(), expectedType, header, data, error, name)) {
+        fault = ReadFault::Damaged;
+        return false;
+    }
+    fault = ReadFault::None;
+    return true;
 }
 
 bool CFhFileHandler::WriteFileSafely(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
@@ -207,13 +222,16 @@ bool CFhFileHandler::WriteFileSafely(const std::filesystem::path& path, const st
 {
     std::string why;
     // Copies of the old contents a killed save left go only once the file
-    // they were kept for is whole again.
+    // they were kept for is whole again. The old file is looked at without
+    // waiting: held by another program it is not known whole, and the
+    // copies stay.
     auto whole = [](const std::filesystem::path& old) {
         std::string text;
         CFhHeader header;
         std::vector<uint8_t> data;
         std::string error;
-        return win::ReadRegularFile(old, text, kHeaderSize + kMaxDataSize) == win::FileReadResult::Read &&
+        return win::ReadRegularFile(old, text, kHeaderSize + kMaxDataSize, nullptr, win::LockWait::None) ==
+                   win::FileReadResult::Read &&
                Parse(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0, header, data, error);
     };
     if (win::WriteFileAtomically(path, std::string(bytes.begin(), bytes.end()), &why, whole))

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,21 @@ public:
     // "cpg" for type 1, "lss" for 2, "obd" for 3, else "".
     static std::string GetFileExtension(int fileType);
 
-    // Reads and checks a file of the expected type.
+    // Why a read gave nothing.
+    enum class ReadFault {
+        None,      // read and whole
+        NotRead,   // missing, not a file, too large, or not readable
+        Busy,      // another program held it past the wait, or the user ended the wait
+        Damaged,   // read whole, and it failed its checks
+    };
+    // Reads and checks a file of the expected type. A file another program
+    // holds while it writes it is waited for (win::ReadRegularFile), with
+    // `watch` told of the wait as it goes (win::LockWaitWatch).
     static bool Read(const std::filesystem::path& path, int expectedType, CFhHeader& header,
                      std::vector<uint8_t>& data, std::string& error);
+    static bool Read(const std::filesystem::path& path, int expectedType, CFhHeader& header,
+                     std::vector<uint8_t>& data, std::string& error, ReadFault& fault,
+                     const std::function<bool(int waited, int wait)>& watch = {});
     // Checks the bytes of a whole file (what Read does after reading it).
     static bool Parse(const uint8_t* bytes, size_t size, int expectedType, CFhHeader& header,
                       std::vector<uint8_t>& data, std::string& error, const std::string& fileName = {});
@@ -68,7 +81,8 @@ public:
     // user made read-only is refused, not replaced.
     static bool Write(const std::filesystem::path& path, const CFhHeader& header, const std::vector<uint8_t>& data,
                       std::string& error);
-    // Writes any bytes the same safe way.
+    // Writes any bytes the same safe way. A save never waits for another
+    // program holding the old file: it writes, or says the file is busy.
     static bool WriteFileSafely(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                                 std::string& error);
 

@@ -3,6 +3,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/file_read.h"
 #include "platform/win/msgbox.h"
+#include "platform/win/services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +29,30 @@ std::string UserName(uid_t uid)
         return win::Utf8ToCp1251(user->pw_name);
     return std::to_string(uid);
 }
+
+// The wait of an open for another program that holds the file while it
+// writes it, shown in the progress window once it has taken a moment (one
+// that lets go at once shows nothing), with "Отмена" ending it; the window
+// keeps the others painted meanwhile and closes as the wait ends.
+class LockWaitWindow {
+public:
+    explicit LockWaitWindow(const std::filesystem::path& path) : name_(fhPathText(path.filename())) {}
+    bool operator()(int waited, int wait)
+    {
+        if (!shown_) {
+            if (waited < kShowAfter)
+                return true;
+            shown_.emplace("Файл «" + name_ + "» записывает другая программа. Ожидание, пока она его освободит...");
+        }
+        shown_->Step(wait > 0 ? static_cast<int>(static_cast<long long>(waited) * 100 / wait) : 100);
+        return !shown_->Cancelled();
+    }
+
+private:
+    static constexpr int kShowAfter = 400; // milliseconds
+    std::string name_;
+    std::optional<win::ProgressScope> shown_;
+};
 
 // Checks the format version in front of the image and gives the image.
 bool SplitFileData(const std::vector<uint8_t>& data, const std::string& format, const std::string& fileName,
@@ -192,12 +217,20 @@ BOOL CudcQelDoc::OnOpenDocument(const char* pathName)
     m_recoveredFrom.clear();
     m_recoveredFile.clear();
     std::filesystem::path recovered;
-    if (!CFhFileHandler::Read(path, CFhFileHandler::FH_CODEPLUG, header, data, error)) {
-        // A file that fails its checks may be one a save was writing into
-        // when it was killed: its old contents are then whole in the copy
-        // the save kept, which is offered instead.
-        std::error_code failed;
-        if (!std::filesystem::is_regular_file(path, failed)) {
+    CFhFileHandler::ReadFault fault = CFhFileHandler::ReadFault::None;
+    bool read = false;
+    {
+        LockWaitWindow window(path);
+        read = CFhFileHandler::Read(path, CFhFileHandler::FH_CODEPLUG, header, data, error, fault,
+                                    [&](int waited, int wait) { return window(waited, wait); });
+    }
+    if (!read) {
+        // A file that was read and fails its checks may be one a save was
+        // writing into when it was killed: its old contents are then whole
+        // in the copy the save kept, which is offered instead. Only such a
+        // file: one another program held past the wait may be whole, and
+        // newer than any copy.
+        if (fault != CFhFileHandler::ReadFault::Damaged) {
             ShowError(error);
             return FALSE;
         }
@@ -227,8 +260,19 @@ bool CudcQelDoc::OfferKeptCopy(const std::filesystem::path& path, const std::str
                                std::vector<uint8_t>& data, std::filesystem::path& recovered)
 {
     const std::string name = fhPathText(path);
+    const std::vector<win::KeptCopy> copies = win::FindKeptCopies(path);
+    // A file named as a copy but of another user may be anyone's contents:
+    // it is named with its owner, never opened in the file's place.
+    std::string others;
+    for (const win::KeptCopy& copy : copies)
+        if (!copy.own)
+            others += "\n\nФайл «" + fhPathText(copy.path) +
+                      "» назван как копия прежнего содержимого этого файла, но принадлежит другому пользователю (" +
+                      UserName(copy.owner) + "), поэтому он не открывается вместо файла.";
     std::optional<win::KeptCopy> unreadable;
-    for (const win::KeptCopy& copy : win::FindKeptCopies(path)) {
+    for (const win::KeptCopy& copy : copies) {
+        if (!copy.own)
+            continue;
         if (!copy.readable) {
             if (!unreadable) unreadable = copy;
             continue;
@@ -238,7 +282,8 @@ bool CudcQelDoc::OfferKeptCopy(const std::filesystem::path& path, const std::str
             continue;
         const std::string question =
             error + "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" +
-            fhPathText(copy.path) + "». Открыть прежнее содержимое? Сохранение запишет его в файл «" + name + "».";
+            fhPathText(copy.path) + "». Открыть прежнее содержимое? Сохранение запишет его в файл «" + name + "»." +
+            others;
         if (win::MessageBox(question, {}, win::MB_YESNO | win::MB_ICONEXCLAMATION) != win::IDYES)
             return false;
         recovered = copy.path;
@@ -247,9 +292,9 @@ bool CudcQelDoc::OfferKeptCopy(const std::filesystem::path& path, const std::str
     if (unreadable)
         ShowError(error + "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" +
                   fhPathText(unreadable->path) + "», но прочитать эту копию может только её владелец (" +
-                  UserName(unreadable->owner) + ").");
+                  UserName(unreadable->owner) + ")." + others);
     else
-        ShowError(error);
+        ShowError(error + others);
     return false;
 }
 

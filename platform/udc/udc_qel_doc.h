@@ -182,6 +182,8 @@ public:
 private:
     // For a codeplug file at `path` that failed its checks (`error`): finds
     // the copy of its old contents a killed save kept and offers to open it.
+    // Only a copy of this user or of the file's owner is offered; a file of
+    // another at a copy's name is named with its owner, never opened.
     // True, with the copy's header and data and its path in `recovered`,
     // when the user takes it; false once the user has been told why nothing
     // opens.

@@ -85,17 +85,23 @@ long long MonotonicMilliseconds()
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+enum class Waited { Free, TimedOut, Cancelled };
+
 // Waits until no writer holds the file of `fd` and takes the readers'
-// locks; false when one still holds it after the wait.
-bool WaitForWriters(int fd)
+// locks; as `how` says, with `watch` told between the looks.
+Waited WaitForWriters(int fd, LockWait how, const LockWaitWatch& watch)
 {
+    if (TakeReadLocks(fd)) return Waited::Free;
+    if (how == LockWait::None) return Waited::TimedOut;
     const int wait = readLockWait.load();
-    const long long until = MonotonicMilliseconds() + wait;
+    const long long start = MonotonicMilliseconds();
     while (!TakeReadLocks(fd)) {
-        if (MonotonicMilliseconds() >= until) return false;
+        const long long waited = MonotonicMilliseconds() - start;
+        if (waited >= wait) return Waited::TimedOut;
+        if (watch && !watch(static_cast<int>(waited), wait)) return Waited::Cancelled;
         ::usleep(20000);
     }
-    return true;
+    return Waited::Free;
 }
 
 } // namespace
@@ -129,7 +135,7 @@ std::string FileErrorText(int err)
 }
 
 FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit,
-                               std::string* why)
+                               std::string* why, LockWait how, const LockWaitWatch& watch)
 {
     bytes.clear();
     auto result = [&](FileReadResult r, const std::string& text) {
@@ -157,11 +163,17 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& b
     if (static_cast<std::size_t>(st.st_size) > limit) return result(FileReadResult::TooLarge, "файл слишком велик");
     // Never half of what a save is writing into it: a writer that holds it
     // is waited for.
-    if (!WaitForWriters(fd)) {
+    switch (WaitForWriters(fd, how, watch)) {
+    case Waited::Free: break;
+    case Waited::TimedOut: {
+        if (how == LockWait::None) return result(FileReadResult::Busy, "файл записывается другой программой");
         const int wait = readLockWait.load();
         return result(FileReadResult::Busy, "файл записывается другой программой и не освободился за " +
                                                   (wait % 1000 == 0 ? std::to_string(wait / 1000) + " с"
                                                                     : std::to_string(wait) + " мс"));
+    }
+    case Waited::Cancelled:
+        return result(FileReadResult::Busy, "файл записывается другой программой; ожидание прервано");
     }
     // The size again: the writer may have changed it.
     if (::fstat(fd, &st) != 0) return result(FileReadResult::Failed, FileErrorText(errno));
@@ -580,8 +592,8 @@ std::string FileIdentity(const struct stat& st)
 // `target`, in a copy: beside the file where its folder takes it, else in the user's cache
 // folder; flushed to disk with its name, and marked with the file's device
 // and inode where the file system keeps attributes. The copy's descriptor
-// (locked) and name; -1, with the reason in `err`, when neither place takes
-// it.
+// (locked) and name; -1, with the reason the last place gave in `err`, when
+// neither place takes it.
 int KeepCopy(const std::filesystem::path& target, int fd, const struct stat& held, std::string& name, int& err)
 {
     const std::string targetName = target.filename().string();
@@ -594,14 +606,14 @@ int KeepCopy(const std::filesystem::path& target, int fd, const struct stat& hel
             head = (folder / SaveFileHead(".", targetName, targetName, kCopyEnd, NameLimit(folder))).string();
         } else {
             if (!MakeCopyFolder(folder)) {
-                if (err == 0) err = errno ? errno : EACCES;
+                err = errno ? errno : EACCES;
                 continue;
             }
             head = (folder / SaveFileHead("", targetName, WholePath(target), kCopyEnd, NameLimit(folder))).string();
         }
         const int copy = MakeLockedFile(head, kCopyEnd, 0600, name);
         if (copy < 0) {
-            if (err == 0) err = errno;
+            err = errno;
             continue;
         }
         ::fsetxattr(copy, kCopyOfAttribute, identity.data(), identity.size(), 0);
@@ -611,7 +623,9 @@ int KeepCopy(const std::filesystem::path& target, int fd, const struct stat& hel
                          : errno;
         if (failed == 0) failed = SyncFolder(folder);
         if (failed == 0) return copy;
-        if (err == 0) err = failed;
+        // The reason told is the last place's: the cache, where the copy
+        // went when the file's folder took none.
+        err = failed;
         ::unlink(name.c_str());
         ::close(copy);
     }
@@ -934,7 +948,9 @@ void CollectCopies(const std::filesystem::path& folder, const std::string& lead,
                 ::close(fd);
                 continue;
             }
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            // A save's copy has one name: a file with more is another file
+            // someone linked at a copy's name.
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
                 copy.readable = true;
                 std::string recorded;
                 if (AttributeValue([&](const char* n, void* v, std::size_t size) { return ::fgetxattr(fd, n, v, size); },
@@ -944,7 +960,7 @@ void CollectCopies(const std::filesystem::path& folder, const std::string& lead,
                     ours = named(name);
             }
             ::close(fd);
-        } else if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        } else if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
             ours = named(name);
         }
         if (!ours) continue;
@@ -970,7 +986,16 @@ std::vector<KeptCopy> FindKeptCopies(const std::filesystem::path& file)
     const std::string whole = WholePath(target);
     CollectCopies(KeptCopyFolder(), "", identity,
                   [&](const std::string& entry) { return IsSaveFileName("", name, whole, kCopyEnd, entry); }, found);
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    // Another who may write the folder may put a file of theirs at a copy's
+    // name, with a forged record and a later date: a copy is this user's or
+    // the file's owner's own, and such one comes before any other whatever
+    // its date.
+    for (auto& f : found)
+        f.first.own = f.first.owner == ::geteuid() || f.first.owner == st.st_uid;
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first.own != b.first.own) return a.first.own;
+        return a.second > b.second;
+    });
     std::vector<KeptCopy> copies;
     for (auto& f : found)
         copies.push_back(std::move(f.first));

@@ -23,14 +23,25 @@ enum class FileReadResult {
     Busy,        // a writer held it locked for longer than the wait
 };
 
+// How a read meets a writer that holds the file locked.
+enum class LockWait {
+    Wait,   // waits up to the wait (SetReadLockWait)
+    None,   // does not wait: the file held is Busy at once
+};
+// What a read does while it waits: called between the looks at the file
+// (every 20 ms) with the milliseconds waited and the whole wait; false ends
+// the wait at once (the user pressed "Отмена" of a wait shown).
+using LockWaitWatch = std::function<bool(int waited, int wait)>;
+
 // Reads the file whole into `bytes` (cleared first). `why` gets a short
 // cp1251 reason for every result but Read ("это папка", "нет доступа"...).
 // A file that a writer holds locked (a save writing into it, or another
 // program holding a whole-file or a write lock) is read once it lets go;
-// held longer than the wait (SetReadLockWait), the read answers Busy with a
-// reason saying the file is being written.
+// held longer than the wait, or when `watch` ends the wait, the read answers
+// Busy with a reason saying the file is being written.
 FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit,
-                               std::string* why = nullptr);
+                               std::string* why = nullptr, LockWait wait = LockWait::Wait,
+                               const LockWaitWatch& watch = {});
 
 // How long a read waits for a writer to let go of the file: ten seconds
 // unless set (tests shorten it).
@@ -158,13 +169,18 @@ bool IsReplacingTemporaryOf(const std::string& targetName, const std::string& na
 
 // The copies of old contents of `file` (the end of its links) that saves
 // killed or failed part-way left: beside it (of any of its names in its
-// folder) and in the user's cache folder, the newest first. A copy is known
-// as the file's by the device and inode it records (the extended attribute
+// folder) and in the user's cache folder. A copy is known as the file's by
+// the device and inode it records (the extended attribute
 // user.tavik.copy-of, "DEVICE:INODE" in decimal, where the file system keeps
 // attributes) or, where it records none or cannot be read, by its name.
+// Name and record are easily made by anyone who may write the folder: only
+// a copy whose owner is this user or the file's owner (who may write the
+// file anyway) is `own`, and may give the file its contents back. The own
+// copies come first, each group the newest first.
 struct KeptCopy {
     std::filesystem::path path;
     bool readable = false;   // this user may read it
+    bool own = false;        // of this user or of the file's owner
     uid_t owner = 0;
 };
 std::vector<KeptCopy> FindKeptCopies(const std::filesystem::path& file);

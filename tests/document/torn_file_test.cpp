@@ -13,6 +13,7 @@
 #include "platform/udc/fh_file_handler.h"
 #include "platform/win/file_read.h"
 #include "platform/win/msgbox.h"
+#include "platform/win/services.h"
 #include "tests/win/replace_targets.h"
 
 #include <atomic>
@@ -24,6 +25,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace doctest;
@@ -41,9 +43,58 @@ void StopBeforeTheCut(win::InPlaceStep step)
 }
 
 // Users of the tests run as root: the one whose save is killed, and a
-// colleague who opens the file next.
+// colleague who opens the file next; another who may write the folder, and
+// the team both are in.
 constexpr uid_t kSaver = 48612;
 constexpr uid_t kColleague = 48613;
+constexpr uid_t kPlanter = 48614;
+constexpr gid_t kTeam = 48620;
+
+// The step a killed save is stopped at.
+std::atomic<int> stopStep{-1};
+void StopAtStep(win::InPlaceStep step)
+{
+    if (static_cast<int>(step) == stopStep.load())
+        raise(SIGSTOP);
+}
+
+// The codeplug file `file` holds, 64 bytes of data shorter (a file that
+// passes the file's checks, torn when written over the longer one), or
+// with another customer text (other contents that open).
+std::string OtherContents(const fs::path& file, bool shorter, const std::string& customer = {})
+{
+    CFhHeader header;
+    std::vector<uint8_t> data;
+    std::string error;
+    EXPECT_TRUE(CFhFileHandler::Read(file, CFhFileHandler::FH_CODEPLUG, header, data, error)) << error;
+    if (shorter)
+        data.resize(data.size() - 64);
+    else
+        header.customerInfo = customer;
+    const std::vector<uint8_t> bytes = CFhFileHandler::Serialize(header, data);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A save of `bytes` into `file` (a file with a second name, written in
+// place) as `user` of `group` (0: this process), killed at `step`.
+void KillSaveAt(const fs::path& file, const std::string& bytes, win::InPlaceStep step, uid_t user = 0,
+                gid_t group = 0)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (user && (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
+                     setresuid(user, user, user) != 0))
+            _exit(2);
+        stopStep = static_cast<int>(step);
+        win::SetInPlaceStepHook(StopAtStep);
+        _exit(win::WriteFileAtomically(file, bytes) ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, WUNTRACED), child);
+    EXPECT_TRUE(WIFSTOPPED(status)) << "the save did not reach its step: " << status;
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+}
 
 class TornFile : public ::testing::Test {
 protected:
@@ -230,6 +281,197 @@ TEST_F(TornFile, AnOpenWaitsForASaveHoldingTheFile)
     int status = 0;
     ASSERT_EQ(waitpid(writer, &status, 0), writer);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Another who may write the folder (a team folder, or an open folder with
+// the sticky bit, where they cannot write the file) puts a codeplug of
+// theirs at a copy's name of a torn file, by the name alone or with a
+// forged record of the file's device and inode, dated later than the
+// user's own copy. The user who opens the file is offered their own copy,
+// or none, and told of the other file and whose it is; Да and the save
+// give the file the old contents, never the planted ones, and the planted
+// file is left where it is.
+TEST_F(TornFile, OnlyTheUsersOwnCopyIsOfferedAndAPlantedOneNeverReachesTheFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "saving and planting as other users needs root";
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        gid_t folderGroup;
+        mode_t fileMode;
+        bool forged;     // the planted file records the file's device and inode
+        bool ownCopy;    // the user's own copy is still there
+    } cases[] = {
+        {"team folder, by the name", 02775, kTeam, 0664, false, true},
+        {"team folder, with a forged record", 02775, kTeam, 0664, true, true},
+        {"team folder, no copy of the user's", 02775, kTeam, 0664, true, false},
+        {"sticky folder, by the name", 01777, 0, 0644, false, true},
+        {"sticky folder, with a forged record", 01777, 0, 0644, true, true},
+        {"sticky folder, no copy of the user's", 01777, 0, 0644, false, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = folder.Path() / ("case" + std::to_string(n++));
+        fs::create_directory(dir);
+        const fs::path torn = dir / "f.cpg";
+        replacetest::Put(torn, old);
+        fs::create_hard_link(torn, dir / "second.cpg");
+        ASSERT_EQ(chown(dir.c_str(), 0, c.folderGroup), 0);
+        ASSERT_EQ(chmod(dir.c_str(), c.folderMode), 0);
+        ASSERT_EQ(chown(torn.c_str(), kSaver, kTeam), 0);
+        ASSERT_EQ(chmod(torn.c_str(), c.fileMode), 0);
+
+        KillSaveAt(torn, OtherContents(torn, true), win::InPlaceStep::Written, kSaver, kTeam);
+        const std::vector<win::KeptCopy> kept = win::FindKeptCopies(torn);
+        ASSERT_EQ(kept.size(), 1u);
+        const fs::path own = kept[0].path;
+        ASSERT_TRUE(Get(own) == old);
+        const std::string tornBytes = Get(torn);
+        ASSERT_NE(tornBytes, old);
+
+        // At a copy's name of the file: the same name with other random letters.
+        std::string plantedName = own.filename().string();
+        plantedName.replace(plantedName.size() - 10, 6, "Zz9Zz9");
+        ASSERT_TRUE(win::IsKeptCopyOf("f.cpg", plantedName));
+        const fs::path planted = dir / plantedName;
+        const std::string theirs = OtherContents(file, false, "Подложено");
+        replacetest::Put(planted, theirs);
+        if (c.forged) {
+            struct stat st;
+            ASSERT_EQ(stat(torn.c_str(), &st), 0);
+            const std::string record = std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+                                       std::to_string(static_cast<unsigned long long>(st.st_ino));
+            ASSERT_EQ(setxattr(planted.c_str(), "user.tavik.copy-of", record.data(), record.size(), 0), 0);
+        }
+        ASSERT_EQ(chown(planted.c_str(), kPlanter, kTeam), 0);
+        ASSERT_EQ(chmod(planted.c_str(), 0644), 0);
+        const struct timespec later[2] = {{time(nullptr) + 3600, 0}, {time(nullptr) + 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, planted.c_str(), later, 0), 0);
+        if (!c.ownCopy)
+            fs::remove(own);
+
+        // The user opens the file, answers Да to any offer and saves.
+        std::string told;
+        replacetest::SaveAs(
+            kSaver, kTeam, {kTeam},
+            [&](const fs::path& path, std::string& text) {
+                win::ScopedRecordingMessageBoxes shown;
+                shown.answers = {win::IDYES};
+                CTavikDoc opened;
+                const bool ok = opened.OnOpenDocument(win::Utf8ToCp1251(path.u8string()).c_str()) &&
+                                opened.OnSaveDocument(win::Utf8ToCp1251(path.u8string()).c_str());
+                for (const auto& box : shown.shown)
+                    text += std::to_string(box.type & win::MB_TYPEMASK) + " " + box.text + "|";
+                text += ok ? "saved" : "not opened";
+                return true;
+            },
+            torn, told);
+        const std::string planterNote = "\n\nФайл «" + fhPathText(planted) +
+                                        "» назван как копия прежнего содержимого этого файла, но принадлежит "
+                                        "другому пользователю (" +
+                                        std::to_string(kPlanter) + "), поэтому он не открывается вместо файла.";
+        const std::string damaged = "Файл «" + fhPathText(torn) + "» повреждён: за данными следуют лишние байты.";
+        if (c.ownCopy) {
+            EXPECT_EQ(told, std::to_string(win::MB_YESNO) + " " + damaged +
+                                "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" +
+                                fhPathText(own) + "». Открыть прежнее содержимое? Сохранение запишет его в файл «" +
+                                fhPathText(torn) + "»." + planterNote + "|saved");
+            EXPECT_EQ(replacetest::Shown(Get(torn)), replacetest::Shown(old))
+                << "torn: " << replacetest::Shown(tornBytes) << ", planted: " << replacetest::Shown(theirs);
+            EXPECT_FALSE(fs::exists(own));
+        } else {
+            EXPECT_EQ(told, std::to_string(win::MB_OK) + " " + damaged + planterNote + "|not opened");
+            EXPECT_TRUE(Get(torn) == tornBytes);
+        }
+        EXPECT_TRUE(Get(planted) == theirs);
+        EXPECT_NE(Get(torn), theirs);
+    }
+}
+
+// A save killed after the new contents were flushed to disk leaves them
+// whole, with a copy of the old beside them. Another program holds the
+// file under an exclusive lock past the wait of the open: the open shows
+// that it waits, then says the file is busy, or stops at once at "Отмена";
+// no copy is offered and nothing is written. Let go, the file opens to its
+// new contents, and the next save takes the stale copy away.
+TEST_F(TornFile, AFileHeldPastTheWaitIsBusyNotTornAndNoCopyIsOffered)
+{
+    const std::string now = OtherContents(file, false, "Новое содержимое");
+    KillSaveAt(file, now, win::InPlaceStep::Synced);
+    ASSERT_TRUE(Get(file) == now);
+    const std::vector<win::KeptCopy> kept = win::FindKeptCopies(file);
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_TRUE(Get(kept[0].path) == old);
+
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        close(ready[0]);
+        close(go[1]);
+        const int fd = open(file.c_str(), O_RDWR);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0)
+            _exit(2);
+        (void)!write(ready[1], "1", 1);
+        char done = 0;
+        (void)!read(go[0], &done, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(go[0]);
+    char taken = 0;
+    ASSERT_EQ(read(ready[0], &taken, 1), 1) << "the other program did not take the file";
+    close(ready[0]);
+
+    const struct {
+        const char* name;
+        bool cancel;
+        const char* reason;
+    } cases[] = {
+        {"held past the wait", false, "файл записывается другой программой и не освободился за 800 мс"},
+        {"Отмена pressed", true, "файл записывается другой программой; ожидание прервано"},
+    };
+    win::SetReadLockWait(800);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        win::ScopedRecordingProgress window;
+        window.cancelAfterSteps = c.cancel ? 1 : -1;
+        {
+            CTavikDoc opened;
+            EXPECT_FALSE(opened.OnOpenDocument(folder.File("f.cpg").c_str()));
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+        EXPECT_EQ(boxes.shown[0].text, "Не удалось открыть файл «" + fhPathText(file) + "»: " + c.reason + ".");
+        EXPECT_EQ(boxes.shown[0].type & win::MB_TYPEMASK, static_cast<unsigned>(win::MB_OK));
+        EXPECT_EQ(window.begun, 1);
+        EXPECT_EQ(window.ended, 1);
+        EXPECT_EQ(window.texts, std::vector<std::string>{
+                                    "Файл «f.cpg» записывает другая программа. Ожидание, пока она его освободит..."});
+        EXPECT_TRUE(Get(file) == now);
+        EXPECT_TRUE(Get(kept[0].path) == old);
+    }
+    win::SetReadLockWait(10000);
+    (void)!write(go[1], "1", 1);
+    close(go[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    boxes.shown.clear();
+    win::ScopedRecordingProgress window;
+    CTavikDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(folder.File("f.cpg").c_str()));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(window.begun, 0);
+    EXPECT_EQ(opened.GetCustomerInfo(), "Новое содержимое");
+    EXPECT_FALSE(opened.IsModified());
+    ASSERT_TRUE(opened.OnSaveDocument(folder.File("f.cpg").c_str()));
+    EXPECT_TRUE(win::FindKeptCopies(file).empty());
 }
 
 }} // namespace

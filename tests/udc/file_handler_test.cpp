@@ -7,11 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -296,6 +301,88 @@ TEST(FileHandler, ASaveToALinkWritesTheFileItLeadsTo)
         ++entries;
     }
     EXPECT_EQ(entries, 1u);
+}
+
+std::vector<uint8_t> ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Another program holds the old file under an exclusive lock, of either
+// kind, for longer than a read would wait: a save answers at once all the
+// same. A file that is replaced gets the new contents; one with a second
+// name, which is written into itself, is refused as busy and keeps its
+// contents.
+TEST(FileHandler, ASaveBesideAnotherProgramsLockAnswersAtOnce)
+{
+    const struct {
+        const char* name;
+        bool flock;          // the whole-file lock, else a write lock of the open file
+        bool secondName;     // written into the file itself
+        bool saved;
+        const char* reason;  // of a refusal
+    } cases[] = {
+        {"replaced, whole-file lock", true, false, true, ""},
+        {"replaced, record lock", false, false, true, ""},
+        {"written in place, whole-file lock", true, true, false, "файл занят другой программой. Файл не изменен"},
+        {"written in place, record lock", false, true, false, "файл занят другой программой. Файл не изменен"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path() / "held.cpg";
+        std::string error;
+        ASSERT_TRUE(CFhFileHandler::Write(file, SampleHeader(), SampleData(100), error)) << error;
+        if (c.secondName)
+            fs::create_hard_link(file, dir.path() / "second.cpg");
+        const std::vector<uint8_t> before = ReadAll(file);
+        int ready[2], go[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
+        const pid_t holder = fork();
+        ASSERT_GE(holder, 0);
+        if (holder == 0) {
+            close(ready[0]);
+            close(go[1]);
+            const int fd = open(file.c_str(), O_RDWR);
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            if (fd < 0 || (c.flock ? flock(fd, LOCK_EX) : fcntl(fd, F_OFD_SETLK, &whole)) != 0)
+                _exit(2);
+            (void)!write(ready[1], "1", 1);
+            char done = 0;
+            (void)!read(go[0], &done, 1);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(go[0]);
+        char taken = 0;
+        ASSERT_EQ(read(ready[0], &taken, 1), 1) << "the other program did not take the file";
+        close(ready[0]);
+        const auto start = std::chrono::steady_clock::now();
+        std::string refusal;
+        const bool saved = CFhFileHandler::Write(file, SampleHeader(), SampleData(400), refusal);
+        const auto took = std::chrono::steady_clock::now() - start;
+        (void)!write(go[1], "1", 1);
+        close(go[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(holder, &status, 0), holder);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        // A read would wait ten seconds; the in-place write tries for one.
+        EXPECT_LT(took, std::chrono::seconds(3));
+        EXPECT_EQ(saved, c.saved) << refusal;
+        CFhHeader header;
+        std::vector<uint8_t> data;
+        ASSERT_TRUE(CFhFileHandler::Read(file, CFhFileHandler::FH_CODEPLUG, header, data, error)) << error;
+        if (c.saved) {
+            EXPECT_TRUE(data == SampleData(400));
+        } else {
+            EXPECT_EQ(refusal, "Не удалось записать файл «" + fhPathText(file) + "»: " + c.reason + ".");
+            EXPECT_TRUE(ReadAll(file) == before);
+        }
+    }
 }
 
 }} // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -168,6 +169,72 @@ TEST_F(FileReadTest, AWriterHoldingTheFileTooLongIsReported)
     // Once it has let go, the file reads whole.
     EXPECT_EQ(win::ReadRegularFile(dir / "file", bytes, 1 << 20, &why), win::FileReadResult::Read) << why;
     EXPECT_EQ(bytes, "whole");
+}
+
+// How a read meets a writer holding the file: a watched wait is told of
+// the wait as it goes, reads the whole file once the writer lets go, and
+// ends at once when the watch says so; a look that must not wait (a save's
+// at the old file) answers at once. Nothing of the half-written file is
+// given.
+TEST_F(FileReadTest, AWatchedWaitCanBeEndedAndALookThatMustNotWaitAnswersAtOnce)
+{
+    const struct {
+        const char* name;
+        win::LockWait how;
+        bool letGoAtFirstWatch;  // the writer lets go as the watch is first told
+        bool endWait;            // the watch ends the wait
+        win::FileReadResult result;
+        const char* why;
+        const char* bytes;
+        bool watched;
+    } cases[] = {
+        {"watched, the writer lets go", win::LockWait::Wait, true, false, win::FileReadResult::Read, "", "whole",
+         true},
+        {"watched, the wait is ended", win::LockWait::Wait, false, true, win::FileReadResult::Busy,
+         "файл записывается другой программой; ожидание прервано", "", true},
+        {"not waiting", win::LockWait::None, false, false, win::FileReadResult::Busy,
+         "файл записывается другой программой", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "file", std::ios::binary) << "old contents";
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        int told = -1;
+        const pid_t writer = StartWriter(dir / "file", WriterLock::Flock, "half", "whole", 0, go[0], told);
+        ASSERT_GT(writer, 0);
+        close(go[0]);
+        char ready = 0;
+        ASSERT_EQ(read(told, &ready, 1), 1) << "the writer did not take the file";
+        close(told);
+        bool released = false;
+        int watchedWait = -1;
+        const win::LockWaitWatch watch = [&](int waited, int wait) {
+            EXPECT_GE(waited, 0);
+            watchedWait = wait;
+            if (c.letGoAtFirstWatch && !released) {
+                released = true;
+                (void)!write(go[1], "1", 1);
+            }
+            return !c.endWait;
+        };
+        std::string bytes, why;
+        const auto start = std::chrono::steady_clock::now();
+        const win::FileReadResult result = win::ReadRegularFile(dir / "file", bytes, 1 << 20, &why, c.how, watch);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(bytes, c.bytes);
+        // Well inside the ten seconds of the wait.
+        EXPECT_LT(took, std::chrono::seconds(3));
+        EXPECT_EQ(watchedWait, c.watched ? 10000 : -1);
+        if (!released)
+            (void)!write(go[1], "1", 1);
+        close(go[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
 }
 
 }} // namespace

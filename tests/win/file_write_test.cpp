@@ -871,4 +871,94 @@ TEST_F(FileWriteTest, TemporariesOfLongNamesFitAndAreKnownByTheirTargetOnly)
     }
 }
 
+// Whoever may write the folder may put a file at a copy's name of a file,
+// with its device and inode recorded and a later date: a copy is the file's
+// own only when it is this user's or the file's owner's, and the own ones
+// come first, each group the newest first, whatever the others' dates. A
+// file with a second name is no copy at all.
+TEST_F(FileWriteTest, OnlyACopyOfThisUserOrOfTheFilesOwnerIsOwnAndItComesFirst)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of other owners need root";
+    const fs::path cache = dir.string() + "-cache";
+    const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
+    fs::permissions(dir / "data", fs::perms::all);
+    const fs::path file = dir / "data/f.cpg";
+    Put(file, "torn contents");
+    ASSERT_EQ(chown(file.c_str(), replacetest::kWriter, replacetest::kWriterGroup), 0);
+    const fs::path leftover = replacetest::KilledSaveLeftover(file);
+    ASSERT_FALSE(leftover.empty());
+    fs::remove(leftover);
+    // A copy's name: the temporary's with other random letters and ".bak".
+    auto copyName = [&](const std::string& random) {
+        std::string name = leftover.filename().string();
+        name.replace(name.size() - 10, 10, random + ".bak");
+        return dir / "data" / name;
+    };
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    const std::string record = std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+                               std::to_string(static_cast<unsigned long long>(st.st_ino));
+    const struct {
+        const char* random;
+        uid_t owner;
+        long age;          // seconds before now
+        bool forged;       // records the file's device and inode
+    } made[] = {
+        {"Plant1", replacetest::kThird, -3600, true},
+        {"Owner1", replacetest::kWriter, 60, false},
+        {"Plant2", replacetest::kOtherUser, -1800, false},
+        {"Mine01", 0, 120, true},
+    };
+    for (const auto& m : made) {
+        const fs::path copy = copyName(m.random);
+        ASSERT_TRUE(win::IsKeptCopyOf("f.cpg", copy.filename().string()));
+        Put(copy, m.random);
+        if (m.forged)
+            replacetest::SetAttribute(copy, "user.tavik.copy-of", record);
+        ASSERT_EQ(chown(copy.c_str(), m.owner, m.owner), 0);
+        const struct timespec when[2] = {{time(nullptr) - m.age, 0}, {time(nullptr) - m.age, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, copy.c_str(), when, 0), 0);
+    }
+    // Another file of the owner linked at a copy's name is no copy: a save's
+    // copy has one name.
+    Put(dir / "data/other.cpg", "Linked");
+    ASSERT_EQ(chown((dir / "data/other.cpg").c_str(), replacetest::kWriter, replacetest::kWriterGroup), 0);
+    fs::create_hard_link(dir / "data/other.cpg", copyName("Linked"));
+    std::vector<std::string> found;
+    for (const win::KeptCopy& k : win::FindKeptCopies(file))
+        found.push_back(Get(k.path) + (k.own ? " own " : " not own ") + std::to_string(k.owner));
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "Owner1 own " + std::to_string(replacetest::kWriter), "Mine01 own 0",
+                         "Plant1 not own " + std::to_string(replacetest::kThird),
+                         "Plant2 not own " + std::to_string(replacetest::kOtherUser)}));
+}
+
+// A write in place whose copy of the old contents neither the file's folder
+// nor the user's cache takes says why the cache, the last place tried, did
+// not, and leaves the file as it was.
+TEST_F(FileWriteTest, ACopyNoPlaceTakesIsRefusedWithTheLastPlacesReason)
+{
+    const uid_t user = geteuid() == 0 ? replacetest::kWriter : 0;
+    // A name longer than a folder's name may be.
+    const fs::path cache = dir / std::string(300, 'c');
+    const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
+    fs::permissions(dir, fs::perms::all);
+    const fs::path file = dir / "data/f.cpg";
+    Put(file, "old contents");
+    if (user) {
+        for (const fs::path& p : {dir / "data", file})
+            ASSERT_EQ(chown(p.c_str(), user, replacetest::kWriterGroup), 0);
+    }
+    // The folder takes no new file: the file is written in place, and its
+    // copy cannot go beside it.
+    fs::permissions(dir / "data", fs::perms::owner_read | fs::perms::owner_exec);
+    std::string told;
+    EXPECT_FALSE(InChild(
+        user, [&](std::string& why) { return win::WriteFileAtomically(file, "new contents", &why); }, told));
+    fs::permissions(dir / "data", fs::perms::owner_all);
+    EXPECT_EQ(told, "не удалось сохранить копию прежнего содержимого файла: слишком длинное имя. Файл не изменен");
+    EXPECT_EQ(Get(file), "old contents");
+}
+
 }} // namespace
