@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QRegularExpression>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontDatabase>
@@ -1932,9 +1931,15 @@ void Display::UserTyped(HWND hwnd, const QString& text, int selStart, int selEnd
         SendMessage(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(static_cast<unsigned>(selStart), static_cast<unsigned>(selEnd)));
     else
         SendMessage(hwnd, EM_SETSEL, static_cast<WPARAM>(selStart), selEnd);
-    QString typed = text;
+    // A character the program could not store is refused where it is
+    // typed, with a message naming it, rather than lost.
+    if (const std::string lacking = NotInCp(text); !lacking.empty()) {
+        win::input::TypeLacking(hwnd, lacking);
+        AfterInput(hwnd);
+        return;
+    }
     std::string chars;
-    for (QChar c : typed) {
+    for (QChar c : text) {
         if (c.unicode() < 0x20)
             chars += static_cast<char>(c.unicode());
         else
@@ -1980,13 +1985,11 @@ void Display::UserClipboard(HWND hwnd, char op, int selStart, int selEnd)
 {
     QClipboard* clipboard = QApplication::clipboard();
     if (op == '\x16') {
-        QString text = clipboard->text();
-        const win::Window* w = win::WindowFromHandle(hwnd);
-        if (!w || !(w->style & ES_MULTILINE) || w->kind != win::Kind::Edit) {
-            const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-            if (lineEnd >= 0) text.truncate(lineEnd);
-        }
-        win::ClipboardText() = ToCpTyped(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        // The field judges the whole text: its lines, its characters, and
+        // those cp1251 lacks, which it refuses rather than take the rest.
+        const QString text = clipboard->text();
+        win::ClipboardText() = ToCpTyped(text);
+        win::ClipboardLacking() = NotInCp(text);
     }
     // What the model copies shows on the screen's clipboard; a copy it
     // refuses (an empty selection, a password) leaves both as they were.

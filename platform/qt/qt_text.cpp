@@ -34,6 +34,18 @@ std::string ToCpTyped(const QString& text)
     return out;
 }
 
+std::string NotInCp(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString one = text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1);
+        if (one.size() == 2) ++i;
+        if (ToCpTyped(one).empty()) out += one;
+    }
+    const QByteArray utf8 = out.toUtf8();
+    return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
 QString StripMnemonic(const QString& text)
 {
     QString out;

@@ -16,6 +16,8 @@ std::string ToCp(const QString& text);
 // Only the characters that cp1251 can hold (typed input: a character the
 // program could not store is not typed at all).
 std::string ToCpTyped(const QString& text);
+// The characters of `text` that cp1251 lacks, as UTF-8 (empty: none).
+std::string NotInCp(const QString& text);
 // A menu or button text without its '&' mnemonic marks ("&&" stays one '&').
 QString StripMnemonic(const QString& text);
 

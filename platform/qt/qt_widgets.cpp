@@ -323,12 +323,13 @@ void EditBox::keyPressEvent(QKeyEvent* e)
     } else if ((ctrl && k == Qt::Key_V) || (shift && k == Qt::Key_Insert)) {
         display_.UserClipboard(hwnd_, '\x16', start, end);
     } else if (k == Qt::Key_Backspace) {
-        Type(QStringLiteral("\b"), start, end);
+        // Ctrl+BackSpace types its own character, which deletes a word.
+        Type(ctrl ? QStringLiteral("\x7F") : QStringLiteral("\b"), start, end);
     } else if (k == Qt::Key_Delete) {
         display_.UserSelectionMoved(hwnd_, start, end);
         display_.UserKey(hwnd_, k, e->modifiers());
     } else if (ctrl && k == Qt::Key_Z) {
-        display_.UserKey(hwnd_, k, e->modifiers());
+        Type(QStringLiteral("\x1A"), start, end); // the edit's undo character
     } else if (!e->text().isEmpty() && e->text().at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         Type(e->text(), start, end);
     } else {
@@ -472,7 +473,9 @@ void MultiEditBox::keyPressEvent(QKeyEvent* e)
     } else if ((ctrl && k == Qt::Key_V) || (shift && k == Qt::Key_Insert)) {
         display_.UserClipboard(hwnd_, '\x16', start, end);
     } else if (k == Qt::Key_Backspace) {
-        Type(QStringLiteral("\b"));
+        Type(ctrl ? QStringLiteral("\x7F") : QStringLiteral("\b"));
+    } else if (ctrl && k == Qt::Key_Z) {
+        Type(QStringLiteral("\x1A"));
     } else if (k == Qt::Key_Delete) {
         display_.UserSelectionMoved(hwnd_, start, end);
         display_.UserKey(hwnd_, k, e->modifiers());

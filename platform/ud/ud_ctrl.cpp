@@ -104,9 +104,11 @@ LRESULT CudCtrlBinding::Connect(int opType, CudConnectInfo* info, bool rangeMess
         m_watchedSet = CDbRecRefIndex(field).GetRecSet();
         if (m_watchedSet.Valid()) m_watchedSet.Watch(SLOT_RECORD_LIST, this);
     }
+    const int textLimit = fieldKind == UdFieldKind::Text ? udFieldMaxLength(field) : 0;
+    // An editable combo takes no more of a text than the field holds, as an edit does.
+    if (kind == win::Kind::ComboBox) m_pCtrl->SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(std::max(textLimit, 0)));
     if (kind == win::Kind::Edit) {
-        int limit = fieldKind == UdFieldKind::Text ? udFieldMaxLength(field) : 0;
-        m_pCtrl->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(limit > 0 ? limit : 32767));
+        m_pCtrl->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(textLimit > 0 ? textLimit : 32767));
         if (rangeMessage) {
             m_hSpin = FindSpin();
             if (m_hSpin) {

@@ -168,11 +168,14 @@ BOOL CUiEdit::FilterPaste(const std::string& pasted)
 
 LRESULT CUiEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    constexpr UINT kSelectAll = 0x01, kCopy = 0x03, kPaste = 0x16, kCut = 0x18;
+    // The edit's own keys that type no character (Ctrl+A, Ctrl+C, Ctrl+X,
+    // Ctrl+Z, Ctrl+BackSpace) are not the mask's to judge.
+    constexpr UINT kSelectAll = 0x01, kCopy = 0x03, kPaste = 0x16, kCut = 0x18, kUndo = 0x1A, kDeleteWord = 0x7F;
     if (message == WM_CHAR && m_pMask) {
         const UINT ch = static_cast<UINT>(wParam & 0xFF);
+        const bool ownKey = ch == kSelectAll || ch == kCopy || ch == kCut || ch == kUndo || ch == kDeleteWord;
         if (ch == kPaste) message = WM_PASTE; // judged below, as any paste
-        else if (ch != kSelectAll && ch != kCopy && ch != kCut && !FilterChar(ch)) return 0;
+        else if (!ownKey && !FilterChar(ch)) return 0;
     }
     if (message == WM_PASTE && m_pMask && (GetStyle() & ES_READONLY) == 0 && !FilterPaste(win::ClipboardText())) {
         ::MessageBeep(MB_OK);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,11 +61,19 @@ int SortedPosition(const std::vector<ListItem>& items, const std::string& text)
 //
 // An edit and the edit part of a combo box take the same keys on their text:
 // the characters typed replace the selection, BackSpace and Delete take a
-// character or the selection, Ctrl+A selects everything, Ctrl+C, Ctrl+X
-// and Ctrl+V copy, cut and paste, the arrows, Home and End move the caret
+// character or the selection (with Ctrl, up to the word's start that
+// Ctrl+Left and Ctrl+Right go to), Ctrl+A selects everything, Ctrl+C,
+// Ctrl+X and Ctrl+V copy, cut and paste, Ctrl+Z undoes the last change (and
+// a second Ctrl+Z puts it back), the arrows, Home and End move the caret
 // (with Shift they stretch the selection from where it began, with Ctrl
 // Left and Right go by words). Both keep their text and selection in their
 // own state; a TextField is the view of it that the rules below work on.
+//
+// A paste obeys the rules of what is typed: a single-line field takes no
+// line break and no control character, a number-only field only digits,
+// an upper-case field makes the letters capitals, and the whole text must
+// fit the field's limit. A paste those rules refuse, or a text with a
+// character cp1251 lacks, is not made at all, and a message says why.
 
 struct TextField {
     HWND hwnd;
@@ -79,12 +88,16 @@ struct TextField {
     UINT changeCode;
     UINT maxTextCode;   // told when the limit cuts what was typed (0: none)
     bool* modified;     // set by a change made by the user (null: none kept)
+    TextUndo* undo;     // null: no undo kept (a password leaves no copy behind)
+    DWORD rules;        // ES_MULTILINE, ES_NUMBER, ES_UPPERCASE, ES_LOWERCASE
 };
 
 TextField FieldOfEdit(HWND hwnd, Window* w)
 {
     return TextField{hwnd, w->text, w->edit.selStart, w->edit.selEnd, w->edit.caretAtStart, w->edit.limit,
-                     w->edit.readOnly, w->edit.passwordChar, EN_UPDATE, EN_CHANGE, EN_MAXTEXT, &w->edit.modified};
+                     w->edit.readOnly, w->edit.passwordChar, EN_UPDATE, EN_CHANGE, EN_MAXTEXT, &w->edit.modified,
+                     w->edit.passwordChar ? nullptr : &w->edit.undo,
+                     w->style & (ES_MULTILINE | ES_NUMBER | ES_UPPERCASE | ES_LOWERCASE)};
 }
 
 bool ComboHasEdit(const Window* w)
@@ -96,9 +109,10 @@ bool ComboHasEdit(const Window* w)
 TextField FieldOfCombo(HWND hwnd, Window* w)
 {
     auto& c = w->combo;
+    const DWORD rules = ((w->style & CBS_UPPERCASE) ? ES_UPPERCASE : 0) | ((w->style & CBS_LOWERCASE) ? ES_LOWERCASE : 0);
     return TextField{hwnd, w->text, c.editSelStart, c.editSelEnd, c.editCaretAtStart,
                      c.limit > 0 ? static_cast<size_t>(c.limit) : 0x7FFFFFFEu, false, 0, CBN_EDITUPDATE,
-                     CBN_EDITCHANGE, 0, nullptr};
+                     CBN_EDITCHANGE, 0, nullptr, &c.undo, rules};
 }
 
 void FieldClamp(TextField& f)
@@ -119,6 +133,9 @@ void FieldSelect(TextField& f, int anchor, int caret)
     f.selEnd = std::max(anchor, caret);
     f.caretAtStart = caret < anchor;
     FieldClamp(f);
+    // The caret moved away from where typing went on: what is typed next
+    // is a change of its own.
+    if (f.undo && (f.selStart != f.selEnd || f.selStart != f.undo->typingAt)) f.undo->typingAt = -1;
     NotifyChanged(f.hwnd, ChangeSelection);
 }
 
@@ -130,9 +147,23 @@ void FieldChanged(TextField& f, bool byUser)
     if (IsWindow(f.hwnd)) NotifyParentCommand(f.hwnd, f.changeCode);
 }
 
+// Keeps what a change made by the user is about to take away, for Ctrl+Z;
+// a character typed right after the ones before it adds to their change.
+void FieldRemember(TextField& f, bool typing)
+{
+    if (!f.undo) return;
+    TextUndo& u = *f.undo;
+    const bool goesOn = typing && u.can && u.typingAt >= 0 && f.selStart == f.selEnd && f.selStart == u.typingAt;
+    if (goesOn) return;
+    u.can = true;
+    u.text = f.text;
+    u.selStart = f.selStart;
+    u.selEnd = f.selEnd;
+}
+
 // Replaces the selection as the user would; false (with a beep and the
 // limit's notification) when the limit does not allow the whole insert.
-bool FieldReplace(TextField& f, const std::string& insert, bool checkLimit)
+bool FieldReplace(TextField& f, const std::string& insert, bool checkLimit, bool typing = false)
 {
     FieldClamp(f);
     const auto start = static_cast<size_t>(f.selStart);
@@ -150,6 +181,7 @@ bool FieldReplace(TextField& f, const std::string& insert, bool checkLimit)
         if (f.maxTextCode) NotifyParentCommand(f.hwnd, f.maxTextCode);
         if (!IsWindow(f.hwnd)) return false;
     }
+    FieldRemember(f, typing);
     if (f.passwordChar) {
         // A password's text is made anew, and the memory it leaves wiped:
         // no piece of it stays behind in memory that was given back.
@@ -163,8 +195,111 @@ bool FieldReplace(TextField& f, const std::string& insert, bool checkLimit)
     }
     f.selStart = f.selEnd = static_cast<int>(start + text.size());
     f.caretAtStart = false;
+    if (f.undo) f.undo->typingAt = typing ? f.selEnd : -1;
     if (f.passwordChar) WipeText(text);
     FieldChanged(f, true);
+    return true;
+}
+
+// Ctrl+Z (EM_UNDO): the text before the last change comes back, with the
+// selection it had; the text it replaces is kept, so the next undo puts the
+// change back. False when there is nothing to undo.
+bool FieldUndo(TextField& f)
+{
+    if (!f.undo || !f.undo->can || f.readOnly) return false;
+    FieldClamp(f);
+    TextUndo& u = *f.undo;
+    std::string before = std::move(u.text);
+    const int beforeStart = u.selStart, beforeEnd = u.selEnd;
+    u.text = f.text;
+    u.selStart = f.selStart;
+    u.selEnd = f.selEnd;
+    u.typingAt = -1;
+    f.text = std::move(before);
+    f.selStart = beforeStart;
+    f.selEnd = beforeEnd;
+    f.caretAtStart = false;
+    FieldClamp(f);
+    FieldChanged(f, true);
+    return true;
+}
+
+char ApplyCase(DWORD rules, char c)
+{
+    if (rules & ES_UPPERCASE) return ToUpper1251(c);
+    if (rules & ES_LOWERCASE) return ToLower1251(c);
+    return c;
+}
+
+bool IsDigitChar(unsigned char u) { return u >= '0' && u <= '9'; }
+
+// What the field keeps of a character typed: 0 when it takes none.
+char FieldTypedChar(const TextField& f, unsigned char u)
+{
+    const bool multiLine = (f.rules & ES_MULTILINE) != 0;
+    if (u == '\r' || u == '\n') return multiLine ? '\n' : 0;
+    if (u == '\t') return multiLine ? '\t' : 0;
+    if (u < 0x20 || u == 0x7F) return 0;
+    if ((f.rules & ES_NUMBER) && !IsDigitChar(u)) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+    return ApplyCase(f.rules, static_cast<char>(u));
+}
+
+std::string CodeText(unsigned char u)
+{
+    return std::to_string(static_cast<unsigned>(u));
+}
+
+// The text a paste puts in the field, or the message why it puts none.
+bool FieldPasteText(const TextField& f, std::string& text, std::string& refusal)
+{
+    if (!ClipboardLacking().empty()) {
+        refusal = LackingCharacterMessage(ClipboardLacking(), true);
+        return false;
+    }
+    std::string pasted;
+    pasted.reserve(text.size());
+    // Line ends as the field keeps them: "\n" in a multi-line field.
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            pasted += '\n';
+        } else {
+            pasted += text[i];
+        }
+    }
+    const bool multiLine = (f.rules & ES_MULTILINE) != 0;
+    // A line copied whole brings its end along: a single-line field leaves
+    // the line ends at the end out; a line end before more text is refused.
+    if (!multiLine)
+        while (!pasted.empty() && pasted.back() == '\n') pasted.pop_back();
+    for (char& c : pasted) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == '\n' && !multiLine) {
+            refusal = "В это поле вводится одна строка, а вставляемый текст занимает несколько строк. Текст не вставлен.";
+            return false;
+        }
+        if ((u < 0x20 && !(multiLine && (u == '\n' || u == '\t'))) || u == 0x7F) {
+            refusal = "Во вставляемом тексте есть управляющий символ (код " + CodeText(u) +
+                      "), которого это поле не принимает. Текст не вставлен.";
+            return false;
+        }
+        if ((f.rules & ES_NUMBER) && !IsDigitChar(u)) {
+            refusal = std::string("В это поле вводятся только цифры, а во вставляемом тексте есть «") + c +
+                      "». Текст не вставлен.";
+            return false;
+        }
+        c = ApplyCase(f.rules, c);
+    }
+    const size_t kept = f.text.size() - static_cast<size_t>(f.selEnd - f.selStart);
+    if (kept + pasted.size() > f.limit) {
+        refusal = "В это поле помещается не более " + std::to_string(f.limit) +
+                  " символов, и вставляемый текст не уместится. Текст не вставлен.";
+        return false;
+    }
+    text = std::move(pasted);
     return true;
 }
 
@@ -174,12 +309,24 @@ void FieldClipboard(TextField& f, UINT message)
 {
     FieldClamp(f);
     if (message == WM_PASTE) {
-        if (!f.readOnly) FieldReplace(f, ClipboardText(), true);
+        if (f.readOnly) return;
+        std::string text = ClipboardText(), refusal;
+        if (text.empty() && ClipboardLacking().empty()) return;
+        if (!FieldPasteText(f, text, refusal)) {
+            if (f.maxTextCode && refusal.find("помещается") != std::string::npos)
+                NotifyParentCommand(f.hwnd, f.maxTextCode);
+            if (IsWindow(f.hwnd)) RefuseInput(f.hwnd, refusal);
+            return;
+        }
+        FieldReplace(f, text, true);
         return;
     }
     const std::string selected =
         f.text.substr(static_cast<size_t>(f.selStart), static_cast<size_t>(f.selEnd - f.selStart));
-    if (message != WM_CLEAR && f.passwordChar == 0) ClipboardText() = selected;
+    if (message != WM_CLEAR && f.passwordChar == 0) {
+        ClipboardText() = selected;
+        ClipboardLacking().clear();
+    }
     if (message != WM_COPY && !f.readOnly && !selected.empty()) FieldReplace(f, "", false);
 }
 
@@ -200,6 +347,22 @@ int PreviousWordStart(const std::string& text, int pos)
     while (pos > 0 && IsWordBreak(text[static_cast<size_t>(pos - 1)])) --pos;
     while (pos > 0 && !IsWordBreak(text[static_cast<size_t>(pos - 1)])) --pos;
     return pos;
+}
+
+// BackSpace (by words: Ctrl+BackSpace): the selection, or what comes
+// before the caret.
+void FieldBackSpace(TextField& f, bool byWord)
+{
+    if (f.readOnly) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    FieldClamp(f);
+    if (f.selStart == f.selEnd) {
+        if (f.selStart == 0) return;
+        f.selStart = byWord ? PreviousWordStart(f.text, f.selStart) : f.selStart - 1;
+    }
+    FieldReplace(f, "", false);
 }
 
 // The keys that move in the text or delete (WM_KEYDOWN), with Shift and
@@ -250,27 +413,19 @@ bool FieldKey(TextField& f, UINT vk)
     }
 }
 
-// A character typed (WM_CHAR): BackSpace, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V,
-// or a character that replaces the selection. `transform` makes the
-// character the field keeps of it (0: refused, with a beep).
-template <typename Transform>
-void FieldChar(TextField& f, unsigned char u, Transform transform)
+// A character typed (WM_CHAR): BackSpace, Ctrl+BackSpace (0x7F), Ctrl+A,
+// Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z, or a character that replaces the
+// selection when the field takes it.
+void FieldChar(TextField& f, unsigned char u)
 {
     switch (u) {
-    case VK_BACK:
-        if (f.readOnly) {
-            MessageBeep(MB_OK);
-            return;
-        }
-        FieldClamp(f);
-        if (f.selStart == f.selEnd) {
-            if (f.selStart == 0) return;
-            f.selStart = IsKeyDown(VK_CONTROL) ? PreviousWordStart(f.text, f.selStart) : f.selStart - 1;
-        }
-        FieldReplace(f, "", false);
-        return;
+    case VK_BACK: FieldBackSpace(f, IsKeyDown(VK_CONTROL)); return;
+    case 0x7F: FieldBackSpace(f, true); return;
     case 1: // Ctrl+A
         FieldSelect(f, 0, static_cast<int>(f.text.size()));
+        return;
+    case 0x1A: // Ctrl+Z
+        FieldUndo(f);
         return;
     // The clipboard's messages, which a window that filters its control's
     // messages sees.
@@ -279,29 +434,45 @@ void FieldChar(TextField& f, unsigned char u, Transform transform)
     case 0x18: SendMessage(f.hwnd, WM_CUT, 0, 0); return;
     default: break;
     }
-    if (f.readOnly && u >= 0x20) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    const char c = transform(u);
-    if (c == 0) return;
     if (f.readOnly) {
-        MessageBeep(MB_OK);
+        if (u >= 0x20) MessageBeep(MB_OK);
         return;
     }
-    FieldReplace(f, std::string(1, c), true);
-}
-
-// ---- Edit -------------------------------------------------------------------------
-
-char ApplyCase(DWORD style, char c)
-{
-    if (style & ES_UPPERCASE) return ToUpper1251(c);
-    if (style & ES_LOWERCASE) return ToLower1251(c);
-    return c;
+    const char c = FieldTypedChar(f, u);
+    if (c == 0) return;
+    FieldReplace(f, std::string(1, c), true, true);
 }
 
 } // namespace
+
+// ---- Refused input ----------------------------------------------------------------
+
+void RefuseInput(HWND field, const std::string& message)
+{
+    MessageBeep(MB_ICONEXCLAMATION);
+    if (!IsWindow(field)) return;
+    MessageBox(message, "", MB_OK | MB_ICONEXCLAMATION, 0);
+}
+
+std::string LackingCharacterMessage(const std::string& utf8, bool pasted)
+{
+    // The first character's code point, from its UTF-8 bytes.
+    unsigned long code = 0;
+    if (!utf8.empty()) {
+        const auto lead = static_cast<unsigned char>(utf8[0]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        code = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (size_t i = 1; i < length && i < utf8.size(); ++i)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04lX", code);
+    return std::string("Символа ") + name +
+           " нет в кодировке, в которой хранится текст (Windows-1251), и поле не может его принять. " +
+           (pasted ? "Текст не вставлен: замените этот символ и вставьте снова." : "Символ не введён.");
+}
+
+// ---- Edit -------------------------------------------------------------------------
 
 bool SpinStep(HWND spin, int direction);
 void SpinEndScroll(HWND spin);
@@ -318,6 +489,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         w->edit.selStart = w->edit.selEnd = 0;
         w->edit.caretAtStart = false;
         w->edit.modified = false;
+        w->edit.undo = TextUndo{};
         {
             TextField f = FieldOfEdit(hwnd, w);
             FieldChanged(f, false);
@@ -325,16 +497,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_CHAR: {
         TextField f = FieldOfEdit(hwnd, w);
-        const DWORD style = w->style;
-        FieldChar(f, static_cast<unsigned char>(wParam), [style](unsigned char u) -> char {
-            if (u == '\r' || u == '\n') return (style & ES_MULTILINE) ? '\n' : 0;
-            if (u < 0x20 && u != '\t') return 0;
-            if ((style & ES_NUMBER) && !std::isdigit(u)) {
-                MessageBeep(MB_OK);
-                return 0;
-            }
-            return ApplyCase(style, static_cast<char>(u));
-        });
+        FieldChar(f, static_cast<unsigned char>(wParam));
         return 0;
     }
     case WM_KEYDOWN: {
@@ -414,9 +577,12 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(w->edit.passwordChar);
     case EM_GETLINECOUNT: return 1 + static_cast<LRESULT>(std::count(w->text.begin(), w->text.end(), '\n'));
-    case EM_CANUNDO:
-    case EM_UNDO:
-    case EM_EMPTYUNDOBUFFER: return 0;
+    case EM_CANUNDO: return w->edit.undo.can && !w->edit.passwordChar ? TRUE : FALSE;
+    case EM_UNDO: {
+        TextField f = FieldOfEdit(hwnd, w);
+        return FieldUndo(f) ? TRUE : FALSE;
+    }
+    case EM_EMPTYUNDOBUFFER: w->edit.undo = TextUndo{}; return 0;
     case EM_SCROLLCARET: return TRUE;
     case WM_CLEAR:
     case WM_CUT:
@@ -592,6 +758,7 @@ void ComboSelect(HWND hwnd, Window* w, int index)
     w->combo.editSelStart = 0;
     w->combo.editSelEnd = static_cast<int>(w->text.size());
     w->combo.editCaretAtStart = false;
+    w->combo.undo = TextUndo{};
     NotifyChanged(hwnd, ChangeSelection | ChangeText);
 }
 
@@ -713,6 +880,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             w->text = text;
             c.editSelStart = c.editSelEnd = 0;
             c.editCaretAtStart = false;
+            c.undo = TextUndo{};
             NotifyChanged(hwnd, ChangeText);
             return TRUE;
         }
@@ -725,7 +893,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         const auto u = static_cast<unsigned char>(wParam);
         if (ComboHasEdit(w)) {
             TextField f = FieldOfCombo(hwnd, w);
-            FieldChar(f, u, [](unsigned char typed) { return typed < 0x20 ? '\0' : static_cast<char>(typed); });
+            FieldChar(f, u);
             return 0;
         }
         // A drop-down list: a letter selects the next item that begins with it.

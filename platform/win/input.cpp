@@ -115,6 +115,20 @@ bool Type(HWND hwnd, const std::string& chars)
     return true;
 }
 
+bool TypeLacking(HWND hwnd, const std::string& utf8)
+{
+    Window* w = Target(hwnd);
+    if (!w || !FocusFor(hwnd)) return false;
+    const bool field = (w->kind == Kind::Edit && !w->edit.readOnly) ||
+                       (w->kind == Kind::ComboBox && (w->style & 0x3) != CBS_DROPDOWNLIST);
+    if (field)
+        RefuseInput(hwnd, LackingCharacterMessage(utf8, false));
+    else
+        MessageBeep(MB_OK);
+    PumpMessages();
+    return true;
+}
+
 bool ReplaceText(HWND hwnd, const std::string& text)
 {
     Window* w = Target(hwnd);

@@ -20,6 +20,9 @@ bool Focus(HWND hwnd);
 bool Type(HWND hwnd, const std::string& chars);
 // Selects all of an edit's (or editable combo's) text and types `text` over it.
 bool ReplaceText(HWND hwnd, const std::string& text);
+// Characters typed that cp1251 lacks (UTF-8): a text field refuses them
+// with a message naming the first; any other window beeps.
+bool TypeLacking(HWND hwnd, const std::string& utf8);
 // Presses a key on the focused window (WM_KEYDOWN/WM_KEYUP through the
 // message loop, so accelerators and dialog keys act). Modifiers: FSHIFT,
 // FCONTROL, FALT. F1 is a key like the others: the window it reaches (a

@@ -61,6 +61,7 @@ struct State {
     std::set<UINT> keysDown;
     std::map<std::pair<HWND, UINT_PTR>, UINT> timers;
     std::string clipboard;
+    std::string clipboardLacking;
 
     State()
     {
@@ -245,6 +246,11 @@ bool CanTakeInput(HWND hwnd)
 std::string& ClipboardText()
 {
     return S().clipboard;
+}
+
+std::string& ClipboardLacking()
+{
+    return S().clipboardLacking;
 }
 
 void RegisterWindowClass(const std::string& name, WNDPROC proc, Kind kind)

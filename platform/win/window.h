@@ -52,6 +52,18 @@ struct ListItem {
     bool selected = false; // multiple-selection list boxes
 };
 
+// The one level of undo of a text (Ctrl+Z, EM_UNDO): the text and selection
+// a change took away. Undoing swaps them with the text shown, so a second
+// undo puts the change back. Characters typed one after the other are one
+// change; a move of the caret ends it.
+struct TextUndo {
+    bool can = false;
+    std::string text;
+    int selStart = 0;
+    int selEnd = 0;
+    int typingAt = -1; // the caret after the characters typed so far (-1: no typing open)
+};
+
 struct EditState {
     UINT limit = 32767;      // characters
     bool readOnly = false;
@@ -60,6 +72,7 @@ struct EditState {
     bool caretAtStart = false; // the caret is at selStart (selected leftwards)
     bool modified = false;
     char passwordChar = 0;
+    TextUndo undo;
 };
 
 struct ButtonState {
@@ -80,6 +93,7 @@ struct ComboState {
     int editSelStart = 0;
     int editSelEnd = 0;
     bool editCaretAtStart = false;
+    TextUndo undo;           // of the edit part
 };
 
 struct ListBoxState {
@@ -288,6 +302,16 @@ bool CanTakeInput(HWND hwnd);
 
 // The internal clipboard of cut, copy and paste (cp1251 text).
 std::string& ClipboardText();
+// The characters of the screen's clipboard that cp1251 lacks (UTF-8), which
+// ClipboardText leaves out: a paste of such a text is refused, never made
+// without them. Empty when the whole text is in ClipboardText; a copy or a
+// cut in the program empties it.
+std::string& ClipboardLacking();
+// A text field (an edit or a combo's edit part) refusing what the user typed
+// or pasted: a beep and the message, which says what was refused and why.
+void RefuseInput(HWND field, const std::string& message);
+// The message naming the character (UTF-8) that cp1251 lacks, pasted or typed.
+std::string LackingCharacterMessage(const std::string& utf8, bool pasted);
 
 // ---- Creation ----------------------------------------------------------------
 struct CreateParams {

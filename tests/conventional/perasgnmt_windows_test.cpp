@@ -133,7 +133,8 @@ TEST_F(PerAsgnmtWindows, TheZoneAliasMaskRefusesTheGraveAccentTheUpperHalfAndAny
     Open();
     CPerAsgnmtPSheet* sheet = Sheet();
     HWND alias = ::GetDlgItem(sheet->GetPage(0)->m_hWnd, 5000);
-    win::input::ReplaceText(alias, std::string("\bA`B\x7F" "C\x80\xBF" "D", 9));
+    // (0x7F is no character typed but Ctrl+BackSpace, which deletes a word.)
+    win::input::ReplaceText(alias, std::string("\bA`B\x98" "C\x80\xBF" "D", 9));
     EXPECT_EQ(win::GetText(alias), "ABCD");
     win::input::ReplaceText(alias, "\b0123456789ABCDEFGHIJ");
     EXPECT_EQ(win::GetText(alias).size(), static_cast<std::size_t>(GetModelMaxAliasLen()));

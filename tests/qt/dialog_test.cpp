@@ -6,6 +6,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/ui/ui_mask.h"
 #include "platform/win/input.h"
+#include "platform/win/msgbox.h"
 #include "platform/win/services.h"
 
 #include <QCheckBox>
@@ -224,12 +225,16 @@ TEST_F(DialogTest, TheFrameworksEditMasksFilterWhatIsTypedOnTheScreen)
 
 TEST_F(DialogTest, CharactersTheProgramCannotHoldAreNotTyped)
 {
+    win::ScopedRecordingMessageBoxes boxes;
     auto* edit = WidgetOf<QLineEdit>(Item(kPlain));
     Key(edit, Qt::Key_A, QStringLiteral("a"));
     Key(edit, Qt::Key_unknown, QString::fromUtf8(u8"漢"));
     Key(edit, Qt::Key_A, QString::fromUtf8(u8"ё"));
     EXPECT_EQ(win::GetText(Item(kPlain)), "aё");
     EXPECT_EQ(edit->text(), QString::fromUtf8(u8"aё"));
+    // Not lost unseen: a message names the character refused.
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("U+6F22"), std::string::npos) << boxes.shown[0].text;
 }
 
 TEST_F(DialogTest, PasteGoesThroughTheEditsFilter)
