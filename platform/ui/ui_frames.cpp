@@ -45,11 +45,20 @@ bool uiRunBeforeCommandHook()
 // ---- CUiMChWnd ---------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CUiMChWnd, CMDIChildWnd)
+    ON_WM_CLOSE()
     ON_MESSAGE(WM_UI_DESTROY_OLD_VIEW, OnDestroyOldView)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 CUiMChWnd::CUiMChWnd() = default;
+
+void CUiMChWnd::OnClose()
+{
+    // The close box commits first, as File > Close does: a value typed into
+    // a field or a table cell is kept (or, refused, keeps the window open).
+    if (!uiRunBeforeCommandHook()) return;
+    CMDIChildWnd::OnClose();
+}
 
 namespace {
 

@@ -85,6 +85,7 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+    void OnClose();
     LRESULT OnDestroyOldView(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     // The record windows' bar: "Одиночная запись" (32800) and "Таблица"

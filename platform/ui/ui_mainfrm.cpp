@@ -46,6 +46,7 @@ std::string SectionPath(const char* section)
 
 BEGIN_MESSAGE_MAP(CUiMFrmWnd, CMDIFrameWnd)
     ON_WM_CREATE()
+    ON_WM_CLOSE()
     ON_COMMAND(ID_UI_OPTIONS, OnOptions)
 END_MESSAGE_MAP()
 
@@ -171,6 +172,12 @@ BOOL CUiMFrmWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
         ::DrawMenuBar(m_hWnd);
     }
     return TRUE;
+}
+
+void CUiMFrmWnd::OnClose()
+{
+    if (!uiRunBeforeCommandHook()) return;
+    CMDIFrameWnd::OnClose();
 }
 
 int CUiMFrmWnd::OnCreate(LPCREATESTRUCT cs)

@@ -81,5 +81,8 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
     int OnCreate(LPCREATESTRUCT cs);
+    // Closing the program by its close box or Alt+F4 first writes what is
+    // being typed, as the Exit command does; a refused value keeps it open.
+    void OnClose();
     void OnOptions();
 };

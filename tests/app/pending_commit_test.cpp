@@ -78,7 +78,8 @@ protected:
 };
 
 // «460» typed into record 5's receive frequency and no Enter: the save (by
-// its key) and the exit answered to save each write it to the file.
+// its key), the exit answered to save and the close boxes each write it to
+// the file.
 TEST_F(PendingCommitTest, ACellBeingEditedReachesTheFile)
 {
     const struct {
@@ -95,6 +96,26 @@ TEST_F(PendingCommitTest, ACellBeingEditedReachesTheFile)
                  return buttons == MB_YESNOCANCEL || buttons == MB_YESNO ? IDYES : 0;
              };
              Command(ID_APP_EXIT);
+         }},
+        {"the program's close box, Yes", 462.0,
+         [this] {
+             boxes->responder = [](const win::MessageBoxRequest& r) {
+                 const unsigned buttons = r.type & 0xF;
+                 return buttons == MB_YESNOCANCEL || buttons == MB_YESNO ? IDYES : 0;
+             };
+             ::SendMessage(app->m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+         }},
+        {"the window's close box, then Ctrl+S", 463.0,
+         [this] {
+             boxes->responder = [](const win::MessageBoxRequest& r) {
+                 const unsigned buttons = r.type & 0xF;
+                 return buttons == MB_YESNOCANCEL || buttons == MB_YESNO ? IDYES : 0;
+             };
+             ::SendMessage(Window(ID_FUNC_CNVPER)->m_hWnd, WM_CLOSE, 0, 0);
+             win::PumpMessages();
+             ASSERT_EQ(Window(ID_FUNC_CNVPER), nullptr);
+             EXPECT_DOUBLE_EQ(Rx(rich, kRecord), 463.0);
+             ASSERT_TRUE(win::input::PressKey('S', FCONTROL));
          }},
     };
     for (const auto& c : cases) {

@@ -96,8 +96,26 @@ void KillSaveAt(const fs::path& file, const std::string& bytes, win::InPlaceStep
     waitpid(child, &status, 0);
 }
 
+// A save stamps the codeplug with its minute; the tests compare a saved
+// file with the bytes of an earlier save, so the minute stays the one the
+// test began in. The ticks go on, for every wait that counts them.
+class MinuteOfTheStart : public win::ClockService {
+public:
+    MinuteOfTheStart() : real_(win::Clock()), minute_(real_.LocalTime()) { win::SetClockService(this); }
+    ~MinuteOfTheStart() override { win::SetClockService(&real_); }
+    MinuteOfTheStart(const MinuteOfTheStart&) = delete;
+    MinuteOfTheStart& operator=(const MinuteOfTheStart&) = delete;
+    SYSTEMTIME LocalTime() override { return minute_; }
+    DWORD TickCount() override { return real_.TickCount(); }
+
+private:
+    win::ClockService& real_;
+    SYSTEMTIME minute_;
+};
+
 class TornFile : public ::testing::Test {
 protected:
+    MinuteOfTheStart minute;
     void SetUp() override
     {
         RegisterStringsOnce();

@@ -184,8 +184,9 @@ TEST_P(ReferenceNone, AnEmptyEntryIsSavedAsNoneOrRefusedByName)
             const std::string& text = texts.front();
             EXPECT_FALSE(std::regex_search(text, ourFunction)) << text;
             EXPECT_NE(text.find("«"), std::string::npos) << text;
-            if (c.record > 0)
+            if (c.record > 0) {
                 EXPECT_NE(text.find("запись " + std::to_string(c.record)), std::string::npos) << text;
+            }
         } else {
             EXPECT_TRUE(texts.empty()) << texts.front();
             CTavikDoc reopened;

@@ -312,9 +312,10 @@ TEST_F(ConverterTest, NumbersThatDoNotFitFailThePack)
         boxes.shown.clear();
         Pack(UDC_PACK_TRIAL, nullptr, &ok);
         ASSERT_EQ(boxes.shown.size(), value == -1 ? 0u : 1u);
-        if (value != -1)
+        if (value != -1) {
             EXPECT_NE(boxes.shown[0].text.find(std::to_string(value) + " не помещается"), std::string::npos)
                 << boxes.shown[0].text;
+        }
     }
     win::ScopedRecordingMessageBoxes boxes;
     SetValue(Part(CFG), CFG_INT, 127);
