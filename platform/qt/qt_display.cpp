@@ -2242,8 +2242,9 @@ void Display::UserGridEditText(HWND grid, const QString& text)
 bool Display::UserGridCommit(HWND grid)
 {
     const bool taken = win::input::EnterGridEdit(grid);
+    // The cells show what the model kept before the next input comes.
     if (Find(grid)) gridsDirty_[grid] = true;
-    ++inputGen_;
+    Fed();
     ScheduleFlush();
     return taken;
 }

@@ -892,7 +892,7 @@ void GridBox::ShowModelEditor(const win::GridState& g)
     if (!g.editing) {
         // Committed or dropped by the model (a command committed it): the
         // widget's editor goes without giving its text again.
-        if (editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (editor && !committingEditor_) closeEditor(editor, QAbstractItemDelegate::NoHint);
         return;
     }
     const QModelIndex want = model()->index(g.editRow, g.editCol);
@@ -1002,7 +1002,10 @@ bool GridDelegate::Commit(QWidget* editor) const
     const HWND hwnd = grid_->Handle();
     if (!win::GridIsEditing(hwnd)) return true;
     display_.UserGridEditText(hwnd, EditorText(editor));
-    return display_.UserGridCommit(hwnd);
+    grid_->SetCommittingEditor(true);
+    const bool taken = display_.UserGridCommit(hwnd);
+    grid_->SetCommittingEditor(false);
+    return taken;
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const

@@ -225,6 +225,9 @@ public:
     GridBox(Display& display, HWND hwnd, QWidget* parent = nullptr);
     HWND Handle() const { return hwnd_; }
     void ShowModelEditor(const win::GridState& g);
+    // While the cell editor's own key commits, the editor is the key's to
+    // close (or move on from): the cells are drawn anew, the editor is left.
+    void SetCommittingEditor(bool committing) { committingEditor_ = committing; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -235,6 +238,7 @@ protected:
 private:
     Display& display_;
     HWND hwnd_;
+    bool committingEditor_ = false;
 };
 
 class GridDelegate : public QStyledItemDelegate {
