@@ -19,16 +19,7 @@ std::filesystem::path PathOf(const char* pathName)
     return std::filesystem::u8path(win::Cp1251ToUtf8(pathName ? pathName : ""));
 }
 
-// The name of the user `uid`, or its number.
-std::string UserName(uid_t uid)
-{
-    struct passwd entry;
-    struct passwd* user = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &user) == 0 && user && user->pw_name)
-        return win::Utf8ToCp1251(user->pw_name);
-    return std::to_string(uid);
-}
+using win::UserName;
 
 // The wait of an open for another program that holds the file while it
 // writes it, shown in the progress window once it has taken a moment (one

@@ -60,7 +60,8 @@ std::atomic<int> readLockWait{10000};
 // Takes the locks a reader shares with other readers: the whole-file lock
 // (flock) and a read lock over the whole file among record locks. False
 // when a writer holds either; a kind the file system lacks is passed over.
-// They go with the descriptor.
+// They go with the descriptor. A descriptor open for writing only takes
+// the whole-file lock and only looks for a writer's record lock.
 bool TakeReadLocks(int fd)
 {
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
@@ -71,6 +72,14 @@ bool TakeReadLocks(int fd)
     whole.l_len = 0;
     int taken = ::fcntl(fd, F_OFD_SETLK, &whole);
     if (taken != 0 && errno == EINVAL) taken = ::fcntl(fd, F_SETLK, &whole);
+    if (taken != 0 && errno == EBADF) {
+        // Open for writing only, where a read lock cannot be taken: a
+        // writer's lock is looked for instead.
+        struct flock probe = whole;
+        int looked = ::fcntl(fd, F_OFD_GETLK, &probe);
+        if (looked != 0 && errno == EINVAL) looked = ::fcntl(fd, F_GETLK, &(probe = whole));
+        if (looked == 0 && probe.l_type != F_UNLCK) errno = EAGAIN;
+    }
     if (taken != 0 && (errno == EAGAIN || errno == EACCES)) {
         ::flock(fd, LOCK_UN);
         return false;
@@ -407,21 +416,202 @@ bool TakeEveryLock(int fd)
     return errno == EINVAL && ::fcntl(fd, F_SETLK, &whole) == 0;
 }
 
-// Removes the files of saves in `folder` that no save uses any more and that
-// `ours` recognises by name: regular files of this user (or of `owner`, to
-// whom a save gives its temporary) that nobody holds locked in any way.
-void RemoveLeftovers(const std::filesystem::path& folder, const std::function<bool(const std::string&)>& ours,
-                     uid_t owner)
+// Takes the locks `take` takes on the file of `fd`, waiting about a second
+// for one that another holds a moment; false when it is held longer.
+bool WaitForLocks(int fd, bool (*take)(int))
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
+    for (int wait = 0; !take(fd); ++wait) {
+        if (wait == 20) return false;
+        ::usleep(50000);
+    }
+    return true;
+}
+
+// Why a file another program holds is not written.
+const char kBusyText[] = "файл занят другой программой. Файл не изменен";
+
+// Opens the file at `path` (not through a link) and takes on it the locks
+// readers share, waiting as WaitForLocks does for a writer that holds it by
+// either kind of lock. `fd` gets the descriptor, which holds the locks until
+// it is closed, so that no writer takes the file meanwhile; it stays -1
+// when nothing stands there. Answers 0, EBUSY when a writer holds the file
+// past the wait, or the system's error number.
+int HoldAgainstWriters(const std::filesystem::path& path, int& fd)
+{
+    fd = -1;
+    // The file the name leads to when it is locked is the file held: one
+    // put in its place meanwhile is opened again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        // A file the user may write but not read.
+        if (file < 0 && errno == EACCES)
+            file = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (file < 0) return errno == ENOENT ? 0 : errno;
+        if (!WaitForLocks(file, TakeReadLocks)) {
+            ::close(file);
+            return EBUSY;
+        }
+        struct stat held;
+        struct stat named;
+        if (::fstat(file, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino) {
+            fd = file;
+            return 0;
+        }
+        ::close(file);
+    }
+    return EBUSY;
+}
+
+// A folder held open (O_PATH) while files are made, found or removed in it:
+// they are reached from the folder itself, whatever becomes of its path.
+class OpenFolder {
+public:
+    OpenFolder() = default;
+    explicit OpenFolder(int fd) : fd_(fd) {}
+    ~OpenFolder() { Close(); }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    OpenFolder& operator=(OpenFolder&& other) noexcept
+    {
+        if (this != &other) {
+            Close();
+            fd_ = other.fd_;
+            other.fd_ = -1;
+        }
+        return *this;
+    }
+    explicit operator bool() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+
+private:
+    void Close()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
+
+// Flushes the names of the folder `name` (from the folder `at`) to disk: 0,
+// or the system's error number. A folder this user may not read cannot be
+// flushed by it and passes, as does a file system that has nothing to flush
+// there.
+int SyncFolderAt(int at, const char* name)
+{
+    const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == EACCES ? 0 : errno;
+    const int err = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+    ::close(fd);
+    return err;
+}
+
+// Whether the folder open in `fd` (`shown` its path) may hold the user's
+// copies: the user's own, and writable by nobody else. The group's write
+// permission is also the one an access list gives named users and groups.
+// A sticky folder writable by others is refused too: it keeps others from
+// taking what is not theirs, but not from making a name first.
+bool IsOwnFolder(int fd, const std::filesystem::path& shown, int& err, std::string& why)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+        why = FileErrorText(err);
+        return false;
+    }
+    const std::string name = "«" + Utf8ToCp1251(shown.string()) + "»";
+    err = EACCES;
+    if (st.st_uid != ::geteuid()) {
+        why = "папка " + name + " принадлежит другому пользователю (" + UserName(st.st_uid) + ")";
+        return false;
+    }
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        why = "в папку " + name + " могут писать и другие пользователи";
+        return false;
+    }
+    err = 0;
+    return true;
+}
+
+// The user's folder for copies of old contents (KeptCopyFolder), opened
+// into `opened` (`shown` its path): the user's cache folder, reached by its
+// path (a cache on another disk is often linked), then "tavik" and "saves"
+// in it, each opened from the one above without following a link, so that
+// the folder opened is the folder checked; each must be the user's own and
+// writable by nobody else (IsOwnFolder), for whoever may write a folder may
+// put a folder of theirs in the place of the one below it. With `make`,
+// what is missing is made (only the user may enter it) and flushed to disk
+// with its name. False, with the system's error number in `err` and the
+// reason, naming the folder refused, in `why`.
+bool OpenCopyFolder(bool make, OpenFolder& opened, std::filesystem::path& shown, int& err, std::string& why)
+{
+    auto fail = [&](int failed, const std::string& text) {
+        err = failed;
+        why = text.empty() ? FileErrorText(failed) : text;
+        return false;
+    };
+    const std::filesystem::path saves = KeptCopyFolder();
+    if (!saves.is_absolute()) return fail(ENOENT, {});
+    shown = saves.parent_path().parent_path();
+    if (make) {
+        std::filesystem::path at;
+        for (const auto& part : shown) {
+            const std::filesystem::path above = at.empty() ? std::filesystem::path("/") : at;
+            at /= part;
+            if (::mkdir(at.c_str(), 0700) == 0) {
+                if (const int failed = SyncFolderAt(AT_FDCWD, above.c_str())) return fail(failed, {});
+            } else if (errno != EEXIST) {
+                return fail(errno, {});
+            }
+        }
+    }
+    OpenFolder folder(::open(shown.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) return fail(errno, {});
+    if (!IsOwnFolder(folder.Fd(), shown, err, why)) return false;
+    for (const char* name : {"tavik", "saves"}) {
+        shown /= name;
+        if (make) {
+            if (::mkdirat(folder.Fd(), name, 0700) == 0) {
+                if (const int failed = SyncFolderAt(folder.Fd(), ".")) return fail(failed, {});
+            } else if (errno != EEXIST) {
+                return fail(errno, {});
+            }
+        }
+        OpenFolder below(::openat(folder.Fd(), name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!below) {
+            const int failed = errno;
+            struct stat st;
+            if ((failed == ENOTDIR || failed == ELOOP) && ::fstatat(folder.Fd(), name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                return fail(failed, "«" + Utf8ToCp1251(shown.string()) + "» — " +
+                                        (S_ISLNK(st.st_mode) ? "символическая ссылка, а не папка" : "не папка"));
+            return fail(failed, {});
+        }
+        if (!IsOwnFolder(below.Fd(), shown, err, why)) return false;
+        folder = std::move(below);
+    }
+    opened = std::move(folder);
+    return true;
+}
+
+// Removes the files of saves in the open `folder` that no save uses any
+// more and that `ours` recognises by name: regular files of this user (or of
+// `owner`, to whom a save gives its temporary) that nobody holds locked in
+// any way.
+void RemoveLeftoversIn(int folder, const std::function<bool(const std::string&)>& ours, uid_t owner)
+{
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (!ours(name)) continue;
-        const std::filesystem::path file = folder / name;
         // Open for writing, as a write lock needs; a file this cannot open
         // is left alone.
-        const int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        const int fd = ::openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) continue;
         struct stat held;
         struct stat named;
@@ -429,11 +619,19 @@ void RemoveLeftovers(const std::filesystem::path& folder, const std::function<bo
         // name must still be the file that was locked when it is removed.
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
             (held.st_uid == ::geteuid() || held.st_uid == owner) && TakeEveryLock(fd) &&
-            ::lstat(file.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
-            ::unlink(file.c_str());
+            ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlinkat(folder, name.c_str(), 0);
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+void RemoveLeftovers(const std::filesystem::path& folder, const std::function<bool(const std::string&)>& ours,
+                     uid_t owner)
+{
+    const OpenFolder at(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (at) RemoveLeftoversIn(at.Fd(), ours, owner);
 }
 
 // The leftovers of saves of `target` killed part-way: temporaries beside it,
@@ -452,23 +650,32 @@ void RemoveLeftoversOf(const std::filesystem::path& target, bool copies)
                     },
                     owner);
     if (!copies) return;
+    // In the cache only where it is still the user's alone.
+    OpenFolder cache;
+    std::filesystem::path shown;
+    int err = 0;
+    std::string why;
+    if (!OpenCopyFolder(false, cache, shown, err, why)) return;
     const std::string whole = WholePath(target);
-    RemoveLeftovers(KeptCopyFolder(),
-                    [&](const std::string& entry) { return IsSaveFileName("", name, whole, kCopyEnd, entry); },
-                    ::geteuid());
+    RemoveLeftoversIn(cache.Fd(),
+                      [&](const std::string& entry) { return IsSaveFileName("", name, whole, kCopyEnd, entry); },
+                      ::geteuid());
 }
 
-// Makes a new file named `head` + six random characters + `end`, with the
-// permissions `mode` as every new file gets them (less the umask, or as the
-// folder's default access list says), and locks it. Its descriptor and name,
-// or -1 with the reason in errno.
-int MakeLockedFile(const std::string& head, const std::string& end, mode_t mode, std::string& name)
+// Makes a new file named `head` + six random characters + `end` (from the
+// open folder `folder`, or as a path), with the permissions `mode` as every
+// new file gets them (less the umask, or as the folder's default access
+// list says), and locks it. Its descriptor and name, or -1 with the reason in
+// errno.
+int MakeLockedFile(const std::string& head, const std::string& end, mode_t mode, std::string& name,
+                   int folder = AT_FDCWD)
 {
     // Another save removing leftovers may take the file between its making
     // and its lock: then it is made again, as when the name is taken.
     for (int attempt = 0; attempt < 64; ++attempt) {
         name = head + RandomPart() + end;
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+        const int fd =
+            ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return -1;
@@ -534,50 +741,8 @@ bool CopyContents(int from, int to, off_t length, off_t dense)
     return true;
 }
 
-// Flushes a folder's names to disk: 0, or the system's error number. A
-// folder this user may not read cannot be flushed by it and passes, as does
-// a file system that has nothing to flush there.
-int SyncFolder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == EACCES ? 0 : errno;
-    const int err = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
-    ::close(fd);
-    return err;
-}
-
-// The user's folder for copies of old contents, made (only the user may
-// enter it) and flushed to disk with its name if it is missing; false, with
-// errno, when it cannot be had.
-bool MakeCopyFolder(std::filesystem::path& folder)
-{
-    folder = KeptCopyFolder();
-    if (!folder.is_absolute()) {
-        errno = ENOENT;
-        return false;
-    }
-    std::filesystem::path at;
-    for (const auto& part : folder) {
-        const std::filesystem::path above = at.empty() ? std::filesystem::path("/") : at;
-        at /= part;
-        if (::mkdir(at.c_str(), 0700) == 0) {
-            if (const int err = SyncFolder(above)) {
-                errno = err;
-                return false;
-            }
-        } else if (errno != EEXIST) {
-            return false;
-        }
-    }
-    // The user's own folder, not a link to or a folder of someone else.
-    struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-        errno = EACCES;
-        return false;
-    }
-    return true;
-}
+// Flushes a folder's names to disk (SyncFolderAt).
+int SyncFolder(const std::filesystem::path& folder) { return SyncFolderAt(AT_FDCWD, folder.c_str()); }
 
 // The record of the file a copy belongs to: "DEVICE:INODE".
 const char kCopyOfAttribute[] = "user.tavik.copy-of";
@@ -592,9 +757,11 @@ std::string FileIdentity(const struct stat& st)
 // `target`, in a copy: beside the file where its folder takes it, else in the user's cache
 // folder; flushed to disk with its name, and marked with the file's device
 // and inode where the file system keeps attributes. The copy's descriptor
-// (locked) and name; -1, with the reason the last place gave in `err`, when
-// neither place takes it.
-int KeepCopy(const std::filesystem::path& target, int fd, const struct stat& held, std::string& name, int& err)
+// (locked), its path and the folder it is in, open (`in`); -1, with the
+// reason the last place gave in `err` and in words in `why`, when neither
+// place takes it.
+int KeepCopy(const std::filesystem::path& target, int fd, const struct stat& held, std::string& name,
+             OpenFolder& in, int& err, std::string& why)
 {
     const std::string targetName = target.filename().string();
     const std::string identity = FileIdentity(held);
@@ -603,30 +770,37 @@ int KeepCopy(const std::filesystem::path& target, int fd, const struct stat& hel
         std::filesystem::path folder = FolderOf(target);
         std::string head;
         if (place == 0) {
-            head = (folder / SaveFileHead(".", targetName, targetName, kCopyEnd, NameLimit(folder))).string();
-        } else {
-            if (!MakeCopyFolder(folder)) {
-                err = errno ? errno : EACCES;
+            in = OpenFolder(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!in) {
+                err = errno;
+                why = FileErrorText(err);
                 continue;
             }
-            head = (folder / SaveFileHead("", targetName, WholePath(target), kCopyEnd, NameLimit(folder))).string();
+            head = SaveFileHead(".", targetName, targetName, kCopyEnd, NameLimit(folder));
+        } else {
+            if (!OpenCopyFolder(true, in, folder, err, why)) continue;
+            head = SaveFileHead("", targetName, WholePath(target), kCopyEnd, NameLimit(folder));
         }
-        const int copy = MakeLockedFile(head, kCopyEnd, 0600, name);
+        std::string made;
+        const int copy = MakeLockedFile(head, kCopyEnd, 0600, made, in.Fd());
         if (copy < 0) {
             err = errno;
+            why = FileErrorText(err);
             continue;
         }
+        name = (folder / made).string();
         ::fsetxattr(copy, kCopyOfAttribute, identity.data(), identity.size(), 0);
         int failed = CopyContents(fd, copy, held.st_size, 0) && ::ftruncate(copy, held.st_size) == 0 &&
                              ::fsync(copy) == 0
                          ? 0
                          : errno;
-        if (failed == 0) failed = SyncFolder(folder);
+        if (failed == 0) failed = SyncFolderAt(in.Fd(), ".");
         if (failed == 0) return copy;
         // The reason told is the last place's: the cache, where the copy
         // went when the file's folder took none.
         err = failed;
-        ::unlink(name.c_str());
+        why = FileErrorText(err);
+        ::unlinkat(in.Fd(), made.c_str(), 0);
         ::close(copy);
     }
     name.clear();
@@ -679,10 +853,7 @@ int WriteInPlace(const std::filesystem::path& target, bool linked, int source, s
     if (!S_ISREG(held.st_mode)) return fail(EINVAL, NotAFileText(held.st_mode, linked ? &target : nullptr));
     // Nobody else writes or reads it under a lock meanwhile, another save
     // included; one that holds it a moment is waited for.
-    for (int wait = 0; !TakeEveryLock(fd); ++wait) {
-        if (wait == 20) return fail(EBUSY, "файл занят другой программой. Файл не изменен");
-        ::usleep(50000);
-    }
+    if (!WaitForLocks(fd, TakeEveryLock)) return fail(EBUSY, kBusyText);
     Step(InPlaceStep::Locked);
     // Its size now that nobody else writes it.
     if (::fstat(fd, &held) != 0) {
@@ -691,13 +862,14 @@ int WriteInPlace(const std::filesystem::path& target, bool linked, int source, s
     }
     const off_t oldSize = held.st_size;
     std::string copy;
+    OpenFolder copyFolder;
     int err = 0;
-    const int copyFd = KeepCopy(target, fd, held, copy, err);
+    std::string reason;
+    const int copyFd = KeepCopy(target, fd, held, copy, copyFolder, err, reason);
     if (copyFd < 0)
-        return fail(err, "не удалось сохранить копию прежнего содержимого файла: " + FileErrorText(err) +
-                             ". Файл не изменен");
+        return fail(err, "не удалось сохранить копию прежнего содержимого файла: " + reason + ". Файл не изменен");
     auto dropCopy = [&] {
-        ::unlink(copy.c_str());
+        ::unlinkat(copyFolder.Fd(), std::filesystem::path(copy).filename().c_str(), 0);
         ::close(copyFd);
     };
     Step(InPlaceStep::CopyKept);
@@ -1147,10 +1319,21 @@ bool ReplacingFile::Commit(std::string* error)
         if (S_ISDIR(st.st_mode)) return fail(EISDIR, FileErrorText(EISDIR));
         return fail(EINVAL, NotAFileText(st.st_mode, linked_ ? &target_ : nullptr));
     }
+    // Another program that holds the file by a whole-file lock or a write
+    // lock is writing it, and would go on writing into a file no longer
+    // there: the file stays, busy, as when it is written in place. A
+    // reader's shared lock does not stop the save. The readers' locks taken
+    // here are held over the rename, so that no writer takes the old file
+    // between the look and the rename.
+    int held = -1;
+    if (const int err = HoldAgainstWriters(target_, held))
+        return fail(err, err == EBUSY ? kBusyText : FileErrorText(err));
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         const int err = errno;
+        if (held >= 0) ::close(held);
         return fail(err, FileErrorText(err));
     }
+    if (held >= 0) ::close(held);
     temp_.clear();
     ::close(fd_);
     fd_ = -1;
@@ -1188,6 +1371,16 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& b
         done += static_cast<std::size_t>(n);
     }
     return file.Commit(error);
+}
+
+std::string UserName(uid_t uid)
+{
+    struct passwd entry;
+    struct passwd* user = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &user) == 0 && user && user->pw_name)
+        return Utf8ToCp1251(user->pw_name);
+    return std::to_string(uid);
 }
 
 } // namespace win

@@ -83,6 +83,14 @@ bool ResolveWriteTarget(const std::filesystem::path& path, std::filesystem::path
 // and names it in the reason. A file the user cannot read is not written in
 // place (no copy could be kept).
 //
+// Another program's lock is respected: a file that another holds by a
+// whole-file lock (flock) or a write lock among record locks (fcntl,
+// lockf, open-file locks) is neither replaced nor written; one that lets go
+// within about a second is waited for, else the commit fails with EBUSY
+// and the file stays as it was. A reader's shared lock stops only a write
+// into the file itself; a replacement holds the readers' locks on the old
+// file over the rename, so that no writer takes it in between.
+//
 // A new file gets the permissions every new file gets: 0666 less the user's
 // umask, or as a default access list of the folder says. The temporary's
 // name fits the folder's limit whatever the target's length
@@ -157,7 +165,11 @@ bool IsKeptCopyOf(const std::string& targetName, const std::string& name);
 // The user's folder where a copy of old contents goes when the file's own
 // folder takes none: $XDG_CACHE_HOME/tavik/saves, or ~/.cache/tavik/saves.
 // There a copy is named as beside the file but without the leading point and
-// with a hash of the file's whole path.
+// with a hash of the file's whole path. A copy goes there only when the
+// cache folder, tavik and saves are each the user's own and writable by
+// nobody else, tavik and saves no links; else no copy goes there, and a
+// write in place whose copy the file's own folder takes neither is refused
+// with the folder and the reason.
 std::filesystem::path KeptCopyFolder();
 
 // Whether `name` (a bare file name) is the name of a temporary of a save of
@@ -204,5 +216,8 @@ void IgnoreFileSizeSignal();
 // The system's reason for a failed file operation (an errno value) as a short
 // cp1251 text in Russian ("нет доступа", "на диске нет места"...).
 std::string FileErrorText(int err);
+
+// The name of the user `uid` (cp1251), or its number where it has none.
+std::string UserName(uid_t uid);
 
 } // namespace win

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -309,24 +311,52 @@ std::vector<uint8_t> ReadAll(const fs::path& file)
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Another program holds the old file under an exclusive lock, of either
-// kind, for longer than a read would wait: a save answers at once all the
-// same. A file that is replaced gets the new contents; one with a second
-// name, which is written into itself, is refused as busy and keeps its
-// contents.
-TEST(FileHandler, ASaveBesideAnotherProgramsLockAnswersAtOnce)
+// The kinds of lock another program holds a file with.
+enum class Held { ExclusiveFlock, ProcessWriteLock, OpenFileWriteLock, SharedFlock, ProcessReadLock };
+
+bool TakeHeld(int fd, Held kind)
 {
+    struct flock whole {};
+    whole.l_whence = SEEK_SET;
+    switch (kind) {
+    case Held::ExclusiveFlock: return flock(fd, LOCK_EX) == 0;
+    case Held::SharedFlock: return flock(fd, LOCK_SH) == 0;
+    case Held::ProcessWriteLock: whole.l_type = F_WRLCK; return fcntl(fd, F_SETLK, &whole) == 0;
+    case Held::ProcessReadLock: whole.l_type = F_RDLCK; return fcntl(fd, F_SETLK, &whole) == 0;
+    case Held::OpenFileWriteLock: whole.l_type = F_WRLCK; return fcntl(fd, F_OFD_SETLK, &whole) == 0;
+    }
+    return false;
+}
+
+// Another program (a process of its own) holds the old file by a lock of
+// each kind, for longer than a save waits, or lets go of it a moment after
+// the save began. Under a whole-file lock or a write lock the other program
+// is writing the file: a save, whether it replaces the file or writes into
+// it, says within a few seconds that the file is busy and leaves it as it
+// was, the same file with the same contents, and no temporary beside it. A
+// reader's shared lock does not stop a save that replaces the file; one
+// that writes into the file itself waits for readers too. A lock let go
+// within the wait is waited for.
+TEST(FileHandler, ASaveBesideAnotherProgramsWriteLockSaysTheFileIsBusy)
+{
+    const char* const busy = "файл занят другой программой. Файл не изменен";
     const struct {
         const char* name;
-        bool flock;          // the whole-file lock, else a write lock of the open file
+        Held lock;
         bool secondName;     // written into the file itself
-        bool saved;
-        const char* reason;  // of a refusal
+        bool letGo;          // the other program lets go 0.3 s after the save began
+        const char* reason;  // of a refusal; null: saved
     } cases[] = {
-        {"replaced, whole-file lock", true, false, true, ""},
-        {"replaced, record lock", false, false, true, ""},
-        {"written in place, whole-file lock", true, true, false, "файл занят другой программой. Файл не изменен"},
-        {"written in place, record lock", false, true, false, "файл занят другой программой. Файл не изменен"},
+        {"replaced, exclusive whole-file lock", Held::ExclusiveFlock, false, false, busy},
+        {"replaced, write lock of a process", Held::ProcessWriteLock, false, false, busy},
+        {"replaced, write lock of an open file", Held::OpenFileWriteLock, false, false, busy},
+        {"replaced, shared whole-file lock", Held::SharedFlock, false, false, nullptr},
+        {"replaced, read lock of a process", Held::ProcessReadLock, false, false, nullptr},
+        {"replaced, exclusive lock let go within the wait", Held::ExclusiveFlock, false, true, nullptr},
+        {"written in place, exclusive whole-file lock", Held::ExclusiveFlock, true, false, busy},
+        {"written in place, write lock of a process", Held::ProcessWriteLock, true, false, busy},
+        {"written in place, write lock of an open file", Held::OpenFileWriteLock, true, false, busy},
+        {"written in place, write lock let go within the wait", Held::ProcessWriteLock, true, true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,6 +367,8 @@ TEST(FileHandler, ASaveBesideAnotherProgramsLockAnswersAtOnce)
         if (c.secondName)
             fs::create_hard_link(file, dir.path() / "second.cpg");
         const std::vector<uint8_t> before = ReadAll(file);
+        struct stat was {};
+        ASSERT_EQ(stat(file.c_str(), &was), 0);
         int ready[2], go[2];
         ASSERT_EQ(pipe(ready), 0);
         ASSERT_EQ(pipe(go), 0);
@@ -346,12 +378,16 @@ TEST(FileHandler, ASaveBesideAnotherProgramsLockAnswersAtOnce)
             close(ready[0]);
             close(go[1]);
             const int fd = open(file.c_str(), O_RDWR);
-            struct flock whole {};
-            whole.l_type = F_WRLCK;
-            whole.l_whence = SEEK_SET;
-            if (fd < 0 || (c.flock ? flock(fd, LOCK_EX) : fcntl(fd, F_OFD_SETLK, &whole)) != 0)
+            if (fd < 0 || !TakeHeld(fd, c.lock))
                 _exit(2);
             (void)!write(ready[1], "1", 1);
+            // Let go once told, or, for a short hold, a moment after the
+            // save began.
+            if (c.letGo) {
+                pollfd told{go[0], POLLIN, 0};
+                poll(&told, 1, 300);
+                close(fd);
+            }
             char done = 0;
             (void)!read(go[0], &done, 1);
             _exit(0);
@@ -370,18 +406,30 @@ TEST(FileHandler, ASaveBesideAnotherProgramsLockAnswersAtOnce)
         int status = 0;
         ASSERT_EQ(waitpid(holder, &status, 0), holder);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        // A read would wait ten seconds; the in-place write tries for one.
+        // A read would wait ten seconds; a save tries for one.
         EXPECT_LT(took, std::chrono::seconds(3));
-        EXPECT_EQ(saved, c.saved) << refusal;
-        CFhHeader header;
-        std::vector<uint8_t> data;
-        ASSERT_TRUE(CFhFileHandler::Read(file, CFhFileHandler::FH_CODEPLUG, header, data, error)) << error;
-        if (c.saved) {
-            EXPECT_TRUE(data == SampleData(400));
-        } else {
+        EXPECT_EQ(saved, c.reason == nullptr) << refusal;
+        struct stat now {};
+        ASSERT_EQ(stat(file.c_str(), &now), 0);
+        if (c.reason) {
             EXPECT_EQ(refusal, "Не удалось записать файл «" + fhPathText(file) + "»: " + c.reason + ".");
             EXPECT_TRUE(ReadAll(file) == before);
+            EXPECT_EQ(now.st_ino, was.st_ino) << "not the same file";
+        } else {
+            CFhHeader header;
+            std::vector<uint8_t> data;
+            ASSERT_TRUE(CFhFileHandler::Read(file, CFhFileHandler::FH_CODEPLUG, header, data, error)) << error;
+            EXPECT_TRUE(data == SampleData(400));
+            EXPECT_EQ(now.st_ino == was.st_ino, c.secondName);
         }
+        // The file, its other name; no temporary, no copy.
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> expected =
+            c.secondName ? std::vector<std::string>{"held.cpg", "second.cpg"} : std::vector<std::string>{"held.cpg"};
+        EXPECT_EQ(names, expected);
     }
 }
 

@@ -433,6 +433,8 @@ TEST_F(FileWriteTest, AKillDuringAWriteInPlaceLeavesTheOldFileTheNewOneOrTheOldI
             fs::remove_all(cache);
             fs::create_directories(dir / "folder");
             fs::create_directories(cache);
+            // The user's alone whatever the umask: else it takes no copy.
+            fs::permissions(cache, fs::perms::owner_all);
             fs::permissions(dir, fs::perms::all);
             const fs::path file = dir / "folder/codeplug.cpg";
             Put(file, old);
@@ -605,6 +607,7 @@ TEST_F(FileWriteTest, AFullDiskLeavesTheOldFileOrTheOldInTheCopyTheMessageNames)
         fs::remove_all(cache);
         fs::create_directories(dir / "disk");
         fs::create_directories(cache);
+        fs::permissions(cache, fs::perms::owner_all);
         struct Unmount {
             fs::path at;
             bool mounted = false;
@@ -959,6 +962,172 @@ TEST_F(FileWriteTest, ACopyNoPlaceTakesIsRefusedWithTheLastPlacesReason)
     fs::permissions(dir / "data", fs::perms::owner_all);
     EXPECT_EQ(told, "не удалось сохранить копию прежнего содержимого файла: слишком длинное имя. Файл не изменен");
     EXPECT_EQ(Get(file), "old contents");
+}
+
+// The user's cache takes a copy only where every folder from the cache
+// folder down (the cache folder, tavik, saves) is the user's own and
+// writable by nobody else, and tavik and saves are no links: whoever may
+// write one of them may put a folder of theirs in the place of the one
+// below it and hide the copy. Otherwise nothing is written there, and a
+// write in place whose copy the file's own folder does not take either
+// names the folder and the reason, and leaves the file as it was. The
+// cache folder itself is reached by its path, links included.
+TEST_F(FileWriteTest, ACacheFolderNotTheUsersAloneTakesNoCopyAndTheMessageSaysWhy)
+{
+    const bool root = geteuid() == 0;
+    // As root a folder does not stop the writer: the saves are then a user's.
+    const uid_t user = root ? replacetest::kWriter : geteuid();
+    const gid_t group = root ? replacetest::kWriterGroup : getegid();
+    const fs::path cache = dir.string() + "-cache";
+    const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
+    const std::string other = std::to_string(replacetest::kOtherUser);
+    const std::string c = cache.string();
+    // A folder of the chain, made as the case says: the user's with `mode`,
+    // or another user's.
+    auto folder = [&](const fs::path& at, mode_t mode, bool theirs = false) {
+        fs::create_directories(at);
+        ASSERT_EQ(chown(at.c_str(), theirs ? replacetest::kOtherUser : user, theirs ? replacetest::kOtherGroup : group),
+                  0);
+        ASSERT_EQ(chmod(at.c_str(), mode), 0);
+    };
+    const struct {
+        const char* name;
+        bool needsRoot;                                 // folders of another user
+        std::function<void()> make;
+        std::string refusal;                            // the reason; empty: the copy goes to the cache
+    } cases[] = {
+        {"no cache folder yet: made, the user's alone", false, [] {}, {}},
+        {"the user's own chain", false,
+         [&] {
+             folder(cache, 0700);
+             folder(cache / "tavik", 0755);
+             folder(cache / "tavik/saves", 0700);
+         },
+         {}},
+        {"the cache folder a link to a folder of the user's", false,
+         [&] {
+             folder(c + "-elsewhere", 0700);
+             fs::create_symlink(c + "-elsewhere", cache);
+         },
+         {}},
+        {"the cache folder another user's", true, [&] { folder(cache, 0755, true); },
+         "папка «" + c + "» принадлежит другому пользователю (" + other + ")"},
+        {"tavik another user's, open to all", true,
+         [&] {
+             folder(cache, 0700);
+             folder(cache / "tavik", 0777, true);
+             folder(cache / "tavik/saves", 0700);
+         },
+         "папка «" + c + "/tavik» принадлежит другому пользователю (" + other + ")"},
+        {"saves another user's", true,
+         [&] {
+             folder(cache, 0700);
+             folder(cache / "tavik", 0700);
+             folder(cache / "tavik/saves", 0700, true);
+         },
+         "папка «" + c + "/tavik/saves» принадлежит другому пользователю (" + other + ")"},
+        {"the cache folder writable by all", false, [&] { folder(cache, 0777); },
+         "в папку «" + c + "» могут писать и другие пользователи"},
+        {"tavik writable by its group", false,
+         [&] {
+             folder(cache, 0700);
+             folder(cache / "tavik", 0770);
+         },
+         "в папку «" + c + "/tavik» могут писать и другие пользователи"},
+        {"saves sticky and writable by all", false,
+         [&] {
+             folder(cache, 0700);
+             folder(cache / "tavik", 0700);
+             folder(cache / "tavik/saves", 01777);
+         },
+         "в папку «" + c + "/tavik/saves» могут писать и другие пользователи"},
+        {"tavik a link to a folder of the user's", false,
+         [&] {
+             folder(cache, 0700);
+             folder(cache / "real", 0700);
+             fs::create_symlink("real", cache / "tavik");
+             ASSERT_EQ(lchown((cache / "tavik").c_str(), user, group), 0);
+         },
+         "«" + c + "/tavik» — символическая ссылка, а не папка"},
+        {"saves a link to a folder of the user's", false,
+         [&] {
+             folder(cache, 0700);
+             folder(cache / "tavik", 0700);
+             folder(cache / "tavik/real", 0700);
+             fs::create_symlink("real", cache / "tavik/saves");
+             ASSERT_EQ(lchown((cache / "tavik/saves").c_str(), user, group), 0);
+         },
+         "«" + c + "/tavik/saves» — символическая ссылка, а не папка"},
+        {"tavik a file", false,
+         [&] {
+             folder(cache, 0700);
+             Put(cache / "tavik", "not a folder");
+             ASSERT_EQ(chown((cache / "tavik").c_str(), user, group), 0);
+         },
+         "«" + c + "/tavik» — не папка"},
+    };
+    fs::permissions(dir, fs::perms::all);
+    const fs::path file = dir / "data/f.cpg";
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (k.needsRoot && !root) {
+            std::cout << "[ SKIPPED  ] \"" << k.name << "\": folders of another user need root\n";
+            continue;
+        }
+        replacetest::OpenFolders(dir / "data");
+        fs::remove_all(cache);
+        fs::remove_all(c + "-elsewhere");
+        Put(file, "old contents");
+        ASSERT_EQ(chown((dir / "data").c_str(), user, group), 0);
+        ASSERT_EQ(chown(file.c_str(), user, group), 0);
+        k.make();
+        if (HasFatalFailure())
+            return;
+        // The folder takes no new file: the file is written in place, and
+        // its copy cannot go beside it.
+        fs::permissions(dir / "data", fs::perms::owner_read | fs::perms::owner_exec);
+        const bool madeAfresh = !fs::exists(cache);
+        const std::map<std::string, std::string> before =
+            madeAfresh ? std::map<std::string, std::string>{} : replacetest::Tree(cache);
+        // A copy made in the cache is seen on the way, when the file's old
+        // contents are whole in it.
+        std::string told;
+        const bool saved = InChild(
+            root ? user : 0,
+            [&](std::string& why) {
+                win::SetInPlaceStepHook([](win::InPlaceStep step) {
+                    if (step == win::InPlaceStep::CopyKept) {
+                        const std::vector<std::string> kept = replacetest::FilesUnder(win::KeptCopyFolder());
+                        if (kept.size() != 1 || replacetest::Get(win::KeptCopyFolder() / kept[0]) != "old contents")
+                            _exit(3);
+                    }
+                });
+                return win::WriteFileAtomically(file, "new contents", &why);
+            },
+            told);
+        fs::permissions(dir / "data", fs::perms::owner_all);
+        if (k.refusal.empty()) {
+            EXPECT_TRUE(saved) << told;
+            EXPECT_EQ(Get(file), "new contents");
+            // The user's, writable by nobody else; made where missing, the
+            // user's alone. The copy has gone.
+            for (const fs::path& f : {cache, cache / "tavik", cache / "tavik/saves"}) {
+                struct stat st;
+                ASSERT_EQ(stat(f.c_str(), &st), 0) << f;
+                EXPECT_EQ(st.st_uid, user) << f;
+                EXPECT_EQ(st.st_mode & (madeAfresh ? 077 : 022), 0u) << f;
+            }
+            EXPECT_EQ(replacetest::FilesUnder(cache / "tavik/saves"), std::vector<std::string>{});
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(told, "не удалось сохранить копию прежнего содержимого файла: " + k.refusal + ". Файл не изменен");
+            EXPECT_EQ(Get(file), "old contents");
+            // Nothing written anywhere in the cache, nor where its links lead.
+            EXPECT_EQ(replacetest::Tree(cache), before);
+        }
+        fs::remove_all(cache);
+        fs::remove_all(c + "-elsewhere");
+    }
 }
 
 }} // namespace

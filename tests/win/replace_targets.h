@@ -878,6 +878,8 @@ inline void RunTargetCases(const fs::path& dir, const std::vector<TargetCase>& c
         fs::create_directories(dir / "data");
         fs::create_directories(dir / "links");
         fs::create_directories(cache);
+        // The user's alone whatever the umask: else it takes no copy.
+        fs::permissions(cache, fs::perms::owner_all);
         if (c.needsAcl && !AclsWork(dir)) {
             std::cout << "[ SKIPPED  ] \"" << name << "\": the file system of " << dir << " has no access lists\n";
             continue;
