@@ -446,7 +446,9 @@ int HoldAgainstWriters(const std::filesystem::path& path, int& fd)
         // A file the user may write but not read.
         if (file < 0 && errno == EACCES)
             file = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (file < 0) return errno == ENOENT ? 0 : errno;
+        // Nothing there to be held; or a lease of another program, which
+        // holds the file as a lock does.
+        if (file < 0) return errno == ENOENT ? 0 : errno == EWOULDBLOCK ? EBUSY : errno;
         if (!WaitForLocks(file, TakeReadLocks)) {
             ::close(file);
             return EBUSY;

@@ -1130,4 +1130,57 @@ TEST_F(FileWriteTest, ACacheFolderNotTheUsersAloneTakesNoCopyAndTheMessageSaysWh
     }
 }
 
+// A file the user may write but not read is replaced like any other, and
+// not under another program's write lock either: the save takes the
+// whole-file lock and looks for a writer's record lock.
+TEST_F(FileWriteTest, AFileTheUserMayOnlyWriteIsNotReplacedUnderAWriteLock)
+{
+    const uid_t user = geteuid() == 0 ? replacetest::kWriter : 0;
+    fs::permissions(dir, fs::perms::all);
+    const fs::path file = dir / "data/f.cpg";
+    const struct {
+        const char* name;
+        short lock;        // of the other program's record lock
+        bool saved;
+    } cases[] = {
+        {"a write lock", F_WRLCK, false},
+        {"no lock", F_UNLCK, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(file, "old contents");
+        if (user) {
+            for (const fs::path& p : {dir / "data", file})
+                ASSERT_EQ(chown(p.c_str(), user, replacetest::kWriterGroup), 0);
+        }
+        ASSERT_EQ(chmod(file.c_str(), 0200), 0);
+        struct stat was {};
+        ASSERT_EQ(stat(file.c_str(), &was), 0);
+        const short kind = c.lock;
+        replacetest::Held held([&file, kind] {
+            const int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+            struct flock whole {};
+            whole.l_type = kind;
+            whole.l_whence = SEEK_SET;
+            return fd >= 0 && (kind == F_UNLCK || fcntl(fd, F_SETLK, &whole) == 0);
+        });
+        ASSERT_TRUE(held.Holds());
+        std::string told;
+        const bool saved =
+            InChild(user, [&](std::string& why) { return win::WriteFileAtomically(file, "new contents", &why); }, told);
+        EXPECT_EQ(saved, c.saved) << told;
+        ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+        struct stat now {};
+        ASSERT_EQ(stat(file.c_str(), &now), 0);
+        if (c.saved) {
+            EXPECT_EQ(Get(file), "new contents");
+        } else {
+            EXPECT_EQ(told, "файл занят другой программой. Файл не изменен");
+            EXPECT_EQ(Get(file), "old contents");
+            EXPECT_EQ(now.st_ino, was.st_ino);
+        }
+        fs::remove(file);
+    }
+}
+
 }} // namespace
