@@ -205,9 +205,9 @@ BOOL CudcQelDoc::OnOpenDocument(const char* pathName)
     CFhHeader header;
     std::vector<uint8_t> data;
     std::string error;
-    m_recoveredFrom.clear();
+    m_recoveredFrom = {};
     m_recoveredFile.clear();
-    std::filesystem::path recovered;
+    win::KeptCopy recovered;
     CFhFileHandler::ReadFault fault = CFhFileHandler::ReadFault::None;
     bool read = false;
     {
@@ -238,7 +238,7 @@ BOOL CudcQelDoc::OnOpenDocument(const char* pathName)
     m_modelNumber = header.modelNumber;
     if (!OpenFromImage(std::move(image), CFhFileHandler::FH_CODEPLUG))
         return FALSE;
-    if (!recovered.empty()) {
+    if (!recovered.path.empty()) {
         // What is open is not what the file holds: saved, it goes there.
         m_recoveredFrom = recovered;
         m_recoveredFile = path;
@@ -248,44 +248,58 @@ BOOL CudcQelDoc::OnOpenDocument(const char* pathName)
 }
 
 bool CudcQelDoc::OfferKeptCopy(const std::filesystem::path& path, const std::string& error, CFhHeader& header,
-                               std::vector<uint8_t>& data, std::filesystem::path& recovered)
+                               std::vector<uint8_t>& data, win::KeptCopy& recovered)
 {
     const std::string name = fhPathText(path);
     const std::vector<win::KeptCopy> copies = win::FindKeptCopies(path);
-    // A file named as a copy but of another user may be anyone's contents:
-    // it is named with its owner, never opened in the file's place.
-    std::string others;
-    for (const win::KeptCopy& copy : copies)
-        if (!copy.own)
-            others += "\n\nФайл «" + fhPathText(copy.path) +
-                      "» назван как копия прежнего содержимого этого файла, но принадлежит другому пользователю (" +
-                      UserName(copy.owner) + "), поэтому он не открывается вместо файла.";
-    std::optional<win::KeptCopy> unreadable;
-    for (const win::KeptCopy& copy : copies) {
-        if (!copy.own)
-            continue;
-        if (!copy.readable) {
-            if (!unreadable) unreadable = copy;
+    const std::string interrupted = "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «";
+    // Every copy found that is not offered is named, with why: the user's
+    // own copy that cannot be read or has other names, a colleague's copy,
+    // and a file of another user at a copy's name, which may be anyone's
+    // contents.
+    auto note = [&](const win::KeptCopy& copy) -> std::string {
+        const std::string at = fhPathText(copy.path);
+        if (!copy.own && !copy.colleague)
+            return "\n\nФайл «" + at +
+                   "» назван как копия прежнего содержимого этого файла, но принадлежит другому пользователю (" +
+                   UserName(copy.owner) + "), поэтому он не открывается вместо файла.";
+        if (copy.linked)
+            return interrupted + at +
+                   "», но у этой копии есть и другие имена (жёсткие ссылки), а у копии, которую делает сохранение, "
+                   "имя одно, поэтому она не открывается вместо файла.";
+        if (!copy.readable)
+            return interrupted + at + "», но прочитать эту копию может только её владелец (" + UserName(copy.owner) +
+                   ").";
+        return interrupted + at + "» пользователем " + UserName(copy.owner) +
+               "; открыть эту копию вместо файла может только он.";
+    };
+    std::string notes;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const win::KeptCopy& copy = copies[i];
+        if (!copy.own || copy.linked || !copy.readable) {
+            notes += note(copy);
             continue;
         }
+        // Read from the copy that was checked, whatever stands at its name
+        // now.
+        std::string bytes;
         std::string why;
-        if (!CFhFileHandler::Read(copy.path, CFhFileHandler::FH_CODEPLUG, header, data, why))
+        if (win::ReadKeptCopy(copy, bytes, CFhFileHandler::kHeaderSize + CFhFileHandler::kMaxDataSize, &why) !=
+                win::FileReadResult::Read ||
+            !CFhFileHandler::Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                   CFhFileHandler::FH_CODEPLUG, header, data, why, fhPathText(copy.path)))
             continue;
-        const std::string question =
-            error + "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" +
-            fhPathText(copy.path) + "». Открыть прежнее содержимое? Сохранение запишет его в файл «" + name + "»." +
-            others;
+        for (std::size_t j = i + 1; j < copies.size(); ++j)
+            notes += note(copies[j]);
+        const std::string question = error + interrupted + fhPathText(copy.path) +
+                                     "». Открыть прежнее содержимое? Сохранение запишет его в файл «" + name + "»." +
+                                     notes;
         if (win::MessageBox(question, {}, win::MB_YESNO | win::MB_ICONEXCLAMATION) != win::IDYES)
             return false;
-        recovered = copy.path;
+        recovered = copy;
         return true;
     }
-    if (unreadable)
-        ShowError(error + "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" +
-                  fhPathText(unreadable->path) + "», но прочитать эту копию может только её владелец (" +
-                  UserName(unreadable->owner) + ")." + others);
-    else
-        ShowError(error + others);
+    ShowError(error + notes);
     return false;
 }
 
@@ -596,9 +610,9 @@ BOOL CudcQelDoc::OnSaveDocument(const char* pathName)
     // The copy the document was opened from has been taken back into its
     // file.
     std::error_code failed;
-    if (!m_recoveredFrom.empty() && std::filesystem::equivalent(path, m_recoveredFile, failed)) {
+    if (!m_recoveredFrom.path.empty() && std::filesystem::equivalent(path, m_recoveredFile, failed)) {
         win::RemoveKeptCopy(m_recoveredFrom);
-        m_recoveredFrom.clear();
+        m_recoveredFrom = {};
         m_recoveredFile.clear();
     }
     SetModifiedFlag(FALSE);

@@ -24,6 +24,7 @@
 #include "platform/ud/xchg_doc.h"
 #include "platform/udc/fh_file_handler.h"
 #include "platform/udc/udc_xchg.h"
+#include "platform/win/file_read.h"
 #include "platform/win/wintypes.h"
 
 #include <map>
@@ -182,13 +183,14 @@ public:
 private:
     // For a codeplug file at `path` that failed its checks (`error`): finds
     // the copy of its old contents a killed save kept and offers to open it.
-    // Only a copy of this user or of the file's owner is offered; a file of
-    // another at a copy's name is named with its owner, never opened.
-    // True, with the copy's header and data and its path in `recovered`,
+    // Only a copy of this user or of the file's owner is offered, read from
+    // the copy that was checked; every other copy found is named with why it
+    // is not opened. True, with the copy's header and data and the copy in
+    // `recovered`,
     // when the user takes it; false once the user has been told why nothing
     // opens.
     bool OfferKeptCopy(const std::filesystem::path& path, const std::string& error, CFhHeader& header,
-                       std::vector<uint8_t>& data, std::filesystem::path& recovered);
+                       std::vector<uint8_t>& data, win::KeptCopy& recovered);
     // The blocks of the pack under way as the load left them (see RememberLoadedPack).
     void KeepBlocksAsLoaded(CcgCpLayout& layout);
     // Whether block id of the pack under way, packed without the stored bits
@@ -220,7 +222,7 @@ private:
     std::string m_configName;
     // The copy of old contents a damaged file was opened from, and the file
     // it was kept for: the copy goes once the document is saved there.
-    std::filesystem::path m_recoveredFrom;
+    win::KeptCopy m_recoveredFrom;
     std::filesystem::path m_recoveredFile;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -143,29 +144,18 @@ std::string FileErrorText(int err)
     }
 }
 
-FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit,
-                               std::string* why, LockWait how, const LockWaitWatch& watch)
+namespace {
+
+// Reads the file open at `fd` whole from its start, as ReadRegularFile does
+// once it has opened it.
+FileReadResult ReadOpenedFile(int fd, std::string& bytes, std::size_t limit, std::string* why, LockWait how,
+                              const LockWaitWatch& watch)
 {
     bytes.clear();
     auto result = [&](FileReadResult r, const std::string& text) {
         if (why) *why = text;
         return r;
     };
-    // Not blocking: a pipe opens at once (and is refused below) instead of
-    // waiting for someone to write into it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int err = errno;
-        // A folder on the way that is a file leaves no place for the file.
-        const FileReadResult r = err == ENOENT || err == ENOTDIR ? FileReadResult::Missing
-                                 : err == EISDIR                ? FileReadResult::NotAFile
-                                                                : FileReadResult::Failed;
-        return result(r, FileErrorText(err));
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat st;
     if (::fstat(fd, &st) != 0) return result(FileReadResult::Failed, FileErrorText(errno));
     if (!S_ISREG(st.st_mode)) return result(FileReadResult::NotAFile, KindText(st.st_mode));
@@ -197,7 +187,7 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& b
             if (data.size() > limit) break;
             data.resize(std::min(limit + 1, data.size() * 2));
         }
-        const ssize_t n = ::read(fd, &data[done], data.size() - done);
+        const ssize_t n = ::pread(fd, &data[done], data.size() - done, static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return result(FileReadResult::Failed, FileErrorText(errno));
@@ -209,6 +199,29 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& b
     data.resize(done);
     bytes = std::move(data);
     return result(FileReadResult::Read, {});
+}
+
+} // namespace
+
+FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit,
+                               std::string* why, LockWait how, const LockWaitWatch& watch)
+{
+    bytes.clear();
+    // Not blocking: a pipe opens at once (and is refused when read) instead
+    // of waiting for someone to write into it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        // A folder on the way that is a file leaves no place for the file.
+        const FileReadResult r = err == ENOENT || err == ENOTDIR ? FileReadResult::Missing
+                                 : err == EISDIR                ? FileReadResult::NotAFile
+                                                                : FileReadResult::Failed;
+        if (why) *why = FileErrorText(err);
+        return r;
+    }
+    const FileReadResult read = ReadOpenedFile(fd, bytes, limit, why, how, watch);
+    ::close(fd);
+    return read;
 }
 
 namespace {
@@ -598,8 +611,9 @@ bool OpenCopyFolder(bool make, OpenFolder& opened, std::filesystem::path& shown,
 // Removes the files of saves in the open `folder` that no save uses any
 // more and that `ours` recognises by name: regular files of this user (or of
 // `owner`, to whom a save gives its temporary) that nobody holds locked in
-// any way.
-void RemoveLeftoversIn(int folder, const std::function<bool(const std::string&)>& ours, uid_t owner)
+// any way; with `only`, the file of its device and inode alone.
+void RemoveLeftoversIn(int folder, const std::function<bool(const std::string&)>& ours, uid_t owner,
+                       const struct stat* only = nullptr)
 {
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listed < 0) return;
@@ -620,7 +634,8 @@ void RemoveLeftoversIn(int folder, const std::function<bool(const std::string&)>
         // Locked: a save is using it now, or another program holds it. The
         // name must still be the file that was locked when it is removed.
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-            (held.st_uid == ::geteuid() || held.st_uid == owner) && TakeEveryLock(fd) &&
+            (held.st_uid == ::geteuid() || held.st_uid == owner) &&
+            (!only || (held.st_dev == only->st_dev && held.st_ino == only->st_ino)) && TakeEveryLock(fd) &&
             ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
             named.st_ino == held.st_ino)
             ::unlinkat(folder, name.c_str(), 0);
@@ -630,10 +645,10 @@ void RemoveLeftoversIn(int folder, const std::function<bool(const std::string&)>
 }
 
 void RemoveLeftovers(const std::filesystem::path& folder, const std::function<bool(const std::string&)>& ours,
-                     uid_t owner)
+                     uid_t owner, const struct stat* only = nullptr)
 {
     const OpenFolder at(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (at) RemoveLeftoversIn(at.Fd(), ours, owner);
+    if (at) RemoveLeftoversIn(at.Fd(), ours, owner, only);
 }
 
 // The leftovers of saves of `target` killed part-way: temporaries beside it,
@@ -755,10 +770,30 @@ std::string FileIdentity(const struct stat& st)
            std::to_string(static_cast<unsigned long long>(st.st_ino));
 }
 
+// What tells a file apart for good beside its device and inode, which a new
+// file may get back once the file is deleted: its birth time, where the
+// file system keeps one (in nanoseconds since 1970). False where it keeps
+// none.
+bool BirthTime(int at, const char* path, int flags, long long& born)
+{
+    struct statx sx {};
+    if (::statx(at, path, flags, STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_BTIME)) return false;
+    born = static_cast<long long>(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+    return true;
+}
+
+// The record of the file a copy is kept for, in its second form: "2:" + the
+// device and inode + ":b:" + the birth time in nanoseconds, or, where the
+// file system keeps no birth times, + ":n:" + the file's name.
+std::string CopyRecord(const struct stat& st, bool hasBirth, long long born, const std::string& name)
+{
+    return "2:" + FileIdentity(st) + (hasBirth ? ":b:" + std::to_string(born) : ":n:" + name);
+}
+
 // Keeps the contents of `fd` (`held` its state), the old contents of
 // `target`, in a copy: beside the file where its folder takes it, else in the user's cache
-// folder; flushed to disk with its name, and marked with the file's device
-// and inode where the file system keeps attributes. The copy's descriptor
+// folder; flushed to disk with its name, and marked with the file's record
+// (CopyRecord) where the file system keeps attributes. The copy's descriptor
 // (locked), its path and the folder it is in, open (`in`); -1, with the
 // reason the last place gave in `err` and in words in `why`, when neither
 // place takes it.
@@ -766,7 +801,9 @@ int KeepCopy(const std::filesystem::path& target, int fd, const struct stat& hel
              OpenFolder& in, int& err, std::string& why)
 {
     const std::string targetName = target.filename().string();
-    const std::string identity = FileIdentity(held);
+    long long born = 0;
+    const bool hasBirth = BirthTime(fd, "", AT_EMPTY_PATH, born);
+    const std::string identity = CopyRecord(held, hasBirth, born, targetName);
     err = 0;
     for (int place = 0; place < 2; ++place) {
         std::filesystem::path folder = FolderOf(target);
@@ -1100,49 +1137,124 @@ bool HasCopyForm(const std::string& lead, const std::string& name)
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// The copies in `folder` of the file `identity` names, or, for a copy that
-// records no file or cannot be read, of the name `named` recognises.
-void CollectCopies(const std::filesystem::path& folder, const std::string& lead, const std::string& identity,
-                   const std::function<bool(const std::string&)>& named, std::vector<std::pair<KeptCopy, long long>>& found)
+// The file whose copies are looked for: its state, the record a copy kept
+// for it has (CopyRecord) and that of earlier versions (FileIdentity), and
+// its birth time where the file system keeps one.
+struct CopiedFile {
+    struct stat st {};
+    std::string record;
+    std::string earlier;
+    bool hasBirth = false;
+    long long born = 0;
+};
+
+// A copy found, with what tells who may have made it.
+struct FoundCopy {
+    KeptCopy copy;
+    long long made = 0;      // its birth time, or its modification time
+    long long modified = 0;  // what orders the copies, the newest first
+    bool recorded = false;   // its whole record is the file's
+    gid_t group = 0;
+};
+
+long long Nanoseconds(const struct statx_timestamp& t)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
+    return static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The copies in `folder` of `file`: those whose whole record is the file's,
+// and those that record no more than the device and inode (or nothing, or
+// cannot be read) whose name `named` recognises and whose device and inode
+// and time fit (KeptCopy). Each readable one keeps the descriptor it was
+// checked on. The folder is the one open in `at` (`folder` its path), and
+// every copy is reached from it.
+void CollectCopies(int at, const std::filesystem::path& folder, const std::string& lead, const CopiedFile& file,
+                   const std::function<bool(const std::string&)>& named, std::vector<FoundCopy>& found)
+{
+    const int listed = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
+    constexpr unsigned kWanted = STATX_TYPE | STATX_NLINK | STATX_UID | STATX_GID | STATX_MTIME | STATX_BTIME;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (!HasCopyForm(lead, name)) continue;
-        const std::filesystem::path file = folder / name;
-        KeptCopy copy;
-        copy.path = file;
-        struct stat st;
-        bool ours = false;
-        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        FoundCopy f;
+        f.copy.path = folder / name;
+        struct statx sx {};
+        bool hasRecord = false;
+        std::string recorded;
+        const int fd = ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd >= 0) {
-            // One a save holds is the copy of a save still under way.
-            if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-                ::close(fd);
-                continue;
-            }
-            // A save's copy has one name: a file with more is another file
-            // someone linked at a copy's name.
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
-                copy.readable = true;
-                std::string recorded;
-                if (AttributeValue([&](const char* n, void* v, std::size_t size) { return ::fgetxattr(fd, n, v, size); },
-                                   kCopyOfAttribute, recorded))
-                    ours = recorded == identity;
-                else
-                    ours = named(name);
-            }
-            ::close(fd);
-        } else if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
-            ours = named(name);
+            auto descriptor = std::shared_ptr<const int>(new int(fd), [](const int* d) {
+                ::close(*d);
+                delete d;
+            });
+            // One a save holds is the copy of a save still under way. The
+            // look takes no lock that stays: the save that takes the copy
+            // back removes it.
+            if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
+            ::flock(fd, LOCK_UN);
+            if (::statx(fd, "", AT_EMPTY_PATH, kWanted, &sx) != 0 || !S_ISREG(sx.stx_mode)) continue;
+            hasRecord = AttributeValue(
+                [&](const char* n, void* v, std::size_t size) { return ::fgetxattr(fd, n, v, size); },
+                kCopyOfAttribute, recorded);
+            f.copy.readable = true;
+            f.copy.descriptor = std::move(descriptor);
+        } else if (::statx(at, name.c_str(), AT_SYMLINK_NOFOLLOW, kWanted, &sx) != 0 ||
+                   !S_ISREG(sx.stx_mode)) {
+            continue;
         }
-        if (!ours) continue;
-        copy.owner = st.st_uid;
-        found.emplace_back(copy, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+        f.modified = Nanoseconds(sx.stx_mtime);
+        f.made = sx.stx_mask & STATX_BTIME ? Nanoseconds(sx.stx_btime) : f.modified;
+        if (hasRecord && recorded.compare(0, 2, "2:") == 0) {
+            // A record of this form is the file's only when all of it is.
+            if (recorded != file.record) continue;
+            f.recorded = true;
+        } else {
+            // A record of an earlier version names no more than the device
+            // and inode, which a file made after this one's was deleted gets
+            // back: the copy is the file's only when its name is, and when
+            // it was made after the file was born. So is one without a
+            // record or that cannot be read.
+            if (hasRecord && recorded != file.earlier) continue;
+            if (!named(name) || (file.hasBirth && f.made < file.born)) continue;
+        }
+        f.copy.linked = sx.stx_nlink > 1;
+        f.copy.owner = sx.stx_uid;
+        f.group = sx.stx_gid;
+        found.push_back(std::move(f));
     }
     ::closedir(dir);
 }
+
+// Whether `user` (whose file `group` is, which stands for the user's groups
+// where the system does not know the user) may write the file of `st`, as
+// its permission bits say.
+bool MayWrite(uid_t user, gid_t group, const struct stat& st)
+{
+    if (user == 0) return true;
+    if (user == st.st_uid) return (st.st_mode & S_IWUSR) != 0;
+    bool member = group == st.st_gid;
+    struct passwd entry;
+    struct passwd* known = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &known) == 0 && known && known->pw_name) {
+        std::vector<gid_t> groups(64);
+        int count = static_cast<int>(groups.size());
+        while (::getgrouplist(known->pw_name, known->pw_gid, groups.data(), &count) < 0 &&
+               count > static_cast<int>(groups.size()))
+            groups.resize(static_cast<std::size_t>(count));
+        groups.resize(static_cast<std::size_t>(std::max(count, 0)));
+        member = std::find(groups.begin(), groups.end(), st.st_gid) != groups.end();
+    }
+    return (st.st_mode & (member ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+std::atomic<KeptCopyReadHook> copyReadHook{nullptr};
 
 } // namespace
 
@@ -1150,36 +1262,77 @@ std::vector<KeptCopy> FindKeptCopies(const std::filesystem::path& file)
 {
     std::filesystem::path target;
     std::string why;
-    struct stat st;
-    if (ResolveTarget(file, target, why) != 0 || ::stat(target.c_str(), &st) != 0) return {};
-    const std::string identity = FileIdentity(st);
+    CopiedFile copied;
+    if (ResolveTarget(file, target, why) != 0 || ::stat(target.c_str(), &copied.st) != 0) return {};
     const std::string name = target.filename().string();
-    std::vector<std::pair<KeptCopy, long long>> found;
-    CollectCopies(FolderOf(target), ".", identity, [&](const std::string& entry) { return IsKeptCopyOf(name, entry); },
-                  found);
-    const std::string whole = WholePath(target);
-    CollectCopies(KeptCopyFolder(), "", identity,
-                  [&](const std::string& entry) { return IsSaveFileName("", name, whole, kCopyEnd, entry); }, found);
+    copied.hasBirth = BirthTime(AT_FDCWD, target.c_str(), 0, copied.born);
+    copied.record = CopyRecord(copied.st, copied.hasBirth, copied.born, name);
+    copied.earlier = FileIdentity(copied.st);
+    std::vector<FoundCopy> found;
+    const std::filesystem::path beside = FolderOf(target);
+    if (const OpenFolder at{::open(beside.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)})
+        CollectCopies(at.Fd(), beside, ".", copied,
+                      [&](const std::string& entry) { return IsKeptCopyOf(name, entry); }, found);
+    // In the cache only where it is the user's alone: a folder another may
+    // write may hold anything at a copy's name.
+    OpenFolder cache;
+    std::filesystem::path shown;
+    int err = 0;
+    if (OpenCopyFolder(false, cache, shown, err, why)) {
+        const std::string whole = WholePath(target);
+        CollectCopies(cache.Fd(), shown, "", copied,
+                      [&](const std::string& entry) { return IsSaveFileName("", name, whole, kCopyEnd, entry); },
+                      found);
+    }
     // Another who may write the folder may put a file of theirs at a copy's
     // name, with a forged record and a later date: a copy is this user's or
     // the file's owner's own, and such one comes before any other whatever
-    // its date.
-    for (auto& f : found)
-        f.first.own = f.first.owner == ::geteuid() || f.first.owner == st.st_uid;
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        if (a.first.own != b.first.own) return a.first.own;
-        return a.second > b.second;
+    // its date. A copy of another who may write the file is that user's,
+    // when its whole record is the file's or, unreadable, its name is.
+    for (FoundCopy& f : found) {
+        f.copy.own = f.copy.owner == ::geteuid() || f.copy.owner == copied.st.st_uid;
+        f.copy.colleague = !f.copy.own && (f.recorded || !f.copy.readable) &&
+                           MayWrite(f.copy.owner, f.group, copied.st);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const FoundCopy& a, const FoundCopy& b) {
+        if (a.copy.own != b.copy.own) return a.copy.own;
+        return a.modified > b.modified;
     });
     std::vector<KeptCopy> copies;
-    for (auto& f : found)
-        copies.push_back(std::move(f.first));
+    for (FoundCopy& f : found)
+        copies.push_back(std::move(f.copy));
     return copies;
 }
 
-void RemoveKeptCopy(const std::filesystem::path& copy)
+FileReadResult ReadKeptCopy(const KeptCopy& copy, std::string& bytes, std::size_t limit, std::string* why)
 {
-    const std::string name = copy.filename().string();
-    RemoveLeftovers(FolderOf(copy), [&](const std::string& entry) { return entry == name; }, ::geteuid());
+    bytes.clear();
+    if (!copy.descriptor) {
+        if (why) *why = FileErrorText(EACCES);
+        return FileReadResult::Failed;
+    }
+    if (const KeptCopyReadHook hook = copyReadHook.load()) hook(copy);
+    const int fd = *copy.descriptor;
+    const FileReadResult read = ReadOpenedFile(fd, bytes, limit, why, LockWait::None, {});
+    // The readers' locks go with the read: the save that takes the copy
+    // back removes it.
+    ::flock(fd, LOCK_UN);
+    struct flock whole {};
+    whole.l_type = F_UNLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &whole) != 0 && errno == EINVAL) ::fcntl(fd, F_SETLK, &whole);
+    return read;
+}
+
+void SetKeptCopyReadHook(KeptCopyReadHook hook) { copyReadHook.store(hook); }
+
+void RemoveKeptCopy(const KeptCopy& copy)
+{
+    struct stat checked;
+    if (!copy.descriptor || ::fstat(*copy.descriptor, &checked) != 0) return;
+    const std::string name = copy.path.filename().string();
+    RemoveLeftovers(FolderOf(copy.path), [&](const std::string& entry) { return entry == name; }, ::geteuid(),
+                    &checked);
 }
 
 void SetInPlaceStepHook(InPlaceStepHook hook) { stepHook.store(hook); }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include <sys/types.h>
@@ -181,25 +182,53 @@ bool IsReplacingTemporaryOf(const std::string& targetName, const std::string& na
 
 // The copies of old contents of `file` (the end of its links) that saves
 // killed or failed part-way left: beside it (of any of its names in its
-// folder) and in the user's cache folder. A copy is known as the file's by
-// the device and inode it records (the extended attribute
-// user.tavik.copy-of, "DEVICE:INODE" in decimal, where the file system keeps
-// attributes) or, where it records none or cannot be read, by its name.
+// folder) and in the user's cache folder. A copy records the file it was
+// kept for in the extended attribute user.tavik.copy-of, where the file
+// system keeps attributes: the file's device and inode, which a new file
+// may get back once the file is deleted, and what tells the file apart for
+// good, its birth time, or, where the file system keeps none, its name. A
+// copy is the file's when all of its record matches. One that records only
+// the device and inode (a save of an earlier version), records nothing or
+// cannot be read is the file's when its name is of the file's name, the
+// device and inode it may record are the file's, and, where the file system
+// keeps birth times, it was made after the file was born.
+//
 // Name and record are easily made by anyone who may write the folder: only
 // a copy whose owner is this user or the file's owner (who may write the
-// file anyway) is `own`, and may give the file its contents back. The own
+// file anyway) is `own`, and may give the file its contents back. A copy of
+// another user who may write the file, whose whole record matches (or, not
+// readable, whose name and times do), is that user's copy (`colleague`); any
+// other is a file someone put at a copy's name. A save's copy has one name:
+// one with more (`linked`) is never opened in the file's place. The own
 // copies come first, each group the newest first.
+//
+// A copy readable by this user is found on a descriptor opened without
+// following links, which the copy keeps: what is checked is what
+// ReadKeptCopy reads, whatever takes its name meanwhile.
 struct KeptCopy {
     std::filesystem::path path;
-    bool readable = false;   // this user may read it
-    bool own = false;        // of this user or of the file's owner
+    bool readable = false;    // this user may read it
+    bool own = false;         // of this user or of the file's owner
+    bool colleague = false;   // of another user who may write the file
+    bool linked = false;      // it has other names (hard links)
     uid_t owner = 0;
+    std::shared_ptr<const int> descriptor;   // the copy found, when readable
 };
 std::vector<KeptCopy> FindKeptCopies(const std::filesystem::path& file);
 
+// Reads the copy FindKeptCopies found, through its descriptor, whole up to
+// `limit`; as ReadRegularFile does, without waiting. A copy not readable is
+// Failed.
+FileReadResult ReadKeptCopy(const KeptCopy& copy, std::string& bytes, std::size_t limit, std::string* why = nullptr);
+// Sets a function ReadKeptCopy calls before it reads (null: none), for
+// tests that change what stands at the copy's name meanwhile.
+using KeptCopyReadHook = void (*)(const KeptCopy& copy);
+void SetKeptCopyReadHook(KeptCopyReadHook hook);
+
 // Removes a copy of old contents that the user has taken back (opened and
-// saved): only a regular file of this user that nobody holds locked.
-void RemoveKeptCopy(const std::filesystem::path& copy);
+// saved): only the copy FindKeptCopies found, still at its name, a regular
+// file of this user that nobody holds locked.
+void RemoveKeptCopy(const KeptCopy& copy);
 
 // Writes `bytes` as a whole file in place of `path` through ReplacingFile.
 // Answers false (with the reason in `error`, in Russian, if given) on

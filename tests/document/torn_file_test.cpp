@@ -5,8 +5,11 @@
 // document holds the old contents, unsaved, and its save goes to the file
 // and takes the copy away. A save over the torn file from elsewhere keeps
 // the copy; a copy another user's save left is named to whoever opens the
-// file next. And a file a save holds while it writes is opened once the save
-// lets go, not read half-written.
+// file next, as that user's. Only a copy kept for this very file is offered
+// (not one of a deleted file whose inode the file got), read as it was
+// checked; one with a second name is named, not opened. And a file a save
+// holds while it writes is opened once the save lets go, not read
+// half-written.
 #include <gtest/gtest.h>
 
 #include "document/doc_fixture.h"
@@ -49,6 +52,28 @@ constexpr uid_t kSaver = 48612;
 constexpr uid_t kColleague = 48613;
 constexpr uid_t kPlanter = 48614;
 constexpr gid_t kTeam = 48620;
+
+// What a file planted at a copy's name records of the file.
+enum class Forged { Nothing, DeviceAndInode, Whole };
+
+// The file's device and inode, as a copy of an earlier version records them.
+std::string DeviceAndInode(const fs::path& file)
+{
+    struct stat st {};
+    EXPECT_EQ(stat(file.c_str(), &st), 0);
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
+// The record a copy holds of the file it was kept for.
+std::string RecordOf(const fs::path& copy)
+{
+    std::string record(512, '\0');
+    const ssize_t size = getxattr(copy.c_str(), "user.tavik.copy-of", record.data(), record.size());
+    EXPECT_GT(size, 0) << copy;
+    record.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    return record;
+}
 
 // The step a killed save is stopped at.
 std::atomic<int> stopStep{-1};
@@ -304,8 +329,8 @@ TEST_F(TornFile, AnOpenWaitsForASaveHoldingTheFile)
 // Another who may write the folder (a team folder, or an open folder with
 // the sticky bit, where they cannot write the file) puts a codeplug of
 // theirs at a copy's name of a torn file, by the name alone or with a
-// forged record of the file's device and inode, dated later than the
-// user's own copy. The user who opens the file is offered their own copy,
+// forged record (the file's device and inode, or the whole record of the
+// user's copy), dated later than the user's own copy. The user who opens the file is offered their own copy,
 // or none, and told of the other file and whose it is; Да and the save
 // give the file the old contents, never the planted ones, and the planted
 // file is left where it is.
@@ -318,15 +343,17 @@ TEST_F(TornFile, OnlyTheUsersOwnCopyIsOfferedAndAPlantedOneNeverReachesTheFile)
         mode_t folderMode;
         gid_t folderGroup;
         mode_t fileMode;
-        bool forged;     // the planted file records the file's device and inode
+        Forged forged;   // what the planted file records of the file
         bool ownCopy;    // the user's own copy is still there
     } cases[] = {
-        {"team folder, by the name", 02775, kTeam, 0664, false, true},
-        {"team folder, with a forged record", 02775, kTeam, 0664, true, true},
-        {"team folder, no copy of the user's", 02775, kTeam, 0664, true, false},
-        {"sticky folder, by the name", 01777, 0, 0644, false, true},
-        {"sticky folder, with a forged record", 01777, 0, 0644, true, true},
-        {"sticky folder, no copy of the user's", 01777, 0, 0644, false, false},
+        {"team folder, by the name", 02775, kTeam, 0664, Forged::Nothing, true},
+        {"team folder, with a forged record", 02775, kTeam, 0664, Forged::DeviceAndInode, true},
+        {"team folder, with the whole record forged", 02775, kTeam, 0664, Forged::Whole, true},
+        {"team folder, no copy of the user's", 02775, kTeam, 0664, Forged::DeviceAndInode, false},
+        {"sticky folder, by the name", 01777, 0, 0644, Forged::Nothing, true},
+        {"sticky folder, with a forged record", 01777, 0, 0644, Forged::DeviceAndInode, true},
+        {"sticky folder, with the whole record forged", 01777, 0, 0644, Forged::Whole, true},
+        {"sticky folder, no copy of the user's", 01777, 0, 0644, Forged::Nothing, false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -356,11 +383,9 @@ TEST_F(TornFile, OnlyTheUsersOwnCopyIsOfferedAndAPlantedOneNeverReachesTheFile)
         const fs::path planted = dir / plantedName;
         const std::string theirs = OtherContents(file, false, "Подложено");
         replacetest::Put(planted, theirs);
-        if (c.forged) {
-            struct stat st;
-            ASSERT_EQ(stat(torn.c_str(), &st), 0);
-            const std::string record = std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
-                                       std::to_string(static_cast<unsigned long long>(st.st_ino));
+        if (c.forged != Forged::Nothing) {
+            const std::string record =
+                c.forged == Forged::Whole ? RecordOf(own) : DeviceAndInode(torn);
             ASSERT_EQ(setxattr(planted.c_str(), "user.tavik.copy-of", record.data(), record.size(), 0), 0);
         }
         ASSERT_EQ(chown(planted.c_str(), kPlanter, kTeam), 0);
@@ -386,10 +411,17 @@ TEST_F(TornFile, OnlyTheUsersOwnCopyIsOfferedAndAPlantedOneNeverReachesTheFile)
                 return true;
             },
             torn, told);
-        const std::string planterNote = "\n\nФайл «" + fhPathText(planted) +
-                                        "» назван как копия прежнего содержимого этого файла, но принадлежит "
-                                        "другому пользователю (" +
-                                        std::to_string(kPlanter) + "), поэтому он не открывается вместо файла.";
+        // One who may write the file (the team's member) and forged the whole
+        // record is named as that user's copy: they could write the file
+        // itself anyway. Neither is ever opened.
+        const std::string planterNote =
+            c.forged == Forged::Whole && c.folderMode == 02775
+                ? "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" +
+                      fhPathText(planted) + "» пользователем " + std::to_string(kPlanter) +
+                      "; открыть эту копию вместо файла может только он."
+                : "\n\nФайл «" + fhPathText(planted) +
+                      "» назван как копия прежнего содержимого этого файла, но принадлежит другому пользователю (" +
+                      std::to_string(kPlanter) + "), поэтому он не открывается вместо файла.";
         const std::string damaged = "Файл «" + fhPathText(torn) + "» повреждён: за данными следуют лишние байты.";
         if (c.ownCopy) {
             EXPECT_EQ(told, std::to_string(win::MB_YESNO) + " " + damaged +
@@ -490,6 +522,181 @@ TEST_F(TornFile, AFileHeldPastTheWaitIsBusyNotTornAndNoCopyIsOffered)
     EXPECT_FALSE(opened.IsModified());
     ASSERT_TRUE(opened.OnSaveDocument(folder.File("f.cpg").c_str()));
     EXPECT_TRUE(win::FindKeptCopies(file).empty());
+}
+
+// A file made after another was deleted often gets its inode back; the
+// inode cannot be forced, so the copy a killed save of the deleted file
+// kept is made to record the torn file's device and inode, with the rest of
+// its own record (its file's birth time), or in the form of an earlier
+// version. It is never offered for the torn file, and nothing of it
+// reaches the file.
+TEST_F(TornFile, ACopyKeptForADeletedFileAtTheSameInodeIsNeverOfferedNorWritten)
+{
+    const fs::path other = folder.Path() / "other.cpg";
+    replacetest::Put(other, OtherContents(file, false, "Удалённый"));
+    fs::create_hard_link(other, folder.Path() / "o2.cpg");
+    KillSaveAt(other, OtherContents(other, true), win::InPlaceStep::Written);
+    const std::vector<win::KeptCopy> kept = win::FindKeptCopies(other);
+    ASSERT_EQ(kept.size(), 1u);
+    const fs::path otherCopy = kept[0].path;
+    const std::string otherRecord = RecordOf(otherCopy);
+    fs::remove(other);
+    fs::remove(folder.Path() / "o2.cpg");
+    const fs::path own = Tear();
+    ASSERT_FALSE(own.empty());
+    fs::remove(own);
+    const std::string tornBytes = Get(file);
+    // The record's device and inode, between "2:" and ":b:" or ":n:".
+    const std::size_t rest = otherRecord.find(':', otherRecord.find(':', 2) + 1);
+    ASSERT_NE(rest, std::string::npos) << otherRecord;
+    const struct {
+        const char* name;
+        std::string record;
+    } cases[] = {
+        {"this version's record", "2:" + DeviceAndInode(file) + otherRecord.substr(rest)},
+        {"an earlier version's record", DeviceAndInode(file)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(setxattr(otherCopy.c_str(), "user.tavik.copy-of", c.record.data(), c.record.size(), 0), 0);
+        EXPECT_TRUE(win::FindKeptCopies(file).empty());
+        boxes.shown.clear();
+        boxes.answers = {win::IDYES, win::IDYES};
+        CTavikDoc opened;
+        EXPECT_FALSE(opened.OnOpenDocument(folder.File("f.cpg").c_str()));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Damaged(file)});
+        EXPECT_TRUE(Get(file) == tornBytes);
+        EXPECT_TRUE(fs::exists(otherCopy));
+    }
+}
+
+// What the test puts at the copy's name just before the copy is read.
+enum class Swap { Link, File };
+Swap swapWith = Swap::Link;
+fs::path swapTarget;
+std::string swapContents;
+void SwapTheCopy(const win::KeptCopy& copy)
+{
+    fs::rename(copy.path, copy.path.parent_path() / "moved away");
+    if (swapWith == Swap::Link) {
+        replacetest::Put(swapTarget, swapContents);
+        fs::create_symlink(swapTarget, copy.path);
+    } else {
+        replacetest::Put(copy.path, swapContents);
+    }
+}
+
+// Between the look at a copy and its reading, its name is given to a link
+// to other contents or to another file: what is read is the copy that was
+// looked at, the file gets the old contents back, and what stands at the
+// name is left as it is.
+TEST_F(TornFile, WhatTakesTheCopysNameAfterTheLookIsNotRead)
+{
+    const std::string theirs = OtherContents(file, false, "Подмена");
+    for (const Swap with : {Swap::Link, Swap::File}) {
+        SCOPED_TRACE(with == Swap::Link ? "a link" : "another file");
+        replacetest::Put(file, old);
+        const fs::path copy = Tear();
+        ASSERT_FALSE(copy.empty());
+        swapWith = with;
+        swapTarget = folder.Path() / "theirs.cpg";
+        swapContents = theirs;
+        win::SetKeptCopyReadHook(SwapTheCopy);
+        boxes.shown.clear();
+        boxes.answers = {win::IDYES};
+        CTavikDoc opened;
+        const bool read = opened.OnOpenDocument(folder.File("f.cpg").c_str());
+        win::SetKeptCopyReadHook(nullptr);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Offer(file, copy)});
+        EXPECT_NE(opened.GetCustomerInfo(), "Подмена");
+        ASSERT_TRUE(opened.OnSaveDocument(folder.File("f.cpg").c_str()));
+        EXPECT_TRUE(Get(file) == old);
+        EXPECT_TRUE(Get(copy) == theirs);
+        EXPECT_EQ(fs::is_symlink(copy), with == Swap::Link);
+        EXPECT_TRUE(Get(folder.Path() / "moved away") == old);
+        fs::remove(copy);
+        fs::remove(folder.Path() / "moved away");
+    }
+}
+
+// A real copy that has got a second name (a backup tool's, or root's) is
+// not opened in the file's place, but it is named, with why.
+TEST_F(TornFile, ACopyWithASecondNameIsNamedWithWhyItIsNotOpened)
+{
+    const fs::path copy = Tear();
+    ASSERT_FALSE(copy.empty());
+    const std::string tornBytes = Get(file);
+    fs::create_hard_link(copy, folder.Path() / "backup.bak");
+    boxes.answers = {win::IDYES};
+    CTavikDoc opened;
+    EXPECT_FALSE(opened.OnOpenDocument(folder.File("f.cpg").c_str()));
+    ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(boxes.shown[0].text,
+              Damaged(file) + "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" +
+                  fhPathText(copy) +
+                  "», но у этой копии есть и другие имена (жёсткие ссылки), а у копии, которую делает сохранение, "
+                  "имя одно, поэтому она не открывается вместо файла.");
+    EXPECT_EQ(boxes.shown[0].type & win::MB_TYPEMASK, static_cast<unsigned>(win::MB_OK));
+    EXPECT_TRUE(Get(file) == tornBytes);
+    EXPECT_TRUE(Get(copy) == old);
+}
+
+// A colleague who may write the file (a team folder) tears it with a killed
+// save: the file's owner is told where its old contents are and whose copy
+// that is, unreadable as a save keeps it or made readable by the colleague;
+// the colleague is offered it.
+TEST_F(TornFile, TheOwnerIsToldWhoseCopyAColleaguesSaveKept)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "saving and opening as two other users needs root";
+    for (const bool readable : {false, true}) {
+        SCOPED_TRACE(readable ? "made readable" : "as kept");
+        const fs::path dir = folder.Path() / (readable ? "readable" : "kept");
+        fs::create_directory(dir);
+        const fs::path torn = dir / "f.cpg";
+        replacetest::Put(torn, old);
+        fs::create_hard_link(torn, dir / "second.cpg");
+        ASSERT_EQ(chown(dir.c_str(), 0, kTeam), 0);
+        ASSERT_EQ(chmod(dir.c_str(), 02775), 0);
+        ASSERT_EQ(chown(torn.c_str(), kSaver, kTeam), 0);
+        ASSERT_EQ(chmod(torn.c_str(), 0664), 0);
+        KillSaveAt(torn, OtherContents(torn, true), win::InPlaceStep::Written, kColleague, kTeam);
+        const std::vector<win::KeptCopy> kept = win::FindKeptCopies(torn);
+        ASSERT_EQ(kept.size(), 1u);
+        const fs::path copy = kept[0].path;
+        ASSERT_EQ(kept[0].owner, kColleague);
+        ASSERT_TRUE(Get(copy) == old);
+        if (readable) {
+            ASSERT_EQ(chmod(copy.c_str(), 0644), 0);
+        }
+        auto open = [&](uid_t user) {
+            std::string told;
+            replacetest::SaveAs(
+                user, kTeam, {kTeam},
+                [&](const fs::path& path, std::string& text) {
+                    win::ScopedRecordingMessageBoxes shown;
+                    shown.answers = {win::IDNO};
+                    CTavikDoc opened;
+                    text = opened.OnOpenDocument(win::Utf8ToCp1251(path.u8string()).c_str()) ? "opened"
+                           : shown.Texts().empty() ? "nothing said"
+                                                   : shown.Texts()[0];
+                    return true;
+                },
+                torn, told);
+            return told;
+        };
+        const std::string damaged = "Файл «" + fhPathText(torn) + "» повреждён: за данными следуют лишние байты.";
+        const std::string kept0 =
+            damaged + "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" + fhPathText(copy);
+        EXPECT_EQ(open(kSaver), readable ? kept0 + "» пользователем " + std::to_string(kColleague) +
+                                               "; открыть эту копию вместо файла может только он."
+                                         : kept0 + "», но прочитать эту копию может только её владелец (" +
+                                               std::to_string(kColleague) + ").");
+        EXPECT_EQ(open(kColleague), kept0 + "». Открыть прежнее содержимое? Сохранение запишет его в файл «" +
+                                        fhPathText(torn) + "».");
+        EXPECT_TRUE(Get(copy) == old);
+    }
 }
 
 }} // namespace

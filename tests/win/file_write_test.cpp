@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -23,7 +24,9 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -878,7 +881,8 @@ TEST_F(FileWriteTest, TemporariesOfLongNamesFitAndAreKnownByTheirTargetOnly)
 // with its device and inode recorded and a later date: a copy is the file's
 // own only when it is this user's or the file's owner's, and the own ones
 // come first, each group the newest first, whatever the others' dates. A
-// file with a second name is no copy at all.
+// file with a second name at a copy's name is found, and known as linked,
+// which no save's copy is.
 TEST_F(FileWriteTest, OnlyACopyOfThisUserOrOfTheFilesOwnerIsOwnAndItComesFirst)
 {
     if (geteuid() != 0)
@@ -923,18 +927,164 @@ TEST_F(FileWriteTest, OnlyACopyOfThisUserOrOfTheFilesOwnerIsOwnAndItComesFirst)
         const struct timespec when[2] = {{time(nullptr) - m.age, 0}, {time(nullptr) - m.age, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, copy.c_str(), when, 0), 0);
     }
-    // Another file of the owner linked at a copy's name is no copy: a save's
-    // copy has one name.
+    // Another file of the owner linked at a copy's name, newest of all: a
+    // save's copy has one name.
     Put(dir / "data/other.cpg", "Linked");
     ASSERT_EQ(chown((dir / "data/other.cpg").c_str(), replacetest::kWriter, replacetest::kWriterGroup), 0);
     fs::create_hard_link(dir / "data/other.cpg", copyName("Linked"));
     std::vector<std::string> found;
     for (const win::KeptCopy& k : win::FindKeptCopies(file))
-        found.push_back(Get(k.path) + (k.own ? " own " : " not own ") + std::to_string(k.owner));
+        found.push_back(Get(k.path) + (k.own ? " own " : " not own ") + std::to_string(k.owner) +
+                        (k.linked ? " linked" : ""));
     EXPECT_EQ(found, (std::vector<std::string>{
+                         "Linked own " + std::to_string(replacetest::kWriter) + " linked",
                          "Owner1 own " + std::to_string(replacetest::kWriter), "Mine01 own 0",
                          "Plant1 not own " + std::to_string(replacetest::kThird),
                          "Plant2 not own " + std::to_string(replacetest::kOtherUser)}));
+}
+
+// The record of a file a copy is kept for: its device and inode, and its
+// birth time where the file system keeps one (else its name).
+std::string BirthOf(const fs::path& file, long long& born)
+{
+    struct statx sx {};
+    if (statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_BTIME))
+        return {};
+    born = static_cast<long long>(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+    return std::to_string(born);
+}
+std::string DeviceAndInode(const fs::path& file)
+{
+    struct stat st {};
+    EXPECT_EQ(stat(file.c_str(), &st), 0);
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
+// A file made after another was deleted often gets its inode back: a copy
+// kept for the deleted file then records the new file's device and inode.
+// The inode cannot be forced, so the copies here record the file's device
+// and inode with what else a copy of another file would: another birth
+// time, the form of an earlier version with another file's name or an
+// earlier date, or nothing. Only a copy whose whole record is the file's,
+// or, recording no more than the device and inode or nothing, that is named
+// after the file and was made after the file was born, is the file's.
+TEST_F(FileWriteTest, ACopyIsTheFilesOnlyWhenItsWholeRecordIs)
+{
+    const fs::path cache = dir.string() + "-cache";
+    const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
+    const fs::path data = dir / "data";
+    // Copies' names of f.cpg and of another file, other.cpg.
+    auto namer = [&](const std::string& of) {
+        Put(data / of, "x");
+        const fs::path leftover = replacetest::KilledSaveLeftover(data / of);
+        EXPECT_FALSE(leftover.empty());
+        fs::remove(leftover);
+        fs::remove(data / of);
+        return [leftover](const std::string& random) {
+            std::string name = leftover.filename().string();
+            name.replace(name.size() - 10, 10, random + ".bak");
+            return leftover.parent_path() / name;
+        };
+    };
+    const auto ofFile = namer("f.cpg");
+    const auto ofOther = namer("other.cpg");
+    enum Record { None, Earlier, Whole, OtherBirth, NameForm, LaterForm };
+    const struct {
+        const char* random;
+        bool afterTheFile;   // made after the file was born
+        bool namedAfterIt;   // a copy's name of f.cpg, else of other.cpg
+        Record record;
+        bool found;
+    } cases[] = {
+        {"Whole1", false, true, Whole, true},
+        {"WholeO", true, false, Whole, true},
+        {"Birth1", false, true, OtherBirth, false},
+        {"Birth2", true, true, OtherBirth, false},
+        {"Early1", false, true, Earlier, false},
+        {"Early2", true, true, Earlier, true},
+        {"EarlyO", true, false, Earlier, false},
+        {"NoRec1", false, true, None, false},
+        {"NoRec2", true, true, None, true},
+        {"NoRecO", true, false, None, false},
+        {"NameF1", true, true, NameForm, false},
+        {"Later1", true, true, LaterForm, false},
+    };
+    // The copies made before the file first; the file is then made until
+    // its birth time is later than theirs (the clock of file times is coarse).
+    for (const auto& c : cases)
+        if (!c.afterTheFile)
+            Put((c.namedAfterIt ? ofFile : ofOther)(c.random), c.random);
+    const fs::path file = data / "f.cpg";
+    long long born = 0;
+    long long last = 0;
+    for (const auto& c : cases)
+        if (!c.afterTheFile) {
+            long long made = 0;
+            BirthOf((c.namedAfterIt ? ofFile : ofOther)(c.random), made);
+            last = std::max(last, made);
+        }
+    for (int tries = 0;; ++tries) {
+        Put(file, "torn contents");
+        if (BirthOf(file, born).empty())
+            GTEST_SKIP() << "the file system keeps no birth times";
+        if (born > last)
+            break;
+        ASSERT_LT(tries, 1000) << "the clock of file times did not move";
+        fs::remove(file);
+        usleep(1000);
+    }
+    const std::string identity = DeviceAndInode(file);
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.random);
+        const fs::path copy = (c.namedAfterIt ? ofFile : ofOther)(c.random);
+        if (c.afterTheFile)
+            Put(copy, c.random);
+        const std::string record = c.record == Earlier      ? identity
+                                   : c.record == Whole      ? "2:" + identity + ":b:" + std::to_string(born)
+                                   : c.record == OtherBirth ? "2:" + identity + ":b:" + std::to_string(born - 1000)
+                                   : c.record == NameForm   ? "2:" + identity + ":n:f.cpg"
+                                   : c.record == LaterForm  ? "3:" + identity + ":b:" + std::to_string(born)
+                                                            : std::string();
+        if (!record.empty())
+            replacetest::SetAttribute(copy, "user.tavik.copy-of", record);
+        if (c.found)
+            expected.push_back(c.random);
+    }
+    std::vector<std::string> found;
+    for (const win::KeptCopy& k : win::FindKeptCopies(file))
+        found.push_back(Get(k.path));
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+
+    // What a save of this version records is the file's whole record.
+    fs::create_hard_link(file, data / "second.cpg");
+    const fs::path leftover = [&] {
+        stopAt = static_cast<int>(win::InPlaceStep::CopyKept);
+        const pid_t child = fork();
+        if (child == 0) {
+            win::SetInPlaceStepHook(StopAtStep);
+            _exit(win::WriteFileAtomically(file, "new contents") ? 0 : 1);
+        }
+        stopAt = -1;
+        int status = 0;
+        waitpid(child, &status, WUNTRACED);
+        EXPECT_TRUE(WIFSTOPPED(status)) << status;
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        for (const fs::path& p : CopiesOf(file, cache))
+            if (Get(p) == "torn contents")
+                return p;
+        return fs::path();
+    }();
+    ASSERT_FALSE(leftover.empty());
+    std::string record(256, '\0');
+    const ssize_t size = getxattr(leftover.c_str(), "user.tavik.copy-of", record.data(), record.size());
+    ASSERT_GT(size, 0);
+    record.resize(static_cast<std::size_t>(size));
+    EXPECT_EQ(record, "2:" + identity + ":b:" + std::to_string(born));
 }
 
 // A write in place whose copy of the old contents neither the file's folder
