@@ -16,12 +16,7 @@ using namespace apptest;
 
 class NavigatorKeysTest : public RichCodeplugShellTest {
 protected:
-    CUiSRecVw* Personalities()
-    {
-        Command(ID_FUNC_CNVPER);
-        CUiMChWnd* frame = Window(ID_FUNC_CNVPER);
-        return frame ? DYNAMIC_DOWNCAST(CUiSRecVw, frame->GetActiveView()) : nullptr;
-    }
+    CUiSRecVw* Personalities() { return RecordView(ID_FUNC_CNVPER); }
     // Every personality's name as the codeplug holds it.
     std::vector<std::string> Names()
     {

@@ -16,48 +16,18 @@ constexpr int kNameColumn = 0;  // 0-based: the personality's name
 constexpr UINT kNameEdit = 4001;
 constexpr UINT kFrequencyEdit = 4003;
 
-class RefusedInputTest : public RichCodeplugShellTest {
-protected:
-    CUiSRecVw* Personalities()
-    {
-        Command(ID_FUNC_CNVPER);
-        CUiMChWnd* frame = Window(ID_FUNC_CNVPER);
-        return frame ? DYNAMIC_DOWNCAST(CUiSRecVw, frame->GetActiveView()) : nullptr;
-    }
-    static HWND Grid(HWND parent)
-    {
-        const win::Window* w = win::WindowFromHandle(parent);
-        if (!w) return nullptr;
-        for (HWND c : w->children) {
-            const win::Window* cw = win::WindowFromHandle(c);
-            if (cw && cw->kind == win::Kind::Grid) return c;
-            if (HWND found = Grid(c)) return found;
-        }
-        return nullptr;
-    }
-    static HWND Find(HWND parent, UINT id)
-    {
-        const win::Window* w = win::WindowFromHandle(parent);
-        if (!w) return nullptr;
-        for (HWND c : w->children) {
-            const win::Window* cw = win::WindowFromHandle(c);
-            if (cw && cw->id == id && cw->kind == win::Kind::Edit) return c;
-            if (HWND found = Find(c, id)) return found;
-        }
-        return nullptr;
-    }
-};
+using RefusedInputTest = RichCodeplugShellTest;
 
 // «A−5→B» typed into record 5's name in the table: each character cp1251
 // lacks is refused with the message an edit shows for it, the editor open
 // with what was typed around it; Enter keeps «A5B», said, not silently.
 TEST_F(RefusedInputTest, ACharacterCp1251LacksTypedIntoACellIsRefusedWithAMessage)
 {
-    ASSERT_NE(Personalities(), nullptr);
+    ASSERT_NE(RecordView(ID_FUNC_CNVPER), nullptr);
     CUiMChWnd* frame = Window(ID_FUNC_CNVPER);
     app->OnIdle(0);
     ASSERT_TRUE(win::input::ClickToolButton(frame->GetViewBar()->m_hWnd, ID_UI_VIEW_TABLE));
-    const HWND grid = Grid(frame->m_hWnd);
+    const HWND grid = FindDescendant(frame->m_hWnd, win::Kind::Grid);
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(win::input::BeginGridEdit(grid, 4, kNameColumn));
     ASSERT_TRUE(win::input::TypeInGridEditor(grid, "")); // the name's text selected and typed over
@@ -93,10 +63,10 @@ TEST_F(RefusedInputTest, ACharacterCp1251LacksTypedIntoACellIsRefusedWithAMessag
 // was and shows one message that says why.
 TEST_F(RefusedInputTest, EveryRefusedPasteSaysWhy)
 {
-    CUiSRecVw* view = Personalities();
+    CUiSRecVw* view = RecordView(ID_FUNC_CNVPER);
     ASSERT_NE(view, nullptr);
-    const HWND name = Find(view->m_hWnd, kNameEdit);
-    const HWND frequency = Find(view->m_hWnd, kFrequencyEdit);
+    const HWND name = FindDescendant(view->m_hWnd, win::Kind::Edit, kNameEdit);
+    const HWND frequency = FindDescendant(view->m_hWnd, win::Kind::Edit, kFrequencyEdit);
     ASSERT_NE(name, nullptr);
     ASSERT_NE(frequency, nullptr);
     const struct Case {
