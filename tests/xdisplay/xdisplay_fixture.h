@@ -635,9 +635,7 @@ protected:
 
     Screen Now() const { return ParseDump(ReadFile(dir_ / "windows.txt")); }
 
-    // Waits until the program shows what `ready` looks for. The dump is a
-    // small file read anew each look: looked at often, a wait ends soon
-    // after the program has written what it waits for.
+    // Waits until the program shows what `ready` looks for.
     Screen WaitFor(const std::string& what, const std::function<bool(const Screen&)>& ready,
                    std::chrono::milliseconds timeout = 20s)
     {
@@ -649,7 +647,7 @@ protected:
                               << ReadFile(dir_ / "windows.txt") << "\nits output:\n" << ReadFile(dir_ / "tavik.log");
                 return s;
             }
-            std::this_thread::sleep_for(20ms);
+            std::this_thread::sleep_for(100ms);
             s = Now();
         }
         return s;
