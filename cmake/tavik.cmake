@@ -23,12 +23,15 @@ endfunction()
 
 option(TAVIK_UNITY_TESTS "Compile the test files a few to a unit" ON)
 
-# tavik_test(<folder> [LIBS <targets>...] [ENV NAME=value] [EXCLUDE <files>...])
+# tavik_test(<folder> [LIBS <targets>...] [ENV NAME=value] [EXCLUDE <files>...] [COST <seconds>])
 #   One GoogleTest executable of every .cpp in tests/<folder> but the
 #   EXCLUDE ones (programs of their own), registered with CTest test by
-#   test; ENV is one NAME=value for their environment.
+#   test; ENV is one NAME=value for their environment. COST, about what
+#   one of its tests takes, lets a parallel run start the long ones first
+#   where it has no times of its own yet (a fresh clone), rather than end
+#   on them with the other cores idle.
 function(tavik_test folder)
-  cmake_parse_arguments(ARG "" "ENV" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "ENV;COST" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${excluded})
@@ -58,12 +61,16 @@ function(tavik_test folder)
   if(NOT tavik_qt IN_LIST ARG_LIBS)
     tavik_fixed_address(${target})
   endif()
+  set(cost)
+  if(ARG_COST)
+    set(cost COST ${ARG_COST})
+  endif()
   if(ARG_ENV)
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "${ARG_ENV}" DISCOVERY_TIMEOUT 60)
+      PROPERTIES ENVIRONMENT "${ARG_ENV}" ${cost} DISCOVERY_TIMEOUT 60)
   else()
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "TAVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60)
+      PROPERTIES ENVIRONMENT "TAVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${cost} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 

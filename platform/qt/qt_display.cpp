@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
@@ -1931,10 +1932,7 @@ void Display::UserTyped(HWND hwnd, const QString& text, int selStart, int selEnd
         SendMessage(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(static_cast<unsigned>(selStart), static_cast<unsigned>(selEnd)));
     else
         SendMessage(hwnd, EM_SETSEL, static_cast<WPARAM>(selStart), selEnd);
-    // A character the program could not store is refused where it is
-    // typed, with a message naming it, rather than lost.
-    if (const std::string lacking = NotInCp(text); !lacking.empty()) {
-        win::input::TypeLacking(hwnd, lacking);
+    if (RefusedLacking(hwnd, text)) {
         AfterInput(hwnd);
         return;
     }
@@ -1949,14 +1947,27 @@ void Display::UserTyped(HWND hwnd, const QString& text, int selStart, int selEnd
     AfterInput(hwnd);
 }
 
-void Display::UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers)
+bool Display::RefusedLacking(HWND hwnd, const QString& text)
+{
+    // A character the program could not store is refused where it is
+    // typed, with a message naming it, rather than lost.
+    const std::string lacking = NotInCp(text);
+    if (lacking.empty()) return false;
+    win::input::TypeLacking(hwnd, lacking);
+    return true;
+}
+
+void Display::UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers, bool repeat)
 {
     const UINT vk = VirtualKeyOf(qtKey);
     if (!vk) return;
     BYTE mods = AcceleratorModifiers(modifiers);
     if (qtKey == Qt::Key_Backtab) mods |= FSHIFT;
     if (!GetFocus() || !win::WindowFromHandle(GetFocus())) win::input::Focus(hwnd);
-    win::input::PressKey(vk, mods);
+    if (repeat)
+        win::input::RepeatKey(vk, mods);
+    else
+        win::input::PressKey(vk, mods);
     AfterInput(hwnd);
 }
 
@@ -2216,6 +2227,13 @@ void Display::UserGridClick(HWND grid, int row, int column)
 
 void Display::UserGridEdit(HWND grid, int row, int column, const QString& text)
 {
+    if (!NotInCp(text).empty()) {
+        // Refused in the cell's editor, as typed there.
+        if (win::input::BeginGridEdit(grid, row, column)) RefusedLacking(grid, text);
+        if (Find(grid)) gridsDirty_[grid] = true;
+        Fed();
+        return;
+    }
     win::input::EditGridCell(grid, row, column, ToCpTyped(text));
     // The cell shows what the model kept.
     if (Find(grid)) gridsDirty_[grid] = true;
@@ -2234,9 +2252,36 @@ bool Display::UserGridBeginEdit(HWND grid, int row, int column)
 
 void Display::UserGridEditText(HWND grid, const QString& text)
 {
+    if (win::GridIsEditing(grid) && !NotInCp(text).empty()) {
+        // The editor loses the character before the message is up.
+        ShowGridEditorText(grid);
+        RefusedLacking(grid, text);
+        ++inputGen_;
+        ScheduleFlush();
+        return;
+    }
     win::input::TypeInGridEditor(grid, ToCpTyped(text));
     ++inputGen_;
     ScheduleFlush();
+}
+
+void Display::ShowGridEditorText(HWND grid)
+{
+    const win::Window* w = win::WindowFromHandle(grid);
+    auto* view = qobject_cast<QAbstractItemView*>(WidgetFor(grid));
+    if (!w || !view || !w->grid.editing || !view->currentIndex().isValid()) return;
+    QWidget* editor = view->indexWidget(view->currentIndex());
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    QLineEdit* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+    if (!line) return;
+    const QString kept = FromCp(w->grid.editText);
+    // The caret where it was before the refused text came in.
+    const int caret = std::clamp(line->cursorPosition() - static_cast<int>(line->text().size() - kept.size()), 0,
+                                 static_cast<int>(kept.size()));
+    SyncGuard guard(syncing_);
+    const QSignalBlocker quiet(line);
+    line->setText(kept);
+    line->setCursorPosition(caret);
 }
 
 bool Display::UserGridCommit(HWND grid)

@@ -138,7 +138,8 @@ public:
     // ---- Used by the widgets: the user's acts. Each feeds the model,
     // reads the window back and ends a wait for input.
     void UserTyped(HWND hwnd, const QString& text, int selStart, int selEnd);
-    void UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers);
+    // A held key's repeats (`repeat`) act only where the key went down.
+    void UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers, bool repeat = false);
     // Alt and a character: false when no control's label marks it.
     bool UserMnemonic(HWND hwnd, QChar c);
     // The selection from `anchor` (where it began) to the caret.
@@ -248,6 +249,12 @@ private:
     bool AnyWindowShown() const;
     bool KickIdle();
     void AfterInput(HWND hwnd);
+    // What a text field (an edit, a combo's edit part, a cell's editor) is
+    // given when `text` holds a character cp1251 lacks: nothing, and the
+    // field's message naming it. True when refused so.
+    bool RefusedLacking(HWND hwnd, const QString& text);
+    // The cell editor drawn shows the model's editor text again.
+    void ShowGridEditorText(HWND grid);
     // The user did something: a wait for input ends.
     void Fed();
     void ScheduleFlush();

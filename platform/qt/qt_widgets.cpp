@@ -211,7 +211,7 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
         if (c.isLetterOrNumber() && display_.UserMnemonic(hwnd, c)) return true;
     }
     if (!VirtualKeyOf(k)) return false;
-    display_.UserKey(hwnd, k, key->modifiers());
+    display_.UserKey(hwnd, k, key->modifiers(), key->isAutoRepeat());
     return true;
 }
 

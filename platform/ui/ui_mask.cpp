@@ -1,9 +1,12 @@
 #include "platform/ui/ui_mask.h"
 
+#include "platform/win/input.h"
+#include "platform/win/msgbox.h"
 #include "platform/win/window.h"
 #include "platform/win/winuser.h"
 
 #include <algorithm>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CUiEditMask, CObject)
 IMPLEMENT_DYNAMIC(CUiMaskNum, CUiEditMask)
@@ -144,26 +147,60 @@ BOOL CUiEdit::FilterChar(UINT ch)
     return m_pMask->AddCharAt(ch, GetWindowText(), start, end, this) != 0 ? TRUE : FALSE;
 }
 
+namespace {
+// Whether `mask` takes `pasted` over the selection [start, end) of `text`,
+// typed one by one; refused, `why` (when given) says why.
+bool MaskTakesPaste(CUiEditMask& mask, CWnd* wnd, std::string text, int start, int end, const std::string& pasted,
+                    std::string* why)
+{
+    std::size_t from, to;
+    Selection(text, start, end, from, to);
+    // Typed one by one where the selection was; nothing is taken unless all
+    // is. What the mask says of a character is gathered, to be said once.
+    const int countBefore = mask.GetCharCount();
+    win::ScopedGatheredNotices told;
+    for (char c : pasted) {
+        const auto at = static_cast<int>(from);
+        const auto ch = static_cast<unsigned char>(c);
+        if (mask.AddCharAt(ch, CString(text), at, static_cast<int>(to), wnd) != 0) {
+            text.replace(from, to - from, 1, c);
+            to = ++from;
+            continue;
+        }
+        // Taken with one character fewer before it: there was no room left
+        // for it after what went before.
+        bool noRoom = false;
+        if (from > 0) {
+            std::string shorter = text;
+            shorter.erase(from, to - from);
+            shorter.erase(from - 1, 1);
+            const auto at = static_cast<int>(from - 1);
+            noRoom = mask.AddCharAt(ch, CString(shorter), at, at, wnd) != 0;
+        }
+        mask.SetCharCount(countBefore);
+        told.Release();
+        if (why && !told.Notices().empty()) {
+            *why = told.Notices().front().text + "\nТекст не вставлен.";
+        } else if (why && noRoom) {
+            *why = "Вставляемый текст не уместится в этом поле: после «" + text.substr(0, from) +
+                   "» в нём нет места для «" + c + "». Текст не вставлен.";
+        } else if (why) {
+            const std::string prompt = mask.GetMessage().str();
+            *why = std::string("В это поле нельзя ввести «") + c + "»." + (prompt.empty() ? "" : " " + prompt + ".") +
+                   " Текст не вставлен.";
+        }
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 BOOL CUiEdit::FilterPaste(const std::string& pasted)
 {
     if (!m_pMask) return TRUE;
     int start = 0, end = 0;
     GetSel(start, end);
-    std::string text = GetWindowText().str();
-    std::size_t from, to;
-    Selection(text, start, end, from, to);
-    // Typed one by one where the selection was; nothing is taken unless all is.
-    const int countBefore = m_pMask->GetCharCount();
-    for (char c : pasted) {
-        const auto at = static_cast<int>(from);
-        if (m_pMask->AddCharAt(static_cast<unsigned char>(c), CString(text), at, static_cast<int>(to), this) == 0) {
-            m_pMask->SetCharCount(countBefore);
-            return FALSE;
-        }
-        text.replace(from, to - from, 1, c);
-        to = ++from;
-    }
-    return TRUE;
+    return MaskTakesPaste(*m_pMask, this, GetWindowText().str(), start, end, pasted, nullptr) ? TRUE : FALSE;
 }
 
 LRESULT CUiEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -177,9 +214,17 @@ LRESULT CUiEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (ch == kPaste) message = WM_PASTE; // judged below, as any paste
         else if (!ownKey && !FilterChar(ch)) return 0;
     }
-    if (message == WM_PASTE && m_pMask && (GetStyle() & ES_READONLY) == 0 && !FilterPaste(win::ClipboardText())) {
-        ::MessageBeep(MB_OK);
-        return 0;
+    if (message == WM_PASTE && m_pMask && (GetStyle() & ES_READONLY) == 0) {
+        // What the edit refuses by its own rules it refuses with its own
+        // message; then the mask has its say.
+        if (!win::input::PasteRefusal(m_hWnd).empty()) return CEdit::WindowProc(WM_PASTE, 0, 0);
+        int start = 0, end = 0;
+        GetSel(start, end);
+        std::string why;
+        if (!MaskTakesPaste(*m_pMask, this, GetWindowText().str(), start, end, win::ClipboardText(), &why)) {
+            win::RefuseInput(m_hWnd, why);
+            return 0;
+        }
     }
     if (message == WM_PASTE) return CEdit::WindowProc(WM_PASTE, 0, 0);
     return CEdit::WindowProc(message, wParam, lParam);

@@ -1,6 +1,7 @@
 // The window procedures of the control classes: what each control does with
 // the messages sent to it and which notifications it sends its parent.
 #include "platform/win/codepage.h"
+#include "platform/win/input.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/window.h"
 #include "platform/win/winuser.h"
@@ -454,6 +455,17 @@ void RefuseInput(HWND field, const std::string& message)
     MessageBox(message, "", MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
+std::string input::PasteRefusal(HWND edit)
+{
+    Window* w = WindowFromHandle(edit);
+    if (!w || w->kind != Kind::Edit || w->edit.readOnly) return {};
+    TextField f = FieldOfEdit(edit, w);
+    FieldClamp(f);
+    std::string text = ClipboardText(), refusal;
+    if (text.empty() && ClipboardLacking().empty()) return {};
+    return FieldPasteText(f, text, refusal) ? std::string() : refusal;
+}
+
 std::string LackingCharacterMessage(const std::string& utf8, bool pasted)
 {
     // The first character's code point, from its UTF-8 bytes.
@@ -703,11 +715,29 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         w = WindowFromHandle(hwnd);
         if (w) ClickButton(hwnd, w);
         return 0;
+    // Space pushes the button down and clicks it as it comes up, once
+    // however long it is held; a Space that went down elsewhere (held while
+    // the focus came here) clicks nothing.
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && w->Enabled() && w->kind != Kind::GroupBox) ClickButton(hwnd, w);
+        if (wParam == VK_SPACE && w->Enabled() && w->kind != Kind::GroupBox && !(lParam & input::kKeyWasDown) &&
+            !w->button.pushed) {
+            w->button.pushed = true;
+            NotifyChanged(hwnd, ChangeValue);
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && w->button.pushed) {
+            w->button.pushed = false;
+            NotifyChanged(hwnd, ChangeValue);
+            if (w->Enabled()) ClickButton(hwnd, w);
+        }
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        if (message == WM_KILLFOCUS && w->button.pushed) {
+            w->button.pushed = false;
+            NotifyChanged(hwnd, ChangeValue);
+        }
         NotifyChanged(hwnd, ChangeFocus);
         if (w->style & BS_NOTIFY) NotifyParentCommand(hwnd, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
         return 0;

@@ -6,6 +6,7 @@
 #include "platform/win/winuser.h"
 
 #include <algorithm>
+#include <map>
 
 namespace win {
 
@@ -40,6 +41,13 @@ bool FocusFor(HWND hwnd)
         SendMessage(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(0xFFFF, 0xFFFF));
     }
     return IsWindow(hwnd) && GetFocus() == hwnd;
+}
+
+// The window each key last went down on: its repeats act there only.
+std::map<UINT, HWND>& PressedOn()
+{
+    static std::map<UINT, HWND> pressed;
+    return pressed;
 }
 
 HWND KeyTarget()
@@ -119,8 +127,18 @@ bool TypeLacking(HWND hwnd, const std::string& utf8)
 {
     Window* w = Target(hwnd);
     if (!w || !FocusFor(hwnd)) return false;
+    // The fields that take text: an edit, a combo's edit part, the editor
+    // open in a grid's cell that is typed into.
+    bool cellEditor = false;
+    if (w->kind == Kind::Grid && GridIsEditing(hwnd)) {
+        const int column = w->grid.editCol;
+        const GridColumnKind kind = column >= 0 && column < static_cast<int>(w->grid.columns.size())
+                                        ? w->grid.columns[static_cast<size_t>(column)].kind
+                                        : GridColumnKind::CheckBox;
+        cellEditor = kind != GridColumnKind::DropDownList && kind != GridColumnKind::CheckBox;
+    }
     const bool field = (w->kind == Kind::Edit && !w->edit.readOnly) ||
-                       (w->kind == Kind::ComboBox && (w->style & 0x3) != CBS_DROPDOWNLIST);
+                       (w->kind == Kind::ComboBox && (w->style & 0x3) != CBS_DROPDOWNLIST) || cellEditor;
     if (field)
         RefuseInput(hwnd, LackingCharacterMessage(utf8, false));
     else
@@ -160,6 +178,7 @@ bool PressKey(UINT virtualKey, BYTE modifiers)
     }
     HWND target = KeyTarget();
     if (!target) return false;
+    PressedOn()[virtualKey] = target;
     const HeldModifiers held(modifiers);
     UINT down = (modifiers & FALT) ? WM_SYSKEYDOWN : WM_KEYDOWN;
     PostMessage(target, down, virtualKey, 1);
@@ -167,6 +186,47 @@ bool PressKey(UINT virtualKey, BYTE modifiers)
     HWND after = KeyTarget();
     if (after) PostMessage(after, down == WM_SYSKEYDOWN ? WM_SYSKEYUP : WM_KEYUP, virtualKey, 1);
     PumpMessages();
+    return true;
+}
+
+namespace {
+
+// A key going down (again, when `repeat`) with the character it types.
+void KeyDown(HWND target, UINT virtualKey, BYTE modifiers, char typed, bool repeat)
+{
+    const HeldModifiers held(modifiers);
+    const LPARAM flags = 1 | (repeat ? kKeyWasDown : 0);
+    PostMessage(target, (modifiers & FALT) ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, flags);
+    if (typed) PostMessage(target, (modifiers & FALT) ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(typed), flags);
+    PumpMessages();
+}
+
+// A repeat of a held key, where the key went down, or nowhere.
+void KeyRepeat(UINT virtualKey, BYTE modifiers, char typed)
+{
+    const HWND target = KeyTarget();
+    const auto it = PressedOn().find(virtualKey);
+    if (target && it != PressedOn().end() && it->second == target) KeyDown(target, virtualKey, modifiers, typed, true);
+}
+
+} // namespace
+
+bool HoldKey(UINT virtualKey, int repeats, char typed)
+{
+    const HWND target = KeyTarget();
+    if (!target) return false;
+    PressedOn()[virtualKey] = target;
+    KeyDown(target, virtualKey, 0, typed, false);
+    for (int i = 0; i < repeats; ++i) KeyRepeat(virtualKey, 0, typed);
+    if (HWND after = KeyTarget()) PostMessage(after, WM_KEYUP, virtualKey, 1 | kKeyWasDown);
+    PumpMessages();
+    return true;
+}
+
+bool RepeatKey(UINT virtualKey, BYTE modifiers)
+{
+    if (!KeyTarget()) return false;
+    KeyRepeat(virtualKey, modifiers, 0);
     return true;
 }
 

@@ -20,14 +20,33 @@ bool Focus(HWND hwnd);
 bool Type(HWND hwnd, const std::string& chars);
 // Selects all of an edit's (or editable combo's) text and types `text` over it.
 bool ReplaceText(HWND hwnd, const std::string& text);
-// Characters typed that cp1251 lacks (UTF-8): a text field refuses them
+// Characters typed that cp1251 lacks (UTF-8): a text field (an edit, a
+// combo's edit part, the open editor of a grid's text cell) refuses them
 // with a message naming the first; any other window beeps.
 bool TypeLacking(HWND hwnd, const std::string& utf8);
+// A key message's lParam bit: the key was already down (a held key's repeat).
+constexpr LPARAM kKeyWasDown = 0x40000000;
+
+// Why an edit would refuse the user's paste of the clipboard over its
+// selection by its own rules (its limit, line ends, control characters,
+// characters cp1251 lacks): the message it shows then; empty when it takes it.
+std::string PasteRefusal(HWND edit);
+
 // Presses a key on the focused window (WM_KEYDOWN/WM_KEYUP through the
 // message loop, so accelerators and dialog keys act). Modifiers: FSHIFT,
 // FCONTROL, FALT. F1 is a key like the others: the window it reaches (a
 // frame's accelerator, a dialog) asks for the topic of the focus.
 bool PressKey(UINT virtualKey, BYTE modifiers = 0);
+// A key held down: its press, `repeats` repeats and its release, each press
+// typing `typed` (when not 0) into the window it goes to, as the keyboard
+// translates it. A repeat acts only on the window that took the press: once
+// the focus has moved on (the key pressed a button that then gave it away),
+// the rest of the key goes nowhere, never into the next control.
+bool HoldKey(UINT virtualKey, int repeats, char typed = 0);
+// One repeat of a held key as the display reports it: acts as PressKey on
+// the window that took the key's press, and nowhere once the focus is
+// elsewhere.
+bool RepeatKey(UINT virtualKey, BYTE modifiers = 0);
 
 // Alt and a character (cp1251) as the user types them: the dialog that holds
 // the focus (or the one around it) acts on the control whose text marks the

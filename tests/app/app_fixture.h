@@ -143,6 +143,14 @@ protected:
         return nullptr;
     }
 
+    // The single-record view of feature window `windowId`, opened by its command.
+    CUiSRecVw* RecordView(UINT windowId)
+    {
+        Command(windowId);
+        CUiMChWnd* frame = Window(windowId);
+        return frame ? DYNAMIC_DOWNCAST(CUiSRecVw, frame->GetActiveView()) : nullptr;
+    }
+
     std::unique_ptr<win::ScopedTemporaryRegistry> registry;
     std::unique_ptr<win::ScopedRecordingMessageBoxes> boxes;
     std::unique_ptr<win::ScopedRecordingHelp> help;
@@ -183,6 +191,20 @@ protected:
     TempFolder folder;
     CTavikDoc* rich = nullptr;
 };
+
+// The first window of `kind` (with id `id`, when not 0) below `parent`,
+// depth first, or null.
+inline HWND FindDescendant(HWND parent, win::Kind kind, UINT id = 0)
+{
+    const win::Window* w = win::WindowFromHandle(parent);
+    if (!w) return nullptr;
+    for (HWND c : w->children) {
+        const win::Window* cw = win::WindowFromHandle(c);
+        if (cw && cw->kind == kind && (id == 0 || cw->id == id)) return c;
+        if (HWND found = FindDescendant(c, kind, id)) return found;
+    }
+    return nullptr;
+}
 
 // Every command id of a menu tree, in order.
 inline void CollectCommands(HMENU menu, std::vector<UINT>& out)

@@ -243,7 +243,7 @@ TEST_F(PendingCommitTest, ARefusedEditStopsTheCommand)
 }
 
 // From the last record but one, Tab to ">" and Space twice: the last record,
-// and no record added; the focus back on the record's first control.
+// then "<", where the focus went, back one; no record added.
 TEST_F(PendingCommitTest, SpaceHeldOnNextNeverAddsARecord)
 {
     CUiSRecVw* view = Personalities();
@@ -263,10 +263,10 @@ TEST_F(PendingCommitTest, SpaceHeldOnNextNeverAddsARecord)
     ASSERT_EQ(::GetFocus(), next);
     ASSERT_TRUE(win::input::PressKey(VK_SPACE));
     EXPECT_EQ(view->GetCurRecord(), count);
-    EXPECT_EQ(::GetFocus(), first);
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(view->m_hWnd, static_cast<int>(ID_UI_REC_PREV)));
     ASSERT_TRUE(win::input::PressKey(VK_SPACE));
     EXPECT_EQ(view->GetRecordCount(), count);
-    EXPECT_EQ(view->GetCurRecord(), count);
+    EXPECT_EQ(view->GetCurRecord(), count - 1);
 }
 
 } } // namespace

@@ -584,11 +584,18 @@ TEST_F(LtrSiteExport, AFileWithoutItsBaseIsImportedWithTheReceivingCodeplugsBase
 TEST_F(LtrSiteExport, TheFuzzCorpusReplaysThroughTheImport)
 {
     const auto dir = std::filesystem::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus";
+    // Each file goes into a codeplug of its own, opened from the one saved
+    // file of the 800 MHz codeplug.
+    Codeplug(folder, "blank.cpg", k800);
     int sites = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
-        auto target = Codeplug(folder, "b.cpg", k800);
+        const std::string path = folder.File("b.cpg");
+        std::filesystem::copy_file(folder.File("blank.cpg"), path, std::filesystem::copy_options::overwrite_existing);
+        auto target = std::make_unique<CTavikDoc>();
+        ASSERT_TRUE(target->OnOpenDocument(path.c_str()));
+        target->SetPathName(path.c_str(), FALSE);
         boxes.shown.clear();
         Import(*target, entry.path());
         const bool site = name.rfind("lss-ok-", 0) == 0;

@@ -5,6 +5,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/win/input.h"
+#include "platform/win/msgbox.h"
 
 #include <QAbstractItemDelegate>
 #include <QFontMetrics>
@@ -278,6 +279,57 @@ TEST_F(ControlsTest, EnterKeepsAGridEditAndEscapeThrowsItAway)
         EXPECT_EQ(table->indexWidget(cell), nullptr); // the editor is closed
         EXPECT_EQ(Seen(GRN_CELLCHANGED), c.key != Qt::Key_Escape);
     }
+}
+
+// A character the program cannot hold, typed into a cell's editor, is
+// refused there as an edit refuses it: a message naming it, and the editor
+// without it; what can be held goes on being typed and is kept.
+TEST_F(ControlsTest, ACharacterTheProgramCannotHoldTypedIntoACellIsRefusedWithAMessage)
+{
+    const HWND grid = Item(kGrid);
+    win::GridColumn name;
+    name.header = "Имя";
+    win::GridSetColumns(grid, {name});
+    win::GridSetRowCount(grid, 1);
+    win::GridSetCellText(grid, 0, 0, "Канал");
+    auto* table = WidgetOf<QTableWidget>(grid);
+    ASSERT_NE(table, nullptr);
+    win::ScopedRecordingMessageBoxes boxes;
+    const QModelIndex cell = table->model()->index(0, 0);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto* line = qobject_cast<QLineEdit*>(table->indexWidget(cell));
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    const struct {
+        const char* typed; // UTF-8
+        const char* held;  // what the model's editor holds then
+        const char* named; // the refused character, as the message names it
+    } keys[] = {
+        {"A", "A", nullptr}, {u8"\u2212", "A", "U+2212"}, {"x", "Ax", nullptr},
+        {u8"\u2192", "Ax", "U+2192"}, {"B", "AxB", nullptr},
+    };
+    std::size_t messages = 0;
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.typed);
+        const QString text = QString::fromUtf8(k.typed);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(line, &press);
+        EXPECT_TRUE(win::GridIsEditing(grid));
+        EXPECT_EQ(win::WindowFromHandle(grid)->grid.editText, k.held);
+        EXPECT_EQ(line->text(), QString::fromUtf8(k.held)); // the editor shows no more than the model holds
+        if (k.named) {
+            ++messages;
+            ASSERT_EQ(boxes.shown.size(), messages);
+            EXPECT_NE(boxes.shown.back().text.find(k.named), std::string::npos) << boxes.shown.back().text;
+            EXPECT_EQ(boxes.shown.back().text, win::LackingCharacterMessage(k.typed, false));
+        }
+    }
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(line, &enter);
+    EXPECT_EQ(win::GridGetCellText(grid, 0, 0), "AxB");
+    EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
 // A cell of the widget that counts how often it is read.

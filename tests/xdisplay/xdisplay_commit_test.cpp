@@ -16,7 +16,9 @@ using namespace xdisplay;
 constexpr int kRow = 4;            // the fifth personality, in the grid's rows
 constexpr int kRxColumn = 1;       // "Частота приема"
 constexpr int kFrequency = 4003;   // "Частота (МГц):" of the personality's receive side
+constexpr int kPrev = 0xE301;      // the navigator's "<"
 constexpr int kNext = 0xE302;      // the navigator's ">"
+constexpr int kName = 4001;        // the personality's name
 constexpr int kStatus = 0xE30F;    // "Запись n из N"
 
 class DesktopCommit : public OnDesktop {
@@ -207,7 +209,8 @@ TEST_P(DesktopCommit, ARefusedFrequencyStopsTheRecordMove)
 }
 
 // From the last record but one, Tab to ">" and Space twice: the last
-// record, and as many records as before.
+// record with the focus on "<" (">" has nothing more to do), then "<" back
+// one; as many records as before, and the name as it was.
 TEST_P(DesktopCommit, SpaceHeldOnNextNeverAddsARecord)
 {
     Started(RichCodeplug());
@@ -225,13 +228,18 @@ TEST_P(DesktopCommit, SpaceHeldOnNextNeverAddsARecord)
         s = Press("Tab", "the next control", [&](const Screen& now) { return FocusLine(now) != before && FocusId(now) != 0; });
     }
     ASSERT_EQ(FocusId(s), kNext) << s.windows;
-    s = Press("space", "the last record", [&](const Screen& now) { return ModelText(now, "Static", kStatus) == last; });
+    s = Press("space", "the last record, the focus on <", [&](const Screen& now) {
+        return ModelText(now, "Static", kStatus) == last && FocusId(now) == kPrev;
+    });
     Shot(Picture("10_last"));
-    s = KeyHandled("space");
+    const std::string name = ModelText(s, "Edit", kName);
+    s = Press("space", "< pressed: the last record but one",
+              [&](const Screen& now) { return ModelText(now, "Static", kStatus) == lastButOne; });
     Shot(Picture("11_space_again"));
-    EXPECT_EQ(ModelText(s, "Static", kStatus), last);
     EXPECT_EQ(RecordCount(s), count);
-    EXPECT_NE(FocusId(s), kNext);
+    EXPECT_EQ(FocusId(s), kPrev);
+    s = Press("alt+End", "the last record again", [&](const Screen& now) { return ModelText(now, "Static", kStatus) == last; });
+    EXPECT_EQ(ModelText(s, "Edit", kName), name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DesktopCommit, ::testing::ValuesIn(kSmallDesktops), DesktopName);
