@@ -222,7 +222,7 @@ int GetSiblingRecordListIndex(Am_Constraint_Context& cc, const Am_Object& field,
     const Am_Object target = ref.Get_Object(cc, SLOT_REC_REF_TARGET);
     const int fixed = static_cast<int>(sibling.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size());
     if (index >= 1 && index <= fixed)
-        return 1;
+        return -1;
     if (target.Valid()) {
         if (target.Get(cc, SLOT_RECORD_DELETED).AsBool())
             return deletedEntry;

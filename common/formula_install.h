@@ -108,8 +108,9 @@ Am_Value_List FixedTextList(std::initializer_list<const char*> texts);
 // entry is that record's under its new number.
 //  - The sibling names a record: the position in list of the sibling's
 //    choice for that record (0 when list does not offer it).
-//  - The sibling selects one of its fixed items (its "Нет"): 1, the shown
-//    list's first entry.
+//  - The sibling selects one of its fixed items (its "Нет"): -1, it names
+//    no record and the shown choice stays as it is (the sibling follows the
+//    shown list there: a text it cannot read, a none).
 //  - The sibling's record was deleted: deletedEntry, the shown list's own
 //    none entry ("Нет", "Без базового", "Не назначено"); 0 where the list
 //    has none, which leaves nothing selected and the save refuses it by

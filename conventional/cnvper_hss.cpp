@@ -147,7 +147,8 @@ Am_Value MakeHssList(Am_Constraint_Context& cc, Am_Object& self, const HssSide& 
             break;
         }
     }
-    self.Set(SLOT_LIST_INDEX, Am_Value(index));
+    if (index >= 0)
+        self.Set(SLOT_LIST_INDEX, Am_Value(index));
     return Am_Value(list);
 }
 

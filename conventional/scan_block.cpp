@@ -278,8 +278,11 @@ TAVIK_PACK_FN(packScanPerIndex)
         return Am_Value_List();
     const Am_Object display = record.Get_Object(PerKey(record));
     const Am_Value applies = display.Valid() ? display.Get(SLOT_APPLICABLE) : Am_Value();
+    // A text the list does not offer keeps the stored codes (the step
+    // before the pack told the user once); an empty one chose nothing.
     if (display.Valid() && (!applies.Valid() || applies.AsBool()) && Index(record, PerKey(record)) == 0 &&
-        !IsScanLoadedStateUntouched(record) && !KeepsCodesAsRead(record))
+        display.Get(SLOT_VALUE).AsString().empty() && !IsScanLoadedStateUntouched(record) &&
+        !KeepsCodesAsRead(record))
         return PackChosenCode(display, 0, record, xform->GetCgKey());
     Am_Value_List out;
     out.Add(Am_Value(code.Get(SLOT_VALUE).AsInt()));

@@ -157,7 +157,9 @@ void MakePersonalityList(Am_Constraint_Context& cc, Am_Object& self, bool member
         }
     }
     const CDbListInfo info(self);
-    if (d != 0) {
+    if (d < 0) {
+        self.Set(SLOT_CHOICE_LIST, Am_Value(list));
+    } else if (d != 0) {
         if (!member)
             self.Set(SLOT_LIST_INDEX, 1);
         self.Set(SLOT_CHOICE_LIST, Am_Value(list));

@@ -118,9 +118,9 @@ TEST(FormulaInstall, AppendListWithoutFirst)
 }
 
 // A shown list follows the record its hidden synchronised sibling names,
-// whatever text it shows: the record's entry under its present number, the
-// first entry for the sibling's own "Нет", the given entry once the record
-// is deleted; a sibling that lists no set is found by its text.
+// whatever text it shows: the record's entry under its present number, -1
+// (the choice stays) for the sibling's own "Нет", the given entry once the
+// record is deleted; a sibling that lists no set is found by its text.
 TEST(FormulaInstall, SiblingRecordListIndex)
 {
     const Am_Object recordProto = qelValueHolder.Create("record");
@@ -155,9 +155,9 @@ TEST(FormulaInstall, SiblingRecordListIndex)
     EXPECT_TRUE(SiblingRecordDeleted(hidden));
     EXPECT_EQ(entry(1), 1);
     EXPECT_EQ(entry(0), 0);
-    ASSERT_TRUE(hidden.SetIndex(1));        // its "Нет"
+    ASSERT_TRUE(hidden.SetIndex(1));        // its "Нет": no record to follow
     EXPECT_FALSE(SiblingRecordDeleted(hidden));
-    EXPECT_EQ(entry(0), 1);
+    EXPECT_EQ(entry(0), -1);
     hidden.Set(SLOT_VALID, false);
     EXPECT_EQ(entry(1), 0);
 
