@@ -271,6 +271,8 @@ Am_Formula makeRevPerList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_V
         self.Set(SLOT_LIST_INDEX, 1);
         self.Set(SLOT_CHOICE_LIST, Am_Value(list));
         self.Set(SLOT_LIST_INDEX, d);
+    } else if (d < 0) {
+        self.Set(SLOT_CHOICE_LIST, Am_Value(list));
     } else {
         CDbListInfo(self).RemoveSelection();
         self.Set(SLOT_CHOICE_LIST, Am_Value(list));

@@ -148,7 +148,9 @@ PHN_FORMULA(phnMakeRevPerList, {
             idx = GetSiblingRecordListIndex(cc, self, PHNSYS_LTR_PER, list, 1);   // deleted: "Без базового"
     }
     const CDbListInfo own(self);
-    if (idx == 0) {
+    if (idx < 0) {
+        self.Set(SLOT_CHOICE_LIST, list);
+    } else if (idx == 0) {
         own.RemoveSelection();
         self.Set(SLOT_CHOICE_LIST, list);
     } else {
