@@ -185,28 +185,52 @@ Am_Value_List FixedTextList(std::initializer_list<const char*> texts)
     return m.list;
 }
 
-int GetSiblingValueListIndex(const Am_Object& field, Am_Slot_Key siblingKey, const Am_Value_List& list,
-                             bool noneFirst, const std::string& noneText)
+bool SiblingRecordDeleted(const Am_Object& hidden)
 {
-    const Am_Object sibling = field.Get_Sibling(siblingKey);
-    if (sibling.IsNull() || !sibling.Get(SLOT_VALID).AsBool())
-        return 0;
-    const std::string value = sibling.Get(SLOT_VALUE).AsString();
-    if (noneFirst && value == noneText)
-        return 1;
-    int position = 1;
-    for (const Am_Value& item : list.Items()) {
-        if (item.AsString() == value)
-            return position;
-        ++position;
-    }
-    return 0;
+    // A choice made since (a fixed item, another record) names no deleted record.
+    if (!CDbListInfo::Is(hidden) || hidden.Get(SLOT_LIST_INDEX).AsInt() != 0)
+        return false;
+    const CDbRecRefIndex ref = CDbListInfo(hidden).GetRecRef();
+    const Am_Object target = ref.Valid() ? ref.Get_Object(SLOT_REC_REF_TARGET) : Am_Object();
+    return target.Valid() && target.Get(SLOT_RECORD_DELETED).AsBool();
 }
 
-int GetSiblingValueListIndex(Am_Constraint_Context& cc, const Am_Object& field, Am_Slot_Key siblingKey,
-                             const Am_Value_List& list, bool noneFirst, const std::string& noneText)
+void TrackSiblingRecords(Am_Constraint_Context& cc, const Am_Object& field,
+                         std::initializer_list<Am_Slot_Key> siblingKeys)
 {
-    if (const Am_Object sibling = field.Get_Sibling(siblingKey); sibling.Valid())
-        sibling.Get(cc, SLOT_LIST_INDEX);
-    return GetSiblingValueListIndex(field, siblingKey, list, noneFirst, noneText);
+    for (Am_Slot_Key key : siblingKeys)
+        if (const Am_Object sibling = field.Get_Sibling(key); sibling.Valid())
+            sibling.Get(cc, SLOT_LIST_INDEX);
+}
+
+int GetSiblingRecordListIndex(Am_Constraint_Context& cc, const Am_Object& field, Am_Slot_Key siblingKey,
+                              const Am_Value_List& list, int deletedEntry)
+{
+    const Am_Object sibling = field.Get_Sibling(siblingKey);
+    if (sibling.IsNull())
+        return 0;
+    const int index = sibling.Get(cc, SLOT_LIST_INDEX).AsInt();
+    if (!sibling.Get(SLOT_VALID).AsBool())
+        return 0;
+    auto position = [&](const Am_Value& item) {
+        const long at = list.Index_Of(item);
+        return at >= 0 ? static_cast<int>(at) + 1 : 0;
+    };
+    const CDbRecRefIndex ref = CDbListInfo(sibling).GetRecRef();
+    if (!ref.Valid())
+        return position(sibling.Get(SLOT_VALUE));
+    const Am_Object target = ref.Get_Object(cc, SLOT_REC_REF_TARGET);
+    const int fixed = static_cast<int>(sibling.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size());
+    if (index >= 1 && index <= fixed)
+        return -1;
+    if (target.Valid()) {
+        if (target.Get(cc, SLOT_RECORD_DELETED).AsBool())
+            return deletedEntry;
+        const int number = target.Get(cc, SLOT_RECORD_NUMBER).AsInt();
+        const Am_Value held = sibling.Get(cc, SLOT_CHOICE_LIST);
+        const std::vector<Am_Value>& choices = held.List_Items();
+        const std::size_t at = static_cast<std::size_t>(fixed + number);
+        return number >= 1 && at <= choices.size() ? position(choices[at - 1]) : 0;
+    }
+    return 0;
 }

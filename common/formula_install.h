@@ -100,14 +100,31 @@ Am_Value_List JoinListsWithoutFirst(std::initializer_list<const char*> heads,
 // every call with the same texts gets the same shared list, made once.
 Am_Value_List FixedTextList(std::initializer_list<const char*> texts);
 
-// The 1-based position of the value of the sibling field (read without
-// dependency) in list: 1 for the none text when noneFirst is set, 0 for a
-// missing or invalid sibling or a value that is not in the list.
-int GetSiblingValueListIndex(const Am_Object& field, Am_Slot_Key siblingKey, const Am_Value_List& list,
-                             bool noneFirst, const std::string& noneText);
-// The same, read through cc: the formula runs again when the sibling's
-// selection changes, and so a display list whose entry stands for the
-// sibling's record follows that record when its set moves, inserts or
-// deletes records (the sibling, a synchronised list, follows it).
-int GetSiblingValueListIndex(Am_Constraint_Context& cc, const Am_Object& field, Am_Slot_Key siblingKey,
-                             const Am_Value_List& list, bool noneFirst, const std::string& noneText);
+// The shown list of a reference (a list whose entries are its own fixed
+// texts and the choices of hidden siblings, each a list synchronised with a
+// record set) selects the entry of the record a hidden sibling names. The
+// record is followed by its identity, the sibling's reference, not by the
+// text either list held: when the set moves, inserts or deletes records the
+// entry is that record's under its new number.
+//  - The sibling names a record: the position in list of the sibling's
+//    choice for that record (0 when list does not offer it).
+//  - The sibling selects one of its fixed items (its "Нет"): -1, it names
+//    no record and the shown choice stays as it is (the sibling follows the
+//    shown list there: a text it cannot read, a none).
+//  - The sibling's record was deleted: deletedEntry, the shown list's own
+//    none entry ("Нет", "Без базового", "Не назначено"); 0 where the list
+//    has none, which leaves nothing selected and the save refuses it by
+//    name.
+//  - A sibling missing, invalid or with nothing selected: 0.
+// A sibling that lists no record set is found by its text. Every sibling of
+// siblingKeys is read through cc, whatever the shown text names: the
+// formula runs again when any of them moves to another record, also while
+// the list shows a fixed entry (a choice made since names a record).
+int GetSiblingRecordListIndex(Am_Constraint_Context& cc, const Am_Object& field, Am_Slot_Key siblingKey,
+                              const Am_Value_List& list, int deletedEntry);
+void TrackSiblingRecords(Am_Constraint_Context& cc, const Am_Object& field,
+                         std::initializer_list<Am_Slot_Key> siblingKeys);
+
+// True when the hidden synchronised list's reference lost its record to a
+// delete and nothing was chosen since (the list selects nothing).
+bool SiblingRecordDeleted(const Am_Object& hidden);

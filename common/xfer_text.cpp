@@ -128,8 +128,24 @@ TAVIK_UNPACK_FN(unpackList_Index1ForCP255)
     return One(Am_Value(NoneOrPlusTwo(GetCgFieldValueChecked(CgKey(xform), entry))));
 }
 
-TAVIK_PACK_FN(PackRefToCnvPer) { return PackIndex(xform, first, NoneOrMinusTwo); }
-TAVIK_PACK_FN(PackToneTag) { return PackIndex(xform, first, NoneOrMinusTwo); }
+namespace {
+// A list whose first entry is its none (stored as 255) and whose others are
+// the records (stored from 0): nothing chosen goes by the one rule, refused
+// by name where the list applies.
+Am_Value_List PackNoneOrRecord(const cgDbXchgTransform* xform, const Am_Object& object)
+{
+    const Am_Object field = Field(xform, object);
+    if (!field.Valid())
+        return Am_Value_List();
+    const int index = ListIndexOf(field);
+    if (index == 0)
+        return PackChosenCode(field, 0, object, CgKey(xform));
+    return One(Am_Value(NoneOrMinusTwo(index)));
+}
+} // namespace
+
+TAVIK_PACK_FN(PackRefToCnvPer) { return PackNoneOrRecord(xform, first); }
+TAVIK_PACK_FN(PackToneTag) { return PackNoneOrRecord(xform, first); }
 
 TAVIK_PACK_FN(packList_Index1ForCP255)
 {

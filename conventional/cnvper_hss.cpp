@@ -126,17 +126,19 @@ Am_Value MakeHssList(Am_Constraint_Context& cc, Am_Object& self, const HssSide& 
     if (const Am_Object pilvan = self.Get_Sibling(side.pilvan); pilvan.Valid())
         pilvanChoices = pilvan.Get(cc, SLOT_CHOICE_LIST).AsList();
     const Am_Value_List list = JoinListsWithoutFirst({kNone}, {&choices, &zuvChoices, &pilvanChoices});
+    // A system deleted leaves the personality with "Нет".
+    TrackSiblingRecords(cc, self, {side.dtmf, side.zuv, side.pilvan});
     int index = 0;
     if (self.Get(SLOT_VALID).AsBool()) {
         switch (KindByFirstChar(self.Get(SLOT_VALUE).AsString())) {
         case SYS_DTMF:
-            index = dtmfOffered ? GetSiblingValueListIndex(cc, self, side.dtmf, list, false, "") : 0;
+            index = dtmfOffered ? GetSiblingRecordListIndex(cc, self, side.dtmf, list, 1) : 0;
             break;
         case SYS_ZUV:
-            index = GetSiblingValueListIndex(cc, self, side.zuv, list, false, "");
+            index = GetSiblingRecordListIndex(cc, self, side.zuv, list, 1);
             break;
         case SYS_PILVAN:
-            index = GetSiblingValueListIndex(cc, self, side.pilvan, list, false, "");
+            index = GetSiblingRecordListIndex(cc, self, side.pilvan, list, 1);
             break;
         case SYS_NONE:
             index = 1;
@@ -145,7 +147,8 @@ Am_Value MakeHssList(Am_Constraint_Context& cc, Am_Object& self, const HssSide& 
             break;
         }
     }
-    self.Set(SLOT_LIST_INDEX, Am_Value(index));
+    if (index >= 0)
+        self.Set(SLOT_LIST_INDEX, Am_Value(index));
     return Am_Value(list);
 }
 
@@ -210,11 +213,6 @@ HSS_REF_FORMULA(getCnvPerZuvSysRecRefIndexFromTxHssObj, CNVPER_TX_HSS, SYS_ZUV)
 HSS_REF_FORMULA(getCnvPerDtmfSysRecRefIndexFromTxHssObj, CNVPER_TX_HSS, SYS_DTMF)
 HSS_REF_FORMULA(getCnvPerPilvanSysRecRefIndexFromTxHssObj, CNVPER_TX_HSS, SYS_PILVAN)
 #undef HSS_REF_FORMULA
-
-int GetSiblingTextIndexInList(const Am_Object& object, Am_Slot_Key siblingKey, const Am_Value_List& list)
-{
-    return GetSiblingValueListIndex(object, siblingKey, list, false, "");
-}
 
 // ---- Steps around a load and a pack
 

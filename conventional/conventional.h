@@ -92,9 +92,6 @@ TAVIK_UNPACK_FN(unpackToBool);
 // 0; unpack 0 as index 1, else the value.
 TAVIK_PACK_FN(packUnmuteMuteType);
 TAVIK_UNPACK_FN(unpackUnmuteMuteType);
-// The 1-based position of the sibling field's value text in list; 0 when
-// the sibling is absent, not valid or its text is not in the list.
-int GetSiblingTextIndexInList(const Am_Object& object, Am_Slot_Key siblingKey, const Am_Value_List& list);
 
 // ---- Slot-key names (the two values of the database build are not read)
 void RegisterAliasListSlotKeys(int a, int b);

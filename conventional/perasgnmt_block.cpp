@@ -6,6 +6,7 @@
 #include "conventional/perasgnmt_db.h"
 
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "common/load_notes.h"
 #include "common/pack_lib.h"
 #include "common/per_ref.h"
@@ -99,12 +100,9 @@ bool PersonalityDeleted(const Am_Object& channel)
     const Am_Object per = channel.Get_Object(PERASGNMT_CHAN_PER);
     if (!per.Valid() || !per.Get(SLOT_APPLICABLE).AsBool() || per.Get(SLOT_LIST_INDEX).AsInt() != 0)
         return false;
-    for (Am_Slot_Key key : {PERASGNMT_CHAN_CNV_PER, PERASGNMT_CHAN_LTR_PER}) {
-        const CDbRecRefIndex ref = CDbListInfo(channel.Get_Object(key)).GetRecRef();
-        const Am_Object target = ref.Valid() ? ref.Get_Object(SLOT_REC_REF_TARGET) : Am_Object();
-        if (target.Valid() && target.Get(SLOT_RECORD_DELETED).AsBool())
+    for (Am_Slot_Key key : {PERASGNMT_CHAN_CNV_PER, PERASGNMT_CHAN_LTR_PER})
+        if (SiblingRecordDeleted(channel.Get_Object(key)))
             return true;
-    }
     return false;
 }
 

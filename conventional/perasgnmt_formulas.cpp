@@ -99,14 +99,6 @@ Am_Value_List WithoutFirst(const Am_Value_List& list)
     return JoinListsWithoutFirst({}, {&list});
 }
 
-int PositionOf(const Am_Value_List& list, const std::string& text)
-{
-    for (std::size_t i = 0; i < list.Length(); ++i)
-        if (list.Get_Nth(i).AsString() == text)
-            return static_cast<int>(i) + 1;
-    return 0;
-}
-
 // Gives the list field new choices and selects entry (0: none).
 void SetChoices(const Am_Object& field, const Am_Value_List& list, int entry)
 {
@@ -286,20 +278,13 @@ Am_Value MakeChanPerList(Am_Constraint_Context& cc, Am_Object& self)
     return true;
 }
 
-// True when the hidden list's reference lost its record to a delete.
-bool HiddenRecordDeleted(const CDbListInfo& hidden)
-{
-    const CDbRecRefIndex ref = hidden.GetRecRef();
-    const Am_Object target = ref.Valid() ? ref.Get_Object(SLOT_REC_REF_TARGET) : Am_Object();
-    return target.Valid() && target.Get(SLOT_RECORD_DELETED).AsBool();
-}
-
 // The entry to select for the field's present text in list: a conventional
-// text by 5408's text, a JX text by 5409's (entry 1 when that holds "Нет"),
-// "Нет" entry 1; 0 for anything else. The hidden lists are read through cc:
-// they follow their personality when personalities move, and the shown
-// entry follows them. A hidden list whose personality was deleted selects
-// nothing: the channel shows no personality rather than another one.
+// text the entry of 5408's personality, a JX text that of 5409's (entry 1
+// when that holds "Нет"), "Нет" entry 1; 0 for anything else. The hidden
+// lists name their personality by its record: the shown entry follows it
+// when personalities move. A hidden list whose personality was deleted
+// selects nothing: the channel shows no personality rather than another
+// one, and the save refuses it.
 int EntryForText(Am_Constraint_Context& cc, const Am_Object& self, const Am_Value_List& list, bool jxByText)
 {
     const Am_Value value = self.Get(SLOT_VALUE);
@@ -310,12 +295,10 @@ int EntryForText(Am_Constraint_Context& cc, const Am_Object& self, const Am_Valu
         const CDbListInfo hidden(self.Get_Sibling(key));
         if (!hidden.Valid())
             return 1;
-        const int index = hidden.Get(cc, SLOT_LIST_INDEX).AsInt();
-        if (index == 0 && HiddenRecordDeleted(hidden))
-            return 0;
-        if (index <= 1)
-            return 1;
-        return PositionOf(list, hidden.GetValue().AsString());
+        const int entry = GetSiblingRecordListIndex(cc, self, key, list, 0);
+        if (entry > 0 || SiblingRecordDeleted(hidden) || hidden.GetIndex() > 1)
+            return entry;
+        return 1;
     };
     switch (FirstByte(text)) {
     case kCnvByte:
@@ -346,6 +329,7 @@ Am_Value MakeSingleZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
     const Am_Value_List jxChoices = ltr && jx.Valid() ? jx.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
     const Am_Value_List cnvChoices = cnv.Valid() ? cnv.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
     const Am_Value_List list = JoinListsWithoutFirst({}, {&jxChoices, &cnvChoices});
+    TrackSiblingRecords(cc, self, {PERASGNMT_CHAN_CNV_PER, PERASGNMT_CHAN_LTR_PER});
     if (NothingToFollow(self, list))
         return true;
     const int entry = self.Get(SLOT_VALID).AsBool() ? EntryForText(cc, self, list, true) : 0;
@@ -359,6 +343,7 @@ Am_Value MakeMultiZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
         return true;   // a JX zone's list is written with its channels
     const Am_Object cnv = self.Get_Sibling(PERASGNMT_CHAN_CNV_PER);
     const Am_Value_List list = cnv.Valid() ? WithoutFirst(cnv.Get(cc, SLOT_CHOICE_LIST).AsList()) : Am_Value_List();
+    TrackSiblingRecords(cc, self, {PERASGNMT_CHAN_CNV_PER});
     if (NothingToFollow(self, list))
         return true;
     SetChoices(self, list, EntryForText(cc, self, list, false));

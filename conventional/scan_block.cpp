@@ -6,6 +6,7 @@
 #include "conventional/scan_db.h"
 
 #include "common/doc_state.h"
+#include "common/pack_lib.h"
 #include "common/per_ref.h"
 #include "conventional/conventional.h"
 #include "identity/block_xfer.h"
@@ -60,7 +61,7 @@ struct Copy {
 const Copy kListCopies[] = {
     {9530, SCAN_NUISANCE_DELETE}, {9531, SCAN_USER_PROG},       {9529, SCAN_EKTO_LOCKOUT},
     {9525, SCAN_PRIORITY1},       {9526, SCAN_PRIORITY2},       {9666, SCAN_TALKBACK},
-    {9668, SCAN_TX_PER_TYPE_CP},  {9534, SCAN_TX_PER_INDEX_CP}, {9535, SCAN_TX_GROUP_CP},
+    {9668, SCAN_TX_PER_TYPE_CP},  {9535, SCAN_TX_GROUP_CP},
 };
 
 // The three times: codeplug key, field, milliseconds per step, the codes
@@ -264,6 +265,35 @@ TAVIK_PACK_FN(packScanTime)
     return PackNumericDivide(xform, first, second, doc, entryNo);
 }
 
+// The stored personality number of a list or a member. A personality list
+// that applies and has nothing chosen, now the user's (its personality was
+// deleted under a list that has no none entry), leaves no number the radio
+// could read: the save refuses it by the one rule for nothing chosen. Codes
+// the load kept, and every choice, go as stored.
+TAVIK_PACK_FN(packScanPerIndex)
+{
+    const Am_Object& record = second.Valid() ? second : first;
+    const Am_Object code = record.Get_Object(xform->GetDbKey(0));
+    if (!code.Valid())
+        return Am_Value_List();
+    const Am_Object display = record.Get_Object(PerKey(record));
+    const Am_Value applies = display.Valid() ? display.Get(SLOT_APPLICABLE) : Am_Value();
+    // A text the list does not offer keeps the stored codes (the step
+    // before the pack told the user once); an empty one chose nothing.
+    if (display.Valid() && (!applies.Valid() || applies.AsBool()) && Index(record, PerKey(record)) == 0 &&
+        display.Get(SLOT_VALUE).AsString().empty() && !IsScanLoadedStateUntouched(record) &&
+        !KeepsCodesAsRead(record))
+        return PackChosenCode(display, 0, record, xform->GetCgKey());
+    Am_Value_List out;
+    out.Add(Am_Value(code.Get(SLOT_VALUE).AsInt()));
+    return out;
+}
+
+namespace {
+// It writes the stored number whether or not the list applies, as a copy.
+const udcValuePacks kScanValuePacks{packScanPerIndex};
+} // namespace
+
 // ---- Layouts
 
 CcgBlockLayout* BuildScanBlockLayout(const CudcQelDoc& doc, const CcgBlockID& id, int, int, unsigned lastArg)
@@ -295,6 +325,7 @@ int TransferScanBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout
     CBlockTransfer x(doc, id, layout, direction);
     for (const Copy& c : kListCopies)
         x->Add(c.key, c.field);
+    x->Add(9534, SCAN_TX_PER_INDEX_CP, nullptr, packScanPerIndex, "", "packScanPerIndex", 0);
     x->Add(9527, SCAN_EKTO_TYPE, unpackRecCgValToIndex, packRecCgValFromIndex, "unpackRecCgValToIndex",
            "packRecCgValFromIndex", 0);
     x->Add(9523, SCAN_SIG_TYPE, unpackRecCgValToIndex, packRecCgValFromIndex, "unpackRecCgValToIndex",
@@ -326,7 +357,7 @@ int TransferScanMemBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
     CBlockTransfer x(doc, id, layout, direction);
     x->Add(9670, SCAN_MEM_ALL_GROUPS);
     x->Add(9668, SCAN_MEM_PER_TYPE_CP);
-    x->Add(9534, SCAN_MEM_PER_INDEX_CP);
+    x->Add(9534, SCAN_MEM_PER_INDEX_CP, nullptr, packScanPerIndex, "", "packScanPerIndex", 0);
     x->Add(9535, SCAN_MEM_GROUP_CP, unpackRecCgValToIndex, packChildRecIntMinusOneToCgVal, "unpackRecCgValToIndex",
            "packChildRecIntMinusOneToCgVal", 0);
     const int result = x.Run(SCAN_MEM_RECSET, BLOCK_DIM_TWO, {}, SCAN_RECSET, 0, info);

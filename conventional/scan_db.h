@@ -114,6 +114,8 @@ TAVIK_PACK_FN(packChildRecIntMinusOneToCgVal);
 // its range that the user has not touched since the load is packed back as
 // it was.
 TAVIK_PACK_FN(packScanTime);
+// The stored personality number of a list or member; nothing chosen is refused.
+TAVIK_PACK_FN(packScanPerIndex);
 
 // ---- Codes kept through a load
 // Where a list or member loaded with codes that name nothing it can show (a

@@ -128,6 +128,10 @@ void MakePersonalityList(Am_Constraint_Context& cc, Am_Object& self, bool member
         {member ? kScanUnassignedText : kScanSelectedText, member ? kScanSelectedText : kScanLastActiveText},
         {&cnvChoices, &ltrChoices});
 
+    // A member's "Не назначено" is its none: a member whose personality is
+    // deleted shows it. The transmit personality has none to show.
+    const int deletedEntry = member ? 1 : 0;
+    TrackSiblingRecords(cc, self, {cnvKey, ltrKey});
     int d = 0;
     const Am_Value value = self.Get(SLOT_VALUE);
     if (self.Get(SLOT_VALID).AsBool() && value.IsString()) {
@@ -143,17 +147,19 @@ void MakePersonalityList(Am_Constraint_Context& cc, Am_Object& self, bool member
             d = member ? 0 : 2;
             break;
         case kCnvByte:
-            d = GetSiblingValueListIndex(cc, self, cnvKey, list, true, kScanNoneText);
+            d = GetSiblingRecordListIndex(cc, self, cnvKey, list, deletedEntry);
             break;
         case kJxByte:
-            d = GetSiblingValueListIndex(cc, self, ltrKey, list, true, kScanNoneText);
+            d = GetSiblingRecordListIndex(cc, self, ltrKey, list, deletedEntry);
             break;
         default:
             break;
         }
     }
     const CDbListInfo info(self);
-    if (d != 0) {
+    if (d < 0) {
+        self.Set(SLOT_CHOICE_LIST, Am_Value(list));
+    } else if (d != 0) {
         if (!member)
             self.Set(SLOT_LIST_INDEX, 1);
         self.Set(SLOT_CHOICE_LIST, Am_Value(list));

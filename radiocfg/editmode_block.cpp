@@ -46,7 +46,8 @@ TAVIK_PACK_FN(PackFrequencyWith5KHzStep)
     // In 5 kHz steps from the base, to the nearest step.
     const long long code = std::llround((value.AsDouble() - BaseFrequency()) * 200.0);
     if (code < 0 || code > 65535) {
-        win::MessageBox(kEditModeFreqPackFailText, {}, MB_OK);
+        // The one message: the converter adds none after a refusal.
+        udcRefusePack(kEditModeFreqPackFailText);
         return Am_Value_List();
     }
     return One(Am_Value(static_cast<int>(code)));

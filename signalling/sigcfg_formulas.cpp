@@ -10,6 +10,7 @@
 #include "common/db_assembly.h"
 #include "common/db_utils.h"
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "common/per_ref.h"
 #include "identity/model_caps.h"
 #include "signalling/signalling.h"
@@ -560,15 +561,20 @@ Am_Value GetCurPerIndexFn(Am_Constraint_Context& cc, Am_Object& self)
 {
     const Am_Object all = Cfg(self, SIGCFG_EMER_RVT_PER_ALL);
     const int b = Index(cc, all);
-    if (b == 0) {
+    if (b == 0 && SiblingRecordDeleted(all)) {
+        // The revert personality was deleted: no base personality.
+        if (CDbListInfo(self).GetIndex() != 1)
+            self.Set(SLOT_LIST_INDEX, 1);
+    } else if (b == 0) {
         CDbListInfo(self).RemoveSelection();
         CDbListInfo(Cfg(self, SIGCFG_EMER_RVT_PER_ALIAS)).RemoveSelection();
-    } else if (b >= 2 && FirstByte(Text(self)) == kCnvFirstByte && Text(all) != Text(self)) {
-        // The unfiltered list follows its personality when personalities
-        // move or others are inserted or deleted: the shown choice follows
-        // it, and the stored codes follow the shown choice.
-        const int position = CDbListInfo(self).GetIndexForValue(all.Get(SLOT_VALUE), false, true);
-        if (position > 0)
+    } else if (b >= 2 && FirstByte(Text(self)) == kCnvFirstByte) {
+        // The unfiltered list names its personality by its record, which
+        // personalities moved, inserted or deleted leave it on: the shown
+        // choice follows it, and the stored codes follow the shown choice.
+        const int position =
+            GetSiblingRecordListIndex(cc, self, SIGCFG_EMER_RVT_PER_ALL, self.Get(SLOT_CHOICE_LIST).AsList(), 1);
+        if (position > 0 && position != CDbListInfo(self).GetIndex())
             self.Set(SLOT_LIST_INDEX, position);
     }
     return b;

@@ -208,12 +208,17 @@ Am_Formula getZuvCurRvtPerIndex([](Am_Constraint_Context& cc, Am_Object& self) -
     return r;
 }, "getZuvCurRvtPerIndex");
 
-// A cleared unfiltered list (its personality deleted) clears the choice and
-// the alias; "Без базового" names no personality and stays.
+// A call whose personality is deleted has no base personality: it shows
+// and saves "Без базового". Any other cleared unfiltered list clears the
+// choice and the alias; "Без базового" names no personality and stays.
 Am_Formula getZuvCurPerIndex([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
     const Am_Object all = self.Get_Sibling(ZUVCALL_BASE_PER_ALL);
     const int b = all.Valid() ? all.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
     if (b == 0 && CDbListInfo(self).GetIndex() != 1) {
+        if (SiblingRecordDeleted(all)) {
+            CDbListInfo(self).SetIndex(1);
+            return b;
+        }
         CDbListInfo(self).RemoveSelection();
         if (const CDbListInfo alias(self.Get_Sibling(ZUVCALL_BASE_PER_ALIAS)); alias.Valid())
             alias.RemoveSelection();
@@ -250,6 +255,7 @@ Am_Formula makeRevPerList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_V
             jxChoices = jx.Get(cc, SLOT_CHOICE_LIST).AsList();
     }
     const Am_Value_List list = JoinListsWithoutFirst({kPerRefNoBaseText}, {&cnvChoices, &jxChoices});
+    TrackSiblingRecords(cc, self, {ZUVCALL_CNV_PER_MIRROR, ZUVCALL_LTR_PER_MIRROR});
     int d = 0;
     const Am_Value value = self.Get(SLOT_VALUE);
     if (SlotTrue(self.Get(SLOT_VALID)) && value.IsString()) {
@@ -257,14 +263,16 @@ Am_Formula makeRevPerList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_V
         if (StartsWith(text, kPerRefNoBaseText))
             d = 1;
         else if (StartsWith(text, kCnvWord))
-            d = GetSiblingValueListIndex(cc, self, ZUVCALL_CNV_PER_MIRROR, list, true, kNoneItem);
+            d = GetSiblingRecordListIndex(cc, self, ZUVCALL_CNV_PER_MIRROR, list, 1);
         else if (StartsWith(text, kJxWord))
-            d = GetSiblingValueListIndex(cc, self, ZUVCALL_LTR_PER_MIRROR, list, true, kNoneItem);
+            d = GetSiblingRecordListIndex(cc, self, ZUVCALL_LTR_PER_MIRROR, list, 1);
     }
     if (d > 0) {
         self.Set(SLOT_LIST_INDEX, 1);
         self.Set(SLOT_CHOICE_LIST, Am_Value(list));
         self.Set(SLOT_LIST_INDEX, d);
+    } else if (d < 0) {
+        self.Set(SLOT_CHOICE_LIST, Am_Value(list));
     } else {
         CDbListInfo(self).RemoveSelection();
         self.Set(SLOT_CHOICE_LIST, Am_Value(list));

@@ -137,6 +137,7 @@ PHN_FORMULA(phnMakeRevPerList, {
         if (choices.Exists())
             AppendListWithoutFirst(list, choices.AsList());
     }
+    TrackSiblingRecords(cc, self, {PHNSYS_LTR_PER});
     int idx = 0;
     const Am_Value value = self.Get(SLOT_VALUE);
     if (self.Get(SLOT_VALID).AsBool() && value.IsString()) {
@@ -144,10 +145,12 @@ PHN_FORMULA(phnMakeRevPerList, {
         if (PhnBasePerIsNone(t))
             idx = 1;
         else if (!t.empty() && static_cast<unsigned char>(t[0]) == 0xD2)
-            idx = GetSiblingValueListIndex(cc, self, PHNSYS_LTR_PER, list, true, "Нет");
+            idx = GetSiblingRecordListIndex(cc, self, PHNSYS_LTR_PER, list, 1);   // deleted: "Без базового"
     }
     const CDbListInfo own(self);
-    if (idx == 0) {
+    if (idx < 0) {
+        self.Set(SLOT_CHOICE_LIST, list);
+    } else if (idx == 0) {
         own.RemoveSelection();
         self.Set(SLOT_CHOICE_LIST, list);
     } else {

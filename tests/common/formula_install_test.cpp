@@ -117,26 +117,56 @@ TEST(FormulaInstall, AppendListWithoutFirst)
     EXPECT_EQ(source.Length(), 3u);
 }
 
-TEST(FormulaInstall, SiblingValueListIndex)
+// A shown list follows the record its hidden synchronised sibling names,
+// whatever text it shows: the record's entry under its present number, -1
+// (the choice stays) for the sibling's own "Нет", the given entry once the
+// record is deleted; a sibling that lists no set is found by its text.
+TEST(FormulaInstall, SiblingRecordListIndex)
 {
+    const Am_Object recordProto = qelValueHolder.Create("record");
+    const CDbRecSet set = CDbRecSet::Make(3, 5, recordProto, "set");
     Am_Object holder = qelValueHolder.Create("holder");
     holder.Add_Part(1, qelIntObj.Create());
-    holder.Add_Part(2, qelStringObj.Create());
-    const Am_Object field = holder.Get_Object(1);
-    const Am_Object sibling = holder.Get_Object(2);
-    Am_Value_List list;
-    list.Add(Am_Value("a")).Add(Am_Value("b")).Add(Am_Value("b"));
+    holder.Add_Part(3, qelStringObj.Create());
+    const CDbRecSet holders = CDbRecSet::Make(1, 1, holder, "holders");
+    dbQelSetUpListRecRefSyncInRecords(holders, set, 2, "R-%d", [] {
+        Am_Value_List fixed;
+        fixed.Add(Am_Value("Нет"));
+        return fixed;
+    }(), 1, 1, true);
+    const Am_Object record = holders.GetRecord(1);
+    const Am_Object field = record.Get_Object(1);
+    const CDbListInfo hidden(record.Get_Object(2));
+    Am_Value_List shown;
+    shown.Add(Am_Value("Ничего")).Add(Am_Value("R-1")).Add(Am_Value("R-2")).Add(Am_Value("R-3")).Add(Am_Value("R-4"));
+    auto entry = [&](int deletedEntry) {
+        return GetSiblingRecordListIndex(Am_Constraint_Context::Untracked(), field, 2, shown, deletedEntry);
+    };
 
-    sibling.Set(SLOT_VALUE, Am_Value("b"));
-    EXPECT_EQ(GetSiblingValueListIndex(field, 2, list, true, "Нет"), 2);   // the first of two
-    sibling.Set(SLOT_VALUE, Am_Value("Нет"));
-    EXPECT_EQ(GetSiblingValueListIndex(field, 2, list, true, "Нет"), 1);   // not in the list
-    EXPECT_EQ(GetSiblingValueListIndex(field, 2, list, false, "Нет"), 0);
-    sibling.Set(SLOT_VALUE, Am_Value("a"));
-    sibling.Set(SLOT_VALID, false);
-    EXPECT_EQ(GetSiblingValueListIndex(field, 2, list, true, "Нет"), 0);
-    EXPECT_EQ(GetSiblingValueListIndex(field, 3, list, true, "Нет"), 0);
-    holder.Destroy();
+    ASSERT_TRUE(hidden.SetIndex(3));   // record 2
+    EXPECT_EQ(entry(1), 3);
+    const Am_Object named = set.GetRecord(2);
+    ASSERT_TRUE(set.MoveRecords(3, 1, 1));   // record 2 is now 3
+    EXPECT_EQ(set.GetRecordNumber(named), 3);
+    EXPECT_EQ(entry(1), 4);
+    ASSERT_TRUE(set.InsertRecords(1, 1));    // and now 4
+    EXPECT_EQ(entry(1), 5);
+    ASSERT_TRUE(set.DeleteRecords(4, 1));
+    EXPECT_TRUE(SiblingRecordDeleted(hidden));
+    EXPECT_EQ(entry(1), 1);
+    EXPECT_EQ(entry(0), 0);
+    ASSERT_TRUE(hidden.SetIndex(1));        // its "Нет": no record to follow
+    EXPECT_FALSE(SiblingRecordDeleted(hidden));
+    EXPECT_EQ(entry(0), -1);
+    hidden.Set(SLOT_VALID, false);
+    EXPECT_EQ(entry(1), 0);
+
+    const Am_Object text = record.Get_Object(3);   // no set: by its text
+    text.Set(SLOT_VALUE, Am_Value("R-2"));
+    EXPECT_EQ(GetSiblingRecordListIndex(Am_Constraint_Context::Untracked(), field, 3, shown, 1), 3);
+    EXPECT_EQ(GetSiblingRecordListIndex(Am_Constraint_Context::Untracked(), field, 4, shown, 1), 0);
+    holders.Destroy();
+    set.Destroy();
 }
 
 }} // namespace

@@ -141,6 +141,24 @@ TEST(XferText, References)
     }
 }
 
+// A list whose first entry is its none and whose others are records (a home
+// zone, a tone tag) with nothing chosen: refused by the one rule, with the
+// one message that names the field, never as a number that does not fit;
+// where it does not apply, 0.
+TEST(XferText, NothingChosenBeforeTheRecordsIsRefusedByName)
+{
+    for (CudcPackFn fn : {PackRefToCnvPer, PackToneTag}) {
+        win::ScopedRecordingMessageBoxes boxes;
+        const Am_Object rec = Record(0);
+        const cgDbXchgTransform t({CG_CODE}, {DB_FIELD}, nullptr, fn, "unpack", "pack", 0);
+        EXPECT_EQ(fn(&t, rec, Am_Object(), nullptr, 1).Length(), 0u);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text.find("Не выбрано значение поля"), 0u) << boxes.shown[0].text;
+        EXPECT_EQ(boxes.shown[0].text.find("-2"), std::string::npos) << boxes.shown[0].text;
+        EXPECT_EQ(Pack(fn, Record(0, false)), Am_Value(0));
+    }
+}
+
 TEST(XferText, ListPointerBeyond256IsReportedAndPacksAsNone)
 {
     win::ScopedRecordingMessageBoxes boxes;

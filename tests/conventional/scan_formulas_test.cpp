@@ -103,7 +103,7 @@ TEST_F(ScanListFormulas, RenumberAfterDeletesAndInserts)
     EXPECT_EQ(Text(onFive, SCAN_MEM_ALIAS), "CNV 5");   // the same personality
     EXPECT_EQ(Text(list, SCAN_TX_PER), "Конвенциональн-4");
     EXPECT_EQ(Text(list, SCAN_TX_ALIAS), "CNV 5");
-    EXPECT_EQ(Index(onTwo, SCAN_MEM_PER), 0);            // its personality is gone
+    EXPECT_EQ(Text(onTwo, SCAN_MEM_PER), "Не назначено");   // its personality is gone
 
     ASSERT_TRUE(doc->Set(kScanCnvPerPart).InsertRecords(1));
     EXPECT_EQ(Text(onFive, SCAN_MEM_PER), "Конвенциональн-5");

@@ -102,21 +102,24 @@ TEST_F(SigCfgRevert, RecordEditsAroundTheRevertPersonality)
         const char* name;
         const char* choice;
         std::function<void(CDbRecSet&)> edit;
-        bool kept;
+        const char* shown;   // null: the choice
+        int aliasIndex;      // -1: not looked at
     } cases[] = {
-        {"a record added at the end", "Конвенциональн-1", [](CDbRecSet& s) { s.AddRecordsAtEnd(1); }, true},
-        {"a later record deleted", "Конвенциональн-1", [](CDbRecSet& s) { s.DeleteRecords(3); }, true},
-        {"the revert personality deleted", "Конвенциональн-4", [](CDbRecSet& s) { s.DeleteRecords(4); }, false},
-        {"a record inserted before it", "Конвенциональн-4", [](CDbRecSet& s) { s.InsertRecords(2); }, false},
+        {"a record added at the end", "Конвенциональн-1", [](CDbRecSet& s) { s.AddRecordsAtEnd(1); }, nullptr, -1},
+        {"a later record deleted", "Конвенциональн-1", [](CDbRecSet& s) { s.DeleteRecords(3); }, nullptr, -1},
+        // No base personality: its none, shown and saved.
+        {"the revert personality deleted", "Конвенциональн-4", [](CDbRecSet& s) { s.DeleteRecords(4); },
+         "Без базового", 1},
+        {"a record inserted before it", "Конвенциональн-4", [](CDbRecSet& s) { s.InsertRecords(2); }, "", 0},
     };
     for (const auto& c : cases) {
         SetUp();
         ASSERT_TRUE(Choose(*doc, SIGCFG_EMER_RVT_PER, c.choice)) << c.name;
         CDbRecSet cnv(Part(*doc, CNVPER_RECSET));
         c.edit(cnv);
-        EXPECT_EQ(Text(*doc, SIGCFG_EMER_RVT_PER), c.kept ? c.choice : "") << c.name;
-        if (!c.kept) {
-            EXPECT_EQ(Index(*doc, SIGCFG_EMER_RVT_PER_ALIAS), 0) << c.name;
+        EXPECT_EQ(Text(*doc, SIGCFG_EMER_RVT_PER), c.shown ? c.shown : c.choice) << c.name;
+        if (c.aliasIndex >= 0) {
+            EXPECT_EQ(Index(*doc, SIGCFG_EMER_RVT_PER_ALIAS), c.aliasIndex) << c.name;
         }
     }
 }
