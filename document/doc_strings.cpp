@@ -2,6 +2,7 @@
 // and with them the texts of the identity blocks and of the version table.
 #include "document/doc_blocks.h"
 #include "document/doc_versions.h"
+#include "document/tavik_view.h"
 #include "document/tavik_doc.h"
 
 #include "common/db_assembly.h"
@@ -74,4 +75,7 @@ void RegisterDocStrings()
     RegisterRadInfoStrings();
     RegisterDbAssemblyStrings();
     RegisterDocVersionStrings();
+    // The tree's names of the record sets, which the pack's refusals name
+    // records by.
+    RegisterTavikViewStrings();
 }
