@@ -3,6 +3,7 @@
 #include "document/doc_blocks.h"
 #include "document/doc_versions.h"
 #include "document/tavik_view.h"
+#include "platform/udc/udc_xchg.h"
 #include "document/tavik_doc.h"
 
 #include "common/db_assembly.h"
@@ -75,7 +76,6 @@ void RegisterDocStrings()
     RegisterRadInfoStrings();
     RegisterDbAssemblyStrings();
     RegisterDocVersionStrings();
-    // The tree's names of the record sets, which the pack's refusals name
-    // records by.
-    RegisterTavikViewStrings();
+    // The pack's refusals name records as the tree does.
+    udcSetRecordNamer(TavikRecordName);
 }

@@ -275,6 +275,14 @@ int RecordNumberOf(const Am_Object& record)
     return record.Valid() && record.Is_Slot_Local(SLOT_RECORD_NUMBER) ? record.Get(SLOT_RECORD_NUMBER).AsInt() : 0;
 }
 
+// The tree's own text of a label, whatever else the string table holds.
+std::string TreeString(UINT id)
+{
+    for (const win::StringEntry& entry : kTreeStrings)
+        if (entry.id == id) return entry.text;
+    return win::LoadString(id);
+}
+
 // The tree's row of a top-level record set, or null.
 const NodeRow* RecordSetRow(Am_Slot_Key partKey)
 {
@@ -302,8 +310,7 @@ std::string TreeRecordName(const Am_Object& record, bool alias)
     const NodeRow* row = RecordSetRow(set.Get_Key());
     if (!row) return std::string();
     // A zone is "Зона N", as its window and its channels' refusals name it.
-    const std::string word = row->partKey == kZonePart ? std::string("Зона")
-                                                       : win::LoadString(row->nameText ? row->nameText : row->label);
+    const std::string word = row->partKey == kZonePart ? std::string("Зона") : TreeString(row->nameText ? row->nameText : row->label);
     if (word.empty()) return std::string();
     std::string name = word + " " + std::to_string(number);
     if (alias && row->nameField) {

@@ -316,29 +316,17 @@ std::string PlaceName()
     return name;
 }
 
-// "Ошибка упаковки" after a colon reads "ошибка упаковки"; a word in
-// capitals (JX, LTR) stays as it is.
-std::string LowerFirst(std::string text)
-{
-    if (text.size() < 2)
-        return text;
-    const auto c = static_cast<unsigned char>(text[0]);
-    const auto next = static_cast<unsigned char>(text[1]);
-    if (c >= 0xC0 && c <= 0xDF && next >= 0xE0)
-        text[0] = static_cast<char>(c + 0x20);
-    else if (c >= 'A' && c <= 'Z' && next >= 'a' && next <= 'z')
-        text[0] = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-// The refusal's text with its place in front, unless it names the place
-// itself.
+// The refusal's text, the system's own, with its place in front unless it
+// names the place (or the record) itself.
 std::string WithPlace(const std::string& text)
 {
     const std::string where = PlaceName();
     if (where.empty() || text.find(where) != std::string::npos)
         return text;
-    return where + ": " + LowerFirst(text);
+    if (const std::string words = udcRecordWords(CurrentPlace().record);
+        !words.empty() && text.find(words) != std::string::npos)
+        return text;
+    return where + ": " + text;
 }
 
 // A refusal in a list: its text without the closing "Упаковка отменена."

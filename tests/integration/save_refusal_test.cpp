@@ -12,6 +12,9 @@
 #include "conventional/scan_db.h"
 #include "ltr/ltrper_db.h"
 #include "platform/db/db_user_set.h"
+#include "platform/dev/radio_sim.h"
+#include "platform/dev/radio_writer.h"
+#include "platform/udc/fh_file_handler.h"
 #include "platform/udc/udc_xchg.h"
 #include "radiocfg/radiocfg.h"
 #include "signalling/zuvcall_db.h"
@@ -184,6 +187,42 @@ TEST_F(SaveRefusal, DeletingAZoneSaysTheFirstLinesAndHowManyMoreInOneMessage)
     // The heading, the lines shown, how many more.
     EXPECT_EQ(Lines(said), CudcPackRefusals::kListedLines + 2) << said;
     EXPECT_NE(said.find("«Зона баз. канала данных» (Конвенциональная персональность 1 «"), std::string::npos) << said;
+}
+
+// The write to the radio packs as the save does: the same one message, and
+// not a byte of the radio changed.
+TEST_F(SaveRefusal, AWriteToTheRadioIsRefusedWholeWithTheSameMessage)
+{
+    CFhHeader header;
+    std::vector<std::uint8_t> data;
+    std::string error;
+    ASSERT_TRUE(CFhFileHandler::Read(path, CFhFileHandler::FH_CODEPLUG, header, data, error)) << error;
+    const std::vector<std::uint8_t> image(data.begin() + CFhFileHandler::kFormatVersionSize, data.end());
+    dev::RadioSim sim(image);
+    ASSERT_TRUE(sim.Start(&error)) << error;
+    const std::string previousPort = dev::GetPortSetting();
+    dev::SetPortSetting(sim.DevicePath());
+    {
+        CTavikDoc radio;
+        radio.SetCurUUID(doc->GetCurUUID());
+        ASSERT_TRUE(radio.OnOpenDocument("COM1.tmpQelDevice")) << Said();
+        radio.MakeContextCurrent();
+        const std::size_t onFirst = ChannelsOn(1).size();
+        {
+            CDbUserAction action;
+            ASSERT_TRUE(CDbRecSet(DbPart(CNVPER_RECSET)).DeleteRecords(1, 1));
+        }
+        boxes->shown.clear();
+        EXPECT_FALSE(radio.OnQelWriteDeviceDirect());
+        std::size_t refusals = 0;
+        for (const std::string& t : boxes->Texts())
+            refusals += t.find("Упаковка отменена") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(refusals, 1u) << Said();
+        EXPECT_NE(Said().find("(всего: " + std::to_string(onFirst) + ")"), std::string::npos) << Said();
+    }
+    EXPECT_EQ(sim.Image(), image) << "the radio keeps every byte";
+    sim.Stop();
+    dev::SetPortSetting(previousPort);
 }
 
 // A refusal of each kind names the record set and the record, as the tree
