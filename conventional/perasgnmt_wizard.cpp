@@ -30,6 +30,8 @@ IMPLEMENT_DYNAMIC(CPerAsgnmtWizardPropertySheet, CPropertySheet)
 namespace {
 
 constexpr Am_Slot_Key kLtrPerPart = 5100;
+constexpr Am_Slot_Key kLtrPerDataZone = 5158; // "Зона баз. канала данных"
+constexpr Am_Slot_Key kLtrPerDataChan = 5160; // "Баз. канал данных"
 constexpr Am_Slot_Key kLtrGroups = 5133;
 constexpr Am_Slot_Key kRadCfgPart = 4100;
 constexpr Am_Slot_Key kRadCfgHomeZone = 4146;
@@ -167,21 +169,27 @@ void MakeCountControls(CWnd* page, CEdit& edit, CSpinButtonCtrl& spin, const REC
     spin.SetPos(pos);
 }
 
-// On mobiles every personality's data-revert zone is zone 1; a personality
-// whose data-revert channel went with the old zones, or that was added by
-// the rebuild, takes channel 1 of it, so that the codeplug can be packed.
+// On mobiles every personality's data-revert zone is zone 1, the JX
+// personalities' data-return zone as the conventional ones': the zones they
+// named are gone with the rebuild. A personality whose data-revert channel
+// went with the old zones, or that was added by the rebuild, takes channel 1
+// of it, so that the codeplug can be packed.
 void PointDataRevertAtZoneOne()
 {
     if (CurrentModelCaps().portable != 0)
         return;
-    const CDbRecSet personalities(DbPart(CNVPER_RECSET));
-    for (int i = 1; personalities.Valid() && i <= personalities.GetNumberOfRecords(); ++i) {
-        const Am_Object record = personalities.GetRecord(i);
-        SelectFirstAndValidate(record.Get_Object(CNVPER_DR_ZONE));
-        const CDbRecRefIndex channel(record.Get_Object(CNVPER_DR_CHAN));
-        if (channel.Valid() && channel.Get(SLOT_LIST_INDEX).AsInt() < 1)
-            channel.SetIndex(1);
-    }
+    const auto point = [](Am_Slot_Key part, Am_Slot_Key zoneKey, Am_Slot_Key channelKey) {
+        const CDbRecSet personalities(DbPart(part));
+        for (int i = 1; personalities.Valid() && i <= personalities.GetNumberOfRecords(); ++i) {
+            const Am_Object record = personalities.GetRecord(i);
+            SelectFirstAndValidate(record.Get_Object(zoneKey));
+            const CDbRecRefIndex channel(record.Get_Object(channelKey));
+            if (channel.Valid() && channel.Get(SLOT_LIST_INDEX).AsInt() < 1)
+                channel.SetIndex(1);
+        }
+    };
+    point(CNVPER_RECSET, CNVPER_DR_ZONE, CNVPER_DR_CHAN);
+    point(kLtrPerPart, kLtrPerDataZone, kLtrPerDataChan);
 }
 
 } // namespace

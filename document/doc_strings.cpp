@@ -2,6 +2,8 @@
 // and with them the texts of the identity blocks and of the version table.
 #include "document/doc_blocks.h"
 #include "document/doc_versions.h"
+#include "document/tavik_view.h"
+#include "platform/udc/udc_xchg.h"
 #include "document/tavik_doc.h"
 
 #include "common/db_assembly.h"
@@ -74,4 +76,6 @@ void RegisterDocStrings()
     RegisterRadInfoStrings();
     RegisterDbAssemblyStrings();
     RegisterDocVersionStrings();
+    // The pack's refusals name records as the tree does.
+    udcSetRecordNamer(TavikRecordName);
 }

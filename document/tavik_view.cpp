@@ -5,6 +5,7 @@
 #include "identity/mdf_db.h"
 #include "identity/model_caps.h"
 #include "platform/mfc/mfc_app.h"
+#include "platform/udc/udc_xchg.h"
 #include "platform/ui/ui_frames.h"
 #include "platform/win/resources.h"
 
@@ -253,7 +254,82 @@ void TavikForgetWindowTemplates()
 void SetTavikZoneServices(CTavikZoneServices* services) { g_zoneServices = services; }
 CTavikZoneServices* GetTavikZoneServices() { return g_zoneServices; }
 
-void RegisterTavikViewStrings() { win::RegisterStrings(kTreeStrings, sizeof kTreeStrings / sizeof kTreeStrings[0]); }
+namespace {
+
+// A record of a set under a record (a zone's channel, a scan list's member)
+// is named after its parent: "Зона 2, канал 4".
+struct ChildSetWord {
+    Am_Slot_Key setKey;
+    const char* word;
+};
+const ChildSetWord kChildSetWords[] = {
+    {5401, "канал"},       // a zone's channels
+    {5820, "пункт"},       // a scan list's members
+    {5133, "группа"},      // a JX personality's groups
+    {5301, "ретранслятор"}, // a JX site's repeaters
+    {5201, "пункт"},       // a universal ID list's items
+};
+
+int RecordNumberOf(const Am_Object& record)
+{
+    return record.Valid() && record.Is_Slot_Local(SLOT_RECORD_NUMBER) ? record.Get(SLOT_RECORD_NUMBER).AsInt() : 0;
+}
+
+// The tree's own text of a label, whatever else the string table holds.
+std::string TreeString(UINT id)
+{
+    for (const win::StringEntry& entry : kTreeStrings)
+        if (entry.id == id) return entry.text;
+    return win::LoadString(id);
+}
+
+// The tree's row of a top-level record set, or null.
+const NodeRow* RecordSetRow(Am_Slot_Key partKey)
+{
+    for (const NodeRow& row : kNodes)
+        if (row.kind == NodeKind::RecordSet && row.partKey == partKey) return &row;
+    return nullptr;
+}
+
+// The record set's word and the record's number; with `alias`, the name the
+// tree shows for it too, where that is the record's own alias.
+std::string TreeRecordName(const Am_Object& record, bool alias)
+{
+    const int number = RecordNumberOf(record);
+    const Am_Object set = number > 0 ? record.Get_Owner() : Am_Object();
+    if (!set.Valid()) return std::string();
+    const Am_Object parent = set.Get_Owner();
+    if (RecordNumberOf(parent) > 0) {
+        const std::string parentName = TreeRecordName(parent, false);
+        if (parentName.empty()) return std::string();
+        const char* word = "запись";
+        for (const ChildSetWord& w : kChildSetWords)
+            if (w.setKey == set.Get_Key()) word = w.word;
+        return parentName + ", " + word + " " + std::to_string(number);
+    }
+    const NodeRow* row = RecordSetRow(set.Get_Key());
+    if (!row) return std::string();
+    // A zone is "Зона N", as its window and its channels' refusals name it.
+    const std::string word = row->partKey == kZonePart ? std::string("Зона") : TreeString(row->nameText ? row->nameText : row->label);
+    if (word.empty()) return std::string();
+    std::string name = word + " " + std::to_string(number);
+    if (alias && row->nameField) {
+        const std::string shown = record.Get_Part(row->nameField).Get(SLOT_VALUE).AsString();
+        if (!shown.empty()) name += " «" + shown + "»";
+    }
+    return name;
+}
+
+} // namespace
+
+std::string TavikRecordName(const Am_Object& record) { return TreeRecordName(record, true); }
+
+void RegisterTavikViewStrings()
+{
+    win::RegisterStrings(kTreeStrings, sizeof kTreeStrings / sizeof kTreeStrings[0]);
+    // The pack's refusals name a record as the tree does.
+    udcSetRecordNamer(TavikRecordName);
+}
 
 // ---- CTavikView ------------------------------------------------------------------------------------
 

@@ -101,7 +101,14 @@ protected:
 };
 
 // The labels of the tree's nodes (string table).
+// Registers the tree's strings, and names records for the pack's refusals
+// as the tree does (TavikRecordName).
 void RegisterTavikViewStrings();
+// A record as the tree names it: its set and number ("Персональность
+// транкинга JX 3"), the alias the tree shows ("Вызов Zuv 1 «Вызов-1»"), a
+// child record after its parent ("Зона 2, канал 4"); empty for a set the
+// tree does not show.
+std::string TavikRecordName(const Am_Object& record);
 
 // ---- Bars ----------------------------------------------------------------------------------------------
 // The first and second toolbar of a frame, in the order the frame made

@@ -255,6 +255,131 @@ int RecordNumber(const Am_Object& object)
     return object.Valid() && object.Is_Slot_Local(SLOT_RECORD_NUMBER) ? object.Get(SLOT_RECORD_NUMBER).AsInt() : 0;
 }
 
+std::function<std::string(const Am_Object&)>& RecordNamer()
+{
+    static std::function<std::string(const Am_Object&)> namer;
+    return namer;
+}
+
+// A refusal gathered during a pack: the text it is shown with alone, the
+// line it takes in a list, and its message-box type.
+struct Refusal {
+    std::string full;
+    std::string line;
+    unsigned type = 0;
+};
+
+std::vector<Refusal>*& Gathered()
+{
+    static std::vector<Refusal>* gathered = nullptr;
+    return gathered;
+}
+
+// The block and record the converter packs now, for the refusals' words.
+struct PackPlace {
+    const std::string* block = nullptr;
+    Am_Object record;
+};
+
+PackPlace& CurrentPlace()
+{
+    static PackPlace place;
+    return place;
+}
+
+// Sets what is being packed for the life of the scope.
+class PlaceScope {
+public:
+    PlaceScope(const std::string* block, const Am_Object* record) : m_saved(CurrentPlace())
+    {
+        if (block)
+            CurrentPlace().block = block;
+        if (record)
+            CurrentPlace().record = *record;
+    }
+    ~PlaceScope() { CurrentPlace() = m_saved; }
+    PlaceScope(const PlaceScope&) = delete;
+    PlaceScope& operator=(const PlaceScope&) = delete;
+
+private:
+    PackPlace m_saved;
+};
+
+// Where the refusal is, as the window names it: the record, else the block
+// (with the record's number when the record set has no name of its own).
+std::string PlaceName()
+{
+    const PackPlace& place = CurrentPlace();
+    std::string name = udcRecordName(place.record);
+    if (name.empty() && place.block && !place.block->empty())
+        name = *place.block + udcRecordWords(place.record);
+    return name;
+}
+
+// The refusal's text, the system's own, with its place in front unless it
+// names the place (or the record) itself.
+std::string WithPlace(const std::string& text)
+{
+    const std::string where = PlaceName();
+    if (where.empty() || text.find(where) != std::string::npos)
+        return text;
+    if (const std::string words = udcRecordWords(CurrentPlace().record);
+        !words.empty() && text.find(words) != std::string::npos)
+        return text;
+    return where + ": " + text;
+}
+
+// A refusal in a list: its text without the closing "Упаковка отменена."
+// the list's heading says once.
+std::string ListLine(std::string text)
+{
+    static const char* const kClosings[] = {"Упаковка отменена.", "Упаковка отменена…", "Упаковка отменена...",
+                                            "Упаковка отменена"};
+    const auto trim = [&text] {
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+    };
+    trim();
+    for (const char* closing : kClosings) {
+        const std::string c = closing;
+        if (text.size() > c.size() && text.compare(text.size() - c.size(), c.size(), c) == 0) {
+            text.erase(text.size() - c.size());
+            trim();
+            break;
+        }
+    }
+    if (!text.empty() && text.back() != '.' && text.back() != '!' && text.back() != '\x85' /* … */)
+        text += '.';
+    return text;
+}
+
+// Gathers the refusal when a pack gathers, else shows it now.
+void Refuse(const std::string& full, const std::string& line, unsigned type)
+{
+    if (std::vector<Refusal>* gathered = Gathered()) {
+        for (const Refusal& r : *gathered)
+            if (r.full == full)
+                return;
+        gathered->push_back(Refusal{full, line, type});
+        return;
+    }
+    win::MessageBox(full, {}, type);
+}
+
+// A failure of the converter's own while it packs (a part the database
+// lacks, more records than fit): gathered with the refusals of the pack.
+void SayPackError(const std::string& text) { Refuse(text, ListLine(text), win::MB_OK | win::MB_ICONERROR); }
+
+// A field the converter could not write, `what` said of it ("значение 300
+// не помещается в поле X"), with the block and the record.
+void RefuseField(const std::string& block, const std::string& what, const Am_Object& record)
+{
+    ++RefusalsSaid();
+    const std::string where = PlaceName();
+    Refuse("Упаковка блока «" + block + "» отменена: " + what + udcRecordWords(record) + ".",
+           (where.empty() ? std::string() : where + ": ") + what + ".", win::MB_OK | win::MB_ICONERROR);
+}
+
 // A pack function that returned no value: its own refusal was the message;
 // without one the converter says which field of which record it could not
 // write.
@@ -262,28 +387,86 @@ void SayPackFailed(unsigned long saidBefore, const std::string& block, unsigned 
 {
     if (udcPackRefusalsSaid() != saidBefore)
         return;
-    ShowError("Упаковка блока «" + block + "» отменена: значение поля «" + udcFieldName(cgKey) + "»" +
-              udcRecordWords(record) + " не может быть записано.");
+    RefuseField(block, "значение поля «" + udcFieldName(cgKey) + "» не может быть записано", record);
 }
 } // namespace
 
 void udcRefusePack(const std::string& text, unsigned type)
 {
     ++RefusalsSaid();
-    win::MessageBox(text, {}, type);
+    const std::string full = WithPlace(text);
+    Refuse(full, ListLine(full), type);
 }
 
 unsigned long udcPackRefusalsSaid() { return RefusalsSaid(); }
+
+void udcSetRecordNamer(std::function<std::string(const Am_Object&)> namer) { RecordNamer() = std::move(namer); }
+
+std::string udcRecordName(const Am_Object& object)
+{
+    if (!RecordNamer() || RecordNumber(object) <= 0)
+        return std::string();
+    return RecordNamer()(object);
+}
 
 std::string udcRecordWords(const Am_Object& object)
 {
     const int number = RecordNumber(object);
     if (number <= 0)
         return std::string();
+    if (const std::string name = udcRecordName(object); !name.empty())
+        return " (" + name + ")";
     const Am_Object set = object.Get_Owner();
     const int parent = set.Valid() ? RecordNumber(set.Get_Owner()) : 0;
     return " (запись " + std::to_string(number) + (parent > 0 ? " записи " + std::to_string(parent) : std::string()) +
            ")";
+}
+
+CudcPackRefusals::CudcPackRefusals() : m_outer(Gathered() == nullptr)
+{
+    if (m_outer)
+        Gathered() = new std::vector<Refusal>();
+}
+
+CudcPackRefusals::~CudcPackRefusals()
+{
+    if (m_outer) {
+        delete Gathered();
+        Gathered() = nullptr;
+    }
+}
+
+std::size_t CudcPackRefusals::Count() const { return Gathered() ? Gathered()->size() : 0; }
+
+bool CudcPackRefusals::Say()
+{
+    if (!m_outer || !Gathered() || Gathered()->empty())
+        return false;
+    std::vector<Refusal> refusals;
+    refusals.swap(*Gathered());
+    if (refusals.size() == 1) {
+        win::MessageBox(refusals.front().full, {}, refusals.front().type);
+        return true;
+    }
+    std::vector<std::string> lines;
+    lines.reserve(refusals.size());
+    for (const Refusal& r : refusals)
+        lines.push_back(r.line);
+    win::MessageBox(udcRefusalListText(lines), {}, win::MB_OK | win::MB_ICONEXCLAMATION);
+    return true;
+}
+
+bool udcGatheringRefusals() { return Gathered() != nullptr; }
+
+std::string udcRefusalListText(const std::vector<std::string>& lines)
+{
+    std::string text = "Упаковка отменена: значения не могут быть записаны (всего: " + std::to_string(lines.size()) + ").";
+    const std::size_t shown = std::min(lines.size(), CudcPackRefusals::kListedLines);
+    for (std::size_t i = 0; i < shown; ++i)
+        text += "\n" + lines[i];
+    if (lines.size() > shown)
+        text += "\n…и ещё " + std::to_string(lines.size() - shown) + ".";
+    return text;
 }
 
 std::string udcUnpackFieldMissingText(unsigned cgKey)
@@ -759,8 +942,9 @@ bool CudcDbToCg::WriteField(uint8_t* entry, unsigned cgKey, const Am_Value& valu
     case CcgFieldLayout::kNumeric: {
         int64_t n = 0;
         if (!ToInteger(value, n)) {
-            ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: значение «" + value.AsString() +
-                      "» поля " + udcFieldName(cgKey) + " не является числом.");
+            RefuseField(BlockName(m_layout, m_id),
+                        "значение «" + value.AsString() + "» поля " + udcFieldName(cgKey) + " не является числом",
+                        CurrentPlace().record);
             return false;
         }
         if (!static_cast<const CcgNumFieldLayout*>(f)->Write(entry, n)) {
@@ -773,8 +957,9 @@ bool CudcDbToCg::WriteField(uint8_t* entry, unsigned cgKey, const Am_Value& valu
                          std::to_string(n) + ", which the save works out before it packs");
                 return true;
             }
-            ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: значение " + std::to_string(n) +
-                      " не помещается в поле " + udcFieldName(cgKey) + ".");
+            RefuseField(BlockName(m_layout, m_id),
+                        "значение " + std::to_string(n) + " не помещается в поле " + udcFieldName(cgKey),
+                        CurrentPlace().record);
             return false;
         }
         return true;
@@ -799,15 +984,20 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
                            const Am_Object& owner)
 {
     const Am_Object& own = second.Valid() ? second : first;
+    const PlaceScope place(nullptr, &own);
     const std::string failedAtLoad = m_keep ? GetText(owner, udcLoadFailedSlotKey(m_id)) : std::string();
     std::string failures;
     std::vector<size_t> failed;
     // Right after a load a registration that cannot pack what was read is
     // noted and passed over; later it is passed over while its fields hold
     // the same, so the entry keeps the stored bits.
+    // In a pack that gathers its refusals the field is passed over and the
+    // block refused at its end.
     auto fail = [&](size_t i, const cgDbXchgTransform& t) {
-        if (!m_remember)
-            return false;
+        if (!m_remember) {
+            m_refused = m_refused || Gathering();
+            return Gathering();
+        }
         failures += FailureNote(i, FieldsSignature(t, own, first));
         failed.push_back(i);
         return true;
@@ -908,7 +1098,7 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
 {
     const CDbPathMap& map = m_paths ? *m_paths : dbGetPathMap();
     auto missing = [&](Am_Slot_Key key) {
-        ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: в базе данных нет части " +
+        SayPackError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: в базе данных нет части " +
                   std::to_string(key) + ".");
         return false;
     };
@@ -954,7 +1144,7 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
     const unsigned perRow = block.GetEntriesPerRow();
     const size_t entryBytes = block.GetEntrySizeInBytes();
     auto tooMany = [&](size_t count) {
-        ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: записей (" + std::to_string(count) +
+        SayPackError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: записей (" + std::to_string(count) +
                   ") больше, чем помещается в строку (" + std::to_string(perRow) + ").");
         return false;
     };
@@ -1002,17 +1192,25 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
                         const std::string own = parent.Get_Object(t.GetDbKey()).Get(SLOT_VALUE).AsString();
                         v = Am_Value(static_cast<int>(j < own.size() ? static_cast<unsigned char>(own[j]) : 0));
                     } else {
+                        const PlaceScope place(nullptr, &parent);
                         const unsigned long saidBefore = udcPackRefusalsSaid();
                         Am_Value_List values =
                             t.GetPackFunction()(&t, parent, Am_Object(), m_doc, static_cast<unsigned short>(j + 1));
                         if (values.Length() == 0) {
                             SayPackFailed(saidBefore, BlockName(m_layout, m_id), t.GetCgKey(), parent);
-                            return false;
+                            if (!Gathering())
+                                return false;
+                            m_refused = true;
+                            continue;
                         }
                         v = values.Get_First();
                     }
-                    if (!WriteField(block.EntryData(at), t.GetCgKey(), v))
-                        return false;
+                    const PlaceScope place(nullptr, &parent);
+                    if (!WriteField(block.EntryData(at), t.GetCgKey(), v)) {
+                        if (!Gathering())
+                            return false;
+                        m_refused = true;
+                    }
                 }
                 if (m_remember)
                     remembered.append(reinterpret_cast<const char*>(block.EntryData(at)), entryBytes);
@@ -1057,19 +1255,22 @@ CcgPackedBlock* CudcDbToCg::CreateBlockForDbObject(Am_Slot_Key dbKey, int /*n*/,
 {
     m_block.reset();
     if (!m_layout) {
-        ShowError("Упаковка отменена: у блока " + m_id.ToString() + " нет разметки.");
+        SayPackError("Упаковка отменена: у блока " + m_id.ToString() + " нет разметки.");
         return nullptr;
     }
     auto block = std::make_unique<CcgPackedBlock>(*m_layout);
     bool ok;
     {
+        const std::string name = BlockName(m_layout, m_id);
+        const PlaceScope place(&name, nullptr);
         Am_Edit_Scope scope;
-        ok = Build(*block, dbKey, blockDim, parents, parentSetKey, stringFlag, exportInfo);
+        m_refused = false;
+        ok = Build(*block, dbKey, blockDim, parents, parentSetKey, stringFlag, exportInfo) && !m_refused;
     }
     if (!ok)
         return nullptr;
     if (Am_Last_Edit_Failed()) {
-        ShowError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: " + Am_Last_Edit_Failure());
+        SayPackError("Упаковка блока «" + BlockName(m_layout, m_id) + "» отменена: " + Am_Last_Edit_Failure());
         return nullptr;
     }
     if (spaceMap)
@@ -1146,6 +1347,11 @@ bool CudcQelDbToImage::PackBlocks(CcgCpLayout* layout, int c, int d,
     SetPackLayout(layout);
     if (!layout)
         return false;
+    // Every refusal of the whole pack is said in one message: a block with a
+    // refused field is packed to its end and the next blocks are packed too;
+    // a block that fails without a refusal stops the pack.
+    CudcPackRefusals refusals;
+    bool failed = false;
     for (const CcgBlockLayout* b : layout->GetAllBlocks()) {
         CcgXchgInfo* info = nullptr;
         if (infos) {
@@ -1153,10 +1359,17 @@ bool CudcQelDbToImage::PackBlocks(CcgCpLayout* layout, int c, int d,
             if (it != infos->end())
                 info = it->second;
         }
+        const std::size_t before = refusals.Count();
         if (!AppPackBlock(b->GetBlockID(), layout, c, d, info)) {
-            ClearPackCpDb();
-            return false;
+            failed = true;
+            if (refusals.Count() == before)
+                break;
         }
+    }
+    if (failed || refusals.Count() > 0) {
+        refusals.Say();
+        ClearPackCpDb();
+        return false;
     }
     return true;
 }

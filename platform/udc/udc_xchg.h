@@ -275,9 +275,52 @@ void udcRefusePack(const std::string& text, unsigned type = 0 /* MB_OK */);
 // How many refusals were said so far (the converter compares before and
 // after a pack function).
 unsigned long udcPackRefusalsSaid();
-// The record as the window names it, " (запись N)" or, in a child set,
-// " (запись N записи M)"; empty for an object that is no record.
+// The record as the window names it, " (<name>)" with the name of
+// udcRecordName, or, with no namer installed, " (запись N)" or, in a child
+// set, " (запись N записи M)"; empty for an object that is no record.
 std::string udcRecordWords(const Am_Object& object);
+// The record as the window names it: its record set and number (and its
+// alias where the window shows one), "Персональность транкинга JX 3",
+// "Зона 2, канал 4"; empty for an object that is no record, or when no
+// namer is installed or the namer does not know the set.
+std::string udcRecordName(const Am_Object& object);
+// Who names records (the document's tree knows the record sets); null
+// takes the namer away.
+void udcSetRecordNamer(std::function<std::string(const Am_Object&)> namer);
+
+// One pack of the whole codeplug (a save, a write to the radio, an export)
+// says every refusal at once. While a CudcPackRefusals lives, udcRefusePack
+// and the converter's own refusals of a field are gathered instead of shown,
+// each with the block and record being packed, and the converter packs on
+// past a refused field so that the next ones are found too; Say() then shows
+// one message. Nothing a refused pack made may be used. Nested gatherings
+// leave the outer one gathering.
+class CudcPackRefusals {
+public:
+    CudcPackRefusals();
+    ~CudcPackRefusals();
+    CudcPackRefusals(const CudcPackRefusals&) = delete;
+    CudcPackRefusals& operator=(const CudcPackRefusals&) = delete;
+
+    // Refusals gathered so far (by this gathering, or by the outer one).
+    std::size_t Count() const;
+    // Shows what was gathered in one message (the refusal's own when there
+    // is one, else a list with the first lines and how many more) and
+    // forgets it; false when there was nothing to say. An inner gathering
+    // says nothing: the outer one will.
+    bool Say();
+
+    // The lines of a list shown whole; the rest is counted.
+    static constexpr std::size_t kListedLines = 15;
+
+private:
+    bool m_outer;
+};
+// Whether refusals are being gathered now.
+bool udcGatheringRefusals();
+// The one message a list of refusals makes (each line a refusal in short,
+// where and what).
+std::string udcRefusalListText(const std::vector<std::string>& lines);
 // Shows "Ошибка распаковки поля <name>. Распаковка прервана." for a field an
 // entry lacks and throws CudcUnpackAbort.
 [[noreturn]] void udcAbortUnpackMissingField(unsigned cgKey);
@@ -432,8 +475,13 @@ private:
     void NoteKeptAsRead(const uint8_t* entry, const std::string& raw, const Am_Object& own, const Am_Object& first,
                         const std::vector<size_t>& failed) const;
 
+    // A refused field is gathered and the pack goes on (a whole pack of the
+    // codeplug gathers; the pack right after a load does not refuse).
+    bool Gathering() const { return !m_remember && udcGatheringRefusals(); }
+
     bool m_remember = false; // the pack right after a load: remember, keep nothing
     bool m_keep = false;     // a pack of the loaded version: stored bits of unchanged fields come back
+    bool m_refused = false;  // a field of the block was refused and gathered
 
     CcgBlockID m_id;
     CcgPackOptions m_options;

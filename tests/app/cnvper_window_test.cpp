@@ -194,7 +194,7 @@ TEST_F(CnvPerShell, ATechniciansSessionOnAMobileSurvivesSaveOpenAndTheRadio)
     EXPECT_EQ(script.unexpected, 0);
     EXPECT_TRUE(doc->IsModified());
     doc->MakeContextCurrent();
-    std::vector<std::string> left = Describe(*doc);
+    const std::vector<std::string> left = Describe(*doc);
     ASSERT_EQ(PerAsgnmtZones().GetNumberOfRecords(), 5);
     EXPECT_EQ(PerAsgnmtZones().GetRecord(1).Get_Object(PERASGNMT_ZONE_TYPE).Get(SLOT_LIST_INDEX).AsInt(), kZoneTypeLtr);
     EXPECT_EQ(PerAsgnmtChannels(PerAsgnmtZones().GetRecord(3)).GetRecord(2).Get_Object(PERASGNMT_CHAN_PER)
@@ -204,26 +204,12 @@ TEST_F(CnvPerShell, ATechniciansSessionOnAMobileSurvivesSaveOpenAndTheRadio)
     Command(ID_FUNC_PER_ASGNMT);
     ASSERT_NE(Window(ID_FUNC_PER_ASGNMT), nullptr);
 
-    // Saved, opened again: as left.
-    // The zones the JX personalities' data return named are gone, so they
-    // name none, which the radio cannot store: the save says which, once,
-    // and writes nothing. The technician points them at zone 1.
+    // Saved, opened again: as left. The wizard pointed every personality's
+    // data return, the JX ones' too, at zone 1: the first save writes.
+    EXPECT_EQ(CDbRecSet(DbPart(LTRPER_RECSET)).GetRecord(1).Get_Object(LTRPER_DATA_ZONE).Get(SLOT_LIST_INDEX).AsInt(),
+              1);
     const std::string saved = folder.Text("session.cpg");
     boxes->shown.clear();
-    EXPECT_FALSE(doc->OnSaveDocument(saved.c_str()));
-    ASSERT_EQ(boxes->Texts().size(), 1u);
-    EXPECT_NE(boxes->Texts()[0].find("«Зона баз. канала данных» (запись 1)"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(saved));
-    {
-        CDbUserAction action;
-        const CDbRecSet jx(DbPart(LTRPER_RECSET));
-        for (int i = 1; jx.Valid() && i <= jx.GetNumberOfRecords(); ++i)
-            for (Am_Slot_Key key : {LTRPER_DATA_ZONE, LTRPER_DATA_CHAN}) {
-                const CDbRecRefIndex ref(jx.GetRecord(i).Get_Object(key));
-                if (ref.Valid() && ref.GetIndex() < 1) ref.SetIndex(1);
-            }
-    }
-    left = Describe(*doc);
     ASSERT_TRUE(doc->OnSaveDocument(saved.c_str())) << ::testing::PrintToString(boxes->Texts());
     CTavikDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(saved.c_str())) << ::testing::PrintToString(boxes->Texts());

@@ -213,8 +213,9 @@ TEST_F(CnvPerBlock, AFrequencyBelowTheBaseIsRefused)
     doc.Per(1, CNVPER_RX_FREQ).Set(SLOT_VALUE, Am_Value(base - 0.0125));
     std::vector<uint8_t> image;
     EXPECT_FALSE(doc.PackCodeplug(image));
-    EXPECT_THAT(boxes.Texts(),
-                ::testing::Contains("Ошибка упаковки поля конвенциональной частоты. Упаковка отменена."));
+    // The system's text, after the record it refuses.
+    EXPECT_THAT(boxes.Texts(), ::testing::ElementsAre(::testing::EndsWith(
+                                   "(запись 1): Ошибка упаковки поля конвенциональной частоты. Упаковка отменена.")));
 }
 
 }} // namespace

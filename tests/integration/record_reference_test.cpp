@@ -285,6 +285,7 @@ TEST(RecordReferences, EveryReferenceNamesTheSameRecordAfterEveryEdit)
             // In the window: every reference names its record, or none.
             const std::map<std::string, Reference> after = References(doc);
             std::map<std::string, int> indexes;
+            std::vector<std::string> orphans;   // the records whose reference lost its record
             VisitAllFields(doc, [&](const Am_Object& field, const std::string& p) {
                 const auto was = before.find(p);
                 if (was == before.end() || was->second.set != set)
@@ -294,6 +295,8 @@ TEST(RecordReferences, EveryReferenceNamesTheSameRecordAfterEveryEdit)
                     EXPECT_EQ(record, was->second.record) << p;
                 } else if (was->second.record.Valid()) {
                     EXPECT_FALSE(record.Valid()) << p << " names another record";
+                    if (const std::string name = TavikRecordName(field.Get_Owner()); !name.empty())
+                        orphans.push_back(name);
                 }
                 indexes[p] = SelectedIndex(field);
             });
@@ -304,14 +307,16 @@ TEST(RecordReferences, EveryReferenceNamesTheSameRecordAfterEveryEdit)
             session.boxes.shown.clear();
             if (!doc.OnSaveDocument(out.c_str())) {
                 EXPECT_STREQ(edit.name, "delete") << "only a deleted record may stop the save";
-                // The refusal names the record whose choice is gone: a zone
-                // channel, or a record of the set that referenced it.
-                bool named = false;
-                for (const win::MessageBoxRequest& r : session.boxes.shown)
-                    named |= r.text.find("Упаковка отменена") != std::string::npos &&
-                             (r.text.find("Зона ") != std::string::npos ||
-                              r.text.find("(запись ") != std::string::npos);
-                EXPECT_TRUE(named) << "the refusal names the record";
+                // One message names the records whose choice is gone, as the
+                // tree names them: a zone channel, or a record of the set
+                // that referenced it.
+                EXPECT_EQ(session.boxes.shown.size(), 1u);
+                const std::string said = session.boxes.shown.empty() ? std::string() : session.boxes.shown.front().text;
+                bool named = said.find("Зона ") != std::string::npos;
+                for (const std::string& name : orphans)
+                    named |= said.find(name) != std::string::npos;
+                EXPECT_NE(said.find("Упаковка отменена"), std::string::npos) << said;
+                EXPECT_TRUE(named) << "the refusal names the record: " << said;
                 continue;
             }
             CTavikDoc reopened;

@@ -6,6 +6,7 @@
 // it never writes the first record's code.
 #include "tests/integration/presets.h"
 
+#include "document/tavik_view.h"
 #include "platform/ud/ud_xchg.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +186,14 @@ TEST_P(ReferenceNone, AnEmptyEntryIsSavedAsNoneOrRefusedByName)
             EXPECT_FALSE(std::regex_search(text, ourFunction)) << text;
             EXPECT_NE(text.find("«"), std::string::npos) << text;
             if (c.record > 0) {
-                EXPECT_NE(text.find("запись " + std::to_string(c.record)), std::string::npos) << text;
+                // The record as the tree names it (its set and number).
+                const std::string record = TavikRecordName(c.field.Get_Owner());
+                if (record.empty()) {
+                    EXPECT_NE(text.find("запись " + std::to_string(c.record)), std::string::npos) << text;
+                } else {
+                    EXPECT_NE(text.find(record), std::string::npos) << text;
+                    EXPECT_NE(record.find(" " + std::to_string(c.record)), std::string::npos) << record;
+                }
             }
         } else {
             EXPECT_TRUE(texts.empty()) << texts.front();

@@ -265,12 +265,12 @@ const std::vector<EmptyEntryCase>& EmptyEntryCases()
     static const std::vector<EmptyEntryCase> cases = {
         // Stored as the record's number less one, with no code for none.
         {CNVPER_DR_ZONE, "«Зона баз. канала данных»", 0},
-        {CNVPER_DR_CHAN, "«Баз. канал данных» (запись ", 0},
+        {CNVPER_DR_CHAN, "«Баз. канал данных» (Конвенциональная персональность ", 0},
         {5101, "«Сайт»", 0},   // a JX personality's site
         // A JX personality's data-revert zone and channel have no code for
         // none either: stored 0 is the first zone and channel.
-        {5158, "«Зона баз. канала данных» (запись ", 0},
-        {5160, "«Баз. канал данных» (запись ", 0},
+        {5158, "«Зона баз. канала данных» (Персональность транкинга JX ", 0},
+        {5160, "«Баз. канал данных» (Персональность транкинга JX ", 0},
         // The system a call, message or status belongs to must be chosen.
         {6103, "Указатель системы Zuv", 0},
         {6203, "Указатель системы Pilvan", 0},
@@ -319,7 +319,7 @@ TEST_F(EmptyReferenceEntry, TheDataRevertZoneOfPersonalityTwoIsRefusedNamingTheF
     std::string said;
     for (const std::string& t : boxes.Texts())
         said += t + "\n";
-    EXPECT_NE(said.find("«Зона баз. канала данных» (запись 2)"), std::string::npos) << Utf8(said);
+    EXPECT_NE(said.find("«Зона баз. канала данных» (Конвенциональная персональность 2 «"), std::string::npos) << Utf8(said);
     // The old file is as it was, and opens with no invalid zone.
     CTavikDoc again;
     ASSERT_TRUE(again.OnOpenDocument(path.c_str()));

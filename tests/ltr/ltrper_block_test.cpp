@@ -293,7 +293,8 @@ TEST_F(LtrPerBlocks, AnInvalidHomeRepeaterStopsThePack)
     EXPECT_EQ(CDbListInfo(doc.Personality(1).Get_Object(LTRPER_HOME_RPTR)).GetCount(), 0);
     std::vector<uint8_t> image;
     EXPECT_FALSE(doc.PackCodeplug(image));
-    EXPECT_THAT(boxes.Texts(), ::testing::Contains(kLtrHomeRptrPackErrorText));
+    // The system's text, after the record it refuses.
+    EXPECT_THAT(boxes.Texts(), ::testing::ElementsAre(::testing::EndsWith(kLtrHomeRptrPackErrorText)));
 }
 
 TEST_F(LtrPerBlocks, MorePersonalitiesThanTheModelHoldsAreRefused)

@@ -103,8 +103,9 @@ TEST_F(LtrSiteBlock, AFrequencyThatCannotBeCodedFailsThePack)
         EXPECT_FALSE(doc.PackCodeplug(image)) << c.name;
         // A band whose lower limit lies below its base cannot be stored
         // either: whichever field the pack meets first says so.
-        EXPECT_THAT(boxes.Texts(), ::testing::Contains(::testing::AnyOf(std::string(kLtrFreqPackErrorText),
-                                                                         ::testing::HasSubstr("не помещается"))))
+        // Every one in one message, each after the record it refuses.
+        EXPECT_THAT(boxes.Texts(), ::testing::ElementsAre(::testing::AnyOf(::testing::HasSubstr("Ошибка упаковки частоты транкинга JX."),
+                                                                           ::testing::HasSubstr("не помещается"))))
             << c.name;
     }
 }

@@ -271,14 +271,15 @@ TEST_F(ConverterTest, AFunctionThatReturnsNoValueFailsTheTransfer)
     EXPECT_EQ(boxes.shown[0].text.find("функция"), std::string::npos) << boxes.shown[0].text;
     EXPECT_NE(boxes.shown[0].text.find("«#9355»"), std::string::npos) << boxes.shown[0].text;
 
-    // A pack that said its refusal itself: that message alone.
+    // A pack that said its refusal itself: that message alone, after the
+    // block (or record) it refused in.
     calls().sayRefusal = true;
     boxes.shown.clear();
     ok = true;
     EXPECT_TRUE(Pack(UDC_PACK, nullptr, &ok).empty());
     EXPECT_FALSE(ok);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Тип канала не выбран.");
+    EXPECT_EQ(boxes.shown[0].text, "Конфигурация радиостанции: Тип канала не выбран.");
 
     calls() = Calls();
     calls().refuseUnpack = true;
@@ -399,6 +400,56 @@ TEST_F(ConverterTest, AnImportThatWouldOverfillASetIsRefused)
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_NE(boxes.shown.back().text.find("Импорт отменён"), std::string::npos) << boxes.shown.back().text;
     EXPECT_EQ(CDbRecSet(t.Part(PER)).GetNumberOfRecords(), 1);
+}
+
+}} // namespace
+
+namespace { namespace TAVIK_TEST_FILE {
+
+// While a whole pack gathers its refusals nothing is shown; then one
+// message says them all: a refusal alone in its own words, several as a
+// list that shows the first lines and counts the rest.
+TEST(PackRefusals, AGatheredPackSaysEveryRefusalInOneMessage)
+{
+    win::ScopedRecordingMessageBoxes boxes;
+    {
+        CudcPackRefusals refusals;
+        udcRefusePack("Ошибка упаковки частоты. Упаковка отменена.", win::MB_OK | win::MB_ICONERROR);
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_TRUE(refusals.Say());
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "Ошибка упаковки частоты. Упаковка отменена.");
+        EXPECT_FALSE(refusals.Say()) << "said once";
+    }
+    boxes.shown.clear();
+    const std::size_t many = CudcPackRefusals::kListedLines + 3;
+    {
+        CudcPackRefusals refusals;
+        {
+            CudcPackRefusals inner;   // a pack inside the pack: the outer one says
+            for (std::size_t i = 1; i <= many; ++i)
+                udcRefusePack("Поле " + std::to_string(i) + " не выбрано. Упаковка отменена.");
+            udcRefusePack("Поле 1 не выбрано. Упаковка отменена.");   // said once
+            EXPECT_FALSE(inner.Say());
+        }
+        EXPECT_EQ(refusals.Count(), many);
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_TRUE(refusals.Say());
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::string& said = boxes.shown[0].text;
+    EXPECT_EQ(said.rfind("Упаковка отменена: значения не могут быть записаны (всего: " + std::to_string(many) + ").", 0),
+              0u)
+        << said;
+    EXPECT_NE(said.find("\nПоле 1 не выбрано.\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("Поле " + std::to_string(CudcPackRefusals::kListedLines) + " не выбрано."), std::string::npos);
+    EXPECT_EQ(said.find("Поле " + std::to_string(CudcPackRefusals::kListedLines + 1) + " "), std::string::npos);
+    EXPECT_NE(said.find("…и ещё 3."), std::string::npos) << said;
+    EXPECT_EQ(said.find("Упаковка отменена.", 0), std::string::npos) << "the list says it once, at its head";
+    // Gathering over, a refusal is shown at once again.
+    boxes.shown.clear();
+    udcRefusePack("Тип канала не выбран.");
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 }} // namespace

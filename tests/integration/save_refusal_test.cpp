@@ -1,0 +1,289 @@
+// One save says everything that stops it: every field the pack refuses is
+// named in one message, by the record set and record the window shows, and
+// nothing is written, to a file or to the radio, while any is refused.
+#include "tests/app/app_fixture.h"
+#include "tests/integration/presets.h"
+
+#include "common/db_assembly.h"
+#include "conventional/cnvper_db.h"
+#include "conventional/cnvper_windows.h"
+#include "conventional/perasgnmt_db.h"
+#include "conventional/perasgnmt_windows.h"
+#include "conventional/scan_db.h"
+#include "ltr/ltrper_db.h"
+#include "platform/db/db_user_set.h"
+#include "platform/dev/radio_sim.h"
+#include "platform/dev/radio_writer.h"
+#include "platform/udc/fh_file_handler.h"
+#include "platform/udc/udc_xchg.h"
+#include "radiocfg/radiocfg.h"
+#include "signalling/zuvcall_db.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace { namespace TAVIK_TEST_FILE {
+
+using namespace integ;
+
+const char kCnvPrefix[] = "Конвенциональн-";
+
+// "Зона z, канал c" of every zone channel on conventional personality n.
+std::vector<std::string> ChannelsOn(int n)
+{
+    std::vector<std::string> names;
+    const CDbRecSet zones = PerAsgnmtZones();
+    for (int z = 1; zones.Valid() && z <= zones.GetNumberOfRecords(); ++z) {
+        const CDbRecSet channels = PerAsgnmtChannels(zones.GetRecord(z));
+        for (int c = 1; channels.Valid() && c <= channels.GetNumberOfRecords(); ++c)
+            if (PerAsgnmtNumberAfter(channels.GetRecord(c).Get_Object(PERASGNMT_CHAN_PER).Get(SLOT_VALUE).AsString(),
+                                     kCnvPrefix) == n)
+                names.push_back("Зона " + std::to_string(z) + ", канал " + std::to_string(c));
+    }
+    return names;
+}
+
+std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1; }
+
+class SaveRefusal : public apptest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        doctest::RegisterStringsOnce();
+        ShellTest::SetUp();
+        std::string why;
+        path = files.File("mobile6.cpg");
+        ASSERT_GT(MakePresetFile(FindPreset(1, 6), path, files.File("scratch.cpg"), why), 0) << why;
+        ASSERT_TRUE(Start());
+        boxes->responder = [](const win::MessageBoxRequest&) { return IDOK; };
+        doc = DYNAMIC_DOWNCAST(CTavikDoc, app->OpenDocumentFile(path.c_str()));
+        ASSERT_NE(doc, nullptr);
+        win::PumpMessages();
+        doc->MakeContextCurrent();
+    }
+
+    // The personality table of the conventional window.
+    CCnvPerTblDlg* PersonalityTable()
+    {
+        Command(ID_FUNC_CNVPER);
+        CUiMChWnd* window = Window(ID_FUNC_CNVPER);
+        if (!window)
+            return nullptr;
+        ::SendMessage(window->GetActiveView()->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
+        win::PumpMessages();
+        auto* table = DYNAMIC_DOWNCAST(CCnvPerTblVw, Window(ID_FUNC_CNVPER)->GetActiveView());
+        return table ? table->GetTable() : nullptr;
+    }
+
+    // Saves to a fresh file: whether the save said it wrote, the messages
+    // it showed; the file exists only when it did.
+    bool Save(const std::string& name)
+    {
+        out = files.File(name);
+        std::filesystem::remove(out);
+        boxes->shown.clear();
+        doc->MakeContextCurrent();
+        const bool saved = doc->OnSaveDocument(out.c_str()) != FALSE;
+        EXPECT_EQ(std::filesystem::exists(out), saved) << "a refused save writes no file";
+        doc->MakeContextCurrent();
+        return saved;
+    }
+
+    std::string Said() const
+    {
+        std::string text;
+        for (const std::string& t : boxes->Texts())
+            text += t + "\n";
+        return text;
+    }
+
+    FixedDate date;
+    RightPassword password;
+    doctest::TempFolder files;
+    std::string path;
+    std::string out;
+    CTavikDoc* doc = nullptr;
+};
+
+TEST_F(SaveRefusal, DeletingAPersonalityNamesEveryChannelOnItInTheFirstSave)
+{
+    const std::vector<std::string> onFirst = ChannelsOn(1);
+    // Channel 1 of each of the preset's six zones.
+    ASSERT_EQ(onFirst.size(), 6u);
+    CCnvPerTblDlg* table = PersonalityTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->DeleteRows({1}));
+
+    ASSERT_FALSE(Save("deleted.cpg"));
+    ASSERT_EQ(boxes->shown.size(), 1u) << Said();
+    const std::string& said = boxes->shown.front().text;
+    EXPECT_NE(said.find("(всего: " + std::to_string(onFirst.size()) + ")"), std::string::npos) << said;
+    for (const std::string& channel : onFirst)
+        EXPECT_NE(said.find(channel + ", поле «Персональность канала»"), std::string::npos) << channel << "\n" << said;
+    EXPECT_EQ(said.find("…и ещё"), std::string::npos) << "a short list is shown whole";
+
+    // Each channel given a personality again: the next save writes.
+    {
+        CDbUserAction action;
+        const CDbRecSet zones = PerAsgnmtZones();
+        for (const std::string& channel : onFirst) {
+            const int z = std::stoi(channel.substr(5));
+            const int c = std::stoi(channel.substr(channel.rfind(' ') + 1));
+            ASSERT_TRUE(SelectCnvPerRefInList(
+                CDbListInfo(PerAsgnmtChannels(zones.GetRecord(z)).GetRecord(c).Get_Object(PERASGNMT_CHAN_PER)), 1));
+        }
+    }
+    EXPECT_TRUE(Save("mended.cpg")) << Said();
+    EXPECT_TRUE(boxes->shown.empty()) << Said();
+}
+
+TEST_F(SaveRefusal, TheZoneWizardWithItsDefaultsLeavesACodeplugThatSaves)
+{
+    win::ScopedModalScript script;
+    script.Add([&](HWND h) {
+        auto* wizard = dynamic_cast<CPerAsgnmtWizardPropertySheet*>(CWnd::FromHandlePermanent(h));
+        ASSERT_NE(wizard, nullptr);
+        wizard->PressButton(PSBTN_NEXT);
+        ASSERT_EQ(wizard->GetActiveIndex(), 1);
+        wizard->PressButton(PSBTN_FINISH);
+    });
+    Command(33911);
+    EXPECT_EQ(script.unexpected, 0);
+    EXPECT_TRUE(script.Done());
+    doc->MakeContextCurrent();
+    // Every JX personality's data return is on zone 1, as every
+    // conventional one's.
+    const CDbRecSet jx(DbPart(LTRPER_RECSET));
+    ASSERT_GT(jx.GetNumberOfRecords(), 1);
+    for (int i = 1; i <= jx.GetNumberOfRecords(); ++i)
+        EXPECT_EQ(jx.GetRecord(i).Get_Object(LTRPER_DATA_ZONE).Get(SLOT_LIST_INDEX).AsInt(), 1) << i;
+    EXPECT_TRUE(Save("wizard.cpg")) << Said();
+
+    CTavikDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(out.c_str())) << Said();
+    reopened.MakeContextCurrent();
+    const CDbRecSet back(DbPart(LTRPER_RECSET));
+    for (int i = 1; i <= back.GetNumberOfRecords(); ++i)
+        EXPECT_EQ(back.GetRecord(i).Get_Object(LTRPER_DATA_ZONE).Get(SLOT_LIST_INDEX).AsInt(), 1) << i;
+}
+
+TEST_F(SaveRefusal, DeletingAZoneSaysTheFirstLinesAndHowManyMoreInOneMessage)
+{
+    {
+        CDbUserAction action;   // as the zone window's delete
+        ASSERT_TRUE(PerAsgnmtZones().DeleteRecords(1, 1));
+    }
+    ASSERT_FALSE(Save("zone.cpg"));
+    ASSERT_EQ(boxes->shown.size(), 1u) << Said();
+    const std::string& said = boxes->shown.front().text;
+    const std::size_t at = said.find("(всего: ");
+    ASSERT_NE(at, std::string::npos) << said;
+    const std::size_t total = static_cast<std::size_t>(std::stoul(said.substr(at + 8)));
+    ASSERT_GT(total, CudcPackRefusals::kListedLines) << said;
+    EXPECT_NE(said.find("…и ещё " + std::to_string(total - CudcPackRefusals::kListedLines) + "."), std::string::npos)
+        << said;
+    // The heading, the lines shown, how many more.
+    EXPECT_EQ(Lines(said), CudcPackRefusals::kListedLines + 2) << said;
+    EXPECT_NE(said.find("«Зона баз. канала данных» (Конвенциональная персональность 1 «"), std::string::npos) << said;
+}
+
+// The write to the radio packs as the save does: the same one message, and
+// not a byte of the radio changed.
+TEST_F(SaveRefusal, AWriteToTheRadioIsRefusedWholeWithTheSameMessage)
+{
+    CFhHeader header;
+    std::vector<std::uint8_t> data;
+    std::string error;
+    ASSERT_TRUE(CFhFileHandler::Read(path, CFhFileHandler::FH_CODEPLUG, header, data, error)) << error;
+    const std::vector<std::uint8_t> image(data.begin() + CFhFileHandler::kFormatVersionSize, data.end());
+    dev::RadioSim sim(image);
+    ASSERT_TRUE(sim.Start(&error)) << error;
+    const std::string previousPort = dev::GetPortSetting();
+    dev::SetPortSetting(sim.DevicePath());
+    {
+        CTavikDoc radio;
+        radio.SetCurUUID(doc->GetCurUUID());
+        ASSERT_TRUE(radio.OnOpenDocument("COM1.tmpQelDevice")) << Said();
+        radio.MakeContextCurrent();
+        const std::size_t onFirst = ChannelsOn(1).size();
+        {
+            CDbUserAction action;
+            ASSERT_TRUE(CDbRecSet(DbPart(CNVPER_RECSET)).DeleteRecords(1, 1));
+        }
+        boxes->shown.clear();
+        EXPECT_FALSE(radio.OnQelWriteDeviceDirect());
+        std::size_t refusals = 0;
+        for (const std::string& t : boxes->Texts())
+            refusals += t.find("Упаковка отменена") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(refusals, 1u) << Said();
+        EXPECT_NE(Said().find("(всего: " + std::to_string(onFirst) + ")"), std::string::npos) << Said();
+    }
+    EXPECT_EQ(sim.Image(), image) << "the radio keeps every byte";
+    sim.Stop();
+    dev::SetPortSetting(previousPort);
+}
+
+// A refusal of each kind names the record set and the record, as the tree
+// and the windows name them, and the save writes nothing.
+struct RefusalKind {
+    const char* kind;
+    std::function<bool()> make;   // under a user's edit; false: the preset has no such record
+    const char* named;            // what the message names
+};
+
+TEST_F(SaveRefusal, EveryKindOfRefusalNamesTheRecordSetAndRecord)
+{
+    const auto chooseNothing = [](Am_Slot_Key part, int record, Am_Slot_Key field) {
+        const CDbRecSet set(DbPart(part));
+        if (!set.Valid() || set.GetNumberOfRecords() < record)
+            return false;
+        set.GetRecord(record).Get_Object(field).Set(SLOT_LIST_INDEX, Am_Value(0));
+        return true;
+    };
+    const RefusalKind kinds[] = {
+        {"zone channel",
+         [] {
+             const CDbRecSet channels = PerAsgnmtChannels(PerAsgnmtZones().GetRecord(2));
+             if (!channels.Valid() || channels.GetNumberOfRecords() < 1)
+                 return false;
+             const int n = PerAsgnmtNumberAfter(
+                 channels.GetRecord(1).Get_Object(PERASGNMT_CHAN_PER).Get(SLOT_VALUE).AsString(), kCnvPrefix);
+             return n > 0 && CDbRecSet(DbPart(CNVPER_RECSET)).DeleteRecords(n, 1);
+         },
+         "Зона 2, канал 1, поле «Персональность канала»"},
+        {"JX personality", [&] { return chooseNothing(LTRPER_RECSET, 3, LTRPER_DATA_ZONE); },
+         "«Зона баз. канала данных» (Персональность транкинга JX 3)"},
+        {"Zuv call", [&] { return chooseNothing(ZUVCALL_RECSET, 2, ZUVCALL_SYS); },
+         "«Указатель системы Zuv» (Вызов Zuv 2"},
+        {"radio configuration",
+         [] {
+             DbPart(RADCFG_OBJ).Get_Object(RADCFG_HOME_ZONE).Set(SLOT_LIST_INDEX, Am_Value(0));
+             return true;
+         },
+         "Конфигурация радиостанции"},
+    };
+    for (const RefusalKind& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        CTavikDoc edited;
+        ASSERT_TRUE(edited.OnOpenDocument(path.c_str()));
+        edited.MakeContextCurrent();
+        bool made = false;
+        {
+            CDbUserAction action;
+            made = k.make();
+        }
+        ASSERT_TRUE(made);
+        const std::string target = files.File("kind.cpg");
+        std::filesystem::remove(target);
+        boxes->shown.clear();
+        EXPECT_FALSE(edited.OnSaveDocument(target.c_str()));
+        EXPECT_FALSE(std::filesystem::exists(target));
+        ASSERT_EQ(boxes->shown.size(), 1u) << Said();
+        EXPECT_NE(boxes->shown.front().text.find(k.named), std::string::npos) << boxes->shown.front().text;
+        EXPECT_EQ(boxes->shown.front().text.find("(запись "), std::string::npos) << boxes->shown.front().text;
+    }
+}
+
+}} // namespace
