@@ -30,6 +30,13 @@ constexpr int kRecord = 5;     // the personality edited
 constexpr UINT kFrequencyEdit = 4003;
 constexpr UINT kNemraCombo = 4008; // "Код Nemra:" of the receive side, a list one may type into
 
+std::string AsText(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", v);
+    return text;
+}
+
 class PendingCommitTest : public RichCodeplugShellTest {
 protected:
     CUiSRecVw* Personalities()
@@ -74,13 +81,14 @@ protected:
         win::PumpMessages();
         return doc ? Rx(doc, n) : -1;
     }
-    // The tree of a codeplug's own window.
-    static HWND TreeOf(CTavikDoc* doc)
+    // A codeplug's own window (its tree).
+    static CTavikView* TreeViewOf(CTavikDoc* doc)
     {
         for (POSITION pos = doc->GetFirstViewPosition(); pos;)
-            if (auto* view = DYNAMIC_DOWNCAST(CTavikView, doc->GetNextView(pos))) return view->GetTreeCtrl().m_hWnd;
+            if (auto* view = DYNAMIC_DOWNCAST(CTavikView, doc->GetNextView(pos))) return view;
         return nullptr;
     }
+    static HWND TreeOf(CTavikDoc* doc) { return TreeViewOf(doc)->GetTreeCtrl().m_hWnd; }
     static HTREEITEM LastTreeItem(HWND tree)
     {
         const auto next = [tree](UINT how, HTREEITEM from) {
@@ -127,10 +135,12 @@ protected:
                  // The screen activates the window the mouse went down in,
                  // then the click goes on to what it is on, if it could.
                  const HWND tree = TreeOf(other);
-                 CWnd* window = CWnd::FromHandle(::GetParent(tree));
+                 CWnd* window = TreeViewOf(other)->GetParentFrame();
                  Frame()->MDIActivate(window);
                  EXPECT_EQ(Frame()->MDIGetActive() == window, taken);
-                 if (taken) EXPECT_TRUE(win::input::SelectTreeItem(tree, LastTreeItem(tree)));
+                 if (taken) {
+                     EXPECT_TRUE(win::input::SelectTreeItem(tree, LastTreeItem(tree)));
+                 }
              }},
             {"the program losing the activation", [](bool taken) { EXPECT_EQ(win::input::Deactivate(), taken); }},
             {"a dialog opening",
@@ -142,28 +152,34 @@ protected:
              }},
         };
     }
-    // Leaves the control holding `typed` by each road: taken, the codeplug
-    // holds it (and asks to be saved); refused, one message, the focus back
-    // on `focus` and the personalities' window still the active one,
-    // nothing written. `open` shows the control, types and answers it.
-    void EachRoad(const std::string& typed, bool taken, const std::function<HWND()>& open,
+    // With two codeplugs open, leaves the control by each road, a value
+    // typed into it first (by `open`, which shows the control and answers
+    // it): «455», «456» ... or, refused, «999». Taken, the codeplug holds it
+    // (and asks to be saved); refused, one message, the focus back on the
+    // control and the personalities' window still the active one, nothing
+    // written, and `kept` checks what the control shows.
+    void EachRoad(bool taken, const std::function<HWND(const std::string&)>& open,
                   const std::function<std::string()> held, const std::function<void(HWND)>& kept = {})
     {
+        ASSERT_NE(TwoCodeplugs(), nullptr);
+        int value = 455;
         for (const Road& road : Roads()) {
             SCOPED_TRACE(road.name);
-            ASSERT_NE(TwoCodeplugs(), nullptr);
-            const HWND focus = open();
+            // Back in the personalities' window, if the last road left it.
+            if (CUiMChWnd* personalities = Window(ID_FUNC_CNVPER)) Frame()->MDIActivate(personalities);
+            const std::string typed = taken ? std::to_string(value++) : "999";
+            const HWND focus = open(typed);
             ASSERT_NE(focus, nullptr);
             ASSERT_EQ(::GetFocus(), focus);
             const std::string before = held();
-            ASSERT_NE(before, typed);
+            ASSERT_NE(before, AsText(std::atof(typed.c_str())));
             rich->SetModifiedFlag(FALSE);
             const int messages = RangeMessages();
             const size_t shown = boxes->shown.size();
             CMDIChildWnd* window = Frame()->MDIGetActive();
             road.leave(taken);
             if (taken) {
-                EXPECT_EQ(held(), typed);
+                EXPECT_EQ(held(), AsText(std::atof(typed.c_str())));
                 EXPECT_TRUE(rich->IsModified());
                 EXPECT_EQ(boxes->shown.size(), shown);
             } else {
@@ -189,24 +205,15 @@ protected:
     CTavikDoc* other = nullptr;
 };
 
-std::string AsText(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", v);
-    return text;
-}
-
 // «455» (taken) or «999» (out of range) typed into record 5's receive
 // frequency in the table, then the focus taken away by each road.
 TEST_F(PendingCommitTest, ATableCellIsCommittedWhereverTheFocusGoes)
 {
     for (const bool taken : {true, false}) {
-        SCOPED_TRACE(taken ? "455" : "999");
-        const std::string typed = taken ? "455" : "999";
-        HWND grid = nullptr;
-        EachRoad(taken ? AsText(455) : typed, taken,
-                 [&]() -> HWND {
-                     grid = Table();
+        SCOPED_TRACE(taken ? "taken" : "refused");
+        EachRoad(taken,
+                 [&](const std::string& typed) -> HWND {
+                     const HWND grid = Table();
                      if (!grid || !win::input::BeginGridEdit(grid, kRecord - 1, kRxColumn) ||
                          !win::input::TypeInGridEditor(grid, typed))
                          return nullptr;
@@ -218,7 +225,8 @@ TEST_F(PendingCommitTest, ATableCellIsCommittedWhereverTheFocusGoes)
                      const win::GridState& state = win::WindowFromHandle(g)->grid;
                      EXPECT_TRUE(state.editing);
                      EXPECT_EQ(state.editRow, kRecord - 1);
-                     EXPECT_EQ(state.editText, typed);
+                     EXPECT_EQ(state.editText, "999");
+                     win::input::EscapeGridEdit(g);
                  });
     }
 }
@@ -228,11 +236,10 @@ TEST_F(PendingCommitTest, ATableCellIsCommittedWhereverTheFocusGoes)
 TEST_F(PendingCommitTest, AFormsEditIsCommittedWhereverTheFocusGoes)
 {
     for (const bool taken : {true, false}) {
-        SCOPED_TRACE(taken ? "455" : "999");
-        const std::string typed = taken ? "455" : "999";
+        SCOPED_TRACE(taken ? "taken" : "refused");
         HWND edit = nullptr;
-        EachRoad(taken ? AsText(455) : typed, taken,
-                 [&]() -> HWND {
+        EachRoad(taken,
+                 [&](const std::string& typed) -> HWND {
                      CUiSRecVw* view = Personalities();
                      auto* sheet = view ? DYNAMIC_DOWNCAST(CPropertySheet, view->GetChildWnd()) : nullptr;
                      if (!sheet) return nullptr;
