@@ -1049,6 +1049,9 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
         // value. The value goes to the model first; refused, the editor
         // stays open on it, selected, and the key stops here.
         const bool enter = code == Qt::Key_Return || code == Qt::Key_Enter;
+        // Ctrl+Tab is the document windows' key, not the grid's: it goes on
+        // to the frame, which leaves the grid (and so commits) as it switches.
+        if ((code == Qt::Key_Tab || code == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) return false;
         const bool tab = code == Qt::Key_Tab || code == Qt::Key_Backtab;
         const bool arrow = !combo && (code == Qt::Key_Up || code == Qt::Key_Down || code == Qt::Key_PageUp ||
                                       code == Qt::Key_PageDown);
