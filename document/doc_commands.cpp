@@ -168,21 +168,6 @@ CudcQelExpImp* CDocCommandHost::MakeLtrSiteExport() { return new CLTRSiteExpImp(
 
 // ---- Commands
 
-bool CommitPendingEdit()
-{
-    if (!uiRunBeforeCommandHook())
-        return false;
-    // A control that writes when it is left (not an edit) is left and
-    // taken again.
-    CWnd* focus = CWnd::GetFocus();
-    if (!focus)
-        return true;
-    if (CWnd* main = AfxGetMainWnd())
-        main->SetFocus();
-    focus->SetFocus();
-    return true;
-}
-
 void OnWriteDevice(CDocCommandHost& host, bool direct)
 {
     if (OfferRadioRecovery() == RecoveryOffer::Stop)
@@ -194,7 +179,7 @@ void OnWriteDevice(CDocCommandHost& host, bool direct)
 
 bool WriteWithChecks(CDocCommandHost& host, int mode)
 {
-    if (!CommitPendingEdit())
+    if (!win::CommitFocusedValue())
         return false;
     const Am_Object root = host.GetDatabase();
     if (mode == kWriteCheckForSave) {

@@ -74,11 +74,6 @@ void OnImportLTRSite(CDocCommandHost& host);
 // it to the mail program; false (with a message) when either fails.
 bool SendCodeplugByMail(CudcQelDoc& doc);
 
-// Gives the focused control's edit (or the table cell being edited) to the
-// database before anything is checked or packed. False when the value was
-// refused: the caller stops, and the user is back at the value.
-bool CommitPendingEdit();
-
 // ---- Services
 // The firmware version (6301/6352): from the radio (QueryIdentityText 1) or
 // "Неизвестно".

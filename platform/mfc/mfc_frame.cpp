@@ -1038,6 +1038,12 @@ void CMDIFrameWnd::MDIActivate(CWnd* child)
     HWND next = child ? child->m_hWnd : nullptr;
     HWND old = IsWindow(m_hActiveChild) ? m_hActiveChild : nullptr;
     if (next == old) return;
+    // The window left gives what is typed in it first; a refused value keeps
+    // that window active, the value in sight.
+    if (old && !win::CommitFocusedValue()) return;
+    if (next && !IsWindow(next)) return;
+    old = IsWindow(m_hActiveChild) ? m_hActiveChild : nullptr;
+    if (next == old) return;
     m_hActiveChild = next;
     if (next) ::SetWindowPos(next, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); // on top of the others
     if (old) ::SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(next));

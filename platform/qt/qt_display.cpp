@@ -211,6 +211,13 @@ Display::Display(const DisplayOptions& options) : options_(options), alive_(std:
     services_ = std::make_unique<Services>(*this);
     win::AddObserver(this);
     win::SetInputSource(this);
+    // The user going to another program leaves the focused control: what is
+    // typed there is given (from the queue: the state settles first).
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) QTimer::singleShot(0, qApp, [this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired()) UserLeftProgram();
+        });
+    });
     // The model's dialog units are those of the fonts drawn here.
     win::SetDialogBaseUnitsSource([](int pointSize) {
         const DialogUnits u = UnitsFor(pointSize);
@@ -2075,6 +2082,16 @@ void Display::UserHelp(HWND hwnd)
 {
     win::input::HelpKey(hwnd);
     AfterInput(hwnd);
+}
+
+void Display::UserLeftProgram()
+{
+    // Back already: a window of the program's own (a message, a dialog)
+    // took the activation for a moment.
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) return;
+    win::input::Deactivate();
+    Fed();
+    ScheduleFlush();
 }
 
 void Display::UserClosed(HWND hwnd)

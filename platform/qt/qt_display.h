@@ -157,6 +157,8 @@ public:
     void UserContextMenu(HWND hwnd);
     void UserHelp(HWND hwnd);
     void UserClosed(HWND hwnd);
+    // The program is no longer the active one (another program is).
+    void UserLeftProgram();
     void UserResized(HWND hwnd, const QSize& clientSize);
     void UserActivatedChild(HWND child);
     void UserToolButton(HWND toolbar, UINT id);

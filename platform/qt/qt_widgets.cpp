@@ -883,6 +883,10 @@ void GridBox::focusInEvent(QFocusEvent* e)
 {
     QTableWidget::focusInEvent(e);
     if (!display_.Syncing()) display_.UserFocused(hwnd_);
+    // The focus given back to a grid whose editor is open is the editor's.
+    const QModelIndex open = currentIndex();
+    if (QWidget* editor = state() == QAbstractItemView::EditingState && open.isValid() ? indexWidget(open) : nullptr)
+        editor->setFocus(Qt::OtherFocusReason);
 }
 
 void GridBox::ShowModelEditor(const win::GridState& g)
@@ -897,7 +901,15 @@ void GridBox::ShowModelEditor(const win::GridState& g)
     }
     const QModelIndex want = model()->index(g.editRow, g.editCol);
     if (!want.isValid()) return;
-    if (editor && open == want) return;
+    if (editor && open == want) {
+        // The model keeps the focus on a value it refused (a click on the
+        // close box, say, took the screen's): the editor has it again.
+        QWidget* focus = QApplication::focusWidget();
+        if (GetFocus() == hwnd_ && !QApplication::activeModalWidget() && focus != editor &&
+            !(focus && editor->isAncestorOf(focus)) && window()->isActiveWindow())
+            editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
     // The model keeps a value to correct: the editor is open on it, selected.
     if (currentIndex() != want) setCurrentIndex(want);
@@ -1020,11 +1032,12 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     QPointer<QWidget> editor = qobject_cast<QWidget*>(object);
     if (editor && event->type() == QEvent::FocusOut) {
-        // The refusal's message, or a list popping up, takes the focus for
-        // a while: the editor stays as it is.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || QApplication::activeModalWidget())
-            return false;
+        // What is typed is the model's already: the model commits it as its
+        // own focus leaves the grid (the widget that takes the focus tells
+        // it), or as the program loses activation; refused, the model keeps
+        // the grid focused and the editor open. A message, a list popping
+        // up, or a widget of the screen's own (a title bar) leave it as it is.
+        return false;
     }
     if (editor && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -1036,6 +1049,9 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
         // value. The value goes to the model first; refused, the editor
         // stays open on it, selected, and the key stops here.
         const bool enter = code == Qt::Key_Return || code == Qt::Key_Enter;
+        // Ctrl+Tab is the document windows' key, not the grid's: it goes on
+        // to the frame, which leaves the grid (and so commits) as it switches.
+        if ((code == Qt::Key_Tab || code == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) return false;
         const bool tab = code == Qt::Key_Tab || code == Qt::Key_Backtab;
         const bool arrow = !combo && (code == Qt::Key_Up || code == Qt::Key_Down || code == Qt::Key_PageUp ||
                                       code == Qt::Key_PageDown);

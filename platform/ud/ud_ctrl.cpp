@@ -35,8 +35,6 @@ const Am_Slot_Key kWatchedSlots[] = {SLOT_VALUE,     SLOT_LIST_INDEX,    SLOT_CH
                                      SLOT_VALID,     SLOT_EDITABLE,      SLOT_MAX_LENGTH,  SLOT_RANGE_CUR_INDEX,
                                      SLOT_RANGE_MAX_INDEX, SLOT_RANGE_MAX, SLOT_RANGE_MIN, SLOT_RANGE_STEP};
 
-bool g_hookInstalled = false;
-
 } // namespace
 
 // ---- CudCtrlBinding --------------------------------------------------------------------------------
@@ -92,7 +90,6 @@ LRESULT CudCtrlBinding::Connect(int opType, CudConnectInfo* info, bool rangeMess
         m_pCtrl->EnableWindow(FALSE);
         return 0;
     }
-    udInstallCommitHook();
     m_info.reset(info);
     m_field = field;
     m_fieldKind = fieldKind;
@@ -416,6 +413,7 @@ CudEdit::CudEdit() { m_pBinding = std::make_unique<CudCtrlBinding>(this); }
 LRESULT CudEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (IsConnectMessage(message)) return ConnectFrom(*m_pBinding, message, wParam, lParam);
+    if (message == WM_TAVIK_COMMITVALUE) return m_pBinding->Commit() ? 0 : VALUE_REFUSED;
     if (message == WM_KILLFOCUS) {
         LRESULT r = CUiEdit::WindowProc(message, wParam, lParam);
         if (m_hWnd) m_pBinding->Commit();
@@ -441,6 +439,7 @@ CudComboBox::CudComboBox() { m_pBinding = std::make_unique<CudCtrlBinding>(this)
 LRESULT CudComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (IsConnectMessage(message)) return ConnectFrom(*m_pBinding, message, wParam, lParam);
+    if (message == WM_TAVIK_COMMITVALUE) return m_pBinding->Commit() ? 0 : VALUE_REFUSED;
     if (message == WM_KILLFOCUS && IsEditableCombo(m_hWnd)) {
         LRESULT r = CComboBox::WindowProc(message, wParam, lParam);
         if (m_hWnd) m_pBinding->Commit();
@@ -579,25 +578,6 @@ void udCommitControls(CWnd* dialog)
         if (kind != win::Kind::Edit && kind != win::Kind::ComboBox) continue;
         if (CudBoundCtrl* ctrl = CudBoundCtrl::FromHandle(child)) ctrl->Binding().Commit();
     }
-}
-
-void udInstallCommitHook()
-{
-    if (g_hookInstalled) return;
-    g_hookInstalled = true;
-    uiSetBeforeCommandHook(&udCommitFocusedControl);
-}
-
-bool udCommitFocusedControl()
-{
-    HWND focus = ::GetFocus();
-    if (!focus) return true;
-    win::Kind kind = KindOf(focus);
-    // A table cell's editor is committed as Enter commits it.
-    if (kind == win::Kind::Grid) return win::GridCommitEdit(focus);
-    if (kind != win::Kind::Edit && kind != win::Kind::ComboBox) return true;
-    if (CudBoundCtrl* ctrl = CudBoundCtrl::FromHandle(focus)) return ctrl->Binding().Commit();
-    return true;
 }
 
 BOOL udConnectCtrl(CWnd* dialog, int ctrlId, Am_Slot_Key fieldKey, const CDbObjAccessPtr& access, int opType,

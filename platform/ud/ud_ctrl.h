@@ -168,12 +168,6 @@ BOOL udRouteNotify(CWnd* container, WPARAM wParam, LPARAM lParam, LRESULT* resul
 // Writes every bound control of a window whose text the user changed and
 // has not yet been written (an edit that still has the focus).
 void udCommitControls(CWnd* dialog);
-// Writes the bound edit that has the focus, or the text typed into the cell
-// editor of the table that has it; false when the value was refused.
-bool udCommitFocusedControl();
-// Makes the frames run udCommitFocusedControl before each command (done by
-// every bound control and table as it connects).
-void udInstallCommitHook();
 
 // Connects control `ctrlId` of `dialog` to field `fieldKey` of `access`:
 // makes the field access and the connect record, sends `message` with the

@@ -381,7 +381,9 @@ BOOL CXchgDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     return udRouteNotify(this, wParam, lParam, result, [&] { return CDialog::OnNotify(wParam, lParam, result); });
 }
 
-void CXchgDlg::OnOK() { udCommitFocusedControl(); }
+// Enter gives the value of the control it was pressed in; nothing else
+// follows it, taken or refused.
+void CXchgDlg::OnOK() { win::CommitFocusedValue(); }
 void CXchgDlg::OnCancel() {}
 
 BOOL CXchgDlg::OnHelpInfo(HELPINFO* info) { return uihelp::OnHelpInfo(this, info); }

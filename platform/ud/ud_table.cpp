@@ -29,8 +29,6 @@ const Am_Slot_Key kCellSlots[] = {SLOT_VALUE, SLOT_LIST_INDEX, SLOT_CHOICE_LIST,
 CudTblDlg::CudTblDlg(UINT windowId, UINT nameId, Am_Slot_Key setKey, CWnd* parent)
     : CUiTblControlDlg(windowId, parent), m_nNameId(nameId), m_nSetKey(setKey)
 {
-    // A cell being edited gives its value before each command, as an edit does.
-    udInstallCommitHook();
 }
 
 CudTblDlg::~CudTblDlg() { ClearCells(); }
@@ -194,10 +192,23 @@ void CudTblDlg::OnRecSetChanged(const CDbRecSet&)
         return;
     }
     int row = GetCurRow();
-    win::Window* w = win::WindowFromHandle(GetGridHwnd());
+    const HWND grid = GetGridHwnd();
+    win::Window* w = win::WindowFromHandle(grid);
     int column = (w && w->grid.curCol >= 0) ? w->grid.curCol + 1 : 1;
+    // A cell editor open while the records move (moved, inserted, deleted
+    // by another road than this table's commands, which commit it first)
+    // stays with its record, its text kept for it, or goes with it.
+    const bool editing = m_editRecord.Valid() && win::GridIsEditing(grid);
+    if (editing) column = w->grid.editCol + 1;
     RefillTable();
     int rows = GetNoOfRows();
+    if (editing) {
+        int at = 0;
+        for (int n = 1; n <= m_recSet.GetNumberOfRecords() && at == 0; ++n)
+            if (m_recSet.GetRecord(n) == m_editRecord) at = n;
+        win::GridMoveEdit(grid, at - 1);
+        if (at > 0) row = at;
+    }
     if (row > 0 && rows > 0) SetCurCell(std::min(row, rows), column);
 }
 
@@ -208,6 +219,7 @@ BOOL CudTblDlg::OnCellBeginEdit(int row, int column)
     Am_Object field = GetCellField(row, column);
     if (!field.Valid() || !udIsApplicable(field) || !udIsEditable(field)) return FALSE;
     OnCurrentCellChanged(row, column);
+    m_editRecord = m_recSet.Valid() && row <= m_recSet.GetNumberOfRecords() ? m_recSet.GetRecord(row) : Am_Object();
     return TRUE;
 }
 

@@ -94,6 +94,9 @@ protected:
     bool m_bFilling = false;
     bool m_bRefillPending = false;
     bool m_bConnected = false;
+    // The record whose cell the editor was opened on: the editor follows it
+    // when the records move.
+    Am_Object m_editRecord;
 };
 
 // The table of a record set (a table view's child): (window id, name string,

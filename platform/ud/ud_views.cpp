@@ -71,7 +71,7 @@ void CudSingleRecVw::MarkModified()
 
 BOOL CudSingleRecVw::AppendRecord()
 {
-    if (CudRecWindow* window = GetRecWindow()) window->CommitControls();
+    if (!win::CommitFocusedValue()) return FALSE;
     CDbUserAction action;  // what the new record moves is the user's
     if (!CanAppendRecord() || !m_recSet.AddRecordsAtEnd(1)) return FALSE;
     MarkModified();
@@ -81,7 +81,7 @@ BOOL CudSingleRecVw::AppendRecord()
 
 BOOL CudSingleRecVw::InsertRecord()
 {
-    if (CudRecWindow* window = GetRecWindow()) window->CommitControls();
+    if (!win::CommitFocusedValue()) return FALSE;
     int at = m_nCurRec > 0 ? m_nCurRec : 1;
     CDbUserAction action;  // references the insert renumbers are the user's
     if (!CanAppendRecord() || !m_recSet.InsertRecords(at, 1)) return FALSE;

@@ -26,22 +26,6 @@ CUiRecMultiDocTemplate::CUiRecMultiDocTemplate(UINT resourceId, CRuntimeClass* d
 {
 }
 
-namespace {
-bool (*g_beforeCommandHook)() = nullptr;
-bool g_inBeforeCommandHook = false;
-} // namespace
-
-void uiSetBeforeCommandHook(bool (*hook)()) { g_beforeCommandHook = hook; }
-
-bool uiRunBeforeCommandHook()
-{
-    if (!g_beforeCommandHook || g_inBeforeCommandHook) return true;
-    g_inBeforeCommandHook = true;
-    const bool taken = g_beforeCommandHook();
-    g_inBeforeCommandHook = false;
-    return taken;
-}
-
 // ---- CUiMChWnd ---------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CUiMChWnd, CMDIChildWnd)
@@ -56,7 +40,7 @@ void CUiMChWnd::OnClose()
 {
     // The close box commits first, as File > Close does: a value typed into
     // a field or a table cell is kept (or, refused, keeps the window open).
-    if (!uiRunBeforeCommandHook()) return;
+    if (!win::CommitFocusedValue()) return;
     CMDIChildWnd::OnClose();
 }
 
@@ -113,7 +97,7 @@ void CUiMChWnd::OnUpdateFrameTitle(BOOL addToTitle)
 
 BOOL CUiMChWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
-    if (code == CN_COMMAND && !handlerInfo && !uiRunBeforeCommandHook()) return TRUE;
+    if (code == CN_COMMAND && !handlerInfo && !win::CommitFocusedValue()) return TRUE;
     return CMDIChildWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
@@ -324,7 +308,7 @@ BOOL CUiHostVw::PreTranslateMessage(MSG* msg)
         const int step = CPropertySheet::PageStepOfKey(key, modifiers);
         if (!sheet || step == 0) return FALSE;
         // The edit left keeps what was typed in it; a refused value keeps the page.
-        if (uiRunBeforeCommandHook()) sheet->StepPage(step);
+        if (win::CommitFocusedValue()) sheet->StepPage(step);
         return TRUE;
     }
     const HWND group = win::TabGroupOf(focus);
@@ -344,8 +328,9 @@ BOOL CUiHostVw::PreTranslateMessage(MSG* msg)
             if (code & DLGC_BUTTON) ::SendMessage(focus, BM_CLICK, 0, 0);
             return TRUE;
         }
-        // The edit's text goes to its field, as when the edit is left.
-        uiRunBeforeCommandHook();
+        // The edit's text goes to its field, as when the edit is left (a
+        // refusal keeps it there, and Enter does nothing more).
+        win::CommitFocusedValue();
         return TRUE;
     default:
         // A window that edits in place has nothing to cancel or close.

@@ -32,14 +32,6 @@ constexpr UINT ID_UI_VIEW_TABLE = 32801;
 // Private message: a child frame destroys a view it has replaced.
 constexpr UINT WM_UI_DESTROY_OLD_VIEW = WM_APP + 0x300;
 
-// A hook the main frame runs before it routes a command (the binding layer
-// writes the text of the edit that has the focus, or of the table cell being
-// edited, so the command sees it). It answers false when the value was
-// refused: the command does not run, and the user is back at the refused
-// value. Run while it runs already, it answers true.
-void uiSetBeforeCommandHook(bool (*hook)());
-bool uiRunBeforeCommandHook();
-
 // ---- Templates ---------------------------------------------------------------------------
 // A template of a window on a non-record object (or the tree).
 class CUiNonRecMultiDocTemplate : public CMultiDocTemplate {

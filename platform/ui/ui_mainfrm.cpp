@@ -176,7 +176,7 @@ BOOL CUiMFrmWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
 
 void CUiMFrmWnd::OnClose()
 {
-    if (!uiRunBeforeCommandHook()) return;
+    if (!win::CommitFocusedValue()) return;
     CMDIFrameWnd::OnClose();
 }
 
@@ -202,6 +202,6 @@ void CUiMFrmWnd::OnOptions() { ShowOptionsSheet(); }
 BOOL CUiMFrmWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
     // A value the commit refused stops the command: the user is back at it.
-    if (code == CN_COMMAND && !handlerInfo && !uiRunBeforeCommandHook()) return TRUE;
+    if (code == CN_COMMAND && !handlerInfo && !win::CommitFocusedValue()) return TRUE;
     return CMDIFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }

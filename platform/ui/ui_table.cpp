@@ -414,7 +414,7 @@ void CUiTblControlDlg::ShowContextMenu(int, int)
 {
     // The menu's commands work on the rows as stored: a cell being edited
     // gives its value first, and a refused one keeps the menu away.
-    if (!uiRunBeforeCommandHook()) return;
+    if (!win::CommitFocusedValue()) return;
     HMENU menu = ::CreatePopupMenu();
     auto add = [menu](UINT id, const char* text, BOOL enabled) {
         ::AppendMenu(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, text);

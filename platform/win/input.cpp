@@ -334,7 +334,11 @@ bool SelectTreeItem(HWND tree, HTREEITEM item)
 {
     Window* w = Target(tree);
     if (!w || w->kind != Kind::Tree || !w->tree.items.count(item)) return false;
-    FocusFor(tree);
+    // A value refused where the focus was keeps it there: the click goes no further.
+    if (!FocusFor(tree)) {
+        PumpMessages();
+        return false;
+    }
     bool ok = TreeSelect(tree, item, TVC_BYMOUSE);
     PumpMessages();
     return ok;
@@ -413,7 +417,10 @@ bool SelectTab(HWND tab, int index)
     Window* w = Target(tab);
     if (!w || w->kind != Kind::Tab || index < 0 || index >= static_cast<int>(w->tab.items.size())) return false;
     if (w->tab.curSel == index) return true;
-    FocusFor(tab);
+    if (!FocusFor(tab)) {
+        PumpMessages();
+        return false;
+    }
     const bool selected = TabSelect(tab, index);
     PumpMessages();
     return selected;
@@ -448,12 +455,13 @@ LRESULT GridNotify(HWND grid, UINT code, int row, int column, const char* text =
 
 bool MoveTo(HWND grid, Window* w, int row, int column)
 {
-    FocusFor(grid);
+    // A value refused where the focus was keeps it there: the click goes no further.
+    if (!FocusFor(grid)) return false;
     w = WindowFromHandle(grid);
     if (!w) return false;
     if (w->grid.curRow == row && w->grid.curCol == column) return true;
     // The cell left gives its typed value first; refused, the cursor stays.
-    if (!GridCommitEdit(grid) || !IsWindow(grid)) return false;
+    if (!CommitValue(grid) || !IsWindow(grid)) return false;
     GridSetCurrentCell(grid, row, column);
     GridNotify(grid, GRN_SELCHANGED, row, column);
     return IsWindow(grid);
@@ -504,7 +512,7 @@ bool TypeInGridEditor(HWND grid, const std::string& text)
 bool EnterGridEdit(HWND grid)
 {
     if (!Target(grid) || !GridIsEditing(grid)) return false;
-    const bool taken = GridCommitEdit(grid);
+    const bool taken = CommitValue(grid);
     PumpMessages();
     return taken;
 }
@@ -541,7 +549,7 @@ bool SelectGridRows(HWND grid, int first, int last)
     if (!w || w->kind != Kind::Grid) return false;
     int count = static_cast<int>(w->grid.rows.size());
     if (first < 0 || last < first || last >= count) return false;
-    FocusFor(grid);
+    if (!FocusFor(grid)) return false;
     w = WindowFromHandle(grid);
     if (!w) return false;
     for (int i = 0; i < count; ++i) w->grid.rows[static_cast<size_t>(i)].selected = i >= first && i <= last;
@@ -644,7 +652,14 @@ bool HelpKey(HWND hwnd)
 
 bool ContextMenu(HWND hwnd)
 {
-    if (!Target(hwnd)) return false;
+    Window* w = Target(hwnd);
+    if (!w) return false;
+    // A right-click takes a field's focus first, as a left one does: a value
+    // refused where the focus was keeps it there, and no menu opens.
+    if ((w->kind == Kind::Edit || w->kind == Kind::ComboBox) && !FocusFor(hwnd)) {
+        PumpMessages();
+        return false;
+    }
     RECT r;
     GetWindowRect(hwnd, &r);
     LPARAM at = MAKELPARAM(static_cast<unsigned>((r.left + r.right) / 2), static_cast<unsigned>((r.top + r.bottom) / 2));
@@ -659,6 +674,13 @@ bool Close(HWND hwnd)
     SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     PumpMessages();
     return true;
+}
+
+bool Deactivate()
+{
+    const bool taken = CommitFocusedValue();
+    PumpMessages();
+    return taken;
 }
 
 bool FireTimer(HWND hwnd, UINT_PTR id)

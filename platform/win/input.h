@@ -109,6 +109,12 @@ bool ContextMenu(HWND hwnd);
 
 // Closes a window as its close box would (WM_CLOSE).
 bool Close(HWND hwnd);
+
+// The program loses the activation (the user went to another program): the
+// focused control gives what is typed in it, as it does when the focus
+// leaves it. False when the value was refused (after its message; the
+// control keeps it, and the focus, for the user's return).
+bool Deactivate();
 // Fires a timer that the window set.
 bool FireTimer(HWND hwnd, UINT_PTR id);
 

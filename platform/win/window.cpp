@@ -25,6 +25,7 @@ LRESULT TreeProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TabProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT GenericProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT GridProc(HWND, UINT, WPARAM, LPARAM);
 
 namespace {
 
@@ -79,7 +80,7 @@ struct State {
         add(STATUSCLASSNAME, &GenericProc, Kind::StatusBar);
         add(WC_DIALOG, &DialogProc, Kind::Dialog);
         add(WC_MDICLIENT, &GenericProc, Kind::MdiClient);
-        add(WC_GRID, &GenericProc, Kind::Grid);
+        add(WC_GRID, &GridProc, Kind::Grid);
         add(WC_FRAME, &GenericProc, Kind::Frame);
         add(WC_GENERIC, &GenericProc, Kind::Generic);
     }
@@ -826,10 +827,11 @@ bool GridCommitEdit(HWND grid)
     w = GridOf(grid);
     if (!w) return taken;
     if (!taken) {
-        // Kept for the user to correct, where the user typed it.
+        // Kept for the user to correct, where the user typed it: the focus
+        // comes back to it unless it went out of the program.
         if (w->grid.editing) {
             w->grid.editText = typed;
-            if (GetFocus() != grid) SetFocus(grid);
+            if (GetFocus() && GetFocus() != grid && IsWindowVisible(grid)) SetFocus(grid);
             NotifyChanged(grid, ChangeText | ChangeSelection);
         }
         return false;
@@ -843,6 +845,32 @@ bool GridCommitEdit(HWND grid)
         NotifyGridOwner(grid, GRN_CELLCHANGED, row, column, typed.c_str(), old.c_str());
     }
     return true;
+}
+
+void GridMoveEdit(HWND grid, int row)
+{
+    Window* w = GridOf(grid);
+    if (!w || !w->grid.editing || row == w->grid.editRow) return;
+    if (!CellOk(w->grid, row, w->grid.editCol)) {
+        DropEditIfGone(grid, w->grid, true);
+        return;
+    }
+    w->grid.editRow = row;
+    if (w->grid.curCol == w->grid.editCol) w->grid.curRow = row;
+    NotifyChanged(grid, ChangeSelection);
+}
+
+LRESULT GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KILLFOCUS:
+        // Left by any road (another control, another window, a dialog): the
+        // cell being edited gives its value as Enter gives it.
+        GridCommitEdit(hwnd);
+        return 0;
+    case WM_TAVIK_COMMITVALUE: return GridCommitEdit(hwnd) ? 0 : VALUE_REFUSED;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
 }
 
 void GridCancelEdit(HWND grid)
@@ -1844,6 +1872,21 @@ bool DialogMnemonic(HWND dialog, char ch)
         return true;
     }
     return false;
+}
+
+bool CommitValue(HWND control)
+{
+    return !IsWindow(control) || SendMessage(control, WM_TAVIK_COMMITVALUE, 0, 0) != VALUE_REFUSED;
+}
+
+bool CommitFocusedValue()
+{
+    static bool committing = false;
+    if (committing) return true;
+    committing = true;
+    const bool taken = CommitValue(GetFocus());
+    committing = false;
+    return taken;
 }
 
 void FocusControl(HWND control)

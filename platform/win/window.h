@@ -460,6 +460,18 @@ bool DialogMnemonic(HWND dialog, char ch);
 // text selected, so typing replaces it. Every window that moves the focus
 // for the user goes through here. Null does nothing.
 void FocusControl(HWND control);
+
+// ---- Values typed and not yet given -------------------------------------------
+// The one road by which a typed value reaches its owner before the program
+// acts on what the owners hold (a command, a window switch, the program
+// losing activation): the control that has the focus gets
+// WM_TAVIK_COMMITVALUE, as it commits when the focus leaves it. False: the
+// value was refused, and the control keeps it in sight with the focus, after
+// one message. A commit asked for while one runs (its message is up) answers
+// true and does nothing.
+bool CommitFocusedValue();
+// The same for one control.
+bool CommitValue(HWND control);
 // The window that Tab goes round for a control: the outermost of the
 // dialogs and control parents (WS_EX_CONTROLPARENT) around it, up to a
 // window of its own. A sheet's pages go with their sheet, so Shift+Tab from
@@ -508,8 +520,13 @@ int GridColumnCount(HWND grid);
 // (GRN_ENDEDIT); taken, the cell shows it and the editor closes
 // (GRN_CELLCHANGED); refused, the editor stays open on the typed text and
 // the grid keeps the focus. Commit answers true when nothing is pending.
+// The editor is committed too when the grid loses the focus, whatever takes
+// it; refused, the grid takes the focus back.
 bool GridBeginEdit(HWND grid, int row, int column);
 bool GridIsEditing(HWND grid);
+// The records under an open editor moved: the editor goes with its record to
+// `row`, its text kept, the cursor with it; -1 (the record is gone) drops it.
+void GridMoveEdit(HWND grid, int row);
 void GridSetEditText(HWND grid, const std::string& text);
 bool GridCommitEdit(HWND grid);
 void GridCancelEdit(HWND grid);

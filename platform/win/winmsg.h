@@ -103,6 +103,11 @@ constexpr UINT WM_TAVIK_FOCUSCOMBO = 0x8014;
 constexpr UINT WM_TAVIK_READRADIO = 0x8143;   // posted to the main frame: read the radio on the command-line port
 constexpr UINT WM_XCHG_CONNECT = 0x80CD;      // bind a control to a field
 constexpr UINT WM_XCHG_CONNECT_RANGE = 0x80D3; // bind an edit with an up-down buddy to a range field
+// To a control: give the value typed into it to its owner, as when the focus
+// leaves it. Answers VALUE_REFUSED when the owner refused it (the control
+// keeps it in sight, after one message), 0 when taken or nothing was pending.
+constexpr UINT WM_TAVIK_COMMITVALUE = 0x8402;
+constexpr LRESULT VALUE_REFUSED = 1;
 
 // ---- Window styles ----------------------------------------------------------
 constexpr DWORD WS_OVERLAPPED = 0x00000000;

@@ -1,14 +1,21 @@
 // A value typed and not yet given (a table cell's open editor, an edit that
 // still has the focus) reaches the codeplug before any command that works on
-// it: the save, the exit, a record move, the window's own buttons. A value
-// the field refuses stops the command instead: the user is back at the value
-// (in the table with the typed text to correct). The navigator held down on
-// ">" never goes on to add a record.
+// it: the save, the exit, a record move, the window's own buttons; and
+// whenever the focus leaves it, by whatever road: Ctrl+F6, Ctrl+Tab, a click
+// in the tree or in another codeplug's window, the program losing the
+// activation, a dialog opening. A value the field refuses stops the command
+// instead, and keeps the focus where it was: the user is back at the value
+// (in the table with the typed text to correct) after one message. An open
+// editor stays with its record when the records move. The navigator held
+// down on ">" never goes on to add a record.
 #include "tests/app/app_fixture.h"
 
 #include "conventional/cnvper_db.h"
 #include "conventional/cnvper_windows.h"
+#include "document/tavik_view.h"
+#include "platform/ui/ui_mainfrm.h"
 #include "platform/db/db.h"
+#include "platform/db/db_user_set.h"
 #include "platform/win/input.h"
 #include "platform/win/window.h"
 
@@ -21,6 +28,14 @@ using namespace apptest;
 constexpr int kRxColumn = 1;   // 0-based: "Частота приема"
 constexpr int kRecord = 5;     // the personality edited
 constexpr UINT kFrequencyEdit = 4003;
+constexpr UINT kNemraCombo = 4008; // "Код Nemra:" of the receive side, a list one may type into
+
+std::string AsText(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", v);
+    return text;
+}
 
 class PendingCommitTest : public RichCodeplugShellTest {
 protected:
@@ -66,6 +81,118 @@ protected:
         win::PumpMessages();
         return doc ? Rx(doc, n) : -1;
     }
+    // A codeplug's own window (its tree).
+    static CTavikView* TreeViewOf(CTavikDoc* doc)
+    {
+        for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+            if (auto* view = DYNAMIC_DOWNCAST(CTavikView, doc->GetNextView(pos))) return view;
+        return nullptr;
+    }
+    static HWND TreeOf(CTavikDoc* doc) { return TreeViewOf(doc)->GetTreeCtrl().m_hWnd; }
+    static HTREEITEM LastTreeItem(HWND tree)
+    {
+        const auto next = [tree](UINT how, HTREEITEM from) {
+            return reinterpret_cast<HTREEITEM>(::SendMessage(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(from)));
+        };
+        HTREEITEM last = next(TVGN_ROOT, nullptr);
+        for (HTREEITEM i = last; i; i = next(TVGN_NEXT, i)) last = i;
+        return last;
+    }
+    // The program started anew on a.cpg, with b.cpg (a copy) opened before
+    // it: two codeplugs, the rich one active.
+    CTavikDoc* TwoCodeplugs()
+    {
+        Stop();
+        if (!Start()) return nullptr;
+        std::filesystem::copy_file(folder.Path() / "a.cpg", folder.Path() / "b.cpg",
+                                   std::filesystem::copy_options::overwrite_existing);
+        other = DYNAMIC_DOWNCAST(CTavikDoc, app->OpenDocumentFile(folder.Text("b.cpg").c_str()));
+        win::PumpMessages();
+        rich = DYNAMIC_DOWNCAST(CTavikDoc, app->OpenDocumentFile(folder.Text("a.cpg").c_str()));
+        win::PumpMessages();
+        return other ? rich : nullptr;
+    }
+    // The roads by which the focus leaves the control it is in, each as the
+    // user takes it. `taken`: whether the value is expected to be taken (a
+    // refused one keeps the window and the focus: what the road would have
+    // done is not done).
+    struct Road {
+        const char* name;
+        std::function<void(bool taken)> leave;
+    };
+    std::vector<Road> Roads()
+    {
+        return {
+            {"Ctrl+F6", [](bool) { EXPECT_TRUE(win::input::PressKey(VK_F6, FCONTROL)); }},
+            {"Ctrl+Tab", [](bool) { EXPECT_TRUE(win::input::PressKey(VK_TAB, FCONTROL)); }},
+            {"a click in the tree",
+             [this](bool taken) {
+                 const HWND tree = TreeOf(rich);
+                 EXPECT_EQ(win::input::SelectTreeItem(tree, LastTreeItem(tree)), taken);
+             }},
+            {"a click into another codeplug's window",
+             [this](bool taken) {
+                 // The screen activates the window the mouse went down in,
+                 // then the click goes on to what it is on, if it could.
+                 const HWND tree = TreeOf(other);
+                 CWnd* window = TreeViewOf(other)->GetParentFrame();
+                 Frame()->MDIActivate(window);
+                 EXPECT_EQ(Frame()->MDIGetActive() == window, taken);
+                 if (taken) {
+                     EXPECT_TRUE(win::input::SelectTreeItem(tree, LastTreeItem(tree)));
+                 }
+             }},
+            {"the program losing the activation", [](bool taken) { EXPECT_EQ(win::input::Deactivate(), taken); }},
+            {"a dialog opening",
+             [this](bool taken) {
+                 win::ScopedModalScript script;
+                 script.Add([](HWND d) { win::input::Click(::GetDlgItem(d, IDCANCEL)); });
+                 Command(ID_UI_OPTIONS);
+                 EXPECT_EQ(script.Done(), taken);
+             }},
+        };
+    }
+    // With two codeplugs open, leaves the control by each road, a value
+    // typed into it first (by `open`, which shows the control and answers
+    // it): «455», «456» ... or, refused, «999». Taken, the codeplug holds it
+    // (and asks to be saved); refused, one message, the focus back on the
+    // control and the personalities' window still the active one, nothing
+    // written, and `kept` checks what the control shows.
+    void EachRoad(bool taken, const std::function<HWND(const std::string&)>& open,
+                  const std::function<std::string()> held, const std::function<void(HWND)>& kept = {})
+    {
+        ASSERT_NE(TwoCodeplugs(), nullptr);
+        int value = 455;
+        for (const Road& road : Roads()) {
+            SCOPED_TRACE(road.name);
+            // Back in the personalities' window, if the last road left it.
+            if (CUiMChWnd* personalities = Window(ID_FUNC_CNVPER)) Frame()->MDIActivate(personalities);
+            const std::string typed = taken ? std::to_string(value++) : "999";
+            const HWND focus = open(typed);
+            ASSERT_NE(focus, nullptr);
+            ASSERT_EQ(::GetFocus(), focus);
+            const std::string before = held();
+            ASSERT_NE(before, AsText(std::atof(typed.c_str())));
+            rich->SetModifiedFlag(FALSE);
+            const int messages = RangeMessages();
+            const size_t shown = boxes->shown.size();
+            CMDIChildWnd* window = Frame()->MDIGetActive();
+            road.leave(taken);
+            if (taken) {
+                EXPECT_EQ(held(), AsText(std::atof(typed.c_str())));
+                EXPECT_TRUE(rich->IsModified());
+                EXPECT_EQ(boxes->shown.size(), shown);
+            } else {
+                EXPECT_EQ(boxes->shown.size(), shown + 1);
+                EXPECT_EQ(RangeMessages(), messages + 1);
+                EXPECT_EQ(::GetFocus(), focus);
+                EXPECT_EQ(Frame()->MDIGetActive(), window);
+                EXPECT_EQ(held(), before);
+                EXPECT_FALSE(rich->IsModified());
+                if (kept) kept(focus);
+            }
+        }
+    }
     // The messages of refused values (the range message: a warning with
     // only OK) shown so far; not the question whether to save.
     int RangeMessages() const
@@ -75,7 +202,133 @@ protected:
             if ((r.type & MB_ICONEXCLAMATION) != 0 && (r.type & 0xF) == MB_OK) ++count;
         return count;
     }
+    CTavikDoc* other = nullptr;
 };
+
+// «455» (taken) or «999» (out of range) typed into record 5's receive
+// frequency in the table, then the focus taken away by each road.
+TEST_F(PendingCommitTest, ATableCellIsCommittedWhereverTheFocusGoes)
+{
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "taken" : "refused");
+        EachRoad(taken,
+                 [&](const std::string& typed) -> HWND {
+                     const HWND grid = Table();
+                     if (!grid || !win::input::BeginGridEdit(grid, kRecord - 1, kRxColumn) ||
+                         !win::input::TypeInGridEditor(grid, typed))
+                         return nullptr;
+                     return grid;
+                 },
+                 [&] { return AsText(Rx(rich, kRecord)); },
+                 [&](HWND g) {
+                     // The editor open on what was typed, in its cell.
+                     const win::GridState& state = win::WindowFromHandle(g)->grid;
+                     EXPECT_TRUE(state.editing);
+                     EXPECT_EQ(state.editRow, kRecord - 1);
+                     EXPECT_EQ(state.editText, "999");
+                     win::input::EscapeGridEdit(g);
+                 });
+    }
+}
+
+// The same for the single record's frequency (an edit): a refused value
+// shows the field's own again, selected, the focus on it.
+TEST_F(PendingCommitTest, AFormsEditIsCommittedWhereverTheFocusGoes)
+{
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "taken" : "refused");
+        HWND edit = nullptr;
+        EachRoad(taken,
+                 [&](const std::string& typed) -> HWND {
+                     CUiSRecVw* view = Personalities();
+                     auto* sheet = view ? DYNAMIC_DOWNCAST(CPropertySheet, view->GetChildWnd()) : nullptr;
+                     if (!sheet) return nullptr;
+                     sheet->SetActivePage(0);
+                     edit = ::GetDlgItem(sheet->GetPage(0)->m_hWnd, kFrequencyEdit);
+                     return edit && win::input::ReplaceText(edit, typed) ? edit : nullptr;
+                 },
+                 [&] {
+                     rich->MakeContextCurrent();
+                     return AsText(CDbRecSet(DbPart(CNVPER_RECSET)).GetRecord(1).Get_Object(CNVPER_RX_FREQ).Get(SLOT_VALUE).AsDouble());
+                 },
+                 [](HWND e) {
+                     DWORD start = 0, end = 0;
+                     ::SendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                     EXPECT_EQ(start, 0u);
+                     EXPECT_EQ(end, static_cast<DWORD>(win::GetText(e).size()));
+                 });
+    }
+}
+
+// A command run while a value is typed and not given commits it first, by
+// the one road every commit takes: the record navigator's Append here.
+TEST_F(PendingCommitTest, ACommandCommitsTheValueBeingTypedFirst)
+{
+    CUiSRecVw* view = Personalities();
+    ASSERT_NE(view, nullptr);
+    auto* sheet = DYNAMIC_DOWNCAST(CPropertySheet, view->GetChildWnd());
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(0);
+    const HWND frequency = ::GetDlgItem(sheet->GetPage(0)->m_hWnd, kFrequencyEdit);
+    ASSERT_TRUE(win::input::ReplaceText(frequency, "455"));
+    const int count = view->GetRecordCount();
+    // Run as a caller runs it, with the focus still in the edit.
+    ASSERT_EQ(::GetFocus(), frequency);
+    EXPECT_TRUE(view->AppendRecord());
+    EXPECT_EQ(view->GetRecordCount(), count + 1);
+    rich->MakeContextCurrent();
+    EXPECT_NEAR(CDbRecSet(DbPart(CNVPER_RECSET)).GetRecord(1).Get_Object(CNVPER_RX_FREQ).Get(SLOT_VALUE).AsDouble(), 455.0,
+                1e-6);
+    // Refused: the command does not run.
+    view->GoToRecord(1);
+    ASSERT_TRUE(win::input::ReplaceText(frequency, "999"));
+    const int messages = RangeMessages();
+    EXPECT_FALSE(view->AppendRecord());
+    EXPECT_EQ(RangeMessages(), messages + 1);
+    EXPECT_EQ(view->GetRecordCount(), count + 1);
+}
+
+// «467» typed into record 5's cell, the records moved under the open editor
+// (the last one put first, by a road that leaves the focus in the table),
+// then Enter: the value goes to record 5 as it was, now on row 6.
+TEST_F(PendingCommitTest, AnOpenEditorStaysWithItsRecord)
+{
+    const HWND grid = Table();
+    ASSERT_NE(grid, nullptr);
+    rich->MakeContextCurrent();
+    CDbRecSet set(DbPart(CNVPER_RECSET));
+    const int count = set.GetNumberOfRecords();
+    ASSERT_GT(count, kRecord + 1);
+    const Am_Object edited = set.GetRecord(kRecord);
+    const double lastBefore = Rx(rich, count);
+    ASSERT_TRUE(win::input::BeginGridEdit(grid, kRecord - 1, kRxColumn));
+    ASSERT_TRUE(win::input::TypeInGridEditor(grid, "467"));
+    {
+        CDbUserAction action;
+        ASSERT_TRUE(set.MoveRecords(count, 1, 1));
+    }
+    win::PumpMessages();
+    ASSERT_EQ(set.GetRecord(kRecord + 1), edited);
+    const win::GridState& g = win::WindowFromHandle(grid)->grid;
+    EXPECT_TRUE(g.editing);
+    EXPECT_EQ(g.editRow, kRecord);
+    EXPECT_EQ(g.curRow, kRecord);
+    EXPECT_EQ(g.editText, "467");
+    EXPECT_TRUE(win::input::EnterGridEdit(grid));
+    EXPECT_NEAR(Rx(rich, kRecord + 1), 467.0, 1e-6);
+    EXPECT_NEAR(Rx(rich, 1), lastBefore, 1e-6);
+    EXPECT_NE(Rx(rich, kRecord), 467.0);
+    // The record deleted under the editor takes the editor with it.
+    ASSERT_TRUE(win::input::BeginGridEdit(grid, kRecord - 1, kRxColumn));
+    ASSERT_TRUE(win::input::TypeInGridEditor(grid, "468"));
+    {
+        CDbUserAction action;
+        ASSERT_TRUE(set.DeleteRecords(kRecord, 1));
+    }
+    win::PumpMessages();
+    EXPECT_FALSE(win::GridIsEditing(grid));
+    for (int n = 1; n <= set.GetNumberOfRecords(); ++n) EXPECT_NE(Rx(rich, n), 468.0) << n;
+}
 
 // «460» typed into record 5's receive frequency and no Enter: the save (by
 // its key), the exit answered to save and the close boxes each write it to

@@ -5,7 +5,8 @@
 // keeps the cell's editor open on the typed text. In the single record a
 // refused frequency stops Alt+PgDn and a click on ">": the same record,
 // the focus back on the frequency with its text selected. Space held on ">"
-// never adds a record. Each step waits for what the program shows after it;
+// never adds a record. A value typed into a cell and left by Ctrl+F6 or
+// Ctrl+Tab is the codeplug's: Выход asks to save it, and the file holds it. Each step waits for what the program shows after it;
 // each input is sent once.
 #include "xdisplay_fixture.h"
 
@@ -144,6 +145,59 @@ TEST_P(DesktopCommit, ATypedCellIsSavedByExitAnsweredToSave)
     ASSERT_TRUE(Click(*s.Find("button", "Да")));
     const std::string rx = ReopenedRx(codeplug);
     EXPECT_EQ(rx.rfind("460", 0), 0u) << rx;
+}
+
+// «455», then «456» typed into the cell, each left by another road (Ctrl+F6,
+// Ctrl+Tab) and found in the cell on coming back; then Файл > Выход asks
+// whether to save, and «Да» writes 456.
+TEST_P(DesktopCommit, ACellLeftByAnyRoadIsTheCodeplugs)
+{
+    const fs::path codeplug = RichCodeplug();
+    Started(codeplug);
+    TableCellOpened();
+    const std::string at = " cur=" + std::to_string(kRow) + "," + std::to_string(kRxColumn);
+    const auto inTheGrid = [](const Screen& now) { return FocusLine(now).find("Grid id=1000 ") != std::string::npos; };
+    const struct {
+        const char* name;
+        const char* typed;
+        std::function<bool(const Screen&)> leave;
+        const char* back; // the keys back to the table
+    } roads[] = {
+        {"ctrl_f6", "455", [this](const Screen&) { return Key("ctrl+F6"); }, "ctrl+F6"},
+        {"ctrl_tab", "456", [this](const Screen&) { return Key("ctrl+Tab"); }, "ctrl+Tab"},
+    };
+    bool first = true;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (!first) {
+            // The same cell, its editor opened anew.
+            Screen s = WaitFor("the cell", [](const Screen& now) { return now.Cell(kRow, kRxColumn) != nullptr; });
+            ASSERT_TRUE(Click(*s.Cell(kRow, kRxColumn)));
+            WaitFor("the cell current", [&](const Screen& now) { return GridLine(now).find(at) != std::string::npos && inTheGrid(now); });
+            Press("F2", "the cell's editor", [](const Screen& now) {
+                return GridLine(now).find(" editing=") != std::string::npos && CellEditor(now) != nullptr;
+            });
+            Press("ctrl+a", "its text selected", [](const Screen& now) { return CellEditor(now) != nullptr; });
+        }
+        first = false;
+        TypedIntoTheCell(road.typed);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(road.leave(Sync()));
+        WaitFor("the value given, the focus elsewhere", [&](const Screen& now) {
+            return GridLine(now).find(" editing=") == std::string::npos && !inTheGrid(now) && FocusId(now) != 0;
+        });
+        EXPECT_EQ(MessageOk(Sync()), nullptr);
+        ASSERT_TRUE(Key(road.back));
+        const Screen s = WaitFor("back in the table, the cell showing " + std::string(road.typed), [&](const Screen& now) {
+            return inTheGrid(now) && now.Cell(kRow, kRxColumn) && now.Cell(kRow, kRxColumn)->text.rfind(road.typed, 0) == 0;
+        });
+        Shot(Picture(std::string("12_") + road.name));
+    }
+    ASSERT_TRUE(ChooseMenu("Файл", "Выход", Picture("13_exit")));
+    const Screen s = WaitFor("the question whether to save", [](const Screen& now) { return now.Find("button", "Да") != nullptr; });
+    ASSERT_TRUE(Click(*s.Find("button", "Да")));
+    const std::string rx = ReopenedRx(codeplug);
+    EXPECT_EQ(rx.rfind("456", 0), 0u) << rx;
 }
 
 // 999 typed and Tab: the range message; once it is answered the cursor is
