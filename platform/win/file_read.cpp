@@ -608,6 +608,17 @@ bool OpenCopyFolder(bool make, OpenFolder& opened, std::filesystem::path& shown,
     return true;
 }
 
+// The entries of the folder open in `at`, read from it whatever becomes of
+// its path; null where it cannot be listed.
+DIR* ListFolder(int at)
+{
+    const int listed = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return nullptr;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) ::close(listed);
+    return dir;
+}
+
 // Removes the files of saves in the open `folder` that no save uses any
 // more and that `ours` recognises by name: regular files of this user (or of
 // `owner`, to whom a save gives its temporary) that nobody holds locked in
@@ -615,13 +626,8 @@ bool OpenCopyFolder(bool make, OpenFolder& opened, std::filesystem::path& shown,
 void RemoveLeftoversIn(int folder, const std::function<bool(const std::string&)>& ours, uid_t owner,
                        const struct stat* only = nullptr)
 {
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0) return;
-    DIR* dir = ::fdopendir(listed);
-    if (!dir) {
-        ::close(listed);
-        return;
-    }
+    DIR* dir = ListFolder(folder);
+    if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (!ours(name)) continue;
@@ -1171,13 +1177,8 @@ long long Nanoseconds(const struct statx_timestamp& t)
 void CollectCopies(int at, const std::filesystem::path& folder, const std::string& lead, const CopiedFile& file,
                    const std::function<bool(const std::string&)>& named, std::vector<FoundCopy>& found)
 {
-    const int listed = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0) return;
-    DIR* dir = ::fdopendir(listed);
-    if (!dir) {
-        ::close(listed);
-        return;
-    }
+    DIR* dir = ListFolder(at);
+    if (!dir) return;
     constexpr unsigned kWanted = STATX_TYPE | STATX_NLINK | STATX_UID | STATX_GID | STATX_MTIME | STATX_BTIME;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;

@@ -3,8 +3,7 @@
 // reference into the set names the same record as before, in the window,
 // in the saved file and after a reopen; a reference whose record was
 // deleted never becomes another record.
-#include "tests/app/app_fixture.h"
-#include "tests/integration/presets.h"
+#include "tests/integration/mobile_shell.h"
 
 #include "conventional/cnvper_db.h"
 #include "conventional/cnvper_windows.h"
@@ -50,21 +49,12 @@ std::map<std::string, Am_Object> ChannelRecords(const std::map<std::string, int>
     return records;
 }
 
-class RecordReference : public apptest::ShellTest {
+class RecordReference : public MobileSixShell {
 protected:
     void SetUp() override
     {
-        doctest::RegisterStringsOnce();
-        ShellTest::SetUp();
-        std::string why;
-        path = files.File("mobile6.cpg");
-        ASSERT_GT(MakePresetFile(FindPreset(1, 6), path, files.File("scratch.cpg"), why), 0) << why;
-        ASSERT_TRUE(Start());
-        boxes->responder = [](const win::MessageBoxRequest&) { return IDOK; };
-        doc = DYNAMIC_DOWNCAST(CTavikDoc, app->OpenDocumentFile(path.c_str()));
-        ASSERT_NE(doc, nullptr);
-        win::PumpMessages();
-        doc->MakeContextCurrent();
+        MobileSixShell::SetUp();
+        if (HasFatalFailure()) return;
         personalities = CDbRecSet(DbPart(CNVPER_RECSET));
         ASSERT_GE(personalities.GetNumberOfRecords(), 3);
         before = ChannelNumbers();
@@ -78,19 +68,6 @@ protected:
             if (auto* view = DYNAMIC_DOWNCAST(CTavikView, doc->GetNextView(pos)))
                 return view;
         return nullptr;
-    }
-
-    // The personality table of the conventional window.
-    CCnvPerTblDlg* PersonalityTable()
-    {
-        Command(ID_FUNC_CNVPER);
-        CUiMChWnd* window = Window(ID_FUNC_CNVPER);
-        if (!window)
-            return nullptr;
-        ::SendMessage(window->GetActiveView()->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
-        win::PumpMessages();
-        auto* table = DYNAMIC_DOWNCAST(CCnvPerTblVw, Window(ID_FUNC_CNVPER)->GetActiveView());
-        return table ? table->GetTable() : nullptr;
     }
 
     // After the last personality moved to the first place: every channel
@@ -115,11 +92,6 @@ protected:
         EXPECT_EQ(ChannelNumbers(), expected) << "after a reopen";
     }
 
-    FixedDate date;
-    RightPassword password;
-    doctest::TempFolder files;
-    std::string path;
-    CTavikDoc* doc = nullptr;
     CDbRecSet personalities;
     std::map<std::string, int> before;
     std::map<std::string, Am_Object> named;

@@ -1,8 +1,7 @@
 // One save says everything that stops it: every field the pack refuses is
 // named in one message, by the record set and record the window shows, and
 // nothing is written, to a file or to the radio, while any is refused.
-#include "tests/app/app_fixture.h"
-#include "tests/integration/presets.h"
+#include "tests/integration/mobile_shell.h"
 
 #include "common/db_assembly.h"
 #include "conventional/cnvper_db.h"
@@ -47,36 +46,8 @@ std::vector<std::string> ChannelsOn(int n)
 
 std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1; }
 
-class SaveRefusal : public apptest::ShellTest {
+class SaveRefusal : public MobileSixShell {
 protected:
-    void SetUp() override
-    {
-        doctest::RegisterStringsOnce();
-        ShellTest::SetUp();
-        std::string why;
-        path = files.File("mobile6.cpg");
-        ASSERT_GT(MakePresetFile(FindPreset(1, 6), path, files.File("scratch.cpg"), why), 0) << why;
-        ASSERT_TRUE(Start());
-        boxes->responder = [](const win::MessageBoxRequest&) { return IDOK; };
-        doc = DYNAMIC_DOWNCAST(CTavikDoc, app->OpenDocumentFile(path.c_str()));
-        ASSERT_NE(doc, nullptr);
-        win::PumpMessages();
-        doc->MakeContextCurrent();
-    }
-
-    // The personality table of the conventional window.
-    CCnvPerTblDlg* PersonalityTable()
-    {
-        Command(ID_FUNC_CNVPER);
-        CUiMChWnd* window = Window(ID_FUNC_CNVPER);
-        if (!window)
-            return nullptr;
-        ::SendMessage(window->GetActiveView()->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
-        win::PumpMessages();
-        auto* table = DYNAMIC_DOWNCAST(CCnvPerTblVw, Window(ID_FUNC_CNVPER)->GetActiveView());
-        return table ? table->GetTable() : nullptr;
-    }
-
     // Saves to a fresh file: whether the save said it wrote, the messages
     // it showed; the file exists only when it did.
     bool Save(const std::string& name)
@@ -99,12 +70,7 @@ protected:
         return text;
     }
 
-    FixedDate date;
-    RightPassword password;
-    doctest::TempFolder files;
-    std::string path;
     std::string out;
-    CTavikDoc* doc = nullptr;
 };
 
 TEST_F(SaveRefusal, DeletingAPersonalityNamesEveryChannelOnItInTheFirstSave)

@@ -397,9 +397,14 @@ TEST_P(ShownReferences, EveryShownListNamesItsRecordThroughEveryEdit)
             const std::string out = files.File("edited.cpg");
             if (!Save(out)) {
                 EXPECT_TRUE(emptied) << "only a list left with nothing stops the save";
+                // By the record set and record as the window names them:
+                // "Зона 2, канал 4", "(Вызов Zuv 1 «…»)", never "(запись 1)" alone.
+                static const std::regex record("Зона [0-9]+|\\([^()]+ [0-9]+( «[^»]*»)?\\)");
                 bool named = false;
-                for (const win::MessageBoxRequest& r : boxes->shown)
-                    named |= r.text.find("Зона ") != std::string::npos || r.text.find("запись ") != std::string::npos;
+                for (const win::MessageBoxRequest& r : boxes->shown) {
+                    named |= std::regex_search(r.text, record);
+                    EXPECT_EQ(r.text.find("(запись "), std::string::npos) << r.text;
+                }
                 EXPECT_TRUE(named) << "the refusal names the record";
                 continue;
             }
