@@ -102,6 +102,19 @@ std::string NothingChosenText(unsigned cgKey, const Am_Object& record)
     return "Не выбрано значение поля «" + udcFieldName(cgKey) + "»" + udcRecordWords(record) + ". Упаковка отменена.";
 }
 
+Am_Value_List PackWorkedOutChoice(const Am_Object& reference, const Am_Object& code, const Am_Object& record,
+                                  unsigned cgKey)
+{
+    if (!code.Valid())
+        return Am_Value_List();
+    if (reference.Valid() && reference.Get(SLOT_LIST_INDEX).AsInt() == 0 && dbIsSetByUser(reference)) {
+        const Am_Value applies = reference.Get(SLOT_APPLICABLE);
+        if (!applies.Valid() || applies.AsBool())
+            return PackChosenCode(reference, 0, record, cgKey);
+    }
+    return One(Am_Value(code.Get(SLOT_VALUE).AsInt()));
+}
+
 // ---- Codeplug-side readers
 
 int GetCgFieldValueChecked(unsigned key, const CcgUpEntry* entry)

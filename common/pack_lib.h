@@ -78,6 +78,14 @@ long long ScaleDoubleToInteger(double value, double scale);
 // the zero-based code, index − 1.
 Am_Value_List PackChosenCode(const Am_Object& field, int index, const Am_Object& record, unsigned cgKey);
 std::string NothingChosenText(unsigned cgKey, const Am_Object& record);
+// The code a step before the pack worked out from a list or a reference
+// (`code`, a field of `record`), written as it stands; but a reference that
+// applies and has had nothing chosen since the user's edit (the record it
+// named deleted under it) goes by PackChosenCode: the code the step wrote
+// for it (the first record's) names a record nobody chose. Codes a load left
+// and the program's own choices go as they stand.
+Am_Value_List PackWorkedOutChoice(const Am_Object& reference, const Am_Object& code, const Am_Object& record,
+                                  unsigned cgKey);
 
 // List index and zero-based code (nothing chosen: PackChosenCode).
 TAVIK_UNPACK_FN(unpackRecCgValToIndex);        // v + 1, guarded (int)

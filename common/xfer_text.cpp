@@ -155,10 +155,15 @@ TAVIK_PACK_FN(packList_Index1ForCP255)
     const int index = field.Get(SLOT_LIST_INDEX).AsInt();
     int code = 255;
     if (IsFieldApplicable(field) && index > 1) {
-        if (index > 256)
-            win::MessageBox(kListPointerTooLarge, {}, MB_OK | MB_ICONERROR);
-        else
-            code = index - 2;
+        // A record past the 255th has no code: written as none it would lose
+        // the choice, so the pack is refused by name with the others.
+        if (index > 256) {
+            udcRefusePack(std::string(kListPointerTooLarge) + ": поле «" + udcFieldName(CgKey(xform)) + "»" +
+                              udcRecordWords(first) + ". Упаковка отменена.",
+                          MB_OK | MB_ICONERROR);
+            return Am_Value_List();
+        }
+        code = index - 2;
     }
     return One(Am_Value(code));
 }

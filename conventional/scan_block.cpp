@@ -61,7 +61,7 @@ struct Copy {
 const Copy kListCopies[] = {
     {9530, SCAN_NUISANCE_DELETE}, {9531, SCAN_USER_PROG},       {9529, SCAN_EKTO_LOCKOUT},
     {9525, SCAN_PRIORITY1},       {9526, SCAN_PRIORITY2},       {9666, SCAN_TALKBACK},
-    {9668, SCAN_TX_PER_TYPE_CP},  {9535, SCAN_TX_GROUP_CP},
+    {9668, SCAN_TX_PER_TYPE_CP},
 };
 
 // The three times: codeplug key, field, milliseconds per step, the codes
@@ -289,9 +289,20 @@ TAVIK_PACK_FN(packScanPerIndex)
     return out;
 }
 
+// The transmit group's stored index as the step before the pack worked it
+// out; on a list the user changed, a group reference that applies with
+// nothing chosen since the user's edit (its group deleted) offers no none
+// entry and is refused by name.
+TAVIK_PACK_FN(packScanTxGroup)
+{
+    const bool asLoaded = IsScanLoadedStateUntouched(first) || KeepsCodesAsRead(first);
+    return PackWorkedOutChoice(asLoaded ? Am_Object() : first.Get_Object(SCAN_TX_GROUP),
+                               first.Get_Object(xform->GetDbKey()), first, xform->GetCgKey());
+}
+
 namespace {
-// It writes the stored number whether or not the list applies, as a copy.
-const udcValuePacks kScanValuePacks{packScanPerIndex};
+// They write the stored number whether or not the list applies, as a copy.
+const udcValuePacks kScanValuePacks{packScanPerIndex, packScanTxGroup};
 } // namespace
 
 // ---- Layouts
@@ -325,6 +336,7 @@ int TransferScanBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout
     CBlockTransfer x(doc, id, layout, direction);
     for (const Copy& c : kListCopies)
         x->Add(c.key, c.field);
+    x->Add(9535, SCAN_TX_GROUP_CP, nullptr, packScanTxGroup, "", "packScanTxGroup", 0);
     x->Add(9534, SCAN_TX_PER_INDEX_CP, nullptr, packScanPerIndex, "", "packScanPerIndex", 0);
     x->Add(9527, SCAN_EKTO_TYPE, unpackRecCgValToIndex, packRecCgValFromIndex, "unpackRecCgValToIndex",
            "packRecCgValFromIndex", 0);

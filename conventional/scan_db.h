@@ -116,6 +116,9 @@ TAVIK_PACK_FN(packChildRecIntMinusOneToCgVal);
 TAVIK_PACK_FN(packScanTime);
 // The stored personality number of a list or member; nothing chosen is refused.
 TAVIK_PACK_FN(packScanPerIndex);
+// The stored transmit group of a list; nothing chosen in a group that
+// applies, after the user's edit, is refused.
+TAVIK_PACK_FN(packScanTxGroup);
 
 // ---- Codes kept through a load
 // Where a list or member loaded with codes that name nothing it can show (a

@@ -23,6 +23,7 @@
 #include "signalling/signalling.h"
 #include "tones/tones.h"
 #include "platform/mfc/mfc_app.h"
+#include "platform/udc/udc_xchg.h"
 #include "platform/ui/ui_objbrow.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
@@ -523,9 +524,9 @@ int CTavikDoc::ReportValuesKeptAsRead(win::ScopedGatheredNotices& load)
             name = "#" + std::to_string(field.Get_Key());
         const Am_Object owner = field.Get_Owner();
         if (owner.Valid() && owner.Is_Slot_Local(SLOT_RECORD_NUMBER)) {
-            const std::string record = std::to_string(owner.Get(SLOT_RECORD_NUMBER).AsInt());
-            named.push_back(name + " (" + record + ")");
-            name += " (запись " + record + ")";
+            named.push_back(name + " (" + std::to_string(owner.Get(SLOT_RECORD_NUMBER).AsInt()) + ")");
+            // The record as the tree names it, as the pack's refusals do.
+            name += udcRecordWords(owner);
         } else {
             named.push_back(name);
         }

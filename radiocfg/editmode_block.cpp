@@ -87,8 +87,10 @@ bool EditModeLimitsWritable(const CudcQelDoc& doc, int direction)
         const Am_Value applicable = field.Get(SLOT_APPLICABLE);
         const Am_Value valid = field.Get(SLOT_VALID);
         if ((!applicable.Valid() || applicable.AsBool()) && valid.Valid() && !valid.AsBool()) {
-            win::MessageBox(std::string(kEditModeFreqPackFailText) + "\n\nРедакт.: " + win::LoadString(kLimitCgKeys[i]),
-                            {}, MB_OK);
+            // Said with the other refusals of the write, in its one message.
+            udcRefusePack("Ошибка упаковки предела частоты режима редактирования (Редакт.: " +
+                              win::LoadString(kLimitCgKeys[i]) + "). Упаковка отменена.",
+                          MB_OK);
             return false;
         }
     }

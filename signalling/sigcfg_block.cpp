@@ -3,6 +3,7 @@
 // and before pack.
 #include "common/custom_range.h"
 #include "common/doc_state.h"
+#include "common/pack_lib.h"
 #include "common/per_ref.h"
 #include "common/xfer_text.h"
 #include "identity/block_xfer.h"
@@ -98,6 +99,17 @@ struct Registration {
 #define XFER(u, p) u, p, #u, #p
 #define PLAIN nullptr, nullptr, nullptr, nullptr
 
+// The revert group's stored index as the step before the pack worked it
+// out; a group list that applies with nothing chosen since the user's edit
+// (its group deleted) offers no none entry and is refused by name.
+TAVIK_PACK_FN(packSigCfgRvtGrpIndex)
+{
+    return PackWorkedOutChoice(first.Get_Object(SIGCFG_EMER_RVT_GRP), first.Get_Object(xform->GetDbKey()), first,
+                               xform->GetCgKey());
+}
+// Written whether or not the group applies, as the copy it was.
+const udcValuePacks kSigCfgValuePacks{packSigCfgRvtGrpIndex};
+
 const Registration kRegistrations[] = {
     {9154, SIGCFG_RC_ENC, PLAIN, When::Always},
     {9153, SIGCFG_CA_ENC, PLAIN, When::Always},
@@ -131,7 +143,7 @@ const Registration kRegistrations[] = {
     {2256, SIGCFG_ZUV_MSG_TONE_TAG, XFER(UnpackToneTag, PackToneTag), When::MsgStatus},
     {9039, SIGCFG_EMER_RVT_PER_INDEX, PLAIN, When::Always},
     {32104, SIGCFG_EMER_RVT_PER_TYPE, PLAIN, When::ZuvLtr},
-    {32105, SIGCFG_EMER_RVT_GRP_INDEX, PLAIN, When::ZuvLtr},
+    {32105, SIGCFG_EMER_RVT_GRP_INDEX, nullptr, packSigCfgRvtGrpIndex, "", "packSigCfgRvtGrpIndex", When::ZuvLtr},
 };
 
 #undef XFER
@@ -213,7 +225,7 @@ int TransferSigCfgBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
             x->NotStored(r.slot);
             continue;
         }
-        if (r.unpack)
+        if (r.unpack || r.pack)
             x->Add(r.cgKey, r.slot, r.unpack, r.pack, r.unpackName, r.packName, 0);
         else
             x->Add(r.cgKey, r.slot);

@@ -8,12 +8,14 @@
 #include "common/doc_state.h"
 #include "common/formula_install.h"
 #include "common/load_notes.h"
+#include "common/pack_lib.h"
 #include "common/per_ref.h"
 #include "common/write_refusal.h"
 #include "common/xfer_text.h"
 #include "conventional/conventional.h"
 #include "identity/block_xfer.h"
 #include "identity/model_caps.h"
+#include "platform/db/db_user_set.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
 #include "signalling/zuvsys_db.h"
@@ -48,6 +50,18 @@ const LayoutField kRemMonLayout[] = {{2784, 21, 5, 1}, {2782, 21, 4, 2}, {2783, 
 #define XF(unpack, pack) unpack, pack, #unpack, #pack
 
 void Tell(const std::string& text) { win::MessageBox(text, {}, MB_OK | MB_ICONWARNING); }
+
+// The base group's stored index as the step before the pack worked it out;
+// with Zuv on JX the group is a reference with no none entry: one that
+// applies with nothing chosen since the user's edit (its group deleted) is
+// refused by name.
+TAVIK_PACK_FN(packZuvCallGrpIndex)
+{
+    const Am_Object group = CurrentModelCaps().zuvLtrCapable ? first.Get_Object(ZUVCALL_BASE_GRP) : Am_Object();
+    return PackWorkedOutChoice(group, first.Get_Object(xform->GetDbKey()), first, xform->GetCgKey());
+}
+// Written whether or not the group applies, as the copy it was.
+const udcValuePacks kZuvCallValuePacks{packZuvCallGrpIndex};
 
 std::string Join(const std::vector<int>& records)
 {
@@ -180,8 +194,11 @@ std::vector<int> PrepareZuvCallRecRefForPack()
         if (group.Valid() && Applies(group)) {
             index = group.Get(SLOT_LIST_INDEX).AsInt() - 1;
             if (index < 0) {
-                index = 0;   // no group chosen: the first one
-                changed.push_back(r);
+                // No group chosen: the first one, said; since the user's
+                // edit, the pack refuses it by name instead.
+                index = 0;
+                if (!dbIsSetByUser(group))
+                    changed.push_back(r);
             }
         }
         call.Get_Object(ZUVCALL_GRP_INDEX).Set(SLOT_VALUE, index);
@@ -276,7 +293,7 @@ int TransferZuvCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
     x->Add(9086, ZUVCALL_SYS, XF(UnpackIntInc, PackListToIndex), 0);
     x->Add(9089, ZUVCALL_PER_INDEX);
     x->Add(2735, ZUVCALL_PER_TYPE);
-    x->Add(2712, ZUVCALL_GRP_INDEX);
+    x->Add(2712, ZUVCALL_GRP_INDEX, nullptr, packZuvCallGrpIndex, "", "packZuvCallGrpIndex", 0);
     x->Add(9112, ZUVCALL_STRIP_EKTO_NEMRA);
     x->Add(9111, ZUVCALL_ACK, XF(unpackToBool, packZeroForNonApplBool), 0);
     x->Add(9110, ZUVCALL_ID_TYPE, XF(UnpackIntInc, PackListToIndex), 0);

@@ -6,6 +6,7 @@
 #include "common/doc_state.h"
 #include "common/pack_lib.h"
 #include "identity/block_xfer.h"
+#include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
 
 #include <string>
@@ -33,15 +34,21 @@ int SigTypeCode(const std::string& text)
 
 // Whether every entry names a known signalling type or the reserved type it
 // was read with; a pack is refused before any byte is written otherwise.
+// Refuses, by record, every entry whose signalling type names no type;
+// false when there is one.
 bool AllTypesKnown()
 {
+    bool known = true;
     const CDbRecSet list(DbPart(CALLLIST_RECSET));
     for (int r = 1; list.Valid() && r <= list.GetNumberOfRecords(); ++r) {
-        const std::string type = list.GetRecord(r).Get_Object(CALLLIST_TYPE).Get(SLOT_VALUE).AsString();
-        if (SigTypeCode(type) == 0 && type != kReservedType)
-            return false;
+        const Am_Object record = list.GetRecord(r);
+        const std::string type = record.Get_Object(CALLLIST_TYPE).Get(SLOT_VALUE).AsString();
+        if (SigTypeCode(type) == 0 && type != kReservedType) {
+            udcRefusePack(std::string(kBadTypeText) + udcRecordWords(record) + ".", MB_OK);
+            known = false;
+        }
     }
-    return true;
+    return known;
 }
 
 } // namespace
@@ -82,10 +89,8 @@ int TransferCallListBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* la
                           CcgXchgInfo* info)
 {
     CBlockTransfer x(doc, id, layout, direction);
-    if (!x.IsUnpack() && !AllTypesKnown()) {
-        win::MessageBox(kBadTypeText, {}, MB_OK);
+    if (!x.IsUnpack() && !AllTypesKnown())
         return 0;
-    }
     x->Add(kTypeKey, CALLLIST_TYPE, XF(UnpackSigType, PackSigType), 0);
     x->Add(kPointerKey, CALLLIST_POINTER, XF(UnpackNumericPlus, PackNumericMinus), 1);
     return x.Run(CALLLIST_RECSET, BLOCK_DIM_ONE, {}, 0, 0, info);

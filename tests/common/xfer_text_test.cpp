@@ -3,6 +3,7 @@
 #include "common/xfer_text.h"
 
 #include "identity/model_caps.h"
+#include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
 
 #include <gtest/gtest.h>
@@ -159,13 +160,31 @@ TEST(XferText, NothingChosenBeforeTheRecordsIsRefusedByName)
     }
 }
 
-TEST(XferText, ListPointerBeyond256IsReportedAndPacksAsNone)
+// A list pointer past the 255th record has no code: the pack is refused by
+// name, in the one message of the whole pack with the other refusals, and
+// nothing is written in its place.
+TEST(XferText, ListPointerBeyond256IsRefusedWithTheOtherRefusals)
 {
     win::ScopedRecordingMessageBoxes boxes;
-    EXPECT_EQ(Pack(packList_Index1ForCP255, Record(257)), Am_Value(255));
+    {
+        CudcPackRefusals refusals;
+        const cgDbXchgTransform pointer({CG_CODE}, {DB_FIELD}, nullptr, packList_Index1ForCP255, "unpack", "pack", 0);
+        EXPECT_EQ(packList_Index1ForCP255(&pointer, Record(257), Am_Object(), nullptr, 1).Length(), 0u);
+        const cgDbXchgTransform none({CG_CODE}, {DB_FIELD}, nullptr, PackRefToCnvPer, "unpack", "pack", 0);
+        EXPECT_EQ(PackRefToCnvPer(&none, Record(0), Am_Object(), nullptr, 1).Length(), 0u);
+        EXPECT_TRUE(boxes.shown.empty()) << "gathered, not shown one by one";
+        EXPECT_EQ(refusals.Count(), 2u);
+        EXPECT_TRUE(refusals.Say());
+    }
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Ошибка: Указатель списка ссылок превышает 256");
-    EXPECT_EQ(boxes.shown[0].type, MB_OK | MB_ICONERROR);
+    const std::string& said = boxes.shown[0].text;
+    EXPECT_NE(said.find("(всего: 2)"), std::string::npos) << said;
+    EXPECT_NE(said.find("Ошибка: Указатель списка ссылок превышает 256: поле «"), std::string::npos) << said;
+    EXPECT_NE(said.find("Не выбрано значение поля"), std::string::npos) << said;
+    // Alone, outside a whole pack, it is said at once; index 256 still fits.
+    boxes.shown.clear();
+    EXPECT_EQ(Pack(packList_Index1ForCP255, Record(256)), Am_Value(254));
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(XferText, OptionBoardConfigurationIndex)

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 
 namespace doctest {
@@ -170,6 +171,23 @@ inline std::vector<std::string> OtherThanButtonCheckAndKeptKnob(const std::vecto
             text.find(';') != std::string::npos)
             others.push_back(text);
     return others;
+}
+
+// Whether a load's report names field `name` of record r: a block's own note
+// "name (r)", the document's "name (<record set> r)" with the record's alias
+// where it has one, as the tree names the record, or "name (запись r)" for a
+// record the tree does not name.
+inline bool ReportNamesRecord(const std::string& report, const std::string& name, int r)
+{
+    static const std::regex words("^([^()\n]*? )?([0-9]+)( [^)\n]*)?\\)");
+    const std::string open = name + " (";
+    for (std::size_t at = report.find(open); at != std::string::npos; at = report.find(open, at + 1)) {
+        std::smatch m;
+        const std::string rest = report.substr(at + open.size());
+        if (std::regex_search(rest, m, words) && std::stoi(m[2].str()) == r)
+            return true;
+    }
+    return false;
 }
 
 } // namespace doctest

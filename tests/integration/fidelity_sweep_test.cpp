@@ -35,6 +35,7 @@
 #include "platform/ud/ud_ctrl.h"
 #include "platform/ud/ud_xchg.h"
 #include "platform/udc/fh_file_handler.h"
+#include "platform/udc/udc_xchg.h"
 #include "platform/win/codepage.h"
 #include "platform/win/resources.h"
 
@@ -1002,10 +1003,10 @@ std::string KeptAsReadUnseen(CTavikDoc& doc, const std::vector<std::string>& sai
             name = "#" + std::to_string(field.Get_Key());
         const Am_Object owner = field.Get_Owner();
         if (owner.Valid() && owner.Is_Slot_Local(SLOT_RECORD_NUMBER))
-            name += " (запись " + std::to_string(owner.Get(SLOT_RECORD_NUMBER).AsInt()) + ")";
+            name += udcRecordWords(owner);
         std::size_t times = 0;
         for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + name.size())) {
-            // "X (запись 1)" is not "X (запись 12)", nor "X" one of "X (запись r)".
+            // "X (Зона 1)" is not "X (Зона 12)", nor "X" one of "X (Зона r)".
             const char next = at + name.size() < text.size() ? text[at + name.size()] : ';';
             if (next == ';' || next == '.' || next == '\n')
                 ++times;

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -70,8 +71,13 @@ TEST_F(InvalidFields, StopTheWrite)
     EXPECT_FALSE(doc.OnQelWriteDevice());
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_THAT(boxes.shown[0].text, ::testing::HasSubstr("режима редактирования"));
-    // It names the record and the limit the user has to mend.
+    // It names the record and the limit the user has to mend, in the write's
+    // one message: no box of its own before it.
     EXPECT_THAT(boxes.shown[0].text, ::testing::HasSubstr("Редакт.: Приращение каналов"));
+    EXPECT_EQ(std::count_if(boxes.shown.begin(), boxes.shown.end(),
+                            [](const win::MessageBoxRequest& r) { return r.text.find("Упаковка") != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(boxes.Texts());
     EXPECT_EQ(sim->Image(), radio);
 }
 

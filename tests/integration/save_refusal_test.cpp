@@ -13,14 +13,18 @@
 #include "platform/db/db_user_set.h"
 #include "platform/dev/radio_sim.h"
 #include "platform/dev/radio_writer.h"
+#include "platform/ud/ud_xchg.h"
 #include "platform/udc/fh_file_handler.h"
 #include "platform/udc/udc_xchg.h"
 #include "radiocfg/radiocfg.h"
+#include "signalling/sigcfg_db.h"
 #include "signalling/zuvcall_db.h"
+#include "tones/phone.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace { namespace TAVIK_TEST_FILE {
@@ -250,6 +254,131 @@ TEST_F(SaveRefusal, EveryKindOfRefusalNamesTheRecordSetAndRecord)
         EXPECT_NE(boxes->shown.front().text.find(k.named), std::string::npos) << boxes->shown.front().text;
         EXPECT_EQ(boxes->shown.front().text.find("(запись "), std::string::npos) << boxes->shown.front().text;
     }
+}
+
+// ---- A group reference whose group is deleted
+
+// A reference to a group of the JX personality its record names.
+struct GroupReference {
+    const char* name;
+    std::function<Am_Object()> holder;   // the record (or object) that holds it
+    Am_Slot_Key personality;             // its list of personalities
+    Am_Slot_Key group;                   // its list of, or reference to, the groups
+    const char* none;                    // the list's own none entry; null: it has none
+    const char* refused;                 // what the refusal names; null: the list shows a group of its own
+};
+
+Am_Object RecordOf(Am_Slot_Key part, int n) { return CDbRecSet(DbPart(part)).GetRecord(n); }
+
+// The emergency mode on, and JX personality n signalling Zuv: the emergency
+// revert lists it.
+void EmergencyRevertOffers(int n)
+{
+    ASSERT_TRUE(udWriteFieldChoice(DbPart(SIGCFG_OBJ).Get_Object(SIGCFG_EMER_TYPE), 1).IsStored());
+    const Am_Object sig = RecordOf(LTRPER_RECSET, n).Get_Object(LTRPER_TX_SIG_SYS);
+    const std::vector<std::string> systems = udFieldChoices(sig);
+    const auto zuv = std::find_if(systems.begin(), systems.end(),
+                                  [](const std::string& s) { return s.rfind("ZUV-", 0) == 0; });
+    ASSERT_NE(zuv, systems.end());
+    ASSERT_TRUE(udWriteFieldChoice(sig, static_cast<int>(zuv - systems.begin())).IsStored());
+}
+
+// Every group reference on the last group of the last JX personality; the
+// group deleted as the window deletes it. A list with a none entry of its
+// own shows and saves it; the transmit group's reference goes back to the
+// first group, which it shows and saves; a reference with nothing chosen
+// is refused by name, all of them in the save's one message. Each given a
+// group again, the save writes, and the reopen shows what the window did.
+TEST_F(SaveRefusal, AGroupReferenceWhoseGroupIsDeletedShowsItsNoneOrIsRefusedByName)
+{
+    const GroupReference references[] = {
+        {"scan list transmit group", [] { return RecordOf(SCAN_RECSET, 1); }, SCAN_TX_PER, SCAN_TX_GROUP, nullptr,
+         nullptr},
+        {"scan member group",
+         [] { return CDbRecSet(RecordOf(SCAN_RECSET, 1).Get_Object(SCAN_MEM_RECSET)).GetRecord(1); }, SCAN_MEM_PER,
+         SCAN_MEM_GROUP, "Все группы", nullptr},
+        {"emergency revert group", [] { return DbPart(SIGCFG_OBJ); }, SIGCFG_EMER_RVT_PER, SIGCFG_EMER_RVT_GRP,
+         nullptr, "Конфигурация сигналинга: Не выбрано значение поля «Указатель группы экстр. баз. персональности»"},
+        {"phone system base group", [] { return RecordOf(PHNSYS_RECSET, 1); }, PHNSYS_BASE_PER, PHNSYS_BASE_GRP,
+         nullptr, "«Тел. базовая группа» (Телефонная система 1)"},
+        {"Zuv call base group", [] { return RecordOf(ZUVCALL_RECSET, 1); }, ZUVCALL_BASE_PER, ZUVCALL_BASE_GRP,
+         nullptr, "(Вызов Zuv 1"},
+    };
+    const CDbRecSet jx(DbPart(LTRPER_RECSET));
+    const int n = jx.GetNumberOfRecords();
+    ASSERT_GT(n, 0);
+    const CDbRecSet groups(jx.GetRecord(n).Get_Object(LTRPER_GROUP_RECSET));
+    ASSERT_GE(groups.GetNumberOfRecords(), 2);
+    const std::string personality = "Транкинг JX-" + std::to_string(n);
+    {
+        CDbUserAction action;
+        EmergencyRevertOffers(n);
+    }
+    for (const GroupReference& r : references) {
+        SCOPED_TRACE(r.name);
+        const Am_Object holder = r.holder();
+        ASSERT_TRUE(holder.Valid());
+        CDbUserAction action;
+        const Am_Object per = holder.Get_Object(r.personality);
+        const std::vector<std::string> choices = udFieldChoices(per);
+        const auto at = std::find(choices.begin(), choices.end(), personality);
+        ASSERT_NE(at, choices.end());
+        ASSERT_TRUE(udWriteFieldChoice(per, static_cast<int>(at - choices.begin())).IsStored());
+        const Am_Object group = holder.Get_Object(r.group);
+        ASSERT_TRUE(udIsApplicable(group));
+        const int last = static_cast<int>(udFieldChoices(group).size()) - 1;
+        ASSERT_TRUE(udWriteFieldChoice(group, last).IsStored());
+        ASSERT_FALSE(udFieldText(group).empty());
+    }
+    ASSERT_TRUE(Save("chosen.cpg")) << Said();
+    {
+        CDbUserAction action;   // as the window's delete
+        Am_Edit_Scope scope;
+        ASSERT_TRUE(groups.DeleteRecords(groups.GetNumberOfRecords(), 1));
+    }
+
+    std::map<std::string, std::string> shown;
+    std::size_t refusals = 0;
+    for (const GroupReference& r : references) {
+        SCOPED_TRACE(r.name);
+        const Am_Object group = r.holder().Get_Object(r.group);
+        shown[r.name] = udFieldText(group);
+        if (r.none) {
+            EXPECT_EQ(shown[r.name], r.none) << "its own none entry";
+        }
+        EXPECT_EQ(shown[r.name].empty(), r.refused != nullptr) << shown[r.name];
+        refusals += r.refused ? 1 : 0;
+    }
+    ASSERT_FALSE(Save("deleted.cpg"));
+    ASSERT_EQ(boxes->shown.size(), 1u) << Said();
+    const std::string& said = boxes->shown.front().text;
+    EXPECT_NE(said.find("(всего: " + std::to_string(refusals) + ")"), std::string::npos) << said;
+    for (const GroupReference& r : references)
+        if (r.refused) {
+            EXPECT_NE(said.find(r.refused), std::string::npos) << r.name << "\n" << said;
+        }
+    EXPECT_EQ(said.find("(запись "), std::string::npos) << said;
+
+    // Given a group again, as the technician does: the save writes, and the
+    // reopen shows every reference as the window did.
+    for (const GroupReference& r : references)
+        if (r.refused) {
+            CDbUserAction action;
+            const Am_Object group = r.holder().Get_Object(r.group);
+            const std::vector<std::string> choices = udFieldChoices(group);
+            const auto first = std::find_if(choices.begin(), choices.end(),
+                                            [](const std::string& c) { return !c.empty(); });
+            ASSERT_NE(first, choices.end()) << r.name;
+            ASSERT_TRUE(udWriteFieldChoice(group, static_cast<int>(first - choices.begin())).IsStored()) << r.name;
+            shown[r.name] = udFieldText(group);
+        }
+    ASSERT_TRUE(Save("mended.cpg")) << Said();
+    CTavikDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(out.c_str())) << Said();
+    reopened.MakeContextCurrent();
+    for (const GroupReference& r : references)
+        EXPECT_EQ(udFieldText(r.holder().Get_Object(r.group)), shown[r.name]) << r.name;
+    doc->MakeContextCurrent();
 }
 
 }} // namespace

@@ -182,14 +182,12 @@ inline std::unique_ptr<SigDoc> Open(const std::string& path)
     return doc;
 }
 
-// Whether the one report of a load names field key of record r: the document
-// names a value outside its choices "name (запись r)", a block's own note
-// "name (r)".
+// Whether the one report of a load names field key of record r: the
+// document names a value outside its choices "name (<record set> r)" as the
+// tree names the record, a block's own note "name (r)".
 inline bool ReportNames(const std::string& report, Am_Slot_Key key, int r)
 {
-    const std::string name = Am_Get_Slot_Key_Name(key);
-    return report.find(name + " (" + std::to_string(r) + ")") != std::string::npos ||
-           report.find(name + " (запись " + std::to_string(r) + ")") != std::string::npos;
+    return doctest::ReportNamesRecord(report, Am_Get_Slot_Key_Name(key), r);
 }
 
 } // namespace sigtest

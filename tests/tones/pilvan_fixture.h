@@ -125,11 +125,11 @@ inline Am_Object DSys(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc
 inline Am_Object DCall(CTavikDoc& doc, int n, Am_Slot_Key key) { return Field(doc, DTMFCALL_RECSET, n, key); }
 
 // Whether a load report names a field of record 1: the document names a
-// value outside its choices "name (запись 1)", a block's own note "name (1)".
+// value outside its choices "name (<record set> 1)" as the tree names the
+// record, a block's own note "name (1)".
 inline bool NamesRecordOne(const std::string& report, const std::string& field)
 {
-    return report.find(field + " (1)") != std::string::npos ||
-           report.find(field + " (запись 1)") != std::string::npos;
+    return doctest::ReportNamesRecord(report, field, 1);
 }
 
 inline bool Applicable(const Am_Object& field) { return field.Get(SLOT_APPLICABLE).AsBool(); }

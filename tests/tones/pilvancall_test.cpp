@@ -261,8 +261,8 @@ TEST_F(PilvanCall, BadStoredValuesLoadVisiblyWithOneReport)
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
     ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
     const std::string report = boxes.shown[0].text;
-    // The document names a value outside its choices "(запись 1)", the
-    // block's own notes "(1)": one message either way.
+    // The document names a value outside its choices by its record set and
+    // record, the block's own notes "(1)": one message either way.
     for (const char* field : {"Формат вызова", "Тон индивидуального ID, частота А", "Тип оповещения о вызове",
                               "Указатель системы Pilvan", "Базовая персональность", "Частота тона В"})
         EXPECT_TRUE(NamesRecordOne(report, field)) << field << "\n" << report;
