@@ -409,7 +409,7 @@ TEST_P(DesktopCommit, AValueLeftByAnyRoadIsTheCodeplugs)
             });
             if (HasFailure()) return;
             EXPECT_EQ(MessageOk(s), nullptr);
-            FramedShot(picture(std::string(field.name) + "_" + road.name + "_taken"));
+            if (i == 0) Shot(picture(std::string(field.name) + "_" + road.name + "_taken"));
             back(road);
             if (HasFailure()) return;
         }
@@ -434,7 +434,6 @@ TEST_P(DesktopCommit, AValueLeftByAnyRoadIsTheCodeplugs)
             if (road.out) back(road);
             if (HasFailure()) return;
             s = Sync();
-            FramedShot(picture(std::string(field.name) + "_" + road.name + "_back"));
             EXPECT_EQ(MessageOk(s), nullptr) << "a second message";
             EXPECT_TRUE(field.focused(s)) << FocusLine(s);
             EXPECT_EQ(WindowWithTheFocus(s), personalities);
