@@ -273,7 +273,14 @@ TEST_P(DesktopCommit, AValueLeftByAnyRoadIsTheCodeplugs)
     const std::vector<Road> roads = {
         {"tree", inTree(tree, "Конфигурация радиостанции"), false},
         {"other_codeplug", inTree(otherTree, "Конфигурация радиостанции"), false},
-        {"other_program", [&] { ASSERT_TRUE(XDo({leave, "--sync", otherWindow})); }, true},
+        {"other_program",
+         [&] {
+             // The pointer goes over to it too (a click where it was before
+             // would wait for it to move).
+             ASSERT_TRUE(XDo({"mousemove", "--sync", "994", "739"}));
+             ASSERT_TRUE(XDo({leave, "--sync", otherWindow}));
+         },
+         true},
     };
     const std::vector<Road> keys = {
         {"ctrl_f6", [&] { ASSERT_TRUE(Key("ctrl+F6")); }, false},
