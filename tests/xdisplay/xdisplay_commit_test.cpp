@@ -1,13 +1,15 @@
-// A typed value never left behind, by keys on a real display (the fixture,
-// xdisplay_fixture.h, says how), bare and under openbox at 1024x768. In the
-// personalities' table a value typed into a cell and never entered reaches
-// the file by Ctrl+S and by Файл > Выход answered to save; a refused one
-// keeps the cell's editor open on the typed text. In the single record a
-// refused frequency stops Alt+PgDn and a click on ">": the same record,
-// the focus back on the frequency with its text selected. Space held on ">"
-// never adds a record. A value typed into a cell and left by Ctrl+F6 or
-// Ctrl+Tab is the codeplug's: Выход asks to save it, and the file holds it. Each step waits for what the program shows after it;
-// each input is sent once.
+// A typed value never left behind, by keys and the mouse on a real display
+// (the fixture, xdisplay_fixture.h, says how), bare and under openbox at
+// 1024x768. In the personalities' table a value typed into a cell and never
+// entered reaches the file by Ctrl+S and by Файл > Выход answered to save; a
+// refused one keeps the cell's editor open on the typed text. In the single
+// record a refused frequency stops Alt+PgDn and a click on ">": the same
+// record, the focus back on the frequency with its text selected. Space
+// held on ">" never adds a record. A value typed into a cell, an edit or an
+// editable combo and left by any road (Ctrl+F6, Ctrl+Tab, a click in the
+// tree or into another codeplug's window, another program taking the
+// activation) is the codeplug's, or refused with one message. Each step
+// waits for what the program shows after it; each input is sent once.
 #include "xdisplay_fixture.h"
 
 namespace {
@@ -55,6 +57,21 @@ protected:
             if (!std::getline(cells, cell, '|')) return {};
         const size_t first = cell.find_first_not_of(' '), last = cell.find_last_not_of(' ');
         return first == std::string::npos ? std::string() : cell.substr(first, last - first + 1);
+    }
+    // The column of the personalities' grid headed `header` (-1: none).
+    static int ModelColumn(const Screen& s, const std::string& header)
+    {
+        std::stringstream lines(s.windows);
+        std::string l;
+        while (std::getline(lines, l) && l.find("Grid id=1000 ") == std::string::npos) {
+        }
+        if (!std::getline(lines, l)) return -1;
+        std::stringstream headers(l);
+        std::string h;
+        std::getline(headers, h, '|'); // before the first column
+        for (int c = 0; std::getline(headers, h, '|'); ++c)
+            if (h.find(" " + header + " ") != std::string::npos || h.find(" " + header + "(") != std::string::npos) return c;
+        return -1;
     }
     // A document window (an MDI child's frame) by its title.
     static const Thing* DocumentWindowOf(const Screen& s, const std::string& title)
@@ -469,9 +486,15 @@ TEST_P(DesktopCommit, AValueLeftByAnyRoadIsTheCodeplugs)
     ASSERT_TRUE(ChooseMenu("Файл", "Выход", Picture("40_exit")));
     s = WaitFor("the question whether to save", [](const Screen& now) { return now.Find("button", "Да") != nullptr; });
     ASSERT_TRUE(Click(*s.Find("button", "Да")));
-    // (The new codeplug, never changed, is not asked about.)
+    // (The new codeplug, never changed, is not asked about.) The file
+    // holds the last value of each control.
     const std::string rx = ReopenedRx(codeplug);
     EXPECT_EQ(rx.rfind("459", 0), 0u) << rx;
+    s = Sync();
+    EXPECT_EQ(ModelCell(s, 0, kRxColumn), "457.000000");
+    const int nemra = ModelColumn(s, "Код Nemra приема");
+    ASSERT_GE(nemra, 0) << s.windows;
+    EXPECT_EQ(ModelCell(s, 0, nemra), "464");
 }
 
 // 999 typed and Tab: the range message; once it is answered the cursor is
