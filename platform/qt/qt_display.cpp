@@ -2033,7 +2033,14 @@ void Display::UserFocused(HWND hwnd)
     // The control left refused its value and kept the focus, as with a
     // click on another control in a system's form: the press that took the
     // focus away goes no further, whatever it went down on.
-    if (pressed && left && IsWindow(left) && GetFocus() == left) pressRefused_ = true;
+    // It goes on right after this, in the same dispatch: the mark lasts
+    // only to its end.
+    if (pressed && left && IsWindow(left) && GetFocus() == left) {
+        pressRefused_ = true;
+        QTimer::singleShot(0, qApp, [this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired()) pressRefused_ = false;
+        });
+    }
     Fed();
 }
 

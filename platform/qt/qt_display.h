@@ -194,7 +194,7 @@ public:
     // A mouse button pressed (`down`) or released on one of the program's
     // windows, at `global`, before any widget has seen it.
     void UserPointer(bool down, const QPoint& global);
-    // The mouse button that is down moved the focus out of a control that
+    // The mouse button that went down moved the focus out of a control that
     // refused its value and kept the focus: the rest of that press (the
     // item, button or window it went down on) is not the user's act.
     bool PressRefused() const { return pressRefused_; }
