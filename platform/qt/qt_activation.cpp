@@ -57,12 +57,15 @@ HWND FrameOfMdiChild(HWND child)
 void Display::UserPointer(bool down, const QPoint& global)
 {
     pointerDown_ = down;
-    if (down) pointerAt_ = global;
+    if (down) {
+        pointerAt_ = global;
+        pressRefused_ = false;
+    }
 }
 
 bool Display::PressedInside(const QWidget* widget) const
 {
-    if (!pointerDown_ || !widget || !widget->isVisible()) return false;
+    if (!pointerDown_ || pressRefused_ || !widget || !widget->isVisible()) return false;
     // The widget on top where the button went down, not one beneath it.
     const QWidget* top = QApplication::widgetAt(pointerAt_);
     return top && (top == widget || widget->isAncestorOf(top));

@@ -2025,7 +2025,22 @@ void Display::UserClipboard(HWND hwnd, char op, int selStart, int selEnd)
 void Display::UserFocused(HWND hwnd)
 {
     if (Syncing() || GetFocus() == hwnd || !FocusIsUsers(hwnd)) return;
+    // (A message about the value left may come up and be answered first:
+    // the pointer is down for that press, not for this one, by then.)
+    const bool pressed = pointerDown_;
+    const HWND left = GetFocus();
     win::input::Focus(hwnd);
+    // The control left refused its value and kept the focus, as with a
+    // click on another control in a system's form: the press that took the
+    // focus away goes no further, whatever it went down on.
+    // It goes on right after this, in the same dispatch: the mark lasts
+    // only to its end.
+    if (pressed && left && IsWindow(left) && GetFocus() == left) {
+        pressRefused_ = true;
+        QTimer::singleShot(0, qApp, [this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired()) pressRefused_ = false;
+        });
+    }
     Fed();
 }
 

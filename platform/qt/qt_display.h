@@ -194,6 +194,10 @@ public:
     // A mouse button pressed (`down`) or released on one of the program's
     // windows, at `global`, before any widget has seen it.
     void UserPointer(bool down, const QPoint& global);
+    // The mouse button that went down moved the focus out of a control that
+    // refused its value and kept the focus: the rest of that press (the
+    // item, button or window it went down on) is not the user's act.
+    bool PressRefused() const { return pressRefused_; }
 
     // True while the driver itself changes widgets (their signals are not the user's).
     bool Syncing() const { return syncing_ > 0; }
@@ -270,6 +274,7 @@ private:
     bool FocusIsUsers(HWND hwnd);
     void KeepModelActivation(HWND frame);
     bool pointerDown_ = false;
+    bool pressRefused_ = false;
     QPoint pointerAt_;
 
     DisplayOptions options_;

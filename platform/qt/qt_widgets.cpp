@@ -132,6 +132,12 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
         display_.UserPointer(mouse->buttons() != Qt::NoButton, mouse->globalPosition().toPoint());
         return false;
     }
+    // A press whose focus change a refused value stopped goes no further:
+    // the widget it went down on (a tree's item, a button) never sees it.
+    if (display_.PressRefused() && watched->isWidgetType() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick ||
+         (type == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)))
+        return true;
     if (type == QEvent::QueryWhatsThis || type == QEvent::WhatsThis) {
         // The "?" of a dialog's title bar, then a click on a control: help
         // on that control, as F1 asks for it.

@@ -1,6 +1,7 @@
-// A value typed and not yet given (a table cell's open editor, an edit that
-// still has the focus) reaches the codeplug before any command that works on
-// it: the save, the exit, a record move, the window's own buttons; and
+// A value typed and not yet given (a table cell's open editor, an edit or
+// an editable combo that still has the focus) reaches the codeplug before
+// any command that works on it: the save, the exit, a record move, the
+// window's own buttons; and
 // whenever the focus leaves it, by whatever road: Ctrl+F6, Ctrl+Tab, a click
 // in the tree or in another codeplug's window, the program losing the
 // activation, a dialog opening. A value the field refuses stops the command
@@ -28,7 +29,8 @@ using namespace apptest;
 constexpr int kRxColumn = 1;   // 0-based: "Частота приема"
 constexpr int kRecord = 5;     // the personality edited
 constexpr UINT kFrequencyEdit = 4003;
-constexpr UINT kNemraCombo = 4008; // "Код Nemra:" of the receive side, a list one may type into
+constexpr UINT kSquelchTypeCombo = 4005; // "Тип ШП:" of the receive side
+constexpr UINT kNemraCombo = 4008;       // "Код Nemra:" of the receive side, a list one may type into
 
 std::string AsText(double v)
 {
@@ -152,34 +154,40 @@ protected:
              }},
         };
     }
+    // A frequency as the codeplug holds it, for what was typed.
+    static std::string Frequency(const std::string& typed) { return AsText(std::atof(typed.c_str())); }
     // With two codeplugs open, leaves the control by each road, a value
     // typed into it first (by `open`, which shows the control and answers
-    // it): «455», «456» ... or, refused, «999». Taken, the codeplug holds it
-    // (and asks to be saved); refused, one message, the focus back on the
-    // control and the personalities' window still the active one, nothing
-    // written, and `kept` checks what the control shows.
+    // it): one of `values` in turn (`stored` says how the codeplug holds
+    // it) or, refused, «999». Taken, the codeplug holds it (and asks to be
+    // saved); refused, one message, the focus back on the control and the
+    // personalities' window still the active one, nothing written, and
+    // `kept` checks what the control shows.
     void EachRoad(bool taken, const std::function<HWND(const std::string&)>& open,
-                  const std::function<std::string()> held, const std::function<void(HWND)>& kept = {})
+                  const std::function<std::string()> held, const std::function<void(HWND)>& kept = {},
+                  const std::vector<std::string>& values = {"455", "456", "457", "458", "459", "460"},
+                  const std::function<std::string(const std::string&)>& stored = Frequency)
     {
         ASSERT_NE(TwoCodeplugs(), nullptr);
-        int value = 455;
+        size_t next = 0;
         for (const Road& road : Roads()) {
             SCOPED_TRACE(road.name);
             // Back in the personalities' window, if the last road left it.
             if (CUiMChWnd* personalities = Window(ID_FUNC_CNVPER)) Frame()->MDIActivate(personalities);
-            const std::string typed = taken ? std::to_string(value++) : "999";
+            ASSERT_LT(next, values.size());
+            const std::string typed = taken ? values[next++] : "999";
             const HWND focus = open(typed);
             ASSERT_NE(focus, nullptr);
             ASSERT_EQ(::GetFocus(), focus);
             const std::string before = held();
-            ASSERT_NE(before, AsText(std::atof(typed.c_str())));
+            ASSERT_NE(before, stored(typed));
             rich->SetModifiedFlag(FALSE);
             const int messages = RangeMessages();
             const size_t shown = boxes->shown.size();
             CMDIChildWnd* window = Frame()->MDIGetActive();
             road.leave(taken);
             if (taken) {
-                EXPECT_EQ(held(), AsText(std::atof(typed.c_str())));
+                EXPECT_EQ(held(), stored(typed));
                 EXPECT_TRUE(rich->IsModified());
                 EXPECT_EQ(boxes->shown.size(), shown);
             } else {
@@ -257,6 +265,41 @@ TEST_F(PendingCommitTest, AFormsEditIsCommittedWhereverTheFocusGoes)
                      EXPECT_EQ(start, 0u);
                      EXPECT_EQ(end, static_cast<DWORD>(win::GetText(e).size()));
                  });
+    }
+}
+
+// The same for an editable combo, the receive side's Nemra code (its
+// squelch type made Nemra first): a code of its list typed in is taken, a
+// code not in it is refused, the combo showing the field's own code again,
+// selected, the focus on it.
+TEST_F(PendingCommitTest, AFormsEditableComboIsCommittedWhereverTheFocusGoes)
+{
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "taken" : "refused");
+        const auto nemra = [&] {
+            rich->MakeContextCurrent();
+            return CDbRecSet(DbPart(CNVPER_RECSET)).GetRecord(1).Get_Object(CNVPER_RX_NEMRA).Get(SLOT_VALUE).AsString();
+        };
+        EachRoad(
+            taken,
+            [&](const std::string& typed) -> HWND {
+                CUiSRecVw* view = Personalities();
+                auto* sheet = view ? DYNAMIC_DOWNCAST(CPropertySheet, view->GetChildWnd()) : nullptr;
+                if (!sheet) return nullptr;
+                sheet->SetActivePage(0);
+                const HWND page = sheet->GetPage(0)->m_hWnd;
+                if (!win::input::ChooseItemText(::GetDlgItem(page, kSquelchTypeCombo), "NEMRA")) return nullptr;
+                const HWND combo = ::GetDlgItem(page, kNemraCombo);
+                return combo && ::IsWindowEnabled(combo) && win::input::ReplaceText(combo, typed) ? combo : nullptr;
+            },
+            nemra,
+            [&](HWND c) {
+                EXPECT_EQ(win::GetText(c), nemra());
+                const LRESULT sel = ::SendMessage(c, CB_GETEDITSEL, 0, 0);
+                EXPECT_EQ(LOWORD(sel), 0u);
+                EXPECT_EQ(HIWORD(sel), win::GetText(c).size());
+            },
+            {"455", "462", "464", "465", "466", "503"}, [](const std::string& typed) { return typed; });
     }
 }
 

@@ -1,13 +1,15 @@
-// A typed value never left behind, by keys on a real display (the fixture,
-// xdisplay_fixture.h, says how), bare and under openbox at 1024x768. In the
-// personalities' table a value typed into a cell and never entered reaches
-// the file by Ctrl+S and by Файл > Выход answered to save; a refused one
-// keeps the cell's editor open on the typed text. In the single record a
-// refused frequency stops Alt+PgDn and a click on ">": the same record,
-// the focus back on the frequency with its text selected. Space held on ">"
-// never adds a record. A value typed into a cell and left by Ctrl+F6 or
-// Ctrl+Tab is the codeplug's: Выход asks to save it, and the file holds it. Each step waits for what the program shows after it;
-// each input is sent once.
+// A typed value never left behind, by keys and the mouse on a real display
+// (the fixture, xdisplay_fixture.h, says how), bare and under openbox at
+// 1024x768. In the personalities' table a value typed into a cell and never
+// entered reaches the file by Ctrl+S and by Файл > Выход answered to save; a
+// refused one keeps the cell's editor open on the typed text. In the single
+// record a refused frequency stops Alt+PgDn and a click on ">": the same
+// record, the focus back on the frequency with its text selected. Space
+// held on ">" never adds a record. A value typed into a cell, an edit or an
+// editable combo and left by any road (Ctrl+F6, Ctrl+Tab, a click in the
+// tree or into another codeplug's window, another program taking the
+// activation) is the codeplug's, or refused with one message. Each step
+// waits for what the program shows after it; each input is sent once.
 #include "xdisplay_fixture.h"
 
 namespace {
@@ -21,6 +23,8 @@ constexpr int kPrev = 0xE301;      // the navigator's "<"
 constexpr int kNext = 0xE302;      // the navigator's ">"
 constexpr int kName = 4001;        // the personality's name
 constexpr int kStatus = 0xE30F;    // "Запись n из N"
+constexpr int kSquelchType = 4005; // the receive side's "Тип ШП:"
+constexpr int kNemra = 4008;       // the receive side's "Код Nemra:", a list one may type into
 
 class DesktopCommit : public OnDesktop {
 protected:
@@ -34,6 +38,71 @@ protected:
         const std::string line = ModelLine(s, kind, id);
         const size_t start = line.find('"');
         return start == std::string::npos ? std::string() : line.substr(start + 1, line.find('"', start + 1) - start - 1);
+    }
+    // The text of a cell of the personalities' grid as the model holds it
+    // (the rows follow the grid's line in the dump, after its headers).
+    static std::string ModelCell(const Screen& s, int row, int column)
+    {
+        std::stringstream lines(s.windows);
+        std::string l;
+        while (std::getline(lines, l) && l.find("Grid id=1000 ") == std::string::npos) {
+        }
+        if (!std::getline(lines, l)) return {}; // the headers
+        for (int r = 0; r <= row; ++r)
+            if (!std::getline(lines, l)) return {};
+        std::stringstream cells(l);
+        std::string cell;
+        std::getline(cells, cell, '|'); // the row's own header
+        for (int c = 0; c <= column; ++c)
+            if (!std::getline(cells, cell, '|')) return {};
+        const size_t first = cell.find_first_not_of(' '), last = cell.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : cell.substr(first, last - first + 1);
+    }
+    // The column of the personalities' grid headed `header` (-1: none).
+    static int ModelColumn(const Screen& s, const std::string& header)
+    {
+        std::stringstream lines(s.windows);
+        std::string l;
+        while (std::getline(lines, l) && l.find("Grid id=1000 ") == std::string::npos) {
+        }
+        if (!std::getline(lines, l)) return -1;
+        std::stringstream headers(l);
+        std::string h;
+        std::getline(headers, h, '|'); // before the first column
+        for (int c = 0; std::getline(headers, h, '|'); ++c)
+            if (h.find(" " + header + " ") != std::string::npos || h.find(" " + header + "(") != std::string::npos) return c;
+        return -1;
+    }
+    // A document window (an MDI child's frame) by its title.
+    static const Thing* DocumentWindowOf(const Screen& s, const std::string& title)
+    {
+        for (const Thing& t : s.things)
+            if (t.kind == "control" && t.second == "Frame" && t.text == title) return &t;
+        return nullptr;
+    }
+    static bool Overlap(const Thing& a, const Thing& b)
+    {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+    // A tree item shown in the document window `title`.
+    static const Thing* TreeItemIn(const Screen& s, const std::string& title, const std::string& item)
+    {
+        const Thing* window = DocumentWindowOf(s, title);
+        if (!window) return nullptr;
+        for (const Thing& t : s.things)
+            if (t.kind == "tree-item" && t.text == item && Overlap(t, *window) && t.x + t.w / 2 < window->x + window->w &&
+                t.y + t.h / 2 < window->y + window->h)
+                return &t;
+        return nullptr;
+    }
+    // The item of the menu "Окно" that brings up the document window `title`.
+    static const Thing* ListedWindow(const Screen& s, const std::string& title)
+    {
+        for (const Thing& t : s.things)
+            if (t.kind == "menu-item" && t.text.size() > title.size() &&
+                t.text.compare(t.text.size() - title.size(), title.size(), title) == 0)
+                return &t;
+        return nullptr;
     }
     static const Thing* CellEditor(const Screen& s)
     {
@@ -147,57 +216,285 @@ TEST_P(DesktopCommit, ATypedCellIsSavedByExitAnsweredToSave)
     EXPECT_EQ(rx.rfind("460", 0), 0u) << rx;
 }
 
-// «455», then «456» typed into the cell, each left by another road (Ctrl+F6,
-// Ctrl+Tab) and found in the cell on coming back; then Файл > Выход asks
-// whether to save, and «Да» writes 456.
-TEST_P(DesktopCommit, ACellLeftByAnyRoadIsTheCodeplugs)
+// Two codeplugs open (the technician's and a new one) and another
+// program's small window beside: a value typed into the fifth personality's
+// receive frequency in the table, into the first one's frequency and into
+// its Nemra code (a list one may type into) in the single record, each left
+// by each road - Ctrl+F6 and Ctrl+Tab (the cell), a click in the tree, a
+// click into the other codeplug's window, the other program taking the
+// activation - is the codeplug's at once: the control shows it as the
+// codeplug holds it. Файл > Выход then asks whether to save, and «Да» writes
+// the last value of each. 999 typed and left by the same roads is refused:
+// one message; answered, the focus is back on the control in the
+// personalities' window, the value not taken.
+TEST_P(DesktopCommit, AValueLeftByAnyRoadIsTheCodeplugs)
 {
+    // The other program: where the activation goes when the program loses it.
+    const std::string xlogo = FindProgram("xlogo");
+    if (xlogo.empty()) GTEST_SKIP() << "no other X program (xlogo) to take the activation (scripts/setup.sh installs it)";
+    Process other;
+    ASSERT_TRUE(other.Start({xlogo, "-geometry", "48x48+970+715"}, XEnv(), dir_ / "xlogo.log"));
+    std::string otherWindow;
+    ASSERT_EQ(RunToEnd({tools_["xdotool"], "search", "--sync", "--name", "^xlogo$"}, XEnv(), dir_, &otherWindow), 0);
+    otherWindow = otherWindow.substr(0, otherWindow.find('\n'));
+    ASSERT_FALSE(otherWindow.empty());
+
     const fs::path codeplug = RichCodeplug();
     Started(codeplug);
-    TableCellOpened();
-    const std::string at = " cur=" + std::to_string(kRow) + "," + std::to_string(kRxColumn);
-    const auto inTheGrid = [](const Screen& now) { return FocusLine(now).find("Grid id=1000 ") != std::string::npos; };
-    const struct {
-        const char* name;
-        const char* typed;
-        std::function<bool(const Screen&)> leave;
-        const char* back; // the keys back to the table
-    } roads[] = {
-        {"ctrl_f6", "455", [this](const Screen&) { return Key("ctrl+F6"); }, "ctrl+F6"},
-        {"ctrl_tab", "456", [this](const Screen&) { return Key("ctrl+Tab"); }, "ctrl+Tab"},
+    if (HasFailure()) return;
+    const std::string tree = "richest.cpg - Дерево";
+    ASSERT_TRUE(Key("ctrl+n"));
+    Screen s = WaitFor("the second codeplug", [](const Screen& now) {
+        return DocumentWindows(now).size() == 2 && MainTitle(now).find("richest") == std::string::npos;
+    }, 60s);
+    std::string otherTree;
+    for (const std::string& window : DocumentWindows(s))
+        if (window != tree) otherTree = window;
+    // The two trees one above the other, then the technician's
+    // personalities over them: the trees' items in sight to its right.
+    ASSERT_TRUE(ChooseMenu("Окно", "Мозаикой", Picture("20_window_menu")));
+    WaitFor("the trees tiled", [&](const Screen& now) {
+        const Thing *a = DocumentWindowOf(now, tree), *b = DocumentWindowOf(now, otherTree);
+        return a && b && !Overlap(*a, *b);
+    });
+    ASSERT_TRUE(Key("ctrl+F6"));
+    WaitFor("the technician's tree again", [&](const Screen& now) { return WindowWithTheFocus(now) == tree; });
+    s = Personalities();
+    if (HasFailure()) return;
+    const std::string personalities = WindowWithTheFocus(s);
+    FramedShot(Picture("21_windows"));
+    // The roads out of the control, and what brings the program back after.
+    const std::string leave = wm_.Running() ? "windowactivate" : "windowfocus";
+    const auto mainWindow = [](const Screen& now) -> const Thing* {
+        for (const Thing& t : now.things)
+            if (t.kind == "x-window" && t.text.rfind("Gim - ", 0) == 0) return &t;
+        return nullptr;
     };
-    bool first = true;
-    for (const auto& road : roads) {
-        SCOPED_TRACE(road.name);
-        if (!first) {
-            // The same cell, its editor opened anew.
-            Screen s = WaitFor("the cell", [](const Screen& now) { return now.Cell(kRow, kRxColumn) != nullptr; });
-            ASSERT_TRUE(Click(*s.Cell(kRow, kRxColumn)));
-            WaitFor("the cell current", [&](const Screen& now) { return GridLine(now).find(at) != std::string::npos && inTheGrid(now); });
-            Press("F2", "the cell's editor", [](const Screen& now) {
-                return GridLine(now).find(" editing=") != std::string::npos && CellEditor(now) != nullptr;
-            });
-            Press("ctrl+a", "its text selected", [](const Screen& now) { return CellEditor(now) != nullptr; });
+    // A click on a tree's item, right of the personalities' window.
+    const auto inTree = [&](const std::string& window, const char* item) {
+        return [this, window, item, personalities] {
+            const Screen now = Sync();
+            const Thing* t = TreeItemIn(now, window, item);
+            const Thing* over = DocumentWindowOf(now, personalities);
+            ASSERT_TRUE(t && over) << window << ": " << item;
+            const int dx = over->x + over->w + 24 - t->x;
+            ASSERT_LT(dx, t->w - 4) << "the item is under the personalities' window";
+            ASSERT_TRUE(Click(*t, 1, std::max(dx, t->w / 2)));
+        };
+    };
+    struct Road {
+        const char* name;
+        std::function<void()> leave;
+        bool out; // the program loses the activation
+    };
+    const std::vector<Road> roads = {
+        {"tree", inTree(tree, "Конфигурация радиостанции"), false},
+        {"other_codeplug", inTree(otherTree, "Конфигурация радиостанции"), false},
+        {"other_program",
+         [&] {
+             // The pointer goes over to it too (a click where it was before
+             // would wait for it to move).
+             ASSERT_TRUE(XDo({"mousemove", "--sync", "994", "739"}));
+             ASSERT_TRUE(XDo({leave, "--sync", otherWindow}));
+         },
+         true},
+    };
+    const std::vector<Road> keys = {
+        {"ctrl_f6", [&] { ASSERT_TRUE(Key("ctrl+F6")); }, false},
+        {"ctrl_tab", [&] { ASSERT_TRUE(Key("ctrl+Tab")); }, false},
+    };
+    // Back to the personalities after a road left them: by the window's
+    // own item in the menu "Окно" (the window it went to may cover them),
+    // or the program given the activation again.
+    const auto back = [&](const Road& road) {
+        if (!road.out) {
+            ASSERT_TRUE(ClickThing("menu-title", "Окно"));
+            const Screen now = WaitFor("the personalities in the menu", [&](const Screen& n) { return ListedWindow(n, personalities); });
+            ASSERT_NE(ListedWindow(now, personalities), nullptr);
+            ASSERT_TRUE(Click(*ListedWindow(now, personalities)));
+            WaitFor("the personalities active", [&](const Screen& n) { return WindowWithTheFocus(n) == personalities; });
+            return;
         }
-        first = false;
-        TypedIntoTheCell(road.typed);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(road.leave(Sync()));
-        WaitFor("the value given, the focus elsewhere", [&](const Screen& now) {
-            return GridLine(now).find(" editing=") == std::string::npos && !inTheGrid(now) && FocusId(now) != 0;
-        });
-        EXPECT_EQ(MessageOk(Sync()), nullptr);
-        ASSERT_TRUE(Key(road.back));
-        const Screen s = WaitFor("back in the table, the cell showing " + std::string(road.typed), [&](const Screen& now) {
-            return inTheGrid(now) && now.Cell(kRow, kRxColumn) && now.Cell(kRow, kRxColumn)->text.rfind(road.typed, 0) == 0;
-        });
-        Shot(Picture(std::string("12_") + road.name));
+        const Screen now = Sync();
+        ASSERT_NE(mainWindow(now), nullptr);
+        ASSERT_TRUE(XDo({leave, "--sync", std::to_string(mainWindow(now)->id)}));
+        WaitFor("the program active again", [](const Screen& n) { return ActiveWindow(n).rfind("Gim - ", 0) == 0; });
+    };
+
+    // The controls: how the focus comes to one with its text selected,
+    // whether the focus is on it, what it holds typed, and whether it shows
+    // `value` as the codeplug's own.
+    struct Field {
+        const char* name;
+        std::function<void()> focus;
+        std::function<bool(const Screen&)> focused;
+        std::function<std::string(const Screen&)> typed;
+        std::function<bool(const Screen&, const std::string&)> holds;
+        std::vector<Road> roads;
+        std::vector<std::string> values; // one taken by each road
+    };
+    const std::string at = " cur=" + std::to_string(kRow) + "," + std::to_string(kRxColumn);
+    const std::string editing = " editing=" + std::to_string(kRow) + "," + std::to_string(kRxColumn) + " \"";
+    std::vector<Road> cellRoads = keys;
+    cellRoads.insert(cellRoads.end(), roads.begin(), roads.end());
+    const Field fields[] = {
+        {"edit",
+         [&] {
+             const Screen now = Sync();
+             ASSERT_NE(now.Control(kFrequency), nullptr);
+             ASSERT_TRUE(Click(*now.Control(kFrequency)));
+             WaitFor("the frequency focused", [](const Screen& n) { return FocusId(n) == kFrequency; });
+             Press("ctrl+a", "its text selected", [](const Screen& n) { return FocusLine(n).find(" sel=0-") != std::string::npos; });
+         },
+         [](const Screen& now) { return FocusId(now) == kFrequency; },
+         [](const Screen& now) { return ModelText(now, "Edit", kFrequency); },
+         [](const Screen& now, const std::string& value) { return ModelText(now, "Edit", kFrequency) == value + ".000000"; },
+         roads, {"455", "456", "457"}},
+        {"combo",
+         [&] {
+             const Screen now = Sync();
+             ASSERT_NE(now.Control(kNemra), nullptr);
+             ASSERT_TRUE(now.Control(kNemra)->enabled);
+             // Its text, not its arrow.
+             ASSERT_TRUE(Click(*now.Control(kNemra), 1, 12));
+             WaitFor("the Nemra code focused", [](const Screen& n) { return FocusId(n) == kNemra; });
+             ASSERT_TRUE(Key("ctrl+a"));
+         },
+         [](const Screen& now) { return FocusId(now) == kNemra; },
+         [](const Screen& now) { return ModelText(now, "ComboBox", kNemra); },
+         [](const Screen& now, const std::string& value) {
+             const std::string line = ModelLine(now, "ComboBox", kNemra);
+             return ModelText(now, "ComboBox", kNemra) == value &&
+                    (line.find("[*" + value + "|") != std::string::npos || line.find("|*" + value + "|") != std::string::npos);
+         },
+         roads, {"455", "462", "464"}},
+        {"cell",
+         [&] {
+             Screen now = WaitFor("the cell", [](const Screen& n) { return n.Cell(kRow, kRxColumn) != nullptr; });
+             ASSERT_TRUE(Click(*now.Cell(kRow, kRxColumn)));
+             WaitFor("the cell current", [&](const Screen& n) {
+                 return GridLine(n).find(at) != std::string::npos && FocusLine(n).find("Grid id=1000 ") != std::string::npos;
+             });
+             Press("F2", "the cell's editor", [](const Screen& n) {
+                 return GridLine(n).find(" editing=") != std::string::npos && CellEditor(n) != nullptr;
+             });
+             Press("ctrl+a", "its text selected", [](const Screen& n) { return CellEditor(n) != nullptr; });
+         },
+         [&](const Screen& now) { return FocusLine(now).find("Grid id=1000 ") != std::string::npos; },
+         [&](const Screen& now) {
+             const std::string line = GridLine(now);
+             const size_t start = line.find(editing);
+             return start == std::string::npos ? std::string()
+                                                : line.substr(start + editing.size(), line.find('"', start + editing.size()) - start - editing.size());
+         },
+         [&](const Screen& now, const std::string& value) {
+             return GridLine(now).find(" editing=") == std::string::npos && ModelCell(now, kRow, kRxColumn).rfind(value + ".", 0) == 0;
+         },
+         cellRoads, {"455", "456", "457", "458", "459"}},
+    };
+
+    int step = 22;
+    const auto picture = [&](const std::string& what) { return Picture(std::to_string(step++) + "_" + what); };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        if (std::string(field.name) == "combo") {
+            // Its squelch type made Nemra, from the list: the code takes typing.
+            const Screen now = Sync();
+            ASSERT_NE(now.Control(kSquelchType), nullptr);
+            ASSERT_TRUE(Click(*now.Control(kSquelchType)));
+            WaitFor("the squelch types' list", [](const Screen& n) { return Dropped(n, kSquelchType); });
+            ASSERT_TRUE(Key("End"));
+            Press("Return", "Nemra chosen", [](const Screen& n) {
+                return ModelLine(n, "ComboBox", kSquelchType).find("*NEMRA]") != std::string::npos && n.Control(kNemra) &&
+                       n.Control(kNemra)->enabled;
+            });
+            if (HasFailure()) return;
+        }
+        if (std::string(field.name) == "cell") {
+            // The personalities as their table.
+            ASSERT_TRUE(ClickSettled("button", "Таблица"));
+            WaitFor("the table", [](const Screen& now) { return now.Cell(kRow, kRxColumn) != nullptr; }, 60s);
+        }
+        for (size_t i = 0; i < field.roads.size(); ++i) {
+            const Road& road = field.roads[i];
+            SCOPED_TRACE(road.name);
+            // Taken.
+            field.focus();
+            if (HasFailure()) return;
+            ASSERT_TRUE(XDo({"type", "--delay", "40", field.values[i]}));
+            WaitFor("the program holding " + field.values[i], [&](const Screen& now) { return field.typed(now) == field.values[i]; });
+            if (HasFailure()) return;
+            road.leave();
+            if (HasFailure()) return;
+            s = WaitFor(std::string("the value the codeplug's, the focus elsewhere"), [&](const Screen& now) {
+                // (Out of the program, the focus waits in the control for its return.)
+                return field.holds(now, field.values[i]) &&
+                       (road.out ? ActiveWindow(now).empty() : !field.focused(now) && FocusId(now) != 0);
+            });
+            if (HasFailure()) return;
+            EXPECT_EQ(MessageOk(s), nullptr);
+            if (i == 0) Shot(picture(std::string(field.name) + "_" + road.name + "_taken"));
+            back(road);
+            if (HasFailure()) return;
+        }
+        // Refused, by the roads of the mouse and of the other program.
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(road.name) + " refused");
+            field.focus();
+            if (HasFailure()) return;
+            ASSERT_TRUE(XDo({"type", "--delay", "40", "999"}));
+            WaitFor("the program holding 999", [&](const Screen& now) { return field.typed(now) == "999"; });
+            if (HasFailure()) return;
+            road.leave();
+            if (HasFailure()) return;
+            s = WaitFor("the message", [](const Screen& now) { return MessageOk(now) != nullptr; });
+            if (HasFailure()) return;
+            FramedShot(picture(std::string(field.name) + "_" + road.name + "_refused"));
+            ASSERT_TRUE(Click(*MessageOk(s)));
+            s = WaitFor("the message answered, the focus back on the control", [&](const Screen& now) {
+                return !MessageOk(now) && field.focused(now) && WindowWithTheFocus(now) == personalities;
+            });
+            if (HasFailure()) return;
+            if (road.out) back(road);
+            if (HasFailure()) return;
+            s = Sync();
+            EXPECT_EQ(MessageOk(s), nullptr) << "a second message";
+            EXPECT_TRUE(field.focused(s)) << FocusLine(s);
+            EXPECT_EQ(WindowWithTheFocus(s), personalities);
+            if (std::string(field.name) == "combo") {
+            // Its squelch type made Nemra, from the list: the code takes typing.
+            const Screen now = Sync();
+            ASSERT_NE(now.Control(kSquelchType), nullptr);
+            ASSERT_TRUE(Click(*now.Control(kSquelchType)));
+            WaitFor("the squelch types' list", [](const Screen& n) { return Dropped(n, kSquelchType); });
+            ASSERT_TRUE(Key("End"));
+            Press("Return", "Nemra chosen", [](const Screen& n) {
+                return ModelLine(n, "ComboBox", kSquelchType).find("*NEMRA]") != std::string::npos && n.Control(kNemra) &&
+                       n.Control(kNemra)->enabled;
+            });
+            if (HasFailure()) return;
+        }
+        if (std::string(field.name) == "cell") {
+                EXPECT_EQ(field.typed(s), "999");
+                Press("Escape", "the typed value dropped", [](const Screen& now) { return GridLine(now).find(" editing=") == std::string::npos; });
+            } else {
+                // The codeplug's value shown again.
+                EXPECT_TRUE(field.holds(s, field.values.back())) << field.typed(s);
+            }
+        }
     }
-    ASSERT_TRUE(ChooseMenu("Файл", "Выход", Picture("13_exit")));
-    const Screen s = WaitFor("the question whether to save", [](const Screen& now) { return now.Find("button", "Да") != nullptr; });
+    ASSERT_TRUE(ChooseMenu("Файл", "Выход", Picture("40_exit")));
+    s = WaitFor("the question whether to save", [](const Screen& now) { return now.Find("button", "Да") != nullptr; });
     ASSERT_TRUE(Click(*s.Find("button", "Да")));
+    // (The new codeplug, never changed, is not asked about.) The file
+    // holds the last value of each control.
     const std::string rx = ReopenedRx(codeplug);
-    EXPECT_EQ(rx.rfind("456", 0), 0u) << rx;
+    EXPECT_EQ(rx.rfind("459", 0), 0u) << rx;
+    s = Sync();
+    EXPECT_EQ(ModelCell(s, 0, kRxColumn), "457.000000");
+    const int nemra = ModelColumn(s, "Код Nemra приема");
+    ASSERT_GE(nemra, 0) << s.windows;
+    EXPECT_EQ(ModelCell(s, 0, nemra), "464");
 }
 
 // 999 typed and Tab: the range message; once it is answered the cursor is
