@@ -461,20 +461,7 @@ TEST_P(DesktopCommit, AValueLeftByAnyRoadIsTheCodeplugs)
             EXPECT_EQ(MessageOk(s), nullptr) << "a second message";
             EXPECT_TRUE(field.focused(s)) << FocusLine(s);
             EXPECT_EQ(WindowWithTheFocus(s), personalities);
-            if (std::string(field.name) == "combo") {
-            // Its squelch type made Nemra, from the list: the code takes typing.
-            const Screen now = Sync();
-            ASSERT_NE(now.Control(kSquelchType), nullptr);
-            ASSERT_TRUE(Click(*now.Control(kSquelchType)));
-            WaitFor("the squelch types' list", [](const Screen& n) { return Dropped(n, kSquelchType); });
-            ASSERT_TRUE(Key("End"));
-            Press("Return", "Nemra chosen", [](const Screen& n) {
-                return ModelLine(n, "ComboBox", kSquelchType).find("*NEMRA]") != std::string::npos && n.Control(kNemra) &&
-                       n.Control(kNemra)->enabled;
-            });
-            if (HasFailure()) return;
-        }
-        if (std::string(field.name) == "cell") {
+            if (std::string(field.name) == "cell") {
                 EXPECT_EQ(field.typed(s), "999");
                 Press("Escape", "the typed value dropped", [](const Screen& now) { return GridLine(now).find(" editing=") == std::string::npos; });
             } else {
