@@ -93,13 +93,13 @@ Am_Value_List PackChosenCode(const Am_Object& field, int index, const Am_Object&
     const CDbRecRefIndex ref(CDbRecRefIndex::Is(field) ? field : field.Get_Object(SLOT_REC_REF_INDEX));
     if (ref.Valid() && ref.GetRecSet().Valid() && ref.GetRecSet().GetNumberOfRecords() == 0)
         return One(Am_Value(0));
-    udcRefusePack(NothingChosenText(cgKey, record), win::MB_OK | win::MB_ICONEXCLAMATION);
+    udcRefuse(CudcRefusal::NothingChosen(record, cgKey));
     return Am_Value_List();
 }
 
 std::string NothingChosenText(unsigned cgKey, const Am_Object& record)
 {
-    return "Не выбрано значение поля «" + udcFieldName(cgKey) + "»" + udcRecordWords(record) + ". Упаковка отменена.";
+    return udcRefusalText(CudcRefusal::NothingChosen(record, cgKey));
 }
 
 Am_Value_List PackWorkedOutChoice(const Am_Object& reference, const Am_Object& code, const Am_Object& record,

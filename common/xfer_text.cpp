@@ -158,9 +158,9 @@ TAVIK_PACK_FN(packList_Index1ForCP255)
         // A record past the 255th has no code: written as none it would lose
         // the choice, so the pack is refused by name with the others.
         if (index > 256) {
-            udcRefusePack(std::string(kListPointerTooLarge) + ": поле «" + udcFieldName(CgKey(xform)) + "»" +
-                              udcRecordWords(first) + ". Упаковка отменена.",
-                          MB_OK | MB_ICONERROR);
+            CudcRefusal refusal = CudcRefusal::Because(first, CgKey(xform), kListPointerTooLarge);
+            refusal.type = MB_OK | MB_ICONERROR;
+            udcRefuse(refusal);
             return Am_Value_List();
         }
         code = index - 2;

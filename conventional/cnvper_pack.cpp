@@ -351,7 +351,9 @@ TAVIK_PACK_FN(packDataRevertChannel)
     if (zone.Valid() && PackChosenCode(zone, zone.Get(SLOT_LIST_INDEX).AsInt(), first, kDataRevertZoneCgKey).Length() == 0)
         return Am_Value_List();
     const int index = channel.Get(SLOT_LIST_INDEX).AsInt();
-    if (index > 256)
-        return Refuse("Базовый канал данных" + udcRecordWords(first) + " не помещается в поле. Упаковка отменена.");
+    if (index > 256) {
+        udcRefuse(CudcRefusal::Because(first, xform->GetCgKey(), "Номер канала больше 256"));
+        return Am_Value_List();
+    }
     return PackChosenCode(channel, index, first, xform->GetCgKey());
 }

@@ -132,12 +132,12 @@ TAVIK_PACK_FN(packChanPerType)
     Am_Value_List values;
     const Am_Object channel = second.Valid() ? second : first;
     if (PersonalityDeleted(channel)) {
-        const CDbRecSet channels(channel.Get(SLOT_OWNER_RECSET).AsObject());
-        const Am_Object zone = channels.Valid() ? channels.Get_Owner() : Am_Object();
-        udcRefusePack("Зона " + std::to_string(zone.Get(SLOT_RECORD_NUMBER).AsInt()) + ", канал " +
-                          std::to_string(channel.Get(SLOT_RECORD_NUMBER).AsInt()) + ", поле «" +
-                          win::LoadString(9655) + "»: персональность удалена, выберите другую. Упаковка отменена.",
-                      MB_OK);
+        // Named by the channel's own field, as its zone window shows it.
+        constexpr unsigned kChannelPersonalityName = 9655;   // "Персональность канала"
+        CudcRefusal refusal =
+            CudcRefusal::Because(channel, kChannelPersonalityName, "Персональность удалена, выберите другую");
+        refusal.type = MB_OK;
+        udcRefuse(refusal);
         return values;
     }
     const Am_Object field = channel.Get_Object(PERASGNMT_CHAN_TYPE);

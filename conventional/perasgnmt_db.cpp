@@ -12,6 +12,7 @@
 #include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
 #include "platform/win/resources.h"
+#include "platform/udc/udc_xchg.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ Am_Object DefinePerAsgnmtDb()
 
     const CDbRecSet channels = CDbRecSet::Make(1, GetModelMaxChannelsPerZone(), channel);
     channels.Set(SLOT_CHAN_UPDATING, Am_Value(0));
+    udcSetRecordWord(channels, "канал");
     udSetCtrlRepSlot(channel, PERASGNMT_CHAN_PER, kZoneWindow, 2, kChannelPage);
     udSetCtrlRepSlot(channel, PERASGNMT_CHAN_ALIAS, kZoneWindow, 1, kChannelPage);
 

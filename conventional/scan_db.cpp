@@ -13,6 +13,7 @@
 #include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
 #include "platform/win/resources.h"
+#include "platform/udc/udc_xchg.h"
 
 const char* const kScanSelectedText = "Выбранная";
 const char* const kScanLastActiveText = "Последняя активная";
@@ -190,6 +191,7 @@ Am_Object DefineScanDb()
         dbNoteDerivedFrom(member.Get_Object(key), {SCAN_MEM_PER, SCAN_MEM_GROUP});
     const CDbRecSet members = CDbRecSet::Make(kScanMembersPerList, kScanMembersPerList, member);
     members.Set(SLOT_RECSET_LEVEL, 2);
+    udcSetRecordWord(members, "пункт");
 
     Am_Object list = qelValueHolder.Create("Прототип сканирования");
     list.Add_Part(SCAN_MEM_RECSET, members);

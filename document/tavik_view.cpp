@@ -102,7 +102,7 @@ const NodeRow kNodes[] = {
     {9572, 9507, NodeKind::Window, Cond::WithHeading, 36003, 0, 0, 0},
     {9519, 9507, NodeKind::RecordSet, Cond::WithHeading, 36002, 5700, 0, 9519},
     {9538, 0, NodeKind::RecordSet, Cond::ControlHead, 36006, 5800, 0, 9538},
-    {9496, 0, NodeKind::RecordSet, Cond::Always, 35009, kZonePart, 5403, 0},
+    {9496, 0, NodeKind::RecordSet, Cond::Always, 35009, kZonePart, 5403, 9497},
 };
 
 const win::StringEntry kTreeStrings[] = {
@@ -139,6 +139,7 @@ const win::StringEntry kTreeStrings[] = {
     {9519, "Телефонная система"},
     {9538, "Список сканирования"},
     {9496, "Распределение персональностей по зонам"},
+    {9497, "Зона"},
 };
 
 // What the conditions read, taken once when the tree is built.
@@ -256,20 +257,6 @@ CTavikZoneServices* GetTavikZoneServices() { return g_zoneServices; }
 
 namespace {
 
-// A record of a set under a record (a zone's channel, a scan list's member)
-// is named after its parent: "Зона 2, канал 4".
-struct ChildSetWord {
-    Am_Slot_Key setKey;
-    const char* word;
-};
-const ChildSetWord kChildSetWords[] = {
-    {5401, "канал"},       // a zone's channels
-    {5820, "пункт"},       // a scan list's members
-    {5133, "группа"},      // a JX personality's groups
-    {5301, "ретранслятор"}, // a JX site's repeaters
-    {5201, "пункт"},       // a universal ID list's items
-};
-
 int RecordNumberOf(const Am_Object& record)
 {
     return record.Valid() && record.Is_Slot_Local(SLOT_RECORD_NUMBER) ? record.Get(SLOT_RECORD_NUMBER).AsInt() : 0;
@@ -291,29 +278,29 @@ const NodeRow* RecordSetRow(Am_Slot_Key partKey)
     return nullptr;
 }
 
-// The record set's word and the record's number; with `alias`, the name the
-// tree shows for it too, where that is the record's own alias.
-std::string TreeRecordName(const Am_Object& record, bool alias)
+// A record as the tree names it: its record set's word (what the tree calls
+// one of its records) and its number, with the name the tree shows for it
+// where the tree shows a field of the record ("Зона 2 «Per Asgnmt 2»"). A
+// record of a set under a record is named after its parent, by the word its
+// set is defined with ("Зона 2 «Per Asgnmt 2», канал 4").
+std::string TreeRecordName(const Am_Object& record)
 {
     const int number = RecordNumberOf(record);
     const Am_Object set = number > 0 ? record.Get_Owner() : Am_Object();
     if (!set.Valid()) return std::string();
     const Am_Object parent = set.Get_Owner();
     if (RecordNumberOf(parent) > 0) {
-        const std::string parentName = TreeRecordName(parent, false);
+        const std::string parentName = TreeRecordName(parent);
         if (parentName.empty()) return std::string();
-        const char* word = "запись";
-        for (const ChildSetWord& w : kChildSetWords)
-            if (w.setKey == set.Get_Key()) word = w.word;
-        return parentName + ", " + word + " " + std::to_string(number);
+        const std::string word = udcRecordWord(set);
+        return parentName + ", " + (word.empty() ? std::string("запись") : word) + " " + std::to_string(number);
     }
     const NodeRow* row = RecordSetRow(set.Get_Key());
     if (!row) return std::string();
-    // A zone is "Зона N", as its window and its channels' refusals name it.
-    const std::string word = row->partKey == kZonePart ? std::string("Зона") : TreeString(row->nameText ? row->nameText : row->label);
+    const std::string word = TreeString(row->nameText ? row->nameText : row->label);
     if (word.empty()) return std::string();
     std::string name = word + " " + std::to_string(number);
-    if (alias && row->nameField) {
+    if (row->nameField) {
         const std::string shown = record.Get_Part(row->nameField).Get(SLOT_VALUE).AsString();
         if (!shown.empty()) name += " «" + shown + "»";
     }
@@ -322,7 +309,7 @@ std::string TreeRecordName(const Am_Object& record, bool alias)
 
 } // namespace
 
-std::string TavikRecordName(const Am_Object& record) { return TreeRecordName(record, true); }
+std::string TavikRecordName(const Am_Object& record) { return TreeRecordName(record); }
 
 void RegisterTavikViewStrings()
 {

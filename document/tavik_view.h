@@ -106,7 +106,8 @@ protected:
 void RegisterTavikViewStrings();
 // A record as the tree names it: its set and number ("Персональность
 // транкинга JX 3"), the alias the tree shows ("Вызов Zuv 1 «Вызов-1»"), a
-// child record after its parent ("Зона 2, канал 4"); empty for a set the
+// child record after its parent, by the word its set is defined with
+// (udcSetRecordWord: "Зона 2 «Per Asgnmt 2», канал 4"); empty for a set the
 // tree does not show.
 std::string TavikRecordName(const Am_Object& record);
 

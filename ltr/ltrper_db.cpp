@@ -11,6 +11,7 @@
 #include "platform/db/db.h"
 #include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
+#include "platform/udc/udc_xchg.h"
 
 #include <iterator>
 
@@ -125,6 +126,7 @@ Am_Object DefineLTRPerDb()
 {
     Am_Object groupProto = MakeGroupPrototype();
     const CDbRecSet groups = CDbRecSet::Make(1, kLtrMaxGroups, groupProto, "RecSet группы LTR");
+    udcSetRecordWord(groups, "группа");
     const Am_Slot_Key gridKeys[] = {LTRGRP_ALIAS,         LTRGRP_RX_ID_LOW,      LTRGRP_RX_ID_HIGH,
                                     LTRGRP_TX_INH_ID_LOW, LTRGRP_TX_INH_ID_HIGH, LTRGRP_TX_ID};
     for (std::size_t i = 0; i < std::size(gridKeys); ++i)

@@ -12,6 +12,7 @@
 #include "ltr/ltr_fields.h"
 #include "ltr/ltr_resources.h"
 #include "platform/ud/ud_xchg.h"
+#include "platform/udc/udc_xchg.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ void RegisterLTRSiteSlotKeys(int, int)
 Am_Object DefineLTRSiteDb()
 {
     const CDbRecSet repeaters = CDbRecSet::Make(kLtrRepeatersPerSite, kLtrRepeatersPerSite, MakeRepeaterPrototype());
+    udcSetRecordWord(repeaters, "ретранслятор");
 
     Am_Object site = qelValueHolder.Create("Сайт LTR");
     site.Add_Part(LTRSITE_ID, MakeStdRangeObj(Am_Value(0), Am_Value(255), Am_Value(0), Am_Value(1), 0, 1));

@@ -12,6 +12,7 @@
 #include "ltr/ltrper_db.h"
 #include "platform/db/db.h"
 #include "platform/ud/ud_xchg.h"
+#include "platform/udc/udc_xchg.h"
 
 namespace {
 
@@ -69,7 +70,9 @@ Am_Object DefineLTRUnivIDDb()
     udSetCtrlRepSlot(item, LTRUNIVID_RX_ID, kUnivIdWindow, 2, kUnivIdGrid);
 
     Am_Object list = qelValueHolder.Create("Список унив. ID LTR");
-    list.Add_Part(LTRUNIVID_ITEM_RECSET, CDbRecSet::Make(kLtrIdsPerList, kLtrIdsPerList, item));
+    const CDbRecSet items = CDbRecSet::Make(kLtrIdsPerList, kLtrIdsPerList, item);
+    udcSetRecordWord(items, "пункт");
+    list.Add_Part(LTRUNIVID_ITEM_RECSET, items);
     return CDbRecSet::Make(1, GetModelMaxLtrPers(), list);
 }
 

@@ -44,7 +44,9 @@ bool AllTypesKnown()
         const Am_Object record = list.GetRecord(r);
         const std::string type = record.Get_Object(CALLLIST_TYPE).Get(SLOT_VALUE).AsString();
         if (SigTypeCode(type) == 0 && type != kReservedType) {
-            udcRefusePack(std::string(kBadTypeText) + udcRecordWords(record) + ".", MB_OK);
+            CudcRefusal refusal = CudcRefusal::Because(record, kTypeKey, kBadTypeText);
+            refusal.type = MB_OK;
+            udcRefuse(refusal);
             known = false;
         }
     }

@@ -255,15 +255,33 @@ int RecordNumber(const Am_Object& object)
     return object.Valid() && object.Is_Slot_Local(SLOT_RECORD_NUMBER) ? object.Get(SLOT_RECORD_NUMBER).AsInt() : 0;
 }
 
+// On a child record set: what one of its records is called.
+constexpr Am_Slot_Key kRecordWordSlot = 956;
+
 std::function<std::string(const Am_Object&)>& RecordNamer()
 {
     static std::function<std::string(const Am_Object&)> namer;
     return namer;
 }
 
-// A refusal gathered during a pack: the text it is shown with alone, the
-// line it takes in a list, and its message-box type.
+// What tells one refusal from another: its record and field. A refusal
+// that names no field is told by its record and its words; one with
+// neither, by its words alone.
+struct RefusalIdentity {
+    Am_Object record;
+    unsigned cgKey = 0;
+    std::string line;
+
+    bool operator==(const RefusalIdentity& other) const
+    {
+        return record == other.record && cgKey == other.cgKey && line == other.line;
+    }
+};
+
+// A refusal gathered during a pack, with what it is shown with, worded
+// when it was raised (the place it names is the one packed then).
 struct Refusal {
+    RefusalIdentity identity;
     std::string full;
     std::string line;
     unsigned type = 0;
@@ -305,33 +323,46 @@ private:
     PackPlace m_saved;
 };
 
-// Where the refusal is, as the window names it: the record, else the block
-// (with the record's number when the record set has no name of its own).
-std::string PlaceName()
+// The record a refusal is about: its own, else the one packed now.
+Am_Object RefusedRecord(const CudcRefusal& refusal)
 {
-    const PackPlace& place = CurrentPlace();
-    std::string name = udcRecordName(place.record);
-    if (name.empty() && place.block && !place.block->empty())
-        name = *place.block + udcRecordWords(place.record);
+    return refusal.record.Valid() ? refusal.record : CurrentPlace().record;
+}
+
+// Where the refusal is, as the window names it: the record, else the block
+// being packed (with the record's number when the record set has no name of
+// its own).
+std::string PlaceName(const Am_Object& record)
+{
+    std::string name = udcRecordName(record);
+    const std::string* block = CurrentPlace().block;
+    if (name.empty() && block && !block->empty())
+        name = *block + udcRecordWords(record);
     return name;
 }
 
-// The refusal's text, the system's own, with its place in front unless it
-// names the place (or the record) itself.
-std::string WithPlace(const std::string& text)
+// A sentence about a record's field that names the record in brackets
+// after it, "... (Вызов Zuv 2)"; a field of a non-record object has its
+// place in front, "Конфигурация сигналинга: ...".
+std::string AboutRecord(const Am_Object& record, const std::string& sentence)
 {
-    const std::string where = PlaceName();
-    if (where.empty() || text.find(where) != std::string::npos)
-        return text;
-    if (const std::string words = udcRecordWords(CurrentPlace().record);
-        !words.empty() && text.find(words) != std::string::npos)
-        return text;
-    return where + ": " + text;
+    if (const std::string words = udcRecordWords(record); !words.empty())
+        return sentence + words;
+    const std::string place = PlaceName(record);
+    return place.empty() ? sentence : place + ": " + sentence;
 }
 
-// A refusal in a list: its text without the closing "Упаковка отменена."
-// the list's heading says once.
-std::string ListLine(std::string text)
+std::string WithPlaceInFront(const Am_Object& record, const std::string& text)
+{
+    const std::string place = PlaceName(record);
+    return place.empty() ? text : place + ": " + text;
+}
+
+const char* const kClosing = "Упаковка отменена.";
+
+// A text of the system's own in a list: without the closing "Упаковка
+// отменена" (the system spells it four ways) the list's heading says once.
+std::string WithoutClosing(std::string text)
 {
     static const char* const kClosings[] = {"Упаковка отменена.", "Упаковка отменена…", "Упаковка отменена...",
                                             "Упаковка отменена"};
@@ -353,54 +384,161 @@ std::string ListLine(std::string text)
     return text;
 }
 
-// Gathers the refusal when a pack gathers, else shows it now.
-void Refuse(const std::string& full, const std::string& line, unsigned type)
+// The refusal's sentence about its field, without a full stop.
+std::string FieldSentence(const CudcRefusal& refusal, const Am_Object& record)
 {
+    switch (refusal.kind) {
+    case CudcRefusal::Kind::NothingChosen:
+        return AboutRecord(record, "Не выбрано значение поля «" + udcFieldName(refusal.cgKey) + "»");
+    case CudcRefusal::Kind::Reason:
+        return AboutRecord(record, refusal.reason + ": поле «" + udcFieldName(refusal.cgKey) + "»");
+    default: return refusal.reason;
+    }
+}
+
+RefusalIdentity IdentityOf(const CudcRefusal& refusal)
+{
+    RefusalIdentity identity;
+    identity.record = RefusedRecord(refusal);
+    identity.cgKey = refusal.kind == CudcRefusal::Kind::Text || refusal.kind == CudcRefusal::Kind::Failure
+                         ? 0
+                         : refusal.cgKey;
+    if (identity.cgKey == 0)
+        identity.line = udcRefusalLine(refusal);
+    return identity;
+}
+
+// Gathers the refusal when a pack gathers, once for its identity, else
+// shows it now.
+void Refuse(const CudcRefusal& refusal)
+{
+    if (refusal.kind != CudcRefusal::Kind::Failure)
+        ++RefusalsSaid();
     if (std::vector<Refusal>* gathered = Gathered()) {
+        RefusalIdentity identity = IdentityOf(refusal);
         for (const Refusal& r : *gathered)
-            if (r.full == full)
+            if (r.identity == identity)
                 return;
-        gathered->push_back(Refusal{full, line, type});
+        gathered->push_back(
+            Refusal{std::move(identity), udcRefusalText(refusal), udcRefusalLine(refusal), refusal.type});
         return;
     }
-    win::MessageBox(full, {}, type);
+    win::MessageBox(udcRefusalText(refusal), {}, refusal.type);
 }
 
 // A failure of the converter's own while it packs (a part the database
 // lacks, more records than fit): gathered with the refusals of the pack.
-void SayPackError(const std::string& text) { Refuse(text, ListLine(text), win::MB_OK | win::MB_ICONERROR); }
+void SayPackError(const std::string& text)
+{
+    CudcRefusal refusal;
+    refusal.kind = CudcRefusal::Kind::Failure;
+    refusal.reason = text;
+    refusal.type = win::MB_OK | win::MB_ICONERROR;
+    Refuse(refusal);
+}
 
 // A field the converter could not write, `what` said of it ("значение 300
-// не помещается в поле X"), with the block and the record.
-void RefuseField(const std::string& block, const std::string& what, const Am_Object& record)
+// не помещается в поле X"), with the record.
+void RefuseField(unsigned cgKey, const std::string& what, const Am_Object& record)
 {
-    ++RefusalsSaid();
-    const std::string where = PlaceName();
-    Refuse("Упаковка блока «" + block + "» отменена: " + what + udcRecordWords(record) + ".",
-           (where.empty() ? std::string() : where + ": ") + what + ".", win::MB_OK | win::MB_ICONERROR);
+    CudcRefusal refusal;
+    refusal.kind = CudcRefusal::Kind::CannotWrite;
+    refusal.record = record;
+    refusal.cgKey = cgKey;
+    refusal.reason = what;
+    refusal.type = win::MB_OK | win::MB_ICONERROR;
+    Refuse(refusal);
 }
 
 // A pack function that returned no value: its own refusal was the message;
 // without one the converter says which field of which record it could not
 // write.
-void SayPackFailed(unsigned long saidBefore, const std::string& block, unsigned cgKey, const Am_Object& record)
+void SayPackFailed(unsigned long saidBefore, unsigned cgKey, const Am_Object& record)
 {
     if (udcPackRefusalsSaid() != saidBefore)
         return;
-    RefuseField(block, "значение поля «" + udcFieldName(cgKey) + "» не может быть записано", record);
+    RefuseField(cgKey, "значение поля «" + udcFieldName(cgKey) + "» не может быть записано", record);
 }
+
 } // namespace
+
+CudcRefusal CudcRefusal::NothingChosen(const Am_Object& record, unsigned cgKey)
+{
+    CudcRefusal refusal;
+    refusal.kind = Kind::NothingChosen;
+    refusal.record = record;
+    refusal.cgKey = cgKey;
+    return refusal;
+}
+
+CudcRefusal CudcRefusal::Because(const Am_Object& record, unsigned cgKey, std::string reason)
+{
+    CudcRefusal refusal;
+    refusal.kind = Kind::Reason;
+    refusal.record = record;
+    refusal.cgKey = cgKey;
+    refusal.reason = std::move(reason);
+    return refusal;
+}
+
+std::string udcRefusalText(const CudcRefusal& refusal)
+{
+    const Am_Object record = RefusedRecord(refusal);
+    switch (refusal.kind) {
+    case CudcRefusal::Kind::NothingChosen:
+    case CudcRefusal::Kind::Reason: return FieldSentence(refusal, record) + ". " + kClosing;
+    case CudcRefusal::Kind::CannotWrite: {
+        const std::string* block = CurrentPlace().block;
+        return (block ? "Упаковка блока «" + *block + "» отменена: " : std::string("Упаковка отменена: ")) +
+               refusal.reason + udcRecordWords(record) + ".";
+    }
+    case CudcRefusal::Kind::Text: return WithPlaceInFront(record, refusal.reason);
+    case CudcRefusal::Kind::Failure: return refusal.reason;
+    }
+    return refusal.reason;
+}
+
+std::string udcRefusalLine(const CudcRefusal& refusal)
+{
+    const Am_Object record = RefusedRecord(refusal);
+    switch (refusal.kind) {
+    case CudcRefusal::Kind::NothingChosen:
+    case CudcRefusal::Kind::Reason: return FieldSentence(refusal, record) + ".";
+    case CudcRefusal::Kind::CannotWrite: return WithPlaceInFront(record, refusal.reason) + ".";
+    case CudcRefusal::Kind::Text: return WithoutClosing(WithPlaceInFront(record, refusal.reason));
+    case CudcRefusal::Kind::Failure: return WithoutClosing(refusal.reason);
+    }
+    return refusal.reason;
+}
+
+void udcRefuse(CudcRefusal refusal) { Refuse(refusal); }
 
 void udcRefusePack(const std::string& text, unsigned type)
 {
-    ++RefusalsSaid();
-    const std::string full = WithPlace(text);
-    Refuse(full, ListLine(full), type);
+    CudcRefusal refusal;
+    refusal.kind = CudcRefusal::Kind::Text;
+    refusal.reason = text;
+    refusal.type = type;
+    Refuse(refusal);
 }
 
 unsigned long udcPackRefusalsSaid() { return RefusalsSaid(); }
 
 void udcSetRecordNamer(std::function<std::string(const Am_Object&)> namer) { RecordNamer() = std::move(namer); }
+
+void udcSetRecordWord(const Am_Object& set, const std::string& word)
+{
+    if (set.Valid())
+        set.Set(kRecordWordSlot, Am_Value(word));
+}
+
+std::string udcRecordWord(const Am_Object& set)
+{
+    if (!set.Valid())
+        return std::string();
+    const Am_Value word = set.Get(kRecordWordSlot);
+    return word.Valid() ? word.AsString() : std::string();
+}
 
 std::string udcRecordName(const Am_Object& object)
 {
@@ -942,8 +1080,7 @@ bool CudcDbToCg::WriteField(uint8_t* entry, unsigned cgKey, const Am_Value& valu
     case CcgFieldLayout::kNumeric: {
         int64_t n = 0;
         if (!ToInteger(value, n)) {
-            RefuseField(BlockName(m_layout, m_id),
-                        "значение «" + value.AsString() + "» поля " + udcFieldName(cgKey) + " не является числом",
+            RefuseField(cgKey, "значение «" + value.AsString() + "» поля " + udcFieldName(cgKey) + " не является числом",
                         CurrentPlace().record);
             return false;
         }
@@ -957,8 +1094,7 @@ bool CudcDbToCg::WriteField(uint8_t* entry, unsigned cgKey, const Am_Value& valu
                          std::to_string(n) + ", which the save works out before it packs");
                 return true;
             }
-            RefuseField(BlockName(m_layout, m_id),
-                        "значение " + std::to_string(n) + " не помещается в поле " + udcFieldName(cgKey),
+            RefuseField(cgKey, "значение " + std::to_string(n) + " не помещается в поле " + udcFieldName(cgKey),
                         CurrentPlace().record);
             return false;
         }
@@ -1032,7 +1168,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         const unsigned long saidBefore = udcPackRefusalsSaid();
         Am_Value_List values = t.GetPackFunction()(&t, first, second, m_doc, static_cast<unsigned short>(entryNo));
         if (values.Length() != t.GetCgKeyCount() || values.Length() == 0) {
-            SayPackFailed(saidBefore, BlockName(m_layout, m_id), t.GetCgKey(), own);
+            SayPackFailed(saidBefore, t.GetCgKey(), own);
             if (fail(i, t))
                 continue;
             return false;
@@ -1041,7 +1177,7 @@ bool CudcDbToCg::PackEntry(uint8_t* entry, const Am_Object& first, const Am_Obje
         bool written = true;
         for (size_t k = 0; k < items.size() && written; ++k) {
             if (!items[k].Valid()) {
-                SayPackFailed(saidBefore, BlockName(m_layout, m_id), t.GetCgKey(k), own);
+                SayPackFailed(saidBefore, t.GetCgKey(k), own);
                 written = false;
             } else {
                 written = WriteField(entry, t.GetCgKey(k), items[k]);
@@ -1197,7 +1333,7 @@ bool CudcDbToCg::Build(CcgPackedBlock& block, Am_Slot_Key dbKey, int blockDim, c
                         Am_Value_List values =
                             t.GetPackFunction()(&t, parent, Am_Object(), m_doc, static_cast<unsigned short>(j + 1));
                         if (values.Length() == 0) {
-                            SayPackFailed(saidBefore, BlockName(m_layout, m_id), t.GetCgKey(), parent);
+                            SayPackFailed(saidBefore, t.GetCgKey(), parent);
                             if (!Gathering())
                                 return false;
                             m_refused = true;
@@ -1282,6 +1418,58 @@ CcgPackedBlock* CudcDbToCg::CreateBlockForDbObject(Am_Slot_Key dbKey, int /*n*/,
 // ---------------------------------------------------------------------------
 // Packer base
 
+namespace {
+// The notices a pack shows (boxes with an OK button alone that tell of no
+// error: a value written otherwise than shown, a recommendation) speak of
+// the image being made. They are held while the pack runs and shown, in
+// order, once it is through; a refused pack writes nothing, so it drops
+// them and says its refusal alone. Questions and errors go out at once.
+class HeldPackNotices : public win::MessageBoxService {
+public:
+    HeldPackNotices() : m_previous(&win::MessageBoxes()) { win::SetMessageBoxService(this); }
+    ~HeldPackNotices() override { Release(); }
+    HeldPackNotices(const HeldPackNotices&) = delete;
+    HeldPackNotices& operator=(const HeldPackNotices&) = delete;
+
+    int Show(const win::MessageBoxRequest& request) override
+    {
+        if ((request.type & win::MB_TYPEMASK) != win::MB_OK ||
+            (request.type & win::MB_ICONMASK) == win::MB_ICONERROR)
+            return m_previous->Show(request);
+        m_held.push_back(request);
+        return win::IDOK;
+    }
+    void Drop()
+    {
+        Release();
+        m_held.clear();
+    }
+    void ShowHeld()
+    {
+        Release();
+        std::vector<win::MessageBoxRequest> held;
+        held.swap(m_held);
+        for (const win::MessageBoxRequest& request : held)
+            win::MessageBoxes().Show(request);
+    }
+
+private:
+    void Release()
+    {
+        if (!m_installed)
+            return;
+        m_installed = false;
+        // Another service installed meanwhile stays in place.
+        if (&win::MessageBoxes() == this)
+            win::SetMessageBoxService(m_previous);
+    }
+
+    win::MessageBoxService* m_previous;
+    bool m_installed = true;
+    std::vector<win::MessageBoxRequest> m_held;
+};
+} // namespace
+
 CudcQelDbToImage::CudcQelDbToImage() = default;
 CudcQelDbToImage::~CudcQelDbToImage() = default;
 
@@ -1351,6 +1539,7 @@ bool CudcQelDbToImage::PackBlocks(CcgCpLayout* layout, int c, int d,
     // refused field is packed to its end and the next blocks are packed too;
     // a block that fails without a refusal stops the pack.
     CudcPackRefusals refusals;
+    HeldPackNotices notices;
     bool failed = false;
     for (const CcgBlockLayout* b : layout->GetAllBlocks()) {
         CcgXchgInfo* info = nullptr;
@@ -1367,10 +1556,12 @@ bool CudcQelDbToImage::PackBlocks(CcgCpLayout* layout, int c, int d,
         }
     }
     if (failed || refusals.Count() > 0) {
+        notices.Drop();
         refusals.Say();
         ClearPackCpDb();
         return false;
     }
+    notices.ShowHeld();
     return true;
 }
 

@@ -267,10 +267,60 @@ std::string udcFieldName(unsigned cgKey);
 // (win::LoadString); a loader installed here replaces it (null puts the
 // string table back).
 void udcSetFieldNameLoader(std::function<std::string(unsigned)> loader);
-// A pack (or unpack) function that refuses a value says so through here,
-// once, in the user's words (the field and the record as the window names
-// them), in a message box of `type`; the converter then fails the block
+// A value the pack refuses, as data: where it is (the record, or the
+// non-record object, and the field) and why. It is raised through
+// udcRefuse and worded in one place (udcRefusalText, udcRefusalLine), the
+// record named as the tree names it (udcRecordWords) and the field by its
+// display name (udcFieldName).
+struct CudcRefusal {
+    enum class Kind {
+        // Nothing is chosen in the field's list:
+        // "Не выбрано значение поля «F» (record)".
+        NothingChosen,
+        // The field's value cannot go out, for `reason`:
+        // "<reason>: поле «F» (record)".
+        Reason,
+        // The converter could not write the field; `reason` says what of
+        // it, naming it: "Упаковка блока «B» отменена: <reason> (record)."
+        // alone, "<place>: <reason>." in a list.
+        CannotWrite,
+        // A message of the system's own, which names no place (`reason` is
+        // its whole text, with its closing "Упаковка отменена."); the
+        // place being packed is put in front of it.
+        Text,
+        // A failure of the converter's own (a part the database lacks, more
+        // records than fit): `reason` is its whole text, which names its
+        // block.
+        Failure,
+    };
+
+    static CudcRefusal NothingChosen(const Am_Object& record, unsigned cgKey);
+    static CudcRefusal Because(const Am_Object& record, unsigned cgKey, std::string reason);
+
+    Kind kind = Kind::Text;
+    // The record (or the non-record object) whose field is refused; null:
+    // the one the converter packs now.
+    Am_Object record;
+    // The field, by its codeplug key; 0: none named.
+    unsigned cgKey = 0;
+    std::string reason;
+    // The message box's type: its icon says how grave the refusal is.
+    unsigned type = 0x0030; // MB_OK | MB_ICONEXCLAMATION
+};
+// Raises a refusal: while a pack gathers (CudcPackRefusals) it joins the
+// pack's one message, once for its record and field (a refusal naming no
+// field: once for its record and words); otherwise it is shown at once.
+// The pack function then returns no value; the converter fails the block
 // without a message of its own.
+void udcRefuse(CudcRefusal refusal);
+// The refusal in the words of its message when it is shown alone, and its
+// line in a list of refusals (where and what, without the closing
+// "Упаковка отменена." the list's heading says once).
+std::string udcRefusalText(const CudcRefusal& refusal);
+std::string udcRefusalLine(const CudcRefusal& refusal);
+// A pack (or unpack) function that has only a text of its own refuses
+// through here: the text is the refusal's reason (CudcRefusal::Kind::Text),
+// its place the record or block the converter packs now, its box `type`.
 void udcRefusePack(const std::string& text, unsigned type = 0 /* MB_OK */);
 // How many refusals were said so far (the converter compares before and
 // after a pack function).
@@ -281,12 +331,19 @@ unsigned long udcPackRefusalsSaid();
 std::string udcRecordWords(const Am_Object& object);
 // The record as the window names it: its record set and number (and its
 // alias where the window shows one), "Персональность транкинга JX 3",
-// "Зона 2, канал 4"; empty for an object that is no record, or when no
+// "Зона 2 «Per Asgnmt 2», канал 4"; empty for an object that is no record, or when no
 // namer is installed or the namer does not know the set.
 std::string udcRecordName(const Am_Object& object);
 // Who names records (the document's tree knows the record sets); null
 // takes the namer away.
 void udcSetRecordNamer(std::function<std::string(const Am_Object&)> namer);
+// What one record of a child record set (a set that is a part of a record)
+// is called where the set is defined ("канал" for a zone's channels), so
+// that a record of it is named after its parent: "Зона 2 «Per Asgnmt 2»,
+// канал 4". Set on the prototype's set, every record's own set reads it.
+void udcSetRecordWord(const Am_Object& set, const std::string& word);
+// The word, or empty when the set has none.
+std::string udcRecordWord(const Am_Object& set);
 
 // One pack of the whole codeplug (a save, a write to the radio, an export)
 // says every refusal at once. While a CudcPackRefusals lives, udcRefusePack

@@ -157,8 +157,10 @@ TEST_F(RecordReference, AChannelWhosePersonalityIsDeletedIsRefusedByName)
     EXPECT_FALSE(doc->OnSaveDocument(out.c_str()));
     EXPECT_FALSE(std::filesystem::exists(out));
     const std::string& firstKey = onFirst.front();
-    const std::string name = "Зона " + firstKey.substr(0, firstKey.find('/')) + ", канал " +
-                              firstKey.substr(firstKey.find('/') + 1) + ", поле «Персональность канала»";
+    const int zone = std::stoi(firstKey.substr(0, firstKey.find('/')));
+    const std::string name = "поле «Персональность канала» (Зона " + std::to_string(zone) + " «" +
+                             zones.GetRecord(zone).Get_Object(PERASGNMT_ZONE_ALIAS).Get(SLOT_VALUE).AsString() +
+                             "», канал " + firstKey.substr(firstKey.find('/') + 1) + ")";
     bool told = false;
     for (const win::MessageBoxRequest& r : boxes->shown)
         told |= r.text.find(name) != std::string::npos;

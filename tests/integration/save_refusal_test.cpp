@@ -3,12 +3,14 @@
 // nothing is written, to a file or to the radio, while any is refused.
 #include "tests/integration/mobile_shell.h"
 
+#include "buttons/mobbtn.h"
 #include "common/db_assembly.h"
 #include "conventional/cnvper_db.h"
 #include "conventional/cnvper_windows.h"
 #include "conventional/perasgnmt_db.h"
 #include "conventional/perasgnmt_windows.h"
 #include "conventional/scan_db.h"
+#include "document/tavik_view.h"
 #include "ltr/ltrper_db.h"
 #include "platform/db/db_user_set.h"
 #include "platform/dev/radio_sim.h"
@@ -33,7 +35,18 @@ using namespace integ;
 
 const char kCnvPrefix[] = "Конвенциональн-";
 
-// "Зона z, канал c" of every zone channel on conventional personality n.
+const char kDeletedPersonality[] = "Персональность удалена, выберите другую: поле «Персональность канала» (";
+
+// A zone channel as the refusals name it: its zone as the tree names it (the
+// zone's name beside its number), and its number.
+std::string ChannelName(int z, int c)
+{
+    const std::string zone =
+        PerAsgnmtZones().GetRecord(z).Get_Object(PERASGNMT_ZONE_ALIAS).Get(SLOT_VALUE).AsString();
+    return "Зона " + std::to_string(z) + " «" + zone + "», канал " + std::to_string(c);
+}
+
+// The name of every zone channel on conventional personality n.
 std::vector<std::string> ChannelsOn(int n)
 {
     std::vector<std::string> names;
@@ -43,7 +56,7 @@ std::vector<std::string> ChannelsOn(int n)
         for (int c = 1; channels.Valid() && c <= channels.GetNumberOfRecords(); ++c)
             if (PerAsgnmtNumberAfter(channels.GetRecord(c).Get_Object(PERASGNMT_CHAN_PER).Get(SLOT_VALUE).AsString(),
                                      kCnvPrefix) == n)
-                names.push_back("Зона " + std::to_string(z) + ", канал " + std::to_string(c));
+                names.push_back(ChannelName(z, c));
     }
     return names;
 }
@@ -91,7 +104,7 @@ TEST_F(SaveRefusal, DeletingAPersonalityNamesEveryChannelOnItInTheFirstSave)
     const std::string& said = boxes->shown.front().text;
     EXPECT_NE(said.find("(всего: " + std::to_string(onFirst.size()) + ")"), std::string::npos) << said;
     for (const std::string& channel : onFirst)
-        EXPECT_NE(said.find(channel + ", поле «Персональность канала»"), std::string::npos) << channel << "\n" << said;
+        EXPECT_NE(said.find(kDeletedPersonality + channel + ")"), std::string::npos) << channel << "\n" << said;
     EXPECT_EQ(said.find("…и ещё"), std::string::npos) << "a short list is shown whole";
 
     // Each channel given a personality again: the next save writes.
@@ -107,6 +120,52 @@ TEST_F(SaveRefusal, DeletingAPersonalityNamesEveryChannelOnItInTheFirstSave)
     }
     EXPECT_TRUE(Save("mended.cpg")) << Said();
     EXPECT_TRUE(boxes->shown.empty()) << Said();
+}
+
+// A zone channel's refusal names its zone as the tree does: by the zone's
+// name, the one the program gave it or one the technician typed.
+TEST_F(SaveRefusal, AZoneChannelIsNamedAsTheTreeNamesItsZone)
+{
+    CTavikView* view = nullptr;
+    for (POSITION pos = doc->GetFirstViewPosition(); pos && !view;)
+        view = DYNAMIC_DOWNCAST(CTavikView, doc->GetNextView(pos));
+    ASSERT_NE(view, nullptr);
+    {
+        CDbUserAction action;
+        PerAsgnmtZones().GetRecord(1).Get_Object(PERASGNMT_ZONE_ALIAS).Set(SLOT_VALUE, Am_Value("SEVER"));
+    }
+    win::PumpMessages();
+    doc->MakeContextCurrent();
+    // Every zone as the tree shows it.
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    const HTREEITEM set = view->FindRecSetNode(PERASGNMT_ZONE_RECSET);
+    ASSERT_NE(set, nullptr);
+    tree.Expand(set, TVE_EXPAND);
+    std::map<int, std::string> treeNames;
+    for (HTREEITEM item = tree.GetChildItem(set); item; item = tree.GetNextSiblingItem(item))
+        treeNames[view->GetNodeRecNum(item)] = tree.GetItemText(item).GetString();
+    ASSERT_EQ(treeNames[1], "SEVER");
+
+    // The channels on personality 1: the first of each zone.
+    const CDbRecSet zones = PerAsgnmtZones();
+    std::vector<std::string> expected;
+    for (int z = 1; z <= zones.GetNumberOfRecords(); ++z)
+        if (PerAsgnmtNumberAfter(PerAsgnmtChannels(zones.GetRecord(z)).GetRecord(1).Get_Object(PERASGNMT_CHAN_PER)
+                                     .Get(SLOT_VALUE)
+                                     .AsString(),
+                                 kCnvPrefix) == 1)
+            expected.push_back("Зона " + std::to_string(z) + " «" + treeNames[z] + "», канал 1)");
+    ASSERT_GE(expected.size(), 2u) << "a zone with the name typed, and one with the program's";
+    {
+        CDbUserAction action;
+        ASSERT_TRUE(CDbRecSet(DbPart(CNVPER_RECSET)).DeleteRecords(1, 1));
+    }
+    ASSERT_FALSE(Save("named.cpg"));
+    ASSERT_EQ(boxes->shown.size(), 1u) << Said();
+    const std::string& said = boxes->shown.front().text;
+    for (const std::string& channel : expected)
+        EXPECT_NE(said.find(kDeletedPersonality + channel), std::string::npos) << channel << "\n" << said;
+    EXPECT_EQ(said.find("Зона 1,"), std::string::npos) << "a zone is never named by its number alone\n" << said;
 }
 
 TEST_F(SaveRefusal, TheZoneWizardWithItsDefaultsLeavesACodeplugThatSaves)
@@ -222,7 +281,7 @@ TEST_F(SaveRefusal, EveryKindOfRefusalNamesTheRecordSetAndRecord)
                  channels.GetRecord(1).Get_Object(PERASGNMT_CHAN_PER).Get(SLOT_VALUE).AsString(), kCnvPrefix);
              return n > 0 && CDbRecSet(DbPart(CNVPER_RECSET)).DeleteRecords(n, 1);
          },
-         "Зона 2, канал 1, поле «Персональность канала»"},
+         "поле «Персональность канала» (Зона 2 «Per Asgnmt 2», канал 1)"},
         {"JX personality", [&] { return chooseNothing(LTRPER_RECSET, 3, LTRPER_DATA_ZONE); },
          "«Зона баз. канала данных» (Персональность транкинга JX 3)"},
         {"Zuv call", [&] { return chooseNothing(ZUVCALL_RECSET, 2, ZUVCALL_SYS); },
@@ -254,6 +313,48 @@ TEST_F(SaveRefusal, EveryKindOfRefusalNamesTheRecordSetAndRecord)
         EXPECT_NE(boxes->shown.front().text.find(k.named), std::string::npos) << boxes->shown.front().text;
         EXPECT_EQ(boxes->shown.front().text.find("(запись "), std::string::npos) << boxes->shown.front().text;
     }
+}
+
+// A note the pack shows of what it writes (here the recommendation for an
+// emergency button on one side only) belongs to a written file: a save that
+// writes shows it, a refused save shows its refusal alone, with no box
+// before it.
+TEST_F(SaveRefusal, ARefusedSaveShowsItsRefusalAloneAndASaveThatWritesItsNotes)
+{
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    const Case cases[] = {{"a save that writes", false}, {"a refused save", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTavikDoc edited;
+        ASSERT_TRUE(edited.OnOpenDocument(path.c_str()));
+        edited.MakeContextCurrent();
+        {
+            CDbUserAction action;
+            const Am_Object button = DbPart(MOBBTN_CNV_OBJ).Get_Object(7401);
+            const std::vector<std::string> choices = udFieldChoices(button);
+            const auto emergency = std::find(choices.begin(), choices.end(), "Экстр. режим вкл.");
+            ASSERT_NE(emergency, choices.end());
+            ASSERT_TRUE(udWriteFieldChoice(button, static_cast<int>(emergency - choices.begin())).IsStored());
+            if (c.refused)
+                DbPart(RADCFG_OBJ).Get_Object(RADCFG_HOME_ZONE).Set(SLOT_LIST_INDEX, Am_Value(0));
+        }
+        const std::string target = files.File("noted.cpg");
+        std::filesystem::remove(target);
+        boxes->shown.clear();
+        EXPECT_EQ(edited.OnSaveDocument(target.c_str()) != FALSE, !c.refused);
+        EXPECT_EQ(std::filesystem::exists(target), !c.refused);
+        const std::vector<std::string> said = boxes->Texts();
+        if (c.refused) {
+            ASSERT_EQ(said.size(), 1u) << Said();
+            EXPECT_NE(said.front().find("Упаковка отменена"), std::string::npos) << said.front();
+        } else {
+            EXPECT_EQ(std::count(said.begin(), said.end(), std::string(kMobBtnEmerRecommendation)), 1) << Said();
+        }
+    }
+    doc->MakeContextCurrent();
 }
 
 // ---- A group reference whose group is deleted

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <sstream>
+
 namespace { namespace TAVIK_TEST_FILE {
 
 using namespace fixture;
@@ -406,10 +410,23 @@ TEST_F(ConverterTest, AnImportThatWouldOverfillASetIsRefused)
 
 namespace { namespace TAVIK_TEST_FILE {
 
+// Refusals as data: gathered through a whole pack, told apart by their
+// record and field, worded in one place.
+class PackRefusals : public ConverterTest {
+protected:
+    void SetUp() override
+    {
+        ConverterTest::SetUp();
+        CDbRecSet(Part(PER)).AddRecordsAtEnd(2);
+        udcSetFieldNameLoader([](unsigned key) { return "Поле " + std::to_string(key); });
+    }
+    Am_Object Personality(int n) const { return CDbRecSet(Part(PER)).GetRecord(n); }
+};
+
 // While a whole pack gathers its refusals nothing is shown; then one
 // message says them all: a refusal alone in its own words, several as a
 // list that shows the first lines and counts the rest.
-TEST(PackRefusals, AGatheredPackSaysEveryRefusalInOneMessage)
+TEST_F(PackRefusals, AGatheredPackSaysEveryRefusalInOneMessage)
 {
     win::ScopedRecordingMessageBoxes boxes;
     {
@@ -450,6 +467,123 @@ TEST(PackRefusals, AGatheredPackSaysEveryRefusalInOneMessage)
     boxes.shown.clear();
     udcRefusePack("Тип канала не выбран.");
     EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// One refusal of a record's field is one line, whatever its words and
+// however often it is raised; a refusal that names no field is one for its
+// record and words.
+struct RefusalRaise {
+    int record;          // personality number; 0: none
+    unsigned cgKey;      // 0: a text of its own
+    const char* reason;  // null: nothing chosen
+};
+struct DedupeCase {
+    const char* name;
+    std::vector<RefusalRaise> raised;
+    std::size_t said;
+};
+
+TEST_F(PackRefusals, ARefusalIsSaidOnceForItsRecordAndField)
+{
+    const DedupeCase cases[] = {
+        {"the same field of the same record, in other words", {{1, 9401, "Значение велико"}, {1, 9401, nullptr}}, 1},
+        {"the same field raised again", {{2, 9401, nullptr}, {2, 9401, nullptr}, {2, 9401, nullptr}}, 1},
+        {"two fields of one record", {{1, 9401, nullptr}, {1, 9402, nullptr}}, 2},
+        {"one field of two records", {{1, 9401, "Значение велико"}, {2, 9401, "Значение велико"}}, 2},
+        {"a text of its own, twice", {{0, 0, "Ошибка упаковки. Упаковка отменена."}, {0, 0, "Ошибка упаковки."}}, 1},
+        {"two texts of their own", {{0, 0, "Ошибка упаковки."}, {0, 0, "Другая ошибка."}}, 2},
+        {"a text on a record and a field of it", {{1, 0, "Ошибка упаковки."}, {1, 9401, "Ошибка упаковки"}}, 2},
+    };
+    win::ScopedRecordingMessageBoxes boxes;
+    for (const DedupeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CudcPackRefusals refusals;
+        const unsigned long before = udcPackRefusalsSaid();
+        for (const RefusalRaise& r : c.raised) {
+            const Am_Object record = r.record > 0 ? Personality(r.record) : Am_Object();
+            if (r.cgKey == 0) {
+                CudcRefusal text;
+                text.record = record;
+                text.reason = r.reason;
+                udcRefuse(text);
+            } else {
+                udcRefuse(r.reason ? CudcRefusal::Because(record, r.cgKey, r.reason)
+                                   : CudcRefusal::NothingChosen(record, r.cgKey));
+            }
+        }
+        EXPECT_EQ(udcPackRefusalsSaid() - before, c.raised.size()) << "every raise counts for the converter";
+        EXPECT_EQ(refusals.Count(), c.said);
+        EXPECT_TRUE(refusals.Say());
+    }
+    // The first words raised are the ones said.
+    ASSERT_EQ(boxes.shown.size(), std::size(cases));
+    EXPECT_EQ(boxes.shown[0].text, "Значение велико: поле «Поле 9401»" + udcRecordWords(Personality(1)) +
+                                       ". Упаковка отменена.");
+    EXPECT_EQ(boxes.shown[1].text,
+              "Не выбрано значение поля «Поле 9401»" + udcRecordWords(Personality(2)) + ". Упаковка отменена.");
+    EXPECT_EQ(boxes.shown[4].text, "Ошибка упаковки. Упаковка отменена.");
+}
+
+// A list shows its heading, at most its first lines and how many more.
+TEST_F(PackRefusals, AListShowsItsFirstFifteenLinesAndCountsTheRest)
+{
+    const std::size_t counts[] = {2, CudcPackRefusals::kListedLines, CudcPackRefusals::kListedLines + 1, 40};
+    win::ScopedRecordingMessageBoxes boxes;
+    for (const std::size_t count : counts) {
+        SCOPED_TRACE(count);
+        boxes.shown.clear();
+        {
+            CudcPackRefusals refusals;
+            for (std::size_t i = 1; i <= count; ++i)
+                udcRefuse(CudcRefusal::NothingChosen(Personality(1), static_cast<unsigned>(10000 + i)));
+            EXPECT_TRUE(refusals.Say());
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        std::vector<std::string> lines;
+        std::istringstream said(boxes.shown[0].text);
+        for (std::string line; std::getline(said, line);)
+            lines.push_back(line);
+        const std::size_t shown = std::min(count, CudcPackRefusals::kListedLines);
+        ASSERT_EQ(lines.size(), 1 + shown + (count > shown ? 1 : 0)) << boxes.shown[0].text;
+        EXPECT_EQ(lines.front(),
+                  "Упаковка отменена: значения не могут быть записаны (всего: " + std::to_string(count) + ").");
+        for (std::size_t i = 1; i <= shown; ++i)
+            EXPECT_EQ(lines[i], "Не выбрано значение поля «Поле " + std::to_string(10000 + i) + "»" +
+                                    udcRecordWords(Personality(1)) + ".");
+        if (count > shown) {
+            EXPECT_EQ(lines.back(), "…и ещё " + std::to_string(count - shown) + ".");
+        }
+    }
+}
+
+// The notices a pack shows tell of the image it makes: a pack that is
+// refused writes nothing and says its refusal alone; a pack that writes
+// shows them once it is through.
+TEST_F(PackRefusals, ARefusedPackShowsItsRefusalAloneAndAWrittenOneItsNotices)
+{
+    struct Case {
+        bool refused;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {false, {"Список записан как выбран."}},
+        {true, {"Конфигурация радиостанции: Тип канала не выбран."}},
+    };
+    Fill();
+    win::ScopedRecordingMessageBoxes boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        calls() = Calls();
+        calls().warnPack = true;
+        calls().refusePack = c.refused;
+        calls().sayRefusal = c.refused;
+        boxes.shown.clear();
+        bool ok = false;
+        const std::vector<uint8_t> image = Pack(UDC_PACK, nullptr, &ok);
+        EXPECT_EQ(ok, !c.refused);
+        EXPECT_EQ(image.empty(), c.refused);
+        EXPECT_EQ(boxes.Texts(), c.shown);
+    }
 }
 
 }} // namespace

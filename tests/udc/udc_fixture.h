@@ -7,6 +7,7 @@
 #include "platform/cg/cg.h"
 #include "platform/db/db.h"
 #include "platform/udc/udc_xchg.h"
+#include "platform/win/msgbox.h"
 
 #include <memory>
 #include <string>
@@ -152,6 +153,7 @@ struct Calls {
     std::vector<int> packEntry;                      // entry numbers seen by PackChanType
     bool refusePack = false;
     bool sayRefusal = false;   // the refused pack says why itself
+    bool warnPack = false;     // the list's pack tells of what it writes (a box with OK alone)
     bool refuseUnpack = false;
     bool abortUnpack = false;
 };
@@ -178,6 +180,8 @@ inline Am_Value_List PackListToIndex(const cgDbXchgTransform* t, const Am_Object
                                      const CudcQelDoc*, unsigned short)
 {
     Am_Value_List l;
+    if (calls().warnPack)
+        win::MessageBox("Список записан как выбран.", {}, win::MB_OK | win::MB_ICONWARNING);
     if (calls().refusePack) {
         if (calls().sayRefusal)
             udcRefusePack("Тип канала не выбран.");
