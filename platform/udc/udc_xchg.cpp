@@ -1423,7 +1423,9 @@ namespace {
 // error: a value written otherwise than shown, a recommendation) speak of
 // the image being made. They are held while the pack runs and shown, in
 // order, once it is through; a refused pack writes nothing, so it drops
-// them and says its refusal alone. Questions and errors go out at once.
+// them and says its refusal alone. A block that stops the pack without a
+// refusal gathered said why in its own boxes: those are shown. Questions
+// and errors go out at once.
 class HeldPackNotices : public win::MessageBoxService {
 public:
     HeldPackNotices() : m_previous(&win::MessageBoxes()) { win::SetMessageBoxService(this); }
@@ -1439,19 +1441,17 @@ public:
         m_held.push_back(request);
         return win::IDOK;
     }
-    void Drop()
-    {
-        Release();
-        m_held.clear();
-    }
-    void ShowHeld()
+    std::size_t Count() const { return m_held.size(); }
+    // Shows the notices held from the `first`, drops the others.
+    void ShowFrom(std::size_t first)
     {
         Release();
         std::vector<win::MessageBoxRequest> held;
         held.swap(m_held);
-        for (const win::MessageBoxRequest& request : held)
-            win::MessageBoxes().Show(request);
+        for (std::size_t i = first; i < held.size(); ++i)
+            win::MessageBoxes().Show(held[i]);
     }
+    void Drop() { ShowFrom(m_held.size()); }
 
 private:
     void Release()
@@ -1541,6 +1541,10 @@ bool CudcQelDbToImage::PackBlocks(CcgCpLayout* layout, int c, int d,
     CudcPackRefusals refusals;
     HeldPackNotices notices;
     bool failed = false;
+    // A block that failed with no refusal gathered stops the pack; its own
+    // notices, held from `stoppedFrom`, said why.
+    bool stopped = false;
+    std::size_t stoppedFrom = 0;
     for (const CcgBlockLayout* b : layout->GetAllBlocks()) {
         CcgXchgInfo* info = nullptr;
         if (infos) {
@@ -1549,19 +1553,26 @@ bool CudcQelDbToImage::PackBlocks(CcgCpLayout* layout, int c, int d,
                 info = it->second;
         }
         const std::size_t before = refusals.Count();
+        const std::size_t said = notices.Count();
         if (!AppPackBlock(b->GetBlockID(), layout, c, d, info)) {
             failed = true;
-            if (refusals.Count() == before)
+            if (refusals.Count() == before) {
+                stopped = true;
+                stoppedFrom = said;
                 break;
+            }
         }
     }
     if (failed || refusals.Count() > 0) {
-        notices.Drop();
+        if (stopped)
+            notices.ShowFrom(stoppedFrom);
+        else
+            notices.Drop();
         refusals.Say();
         ClearPackCpDb();
         return false;
     }
-    notices.ShowHeld();
+    notices.ShowFrom(0);
     return true;
 }
 
