@@ -97,13 +97,7 @@ namespace {
 // personality (or none the radio has).
 bool PersonalityDeleted(const Am_Object& channel)
 {
-    const Am_Object per = channel.Get_Object(PERASGNMT_CHAN_PER);
-    if (!per.Valid() || !per.Get(SLOT_APPLICABLE).AsBool() || per.Get(SLOT_LIST_INDEX).AsInt() != 0)
-        return false;
-    for (Am_Slot_Key key : {PERASGNMT_CHAN_CNV_PER, PERASGNMT_CHAN_LTR_PER})
-        if (SiblingRecordDeleted(channel.Get_Object(key)))
-            return true;
-    return false;
+    return ReferenceLostItsRecord(channel.Get_Object(PERASGNMT_CHAN_PER));
 }
 
 } // namespace
