@@ -259,7 +259,7 @@ int TransferPerAsgnmtBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* l
     CBlockTransfer x(doc, id, layout, direction);
     x->Add(9477, PERASGNMT_CHAN_TYPE, unpackChanPerType, packChanPerType, "unpackChanPerType", "packChanPerType", 0);
     x->Add(9480, PERASGNMT_CHAN_POINTER);
-    x->Add(9485, PERASGNMT_CHAN_GROUP_CP);
+    x->Add(9485, PERASGNMT_CHAN_GROUP_CP, nullptr, PackReferenceCode, "", "PackReferenceCode", 0);
     return x.Run(PERASGNMT_CHAN_RECSET, BLOCK_DIM_TWO, {}, PERASGNMT_ZONE_RECSET, 0, info);
 }
 

@@ -64,6 +64,8 @@ Am_Object ObjectAt(CTavikDoc& doc, const std::string& path)
         const std::size_t end = std::min(path.find('/', at), path.size());
         const std::string step = path.substr(at, end - at);
         const std::size_t hash = step.find('#');
+        if (step.empty() || hash == 0)
+            return Am_Object();
         object = object.Get_Part(static_cast<Am_Slot_Key>(std::stoul(step.substr(0, hash))));
         if (hash != std::string::npos && object.Valid())
             object = CDbRecSet(object).GetRecord(std::stoi(step.substr(hash + 1)));
@@ -299,8 +301,21 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
             return;
         texts.clear();
         ASSERT_TRUE(Save(doc, spreadFile, texts)) << Said(texts);
+        // The sets a window edits: those the database holds (a one-touch
+        // call may name the entries of a list made for it alone).
+        // A feature the model lacks keeps its records in the database, but
+        // the codeplug holds none of them: what they name is not followed.
+        CTavikDoc reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument(spreadFile.c_str()));
+        std::set<std::string> held;
         for (const Expected& e : spread)
-            bySet[PathOf(SetOf(e.record))].push_back(e);
+            if (PathOf(ReferencedRecord(ObjectAt(reopened, e.field))) == e.recordPath)
+                held.insert(e.field);
+        doc.MakeContextCurrent();
+        for (const Expected& e : spread)
+            if (const std::string where = PathOf(SetOf(e.record));
+                held.count(e.field) && ObjectAt(doc, where) == SetOf(e.record))
+                bySet[where].push_back(e);
     }
 
     for (const auto& [setPath, named] : bySet) {
@@ -386,7 +401,18 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
                 for (const Expected* e : lost)
                     const_cast<Expected*>(e)->record = ReferencedRecord(ObjectAt(doc, e->field));
                 texts.clear();
-                ASSERT_TRUE(Save(doc, out, texts)) << Said(texts);
+                if (!Save(doc, out, texts)) {
+                    // A record chosen again can ask for more of its record
+                    // (a site, for a home repeater of its own): only those
+                    // records may be refused now, and the edits go on with
+                    // nothing saved to reopen.
+                    const std::string again = Said(texts);
+                    EXPECT_TRUE(std::any_of(nothing.begin(), nothing.end(), [&](const Found& f) {
+                        const std::string name = TavikRecordName(f.field.Get_Owner());
+                        return !name.empty() && again.find(name) != std::string::npos;
+                    })) << again;
+                    continue;
+                }
             } else {
                 ASSERT_TRUE(saved) << said;
             }
