@@ -196,6 +196,7 @@ const char* const kNoBase = "Без базового";
 const char* const kUnassigned = "Не назначено";
 const char* const kNo = "Нет";
 const char* const kOff = "Выкл.";
+const char* const kAllGroups = "Все группы";
 
 const std::vector<RecordReference>& Declarations()
 {
@@ -214,7 +215,7 @@ const std::vector<RecordReference>& Declarations()
         {6700, 0, 6705, R::Records, {6708}, kNoBase, {6718}},                      // DTMF call
         // Talk groups of the personality the record chose.
         {5800, 0, 5815, R::Groups, {}, nullptr, {5816}},                           // scan list: transmit group
-        {5800, 5820, 5827, R::Groups, {}, nullptr, {5828}},                        // scan-list member group
+        {5800, 5820, 5827, R::Groups, {}, kAllGroups, {5828}},                     // scan-list member group
         {5400, 5401, 5412, R::Groups, {}, nullptr, {5413}},                        // zone channel group
         {6101, 0, 6106, R::Groups, {}, nullptr, {6108}},                           // Zuv call base group
         {7315, 0, 7328, R::Groups, {}, nullptr, {7327}},                           // Zuv message base group
