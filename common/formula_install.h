@@ -100,30 +100,112 @@ Am_Value_List JoinListsWithoutFirst(std::initializer_list<const char*> heads,
 // every call with the same texts gets the same shared list, made once.
 Am_Value_List FixedTextList(std::initializer_list<const char*> texts);
 
-// The shown list of a reference (a list whose entries are its own fixed
-// texts and the choices of hidden siblings, each a list synchronised with a
-// record set) selects the entry of the record a hidden sibling names. The
-// record is followed by its identity, the sibling's reference, not by the
-// text either list held: when the set moves, inserts or deletes records the
-// entry is that record's under its new number.
+// ---- Record references, each declared once
+//
+// A record reference is a field the user chooses a record in: a
+// personality, a zone or a channel (Records), a talk group of the JX
+// personality its record chose (Groups), a signalling system (Systems).
+// Its declaration says where the field is, which field the window shows,
+// the hidden lists that name the chosen record by its identity (each a list
+// synchronised with one record set; none: the shown field is itself the
+// reference), the shown list's none entry, and the fields the codeplug
+// stores the choice in. Following by identity, what a delete leaves and the
+// "nothing chosen" rule of the pack all read it:
+//  - an insert, delete or move of other records leaves the shown field on
+//    the record it named, under its new number;
+//  - a delete of the named record leaves the shown list's none entry, or,
+//    where the list has none, nothing chosen, which the save refuses by
+//    name (PackReferenceCode).
+enum class RefNames { Records, Groups, Systems };
+
+struct RecordReference {
+    Am_Slot_Key holder;     // part of the database root: a record set or an object
+    Am_Slot_Key childSet;   // 0, or the child set of holder's records whose records hold the field
+    Am_Slot_Key shown;      // the field the window shows
+    RefNames names;
+    std::vector<Am_Slot_Key> hidden;   // lists following the named record; empty: shown is the reference
+    const char* none;       // the shown list's none entry; null: a lost record is refused by name
+    std::vector<Am_Slot_Key> codes;    // where the codeplug stores the choice
+};
+
+// Every record reference of the field database (a model has those whose
+// holder and fields its database holds).
+const std::vector<RecordReference>& RecordReferences();
+// The declaration of the shown field under the key, or null.
+const RecordReference* FindRecordReference(Am_Slot_Key shown);
+// The declaration that stores its choice in the field under the key, or null.
+const RecordReference* FindReferenceOfCode(Am_Slot_Key code);
+// The reference objects of a field: the field itself when it is a
+// reference (a CDbRecRefIndex) or a synchronised list's, else null.
+CDbRecRefIndex RecRefOf(const Am_Object& field);
+
+// The shown field of a declared reference, seen from its formula that
+// makes its list. Made, it reads every hidden list of the declaration
+// through cc, whatever the shown text names: the formula runs again when
+// any of them moves to another record, also while the list shows a fixed
+// entry (a choice made since names a record).
+//
+// Entry gives the entry of the shown list `list` that names the record the
+// hidden sibling under hiddenKey names. The record is
+// followed by its identity, not by the text either list held: when the set
+// moves, inserts or deletes records the entry is that record's under its
+// new number.
 //  - The sibling names a record: the position in list of the sibling's
 //    choice for that record (0 when list does not offer it).
 //  - The sibling selects one of its fixed items (its "Нет"): -1, it names
-//    no record and the shown choice stays as it is (the sibling follows the
-//    shown list there: a text it cannot read, a none).
-//  - The sibling's record was deleted: deletedEntry, the shown list's own
-//    none entry ("Нет", "Без базового", "Не назначено"); 0 where the list
-//    has none, which leaves nothing selected and the save refuses it by
-//    name.
+//    no record and the shown choice stays as it is.
+//  - The sibling's record was deleted: the position of the declaration's
+//    none entry in list; 0 where it has none, which leaves nothing selected
+//    and the save refuses it by name.
 //  - A sibling missing, invalid or with nothing selected: 0.
-// A sibling that lists no record set is found by its text. Every sibling of
-// siblingKeys is read through cc, whatever the shown text names: the
-// formula runs again when any of them moves to another record, also while
-// the list shows a fixed entry (a choice made since names a record).
-int GetSiblingRecordListIndex(Am_Constraint_Context& cc, const Am_Object& field, Am_Slot_Key siblingKey,
-                              const Am_Value_List& list, int deletedEntry);
-void TrackSiblingRecords(Am_Constraint_Context& cc, const Am_Object& field,
-                         std::initializer_list<Am_Slot_Key> siblingKeys);
+// A sibling that lists no record set is found by its text.
+class ShownReference {
+public:
+    ShownReference(Am_Constraint_Context& cc, const Am_Object& shown);
+    int Entry(Am_Slot_Key hiddenKey, const Am_Value_List& list) const;
+
+private:
+    Am_Constraint_Context& cc_;
+    Am_Object shown_;
+    const RecordReference* declared_;
+};
+
+// The record a declared reference names now: the record of the hidden list
+// that selects the shown text, or the reference's own (a list that follows
+// a record itself keeps it in its slot 935); null for none, a fixed entry,
+// nothing chosen or a record a delete took.
+Am_Object ReferencedRecord(const Am_Object& shown);
+
+// True when the shown field of a declared reference applies, has nothing
+// chosen, and the record its reference named (through a hidden list, or its
+// own) was deleted with nothing chosen since.
+bool ReferenceLostItsRecord(const Am_Object& shown);
+
+// What a delete of the named record leaves in a shown field whose own
+// formula selects: the declaration's none entry, selected (true); false
+// when the field lost no record or its list has no none.
+bool SelectNoneForLostRecord(const Am_Object& shown);
+
+// What a delete leaves in the declared references of a database whose shown
+// field is itself the list of a set's records (no hidden lists): where the
+// declaration has a none entry, a formula on each such field (its slot
+// SLOT_NONE_ON_DELETE, of the prototype and of every record) selects it once
+// the record the list named is deleted and nothing was chosen since. The
+// features' own formulas do the same for the references with hidden lists
+// (SelectNoneForLostRecord, ShownReference). Called once the features have
+// set up their constraints.
+constexpr Am_Slot_Key SLOT_NONE_ON_DELETE = 958;   // (ours) the formula above
+void InstallRecordReferences(const Am_Object& root);
+
+// A group reference (self) pointed into the groups of the personality its
+// record now chooses. The group it named is followed by its identity: while
+// the reference already points into those groups, inserts, moves and
+// deletes of other groups leave it on its group, and a delete of its group
+// leaves nothing chosen (refused by the save). Pointed into another
+// personality's groups, it takes `wanted` (a number the load stored, the
+// group chosen before), or the first group when the personality has no
+// such group. Answers false when the personality has no group set.
+bool FollowGroupReference(const Am_Object& self, const CDbRecSet& groups, int wanted);
 
 // True when the hidden synchronised list's reference lost its record to a
 // delete and nothing was chosen since (the list selects nothing).

@@ -1,6 +1,8 @@
 // The shared pack and unpack library.
 #include "common/pack_lib.h"
 
+#include "common/formula_install.h"
+
 #include "platform/db/db_user_set.h"
 #include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
@@ -102,17 +104,32 @@ std::string NothingChosenText(unsigned cgKey, const Am_Object& record)
     return udcRefusalText(CudcRefusal::NothingChosen(record, cgKey));
 }
 
-Am_Value_List PackWorkedOutChoice(const Am_Object& reference, const Am_Object& code, const Am_Object& record,
-                                  unsigned cgKey)
+bool RefuseLostReference(const cgDbXchgTransform* xform, const Am_Object& record)
 {
-    if (!code.Valid())
+    const RecordReference* declared = FindReferenceOfCode(DbKey(xform));
+    const Am_Object shown = declared && record.Valid() ? record.Get_Object(declared->shown) : Am_Object();
+    if (!shown.Valid())
+        return false;
+    // The user's edit left nothing chosen (a choice another edit made
+    // impossible): the same as a record lost.
+    const bool emptied = CDbListInfo::Is(shown) && !RecRefOf(shown).Valid() &&
+                         shown.Get(SLOT_LIST_INDEX).AsInt() == 0 && IsFieldApplicable(shown) && dbIsSetByUser(shown) &&
+                         shown.Get(SLOT_VALUE).AsString().empty();
+    if (!emptied && !ReferenceLostItsRecord(shown))
+        return false;
+    PackChosenCode(shown, 0, record, CgKey(xform));
+    return true;
+}
+
+TAVIK_PACK_FN(PackReferenceCode)
+{
+    const Am_Object& record = second.Valid() ? second : first;
+    const Am_Object code = PackField(xform, record);
+    if (!code.Valid() || RefuseLostReference(xform, record))
         return Am_Value_List();
-    if (reference.Valid() && reference.Get(SLOT_LIST_INDEX).AsInt() == 0 && dbIsSetByUser(reference)) {
-        const Am_Value applies = reference.Get(SLOT_APPLICABLE);
-        if (!applies.Valid() || applies.AsBool())
-            return PackChosenCode(reference, 0, record, cgKey);
-    }
-    return One(Am_Value(code.Get(SLOT_VALUE).AsInt()));
+    const int value = code.Get(SLOT_VALUE).AsInt();
+    const int less = xform ? static_cast<int>(xform->GetParam()) : 0;
+    return One(Am_Value(value > 0 ? value - less : value));
 }
 
 // ---- Codeplug-side readers
@@ -328,8 +345,9 @@ TAVIK_PACK_FN(AlwaysPackOne) { return One(Am_Value(1)); }
 namespace {
 // Both write what the radio must find whatever was read.
 const udcConstantPacks kConstantPacks{AlwaysPackZero, AlwaysPackOne};
-// A child record's list code is its index whether or not it applies.
-const udcValuePacks kValuePacks{packChildRecCgValFromIndex};
+// A child record's list code is its index, and a reference's code is the
+// copy it is, whether or not they apply.
+const udcValuePacks kValuePacks{packChildRecCgValFromIndex, PackReferenceCode};
 } // namespace
 
 // ---- Scaling by the parameter

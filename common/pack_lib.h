@@ -78,14 +78,19 @@ long long ScaleDoubleToInteger(double value, double scale);
 // the zero-based code, index − 1.
 Am_Value_List PackChosenCode(const Am_Object& field, int index, const Am_Object& record, unsigned cgKey);
 std::string NothingChosenText(unsigned cgKey, const Am_Object& record);
-// The code a step before the pack worked out from a list or a reference
-// (`code`, a field of `record`), written as it stands; but a reference that
-// applies and has had nothing chosen since the user's edit (the record it
-// named deleted under it) goes by PackChosenCode: the code the step wrote
-// for it (the first record's) names a record nobody chose. Codes a load left
-// and the program's own choices go as they stand.
-Am_Value_List PackWorkedOutChoice(const Am_Object& reference, const Am_Object& code, const Am_Object& record,
-                                  unsigned cgKey);
+// The same rule for a field a declared record reference stores its choice
+// in (common/formula_install.h, RecordReferences): a reference whose shown
+// field lost its record to a delete, with nothing chosen since, has no code
+// the radio could read (the one a step before the pack wrote names another
+// record, or none the user chose), and the pack refuses it by
+// PackChosenCode (true: refused). Codes a load left, and every choice, go as
+// they stand (false).
+bool RefuseLostReference(const cgDbXchgTransform* xform, const Am_Object& record);
+// The code of a declared reference (the first object's field, or the second
+// object's in a child block) as a step before the pack worked it out, by the
+// rule above; written whether or not the shown field applies, as the copy it
+// is. A parameter p is taken from a code above 0 (a code kept plus p).
+TAVIK_PACK_FN(PackReferenceCode);
 
 // List index and zero-based code (nothing chosen: PackChosenCode).
 TAVIK_UNPACK_FN(unpackRecCgValToIndex);        // v + 1, guarded (int)

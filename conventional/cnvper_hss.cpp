@@ -127,18 +127,18 @@ Am_Value MakeHssList(Am_Constraint_Context& cc, Am_Object& self, const HssSide& 
         pilvanChoices = pilvan.Get(cc, SLOT_CHOICE_LIST).AsList();
     const Am_Value_List list = JoinListsWithoutFirst({kNone}, {&choices, &zuvChoices, &pilvanChoices});
     // A system deleted leaves the personality with "Нет".
-    TrackSiblingRecords(cc, self, {side.dtmf, side.zuv, side.pilvan});
+    const ShownReference reference(cc, self);
     int index = 0;
     if (self.Get(SLOT_VALID).AsBool()) {
         switch (KindByFirstChar(self.Get(SLOT_VALUE).AsString())) {
         case SYS_DTMF:
-            index = dtmfOffered ? GetSiblingRecordListIndex(cc, self, side.dtmf, list, 1) : 0;
+            index = dtmfOffered ? reference.Entry(side.dtmf, list) : 0;
             break;
         case SYS_ZUV:
-            index = GetSiblingRecordListIndex(cc, self, side.zuv, list, 1);
+            index = reference.Entry(side.zuv, list);
             break;
         case SYS_PILVAN:
-            index = GetSiblingRecordListIndex(cc, self, side.pilvan, list, 1);
+            index = reference.Entry(side.pilvan, list);
             break;
         case SYS_NONE:
             index = 1;
@@ -256,7 +256,9 @@ TAVIK_PACK_FN(packRecHssSys)
 {
     const Am_Slot_Key textKey = xform->GetDbKey();
     const Am_Object text = first.Get_Object(textKey);
-    if (!text.Valid())
+    // The text as loaded names the system by its number: once the system
+    // the list named is deleted it would name another one.
+    if (!text.Valid() || RefuseLostReference(xform, first))
         return Am_Value_List();
     bool applicable = text.Get(SLOT_APPLICABLE).AsBool();
     std::string value = text.Get(SLOT_VALUE).AsString();

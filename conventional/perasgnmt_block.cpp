@@ -97,13 +97,7 @@ namespace {
 // personality (or none the radio has).
 bool PersonalityDeleted(const Am_Object& channel)
 {
-    const Am_Object per = channel.Get_Object(PERASGNMT_CHAN_PER);
-    if (!per.Valid() || !per.Get(SLOT_APPLICABLE).AsBool() || per.Get(SLOT_LIST_INDEX).AsInt() != 0)
-        return false;
-    for (Am_Slot_Key key : {PERASGNMT_CHAN_CNV_PER, PERASGNMT_CHAN_LTR_PER})
-        if (SiblingRecordDeleted(channel.Get_Object(key)))
-            return true;
-    return false;
+    return ReferenceLostItsRecord(channel.Get_Object(PERASGNMT_CHAN_PER));
 }
 
 } // namespace
@@ -265,7 +259,7 @@ int TransferPerAsgnmtBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* l
     CBlockTransfer x(doc, id, layout, direction);
     x->Add(9477, PERASGNMT_CHAN_TYPE, unpackChanPerType, packChanPerType, "unpackChanPerType", "packChanPerType", 0);
     x->Add(9480, PERASGNMT_CHAN_POINTER);
-    x->Add(9485, PERASGNMT_CHAN_GROUP_CP);
+    x->Add(9485, PERASGNMT_CHAN_GROUP_CP, nullptr, PackReferenceCode, "", "PackReferenceCode", 0);
     return x.Run(PERASGNMT_CHAN_RECSET, BLOCK_DIM_TWO, {}, PERASGNMT_ZONE_RECSET, 0, info);
 }
 

@@ -285,7 +285,7 @@ Am_Value MakeChanPerList(Am_Constraint_Context& cc, Am_Object& self)
 // when personalities move. A hidden list whose personality was deleted
 // selects nothing: the channel shows no personality rather than another
 // one, and the save refuses it.
-int EntryForText(Am_Constraint_Context& cc, const Am_Object& self, const Am_Value_List& list, bool jxByText)
+int EntryForText(const ShownReference& reference, const Am_Object& self, const Am_Value_List& list, bool jxByText)
 {
     const Am_Value value = self.Get(SLOT_VALUE);
     if (!value.IsString())
@@ -295,7 +295,7 @@ int EntryForText(Am_Constraint_Context& cc, const Am_Object& self, const Am_Valu
         const CDbListInfo hidden(self.Get_Sibling(key));
         if (!hidden.Valid())
             return 1;
-        const int entry = GetSiblingRecordListIndex(cc, self, key, list, 0);
+        const int entry = reference.Entry(key, list);
         if (entry > 0 || SiblingRecordDeleted(hidden) || hidden.GetIndex() > 1)
             return entry;
         return 1;
@@ -329,10 +329,10 @@ Am_Value MakeSingleZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
     const Am_Value_List jxChoices = ltr && jx.Valid() ? jx.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
     const Am_Value_List cnvChoices = cnv.Valid() ? cnv.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
     const Am_Value_List list = JoinListsWithoutFirst({}, {&jxChoices, &cnvChoices});
-    TrackSiblingRecords(cc, self, {PERASGNMT_CHAN_CNV_PER, PERASGNMT_CHAN_LTR_PER});
+    const ShownReference reference(cc, self);
     if (NothingToFollow(self, list))
         return true;
-    const int entry = self.Get(SLOT_VALID).AsBool() ? EntryForText(cc, self, list, true) : 0;
+    const int entry = self.Get(SLOT_VALID).AsBool() ? EntryForText(reference, self, list, true) : 0;
     SetChoices(self, list, entry);
     return true;
 }
@@ -343,10 +343,10 @@ Am_Value MakeMultiZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
         return true;   // a JX zone's list is written with its channels
     const Am_Object cnv = self.Get_Sibling(PERASGNMT_CHAN_CNV_PER);
     const Am_Value_List list = cnv.Valid() ? WithoutFirst(cnv.Get(cc, SLOT_CHOICE_LIST).AsList()) : Am_Value_List();
-    TrackSiblingRecords(cc, self, {PERASGNMT_CHAN_CNV_PER});
+    const ShownReference reference(cc, self);
     if (NothingToFollow(self, list))
         return true;
-    SetChoices(self, list, EntryForText(cc, self, list, false));
+    SetChoices(self, list, EntryForText(reference, self, list, false));
     return true;
 }
 

@@ -241,18 +241,6 @@ void MarkScanTimeCode(const Am_Object& record, Am_Slot_Key fieldKey, int code)
 
 // ---- Transfer functions
 
-TAVIK_PACK_FN(packChildRecIntMinusOneToCgVal)
-{
-    const Am_Object& record = second.Valid() ? second : first;
-    const Am_Object field = record.Get_Object(xform->GetDbKey(0));
-    if (!field.Valid())
-        return Am_Value_List();
-    const int value = field.Get(SLOT_VALUE).AsInt();
-    Am_Value_List out;
-    out.Add(Am_Value(value > 0 ? value - 1 : value));
-    return out;
-}
-
 TAVIK_PACK_FN(packScanTime)
 {
     const Am_Object field = first.Get_Object(xform->GetDbKey(0));
@@ -264,46 +252,6 @@ TAVIK_PACK_FN(packScanTime)
     }
     return PackNumericDivide(xform, first, second, doc, entryNo);
 }
-
-// The stored personality number of a list or a member. A personality list
-// that applies and has nothing chosen, now the user's (its personality was
-// deleted under a list that has no none entry), leaves no number the radio
-// could read: the save refuses it by the one rule for nothing chosen. Codes
-// the load kept, and every choice, go as stored.
-TAVIK_PACK_FN(packScanPerIndex)
-{
-    const Am_Object& record = second.Valid() ? second : first;
-    const Am_Object code = record.Get_Object(xform->GetDbKey(0));
-    if (!code.Valid())
-        return Am_Value_List();
-    const Am_Object display = record.Get_Object(PerKey(record));
-    const Am_Value applies = display.Valid() ? display.Get(SLOT_APPLICABLE) : Am_Value();
-    // A text the list does not offer keeps the stored codes (the step
-    // before the pack told the user once); an empty one chose nothing.
-    if (display.Valid() && (!applies.Valid() || applies.AsBool()) && Index(record, PerKey(record)) == 0 &&
-        display.Get(SLOT_VALUE).AsString().empty() && !IsScanLoadedStateUntouched(record) &&
-        !KeepsCodesAsRead(record))
-        return PackChosenCode(display, 0, record, xform->GetCgKey());
-    Am_Value_List out;
-    out.Add(Am_Value(code.Get(SLOT_VALUE).AsInt()));
-    return out;
-}
-
-// The transmit group's stored index as the step before the pack worked it
-// out; on a list the user changed, a group reference that applies with
-// nothing chosen since the user's edit (its group deleted) offers no none
-// entry and is refused by name.
-TAVIK_PACK_FN(packScanTxGroup)
-{
-    const bool asLoaded = IsScanLoadedStateUntouched(first) || KeepsCodesAsRead(first);
-    return PackWorkedOutChoice(asLoaded ? Am_Object() : first.Get_Object(SCAN_TX_GROUP),
-                               first.Get_Object(xform->GetDbKey()), first, xform->GetCgKey());
-}
-
-namespace {
-// They write the stored number whether or not the list applies, as a copy.
-const udcValuePacks kScanValuePacks{packScanPerIndex, packScanTxGroup};
-} // namespace
 
 // ---- Layouts
 
@@ -336,8 +284,8 @@ int TransferScanBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layout
     CBlockTransfer x(doc, id, layout, direction);
     for (const Copy& c : kListCopies)
         x->Add(c.key, c.field);
-    x->Add(9535, SCAN_TX_GROUP_CP, nullptr, packScanTxGroup, "", "packScanTxGroup", 0);
-    x->Add(9534, SCAN_TX_PER_INDEX_CP, nullptr, packScanPerIndex, "", "packScanPerIndex", 0);
+    x->Add(9535, SCAN_TX_GROUP_CP, nullptr, PackReferenceCode, "", "PackReferenceCode", 0);
+    x->Add(9534, SCAN_TX_PER_INDEX_CP, nullptr, PackReferenceCode, "", "PackReferenceCode", 0);
     x->Add(9527, SCAN_EKTO_TYPE, unpackRecCgValToIndex, packRecCgValFromIndex, "unpackRecCgValToIndex",
            "packRecCgValFromIndex", 0);
     x->Add(9523, SCAN_SIG_TYPE, unpackRecCgValToIndex, packRecCgValFromIndex, "unpackRecCgValToIndex",
@@ -369,9 +317,9 @@ int TransferScanMemBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
     CBlockTransfer x(doc, id, layout, direction);
     x->Add(9670, SCAN_MEM_ALL_GROUPS);
     x->Add(9668, SCAN_MEM_PER_TYPE_CP);
-    x->Add(9534, SCAN_MEM_PER_INDEX_CP, nullptr, packScanPerIndex, "", "packScanPerIndex", 0);
-    x->Add(9535, SCAN_MEM_GROUP_CP, unpackRecCgValToIndex, packChildRecIntMinusOneToCgVal, "unpackRecCgValToIndex",
-           "packChildRecIntMinusOneToCgVal", 0);
+    x->Add(9534, SCAN_MEM_PER_INDEX_CP, nullptr, PackReferenceCode, "", "PackReferenceCode", 0);
+    x->Add(9535, SCAN_MEM_GROUP_CP, unpackRecCgValToIndex, PackReferenceCode, "unpackRecCgValToIndex",
+           "PackReferenceCode", 1);
     const int result = x.Run(SCAN_MEM_RECSET, BLOCK_DIM_TWO, {}, SCAN_RECSET, 0, info);
     if (result && x.IsUnpack() && doc.GetUnpackedBlock(id))
         Lists().Set(kMembersLoaded, Am_Value(true));

@@ -108,17 +108,10 @@ void PrepareScanMemForPack();
 void PrepareScanRecRefForPack();
 void PrepareScanMemRecRefForPack();
 
-// Pack of a member's group: the value minus 1 when above 0, else the value.
-TAVIK_PACK_FN(packChildRecIntMinusOneToCgVal);
 // The three scan times: the value divided by the parameter; a code outside
 // its range that the user has not touched since the load is packed back as
 // it was.
 TAVIK_PACK_FN(packScanTime);
-// The stored personality number of a list or member; nothing chosen is refused.
-TAVIK_PACK_FN(packScanPerIndex);
-// The stored transmit group of a list; nothing chosen in a group that
-// applies, after the user's edit, is refused.
-TAVIK_PACK_FN(packScanTxGroup);
 
 // ---- Codes kept through a load
 // Where a list or member loaded with codes that name nothing it can show (a

@@ -128,10 +128,9 @@ void MakePersonalityList(Am_Constraint_Context& cc, Am_Object& self, bool member
         {member ? kScanUnassignedText : kScanSelectedText, member ? kScanSelectedText : kScanLastActiveText},
         {&cnvChoices, &ltrChoices});
 
-    // A member's "Не назначено" is its none: a member whose personality is
-    // deleted shows it. The transmit personality has none to show.
-    const int deletedEntry = member ? 1 : 0;
-    TrackSiblingRecords(cc, self, {cnvKey, ltrKey});
+    // A member whose personality is deleted shows its none ("Не
+    // назначено"); the transmit personality has none to show.
+    const ShownReference reference(cc, self);
     int d = 0;
     const Am_Value value = self.Get(SLOT_VALUE);
     if (self.Get(SLOT_VALID).AsBool() && value.IsString()) {
@@ -147,10 +146,10 @@ void MakePersonalityList(Am_Constraint_Context& cc, Am_Object& self, bool member
             d = member ? 0 : 2;
             break;
         case kCnvByte:
-            d = GetSiblingRecordListIndex(cc, self, cnvKey, list, deletedEntry);
+            d = reference.Entry(cnvKey, list);
             break;
         case kJxByte:
-            d = GetSiblingRecordListIndex(cc, self, ltrKey, list, deletedEntry);
+            d = reference.Entry(ltrKey, list);
             break;
         default:
             break;
@@ -303,17 +302,16 @@ Am_Value maintainScanRecSetInRvtGrpRecRefFn(Am_Constraint_Context& cc, Am_Object
     const JxTarget target = JxGroups(cc, self, self.Get_Sibling(SCAN_TX_PER), groups);
     if (target == JxTarget::Missing)
         return Am_Value(true);
-    const int previous = self.Get(SLOT_LIST_INDEX).AsInt();
-    if (ref.Valid())
-        ref.SetIndex(0);
     if (target == JxTarget::None || !ref.Valid()) {
+        if (ref.Valid())
+            ref.SetIndex(0);
         self.Set(SLOT_APPLICABLE, false);
         return Am_Value(true);
     }
-    const int count = groups.GetNumberOfRecords(cc);
-    udChangeRecSetForRecRefObj(self, groups, count > 0 ? 1 : 0);
-    if (previous > 1 && previous <= count)
-        ref.SetIndex(previous);
+    // The group set's edits run this again; the group chosen follows its
+    // identity through them.
+    groups.GetNumberOfRecords(cc);
+    FollowGroupReference(self, groups, self.Get(SLOT_LIST_INDEX).AsInt());
     self.Set(SLOT_APPLICABLE, true);
     return Am_Value(true);
 }
@@ -326,19 +324,26 @@ Am_Value maintainScanRecSetInRvtGrpRecRefTblFn(Am_Constraint_Context& cc, Am_Obj
     if (target == JxTarget::Missing)
         return Am_Value(true);
     const int previous = self.Get(SLOT_LIST_INDEX).AsInt();
-    if (list.Valid())
-        self.Set(SLOT_LIST_INDEX, 0);
     const CDbRecRefIndex ref = list.Valid() ? list.GetRecRef() : CDbRecRefIndex();
     if (target == JxTarget::None || !ref.Valid()) {
+        if (list.Valid())
+            self.Set(SLOT_LIST_INDEX, 0);
         self.Set(SLOT_APPLICABLE, false);
         return Am_Value(true);
     }
-    const int count = groups.GetNumberOfRecords(cc);
+    groups.GetNumberOfRecords(cc);
     const bool allGroups = self.Get_Sibling(SCAN_MEM_ALL_GROUPS).Get(SLOT_VALUE).AsBool();
-    ref.ChangeRecSet(groups, count > 0 ? 1 : 0);
-    if (previous - 1 >= 1 && previous - 1 <= count && !allGroups)
-        ref.SetIndex(previous - 1);
-    else
+    // Among these groups already, on a group or on one a delete took: the
+    // member keeps it. Pointed into another personality's groups, it takes
+    // the group of the number chosen before, or all groups.
+    const bool among = ref.Get(SLOT_REC_REF_RECSET).AsObject() == groups;
+    if (among && (previous == 1 || ref.Get_Object(SLOT_REC_REF_TARGET).Valid())) {
+        self.Set(SLOT_APPLICABLE, true);
+        return Am_Value(true);
+    }
+    self.Set(SLOT_LIST_INDEX, 0);
+    FollowGroupReference(ref, groups, allGroups ? 0 : previous - 1);
+    if (allGroups || previous - 1 < 1 || previous - 1 > groups.GetNumberOfRecords())
         list.SetIndex(1);
     self.Set(SLOT_APPLICABLE, true);
     return Am_Value(true);

@@ -199,6 +199,7 @@ void CTavikDoc::SetupDocConstraints()
         TAVIK_DOC_CALL(SetupLTRPerBorvikScanConstraints)();
         TAVIK_DOC_CALL(SetupLTRPerBorvikDummyConstraints)();
     }
+    InstallRecordReferences(GetDatabase());
     MarkListsThatRequireAChoice(*this);
 }
 

@@ -99,17 +99,6 @@ struct Registration {
 #define XFER(u, p) u, p, #u, #p
 #define PLAIN nullptr, nullptr, nullptr, nullptr
 
-// The revert group's stored index as the step before the pack worked it
-// out; a group list that applies with nothing chosen since the user's edit
-// (its group deleted) offers no none entry and is refused by name.
-TAVIK_PACK_FN(packSigCfgRvtGrpIndex)
-{
-    return PackWorkedOutChoice(first.Get_Object(SIGCFG_EMER_RVT_GRP), first.Get_Object(xform->GetDbKey()), first,
-                               xform->GetCgKey());
-}
-// Written whether or not the group applies, as the copy it was.
-const udcValuePacks kSigCfgValuePacks{packSigCfgRvtGrpIndex};
-
 const Registration kRegistrations[] = {
     {9154, SIGCFG_RC_ENC, PLAIN, When::Always},
     {9153, SIGCFG_CA_ENC, PLAIN, When::Always},
@@ -143,7 +132,7 @@ const Registration kRegistrations[] = {
     {2256, SIGCFG_ZUV_MSG_TONE_TAG, XFER(UnpackToneTag, PackToneTag), When::MsgStatus},
     {9039, SIGCFG_EMER_RVT_PER_INDEX, PLAIN, When::Always},
     {32104, SIGCFG_EMER_RVT_PER_TYPE, PLAIN, When::ZuvLtr},
-    {32105, SIGCFG_EMER_RVT_GRP_INDEX, nullptr, packSigCfgRvtGrpIndex, "", "packSigCfgRvtGrpIndex", When::ZuvLtr},
+    {32105, SIGCFG_EMER_RVT_GRP_INDEX, nullptr, PackReferenceCode, "", "PackReferenceCode", When::ZuvLtr},
 };
 
 #undef XFER
@@ -262,18 +251,20 @@ void FixupSigCfgRecRefAfterLoad()
     const Am_Object group = SigCfgField(SIGCFG_EMER_RVT_GRP);
     if (!group.Valid())
         return;
-    int g = IntOf(SIGCFG_EMER_RVT_GRP_INDEX);
-    // A group past the groups of the JX revert personality: its first group.
+    const int g = IntOf(SIGCFG_EMER_RVT_GRP_INDEX);
+    const int index = FieldSlotTrue(group, SLOT_APPLICABLE) ? g + 1 : g;
+    // A group past the groups of the JX revert personality is kept as read:
+    // the list holds the stored number, which it cannot show, reads invalid
+    // until another group is chosen, and goes back to the radio as it came;
+    // the document's message after the load names it with the other values
+    // kept as read. Choosing group 1 here would show one group and write
+    // another.
     if (IntOf(SIGCFG_EMER_RVT_PER_TYPE) == 1 && IntOf(SIGCFG_EMER_RVT_PER_INDEX) != kPerRefNoneIndex) {
         const int groups = JxGroupCount(IntOf(SIGCFG_EMER_RVT_PER_INDEX) + 1);
-        if (groups > 0 && (g < 0 || g >= groups)) {
-            Tell(win::LoadString(32105) + ": группы " + std::to_string(g + 1) +
-                 " нет у базовой персональности. Выбрана группа 1.");
-            g = 0;
-            SigCfgField(SIGCFG_EMER_RVT_GRP_INDEX).Set(SLOT_VALUE, 0);
-        }
+        if (groups > 0 && (g < 0 || g >= groups))
+            dbNoteLoadedValue(group, SLOT_LIST_INDEX, Am_Value(index));
     }
-    group.Set(SLOT_LIST_INDEX, FieldSlotTrue(group, SLOT_APPLICABLE) ? g + 1 : g);
+    group.Set(SLOT_LIST_INDEX, index);
 }
 
 void PrepareSigCfgForPack()

@@ -37,8 +37,8 @@ constexpr Am_Slot_Key kJxGroupAlias = 5134;
 // Private slots of the revert fields: what a list formula saw last, so that
 // the last structural edit of a record set is acted on once.
 constexpr Am_Slot_Key kSeenCnvCount = 6446;   // on 6433
-constexpr Am_Slot_Key kSeenGroupSet = 6447;   // on 6462: the JX personality whose groups it lists
-constexpr Am_Slot_Key kSeenGroupCount = 6448; // on 6462
+constexpr Am_Slot_Key kSeenGroupSet = 6447;   // on 6462: the group set it listed last
+constexpr Am_Slot_Key kSeenGroupIndex = 6448; // on 6462: the index it held then
 
 constexpr unsigned char kNoneFirstByte = 0xC1;  // "Б" of "Без базового"
 constexpr unsigned char kCnvFirstByte = 0xCA;   // "К" of "Конвенциональн-n"
@@ -561,10 +561,8 @@ Am_Value GetCurPerIndexFn(Am_Constraint_Context& cc, Am_Object& self)
 {
     const Am_Object all = Cfg(self, SIGCFG_EMER_RVT_PER_ALL);
     const int b = Index(cc, all);
-    if (b == 0 && SiblingRecordDeleted(all)) {
-        // The revert personality was deleted: no base personality.
-        if (CDbListInfo(self).GetIndex() != 1)
-            self.Set(SLOT_LIST_INDEX, 1);
+    if (b == 0 && SelectNoneForLostRecord(self)) {
+        // The revert personality was deleted: what its declaration leaves.
     } else if (b == 0) {
         CDbListInfo(self).RemoveSelection();
         CDbListInfo(Cfg(self, SIGCFG_EMER_RVT_PER_ALIAS)).RemoveSelection();
@@ -573,7 +571,7 @@ Am_Value GetCurPerIndexFn(Am_Constraint_Context& cc, Am_Object& self)
         // personalities moved, inserted or deleted leave it on: the shown
         // choice follows it, and the stored codes follow the shown choice.
         const int position =
-            GetSiblingRecordListIndex(cc, self, SIGCFG_EMER_RVT_PER_ALL, self.Get(SLOT_CHOICE_LIST).AsList(), 1);
+            ShownReference(cc, self).Entry(SIGCFG_EMER_RVT_PER_ALL, self.Get(SLOT_CHOICE_LIST).AsList());
         if (position > 0 && position != CDbListInfo(self).GetIndex())
             self.Set(SLOT_LIST_INDEX, position);
     }
@@ -632,43 +630,10 @@ Am_Value MakePerAlsListFn(Am_Constraint_Context& cc, Am_Object& self)
     return Am_Value(Texts(items));
 }
 
-// The index that keeps the selected group (cur) on its record through the
-// last structural edit of the group set; 0 when the group is gone.
-int KeepListIndexOnRecEdit(const CDbRecSet& set, int cur, int count)
-{
-    int e = 0;
-    int c = 0;
-    int kind = 0;
-    GetRecRefTarget(set, e, c, kind);
-    int index = cur;
-    switch (kind) {
-    case 2:
-        if (cur > e)
-            index = cur - c;
-        else if (cur > e - c)
-            index = 0;
-        break;
-    case 3:
-        if (cur >= e)
-            index = cur + c;
-        break;
-    case 4:
-        if (cur == e)
-            index = e + c;
-        else if (e < cur && cur <= e + c)
-            index = cur - 1;
-        else if (e + c <= cur && cur < e)
-            index = cur + 1;
-        break;
-    default:
-        break;
-    }
-    return index >= 1 && index <= count ? index : 0;
-}
-
 Am_Value GetSigCfgRvtGrpListFn(Am_Constraint_Context& cc, Am_Object& self)
 {
-    const int cur = self.Get(SLOT_LIST_INDEX).AsInt();
+    // A choice runs this again: the group chosen is the one it follows.
+    const int cur = self.Get(cc, SLOT_LIST_INDEX).AsInt();
     const Am_Object revert = Cfg(self, SIGCFG_EMER_RVT_PER);
     const bool valid = Valid(cc, revert);
     const std::string text = Text(cc, revert);
@@ -676,7 +641,8 @@ Am_Value GetSigCfgRvtGrpListFn(Am_Constraint_Context& cc, Am_Object& self)
     if (!record.Valid()) {
         if (Applicable(self))
             self.Set(SLOT_APPLICABLE, false);
-        self.Set(kSeenGroupSet, 0);
+        self.Set(kSeenGroupSet, Am_Object());
+        self.Set(SLOT_REC_REF_TARGET, Am_Object());
         return Am_Value(Am_Value_List());
     }
     const CDbRecSet groups(record.Get_Object(kJxGroups));
@@ -687,15 +653,27 @@ Am_Value GetSigCfgRvtGrpListFn(Am_Constraint_Context& cc, Am_Object& self)
     const Am_Value_List list = Texts(items);
     if (!Applicable(self))
         self.Set(SLOT_APPLICABLE, true);
-    // The last edit of the group set counts only while the list shows the
-    // same personality's groups and their number has changed.
-    const int personality = CDbRecSet(Part(self, kJxPerPart)).GetRecordNumber(record);
-    const bool same = self.Get(kSeenGroupSet).AsInt() == personality;
-    const bool changed = self.Get(kSeenGroupCount).AsInt() != count;
-    self.Set(kSeenGroupSet, personality);
-    self.Set(kSeenGroupCount, count);
-    if (same && changed)
-        self.Set(SLOT_LIST_INDEX, KeepListIndexOnRecEdit(groups, cur, count));
+    // The list names a group by its record (slot 935, as a reference does):
+    // while it lists the same groups and nothing was chosen since, the
+    // group's inserts, moves and deletes leave it on that group under its
+    // new number, and a delete of the group leaves nothing chosen.
+    const Am_Value seenSet = self.Get(kSeenGroupSet);
+    const Am_Value seen = self.Get(SLOT_REC_REF_TARGET);
+    int index = cur;
+    if (seenSet.IsObject() && seenSet.AsObject() == groups && cur == self.Get(kSeenGroupIndex).AsInt() &&
+        seen.IsObject() && seen.AsObject().Valid()) {
+        const Am_Object group = seen.AsObject();
+        index = group.Get(SLOT_RECORD_DELETED).AsBool() ? 0 : groups.GetRecordNumber(group);
+        if (index != cur)
+            self.Set(SLOT_LIST_INDEX, index);
+    }
+    self.Set(kSeenGroupSet, Am_Object(groups));
+    self.Set(kSeenGroupIndex, index);
+    // A group lost to a delete stays named until another is chosen.
+    const bool lost = index == 0 && seen.IsObject() && seen.AsObject().Valid() &&
+                      seen.AsObject().Get(SLOT_RECORD_DELETED).AsBool();
+    if (!lost)
+        self.Set(SLOT_REC_REF_TARGET, Am_Value(groups.GetRecord(index)));
     return Am_Value(list);
 }
 

@@ -208,17 +208,15 @@ Am_Formula getZuvCurRvtPerIndex([](Am_Constraint_Context& cc, Am_Object& self) -
     return r;
 }, "getZuvCurRvtPerIndex");
 
-// A call whose personality is deleted has no base personality: it shows
-// and saves "Без базового". Any other cleared unfiltered list clears the
+// A call whose personality is deleted shows and saves what its declaration
+// leaves, "Без базового". Any other cleared unfiltered list clears the
 // choice and the alias; "Без базового" names no personality and stays.
 Am_Formula getZuvCurPerIndex([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
     const Am_Object all = self.Get_Sibling(ZUVCALL_BASE_PER_ALL);
     const int b = all.Valid() ? all.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
     if (b == 0 && CDbListInfo(self).GetIndex() != 1) {
-        if (SiblingRecordDeleted(all)) {
-            CDbListInfo(self).SetIndex(1);
+        if (SelectNoneForLostRecord(self))
             return b;
-        }
         CDbListInfo(self).RemoveSelection();
         if (const CDbListInfo alias(self.Get_Sibling(ZUVCALL_BASE_PER_ALIAS)); alias.Valid())
             alias.RemoveSelection();
@@ -255,7 +253,7 @@ Am_Formula makeRevPerList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_V
             jxChoices = jx.Get(cc, SLOT_CHOICE_LIST).AsList();
     }
     const Am_Value_List list = JoinListsWithoutFirst({kPerRefNoBaseText}, {&cnvChoices, &jxChoices});
-    TrackSiblingRecords(cc, self, {ZUVCALL_CNV_PER_MIRROR, ZUVCALL_LTR_PER_MIRROR});
+    const ShownReference reference(cc, self);
     int d = 0;
     const Am_Value value = self.Get(SLOT_VALUE);
     if (SlotTrue(self.Get(SLOT_VALID)) && value.IsString()) {
@@ -263,9 +261,9 @@ Am_Formula makeRevPerList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_V
         if (StartsWith(text, kPerRefNoBaseText))
             d = 1;
         else if (StartsWith(text, kCnvWord))
-            d = GetSiblingRecordListIndex(cc, self, ZUVCALL_CNV_PER_MIRROR, list, 1);
+            d = reference.Entry(ZUVCALL_CNV_PER_MIRROR, list);
         else if (StartsWith(text, kJxWord))
-            d = GetSiblingRecordListIndex(cc, self, ZUVCALL_LTR_PER_MIRROR, list, 1);
+            d = reference.Entry(ZUVCALL_LTR_PER_MIRROR, list);
     }
     if (d > 0) {
         self.Set(SLOT_LIST_INDEX, 1);
@@ -341,9 +339,10 @@ Am_Formula maintainRecSetInRvtGrpRecRef([](Am_Constraint_Context& cc, Am_Object&
         self.Set(SLOT_APPLICABLE, false);
         return true;
     }
-    udChangeRecSetForRecRefObj(self, groups, groups.GetNumberOfRecords() >= 1 ? 1 : 0);
-    if (old >= 2 && old <= groups.GetNumberOfRecords(cc))
-        CDbRecRefIndex(self).SetIndex(old);
+    // The group set's edits run this again; the group chosen follows its
+    // identity through them.
+    groups.GetNumberOfRecords(cc);
+    FollowGroupReference(self, groups, old);
     self.Set(SLOT_APPLICABLE, true);
     return true;
 }, "maintainRecSetInRvtGrpRecRef");

@@ -51,18 +51,6 @@ const LayoutField kRemMonLayout[] = {{2784, 21, 5, 1}, {2782, 21, 4, 2}, {2783, 
 
 void Tell(const std::string& text) { win::MessageBox(text, {}, MB_OK | MB_ICONWARNING); }
 
-// The base group's stored index as the step before the pack worked it out;
-// with Zuv on JX the group is a reference with no none entry: one that
-// applies with nothing chosen since the user's edit (its group deleted) is
-// refused by name.
-TAVIK_PACK_FN(packZuvCallGrpIndex)
-{
-    const Am_Object group = CurrentModelCaps().zuvLtrCapable ? first.Get_Object(ZUVCALL_BASE_GRP) : Am_Object();
-    return PackWorkedOutChoice(group, first.Get_Object(xform->GetDbKey()), first, xform->GetCgKey());
-}
-// Written whether or not the group applies, as the copy it was.
-const udcValuePacks kZuvCallValuePacks{packZuvCallGrpIndex};
-
 std::string Join(const std::vector<int>& records)
 {
     std::string text;
@@ -293,7 +281,7 @@ int TransferZuvCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* lay
     x->Add(9086, ZUVCALL_SYS, XF(UnpackIntInc, PackListToIndex), 0);
     x->Add(9089, ZUVCALL_PER_INDEX);
     x->Add(2735, ZUVCALL_PER_TYPE);
-    x->Add(2712, ZUVCALL_GRP_INDEX, nullptr, packZuvCallGrpIndex, "", "packZuvCallGrpIndex", 0);
+    x->Add(2712, ZUVCALL_GRP_INDEX, nullptr, PackReferenceCode, "", "PackReferenceCode", 0);
     x->Add(9112, ZUVCALL_STRIP_EKTO_NEMRA);
     x->Add(9111, ZUVCALL_ACK, XF(unpackToBool, packZeroForNonApplBool), 0);
     x->Add(9110, ZUVCALL_ID_TYPE, XF(UnpackIntInc, PackListToIndex), 0);

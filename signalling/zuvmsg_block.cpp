@@ -6,6 +6,7 @@
 #include "signalling/zuvmsg.h"
 
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "common/load_notes.h"
 #include "common/pack_lib.h"
 #include "common/per_ref.h"
@@ -121,7 +122,7 @@ int Transfer(const ZuvMsgKeys& keys, CudcQelDoc& doc, const CcgBlockID& id, CcgC
     x->Add(9089, keys.perIndex);
     if (ZuvLtr()) {
         x->Add(2735, keys.type);
-        x->Add(2712, keys.grpIndex);
+        x->Add(2712, keys.grpIndex, nullptr, PackReferenceCode, "", "PackReferenceCode", 0);
     }
     if (keys.tone != 0)
         x->Add(kToneKey, keys.tone, XF(UnpackToneTag, PackToneTag), 0);
@@ -181,6 +182,10 @@ int PrepareZuvGroupForPack(const ZuvMsgKeys& keys)
         const Am_Object record = set.GetRecord(r);
         const Am_Object group = record.Get_Object(keys.group);
         int code = 0;
+        // A group a delete took is refused by name with the save's other
+        // refusals (PackReferenceCode).
+        if (ReferenceLostItsRecord(group))
+            continue;
         if (group.Valid() && group.Get(SLOT_APPLICABLE).AsBool()) {
             code = group.Get(SLOT_LIST_INDEX).AsInt() - 1;
             // Nothing selected, or a group the 4 bits cannot hold: the first.

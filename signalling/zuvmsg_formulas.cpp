@@ -284,8 +284,7 @@ Am_Value GroupRecRef(const ZuvMsgKeys& keys, Am_Constraint_Context& cc, Am_Objec
         const Am_Object personality = NumberOf(jx, named) > 0 ? named : jx.GetRecord(j);
         const CDbRecSet groups(personality.Get_Object(kLtrGroupSet));
         // The same personality under a new number keeps its group.
-        if (self.Get(SLOT_REC_REF_RECSET).AsObject() != groups)
-            udChangeRecSetForRecRefObj(self, groups, 1);
+        FollowGroupReference(self, groups, 1);
         self.Set(SLOT_APPLICABLE, true);
     } else {
         self.Set(SLOT_APPLICABLE, false);

@@ -55,12 +55,13 @@ struct CallBasePerFormulas {
 void SetupCallBasePerConstraints(const CDbRecSet& calls, const CallFamilyKeys& keys, const CallBasePerFormulas& f);
 
 // The number read from the display text: 0-based personality number, 255
-// for "Без базового"; Empty and Unrecognised texts store 255 and are
-// reported, once per run, with the feature's messages.
+// for "Без базового"; Empty and Unrecognised texts store 255. An empty text
+// chose nothing, which the pack of the stored number refuses by name; an
+// unrecognised one is reported, once per run, with the feature's message.
 enum class CallBasePerText { Ok, Empty, Unrecognised };
 CallBasePerText CallBasePerIndexFromText(const std::string& text, int& index);
-// Sets the stored number of every call; true when every text was read.
-bool PrepareCallBasePerForPack(const CallFamilyKeys& keys);
+// Sets the stored number of every call.
+void PrepareCallBasePerForPack(const CallFamilyKeys& keys);
 
 // The systems (the record set `systems`) of the database the call field
 // belongs to: its own database while it is one, else the current one.

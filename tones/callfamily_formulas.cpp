@@ -111,8 +111,9 @@ Am_Value GetCurPerIndex(const CallFamilyKeys& keys, Am_Constraint_Context& cc, A
     const Am_Object all = self.Get_Sibling(keys.allKey);
     const int s = all.Valid() ? all.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
     // The sync leaves the unfiltered list without a selection when the
-    // personality it named is gone; "Без базового" names none and stays.
-    if (s == 0 && CDbListInfo(self).GetIndex() != 1) {
+    // personality it named is deleted: the call shows and saves what its
+    // declaration leaves, "Без базового", which names none and stays.
+    if (s == 0 && CDbListInfo(self).GetIndex() != 1 && !SelectNoneForLostRecord(self)) {
         CDbListInfo(self).RemoveSelection();
         if (const CDbListInfo alias(self.Get_Sibling(keys.aliasKey)); alias.Valid())
             alias.RemoveSelection();
@@ -213,12 +214,12 @@ CallBasePerText CallBasePerIndexFromText(const std::string& text, int& index)
     return CallBasePerText::Unrecognised;
 }
 
-bool PrepareCallBasePerForPack(const CallFamilyKeys& keys)
+void PrepareCallBasePerForPack(const CallFamilyKeys& keys)
 {
     const CDbRecSet calls(DbPart(keys.setKey));
     if (!calls.Valid())
-        return true;
-    bool empty = false, unrecognised = false;
+        return;
+    bool unrecognised = false;
     Am_Edit_Scope scope;
     const int n = calls.GetNumberOfRecords();
     for (int r = 1; r <= n; ++r) {
@@ -227,18 +228,17 @@ bool PrepareCallBasePerForPack(const CallFamilyKeys& keys)
         int index = kPerRefNoneIndex;
         switch (CallBasePerIndexFromText(display.Get(SLOT_VALUE).AsString(), index)) {
         case CallBasePerText::Ok: break;
-        case CallBasePerText::Empty: empty = true; break;
+        // Nothing chosen: the pack of the stored number refuses it by name
+        // with the save's other refusals (PackReferenceCode).
+        case CallBasePerText::Empty: break;
         case CallBasePerText::Unrecognised: unrecognised = true; break;
         }
         // A text that cannot be read stores "none", never a number below 0
         // or a personality the user did not choose.
         call.Get_Object(keys.indexKey).Set(SLOT_VALUE, index);
     }
-    if (empty)
-        win::MessageBox(std::string(keys.packErrorPrefix) + "пустая строка!", {}, MB_OK);
     if (unrecognised)
         win::MessageBox(std::string(keys.packErrorPrefix) + "нераспознаваемый тип персональности", {}, MB_OK);
-    return !empty && !unrecognised;
 }
 
 CDbRecSet CallSystemsOf(const Am_Object& self, Am_Slot_Key systems)

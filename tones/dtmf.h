@@ -71,6 +71,5 @@ extern Am_Formula bDtmfCallIdApplicable;
 extern Am_Formula bDtmfCallAliasApplicable;
 extern Am_Formula bDtmfSysApplicable;
 
-// Before a pack (direction 1): the base-personality texts into 6718. True
-// when every text could be read.
-bool PrepareDtmfCallForPack();
+// Before a pack (direction 1): the base-personality texts into 6718.
+void PrepareDtmfCallForPack();

@@ -58,7 +58,7 @@ int TransferDtmfCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* la
     else
         x->Add(9103, DTMFCALL_NAME);
     x->Add(9098, DTMFCALL_SYS_PTR, XF(UnpackIntInc, PackListToIndex), 0);
-    x->Add(9089, DTMFCALL_BASE_PER_INDEX);
+    x->Add(9089, DTMFCALL_BASE_PER_INDEX, nullptr, PackReferenceCode, "", "PackReferenceCode", 0);
     x->Add(9112, DTMFCALL_STRIP_EKTO_NEMRA);
     x->Add(9111, DTMFCALL_WAIT_ACK);
     x->Add(9099, DTMFCALL_CALL_ID, XF(unpackDtmfPrimaryID, packDtmfPrimaryID), 0);

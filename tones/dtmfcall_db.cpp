@@ -113,6 +113,6 @@ void SetupDtmfCallConstraints()
     SetFormulaOnRecSetField(calls, proto, DTMFCALL_NAME, SLOT_VALID, bPersAliasValid);
 }
 
-bool PrepareDtmfCallForPack() { return PrepareCallBasePerForPack(kDtmfCallFamily); }
+void PrepareDtmfCallForPack() { PrepareCallBasePerForPack(kDtmfCallFamily); }
 
 void FixupDtmfCallsAfterLoad() { FixupCallBasePerAfterLoad(kDtmfCallFamily, DtmfString(IDS_DTMFCALL)); }

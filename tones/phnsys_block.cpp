@@ -38,17 +38,6 @@ std::string Format(const char* format, int n)
 
 unsigned char FirstByte(const std::string& t) { return t.empty() ? 0 : static_cast<unsigned char>(t[0]); }
 
-// The base group's stored index as the step before the pack worked it out;
-// a group reference that applies with nothing chosen since the user's edit
-// (its group deleted) offers no none entry and is refused by name.
-TAVIK_PACK_FN(packPhnSysBaseGrpIndex)
-{
-    return PackWorkedOutChoice(first.Get_Object(PHNSYS_BASE_GRP), first.Get_Object(xform->GetDbKey()), first,
-                               xform->GetCgKey());
-}
-// Written whether or not the group applies, as the copy it was.
-const udcValuePacks kPhnSysValuePacks{packPhnSysBaseGrpIndex};
-
 // Turns the base-personality text of every record into the stored type and
 // index. A record without a selection whose stored value the list cannot
 // show (a conventional personality, an unknown type) keeps its codes; one
@@ -171,7 +160,7 @@ int TransferPhnSysBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* layo
     if (base) {
         x->Add(2728, PHNSYS_BASE_PER_TYPE);
         x->Add(2729, PHNSYS_BASE_PER_INDEX);
-        x->Add(2727, PHNSYS_BASE_GRP_INDEX, nullptr, packPhnSysBaseGrpIndex, "", "packPhnSysBaseGrpIndex", 0);
+        x->Add(2727, PHNSYS_BASE_GRP_INDEX, nullptr, PackReferenceCode, "", "PackReferenceCode", 0);
     } else {
         // The base personality the window shows is made of these three.
         for (const Am_Slot_Key key :

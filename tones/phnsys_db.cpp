@@ -137,7 +137,7 @@ PHN_FORMULA(phnMakeRevPerList, {
         if (choices.Exists())
             AppendListWithoutFirst(list, choices.AsList());
     }
-    TrackSiblingRecords(cc, self, {PHNSYS_LTR_PER});
+    const ShownReference reference(cc, self);
     int idx = 0;
     const Am_Value value = self.Get(SLOT_VALUE);
     if (self.Get(SLOT_VALID).AsBool() && value.IsString()) {
@@ -145,7 +145,7 @@ PHN_FORMULA(phnMakeRevPerList, {
         if (PhnBasePerIsNone(t))
             idx = 1;
         else if (!t.empty() && static_cast<unsigned char>(t[0]) == 0xD2)
-            idx = GetSiblingRecordListIndex(cc, self, PHNSYS_LTR_PER, list, 1);   // deleted: "Без базового"
+            idx = reference.Entry(PHNSYS_LTR_PER, list);   // deleted: "Без базового"
     }
     const CDbListInfo own(self);
     if (idx < 0) {
@@ -175,18 +175,17 @@ PHN_FORMULA(phnRvtGrpApplicable, {
 PHN_FORMULA(phnMaintainRecSetInRvtGrpRecRef, {
     const int c = self.Get(SLOT_LIST_INDEX).AsInt();
     const CDbRecRefIndex ref(self);
-    if (ref.Valid())
-        ref.SetIndex(0);
     const Am_Object per = self.Get_Sibling(cc, PHNSYS_BASE_PER);
     const int n = Valid(cc, per) ? PhnBasePerJxNumber(Text(per.Get(cc, SLOT_VALUE))) : 0;
     const CDbRecSet jx(DbPart(kLtrPerPart));
     if (n > 0 && jx.Valid() && n <= jx.GetNumberOfRecords()) {
+        // The group chosen follows its identity through the group set's edits.
         const CDbRecSet groups(jx.GetRecord(n).Get_Object(kLtrGroupSet));
-        udChangeRecSetForRecRefObj(self, groups, 1);
-        if (1 < c && c <= groups.GetNumberOfRecords() && ref.Valid())
-            ref.SetIndex(c);
+        FollowGroupReference(self, groups, c);
         self.Set(SLOT_APPLICABLE, true);
     } else {
+        if (ref.Valid())
+            ref.SetIndex(0);
         self.Set(SLOT_APPLICABLE, false);
     }
     return true;

@@ -117,9 +117,8 @@ extern Am_Formula getToneBCodeIndexFromFreq;
 TAVIK_PACK_FN(PackToneFreq);   // applicable: value x parameter, else 0
 TAVIK_PACK_FN(PackFreqB);      // the same, for tone B of a call
 
-// Before a pack (direction 1): the base-personality texts into 6216. True
-// when every text could be read.
-bool PreparePilvanCallForPack();
+// Before a pack (direction 1): the base-personality texts into 6216.
+void PreparePilvanCallForPack();
 
 // After a load: values the feature cannot show in their lists or ranges are
 // kept and shown invalid. The two blocks note them; the after-open step of

@@ -45,7 +45,7 @@ int TransferPilvanCallBlock(CudcQelDoc& doc, const CcgBlockID& id, CcgCpLayout* 
         PreparePilvanCallForPack();
     CBlockTransfer x(doc, id, layout, direction);
     x->Add(9090, PILVANCALL_SYS_PTR, XF(UnpackIntInc, PackListToIndex), 0);
-    x->Add(9089, PILVANCALL_BASE_PER_INDEX);
+    x->Add(9089, PILVANCALL_BASE_PER_INDEX, nullptr, PackReferenceCode, "", "PackReferenceCode", 0);
     x->Add(9112, PILVANCALL_STRIP_EKTO_NEMRA);
     x->Add(9092, PILVANCALL_CALL_FORMAT, XF(UnpackIntInc, PackListToIndex), 0);
     x->Add(9094, PILVANCALL_TONE_A_FREQ, XF(UnpackNumericDivide, PackDoubleMultiple), 10);

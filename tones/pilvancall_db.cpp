@@ -109,6 +109,6 @@ void SetupPilvanCallConstraints()
     }
 }
 
-bool PreparePilvanCallForPack() { return PrepareCallBasePerForPack(kPilvanCallFamily); }
+void PreparePilvanCallForPack() { PrepareCallBasePerForPack(kPilvanCallFamily); }
 
 void FixupPilvanCallsAfterLoad() { FixupCallBasePerAfterLoad(kPilvanCallFamily, PilvanString(IDS_PILVANCALL)); }

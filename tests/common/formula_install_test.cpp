@@ -119,52 +119,59 @@ TEST(FormulaInstall, AppendListWithoutFirst)
 
 // A shown list follows the record its hidden synchronised sibling names,
 // whatever text it shows: the record's entry under its present number, -1
-// (the choice stays) for the sibling's own "Нет", the given entry once the
-// record is deleted; a sibling that lists no set is found by its text.
-TEST(FormulaInstall, SiblingRecordListIndex)
+// (the choice stays) for the sibling's own "Нет", once the record is
+// deleted the declaration's none where it has one (a scan-list member's "Не
+// назначено") and nothing where it has none (a scan list's transmit
+// personality); a sibling that lists no set is found by its text.
+TEST(FormulaInstall, ShownReferenceFollowsItsRecord)
 {
+    constexpr Am_Slot_Key kMember = 5822, kMemberCnv = 5823, kMemberJx = 5824;   // declared: none "Не назначено"
+    constexpr Am_Slot_Key kTx = 5810, kTxCnv = 5811;                            // declared: no none
     const Am_Object recordProto = qelValueHolder.Create("record");
     const CDbRecSet set = CDbRecSet::Make(3, 5, recordProto, "set");
     Am_Object holder = qelValueHolder.Create("holder");
-    holder.Add_Part(1, qelIntObj.Create());
-    holder.Add_Part(3, qelStringObj.Create());
+    holder.Add_Part(kMember, qelIntObj.Create());
+    holder.Add_Part(kMemberJx, qelStringObj.Create());
+    holder.Add_Part(kTx, qelIntObj.Create());
     const CDbRecSet holders = CDbRecSet::Make(1, 1, holder, "holders");
-    dbQelSetUpListRecRefSyncInRecords(holders, set, 2, "R-%d", [] {
-        Am_Value_List fixed;
-        fixed.Add(Am_Value("Нет"));
-        return fixed;
-    }(), 1, 1, true);
+    Am_Value_List fixed;
+    fixed.Add(Am_Value("Нет"));
+    dbQelSetUpListRecRefSyncInRecords(holders, set, kMemberCnv, "R-%d", fixed, 1, 1, true);
+    dbQelSetUpListRecRefSyncInRecords(holders, set, kTxCnv, "R-%d", fixed, 1, 1, true);
     const Am_Object record = holders.GetRecord(1);
-    const Am_Object field = record.Get_Object(1);
-    const CDbListInfo hidden(record.Get_Object(2));
+    const Am_Object member = record.Get_Object(kMember);
+    const Am_Object tx = record.Get_Object(kTx);
+    const CDbListInfo hidden(record.Get_Object(kMemberCnv));
+    const CDbListInfo txHidden(record.Get_Object(kTxCnv));
     Am_Value_List shown;
-    shown.Add(Am_Value("Ничего")).Add(Am_Value("R-1")).Add(Am_Value("R-2")).Add(Am_Value("R-3")).Add(Am_Value("R-4"));
-    auto entry = [&](int deletedEntry) {
-        return GetSiblingRecordListIndex(Am_Constraint_Context::Untracked(), field, 2, shown, deletedEntry);
+    shown.Add(Am_Value("Не назначено")).Add(Am_Value("R-1")).Add(Am_Value("R-2")).Add(Am_Value("R-3")).Add(Am_Value("R-4"));
+    auto entry = [&](const Am_Object& field, Am_Slot_Key key) {
+        return ShownReference(Am_Constraint_Context::Untracked(), field).Entry(key, shown);
     };
 
     ASSERT_TRUE(hidden.SetIndex(3));   // record 2
-    EXPECT_EQ(entry(1), 3);
+    ASSERT_TRUE(txHidden.SetIndex(3));
+    EXPECT_EQ(entry(member, kMemberCnv), 3);
     const Am_Object named = set.GetRecord(2);
     ASSERT_TRUE(set.MoveRecords(3, 1, 1));   // record 2 is now 3
     EXPECT_EQ(set.GetRecordNumber(named), 3);
-    EXPECT_EQ(entry(1), 4);
+    EXPECT_EQ(entry(member, kMemberCnv), 4);
     ASSERT_TRUE(set.InsertRecords(1, 1));    // and now 4
-    EXPECT_EQ(entry(1), 5);
+    EXPECT_EQ(entry(member, kMemberCnv), 5);
     ASSERT_TRUE(set.DeleteRecords(4, 1));
     EXPECT_TRUE(SiblingRecordDeleted(hidden));
-    EXPECT_EQ(entry(1), 1);
-    EXPECT_EQ(entry(0), 0);
+    EXPECT_EQ(entry(member, kMemberCnv), 1) << "the member's none";
+    EXPECT_EQ(entry(tx, kTxCnv), 0) << "the transmit personality has none";
     ASSERT_TRUE(hidden.SetIndex(1));        // its "Нет": no record to follow
     EXPECT_FALSE(SiblingRecordDeleted(hidden));
-    EXPECT_EQ(entry(0), -1);
+    EXPECT_EQ(entry(member, kMemberCnv), -1);
     hidden.Set(SLOT_VALID, false);
-    EXPECT_EQ(entry(1), 0);
+    EXPECT_EQ(entry(member, kMemberCnv), 0);
 
-    const Am_Object text = record.Get_Object(3);   // no set: by its text
+    const Am_Object text = record.Get_Object(kMemberJx);   // no set: by its text
     text.Set(SLOT_VALUE, Am_Value("R-2"));
-    EXPECT_EQ(GetSiblingRecordListIndex(Am_Constraint_Context::Untracked(), field, 3, shown, 1), 3);
-    EXPECT_EQ(GetSiblingRecordListIndex(Am_Constraint_Context::Untracked(), field, 4, shown, 1), 0);
+    EXPECT_EQ(entry(member, kMemberJx), 3);
+    EXPECT_EQ(entry(member, 4), 0);
     holders.Destroy();
     set.Destroy();
 }

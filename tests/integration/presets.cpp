@@ -345,6 +345,25 @@ void VisitAllFields(CTavikDoc& doc, const std::function<void(const Am_Object&, c
     }
 }
 
+Am_Object ObjectAtPath(CTavikDoc& doc, const std::string& path)
+{
+    doc.MakeContextCurrent();
+    Am_Object object = doc.GetDatabase();
+    std::size_t at = 0;
+    while (at <= path.size() && object.Valid()) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string step = path.substr(at, end - at);
+        const std::size_t hash = step.find('#');
+        if (step.empty() || hash == 0)
+            return Am_Object();
+        object = object.Get_Part(static_cast<Am_Slot_Key>(std::stoul(step.substr(0, hash))));
+        if (hash != std::string::npos && object.Valid())
+            object = CDbRecSet(object).GetRecord(std::stoi(step.substr(hash + 1)));
+        at = end + 1;
+    }
+    return object;
+}
+
 std::vector<std::string> Describe(CTavikDoc& doc)
 {
     std::vector<std::string> out;

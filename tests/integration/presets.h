@@ -227,6 +227,10 @@ int MoveFieldsAwayFromDefaults(CTavikDoc& doc);
 // the same shape.
 void VisitAllFields(CTavikDoc& doc, const std::function<void(const Am_Object&, const std::string&)>& visit);
 
+// The object at `path` ("part#record/key ...", as VisitAllFields names a
+// field) in a document of the same shape; null where there is none.
+Am_Object ObjectAtPath(CTavikDoc& doc, const std::string& path);
+
 // One move of the field away from its value, as MoveFieldsAwayFromDefaults
 // moves it; false when there is none.
 bool MoveField(const Am_Object& field);

@@ -114,22 +114,7 @@ std::vector<EmptyEntry> EmptyEntries(CTavikDoc& doc, const Preset& p)
 }
 
 // The field at `path` in another document of the same shape.
-Am_Object FieldAt(CTavikDoc& doc, const std::string& path)
-{
-    doc.MakeContextCurrent();
-    Am_Object object = doc.GetDatabase();
-    std::size_t at = 0;
-    while (at <= path.size() && object.Valid()) {
-        const std::size_t end = std::min(path.find('/', at), path.size());
-        const std::string step = path.substr(at, end - at);
-        const std::size_t hash = step.find('#');
-        object = object.Get_Part(static_cast<Am_Slot_Key>(std::stoul(step.substr(0, hash))));
-        if (hash != std::string::npos && object.Valid())
-            object = CDbRecSet(object).GetRecord(std::stoi(step.substr(hash + 1)));
-        at = end + 1;
-    }
-    return object;
-}
+Am_Object FieldAt(CTavikDoc& doc, const std::string& path) { return ObjectAtPath(doc, path); }
 
 class ReferenceNone : public ::testing::TestWithParam<Preset>, protected PresetSession {
 protected:

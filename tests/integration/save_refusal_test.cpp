@@ -386,15 +386,15 @@ void EmergencyRevertOffers(int n)
 
 // Every group reference on the last group of the last JX personality; the
 // group deleted as the window deletes it. A list with a none entry of its
-// own shows and saves it; the transmit group's reference goes back to the
-// first group, which it shows and saves; a reference with nothing chosen
+// own shows and saves it; a reference with nothing chosen (the transmit
+// group's too: the first group is not the one chosen)
 // is refused by name, all of them in the save's one message. Each given a
 // group again, the save writes, and the reopen shows what the window did.
 TEST_F(SaveRefusal, AGroupReferenceWhoseGroupIsDeletedShowsItsNoneOrIsRefusedByName)
 {
     const GroupReference references[] = {
         {"scan list transmit group", [] { return RecordOf(SCAN_RECSET, 1); }, SCAN_TX_PER, SCAN_TX_GROUP, nullptr,
-         nullptr},
+         "(Список сканирования 1"},
         {"scan member group",
          [] { return CDbRecSet(RecordOf(SCAN_RECSET, 1).Get_Object(SCAN_MEM_RECSET)).GetRecord(1); }, SCAN_MEM_PER,
          SCAN_MEM_GROUP, "Все группы", nullptr},

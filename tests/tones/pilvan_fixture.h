@@ -249,11 +249,11 @@ inline void RunBasePersonalityScenarios(CTavikDoc& doc, const CallFamilyKeys& ke
     rxOnly(2, false);
     EXPECT_EQ(Choices(field(3, keys.displayKey)), all);
 
-    // Deleting the personality a call points at takes its selection away;
+    // Deleting the personality a call points at leaves it "Без базового";
     // the others follow the renumbering.
     choose(1, "Конвенциональн-1");
     ASSERT_TRUE(personalities.DeleteRecords(1));
-    EXPECT_EQ(Index(field(1, keys.displayKey)), 0);
+    EXPECT_EQ(Text(field(1, keys.displayKey)), "Без базового");
     EXPECT_EQ(Text(field(2, keys.displayKey)), "Конвенциональн-2");
     EXPECT_EQ(Text(field(3, keys.displayKey)), "Без базового");
 

@@ -173,8 +173,9 @@ TEST_F(PilvanCall, AnUnreadableBasePersonalityPacksAsNone)
     CDbListInfo(Call(*doc, 2, PILVANCALL_BASE_PER)).SetIndex(2);
     boxes.shown.clear();
     ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
-    EXPECT_THAT(boxes.Texts(),
-                ::testing::ElementsAre("Ошибка преобразования упаковки вызова Pilvan: пустая строка!"));
+    // Nothing chosen by the program's own hand goes as none; one the user
+    // left is refused by name with the save's other refusals.
+    EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty());
     const std::vector<Bytes> entries = Entries(path, kCallBlock);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0][1], 255);
