@@ -94,7 +94,8 @@ BOOL CudNonRecPage::OnInitDialog()
 
 BOOL CudNonRecPage::OnKillActive()
 {
-    udCommitControls(this);
+    // A value refused on the page keeps the page.
+    if (!udCommitControls(this)) return FALSE;
     return CPropertyPage::OnKillActive();
 }
 
@@ -117,6 +118,7 @@ LRESULT CudNonRecPage::OnShowHelpTopic(WPARAM, LPARAM) { return uihelp::OnShowHe
 
 void CudNonRecPage::OnDestroy()
 {
+    // The window goes whatever the answer: the roads that close it asked first.
     udCommitControls(this);
     CPropertyPage::OnDestroy();
 }
@@ -191,7 +193,8 @@ BOOL CudRecPage::OnSetActive()
 
 BOOL CudRecPage::OnKillActive()
 {
-    udCommitControls(this);
+    // A value refused on the page keeps the page.
+    if (!udCommitControls(this)) return FALSE;
     return CPropertyPage::OnKillActive();
 }
 
@@ -214,6 +217,7 @@ LRESULT CudRecPage::OnShowHelpTopic(WPARAM, LPARAM) { return uihelp::OnShowHelpT
 
 void CudRecPage::OnDestroy()
 {
+    // The window goes whatever the answer: the roads that close it asked first.
     udCommitControls(this);
     CPropertyPage::OnDestroy();
 }
@@ -322,9 +326,9 @@ CudNonRecPSheet::CudNonRecPSheet(UINT windowId, UINT titleId, CWnd* parent, int)
 {
 }
 
-void CudNonRecPSheet::CommitControls()
+BOOL CudNonRecPSheet::CommitControls()
 {
-    if (CPropertyPage* page = GetActivePage()) udCommitControls(page);
+    return udCommitControls(this) ? TRUE : FALSE;
 }
 
 CudRecPSheet::CudRecPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int, int)
@@ -332,15 +336,15 @@ CudRecPSheet::CudRecPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, C
 {
 }
 
-void CudRecPSheet::CommitControls()
+BOOL CudRecPSheet::CommitControls()
 {
-    for (int i = 0; i < GetPageCount(); ++i)
-        if (CPropertyPage* page = GetPage(i); page && page->m_hWnd) udCommitControls(page);
+    return udCommitControls(this) ? TRUE : FALSE;
 }
 
 BOOL CudRecPSheet::NavigateToRecord(int recNum, int opType)
 {
-    CommitControls();
+    // A value refused on the record shown keeps the record.
+    if (!CommitControls()) return FALSE;
     m_nCurRec = recNum;
     for (int i = 0; i < GetPageCount(); ++i) {
         auto* page = dynamic_cast<CudRecPage*>(GetPage(i));
@@ -393,6 +397,7 @@ LRESULT CXchgDlg::OnShowHelpTopic(WPARAM, LPARAM) { return uihelp::OnShowHelpTop
 
 void CXchgDlg::OnDestroy()
 {
+    // The window goes whatever the answer: the roads that close it asked first.
     udCommitControls(this);
     CDialog::OnDestroy();
 }
@@ -435,7 +440,8 @@ BOOL CXchgRecDlg::OnInitDialog()
 
 BOOL CXchgRecDlg::NavigateToRecord(int recNum, int opType)
 {
-    CommitControls();
+    // A value refused on the record shown keeps the record.
+    if (!CommitControls()) return FALSE;
     m_nCurRec = recNum;
     return BindRecord(recNum, opType, TRUE);
 }
