@@ -446,7 +446,9 @@ protected:
             });
             if (HasFailure()) return;
             EXPECT_EQ(MessageOk(s), nullptr);
-            Shot(picture(std::string(field.name) + "_taken"));
+            // (A picture of each control's first road.)
+            if (road == (std::string(field.name) == "cell" ? Road::CtrlF6 : Road::Tree))
+                Shot(picture(std::string(field.name) + "_taken"));
             back();
             if (HasFailure()) return;
             // Refused, by the roads of the mouse and of the other program.
@@ -465,7 +467,7 @@ protected:
                 // program has seen the activation go when it answers after.)
                 WaitFor("the program left", [](const Screen& now) { return ActiveWindow(now).empty(); });
                 s = Sync();
-                FramedShot(picture(std::string(field.name) + "_away"));
+                if (std::string(field.name) == "edit") FramedShot(picture(std::string(field.name) + "_away"));
                 EXPECT_EQ(MessageOk(s), nullptr) << "a message while the user is away";
                 EXPECT_TRUE(ActiveWindow(s).empty()) << ActiveWindow(s);
                 EXPECT_EQ(field.typed(s), "999");
