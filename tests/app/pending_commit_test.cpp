@@ -506,6 +506,33 @@ TEST_F(PendingCommitTest, ARefusedCellKeepsItsTextAndStopsTheCommand)
     EXPECT_NEAR(Rx(rich, kRecord), 460.0, 1e-6);
 }
 
+// 20 letters into a personality's 16-character name, in its cell: typed one
+// by one, the editor stops at 16, as the name's edit in the form does, and
+// the cell takes the 16; pasted at once, they are refused with the edit's
+// message, and the editor keeps what it held.
+TEST_F(PendingCommitTest, ANameCellKeepsItsFieldsLimit)
+{
+    const HWND grid = Table();
+    ASSERT_NE(grid, nullptr);
+    const std::string letters = "ABCDEFGHIJKLMNOPQRST";
+    const auto editor = [grid] { return win::WindowFromHandle(grid)->grid.editText; };
+    ASSERT_TRUE(win::input::BeginGridEdit(grid, kRecord - 1, 0));
+    ASSERT_TRUE(win::input::TypeInGridEditor(grid, ""));
+    const size_t shown = boxes->shown.size();
+    for (const char c : letters) win::input::TypeInGridEditor(grid, editor() + c);
+    EXPECT_EQ(editor(), letters.substr(0, 16));
+    EXPECT_EQ(boxes->shown.size(), shown);
+    EXPECT_TRUE(win::input::EnterGridEdit(grid));
+    EXPECT_EQ(win::GridGetCellText(grid, kRecord - 1, 0), letters.substr(0, 16));
+
+    ASSERT_TRUE(win::input::BeginGridEdit(grid, kRecord - 1, 0));
+    EXPECT_FALSE(win::input::TypeInGridEditor(grid, letters));
+    ASSERT_EQ(boxes->shown.size(), shown + 1);
+    EXPECT_NE(boxes->shown.back().text.find("не более 16 символов"), std::string::npos) << boxes->shown.back().text;
+    EXPECT_EQ(editor(), letters.substr(0, 16));
+    EXPECT_TRUE(win::input::EscapeGridEdit(grid));
+}
+
 // 999 in the single record's frequency: every command that commits first
 // shows the range message once and does not run: still record 1, as many
 // records as before, the focus on the frequency with the text typed kept
