@@ -18,6 +18,15 @@ IMPLEMENT_DYNAMIC(CXchgRecDlg, CXchgDlg)
 
 namespace {
 
+// A window being destroyed gives the value typed in it (the focus is in
+// it), whatever the answer: the roads that close it asked first, and a value
+// it refuses now has nowhere to wait, so nothing is said of it.
+void GiveWhatIsTypedAsItGoes(CWnd* window)
+{
+    const HWND focus = ::GetFocus();
+    if (window->m_hWnd && focus && (focus == window->m_hWnd || ::IsChild(window->m_hWnd, focus))) win::OfferFocusedValue();
+}
+
 // The help id a page or dialog answers help-mode clicks with.
 UINT HelpIdOf(const CDialog* dialog) { return dialog->m_nIDHelp ? dialog->m_nIDHelp : dialog->m_nIDTemplate; }
 
@@ -118,8 +127,7 @@ LRESULT CudNonRecPage::OnShowHelpTopic(WPARAM, LPARAM) { return uihelp::OnShowHe
 
 void CudNonRecPage::OnDestroy()
 {
-    // The window goes whatever the answer: the roads that close it asked first.
-    udCommitControls(this);
+    GiveWhatIsTypedAsItGoes(this);
     CPropertyPage::OnDestroy();
 }
 
@@ -217,8 +225,7 @@ LRESULT CudRecPage::OnShowHelpTopic(WPARAM, LPARAM) { return uihelp::OnShowHelpT
 
 void CudRecPage::OnDestroy()
 {
-    // The window goes whatever the answer: the roads that close it asked first.
-    udCommitControls(this);
+    GiveWhatIsTypedAsItGoes(this);
     CPropertyPage::OnDestroy();
 }
 
@@ -397,8 +404,7 @@ LRESULT CXchgDlg::OnShowHelpTopic(WPARAM, LPARAM) { return uihelp::OnShowHelpTop
 
 void CXchgDlg::OnDestroy()
 {
-    // The window goes whatever the answer: the roads that close it asked first.
-    udCommitControls(this);
+    GiveWhatIsTypedAsItGoes(this);
     CDialog::OnDestroy();
 }
 
