@@ -212,7 +212,8 @@ Display::Display(const DisplayOptions& options) : options_(options), alive_(std:
     win::AddObserver(this);
     win::SetInputSource(this);
     // The user going to another program leaves the focused control: what is
-    // typed there is given (from the queue: the state settles first).
+    // typed there is given when it is taken (from the queue: the state
+    // settles first); a refused value waits, unsaid, for the user's return.
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive) QTimer::singleShot(0, qApp, [this, alive = std::weak_ptr<bool>(alive_)] {
             if (!alive.expired()) UserLeftProgram();
@@ -2292,7 +2293,16 @@ void Display::UserGridEditText(HWND grid, const QString& text)
         ScheduleFlush();
         return;
     }
-    win::input::TypeInGridEditor(grid, ToCpTyped(text));
+    // The field's rules judge it: what they refuse goes from the editor
+    // before its message is up.
+    const std::string typed = ToCpTyped(text);
+    std::string refusal;
+    if (!win::input::TypeInGridEditor(grid, typed, &refusal)) {
+        ShowGridEditorText(grid);
+        if (!refusal.empty()) win::RefuseInput(grid, refusal);
+    } else if (const win::Window* w = win::WindowFromHandle(grid); w && w->grid.editText != typed) {
+        ShowGridEditorText(grid); // in the field's case
+    }
     ++inputGen_;
     ScheduleFlush();
 }

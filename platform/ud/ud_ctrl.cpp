@@ -263,21 +263,29 @@ void CudCtrlBinding::MarkModified()
 
 bool CudCtrlBinding::Commit()
 {
-    if (!m_info || m_bShowing || m_bCommitting || !m_pCtrl->m_hWnd) return true;
+    return win::CommitThroughGate([this] { return CommitNow(); });
+}
+
+bool CudCtrlBinding::CommitNow()
+{
+    if (!m_info || m_bShowing || !m_pCtrl->m_hWnd) return true;
     if (!m_field.Valid()) return true;
     HWND h = m_pCtrl->m_hWnd;
     const CudFormat* format = m_info->GetFormat();
     UdWriteResult result;
+    bool typed = false; // the value written is text the user typed
     switch (m_ctrlKind) {
     case win::Kind::Edit: {
         std::string text = win::GetText(h);
         if (text == m_shownText) return true; // nothing typed
+        typed = true;
         result = udWriteFieldText(m_field, text, format);
         break;
     }
     case win::Kind::ComboBox:
-        if (IsEditableCombo(h) && win::GetText(h) != m_shownText &&
-            static_cast<int>(::SendMessage(h, CB_GETCURSEL, 0, 0)) == udFieldChoiceIndex(m_field))
+        typed = IsEditableCombo(h) && win::GetText(h) != m_shownText &&
+                static_cast<int>(::SendMessage(h, CB_GETCURSEL, 0, 0)) == udFieldChoiceIndex(m_field);
+        if (typed)
             result = udWriteFieldText(m_field, win::GetText(h), format);
         else
             result = udWriteFieldChoice(m_field, static_cast<int>(::SendMessage(h, CB_GETCURSEL, 0, 0)));
@@ -295,18 +303,26 @@ bool CudCtrlBinding::Commit()
     }
     default: return true;
     }
-    m_bCommitting = true;
     if (result.IsStored()) MarkModified();
-    if (result.IsRefused()) udShowRefusal(result);
-    // The field decides what the control shows: its value as stored, the
-    // value a constraint put back, or the old value after a refusal.
-    if (::IsWindow(h)) Show(true);
+    if (!result.IsRefused()) {
+        // The field decides what the control shows: its value as stored, or
+        // the value a constraint put back.
+        if (::IsWindow(h)) Show(true);
+        return true;
+    }
+    // While the user is in another program a refused value waits as typed:
+    // nothing is said, nothing moves.
+    if (win::CommitIsQuiet()) return false;
+    udShowRefusal(result);
+    if (!::IsWindow(h)) return false;
     // A refused value keeps the user at the control that refused it (where
-    // the focus was going, it goes no further), its text selected to type
-    // anew, as after a failed exchange.
-    if (result.IsRefused() && ::IsWindow(h) && ::IsWindowVisible(h) && ::IsWindowEnabled(h)) win::FocusControl(h);
-    m_bCommitting = false;
-    return !result.IsRefused();
+    // the focus was going, it goes no further). Typed text stays as typed,
+    // selected to be corrected, as in a refused cell; a choice, or a control
+    // that cannot keep the focus, shows the field's value again.
+    const bool keepsFocus = ::IsWindowVisible(h) && ::IsWindowEnabled(h);
+    if (!typed || !keepsFocus) Show(true);
+    if (keepsFocus && ::IsWindow(h)) win::FocusControl(h);
+    return false;
 }
 
 bool CudCtrlBinding::CommitRadio(HWND clicked)
@@ -369,16 +385,14 @@ void CudCtrlBinding::OnNotifyCode(UINT code)
     if (!m_info) return;
     switch (m_ctrlKind) {
     case win::Kind::ComboBox:
+        // Text typed into an editable combo is given as the focus leaves it
+        // (CudComboBox's WM_KILLFOCUS), once.
         if (code == CBN_SELCHANGE || code == CBN_SELENDOK) Commit();
-        else if (code == CBN_KILLFOCUS && IsEditableCombo(m_pCtrl->m_hWnd)) Commit();
         break;
     case win::Kind::CheckBox:
         if (code == BN_CLICKED) Commit();
         break;
-    case win::Kind::Edit:
-        if (code == EN_KILLFOCUS) Commit();
-        break;
-    default: break;
+    default: break; // an edit gives its text as the focus leaves it (CudEdit's WM_KILLFOCUS), once
     }
 }
 
@@ -413,7 +427,7 @@ CudEdit::CudEdit() { m_pBinding = std::make_unique<CudCtrlBinding>(this); }
 LRESULT CudEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (IsConnectMessage(message)) return ConnectFrom(*m_pBinding, message, wParam, lParam);
-    if (message == WM_TAVIK_COMMITVALUE) return m_pBinding->Commit() ? 0 : VALUE_REFUSED;
+    if (message == WM_TAVIK_COMMITVALUE) return m_pBinding->CommitNow() ? 0 : VALUE_REFUSED;
     if (message == WM_KILLFOCUS) {
         LRESULT r = CUiEdit::WindowProc(message, wParam, lParam);
         if (m_hWnd) m_pBinding->Commit();
@@ -421,9 +435,15 @@ LRESULT CudEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if ((message == WM_KEYDOWN && wParam == VK_RETURN) || (message == WM_CHAR && wParam == '\r')) {
         if (!(GetStyle() & ES_MULTILINE)) {
-            m_pBinding->Commit();
+            // Enter gives the text once: its key, or its character alone
+            // when no key went before it.
+            const bool given = message == WM_CHAR && m_bEnterGiven;
+            m_bEnterGiven = message == WM_KEYDOWN;
+            if (!given) m_pBinding->Commit();
             if (message == WM_CHAR) return 0;
         }
+    } else if (message == WM_KEYDOWN || message == WM_CHAR) {
+        m_bEnterGiven = false;
     }
     return CUiEdit::WindowProc(message, wParam, lParam);
 }
@@ -439,7 +459,7 @@ CudComboBox::CudComboBox() { m_pBinding = std::make_unique<CudCtrlBinding>(this)
 LRESULT CudComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (IsConnectMessage(message)) return ConnectFrom(*m_pBinding, message, wParam, lParam);
-    if (message == WM_TAVIK_COMMITVALUE) return m_pBinding->Commit() ? 0 : VALUE_REFUSED;
+    if (message == WM_TAVIK_COMMITVALUE) return m_pBinding->CommitNow() ? 0 : VALUE_REFUSED;
     if (message == WM_KILLFOCUS && IsEditableCombo(m_hWnd)) {
         LRESULT r = CComboBox::WindowProc(message, wParam, lParam);
         if (m_hWnd) m_pBinding->Commit();
@@ -566,18 +586,9 @@ BOOL udRouteNotify(CWnd* container, WPARAM, LPARAM lParam, LRESULT* result, cons
     return base();
 }
 
-void udCommitControls(CWnd* dialog)
+bool udCommitControls(CWnd* window)
 {
-    if (!dialog || !dialog->m_hWnd) return;
-    std::vector<HWND> children;
-    for (HWND child = ::GetWindow(dialog->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    for (HWND child : children) {
-        if (!::IsWindow(child)) continue;
-        win::Kind kind = KindOf(child);
-        if (kind != win::Kind::Edit && kind != win::Kind::ComboBox) continue;
-        if (CudBoundCtrl* ctrl = CudBoundCtrl::FromHandle(child)) ctrl->Binding().Commit();
-    }
+    return !window || !window->m_hWnd || win::CommitFocusedValueIn(window->m_hWnd);
 }
 
 BOOL udConnectCtrl(CWnd* dialog, int ctrlId, Am_Slot_Key fieldKey, const CDbObjAccessPtr& access, int opType,

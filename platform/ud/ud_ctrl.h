@@ -53,8 +53,14 @@ public:
 
     // Field -> control. `force`: also over text the user has typed.
     void Show(bool force = false);
-    // Control -> field; false when the value was refused.
+    // Control -> field; false when the value was refused. It passes the
+    // gate every commit of a typed value passes (win::CommitThroughGate).
     bool Commit();
+    // The same, from inside the gate (WM_TAVIK_COMMITVALUE). A refused text
+    // stays in an edit or an editable combo as typed, selected, with the
+    // focus (where it can take it); what else was refused shows the field's
+    // value again.
+    bool CommitNow();
     // A radio button of the group was clicked.
     bool CommitRadio(HWND clicked);
     // One step of the up-down buddy (delta > 0: up).
@@ -83,7 +89,6 @@ private:
     Am_Object m_watchedSet;
     std::string m_shownText;
     bool m_bShowing = false;
-    bool m_bCommitting = false;
 };
 
 // A control the binding layer subclassed.
@@ -111,6 +116,9 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void PostNcDestroy() override { delete this; }
+
+private:
+    bool m_bEnterGiven = false; // Enter's key gave the text; its character gives nothing more
 };
 
 class CudComboBox : public CComboBox, public CudBoundCtrl {
@@ -165,9 +173,10 @@ void udSubclassControls(CWnd* dialog);
 BOOL udRouteCommand(CWnd* container, WPARAM wParam, LPARAM lParam, const std::function<BOOL()>& base);
 BOOL udRouteNotify(CWnd* container, WPARAM wParam, LPARAM lParam, LRESULT* result, const std::function<BOOL()>& base);
 
-// Writes every bound control of a window whose text the user changed and
-// has not yet been written (an edit that still has the focus).
-void udCommitControls(CWnd* dialog);
+// Gives the value typed in the control that has the focus, when the focus is
+// in `window` (win::CommitFocusedValueIn): what a window left or going has
+// pending is only ever there. False when it was refused.
+bool udCommitControls(CWnd* window);
 
 // Connects control `ctrlId` of `dialog` to field `fieldKey` of `access`:
 // makes the field access and the connect record, sends `message` with the

@@ -18,6 +18,15 @@ IMPLEMENT_DYNAMIC(CXchgRecDlg, CXchgDlg)
 
 namespace {
 
+// A window being destroyed gives the value typed in it (the focus is in
+// it), whatever the answer: the roads that close it asked first, and a value
+// it refuses now has nowhere to wait, so nothing is said of it.
+void GiveWhatIsTypedAsItGoes(CWnd* window)
+{
+    const HWND focus = ::GetFocus();
+    if (window->m_hWnd && focus && (focus == window->m_hWnd || ::IsChild(window->m_hWnd, focus))) win::OfferFocusedValue();
+}
+
 // The help id a page or dialog answers help-mode clicks with.
 UINT HelpIdOf(const CDialog* dialog) { return dialog->m_nIDHelp ? dialog->m_nIDHelp : dialog->m_nIDTemplate; }
 
@@ -94,7 +103,8 @@ BOOL CudNonRecPage::OnInitDialog()
 
 BOOL CudNonRecPage::OnKillActive()
 {
-    udCommitControls(this);
+    // A value refused on the page keeps the page.
+    if (!udCommitControls(this)) return FALSE;
     return CPropertyPage::OnKillActive();
 }
 
@@ -117,7 +127,7 @@ LRESULT CudNonRecPage::OnShowHelpTopic(WPARAM, LPARAM) { return uihelp::OnShowHe
 
 void CudNonRecPage::OnDestroy()
 {
-    udCommitControls(this);
+    GiveWhatIsTypedAsItGoes(this);
     CPropertyPage::OnDestroy();
 }
 
@@ -191,7 +201,8 @@ BOOL CudRecPage::OnSetActive()
 
 BOOL CudRecPage::OnKillActive()
 {
-    udCommitControls(this);
+    // A value refused on the page keeps the page.
+    if (!udCommitControls(this)) return FALSE;
     return CPropertyPage::OnKillActive();
 }
 
@@ -214,7 +225,7 @@ LRESULT CudRecPage::OnShowHelpTopic(WPARAM, LPARAM) { return uihelp::OnShowHelpT
 
 void CudRecPage::OnDestroy()
 {
-    udCommitControls(this);
+    GiveWhatIsTypedAsItGoes(this);
     CPropertyPage::OnDestroy();
 }
 
@@ -322,9 +333,9 @@ CudNonRecPSheet::CudNonRecPSheet(UINT windowId, UINT titleId, CWnd* parent, int)
 {
 }
 
-void CudNonRecPSheet::CommitControls()
+BOOL CudNonRecPSheet::CommitControls()
 {
-    if (CPropertyPage* page = GetActivePage()) udCommitControls(page);
+    return udCommitControls(this) ? TRUE : FALSE;
 }
 
 CudRecPSheet::CudRecPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, CWnd* parent, int, int)
@@ -332,15 +343,15 @@ CudRecPSheet::CudRecPSheet(UINT windowId, UINT captionId, Am_Slot_Key partKey, C
 {
 }
 
-void CudRecPSheet::CommitControls()
+BOOL CudRecPSheet::CommitControls()
 {
-    for (int i = 0; i < GetPageCount(); ++i)
-        if (CPropertyPage* page = GetPage(i); page && page->m_hWnd) udCommitControls(page);
+    return udCommitControls(this) ? TRUE : FALSE;
 }
 
 BOOL CudRecPSheet::NavigateToRecord(int recNum, int opType)
 {
-    CommitControls();
+    // A value refused on the record shown keeps the record.
+    if (!CommitControls()) return FALSE;
     m_nCurRec = recNum;
     for (int i = 0; i < GetPageCount(); ++i) {
         auto* page = dynamic_cast<CudRecPage*>(GetPage(i));
@@ -393,7 +404,7 @@ LRESULT CXchgDlg::OnShowHelpTopic(WPARAM, LPARAM) { return uihelp::OnShowHelpTop
 
 void CXchgDlg::OnDestroy()
 {
-    udCommitControls(this);
+    GiveWhatIsTypedAsItGoes(this);
     CDialog::OnDestroy();
 }
 
@@ -435,7 +446,8 @@ BOOL CXchgRecDlg::OnInitDialog()
 
 BOOL CXchgRecDlg::NavigateToRecord(int recNum, int opType)
 {
-    CommitControls();
+    // A value refused on the record shown keeps the record.
+    if (!CommitControls()) return FALSE;
     m_nCurRec = recNum;
     return BindRecord(recNum, opType, TRUE);
 }

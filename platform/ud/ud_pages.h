@@ -45,10 +45,12 @@ public:
     virtual int GetCurRecNum() const = 0;
     virtual const CDbParentArray& GetRecParents() const = 0;
     virtual void SetRecParents(const CDbParentArray& parents) = 0;
-    // Binds the window to record `recNum` (writing what is typed first).
+    // Binds the window to record `recNum`, once what is typed in it is
+    // given; FALSE (the window stays) when that was refused.
     virtual BOOL NavigateToRecord(int recNum, int opType = UD_OP_NAVIGATE) = 0;
-    // Writes what the user typed and has not yet been written.
-    virtual void CommitControls() = 0;
+    // Gives what the user typed in the window's focused control and has not
+    // yet been written (udCommitControls); FALSE when it was refused.
+    virtual BOOL CommitControls() = 0;
 };
 
 // ---- Non-record page --------------------------------------------------------------------------
@@ -167,8 +169,8 @@ class CudNonRecPSheet : public CUiPSheet {
 public:
     CudNonRecPSheet(UINT windowId, UINT titleId, CWnd* parent, int flag = 0);
     UINT GetWindowId() const { return m_nWindowId; }
-    // Writes what the user typed on every page.
-    void CommitControls();
+    // Gives what the user typed on the page with the focus; FALSE when refused.
+    BOOL CommitControls();
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -190,7 +192,7 @@ public:
     void SetRecParents(const CDbParentArray& parents) override { m_parents = parents; }
     // Every page made so far binds to the record; the others bind to it when made.
     BOOL NavigateToRecord(int recNum, int opType = UD_OP_NAVIGATE) override;
-    void CommitControls() override;
+    BOOL CommitControls() override;
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -258,7 +260,7 @@ public:
     const CDbParentArray& GetRecParents() const override { return m_parents; }
     void SetRecParents(const CDbParentArray& parents) override { m_parents = parents; }
     BOOL NavigateToRecord(int recNum, int opType = UD_OP_NAVIGATE) override;
-    void CommitControls() override { udCommitControls(this); }
+    BOOL CommitControls() override { return udCommitControls(this) ? TRUE : FALSE; }
     void OnRecSetChanged(const CDbRecSet& set) override { (void)set; }
 
     BOOL OnInitDialog() override;

@@ -218,6 +218,9 @@ BOOL CudTblDlg::OnCellBeginEdit(int row, int column)
 {
     Am_Object field = GetCellField(row, column);
     if (!field.Valid() || !udIsApplicable(field) || !udIsEditable(field)) return FALSE;
+    // The cell's editor holds no more of a text than the field, as the
+    // field's edit in a form does.
+    if (udGetFieldKind(field) == UdFieldKind::Text) win::GridSetEditRules(GetGridHwnd(), udFieldMaxLength(field), 0);
     OnCurrentCellChanged(row, column);
     m_editRecord = m_recSet.Valid() && row <= m_recSet.GetNumberOfRecords() ? m_recSet.GetRecord(row) : Am_Object();
     return TRUE;

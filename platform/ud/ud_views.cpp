@@ -49,9 +49,15 @@ BOOL CudSingleRecVw::CanDeleteRecord() const
 
 void CudSingleRecVw::ShowRecord(int recNum)
 {
+    const int before = m_nCurRec;
+    const Am_Object beforeRecord = m_curRecord;
     m_nCurRec = recNum;
     m_curRecord = m_recSet.Valid() ? m_recSet.GetRecord(recNum) : Am_Object();
-    if (CudRecWindow* window = GetRecWindow()) window->NavigateToRecord(recNum, UD_OP_NAVIGATE);
+    // A value refused on the record shown keeps that record.
+    if (CudRecWindow* window = GetRecWindow(); window && !window->NavigateToRecord(recNum, UD_OP_NAVIGATE)) {
+        m_nCurRec = before;
+        m_curRecord = beforeRecord;
+    }
     UpdateNavigator();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/ui_winrep.h"
 #include "platform/win/clocale.h"
 #include "platform/win/resources.h"
+#include "platform/win/window.h"
 
 #include <algorithm>
 #include <cctype>
@@ -616,6 +617,8 @@ UdWriteResult udWriteFieldText(const Am_Object& field, const std::string& text, 
 
 void udShowRefusal(const UdWriteResult& result)
 {
+    // While the user is in another program a refused value waits, unsaid.
+    if (win::CommitIsQuiet()) return;
     if (result.IsRefused() && !result.message.empty()) AfxMessageBox(result.message.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace win {
 namespace {
@@ -464,6 +465,45 @@ std::string input::PasteRefusal(HWND edit)
     std::string text = ClipboardText(), refusal;
     if (text.empty() && ClipboardLacking().empty()) return {};
     return FieldPasteText(f, text, refusal) ? std::string() : refusal;
+}
+
+bool input::TextChangeFits(const std::string& before, std::string& after, int limit, DWORD rules, std::string& refusal)
+{
+    // The stretch replaced: what the two texts do not share at their ends.
+    size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    std::string inserted = after.substr(head, after.size() - head - tail);
+    if (inserted.empty()) return true; // only taken away
+    std::string text = before;
+    int selStart = static_cast<int>(head), selEnd = static_cast<int>(before.size() - tail);
+    bool caretAtStart = false;
+    const TextField f{nullptr, text, selStart, selEnd, caretAtStart,
+                      limit > 0 ? static_cast<size_t>(limit) : 0x7FFFFFFEu, false, 0, 0, 0, 0, nullptr, nullptr,
+                      rules & (ES_NUMBER | ES_UPPERCASE | ES_LOWERCASE)};
+    if (inserted.size() == 1) {
+        // Typed: as an edit takes a key, or beeps.
+        const char c = FieldTypedChar(f, static_cast<unsigned char>(inserted[0]));
+        if (c == 0) return false;
+        const size_t replaced = before.size() - tail - head;
+        if (before.size() - replaced + 1 > f.limit) {
+            MessageBeep(MB_OK);
+            return false;
+        }
+        inserted.assign(1, c);
+    } else {
+        // Pasted: whole, or refused with the edit's message. (Characters
+        // cp1251 lacks were refused before they came here.)
+        const std::string lacking = std::exchange(ClipboardLacking(), std::string());
+        const bool taken = FieldPasteText(f, inserted, refusal);
+        ClipboardLacking() = lacking;
+        if (!taken) return false;
+    }
+    after = before.substr(0, head) + inserted + before.substr(before.size() - tail);
+    return true;
 }
 
 std::string LackingCharacterMessage(const std::string& utf8, bool pasted)

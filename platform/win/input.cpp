@@ -502,10 +502,27 @@ bool BeginGridEdit(HWND grid, int row, int column)
     return open;
 }
 
-bool TypeInGridEditor(HWND grid, const std::string& text)
+bool TypeInGridEditor(HWND grid, const std::string& text, std::string* refusal)
 {
-    if (!Target(grid) || !GridIsEditing(grid)) return false;
-    GridSetEditText(grid, text);
+    Window* w = Target(grid);
+    if (!w || !GridIsEditing(grid)) return false;
+    const int column = w->grid.editCol;
+    const GridColumnKind kind = column >= 0 && column < static_cast<int>(w->grid.columns.size())
+                                    ? w->grid.columns[static_cast<size_t>(column)].kind
+                                    : GridColumnKind::Text;
+    std::string kept = text, why;
+    // A choice from a list is taken whole; typed text keeps the field's rules.
+    const bool typed = kind != GridColumnKind::DropDownList && kind != GridColumnKind::CheckBox;
+    if (typed && !TextChangeFits(w->grid.editText, kept, w->grid.editLimit, w->grid.editRules, why)) {
+        NotifyChanged(grid, ChangeText); // shown as it was
+        if (refusal)
+            *refusal = why;
+        else if (!why.empty())
+            RefuseInput(grid, why);
+        PumpMessages();
+        return false;
+    }
+    GridSetEditText(grid, kept);
     return true;
 }
 
@@ -678,7 +695,7 @@ bool Close(HWND hwnd)
 
 bool Deactivate()
 {
-    const bool taken = CommitFocusedValue();
+    const bool taken = OfferFocusedValue();
     PumpMessages();
     return taken;
 }

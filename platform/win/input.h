@@ -31,6 +31,13 @@ constexpr LPARAM kKeyWasDown = 0x40000000;
 // selection by its own rules (its limit, line ends, control characters,
 // characters cp1251 lacks): the message it shows then; empty when it takes it.
 std::string PasteRefusal(HWND edit);
+// Whether a single-line field with `limit` characters (0: none) and `rules`
+// (ES_NUMBER, ES_UPPERCASE, ES_LOWERCASE) takes the change of its text from
+// `before` to `after` (one stretch replaced, as the user types or pastes), by
+// the rules an edit keeps: one character typed is taken or refused with a
+// beep; more (a paste) are taken whole or refused with the edit's message in
+// `refusal`. Taken, `after` is the text the field keeps (its case).
+bool TextChangeFits(const std::string& before, std::string& after, int limit, DWORD rules, std::string& refusal);
 
 // Presses a key on the focused window (WM_KEYDOWN/WM_KEYUP through the
 // message loop, so accelerators and dialog keys act). Modifiers: FSHIFT,
@@ -85,7 +92,11 @@ bool EditGridCell(HWND grid, int row, int column, const std::string& text);
 // click), the editor's whole text as typed so far, Enter (true when the
 // value was taken), Escape (the typed text is dropped).
 bool BeginGridEdit(HWND grid, int row, int column);
-bool TypeInGridEditor(HWND grid, const std::string& text);
+// What is typed into the editor is judged by the rules its owner gave
+// (TextChangeFits): refused, the editor keeps its text and the user hears a
+// beep or reads the edit's message (given in `refusal` instead, when it is
+// not null, for the caller to show once the screen is put right).
+bool TypeInGridEditor(HWND grid, const std::string& text, std::string* refusal = nullptr);
 bool EnterGridEdit(HWND grid);
 bool EscapeGridEdit(HWND grid);
 bool DoubleClickGridCell(HWND grid, int row, int column);
@@ -111,9 +122,11 @@ bool ContextMenu(HWND hwnd);
 bool Close(HWND hwnd);
 
 // The program loses the activation (the user went to another program): the
-// focused control gives what is typed in it, as it does when the focus
-// leaves it. False when the value was refused (after its message; the
-// control keeps it, and the focus, for the user's return).
+// focused control gives what is typed in it when its owner takes it, as it
+// does when the focus leaves it. A value the owner refuses waits in the
+// control as typed, with the focus, and nothing is said while the user is
+// away: the user's next act on return (a command, a click, the focus moving)
+// refuses it as any other road does. False when it waits.
 bool Deactivate();
 // Fires a timer that the window set.
 bool FireTimer(HWND hwnd, UINT_PTR id);

@@ -545,7 +545,6 @@ LRESULT NotifyGridOwner(HWND grid, UINT code, int row, int column, const char* t
     nm.ch = ch;
     return NotifyParent(grid, nm.hdr, code);
 }
-bool g_committingGrid = false;
 } // namespace
 
 void GridSetColumns(HWND grid, const std::vector<GridColumn>& columns)
@@ -766,6 +765,8 @@ bool GridBeginEdit(HWND grid, int row, int column)
     const GridColumn& col = w->grid.columns[static_cast<size_t>(column)];
     const GridCell& cell = w->grid.rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
     if (col.readOnly || cell.readOnly || col.hidden) return false;
+    w->grid.editLimit = 0;
+    w->grid.editRules = 0;
     if (NotifyGridOwner(grid, GRN_BEGINEDIT, row, column) != 0) return false;
     w = GridOf(grid);
     if (!w || !CellOk(w->grid, row, column)) return false;
@@ -791,44 +792,55 @@ void GridSetEditText(HWND grid, const std::string& text)
     NotifyChanged(grid, ChangeText);
 }
 
+void GridSetEditRules(HWND grid, int limit, DWORD rules)
+{
+    Window* w = GridOf(grid);
+    if (!w) return;
+    w->grid.editLimit = std::max(limit, 0);
+    w->grid.editRules = rules & (ES_NUMBER | ES_UPPERCASE | ES_LOWERCASE);
+}
+
 bool GridCommitEdit(HWND grid)
 {
     Window* w = GridOf(grid);
     if (!w || !w->grid.editing) return true;
-    // A commit asked for while one is under way (the refusal's message took
-    // the focus) waits for that one's answer.
-    if (g_committingGrid) return false;
-    g_committingGrid = true;
+    const bool quiet = CommitIsQuiet();
     const int row = w->grid.editRow, column = w->grid.editCol;
     const std::string pending = w->grid.editText;
     const std::string old = GridGetCellText(grid, row, column);
     const GridColumnKind kind = w->grid.columns[static_cast<size_t>(column)].kind;
     std::string typed;
+    bool dropped = false; // a character the owner does not take
     if (kind == GridColumnKind::DropDownList || kind == GridColumnKind::CheckBox) {
         typed = pending; // a choice is taken whole
     } else {
         for (char c : pending) {
             if (!IsWindow(grid)) break;
-            if (NotifyGridOwner(grid, GRN_CHAR, row, column, typed.c_str(), old.c_str(), static_cast<unsigned char>(c)) == 0)
+            if (NotifyGridOwner(grid, GRN_CHAR, row, column, typed.c_str(), old.c_str(), static_cast<unsigned char>(c)) == 0) {
                 typed += c;
-            else
-                MessageBeep(MB_OK);
+            } else {
+                dropped = true;
+                if (!quiet) MessageBeep(MB_OK);
+            }
         }
     }
     bool taken = false;
     if (IsWindow(grid)) {
-        if (typed == old) {
+        if (quiet && dropped) {
+            taken = false; // not as typed: it waits for the user
+        } else if (typed == old) {
             taken = true; // nothing changed: nothing to hand over
         } else {
             taken = NotifyGridOwner(grid, GRN_ENDEDIT, row, column, typed.c_str(), old.c_str()) == 0;
         }
     }
-    g_committingGrid = false;
     w = GridOf(grid);
     if (!w) return taken;
     if (!taken) {
         // Kept for the user to correct, where the user typed it: the focus
-        // comes back to it unless it went out of the program.
+        // comes back to it unless it went out of the program. While the
+        // user is away it waits as it was typed.
+        if (quiet) return false;
         if (w->grid.editing) {
             w->grid.editText = typed;
             if (GetFocus() && GetFocus() != grid && IsWindowVisible(grid)) SetFocus(grid);
@@ -866,7 +878,7 @@ LRESULT GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
         // Left by any road (another control, another window, a dialog): the
         // cell being edited gives its value as Enter gives it.
-        GridCommitEdit(hwnd);
+        CommitValue(hwnd);
         return 0;
     case WM_TAVIK_COMMITVALUE: return GridCommitEdit(hwnd) ? 0 : VALUE_REFUSED;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
@@ -1874,19 +1886,68 @@ bool DialogMnemonic(HWND dialog, char ch)
     return false;
 }
 
+namespace {
+bool g_committing = false;   // a commit is under way
+bool g_quietCommit = false;  // ... and it is the program losing activation
+
+// Raises a flag for a scope and puts it back after.
+class Raised {
+public:
+    explicit Raised(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+    ~Raised() { flag_ = before_; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& flag_;
+    bool before_;
+};
+} // namespace
+
+bool CommitThroughGate(const std::function<bool()>& commit)
+{
+    if (g_committing) return true;
+    const Raised under(g_committing);
+    return commit();
+}
+
 bool CommitValue(HWND control)
 {
-    return !IsWindow(control) || SendMessage(control, WM_TAVIK_COMMITVALUE, 0, 0) != VALUE_REFUSED;
+    if (!IsWindow(control)) return true;
+    return CommitThroughGate([control] { return SendMessage(control, WM_TAVIK_COMMITVALUE, 0, 0) != VALUE_REFUSED; });
 }
 
 bool CommitFocusedValue()
 {
-    static bool committing = false;
-    if (committing) return true;
-    committing = true;
-    const bool taken = CommitValue(GetFocus());
-    committing = false;
+    return CommitValue(GetFocus());
+}
+
+bool CommitFocusedValueIn(HWND window)
+{
+    const HWND focus = GetFocus();
+    if (!focus || !IsWindow(window) || (focus != window && !IsChild(window, focus))) return true;
+    return CommitValue(focus);
+}
+
+bool OfferFocusedValue()
+{
+    if (g_committing) return true;
+    bool taken = true;
+    std::vector<MessageBoxRequest> notices;
+    {
+        const Raised quiet(g_quietCommit);
+        ScopedGatheredNotices told;
+        taken = CommitFocusedValue();
+        told.Release();
+        notices = told.Notices();
+    }
+    if (taken && !notices.empty()) MessageBoxes().Show(JoinNotices(notices));
     return taken;
+}
+
+bool CommitIsQuiet()
+{
+    return g_committing && g_quietCommit;
 }
 
 void FocusControl(HWND control)

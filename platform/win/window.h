@@ -180,6 +180,11 @@ struct GridState {
     int editRow = -1;
     int editCol = -1;
     std::string editText;
+    // The rules of the text typed in the editor, as an edit of the same
+    // field keeps them (GridSetEditRules): the characters it holds (0: no
+    // limit) and ES_NUMBER, ES_UPPERCASE, ES_LOWERCASE.
+    int editLimit = 0;
+    DWORD editRules = 0;
 };
 
 struct ToolButton {
@@ -467,11 +472,29 @@ void FocusControl(HWND control);
 // losing activation): the control that has the focus gets
 // WM_TAVIK_COMMITVALUE, as it commits when the focus leaves it. False: the
 // value was refused, and the control keeps it in sight with the focus, after
-// one message. A commit asked for while one runs (its message is up) answers
-// true and does nothing.
+// one message.
+//
+// Every commit of a typed value passes one gate, whatever asked for it (a
+// command, the focus leaving the control, Enter, a page or record left, a
+// window going): a commit asked for while one runs (its message is up, or
+// its write moved the focus) does nothing and answers true; the commit under
+// way gives the answer to its own caller.
 bool CommitFocusedValue();
 // The same for one control.
 bool CommitValue(HWND control);
+// The same when the focus is in `window` (or is it); true when it is not.
+bool CommitFocusedValueIn(HWND window);
+// The program losing activation: an accepted value is given as
+// CommitFocusedValue gives it; a refused one waits in its control, as typed,
+// with no message and no beep, until the user comes back and acts. What the
+// owner would have said of an accepted value is told after it.
+bool OfferFocusedValue();
+// Runs `commit` under the gate, as CommitValue does; for a control that
+// commits a value of its own accord (a choice made in its list).
+bool CommitThroughGate(const std::function<bool()>& commit);
+// Whether the commit under way is OfferFocusedValue's: its owner keeps a
+// refused value as typed and says nothing.
+bool CommitIsQuiet();
 // The window that Tab goes round for a control: the outermost of the
 // dialogs and control parents (WS_EX_CONTROLPARENT) around it, up to a
 // window of its own. A sheet's pages go with their sheet, so Shift+Tab from
@@ -521,13 +544,20 @@ int GridColumnCount(HWND grid);
 // (GRN_CELLCHANGED); refused, the editor stays open on the typed text and
 // the grid keeps the focus. Commit answers true when nothing is pending.
 // The editor is committed too when the grid loses the focus, whatever takes
-// it; refused, the grid takes the focus back.
+// it; refused, the grid takes the focus back. Both go through CommitValue's
+// gate; GridCommitEdit itself is what the gate runs. Under OfferFocusedValue
+// a value the owner would not take as typed (a character dropped, or the
+// whole refused) stays in the editor as typed, with no beep.
 bool GridBeginEdit(HWND grid, int row, int column);
 bool GridIsEditing(HWND grid);
 // The records under an open editor moved: the editor goes with its record to
 // `row`, its text kept, the cursor with it; -1 (the record is gone) drops it.
 void GridMoveEdit(HWND grid, int row);
 void GridSetEditText(HWND grid, const std::string& text);
+// The owner, asked whether the editor may open (GRN_BEGINEDIT), gives the
+// rules of the text typed in it (GridState::editLimit, editRules); an editor
+// opens without any unless it does.
+void GridSetEditRules(HWND grid, int limit, DWORD rules);
 bool GridCommitEdit(HWND grid);
 void GridCancelEdit(HWND grid);
 

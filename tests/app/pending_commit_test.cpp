@@ -121,6 +121,7 @@ protected:
     struct Road {
         const char* name;
         std::function<void(bool taken)> leave;
+        bool away = false; // the user goes to another program
     };
     std::vector<Road> Roads()
     {
@@ -144,7 +145,7 @@ protected:
                      EXPECT_TRUE(win::input::SelectTreeItem(tree, LastTreeItem(tree)));
                  }
              }},
-            {"the program losing the activation", [](bool taken) { EXPECT_EQ(win::input::Deactivate(), taken); }},
+            {"the program losing the activation", [](bool taken) { EXPECT_EQ(win::input::Deactivate(), taken); }, true},
             {"a dialog opening",
              [this](bool taken) {
                  win::ScopedModalScript script;
@@ -186,6 +187,15 @@ protected:
             const size_t shown = boxes->shown.size();
             CMDIChildWnd* window = Frame()->MDIGetActive();
             road.leave(taken);
+            if (!taken && road.away) {
+                // Nothing said while the user is away; the value waits, as
+                // typed, until the user is back and acts (Ctrl+S here).
+                EXPECT_EQ(boxes->shown.size(), shown);
+                EXPECT_EQ(::GetFocus(), focus);
+                EXPECT_EQ(held(), before);
+                EXPECT_FALSE(rich->IsModified());
+                EXPECT_TRUE(win::input::PressKey('S', FCONTROL));
+            }
             if (taken) {
                 EXPECT_EQ(held(), stored(typed));
                 EXPECT_TRUE(rich->IsModified());
@@ -240,12 +250,13 @@ TEST_F(PendingCommitTest, ATableCellIsCommittedWhereverTheFocusGoes)
 }
 
 // The same for the single record's frequency (an edit): a refused value
-// shows the field's own again, selected, the focus on it.
+// stays as typed, selected, the focus on it.
 TEST_F(PendingCommitTest, AFormsEditIsCommittedWhereverTheFocusGoes)
 {
     for (const bool taken : {true, false}) {
         SCOPED_TRACE(taken ? "taken" : "refused");
         HWND edit = nullptr;
+        std::string shown; // the field's value as the edit showed it
         EachRoad(taken,
                  [&](const std::string& typed) -> HWND {
                      CUiSRecVw* view = Personalities();
@@ -253,25 +264,29 @@ TEST_F(PendingCommitTest, AFormsEditIsCommittedWhereverTheFocusGoes)
                      if (!sheet) return nullptr;
                      sheet->SetActivePage(0);
                      edit = ::GetDlgItem(sheet->GetPage(0)->m_hWnd, kFrequencyEdit);
+                     if (edit) shown = win::GetText(edit);
                      return edit && win::input::ReplaceText(edit, typed) ? edit : nullptr;
                  },
                  [&] {
                      rich->MakeContextCurrent();
                      return AsText(CDbRecSet(DbPart(CNVPER_RECSET)).GetRecord(1).Get_Object(CNVPER_RX_FREQ).Get(SLOT_VALUE).AsDouble());
                  },
-                 [](HWND e) {
+                 [&](HWND e) {
+                     EXPECT_EQ(win::GetText(e), "999");
                      DWORD start = 0, end = 0;
                      ::SendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
                      EXPECT_EQ(start, 0u);
                      EXPECT_EQ(end, static_cast<DWORD>(win::GetText(e).size()));
+                     // The user puts the field's value back: nothing left to give.
+                     EXPECT_TRUE(win::input::ReplaceText(e, shown));
                  });
     }
 }
 
 // The same for an editable combo, the receive side's Nemra code (its
 // squelch type made Nemra first): a code of its list typed in is taken, a
-// code not in it is refused, the combo showing the field's own code again,
-// selected, the focus on it.
+// code not in it is refused, the combo keeping it as typed, selected, the
+// focus on it.
 TEST_F(PendingCommitTest, AFormsEditableComboIsCommittedWhereverTheFocusGoes)
 {
     for (const bool taken : {true, false}) {
@@ -294,10 +309,12 @@ TEST_F(PendingCommitTest, AFormsEditableComboIsCommittedWhereverTheFocusGoes)
             },
             nemra,
             [&](HWND c) {
-                EXPECT_EQ(win::GetText(c), nemra());
+                EXPECT_EQ(win::GetText(c), "999");
                 const LRESULT sel = ::SendMessage(c, CB_GETEDITSEL, 0, 0);
                 EXPECT_EQ(LOWORD(sel), 0u);
                 EXPECT_EQ(HIWORD(sel), win::GetText(c).size());
+                // The user puts the field's code back: nothing left to give.
+                EXPECT_TRUE(win::input::ReplaceText(c, nemra()));
             },
             {"455", "462", "464", "465", "466", "503"}, [](const std::string& typed) { return typed; });
     }
@@ -489,9 +506,37 @@ TEST_F(PendingCommitTest, ARefusedCellKeepsItsTextAndStopsTheCommand)
     EXPECT_NEAR(Rx(rich, kRecord), 460.0, 1e-6);
 }
 
+// 20 letters into a personality's 16-character name, in its cell: typed one
+// by one, the editor stops at 16, as the name's edit in the form does, and
+// the cell takes the 16; pasted at once, they are refused with the edit's
+// message, and the editor keeps what it held.
+TEST_F(PendingCommitTest, ANameCellKeepsItsFieldsLimit)
+{
+    const HWND grid = Table();
+    ASSERT_NE(grid, nullptr);
+    const std::string letters = "ABCDEFGHIJKLMNOPQRST";
+    const auto editor = [grid] { return win::WindowFromHandle(grid)->grid.editText; };
+    ASSERT_TRUE(win::input::BeginGridEdit(grid, kRecord - 1, 0));
+    ASSERT_TRUE(win::input::TypeInGridEditor(grid, ""));
+    const size_t shown = boxes->shown.size();
+    for (const char c : letters) win::input::TypeInGridEditor(grid, editor() + c);
+    EXPECT_EQ(editor(), letters.substr(0, 16));
+    EXPECT_EQ(boxes->shown.size(), shown);
+    EXPECT_TRUE(win::input::EnterGridEdit(grid));
+    EXPECT_EQ(win::GridGetCellText(grid, kRecord - 1, 0), letters.substr(0, 16));
+
+    ASSERT_TRUE(win::input::BeginGridEdit(grid, kRecord - 1, 0));
+    EXPECT_FALSE(win::input::TypeInGridEditor(grid, letters));
+    ASSERT_EQ(boxes->shown.size(), shown + 1);
+    EXPECT_NE(boxes->shown.back().text.find("не более 16 символов"), std::string::npos) << boxes->shown.back().text;
+    EXPECT_EQ(editor(), letters.substr(0, 16));
+    EXPECT_TRUE(win::input::EscapeGridEdit(grid));
+}
+
 // 999 in the single record's frequency: every command that commits first
 // shows the range message once and does not run: still record 1, as many
-// records as before, the focus on the frequency with its text selected.
+// records as before, the focus on the frequency with the text typed kept
+// and selected.
 TEST_F(PendingCommitTest, ARefusedEditStopsTheCommand)
 {
     CUiSRecVw* view = Personalities();
@@ -533,7 +578,7 @@ TEST_F(PendingCommitTest, ARefusedEditStopsTheCommand)
         ::SendMessage(frequency, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         EXPECT_EQ(start, 0u);
         EXPECT_EQ(end, static_cast<DWORD>(win::GetText(frequency).size()));
-        EXPECT_NE(win::GetText(frequency), "999");
+        EXPECT_EQ(win::GetText(frequency), "999");
     }
     EXPECT_EQ(std::filesystem::last_write_time(folder.Path() / "a.cpg"), fileBefore);
 }

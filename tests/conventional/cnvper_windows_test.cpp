@@ -235,14 +235,19 @@ TEST_F(CnvPerWindows, LettersAndFrequenciesOutsideTheBandAreRefusedAtTheControl)
     win::input::ReplaceText(rx, "abc");
     EXPECT_EQ(win::GetText(rx), shown);
     // A number outside the band: the range's message, the field keeps its
-    // value, and the focus stays on the frequency to type it anew.
-    // (The user clears the text first: the mask counts the decimals shown.)
+    // value, and the focus stays on the frequency, the text typed kept to
+    // be corrected. (The user clears the text first: the mask counts the
+    // decimals shown.)
     win::input::ReplaceText(rx, "\b1.5");
     EXPECT_EQ(win::GetText(rx), "1.5");
     win::input::Focus(::GetDlgItem(basic->m_hWnd, 4005));
     EXPECT_EQ(::GetFocus(), rx);
     EXPECT_FALSE(boxes.shown.empty());
     EXPECT_DOUBLE_EQ(doc.Per(1, CNVPER_RX_FREQ).Get(SLOT_VALUE).AsDouble(), old);
+    EXPECT_EQ(win::GetText(rx), "1.5");
+    // The field's own value typed back: nothing left to give.
+    win::input::ReplaceText(rx, "\b" + shown);
+    EXPECT_EQ(win::GetText(rx), shown);
     // The alias takes what the alias mask lets through.
     HWND alias = ::GetDlgItem(basic->m_hWnd, 4001);
     win::input::ReplaceText(alias, "\bA`B\x80" "C");

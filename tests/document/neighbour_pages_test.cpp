@@ -129,8 +129,8 @@ TEST_F(AuxCtrlPages, AnIdTypedInHexReachesTheDatabase)
 {
     sheet->SetActivePage(1);
     HWND onId = ::GetDlgItem(sheet->GetPage(1)->m_hWnd, 2391);
-    ::SetWindowText(onId, "ABCD");
-    sheet->CommitControls();
+    ASSERT_TRUE(win::input::ReplaceText(onId, "ABCD"));
+    EXPECT_TRUE(sheet->CommitControls());
     EXPECT_EQ(Part(*doc, AUXCTRL_OBJ).Get_Object(AUXCTRL_1_ON_ID).Get(SLOT_VALUE).AsLong(), 0xABCD);
 }
 

@@ -199,7 +199,7 @@ TEST_F(ZuvCallWindows, ATypedIndividualIdTheCodeplugCannotHoldIsRefusedWithTheRa
                 win::input::Focus(::GetDlgItem(page->m_hWnd, 9825));
                 win::PumpMessages();
                 if (c.stored < 0) {
-                    EXPECT_EQ(win::GetText(individual), "1111");
+                    EXPECT_EQ(win::GetText(individual), c.typed); // kept, to be corrected
                 }
                 sheet->DestroyWindow();
             }

@@ -172,14 +172,23 @@ TEST_F(NonRecPageTest, RefusedValuesAreNotStoredAndTheUserIsTold)
         EXPECT_EQ(Value(c.field), before) << c.typed;
         ASSERT_EQ(Shown().size(), 1u) << c.typed;
         EXPECT_EQ(Shown()[0], c.message) << c.typed;
-        EXPECT_EQ(Text(page, c.ctrl), c.shownAfter) << c.typed;
         // The focus went back to the control that refused the value, the
-        // old value selected to be typed over.
+        // text typed kept and selected to be corrected.
+        EXPECT_EQ(Text(page, c.ctrl), c.typed) << c.typed;
         EXPECT_EQ(::GetFocus(), Item(page, c.ctrl)) << c.typed;
         DWORD start = 0, end = 0;
         ::SendMessage(Item(page, c.ctrl), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         EXPECT_EQ(start, 0u) << c.typed;
-        EXPECT_EQ(end, std::string(c.shownAfter).size()) << c.typed;
+        EXPECT_EQ(end, std::string(c.typed).size()) << c.typed;
+        // Leaving it again refuses it again; the field's own value typed
+        // back is nothing to give, and the focus goes on.
+        win::input::Focus(Item(page, 12));
+        EXPECT_EQ(Shown().size(), 2u) << c.typed;
+        EXPECT_EQ(::GetFocus(), Item(page, c.ctrl)) << c.typed;
+        win::input::ReplaceText(Item(page, c.ctrl), c.shownAfter);
+        win::input::Focus(Item(page, 12));
+        EXPECT_EQ(Shown().size(), 2u) << c.typed;
+        EXPECT_EQ(::GetFocus(), Item(page, 12)) << c.typed;
     }
     // A value taken lets the focus go on.
     TypeInto(14, "55");
@@ -193,7 +202,7 @@ TEST_F(NonRecPageTest, RefusedValuesAreNotStoredAndTheUserIsTold)
     EXPECT_EQ(Value(F_TEXT).AsString(), "Альфа");
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "Введите не более 8 символов.");
-    EXPECT_EQ(Text(page, 11), "Альфа");
+    EXPECT_EQ(Text(page, 11), "Очень длинный");
     EXPECT_EQ(::GetFocus(), Item(page, 11));
 }
 

@@ -4,7 +4,9 @@
 // the owner refuses stays in the open editor with the grid's focus; one
 // taken goes to the cell. The owner here takes numbers up to 500.
 #include "platform/win/input.h"
+#include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
+#include "platform/win/window.h"
 #include "platform/win/winuser.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +21,23 @@ namespace { namespace TAVIK_TEST_FILE {
 
 std::vector<UINT> g_codes; // the grid's notifications, in order
 int g_refusals = 0;
+int g_limit = 0;              // the rules the owner gives an editor it opens
+DWORD g_rules = 0;
+bool g_commitInside = false;  // the owner asks for a commit while it judges one
+std::vector<bool> g_insideAnswers;
 
 LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NOTIFY) {
         const auto* nm = reinterpret_cast<const NMGRID*>(lParam);
         g_codes.push_back(nm->hdr.code);
+        if (nm->hdr.code == GRN_BEGINEDIT) win::GridSetEditRules(nm->hdr.hwndFrom, g_limit, g_rules);
         if (nm->hdr.code == GRN_CHAR) return nm->ch < '0' || nm->ch > '9';
+        if (nm->hdr.code == GRN_ENDEDIT && g_commitInside) {
+            g_insideAnswers.push_back(win::CommitFocusedValue());
+            g_insideAnswers.push_back(win::CommitValue(nm->hdr.hwndFrom));
+            g_insideAnswers.push_back(win::OfferFocusedValue());
+        }
         if (nm->hdr.code == GRN_ENDEDIT) {
             const bool taken = std::atoi(nm->pszText) <= 500;
             if (!taken) ++g_refusals;
@@ -42,6 +54,10 @@ protected:
     {
         g_codes.clear();
         g_refusals = 0;
+        g_limit = 0;
+        g_rules = 0;
+        g_commitInside = false;
+        g_insideAnswers.clear();
         win::DialogTemplate t;
         t.id = 1;
         t.cx = 200;
@@ -153,6 +169,107 @@ TEST_F(GridEditorTest, TheEditorsEdges)
         c.change();
         EXPECT_FALSE(State().editing);
         EXPECT_TRUE(win::GridCommitEdit(grid));
+    }
+}
+
+// The editor keeps the rules its owner gives as it opens (those of an edit
+// of the same field): a key past the limit, or a letter where only digits
+// go, is not taken; a paste that does not fit, or that holds a letter there,
+// is refused whole with the edit's message; what fits is taken.
+TEST_F(GridEditorTest, TheEditorKeepsTheRulesItsOwnerGives)
+{
+    g_limit = 4;
+    g_rules = ES_NUMBER;
+    ASSERT_TRUE(win::input::BeginGridEdit(grid, 0, 0));
+    EXPECT_EQ(State().editLimit, 4);
+    const struct {
+        const char* name;
+        const char* typed;    // the editor's whole text after the user's change
+        const char* kept;     // the text the editor keeps
+        const char* message;  // part of the message shown ("" none)
+    } cases[] = {
+        {"a key", "1001", "1001", ""},
+        {"a key past the limit", "10012", "1001", ""},
+        {"a letter", "100a", "1001", ""},
+        {"a key over the selection", "1005", "1005", ""},
+        {"a paste that fits", "98", "98", ""},
+        {"a paste past the limit", "1234567", "98", "не более 4 символов"},
+        {"a paste with a letter", "1a2", "98", "только цифры"},
+        {"taken away", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        win::ScopedRecordingMessageBoxes boxes;
+        EXPECT_EQ(win::input::TypeInGridEditor(grid, c.typed), std::string(c.typed) == c.kept);
+        EXPECT_EQ(State().editText, c.kept);
+        if (*c.message) {
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_NE(boxes.shown[0].text.find(c.message), std::string::npos) << boxes.shown[0].text;
+        } else {
+            EXPECT_TRUE(boxes.shown.empty());
+        }
+    }
+    // Asked for it, the caller shows the message itself.
+    std::string refusal;
+    win::ScopedRecordingMessageBoxes boxes;
+    EXPECT_FALSE(win::input::TypeInGridEditor(grid, "77777", &refusal));
+    EXPECT_NE(refusal.find("не более 4"), std::string::npos);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(win::input::EscapeGridEdit(grid));
+    // An editor the owner gives no rules takes any text.
+    g_limit = 0;
+    g_rules = 0;
+    ASSERT_TRUE(win::input::BeginGridEdit(grid, 0, 0));
+    EXPECT_TRUE(win::input::TypeInGridEditor(grid, "1234567x"));
+    EXPECT_EQ(State().editText, "1234567x");
+}
+
+// The program losing the activation: a value the owner takes goes to the
+// cell; one it refuses, or would not take as typed, waits in the editor as
+// typed, and the next commit (the user back) judges it as any commit does.
+TEST_F(GridEditorTest, LeavingTheProgramLeavesARefusedValueWaiting)
+{
+    ASSERT_TRUE(win::input::BeginGridEdit(grid, 0, 0));
+    ASSERT_TRUE(win::input::TypeInGridEditor(grid, "450"));
+    EXPECT_TRUE(win::input::Deactivate());
+    EXPECT_FALSE(State().editing);
+    EXPECT_EQ(win::GridGetCellText(grid, 0, 0), "450");
+
+    for (const char* typed : {"999", "2x5"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(win::input::BeginGridEdit(grid, 0, 0));
+        ASSERT_TRUE(win::input::TypeInGridEditor(grid, typed));
+        EXPECT_FALSE(win::input::Deactivate());
+        EXPECT_TRUE(State().editing);
+        EXPECT_EQ(State().editText, typed);
+        EXPECT_EQ(GetFocus(), grid);
+        EXPECT_EQ(win::GridGetCellText(grid, 0, 0), "450");
+    }
+    // Back: the character rule drops the letter, and the rest is taken.
+    EXPECT_TRUE(win::CommitFocusedValue());
+    EXPECT_EQ(win::GridGetCellText(grid, 0, 0), "25");
+}
+
+// A commit asked for while one runs (the owner judging it) does nothing and
+// answers true, whatever asks: the one under way answers its own caller.
+TEST_F(GridEditorTest, ACommitInsideACommitAnswersTrueAndDoesNothing)
+{
+    for (const char* typed : {"999", "300"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(win::input::BeginGridEdit(grid, 0, 0));
+        ASSERT_TRUE(win::input::TypeInGridEditor(grid, typed));
+        g_codes.clear();
+        g_insideAnswers.clear();
+        g_commitInside = true;
+        const bool taken = win::CommitFocusedValue();
+        g_commitInside = false;
+        EXPECT_EQ(taken, std::string(typed) == "300");
+        EXPECT_EQ(Count(GRN_ENDEDIT), 1);
+        EXPECT_EQ(g_insideAnswers, std::vector<bool>({true, true, true}));
+        EXPECT_FALSE(win::CommitIsQuiet());
+        if (State().editing) {
+            EXPECT_TRUE(win::input::EscapeGridEdit(grid));
+        }
     }
 }
 

@@ -8,8 +8,9 @@
 // held on ">" never adds a record. A value typed into a cell, an edit or an
 // editable combo and left by any road (Ctrl+F6, Ctrl+Tab, a click in the
 // tree or into another codeplug's window, another program taking the
-// activation) is the codeplug's, or refused with one message. Each step
-// waits for what the program shows after it; each input is sent once.
+// activation) is the codeplug's, or refused with one message (for another
+// program, on the user's return, at the next act). Each step waits for
+// what the program shows after it; each input is sent once.
 #include "xdisplay_fixture.h"
 
 namespace {
@@ -216,272 +217,342 @@ TEST_P(DesktopCommit, ATypedCellIsSavedByExitAnsweredToSave)
     EXPECT_EQ(rx.rfind("460", 0), 0u) << rx;
 }
 
-// Two codeplugs open (the technician's and a new one) and another
-// program's small window beside: a value typed into the fifth personality's
-// receive frequency in the table, into the first one's frequency and into
-// its Nemra code (a list one may type into) in the single record, each left
-// by each road - Ctrl+F6 and Ctrl+Tab (the cell), a click in the tree, a
-// click into the other codeplug's window, the other program taking the
-// activation - is the codeplug's at once: the control shows it as the
-// codeplug holds it. Файл > Выход then asks whether to save, and «Да» writes
-// the last value of each. 999 typed and left by the same roads is refused:
-// one message; answered, the focus is back on the control in the
-// personalities' window, the value not taken.
-TEST_P(DesktopCommit, AValueLeftByAnyRoadIsTheCodeplugs)
-{
-    // The other program: where the activation goes when the program loses it.
-    const std::string xlogo = FindProgram("xlogo");
-    if (xlogo.empty()) GTEST_SKIP() << "no other X program (xlogo) to take the activation (scripts/setup.sh installs it)";
-    Process other;
-    ASSERT_TRUE(other.Start({xlogo, "-geometry", "48x48+970+715"}, XEnv(), dir_ / "xlogo.log"));
-    std::string otherWindow;
-    ASSERT_EQ(RunToEnd({tools_["xdotool"], "search", "--sync", "--name", "^xlogo$"}, XEnv(), dir_, &otherWindow), 0);
-    otherWindow = otherWindow.substr(0, otherWindow.find('\n'));
-    ASSERT_FALSE(otherWindow.empty());
+// A value typed into the fifth personality's receive frequency in the
+// table, into the first one's frequency and into its Nemra code (a list one
+// may type into) in the single record, and left by one road, is the
+// codeplug's at once: the control shows it as the codeplug holds it. 999
+// typed and left by a road of the mouse is refused: one message; answered,
+// the focus is back on the control in the personalities' window, the typed
+// text kept. Left for another program, 999 waits in its control with no
+// message, the other program keeps the activation; back in the program, the
+// next command (Ctrl+S) refuses it with one message and writes nothing.
+// Each road is a case of its own (below): only what it needs is set up.
+class DesktopLeave : public DesktopCommit {
+protected:
+    enum class Road { CtrlF6, CtrlTab, Tree, OtherCodeplug, OtherProgram };
 
-    const fs::path codeplug = RichCodeplug();
-    Started(codeplug);
-    if (HasFailure()) return;
-    const std::string tree = "richest.cpg - Дерево";
-    ASSERT_TRUE(Key("ctrl+n"));
-    Screen s = WaitFor("the second codeplug", [](const Screen& now) {
-        return DocumentWindows(now).size() == 2 && MainTitle(now).find("richest") == std::string::npos;
-    }, 60s);
-    std::string otherTree;
-    for (const std::string& window : DocumentWindows(s))
-        if (window != tree) otherTree = window;
-    // The two trees one above the other, then the technician's
-    // personalities over them: the trees' items in sight to its right.
-    ASSERT_TRUE(ChooseMenu("Окно", "Мозаикой", Picture("20_window_menu")));
-    WaitFor("the trees tiled", [&](const Screen& now) {
-        const Thing *a = DocumentWindowOf(now, tree), *b = DocumentWindowOf(now, otherTree);
-        return a && b && !Overlap(*a, *b);
-    });
-    ASSERT_TRUE(Key("ctrl+F6"));
-    WaitFor("the technician's tree again", [&](const Screen& now) { return WindowWithTheFocus(now) == tree; });
-    s = Personalities();
-    if (HasFailure()) return;
-    const std::string personalities = WindowWithTheFocus(s);
-    FramedShot(Picture("21_windows"));
-    // The roads out of the control, and what brings the program back after.
-    const std::string leave = wm_.Running() ? "windowactivate" : "windowfocus";
-    const auto mainWindow = [](const Screen& now) -> const Thing* {
-        for (const Thing& t : now.things)
-            if (t.kind == "x-window" && t.text.rfind("Gim - ", 0) == 0) return &t;
-        return nullptr;
-    };
-    // A click on a tree's item, right of the personalities' window.
-    const auto inTree = [&](const std::string& window, const char* item) {
-        return [this, window, item, personalities] {
-            const Screen now = Sync();
-            const Thing* t = TreeItemIn(now, window, item);
-            const Thing* over = DocumentWindowOf(now, personalities);
-            ASSERT_TRUE(t && over) << window << ": " << item;
-            const int dx = over->x + over->w + 24 - t->x;
-            ASSERT_LT(dx, t->w - 4) << "the item is under the personalities' window";
-            ASSERT_TRUE(Click(*t, 1, std::max(dx, t->w / 2)));
-        };
-    };
-    struct Road {
-        const char* name;
-        std::function<void()> leave;
-        bool out; // the program loses the activation
-    };
-    const std::vector<Road> roads = {
-        {"tree", inTree(tree, "Конфигурация радиостанции"), false},
-        {"other_codeplug", inTree(otherTree, "Конфигурация радиостанции"), false},
-        {"other_program",
-         [&] {
-             // The pointer goes over to it too (a click where it was before
-             // would wait for it to move).
-             ASSERT_TRUE(XDo({"mousemove", "--sync", "994", "739"}));
-             ASSERT_TRUE(XDo({leave, "--sync", otherWindow}));
-         },
-         true},
-    };
-    const std::vector<Road> keys = {
-        {"ctrl_f6", [&] { ASSERT_TRUE(Key("ctrl+F6")); }, false},
-        {"ctrl_tab", [&] { ASSERT_TRUE(Key("ctrl+Tab")); }, false},
-    };
-    // Back to the personalities after a road left them: by the window's
-    // own item in the menu "Окно" (the window it went to may cover them),
-    // or the program given the activation again.
-    const auto back = [&](const Road& road) {
-        if (!road.out) {
-            ASSERT_TRUE(ClickThing("menu-title", "Окно"));
-            const Screen now = WaitFor("the personalities in the menu", [&](const Screen& n) { return ListedWindow(n, personalities); });
-            ASSERT_NE(ListedWindow(now, personalities), nullptr);
-            ASSERT_TRUE(Click(*ListedWindow(now, personalities)));
-            WaitFor("the personalities active", [&](const Screen& n) { return WindowWithTheFocus(n) == personalities; });
-            return;
+    void LeftBy(Road road)
+    {
+        const bool out = road == Road::OtherProgram;
+        const bool byKey = road == Road::CtrlF6 || road == Road::CtrlTab;
+        const bool intoTree = road == Road::Tree || road == Road::OtherCodeplug;
+        const char* name = road == Road::CtrlF6          ? "ctrl_f6"
+                           : road == Road::CtrlTab       ? "ctrl_tab"
+                           : road == Road::Tree          ? "tree"
+                           : road == Road::OtherCodeplug ? "other_codeplug"
+                                                         : "other_program";
+        // The other program: where the activation goes when the program loses it.
+        Process other;
+        std::string otherWindow;
+        if (out) {
+            const std::string xlogo = FindProgram("xlogo");
+            if (xlogo.empty()) GTEST_SKIP() << "no other X program (xlogo) to take the activation (scripts/setup.sh installs it)";
+            ASSERT_TRUE(other.Start({xlogo, "-geometry", "48x48+970+715"}, XEnv(), dir_ / "xlogo.log"));
+            ASSERT_EQ(RunToEnd({tools_["xdotool"], "search", "--sync", "--name", "^xlogo$"}, XEnv(), dir_, &otherWindow), 0);
+            otherWindow = otherWindow.substr(0, otherWindow.find('\n'));
+            ASSERT_FALSE(otherWindow.empty());
         }
-        const Screen now = Sync();
-        ASSERT_NE(mainWindow(now), nullptr);
-        ASSERT_TRUE(XDo({leave, "--sync", std::to_string(mainWindow(now)->id)}));
-        WaitFor("the program active again", [](const Screen& n) { return ActiveWindow(n).rfind("Gim - ", 0) == 0; });
-    };
 
-    // The controls: how the focus comes to one with its text selected,
-    // whether the focus is on it, what it holds typed, and whether it shows
-    // `value` as the codeplug's own.
-    struct Field {
-        const char* name;
-        std::function<void()> focus;
-        std::function<bool(const Screen&)> focused;
-        std::function<std::string(const Screen&)> typed;
-        std::function<bool(const Screen&, const std::string&)> holds;
-        std::vector<Road> roads;
-        std::vector<std::string> values; // one taken by each road
-    };
-    const std::string at = " cur=" + std::to_string(kRow) + "," + std::to_string(kRxColumn);
-    const std::string editing = " editing=" + std::to_string(kRow) + "," + std::to_string(kRxColumn) + " \"";
-    std::vector<Road> cellRoads = keys;
-    cellRoads.insert(cellRoads.end(), roads.begin(), roads.end());
-    const Field fields[] = {
-        {"edit",
-         [&] {
-             const Screen now = Sync();
-             ASSERT_NE(now.Control(kFrequency), nullptr);
-             ASSERT_TRUE(Click(*now.Control(kFrequency)));
-             WaitFor("the frequency focused", [](const Screen& n) { return FocusId(n) == kFrequency; });
-             Press("ctrl+a", "its text selected", [](const Screen& n) { return FocusLine(n).find(" sel=0-") != std::string::npos; });
-         },
-         [](const Screen& now) { return FocusId(now) == kFrequency; },
-         [](const Screen& now) { return ModelText(now, "Edit", kFrequency); },
-         [](const Screen& now, const std::string& value) { return ModelText(now, "Edit", kFrequency) == value + ".000000"; },
-         roads, {"455", "456", "457"}},
-        {"combo",
-         [&] {
-             const Screen now = Sync();
-             ASSERT_NE(now.Control(kNemra), nullptr);
-             ASSERT_TRUE(now.Control(kNemra)->enabled);
-             // Its text, not its arrow.
-             ASSERT_TRUE(Click(*now.Control(kNemra), 1, 12));
-             WaitFor("the Nemra code focused", [](const Screen& n) { return FocusId(n) == kNemra; });
-             ASSERT_TRUE(Key("ctrl+a"));
-         },
-         [](const Screen& now) { return FocusId(now) == kNemra; },
-         [](const Screen& now) { return ModelText(now, "ComboBox", kNemra); },
-         [](const Screen& now, const std::string& value) {
-             const std::string line = ModelLine(now, "ComboBox", kNemra);
-             return ModelText(now, "ComboBox", kNemra) == value &&
-                    (line.find("[*" + value + "|") != std::string::npos || line.find("|*" + value + "|") != std::string::npos);
-         },
-         roads, {"455", "462", "464"}},
-        {"cell",
-         [&] {
-             Screen now = WaitFor("the cell", [](const Screen& n) { return n.Cell(kRow, kRxColumn) != nullptr; });
-             ASSERT_TRUE(Click(*now.Cell(kRow, kRxColumn)));
-             WaitFor("the cell current", [&](const Screen& n) {
-                 return GridLine(n).find(at) != std::string::npos && FocusLine(n).find("Grid id=1000 ") != std::string::npos;
-             });
-             Press("F2", "the cell's editor", [](const Screen& n) {
-                 return GridLine(n).find(" editing=") != std::string::npos && CellEditor(n) != nullptr;
-             });
-             Press("ctrl+a", "its text selected", [](const Screen& n) { return CellEditor(n) != nullptr; });
-         },
-         [&](const Screen& now) { return FocusLine(now).find("Grid id=1000 ") != std::string::npos; },
-         [&](const Screen& now) {
-             const std::string line = GridLine(now);
-             const size_t start = line.find(editing);
-             return start == std::string::npos ? std::string()
-                                                : line.substr(start + editing.size(), line.find('"', start + editing.size()) - start - editing.size());
-         },
-         [&](const Screen& now, const std::string& value) {
-             return GridLine(now).find(" editing=") == std::string::npos && ModelCell(now, kRow, kRxColumn).rfind(value + ".", 0) == 0;
-         },
-         cellRoads, {"455", "456", "457", "458", "459"}},
-    };
-
-    int step = 22;
-    const auto picture = [&](const std::string& what) { return Picture(std::to_string(step++) + "_" + what); };
-    for (const Field& field : fields) {
-        SCOPED_TRACE(field.name);
-        if (std::string(field.name) == "combo") {
-            // Its squelch type made Nemra, from the list: the code takes typing.
-            const Screen now = Sync();
-            ASSERT_NE(now.Control(kSquelchType), nullptr);
-            ASSERT_TRUE(Click(*now.Control(kSquelchType)));
-            WaitFor("the squelch types' list", [](const Screen& n) { return Dropped(n, kSquelchType); });
-            ASSERT_TRUE(Key("End"));
-            Press("Return", "Nemra chosen", [](const Screen& n) {
-                return ModelLine(n, "ComboBox", kSquelchType).find("*NEMRA]") != std::string::npos && n.Control(kNemra) &&
-                       n.Control(kNemra)->enabled;
+        const fs::path codeplug = RichCodeplug();
+        Started(codeplug);
+        if (HasFailure()) return;
+        const std::string tree = "richest.cpg - Дерево";
+        std::string otherTree;
+        if (intoTree) {
+            ASSERT_TRUE(Key("ctrl+n"));
+            const Screen two = WaitFor("the second codeplug", [](const Screen& now) {
+                return DocumentWindows(now).size() == 2 && MainTitle(now).find("richest") == std::string::npos;
+            }, 60s);
+            for (const std::string& window : DocumentWindows(two))
+                if (window != tree) otherTree = window;
+            // The two trees one above the other, then the technician's
+            // personalities over them: the trees' items in sight to its right.
+            ASSERT_TRUE(ChooseMenu("Окно", "Мозаикой", Picture(std::string(name) + "_20_window_menu")));
+            WaitFor("the trees tiled", [&](const Screen& now) {
+                const Thing *a = DocumentWindowOf(now, tree), *b = DocumentWindowOf(now, otherTree);
+                return a && b && !Overlap(*a, *b);
             });
-            if (HasFailure()) return;
+            ASSERT_TRUE(Key("ctrl+F6"));
+            WaitFor("the technician's tree again", [&](const Screen& now) { return WindowWithTheFocus(now) == tree; });
         }
-        if (std::string(field.name) == "cell") {
-            // The personalities as their table.
-            ASSERT_TRUE(ClickSettled("button", "Таблица"));
-            WaitFor("the table", [](const Screen& now) { return now.Cell(kRow, kRxColumn) != nullptr; }, 60s);
+        Screen s = Personalities();
+        if (HasFailure()) return;
+        const std::string personalities = WindowWithTheFocus(s);
+        if (intoTree) FramedShot(Picture(std::string(name) + "_21_windows"));
+        const std::string activate = wm_.Running() ? "windowactivate" : "windowfocus";
+        const auto mainWindow = [](const Screen& now) -> const Thing* {
+            for (const Thing& t : now.things)
+                if (t.kind == "x-window" && t.text.rfind("Gim - ", 0) == 0) return &t;
+            return nullptr;
+        };
+        // The road out of the control.
+        const auto leave = [&] {
+            switch (road) {
+            case Road::CtrlF6: ASSERT_TRUE(Key("ctrl+F6")); return;
+            case Road::CtrlTab: ASSERT_TRUE(Key("ctrl+Tab")); return;
+            case Road::Tree:
+            case Road::OtherCodeplug: {
+                // A click on a tree's item, right of the personalities' window.
+                const std::string window = road == Road::Tree ? tree : otherTree;
+                const Screen now = Sync();
+                const Thing* t = TreeItemIn(now, window, "Конфигурация радиостанции");
+                const Thing* over = DocumentWindowOf(now, personalities);
+                ASSERT_TRUE(t && over) << window;
+                const int dx = over->x + over->w + 24 - t->x;
+                ASSERT_LT(dx, t->w - 4) << "the item is under the personalities' window";
+                ASSERT_TRUE(Click(*t, 1, std::max(dx, t->w / 2)));
+                return;
+            }
+            case Road::OtherProgram:
+                // The pointer goes over to it too (a click where it was
+                // before would wait for it to move).
+                ASSERT_TRUE(XDo({"mousemove", "--sync", "994", "739"}));
+                ASSERT_TRUE(XDo({activate, "--sync", otherWindow}));
+                return;
+            }
+        };
+        // Back to the personalities after the road left them: by the
+        // window's own item in the menu "Окно" (the window it went to may
+        // cover them), or the program given the activation again.
+        const auto back = [&] {
+            if (!out) {
+                ASSERT_TRUE(ClickThing("menu-title", "Окно"));
+                const Screen now = WaitFor("the personalities in the menu", [&](const Screen& n) { return ListedWindow(n, personalities); });
+                ASSERT_NE(ListedWindow(now, personalities), nullptr);
+                ASSERT_TRUE(Click(*ListedWindow(now, personalities)));
+                WaitFor("the personalities active", [&](const Screen& n) { return WindowWithTheFocus(n) == personalities; });
+                return;
+            }
+            const Screen now = Sync();
+            ASSERT_NE(mainWindow(now), nullptr);
+            ASSERT_TRUE(XDo({activate, "--sync", std::to_string(mainWindow(now)->id)}));
+            WaitFor("the program active again", [](const Screen& n) { return ActiveWindow(n).rfind("Gim - ", 0) == 0; });
+        };
+
+        // The controls: how the focus comes to one with its text selected,
+        // whether the focus is on it, what it holds typed, and whether it
+        // shows `value` as the codeplug's own.
+        struct Field {
+            const char* name;
+            std::function<void()> focus;
+            std::function<bool(const Screen&)> focused;
+            std::function<std::string(const Screen&)> typed;
+            std::function<bool(const Screen&, const std::string&)> holds;
+            std::string value; // the value this road gives
+        };
+        // The value each road gives a control (the file keeps the last).
+        const int roadIndex = static_cast<int>(road);
+        const char* const editValues[] = {"", "", "455", "456", "457"};
+        const char* const comboValues[] = {"", "", "455", "462", "464"};
+        const char* const cellValues[] = {"455", "456", "457", "458", "459"};
+        const std::string at = " cur=" + std::to_string(kRow) + "," + std::to_string(kRxColumn);
+        const std::string editing = " editing=" + std::to_string(kRow) + "," + std::to_string(kRxColumn) + " \"";
+        std::vector<Field> fields;
+        if (!byKey) {
+            fields.push_back(
+                {"edit",
+                 [&] {
+                     const Screen now = Sync();
+                     ASSERT_NE(now.Control(kFrequency), nullptr);
+                     ASSERT_TRUE(Click(*now.Control(kFrequency)));
+                     WaitFor("the frequency focused", [](const Screen& n) { return FocusId(n) == kFrequency; });
+                     Press("ctrl+a", "its text selected",
+                           [](const Screen& n) { return FocusLine(n).find(" sel=0-") != std::string::npos; });
+                 },
+                 [](const Screen& now) { return FocusId(now) == kFrequency; },
+                 [](const Screen& now) { return ModelText(now, "Edit", kFrequency); },
+                 [](const Screen& now, const std::string& value) { return ModelText(now, "Edit", kFrequency) == value + ".000000"; },
+                 editValues[roadIndex]});
+            fields.push_back(
+                {"combo",
+                 [&] {
+                     const Screen now = Sync();
+                     ASSERT_NE(now.Control(kNemra), nullptr);
+                     ASSERT_TRUE(now.Control(kNemra)->enabled);
+                     // Its text, not its arrow.
+                     ASSERT_TRUE(Click(*now.Control(kNemra), 1, 12));
+                     WaitFor("the Nemra code focused", [](const Screen& n) { return FocusId(n) == kNemra; });
+                     ASSERT_TRUE(Key("ctrl+a"));
+                 },
+                 [](const Screen& now) { return FocusId(now) == kNemra; },
+                 [](const Screen& now) { return ModelText(now, "ComboBox", kNemra); },
+                 [](const Screen& now, const std::string& value) {
+                     const std::string line = ModelLine(now, "ComboBox", kNemra);
+                     return ModelText(now, "ComboBox", kNemra) == value && (line.find("[*" + value + "|") != std::string::npos ||
+                                                                          line.find("|*" + value + "|") != std::string::npos);
+                 },
+                 comboValues[roadIndex]});
         }
-        for (size_t i = 0; i < field.roads.size(); ++i) {
-            const Road& road = field.roads[i];
-            SCOPED_TRACE(road.name);
+        fields.push_back(
+            {"cell",
+             [&] {
+                 Screen now = WaitFor("the cell", [](const Screen& n) { return n.Cell(kRow, kRxColumn) != nullptr; });
+                 ASSERT_TRUE(Click(*now.Cell(kRow, kRxColumn)));
+                 WaitFor("the cell current", [&](const Screen& n) {
+                     return GridLine(n).find(at) != std::string::npos && FocusLine(n).find("Grid id=1000 ") != std::string::npos;
+                 });
+                 Press("F2", "the cell's editor", [](const Screen& n) {
+                     return GridLine(n).find(" editing=") != std::string::npos && CellEditor(n) != nullptr;
+                 });
+                 Press("ctrl+a", "its text selected", [](const Screen& n) { return CellEditor(n) != nullptr; });
+             },
+             [&](const Screen& now) { return FocusLine(now).find("Grid id=1000 ") != std::string::npos; },
+             [&](const Screen& now) {
+                 const std::string line = GridLine(now);
+                 const size_t start = line.find(editing);
+                 return start == std::string::npos
+                            ? std::string()
+                            : line.substr(start + editing.size(), line.find('"', start + editing.size()) - start - editing.size());
+             },
+             [&](const Screen& now, const std::string& value) {
+                 return GridLine(now).find(" editing=") == std::string::npos &&
+                        ModelCell(now, kRow, kRxColumn).rfind(value + ".", 0) == 0;
+             },
+             cellValues[roadIndex]});
+
+        int step = 22;
+        const auto picture = [&](const std::string& what) { return Picture(std::string(name) + "_" + std::to_string(step++) + "_" + what); };
+        for (const Field& field : fields) {
+            SCOPED_TRACE(field.name);
+            if (std::string(field.name) == "combo") {
+                // Its squelch type made Nemra, from the list: the code takes typing.
+                const Screen now = Sync();
+                ASSERT_NE(now.Control(kSquelchType), nullptr);
+                ASSERT_TRUE(Click(*now.Control(kSquelchType)));
+                WaitFor("the squelch types' list", [](const Screen& n) { return Dropped(n, kSquelchType); });
+                ASSERT_TRUE(Key("End"));
+                Press("Return", "Nemra chosen", [](const Screen& n) {
+                    return ModelLine(n, "ComboBox", kSquelchType).find("*NEMRA]") != std::string::npos && n.Control(kNemra) &&
+                           n.Control(kNemra)->enabled;
+                });
+                if (HasFailure()) return;
+            }
+            if (std::string(field.name) == "cell") {
+                // The personalities as their table.
+                ASSERT_TRUE(ClickSettled("button", "Таблица"));
+                WaitFor("the table", [](const Screen& now) { return now.Cell(kRow, kRxColumn) != nullptr; }, 60s);
+            }
             // Taken.
             field.focus();
             if (HasFailure()) return;
-            ASSERT_TRUE(XDo({"type", "--delay", "40", field.values[i]}));
-            WaitFor("the program holding " + field.values[i], [&](const Screen& now) { return field.typed(now) == field.values[i]; });
+            ASSERT_TRUE(XDo({"type", "--delay", "40", field.value}));
+            WaitFor("the program holding " + field.value, [&](const Screen& now) { return field.typed(now) == field.value; });
             if (HasFailure()) return;
-            road.leave();
+            leave();
             if (HasFailure()) return;
             s = WaitFor(std::string("the value the codeplug's, the focus elsewhere"), [&](const Screen& now) {
                 // (Out of the program, the focus waits in the control for its return.)
-                return field.holds(now, field.values[i]) &&
-                       (road.out ? ActiveWindow(now).empty() : !field.focused(now) && FocusId(now) != 0);
+                return field.holds(now, field.value) && (out ? ActiveWindow(now).empty() : !field.focused(now) && FocusId(now) != 0);
             });
             if (HasFailure()) return;
             EXPECT_EQ(MessageOk(s), nullptr);
-            if (i == 0) Shot(picture(std::string(field.name) + "_" + road.name + "_taken"));
-            back(road);
+            // (A picture of each control's first road.)
+            if (road == (std::string(field.name) == "cell" ? Road::CtrlF6 : Road::Tree))
+                Shot(picture(std::string(field.name) + "_taken"));
+            back();
             if (HasFailure()) return;
-        }
-        // Refused, by the roads of the mouse and of the other program.
-        for (const Road& road : roads) {
-            SCOPED_TRACE(std::string(road.name) + " refused");
+            // Refused, by the roads of the mouse and of the other program.
+            if (byKey) continue;
+            SCOPED_TRACE("refused");
             field.focus();
             if (HasFailure()) return;
             ASSERT_TRUE(XDo({"type", "--delay", "40", "999"}));
             WaitFor("the program holding 999", [&](const Screen& now) { return field.typed(now) == "999"; });
             if (HasFailure()) return;
-            road.leave();
+            leave();
             if (HasFailure()) return;
-            s = WaitFor("the message", [](const Screen& now) { return MessageOk(now) != nullptr; });
+            if (out) {
+                // Nothing said while the user is away: the other program
+                // keeps the activation, 999 waits in the control. (The
+                // program has seen the activation go when it answers after.)
+                WaitFor("the program left", [](const Screen& now) { return ActiveWindow(now).empty(); });
+                s = Sync();
+                if (std::string(field.name) == "edit") FramedShot(picture(std::string(field.name) + "_away"));
+                EXPECT_EQ(MessageOk(s), nullptr) << "a message while the user is away";
+                EXPECT_TRUE(ActiveWindow(s).empty()) << ActiveWindow(s);
+                EXPECT_EQ(field.typed(s), "999");
+                EXPECT_TRUE(field.focused(s)) << FocusLine(s);
+                back();
+                if (HasFailure()) return;
+                s = Sync();
+                EXPECT_EQ(MessageOk(s), nullptr) << "a message on the return, before any act";
+                // The next command refuses it, and does nothing more.
+                const auto before = fs::last_write_time(codeplug);
+                ASSERT_TRUE(Key("ctrl+s"));
+                s = WaitFor("the message", [](const Screen& now) { return MessageOk(now) != nullptr; });
+                EXPECT_EQ(fs::last_write_time(codeplug), before);
+            } else {
+                s = WaitFor("the message", [](const Screen& now) { return MessageOk(now) != nullptr; });
+            }
             if (HasFailure()) return;
-            FramedShot(picture(std::string(field.name) + "_" + road.name + "_refused"));
+            FramedShot(picture(std::string(field.name) + "_refused"));
             ASSERT_TRUE(Click(*MessageOk(s)));
             s = WaitFor("the message answered, the focus back on the control", [&](const Screen& now) {
                 return !MessageOk(now) && field.focused(now) && WindowWithTheFocus(now) == personalities;
             });
             if (HasFailure()) return;
-            if (road.out) back(road);
-            if (HasFailure()) return;
             s = Sync();
             EXPECT_EQ(MessageOk(s), nullptr) << "a second message";
             EXPECT_TRUE(field.focused(s)) << FocusLine(s);
             EXPECT_EQ(WindowWithTheFocus(s), personalities);
+            EXPECT_EQ(MessageOk(s), nullptr);
+            // The typed text kept, to be corrected.
+            EXPECT_EQ(field.typed(s), "999");
             if (std::string(field.name) == "cell") {
-                EXPECT_EQ(field.typed(s), "999");
                 Press("Escape", "the typed value dropped", [](const Screen& now) { return GridLine(now).find(" editing=") == std::string::npos; });
             } else {
-                // The codeplug's value shown again.
-                EXPECT_TRUE(field.holds(s, field.values.back())) << field.typed(s);
+                // Corrected to the codeplug's value: nothing left to refuse.
+                field.focus();
+                if (HasFailure()) return;
+                ASSERT_TRUE(XDo({"type", "--delay", "40", field.value}));
+                WaitFor("the program holding " + field.value, [&](const Screen& now) { return field.typed(now) == field.value; });
             }
+            if (HasFailure()) return;
         }
+        if (!out) return;
+        ASSERT_TRUE(ChooseMenu("Файл", "Выход", Picture("40_exit")));
+        s = WaitFor("the question whether to save", [](const Screen& now) { return now.Find("button", "Да") != nullptr; });
+        ASSERT_TRUE(Click(*s.Find("button", "Да")));
+        // The file holds the value of each control.
+        const std::string rx = ReopenedRx(codeplug);
+        EXPECT_EQ(rx.rfind(cellValues[roadIndex], 0), 0u) << rx;
+        s = Sync();
+        EXPECT_EQ(ModelCell(s, 0, kRxColumn), std::string(editValues[roadIndex]) + ".000000");
+        const int nemra = ModelColumn(s, "Код Nemra приема");
+        ASSERT_GE(nemra, 0) << s.windows;
+        EXPECT_EQ(ModelCell(s, 0, nemra), comboValues[roadIndex]);
     }
-    ASSERT_TRUE(ChooseMenu("Файл", "Выход", Picture("40_exit")));
-    s = WaitFor("the question whether to save", [](const Screen& now) { return now.Find("button", "Да") != nullptr; });
-    ASSERT_TRUE(Click(*s.Find("button", "Да")));
-    // (The new codeplug, never changed, is not asked about.) The file
-    // holds the last value of each control.
-    const std::string rx = ReopenedRx(codeplug);
-    EXPECT_EQ(rx.rfind("459", 0), 0u) << rx;
-    s = Sync();
-    EXPECT_EQ(ModelCell(s, 0, kRxColumn), "457.000000");
-    const int nemra = ModelColumn(s, "Код Nemra приема");
-    ASSERT_GE(nemra, 0) << s.windows;
-    EXPECT_EQ(ModelCell(s, 0, nemra), "464");
+};
+
+// The cell left by Ctrl+F6 (the next document window).
+TEST_P(DesktopLeave, ByCtrlF6)
+{
+    LeftBy(Road::CtrlF6);
+}
+
+// The cell left by Ctrl+Tab.
+TEST_P(DesktopLeave, ByCtrlTab)
+{
+    LeftBy(Road::CtrlTab);
+}
+
+// Each control left by a click on an item of the codeplug's tree.
+TEST_P(DesktopLeave, ByAClickInTheTree)
+{
+    LeftBy(Road::Tree);
+}
+
+// Each control left by a click into another codeplug's window.
+TEST_P(DesktopLeave, ByAClickIntoAnotherCodeplug)
+{
+    LeftBy(Road::OtherCodeplug);
+}
+
+// Each control left for another program; Файл > Выход then asks whether to
+// save, and «Да» writes the value of each.
+TEST_P(DesktopLeave, ForAnotherProgram)
+{
+    LeftBy(Road::OtherProgram);
 }
 
 // 999 typed and Tab: the range message; once it is answered the cursor is
@@ -509,7 +580,7 @@ TEST_P(DesktopCommit, ARefusedCellKeepsItsText)
 
 // 999 typed into «Частота», then Alt+PgDn or a click on ">": the range
 // message, Enter on it: still «Запись 1 из …», the focus on the frequency
-// with its (old) text selected.
+// with the text typed kept and selected, to be corrected.
 TEST_P(DesktopCommit, ARefusedFrequencyStopsTheRecordMove)
 {
     Started(RichCodeplug());
@@ -536,8 +607,8 @@ TEST_P(DesktopCommit, ARefusedFrequencyStopsTheRecordMove)
         Shot(Picture(std::string("08_") + move.name + "_refused"));
         s = Press("Return", "the focus back on the frequency, its text selected", [&](const Screen& now) {
             const std::string focus = FocusLine(now);
-            return !MessageOk(now) && FocusId(now) == kFrequency && ModelText(now, "Edit", kFrequency) == old &&
-                   focus.find(" sel=0-" + std::to_string(old.size())) != std::string::npos;
+            return !MessageOk(now) && FocusId(now) == kFrequency && ModelText(now, "Edit", kFrequency) == "999" &&
+                   focus.find(" sel=0-3") != std::string::npos;
         });
         s = Sync();
         Shot(Picture(std::string("09_") + move.name + "_back"));
@@ -581,5 +652,6 @@ TEST_P(DesktopCommit, SpaceHeldOnNextNeverAddsARecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DesktopCommit, ::testing::ValuesIn(kSmallDesktops), DesktopName);
+INSTANTIATE_TEST_SUITE_P(Screens, DesktopLeave, ::testing::ValuesIn(kSmallDesktops), DesktopName);
 
 } // namespace

@@ -155,7 +155,7 @@ TEST_P(DesktopForms, ThePortAndAPilvanCodeAreEditedAsAnEditsText)
 // reaches the tab row and Right shows the next page; Left the first again,
 // Tab into the page and on to "Длительность длит. нажатия (мс):", a value
 // out of range typed there, Tab: the message, Enter, and the focus is back
-// on that edit with its old value selected.
+// on that edit with the value typed kept and selected, to be corrected.
 TEST_P(DesktopForms, TheRadioConfigurationsTabRowAndARefusedValue)
 {
     ASSERT_TRUE(StartProgram(RichCodeplug()));
@@ -184,10 +184,10 @@ TEST_P(DesktopForms, TheRadioConfigurationsTabRowAndARefusedValue)
     EXPECT_NE(FocusLine(s).find(" sel=0-" + std::to_string(old.size())), std::string::npos) << FocusLine(s);
     ASSERT_TRUE(XDo({"type", "--delay", "40", "999999999"}));
     // (As many nines as the edit takes: its limit beeps at the rest.)
-    WaitFor("the nines typed", [&](const Screen& now) {
-        const std::string text = ModelText(now, "Edit", kLongPress);
+    const auto nines = [&](const std::string& text) {
         return text.size() >= std::min<size_t>(old.size() + 1, 9) && text.find_first_not_of('9') == std::string::npos;
-    });
+    };
+    WaitFor("the nines typed", [&](const Screen& now) { return nines(ModelText(now, "Edit", kLongPress)); });
     // The message, with the program's own "ОК" (in Cyrillic letters).
     const auto message = [](const Screen& now) {
         const Thing* ok = now.Find("button", "ОК");
@@ -197,11 +197,11 @@ TEST_P(DesktopForms, TheRadioConfigurationsTabRowAndARefusedValue)
     ASSERT_NE(message(s), nullptr);
     WaitForXFocus(message(s)->top, 20s, true, true);
     FramedShot(Picture("radcfg_03_refused"));
-    s = Press("Return", "the focus back on the edit, its old value selected", [&](const Screen& now) {
+    s = Press("Return", "the focus back on the edit, the nines selected", [&](const Screen& now) {
         const std::string focus = FocusLine(now);
-        return focus.find("Edit id=" + std::to_string(kLongPress) + " ") != std::string::npos &&
-               ModelText(now, "Edit", kLongPress) == old &&
-               focus.find(" sel=0-" + std::to_string(old.size())) != std::string::npos;
+        const std::string typed = ModelText(now, "Edit", kLongPress);
+        return focus.find("Edit id=" + std::to_string(kLongPress) + " ") != std::string::npos && nines(typed) &&
+               focus.find(" sel=0-" + std::to_string(typed.size())) != std::string::npos;
     });
     FramedShot(Picture("radcfg_04_back_on_the_edit"));
     EXPECT_EQ(FocusId(s), kLongPress);
