@@ -2,6 +2,7 @@
 
 #include "platform/db/db_recset.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -15,17 +16,12 @@ int GeneratedNameNumber(const std::string& text, const char* format)
     if (text.size() <= head.size() + tail.size() || text.compare(0, head.size(), head) != 0 ||
         text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
         return 0;
-    const std::string digits = text.substr(head.size(), text.size() - head.size() - tail.size());
-    // As "%d" writes a record number: no sign, no leading zero, a few digits.
-    if (digits.size() > 6 || digits[0] == '0')
-        return 0;
+    const char* first = text.data() + head.size();
+    const char* last = text.data() + text.size() - tail.size();
+    // As "%d" writes a record number: no sign, no leading zero.
     int n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n;
+    const auto [end, error] = std::from_chars(first, last, n);
+    return *first >= '1' && *first <= '9' && error == std::errc() && end == last ? n : 0;
 }
 
 std::string GeneratedName(const char* format, int number)
