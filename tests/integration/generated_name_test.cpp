@@ -37,6 +37,14 @@ struct NamedSet {
 
 const char kTyped[] = "Свой канал";
 
+// The sanitizer build (several times slower) saves and reopens after the
+// last edit of each set only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFileAfterEveryEdit = false;
+#else
+constexpr bool kFileAfterEveryEdit = true;
+#endif
+
 Bytes FileBytes(const std::string& path)
 {
     std::ifstream in(std::filesystem::u8path(win::Cp1251ToUtf8(path)), std::ios::binary);
@@ -231,7 +239,7 @@ protected:
 
     // The window's names, the tree's, the table's, and the file's after a
     // save and a reopen are the expected ones.
-    void ExpectNamesEverywhere(const NamedSet& s)
+    void ExpectNamesEverywhere(const NamedSet& s, bool inTheFile)
     {
         const std::vector<std::string> expected = Expected(s);
         EXPECT_EQ(Names(Set(s.part), s.nameKey), expected) << "the database";
@@ -239,6 +247,8 @@ protected:
         if (const CudTblDlg* table = Table(s.part)) {
             EXPECT_EQ(TableNames(*table, s), expected) << "the table";
         }
+        if (!inTheFile)
+            return;
         const std::string out = files.File("edited.cpg");
         std::filesystem::remove(out);
         boxes->shown.clear();
@@ -324,7 +334,7 @@ TEST_P(GeneratedNames, FollowTheirRecordThroughEveryEditInTheTreeTheTableAndTheF
         for (const Edit& edit : edits) {
             SCOPED_TRACE(edit.name);
             ASSERT_TRUE(edit.apply(*this, s.part));
-            ExpectNamesEverywhere(s);
+            ExpectNamesEverywhere(s, kFileAfterEveryEdit || &edit == &edits[std::size(edits) - 1]);
         }
     }
     EXPECT_GE(generated, 2) << "personalities and zones at least";
