@@ -6,6 +6,7 @@
 
 #include "common/doc_state.h"
 #include "common/formula_install.h"
+#include "common/generated_name.h"
 #include "common/freq_range.h"
 #include "conventional/cnvper_db.h"
 #include "identity/model_caps.h"
@@ -502,22 +503,7 @@ Am_Value TxFreqBasedOnRx(Am_Constraint_Context& cc, Am_Object& self)
 
 Am_Value AliasRecName(Am_Constraint_Context& cc, Am_Object& self)
 {
-    const Am_Value present = Present(self, SLOT_VALUE);
-    const Am_Object record = self.Get_Owner();
-    if (!record.Valid() || !record.Has_Slot(SLOT_RECORD_NUMBER))
-        return present;
-    const int number = record.Get(cc, SLOT_RECORD_NUMBER).AsInt();
-    const CDbRecSet set(record.Get(SLOT_OWNER_RECSET).AsObject());
-    const Am_Object prototype = set.Valid() ? set.GetPrototype() : Am_Object();
-    const Am_Value protoAlias = prototype.Get_Object(CNVPER_ALIAS).Get(SLOT_VALUE);
-    const Am_Value lastName = self.Get(SLOT_LAST_REC_NAME);
-    const std::string text = present.AsString();
-    if (text != protoAlias.AsString() && !(lastName.IsString() && text == lastName.AsString()))
-        return present;
-    char name[32];
-    std::snprintf(name, sizeof name, kCnvPerAliasFormat, number);
-    self.Set(SLOT_LAST_REC_NAME, Am_Value(Am_String(name)));
-    return Am_Value(Am_String(name));
+    return FollowGeneratedName(cc, self, kCnvPerAliasFormat);
 }
 
 // ---- Data-revert zone and channel (mobile radios)

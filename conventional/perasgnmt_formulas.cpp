@@ -9,6 +9,7 @@
 #include "common/db_utils.h"
 #include "common/doc_state.h"
 #include "common/formula_install.h"
+#include "common/generated_name.h"
 #include "identity/model_caps.h"
 #include "platform/win/msgbox.h"
 
@@ -467,19 +468,7 @@ Am_Value GetPerAlias(Am_Constraint_Context& cc, Am_Object& self)
 
 Am_Value ZoneAliasRecName(Am_Constraint_Context& cc, Am_Object& self)
 {
-    const Am_Value present = Present(self, SLOT_VALUE);
-    const Am_Object record = self.Get_Owner();
-    if (!record.Valid() || !record.Has_Slot(SLOT_RECORD_NUMBER))
-        return present;
-    const int number = record.Get(cc, SLOT_RECORD_NUMBER).AsInt();
-    const std::string text = present.AsString();
-    const Am_Value last = self.Get(SLOT_LAST_REC_NAME);
-    if (text != kPerAsgnmtNewAlias && !(last.IsString() && text == last.AsString()))
-        return present;
-    char name[32];
-    std::snprintf(name, sizeof name, kPerAsgnmtZoneNameFormat, number);
-    self.Set(SLOT_LAST_REC_NAME, Am_Value(Am_String(name)));
-    return Am_Value(Am_String(name));
+    return FollowGeneratedName(cc, self, kPerAsgnmtZoneNameFormat);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "common/cap_formulas.h"
 #include "common/doc_state.h"
+#include "common/generated_name.h"
 #include "identity/model_caps.h"
 #include "signalling/sigcfg_db.h"
 #include "signalling/zuvsys_db.h"
@@ -172,22 +173,7 @@ Am_Formula isRemMonEncEnabled([](Am_Constraint_Context& cc, Am_Object&) -> Am_Va
 // A new call is named "Zuv Call n" and renamed when the calls are
 // renumbered, until the user gives it a name of his own.
 Am_Formula getZUVCallAliasRecName([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
-    const Am_Value present =
-        self.Get(SLOT_VALUE).Valid() ? self.Get(SLOT_VALUE) : self.Get_Prototype().Get(SLOT_VALUE);
-    const Am_Object record = self.Get_Owner(cc);
-    if (!record.Valid() || !record.Get(SLOT_RECORD_NUMBER).Valid())
-        return present;
-    const CDbRecSet set(record.Get_Object(SLOT_OWNER_RECSET));
-    const Am_Object proto = set.Valid() ? set.GetPrototype() : Am_Object();
-    const std::string generic = proto.Valid() ? proto.Get_Object(ZUVCALL_NAME).Get(SLOT_VALUE).AsString() : "";
-    const std::string text = present.AsString();
-    const Am_Value last = self.Get(SLOT_AUTO_NAME);
-    if (text != generic && !(last.Valid() && text == last.AsString()))
-        return present;
-    char name[32];
-    std::snprintf(name, sizeof name, "Zuv Call %d", record.Get(cc, SLOT_RECORD_NUMBER).AsInt());
-    self.Set(SLOT_AUTO_NAME, Am_Value(std::string(name)));
-    return Am_Value(std::string(name));
+    return FollowGeneratedName(cc, self, "Zuv Call %d");
 }, "getZUVCallAliasRecName");
 
 // The aliases beside the base-personality choices: one blank item, then the

@@ -13,6 +13,7 @@
 
 #include "common/doc_state.h"
 #include "common/formula_install.h"
+#include "common/generated_name.h"
 #include "common/per_ref.h"
 #include "identity/model_caps.h"
 #include "platform/win/msgbox.h"
@@ -343,22 +344,7 @@ Am_Value AliasList(const ZuvMsgKeys& keys, Am_Constraint_Context& cc, Am_Object&
 // another one.
 Am_Value AliasRecName(const ZuvMsgKeys& keys, Am_Constraint_Context& cc, Am_Object& self)
 {
-    const Am_Value present =
-        self.Get(SLOT_VALUE).Valid() ? self.Get(SLOT_VALUE) : self.Get_Prototype().Get(SLOT_VALUE);
-    const Am_Object owner = self.Get_Owner(cc);
-    if (!owner.Valid() || !owner.Get(SLOT_RECORD_NUMBER).Valid())
-        return present;
-    const CDbRecSet set(owner.Get_Object(SLOT_OWNER_RECSET));
-    const Am_Object prototype = set.Valid() ? set.GetPrototype() : Am_Object();
-    const std::string initial = prototype.Valid() ? prototype.Get_Object(keys.text).Get(SLOT_VALUE).AsString() : "";
-    const std::string text = present.AsString();
-    const Am_Value last = self.Get(SLOT_AUTO_NAME);
-    if (text == initial || (last.Valid() && text == last.AsString())) {
-        const std::string name = Format(keys.recordFormat, owner.Get(cc, SLOT_RECORD_NUMBER).AsInt());
-        self.Set(SLOT_AUTO_NAME, Am_Value(name));
-        return Am_Value(name);
-    }
-    return present;
+    return FollowGeneratedName(cc, self, keys.recordFormat);
 }
 
 #define TWIN_FORMULA(name, fn, keys)                                                                              \

@@ -10,6 +10,7 @@
 #include "common/db_utils.h"
 #include "common/doc_state.h"
 #include "common/formula_install.h"
+#include "common/generated_name.h"
 #include "common/load_notes.h"
 #include "common/per_ref.h"
 #include "platform/win/msgbox.h"
@@ -123,25 +124,7 @@ Am_Value GetCurPerIndex(const CallFamilyKeys& keys, Am_Constraint_Context& cc, A
 
 Am_Value GetCallAliasRecName(const CallFamilyKeys& keys, Am_Constraint_Context& cc, Am_Object& self)
 {
-    const Am_Value present = self.Get(SLOT_VALUE).Valid() ? self.Get(SLOT_VALUE) : self.Get_Prototype().Get(SLOT_VALUE);
-    const Am_Object owner = self.Get_Owner(cc);
-    if (!owner.Valid())
-        return present;
-    if (!owner.Get(SLOT_RECORD_NUMBER).Valid())
-        return present;   // the prototype
-    const CDbRecSet set(owner.Get_Object(SLOT_OWNER_RECSET));
-    const Am_Object proto = set.Valid() ? set.GetPrototype() : Am_Object();
-    const std::string generic = proto.Valid() ? proto.Get_Object(keys.nameKey).Get(SLOT_VALUE).AsString() : "";
-    const std::string v = present.AsString();
-    const Am_Value last = self.Get(SLOT_AUTO_NAME);
-    if (v == generic || (last.Valid() && v == last.AsString())) {
-        const int n = owner.Get(cc, SLOT_RECORD_NUMBER).AsInt();
-        char name[48];
-        std::snprintf(name, sizeof name, keys.nameFormat, n);
-        self.Set(SLOT_AUTO_NAME, Am_Value(std::string(name)));
-        return Am_Value(std::string(name));
-    }
-    return present;
+    return FollowGeneratedName(cc, self, keys.nameFormat);
 }
 
 #define FAMILY_FORMULA(name, fn, keys)                                                                            \

@@ -1,0 +1,59 @@
+#include "common/generated_name.h"
+
+#include "platform/db/db_recset.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+int GeneratedNameNumber(const std::string& text, const char* format)
+{
+    const char* mark = std::strstr(format, "%d");
+    if (!mark)
+        return 0;
+    const std::string head(format, mark);
+    const std::string tail(mark + 2);
+    if (text.size() <= head.size() + tail.size() || text.compare(0, head.size(), head) != 0 ||
+        text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
+        return 0;
+    const char* first = text.data() + head.size();
+    const char* last = text.data() + text.size() - tail.size();
+    // As "%d" writes a record number: no sign, no leading zero.
+    int n = 0;
+    const auto [end, error] = std::from_chars(first, last, n);
+    return *first >= '1' && *first <= '9' && error == std::errc() && end == last ? n : 0;
+}
+
+std::string GeneratedName(const char* format, int number)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, format, number);
+    return name;
+}
+
+Am_Value FollowGeneratedName(Am_Constraint_Context& cc, const Am_Object& self, const char* format)
+{
+    Am_Value present = self.Get(SLOT_VALUE);
+    if (!present.Valid() && self.Get_Prototype().Valid())
+        present = self.Get_Prototype().Get(SLOT_VALUE);
+    const Am_Object record = self.Get_Owner();
+    if (!record.Valid() || !record.Get(SLOT_RECORD_NUMBER).Valid())
+        return present;   // the prototype's field
+    const int number = record.Get(cc, SLOT_RECORD_NUMBER).AsInt();
+    const CDbRecSet set(record.Get_Object(SLOT_OWNER_RECSET));
+    // Every edit of the set runs the formula again: a name of the generated
+    // form left on another record's number by an earlier edit, or typed,
+    // is renamed by the next one.
+    if (set.Valid())
+        set.GetNumberOfRecords(cc);
+    const Am_Object prototype = set.Valid() ? set.GetPrototype() : Am_Object();
+    const Am_Object placeholder = prototype.Valid() ? prototype.Get_Object(self.Get_Key()) : Am_Object();
+    const std::string text = present.AsString();
+    const std::string own = GeneratedName(format, number);
+    // The last name the formula gave the field; none before its first run.
+    const bool namedBefore = self.Get(SLOT_LAST_REC_NAME).Valid();
+    const bool generated = text == own || (placeholder.Valid() && text == placeholder.Get(SLOT_VALUE).AsString()) ||
+                           (namedBefore && GeneratedNameNumber(text, format) > 0);
+    self.Set(SLOT_LAST_REC_NAME, Am_Value(own));
+    return generated ? Am_Value(own) : present;
+}
