@@ -853,9 +853,13 @@ bool TreeBox::DragWheel(const QWheelEvent& e)
     const QPoint global = e.globalPosition().toPoint();
     const QPoint at = viewport()->mapFromGlobal(global);
     if (!viewport()->rect().contains(at)) return false;
-    QWheelEvent turned(QPointF(at), QPointF(global), e.pixelDelta(), e.angleDelta(), e.buttons(), e.modifiers(),
-                       e.phase(), e.inverted(), e.source());
-    wheelEvent(&turned);
+    // As the tree's scroll bar turns under the wheel (the drag's filter
+    // would keep the event from it too): lines of a notch by notch.
+    const int delta = e.angleDelta().y();
+    if (delta == 0) return true;
+    const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : -1);
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() - notches * QApplication::wheelScrollLines() * bar->singleStep());
     // What is under the drag now may take it, or not.
     HTREEITEM target = nullptr;
     EffectAt(at, e.modifiers(), &target);
