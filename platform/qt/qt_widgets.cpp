@@ -866,11 +866,17 @@ bool TreeBox::DragWheel(const QWheelEvent& e)
     return true;
 }
 
-void TreeBox::DragScrollStep()
+int TreeBox::DragScrollRows(int* rowHeight) const
 {
     const QModelIndex under = indexAt(dragAt_);
-    const int rowHeight = under.isValid() ? visualRect(under).height() : fontMetrics().height() + 2;
-    const int rows = TreeDragging(hwnd_) ? CUiTreeViewEx::DragScrollRows(dragAt_.y(), viewport()->height(), rowHeight) : 0;
+    *rowHeight = under.isValid() ? visualRect(under).height() : fontMetrics().height() + 2;
+    return TreeDragging(hwnd_) ? CUiTreeViewEx::DragScrollRows(dragAt_.y(), viewport()->height(), *rowHeight) : 0;
+}
+
+void TreeBox::DragScrollStep()
+{
+    int rowHeight = 0;
+    const int rows = DragScrollRows(&rowHeight);
     QScrollBar* bar = verticalScrollBar();
     const int before = bar->value();
     if (rows != 0) bar->setValue(before + rows * (verticalScrollMode() == ScrollPerItem ? 1 : rowHeight));
@@ -916,11 +922,8 @@ void TreeBox::dragLeaveEvent(QDragLeaveEvent* e)
 void TreeBox::dragMoveEvent(QDragMoveEvent* e)
 {
     dragAt_ = e->position().toPoint();
-    if (TreeDragging(hwnd_) && !dragScroll_->isActive()) {
-        const QModelIndex under = indexAt(dragAt_);
-        const int rowHeight = under.isValid() ? visualRect(under).height() : fontMetrics().height() + 2;
-        if (CUiTreeViewEx::DragScrollRows(dragAt_.y(), viewport()->height(), rowHeight) != 0) dragScroll_->start();
-    }
+    int rowHeight = 0;
+    if (!dragScroll_->isActive() && DragScrollRows(&rowHeight) != 0) dragScroll_->start();
     HTREEITEM target = nullptr;
     const DWORD effect = TreeDragging(hwnd_) ? EffectAt(e->position().toPoint(), e->modifiers(), &target) : DROPEFFECT_NONE;
     if (effect == DROPEFFECT_NONE) {

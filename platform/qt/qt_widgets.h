@@ -222,6 +222,9 @@ private:
     // A drag held near the top or bottom edge scrolls the tree, a step at
     // each tick of `dragScroll_`, from where the drag was last (`dragAt_`).
     void DragScrollStep();
+    // The rows a step scrolls from where the drag is (0: none), and the
+    // height of the row there.
+    int DragScrollRows(int* rowHeight) const;
     // The wheel turned during a drag, at `global` on the screen: the tree
     // under it scrolls (Qt's drag keeps the wheel's events from it).
     bool DragWheel(const QWheelEvent& wheel);
