@@ -896,7 +896,17 @@ void Display::SyncStyle(View& v, win::Window& w)
         v.bar->setEnabled(enabled);
         widget->setEnabled(enabled);
     } else {
+        // A control that keeps the model's focus as it is disabled (a button
+        // that disabled itself) leaves Qt's to the window around it before
+        // Qt passes it on to the next control: the keys go on to the model,
+        // where they reach the control and do nothing, or move on from its
+        // place (Tab). Enabled again, it takes Qt's focus back.
+        const bool focused = GetFocus() == v.hwnd;
+        QWidget* had = widget->window()->focusWidget();
+        if (!enabled && focused && had && (had == widget || widget->isAncestorOf(had)))
+            if (QWidget* holder = KeyHolderFor(widget->parentWidget())) holder->setFocus(Qt::OtherFocusReason);
         widget->setEnabled(enabled);
+        if (enabled && focused && had && had != widget && had->isAncestorOf(widget)) FocusChanged(nullptr, v.hwnd);
     }
     if (!v.topLevel && !v.sub && !v.dockBar) {
         if (v.bar) {
@@ -1734,19 +1744,28 @@ void Display::WindowShown(HWND hwnd, bool visible)
     if (v->widget && !v->dockBar && !(v->widget == (v->main ? v->main->centralWidget() : nullptr))) v->widget->setVisible(visible);
 }
 
+QWidget* Display::KeyHolderFor(QWidget* control) const
+{
+    for (QWidget* w = control; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->isEnabled() && HandleFor(w)) return w;
+    return nullptr;
+}
+
 void Display::FocusChanged(HWND, HWND newFocus)
 {
     View* v = Find(newFocus);
     if (!v || !v->widget) return;
     SyncGuard guard(syncing_);
-    QWidget* target = v->widget;
+    QWidget* target = KeyHolderFor(v->widget);
+    if (!target) return;
+    const bool own = target == v->widget;
     if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->isEditable()) target = combo->lineEdit();
     // In a window not shown yet, the control it will have the focus in when
     // it comes up (not the first one Qt would choose). A widget inside the
     // control (the editor open in a grid's cell) keeps it: the control has
     // the focus already, and the typing goes on in the editor.
     QWidget* focus = QApplication::focusWidget();
-    if (focus != target && !(focus && target->isAncestorOf(focus))) target->setFocus(Qt::OtherFocusReason);
+    if (focus != target && !(own && focus && target->isAncestorOf(focus))) target->setFocus(Qt::OtherFocusReason);
     // A control that takes the focus in a scrolled form comes into sight,
     // whole where it fits.
     for (QWidget* around = v->widget->parentWidget(); around; around = around->parentWidget())
@@ -1976,6 +1995,23 @@ void Display::UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers, boo
         win::input::RepeatKey(vk, mods);
     else
         win::input::PressKey(vk, mods);
+    AfterInput(hwnd);
+}
+
+void Display::UserKeyGoesDown(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    const UINT vk = VirtualKeyOf(qtKey);
+    if (!vk) return;
+    if (!GetFocus() || !win::WindowFromHandle(GetFocus())) win::input::Focus(hwnd);
+    win::input::KeyGoesDown(vk, AcceleratorModifiers(modifiers));
+    AfterInput(hwnd);
+}
+
+void Display::UserKeyComesUp(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    const UINT vk = VirtualKeyOf(qtKey);
+    if (!vk) return;
+    win::input::KeyComesUp(vk, AcceleratorModifiers(modifiers));
     AfterInput(hwnd);
 }
 

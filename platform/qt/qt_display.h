@@ -140,6 +140,10 @@ public:
     void UserTyped(HWND hwnd, const QString& text, int selStart, int selEnd);
     // A held key's repeats (`repeat`) act only where the key went down.
     void UserKey(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers, bool repeat = false);
+    // A key's press and its release as two acts (Space on a button, which
+    // clicks as the key comes up).
+    void UserKeyGoesDown(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers);
+    void UserKeyComesUp(HWND hwnd, int qtKey, Qt::KeyboardModifiers modifiers);
     // Alt and a character: false when no control's label marks it.
     bool UserMnemonic(HWND hwnd, QChar c);
     // The selection from `anchor` (where it began) to the caret.
@@ -218,6 +222,10 @@ private:
     void Sync(HWND hwnd, unsigned changes);
     void SyncGeometry(View& v, win::Window& w);
     void SyncStyle(View& v, win::Window& w);
+    // The widget that takes the keys for a control with the model's focus:
+    // the control's own, or, while it is disabled, the nearest enabled
+    // widget of a window around it (Qt gives a disabled widget no keys).
+    QWidget* KeyHolderFor(QWidget* control) const;
     void SyncText(View& v, win::Window& w);
     void SyncToolTip(View& v);
     void SyncContent(View& v, win::Window& w, unsigned changes);

@@ -6,6 +6,7 @@
 #include "platform/win/window.h"
 #include "platform/win/winuser.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -25,8 +26,12 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
+
+#include <functional>
 
 namespace qtd {
 
@@ -123,10 +128,42 @@ bool KeyRouter::TakeFrameKey(QObject* watched, QKeyEvent* key)
     return true;
 }
 
+bool KeyRouter::TakeSpace(QObject* watched, QKeyEvent* key)
+{
+    // A held key repeats as a release and a press at the same moment. Qt
+    // marks the pair as a repeat when it sees the press waiting behind the
+    // release; when the press has not come yet as it looks, the press that
+    // comes at the release's time is still one.
+    const bool press = key->type() == QEvent::KeyPress;
+    const bool repeat = key->isAutoRepeat() || (press && key->timestamp() != 0 && key->timestamp() == spaceUpAt_);
+    if (!press) spaceUpAt_ = key->timestamp();
+    // A button goes down with the key and clicks as it comes up, once
+    // however long it is held: the key's repeats go nowhere, wherever the
+    // click has put the focus (into a record's text, onto another button).
+    if (repeat) return spaceOnButton_;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (press) spaceOnButton_ = button != nullptr;
+    if (!button) return false;
+    // A button of Qt's own (a message box's) does that itself.
+    const HWND hwnd = display_.HandleFor(button);
+    if (!hwnd || !win::WindowFromHandle(hwnd)) return false;
+    // The model's button does it by the model's rule.
+    if (press)
+        display_.UserKeyGoesDown(hwnd, Qt::Key_Space, key->modifiers());
+    else
+        display_.UserKeyComesUp(hwnd, Qt::Key_Space, key->modifiers());
+    return true;
+}
+
 bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::ShortcutOverride) return TakeFrameKey(watched, static_cast<QKeyEvent*>(event));
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (key->key() == Qt::Key_Space && mods == Qt::NoModifier && TakeSpace(watched, key)) return true;
+    }
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && watched->isWindowType()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         display_.UserPointer(mouse->buttons() != Qt::NoButton, mouse->globalPosition().toPoint());
@@ -203,7 +240,7 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
                          k == Qt::Key_F2;
         if (mods == Qt::NoModifier && (nav || (!key->text().isEmpty() && key->text().at(0).isPrint()))) return false;
     } else {
-        // Buttons keep Space; arrows move between radio buttons as Qt does.
+        // Space is a button's (above); a window's other controls have no use for it.
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (mods == Qt::NoModifier && k == Qt::Key_Space) return false;
     }
@@ -708,8 +745,11 @@ void TabBox::Layout()
 
 // ---- Tree ------------------------------------------------------------------------------------------------
 
-TreeBox::TreeBox(Display& display, HWND hwnd, QWidget* parent) : QTreeWidget(parent), display_(display), hwnd_(hwnd)
+TreeBox::TreeBox(Display& display, HWND hwnd, QWidget* parent)
+    : QTreeWidget(parent), display_(display), hwnd_(hwnd), dragScroll_(new QTimer(this))
 {
+    dragScroll_->setInterval(CUiTreeViewEx::kDragScrollInterval);
+    QObject::connect(dragScroll_, &QTimer::timeout, this, [this] { DragScrollStep(); });
     setHeaderHidden(true);
     setColumnCount(1);
     setExpandsOnDoubleClick(false);
@@ -765,7 +805,21 @@ HTREEITEM TreeBox::ItemHandle(const QTreeWidgetItem* item)
 
 namespace {
 const char* const kTreeDragFormat = "application/x-tavik-tree-drag";
-}
+
+// While Qt's drag runs it takes the wheel's events for itself, ahead of
+// the widgets; this filter, put before it, gives them to the tree.
+class DragWheelFilter : public QObject {
+public:
+    explicit DragWheelFilter(std::function<bool(const QWheelEvent&)> wheel) : wheel_(std::move(wheel)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::Wheel && wheel_(*static_cast<QWheelEvent*>(event));
+    }
+
+private:
+    std::function<bool(const QWheelEvent&)> wheel_;
+};
+} // namespace
 
 void TreeBox::startDrag(Qt::DropActions)
 {
@@ -779,9 +833,61 @@ void TreeBox::startDrag(Qt::DropActions)
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kTreeDragFormat), QByteArray::number(reinterpret_cast<quintptr>(hwnd_)));
     drag->setMimeData(data);
+    // The drag's own filter goes in as it starts: this one, put in once the
+    // drag runs, comes before it.
+    DragWheelFilter wheel([this](const QWheelEvent& e) { return DragWheel(e); });
+    QPointer<QObject> wheelOwner(&wheel);
+    QTimer::singleShot(0, this, [wheelOwner] {
+        if (wheelOwner) qApp->installEventFilter(wheelOwner);
+    });
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    qApp->removeEventFilter(&wheel);
+    dragScroll_->stop();
     // Dropped elsewhere, or given up: the view's drag ends here.
     TreeCancelDrag(hwnd_);
+}
+
+bool TreeBox::DragWheel(const QWheelEvent& e)
+{
+    if (!TreeDragging(hwnd_) || !isVisible()) return false;
+    const QPoint global = e.globalPosition().toPoint();
+    const QPoint at = viewport()->mapFromGlobal(global);
+    if (!viewport()->rect().contains(at)) return false;
+    // As the tree's scroll bar turns under the wheel (the drag's filter
+    // would keep the event from it too): lines of a notch by notch.
+    const int delta = e.angleDelta().y();
+    if (delta == 0) return true;
+    const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : -1);
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() - notches * QApplication::wheelScrollLines() * bar->singleStep());
+    // What is under the drag now may take it, or not.
+    HTREEITEM target = nullptr;
+    EffectAt(at, e.modifiers(), &target);
+    return true;
+}
+
+int TreeBox::DragScrollRows(int* rowHeight) const
+{
+    const QModelIndex under = indexAt(dragAt_);
+    *rowHeight = under.isValid() ? visualRect(under).height() : fontMetrics().height() + 2;
+    return TreeDragging(hwnd_) ? CUiTreeViewEx::DragScrollRows(dragAt_.y(), viewport()->height(), *rowHeight) : 0;
+}
+
+void TreeBox::DragScrollStep()
+{
+    int rowHeight = 0;
+    const int rows = DragScrollRows(&rowHeight);
+    QScrollBar* bar = verticalScrollBar();
+    const int before = bar->value();
+    if (rows != 0) bar->setValue(before + rows * (verticalScrollMode() == ScrollPerItem ? 1 : rowHeight));
+    // Held still at the edge it has reached, or moved away from it: the
+    // steps end (the next move of the drag starts them again).
+    if (bar->value() == before) {
+        dragScroll_->stop();
+        return;
+    }
+    HTREEITEM target = nullptr;
+    EffectAt(dragAt_, QApplication::keyboardModifiers(), &target);
 }
 
 DWORD TreeBox::EffectAt(const QPoint& pos, Qt::KeyboardModifiers modifiers, HTREEITEM* target) const
@@ -808,12 +914,16 @@ void TreeBox::dragEnterEvent(QDragEnterEvent* e)
 
 void TreeBox::dragLeaveEvent(QDragLeaveEvent* e)
 {
+    dragScroll_->stop();
     display_.UserTreeDragLeave(hwnd_);
     e->accept();
 }
 
 void TreeBox::dragMoveEvent(QDragMoveEvent* e)
 {
+    dragAt_ = e->position().toPoint();
+    int rowHeight = 0;
+    if (!dragScroll_->isActive() && DragScrollRows(&rowHeight) != 0) dragScroll_->start();
     HTREEITEM target = nullptr;
     const DWORD effect = TreeDragging(hwnd_) ? EffectAt(e->position().toPoint(), e->modifiers(), &target) : DROPEFFECT_NONE;
     if (effect == DROPEFFECT_NONE) {
@@ -826,6 +936,7 @@ void TreeBox::dragMoveEvent(QDragMoveEvent* e)
 
 void TreeBox::dropEvent(QDropEvent* e)
 {
+    dragScroll_->stop();
     HTREEITEM target = nullptr;
     const DWORD effect = TreeDragging(hwnd_) ? EffectAt(e->position().toPoint(), e->modifiers(), &target) : DROPEFFECT_NONE;
     if (effect == DROPEFFECT_NONE) {

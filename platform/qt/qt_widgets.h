@@ -21,6 +21,9 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
+class QTimer;
+class QWheelEvent;
 class QTabBar;
 class QToolButton;
 
@@ -54,7 +57,13 @@ private:
     // A key that the main frame makes a command of is the frame's wherever
     // the focus is in its window: Qt's own shortcuts there do not take it.
     bool TakeFrameKey(QObject* watched, QKeyEvent* key);
+    // Space going down or coming up (true: taken here).
+    bool TakeSpace(QObject* watched, QKeyEvent* key);
     Display& display_;
+    // When Space last came up (the X server's time of the event; 0: none),
+    // and whether it last went down on a button.
+    quint64 spaceUpAt_ = 0;
+    bool spaceOnButton_ = false;
 };
 
 // Puts the window's menu bar in its keyboard mode, as Alt pressed and let go
@@ -210,9 +219,20 @@ private:
     // What a drop on the item at `pos` would do, as the tree's view says
     // (which marks the item while the drop would be taken).
     DWORD EffectAt(const QPoint& pos, Qt::KeyboardModifiers modifiers, HTREEITEM* target) const;
+    // A drag held near the top or bottom edge scrolls the tree, a step at
+    // each tick of `dragScroll_`, from where the drag was last (`dragAt_`).
+    void DragScrollStep();
+    // The rows a step scrolls from where the drag is (0: none), and the
+    // height of the row there.
+    int DragScrollRows(int* rowHeight) const;
+    // The wheel turned during a drag, at `global` on the screen: the tree
+    // under it scrolls (Qt's drag keeps the wheel's events from it).
+    bool DragWheel(const QWheelEvent& wheel);
     Display& display_;
     HWND hwnd_;
     std::vector<HTREEITEM> order_;
+    QTimer* dragScroll_;
+    QPoint dragAt_;
 };
 
 // The grid: cells are edited in an editor of the column's kind. The model

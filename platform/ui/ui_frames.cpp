@@ -418,23 +418,6 @@ const NavButton kNavButtons[] = {
 };
 constexpr int kBarHeight = 24;
 
-// The move button the focus goes to from a disabled button of `bar`.
-HWND NavigatorFocusAfter(HWND bar, HWND disabled)
-{
-    // |< < > >| come first in the bar; from Добавить, Вставить or Удалить
-    // the nearest is the last of them.
-    constexpr int kMoves = 4;
-    int at = kMoves;
-    for (int i = 0; i < kMoves; ++i)
-        if (::GetDlgItem(bar, static_cast<int>(kNavButtons[i].id)) == disabled) at = i;
-    for (int d = 1; d <= kMoves; ++d)
-        for (int i : {at - d, at + d}) {
-            if (i < 0 || i >= kMoves) continue;
-            const HWND b = ::GetDlgItem(bar, static_cast<int>(kNavButtons[i].id));
-            if (b && ::IsWindowEnabled(b) && ::IsWindowVisible(b)) return b;
-        }
-    return nullptr;
-}
 } // namespace
 
 void CUiSRecVw::OnInitialUpdate()
@@ -485,19 +468,10 @@ void CUiSRecVw::UpdateNavigator()
     enable(ID_UI_REC_INSERT, CanAppendRecord() != FALSE && cur > 0);
     enable(ID_UI_REC_DELETE, CanDeleteRecord() != FALSE && cur > 0);
     // A button that has nothing more to do (">" on the last record, "<" on
-    // the first) cannot keep the focus. It goes to the nearest of the move
-    // buttons that still moves ("<" from ">" and ">|", ">" from "<" and
-    // "|<"), so that the next Space or Enter, meant for the navigator, acts
-    // on the navigator where the focus is seen: never on the record's text
-    // (selected whole, a Space would replace it), nor on a button that adds
-    // or deletes records. With no move left, the record's first control.
-    const HWND focus = ::GetFocus();
-    if (focus && ::GetParent(focus) == m_hWnd && !::IsWindowEnabled(focus)) {
-        HWND to = NavigatorFocusAfter(m_hWnd, focus);
-        if (!to) to = GetFirstControl();
-        if (!to) to = ::GetNextDlgTabItem(m_hWnd, focus, FALSE);
-        if (to) win::FocusControl(to);
-    }
+    // the first) keeps the focus, disabled, as a form's button does: the
+    // keys pressed on it do nothing (a held Space or Enter goes no further,
+    // into the record's text or back through another button), and Tab and
+    // Shift+Tab go on from its place.
 }
 
 void CUiSRecVw::MoveToRecord(int recNum)

@@ -185,6 +185,18 @@ HTREEITEM CUiTreeViewEx::HitTest(CPoint point, UINT* flags) const
     return items[row].first;
 }
 
+int CUiTreeViewEx::DragScrollRows(int y, int height, int rowHeight)
+{
+    const int band = 2 * std::max(rowHeight, 1);
+    if (height < 2 * band) return 0; // too low for the edges to be told from the middle
+    const bool up = y < band;
+    const int fromEdge = up ? y : height - 1 - y;
+    if (fromEdge >= band) return 0;
+    // In thirds of the band, from the edge: three rows, two, one.
+    const int rows = 3 - std::clamp(fromEdge, 0, band - 1) * 3 / band;
+    return up ? -rows : rows;
+}
+
 BOOL CUiTreeViewEx::BeginDrag(HTREEITEM item)
 {
     CancelDrag();

@@ -119,6 +119,16 @@ public:
     CPoint GetItemPoint(HTREEITEM item) const;
     HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;
 
+    // ---- Scrolling under a drag
+    // A drag held near the top or bottom edge of the tree scrolls it: the
+    // rows it moves at each step (negative: up, towards the top), with the
+    // drag `y` pixels down the client area `height` high, rows `rowHeight`
+    // high. Within two rows of an edge, one row a step, and more the nearer
+    // the edge (three in its last third); 0 elsewhere.
+    static int DragScrollRows(int y, int height, int rowHeight);
+    // The time between two steps, in milliseconds.
+    static constexpr int kDragScrollInterval = 50;
+
     // ---- Drag and drop (in this process only)
     // Starts a drag of the selected items (with `item` first); FALSE when the
     // item may not be dragged.

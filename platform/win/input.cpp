@@ -230,6 +230,25 @@ bool RepeatKey(UINT virtualKey, BYTE modifiers)
     return true;
 }
 
+bool KeyGoesDown(UINT virtualKey, BYTE modifiers)
+{
+    const HWND target = KeyTarget();
+    if (!target) return false;
+    PressedOn()[virtualKey] = target;
+    KeyDown(target, virtualKey, modifiers, 0, false);
+    return true;
+}
+
+bool KeyComesUp(UINT virtualKey, BYTE modifiers)
+{
+    const HWND target = KeyTarget();
+    if (!target) return false;
+    const HeldModifiers held(modifiers);
+    PostMessage(target, (modifiers & FALT) ? WM_SYSKEYUP : WM_KEYUP, virtualKey, 1 | kKeyWasDown);
+    PumpMessages();
+    return true;
+}
+
 bool PressMnemonic(char ch)
 {
     HWND target = KeyTarget();

@@ -55,6 +55,13 @@ bool HoldKey(UINT virtualKey, int repeats, char typed = 0);
 // elsewhere.
 bool RepeatKey(UINT virtualKey, BYTE modifiers = 0);
 
+// A key's press and its release as two acts, as the display reports them
+// (a push button clicks on Space coming up, not going down): KeyGoesDown
+// posts WM_KEYDOWN to the focused window, KeyComesUp WM_KEYUP to the window
+// that has the focus then.
+bool KeyGoesDown(UINT virtualKey, BYTE modifiers = 0);
+bool KeyComesUp(UINT virtualKey, BYTE modifiers = 0);
+
 // Alt and a character (cp1251) as the user types them: the dialog that holds
 // the focus (or the one around it) acts on the control whose text marks the
 // character with '&'. False when no dialog there marks it.

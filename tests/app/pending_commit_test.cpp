@@ -584,7 +584,7 @@ TEST_F(PendingCommitTest, ARefusedEditStopsTheCommand)
 }
 
 // From the last record but one, Tab to ">" and Space twice: the last record,
-// then "<", where the focus went, back one; no record added.
+// then nothing (">" disabled keeps the focus); no record added.
 TEST_F(PendingCommitTest, SpaceHeldOnNextNeverAddsARecord)
 {
     CUiSRecVw* view = Personalities();
@@ -604,10 +604,10 @@ TEST_F(PendingCommitTest, SpaceHeldOnNextNeverAddsARecord)
     ASSERT_EQ(::GetFocus(), next);
     ASSERT_TRUE(win::input::PressKey(VK_SPACE));
     EXPECT_EQ(view->GetCurRecord(), count);
-    EXPECT_EQ(::GetFocus(), ::GetDlgItem(view->m_hWnd, static_cast<int>(ID_UI_REC_PREV)));
+    EXPECT_EQ(::GetFocus(), next);
     ASSERT_TRUE(win::input::PressKey(VK_SPACE));
     EXPECT_EQ(view->GetRecordCount(), count);
-    EXPECT_EQ(view->GetCurRecord(), count - 1);
+    EXPECT_EQ(view->GetCurRecord(), count);
 }
 
 } } // namespace

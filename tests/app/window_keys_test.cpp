@@ -321,9 +321,12 @@ TEST_F(WindowKeysTest, TheRecordNavigatorWorksByKeysInEveryRecordWindow)
         ASSERT_EQ(::GetFocus(), prev);
         EXPECT_TRUE(win::input::PressKey(VK_RETURN));
         EXPECT_EQ(view->GetCurRecord(), 1);
-        // "<" has nothing more to do on the first record: the focus goes on.
-        EXPECT_NE(::GetFocus(), prev);
-        EXPECT_TRUE(::IsWindowEnabled(::GetFocus()));
+        // "<" has nothing more to do on the first record: disabled, it keeps
+        // the focus, and Enter again does nothing.
+        EXPECT_EQ(::GetFocus(), prev);
+        EXPECT_FALSE(::IsWindowEnabled(prev));
+        EXPECT_TRUE(win::input::PressKey(VK_RETURN));
+        EXPECT_EQ(view->GetCurRecord(), 1);
         walked[window] = name;
     });
     // Each window offered, and walked.

@@ -8,9 +8,12 @@
 #include "platform/ui/ui_tree.h"
 
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QScrollBar>
 #include <QMimeData>
 #include <QTreeWidget>
 
+#include <string>
 #include <vector>
 
 namespace qtd::test {
@@ -130,6 +133,58 @@ TEST_F(TreeViewTest, TheItemADropWouldGoToIsMarked)
     EXPECT_EQ(marked(), nullptr);
     D().Flush();
     EXPECT_NE(ItemOf(view_->zones)->background(0), highlight);
+}
+
+// A drag held still near the top edge of a tree scrolled to its end keeps
+// scrolling it up, step after step, without the pointer moving; moved to the
+// middle, the tree stays where it is.
+TEST_F(TreeViewTest, ADragHeldAtTheTopEdgeScrollsTheTree)
+{
+    for (int i = 3; i <= 80; ++i) view_->AddTailNode(("Персональность " + std::to_string(i)).c_str(), TVI_ROOT, FALSE, nullptr);
+    D().Flush();
+    QWidget* window = tree_->window();
+    window->resize(300, 300);
+    window->show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = tree_->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 10);
+    bar->setValue(bar->maximum());
+    tree_->setCurrentItem(ItemOf(first_));
+    D().UserTreeBeginDrag(view_->GetTreeCtrl().m_hWnd, first_);
+    ASSERT_NE(view_->GetDragData(), nullptr);
+
+    QMimeData data;
+    data.setData(QStringLiteral("application/x-tavik-tree-drag"), QByteArray("1"));
+    const auto move = [&](int y) {
+        QDragMoveEvent event(QPoint(40, y), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree_->viewport(), &event);
+    };
+    // Waits, taking the events, until the tree is scrolled up to `value`
+    // or further (false when it never is).
+    const auto scrolledTo = [&](int value) {
+        QElapsedTimer waited;
+        waited.start();
+        while (bar->value() > value && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return bar->value() <= value;
+    };
+    QDragEnterEvent enter(QPoint(40, 150), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree_->viewport(), &enter);
+    const int end = bar->value();
+    move(1);
+    // Step after step, the pointer held still.
+    EXPECT_TRUE(scrolledTo(end - 10)) << bar->value();
+    // Held in the middle: no more steps.
+    move(tree_->viewport()->height() / 2);
+    QCoreApplication::processEvents();
+    const int held = bar->value();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5 * CUiTreeViewEx::kDragScrollInterval) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(bar->value(), held);
+    // Back at the edge, on to the top.
+    move(0);
+    EXPECT_TRUE(scrolledTo(0)) << bar->value();
+    view_->CancelDrag();
 }
 
 }} // namespace

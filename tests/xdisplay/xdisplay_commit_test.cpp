@@ -618,8 +618,8 @@ TEST_P(DesktopCommit, ARefusedFrequencyStopsTheRecordMove)
 }
 
 // From the last record but one, Tab to ">" and Space twice: the last
-// record with the focus on "<" (">" has nothing more to do), then "<" back
-// one; as many records as before, and the name as it was.
+// record, ">" disabled keeping the focus, then nothing; Shift+Tab goes on
+// to "<". As many records as before, and the name as it was.
 TEST_P(DesktopCommit, SpaceHeldOnNextNeverAddsARecord)
 {
     Started(RichCodeplug());
@@ -637,18 +637,19 @@ TEST_P(DesktopCommit, SpaceHeldOnNextNeverAddsARecord)
         s = Press("Tab", "the next control", [&](const Screen& now) { return FocusLine(now) != before && FocusId(now) != 0; });
     }
     ASSERT_EQ(FocusId(s), kNext) << s.windows;
-    s = Press("space", "the last record, the focus on <", [&](const Screen& now) {
-        return ModelText(now, "Static", kStatus) == last && FocusId(now) == kPrev;
+    s = Press("space", "the last record, the focus kept on >", [&](const Screen& now) {
+        return ModelText(now, "Static", kStatus) == last && FocusId(now) == kNext;
     });
     Shot(Picture("10_last"));
     const std::string name = ModelText(s, "Edit", kName);
-    s = Press("space", "< pressed: the last record but one",
-              [&](const Screen& now) { return ModelText(now, "Static", kStatus) == lastButOne; });
+    s = KeyHandled("space");
     Shot(Picture("11_space_again"));
+    EXPECT_EQ(ModelText(s, "Static", kStatus), last);
     EXPECT_EQ(RecordCount(s), count);
-    EXPECT_EQ(FocusId(s), kPrev);
-    s = Press("alt+End", "the last record again", [&](const Screen& now) { return ModelText(now, "Static", kStatus) == last; });
+    EXPECT_EQ(FocusId(s), kNext);
     EXPECT_EQ(ModelText(s, "Edit", kName), name);
+    s = Press("shift+Tab", "the focus on <", [&](const Screen& now) { return FocusId(now) == kPrev; });
+    EXPECT_EQ(ModelText(s, "Static", kStatus), last);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DesktopCommit, ::testing::ValuesIn(kSmallDesktops), DesktopName);
