@@ -1379,7 +1379,7 @@ void CollectCopies(const SharedDescriptor& at, const std::filesystem::path& fold
         const Belongs belongs = CopyBelongs(file, hasRecord, recorded, named(name), f.made);
         if (belongs == Belongs::No) continue;
         f.copy.unproven = belongs == Belongs::Unproven;
-        f.recorded = belongs == Belongs::Yes && hasRecord;
+        f.recorded = belongs == Belongs::Yes && hasRecord && recorded.compare(0, 2, "2:") == 0;
         f.copy.readable = descriptor != nullptr;
         f.copy.descriptor = std::move(descriptor);
         f.copy.folder = at;
