@@ -123,6 +123,41 @@ void KillSaveAt(const fs::path& file, const std::string& bytes, win::InPlaceStep
     waitpid(child, &status, 0);
 }
 
+// `file` opened as `user` of the team, the answer to any question
+// `answer`: "opened", or the first message shown.
+std::string OpenAs(uid_t user, const fs::path& file, int answer)
+{
+    std::string told;
+    replacetest::SaveAs(
+        user, kTeam, {kTeam},
+        [&](const fs::path& path, std::string& text) {
+            win::ScopedRecordingMessageBoxes shown;
+            shown.answers = {answer};
+            CTavikDoc opened;
+            text = opened.OnOpenDocument(win::Utf8ToCp1251(path.u8string()).c_str()) ? "opened"
+                   : shown.Texts().empty() ? "nothing said"
+                                           : shown.Texts()[0];
+            return true;
+        },
+        file, told);
+    return told;
+}
+
+// Dates the copy 14 March 2026, 09:26 local time, as a message names it.
+void WrittenOnTheFourteenthOfMarch(const fs::path& copy)
+{
+    struct tm local {};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 14;
+    local.tm_hour = 9;
+    local.tm_min = 26;
+    local.tm_isdst = -1;
+    const time_t when = mktime(&local);
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    EXPECT_EQ(utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+}
+
 // A save stamps the codeplug with its minute; the tests compare a saved
 // file with the bytes of an earlier save, so the minute stays the one the
 // test began in. The ticks go on, for every wait that counts them.
@@ -672,22 +707,7 @@ TEST_F(TornFile, TheOwnerIsToldWhoseCopyAColleaguesSaveKept)
         if (readable) {
             ASSERT_EQ(chmod(copy.c_str(), 0644), 0);
         }
-        auto open = [&](uid_t user) {
-            std::string told;
-            replacetest::SaveAs(
-                user, kTeam, {kTeam},
-                [&](const fs::path& path, std::string& text) {
-                    win::ScopedRecordingMessageBoxes shown;
-                    shown.answers = {win::IDNO};
-                    CTavikDoc opened;
-                    text = opened.OnOpenDocument(win::Utf8ToCp1251(path.u8string()).c_str()) ? "opened"
-                           : shown.Texts().empty() ? "nothing said"
-                                                   : shown.Texts()[0];
-                    return true;
-                },
-                torn, told);
-            return told;
-        };
+        auto open = [&](uid_t user) { return OpenAs(user, torn, win::IDNO); };
         const std::string damaged = "Файл «" + fhPathText(torn) + "» повреждён: за данными следуют лишние байты.";
         const std::string kept0 =
             damaged + "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" + fhPathText(copy);
@@ -830,15 +850,7 @@ TEST_F(TornFile, ADeletedFilesCopyIsNeverOfferedForANewFileAtItsInodeOnEitherExt
         // March 2026 at 09:26.
         const std::string record = "2:" + DeviceAndInode(torn) + ":n:f.cpg";
         ASSERT_EQ(setxattr(copy.c_str(), "user.tavik.copy-of", record.data(), record.size(), 0), 0);
-        struct tm local {};
-        local.tm_year = 2026 - 1900;
-        local.tm_mon = 2;
-        local.tm_mday = 14;
-        local.tm_hour = 9;
-        local.tm_min = 26;
-        local.tm_isdst = -1;
-        const struct timespec when[2] = {{mktime(&local), 0}, {mktime(&local), 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, copy.c_str(), when, 0), 0);
+        WrittenOnTheFourteenthOfMarch(copy);
         boxes.shown.clear();
         boxes.answers = {win::IDYES, win::IDYES};
         {
@@ -886,34 +898,11 @@ TEST_F(TornFile, ACopyInACacheFolderSinceOpenToOthersIsNamedWithTheFoldersFault)
     const fs::path copy = cache / "tavik/saves" / kept[0];
     ASSERT_TRUE(Get(copy) == old);
     const std::string tornBytes = Get(torn);
-    auto open = [&] {
-        std::string told;
-        replacetest::SaveAs(
-            kSaver, kTeam, {kTeam},
-            [&](const fs::path& path, std::string& text) {
-                win::ScopedRecordingMessageBoxes shown;
-                shown.answers = {win::IDYES};
-                CTavikDoc opened;
-                text = opened.OnOpenDocument(win::Utf8ToCp1251(path.u8string()).c_str()) ? "opened"
-                       : shown.Texts().empty() ? "nothing said"
-                                               : shown.Texts()[0];
-                return true;
-            },
-            torn, told);
-        return told;
-    };
+    auto open = [&] { return OpenAs(kSaver, torn, win::IDYES); };
     // Kept as it was, the copy is offered.
     EXPECT_EQ(open(), "opened");
     ASSERT_EQ(chmod((cache / "tavik/saves").c_str(), 0777), 0);
-    struct tm local {};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 14;
-    local.tm_hour = 9;
-    local.tm_min = 26;
-    local.tm_isdst = -1;
-    const struct timespec when[2] = {{mktime(&local), 0}, {mktime(&local), 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, copy.c_str(), when, 0), 0);
+    WrittenOnTheFourteenthOfMarch(copy);
     EXPECT_EQ(open(), Damaged(torn) +
                           "\n\nЗапись этого файла была прервана, и его прежнее содержимое, возможно, сохранено в «" +
                           fhPathText(copy) + "» (14.03.2026 09:26), но в папку «" +

@@ -376,6 +376,24 @@ void StopAtStep(win::InPlaceStep step)
     }
 }
 
+// A save of new contents into `file` (a file with a second name, written in
+// place) in a child, killed at `step`.
+void KillSaveAt(const fs::path& file, win::InPlaceStep step)
+{
+    stopAt = static_cast<int>(step);
+    const pid_t child = fork();
+    if (child == 0) {
+        win::SetInPlaceStepHook(StopAtStep);
+        _exit(win::WriteFileAtomically(file, "new contents") ? 0 : 1);
+    }
+    stopAt = -1;
+    int status = 0;
+    waitpid(child, &status, WUNTRACED);
+    EXPECT_TRUE(WIFSTOPPED(status)) << "the save did not reach its step: " << status;
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+}
+
 // The copies of old contents of `target` beside it and in the cache folder.
 std::vector<fs::path> CopiesOf(const fs::path& target, const fs::path& cache)
 {
@@ -1063,18 +1081,7 @@ TEST_F(FileWriteTest, ACopyIsTheFilesOnlyWhenItsWholeRecordIs)
     // What a save of this version records is the file's whole record.
     fs::create_hard_link(file, data / "second.cpg");
     const fs::path leftover = [&] {
-        stopAt = static_cast<int>(win::InPlaceStep::CopyKept);
-        const pid_t child = fork();
-        if (child == 0) {
-            win::SetInPlaceStepHook(StopAtStep);
-            _exit(win::WriteFileAtomically(file, "new contents") ? 0 : 1);
-        }
-        stopAt = -1;
-        int status = 0;
-        waitpid(child, &status, WUNTRACED);
-        EXPECT_TRUE(WIFSTOPPED(status)) << status;
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+        KillSaveAt(file, win::InPlaceStep::CopyKept);
         for (const fs::path& p : CopiesOf(file, cache))
             if (Get(p) == "torn contents")
                 return p;
@@ -1176,18 +1183,7 @@ TEST_F(FileWriteTest, ACopyIsProvenTheFilesByTheMarkTheFileSystemGives)
         // unproven.
         if (!fs::exists(dir / "data/second.cpg"))
             fs::create_hard_link(file, dir / "data/second.cpg");
-        stopAt = static_cast<int>(win::InPlaceStep::CopyKept);
-        const pid_t child = fork();
-        if (child == 0) {
-            win::SetInPlaceStepHook(StopAtStep);
-            _exit(win::WriteFileAtomically(file, "new contents") ? 0 : 1);
-        }
-        stopAt = -1;
-        int status = 0;
-        waitpid(child, &status, WUNTRACED);
-        EXPECT_TRUE(WIFSTOPPED(status)) << status;
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+        KillSaveAt(file, win::InPlaceStep::CopyKept);
         const std::vector<fs::path> kept = CopiesOf(file, cache);
         ASSERT_EQ(kept.size(), 1u);
         std::string record(256, '\0');
@@ -1229,18 +1225,7 @@ TEST_F(FileWriteTest, ATakenBackCopyIsRemovedFromTheFolderItWasFoundInAndNothing
         fs::create_directories(folder);
         Put(file, "old contents");
         fs::create_hard_link(file, folder / "second.cpg");
-        stopAt = static_cast<int>(win::InPlaceStep::Written);
-        const pid_t child = fork();
-        if (child == 0) {
-            win::SetInPlaceStepHook(StopAtStep);
-            _exit(win::WriteFileAtomically(file, "new") ? 0 : 1);
-        }
-        stopAt = -1;
-        int status = 0;
-        waitpid(child, &status, WUNTRACED);
-        ASSERT_TRUE(WIFSTOPPED(status)) << status;
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+        KillSaveAt(file, win::InPlaceStep::Written);
         const std::vector<win::KeptCopy> found = win::FindKeptCopies(file);
         ASSERT_EQ(found.size(), 1u);
         const fs::path copy = found[0].path;
