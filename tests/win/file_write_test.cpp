@@ -1095,6 +1095,20 @@ TEST_F(FileWriteTest, ACopyIsTheFilesOnlyWhenItsWholeRecordIs)
     EXPECT_EQ(record, "2:" + identity + ":b:" + std::to_string(born));
 }
 
+// The names of copies of `file`: a killed save's temporary's with the
+// random letters given and ".bak".
+std::function<fs::path(const std::string&)> CopyNamer(const fs::path& file)
+{
+    const fs::path leftover = replacetest::KilledSaveLeftover(file);
+    EXPECT_FALSE(leftover.empty());
+    fs::remove(leftover);
+    return [leftover](const std::string& random) {
+        std::string name = leftover.filename().string();
+        name.replace(name.size() - 10, 10, random + ".bak");
+        return leftover.parent_path() / name;
+    };
+}
+
 // The marks a test's file system gives every file (win::SetFileMarksHook).
 win::FileMarks pretended;
 void PretendMarks(const struct stat&, win::FileMarks& marks) { marks = pretended; }
@@ -1114,14 +1128,7 @@ TEST_F(FileWriteTest, ACopyIsProvenTheFilesByTheMarkTheFileSystemGives)
     const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
     const fs::path file = dir / "data/f.cpg";
     Put(file, "torn contents");
-    const fs::path leftover = replacetest::KilledSaveLeftover(file);
-    ASSERT_FALSE(leftover.empty());
-    fs::remove(leftover);
-    auto copyName = [&](const std::string& random) {
-        std::string name = leftover.filename().string();
-        name.replace(name.size() - 10, 10, random + ".bak");
-        return leftover.parent_path() / name;
-    };
+    const auto copyName = CopyNamer(file);
     const std::string identity = DeviceAndInode(file);
     constexpr long long kBorn = 1000000000;   // long before any copy here
     constexpr unsigned kGeneration = 4242;
