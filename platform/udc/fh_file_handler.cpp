@@ -206,7 +206,7 @@ bool CFhFileHandler::Read(const std::filesystem::path& path, int expectedType, C
         error = "Не удалось открыть файл «" + name + "»: " + why + ".";
         return false;
     default:
-        error = "Не удалось открыть файл «" + name + "».";
+        error = "Не удалось открыть файл «" + name + "»" + (why.empty() ? std::string() : ": " + why) + ".";
         return false;
     }
     if (!Parse(reinterpret_cast<const uint8_t*>(text.data()), text.size(), expectedType, header, data, error, name)) {

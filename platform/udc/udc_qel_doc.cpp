@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <pwd.h>
 
@@ -44,6 +45,17 @@ private:
     std::string name_;
     std::optional<win::ProgressScope> shown_;
 };
+
+// When a kept copy was written, as the user reads it: "14.03.2026 09:26".
+std::string KeptDate(const win::KeptCopy& copy)
+{
+    const time_t when = static_cast<time_t>(copy.kept);
+    struct tm local {};
+    char text[32] = {};
+    if (!localtime_r(&when, &local) || std::strftime(text, sizeof text, "%d.%m.%Y %H:%M", &local) == 0)
+        return "?";
+    return text;
+}
 
 // Checks the format version in front of the image and gives the image.
 bool SplitFileData(const std::vector<uint8_t>& data, const std::string& format, const std::string& fileName,
@@ -253,12 +265,23 @@ bool CudcQelDoc::OfferKeptCopy(const std::filesystem::path& path, const std::str
     const std::string name = fhPathText(path);
     const std::vector<win::KeptCopy> copies = win::FindKeptCopies(path);
     const std::string interrupted = "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «";
-    // Every copy found that is not offered is named, with why: the user's
-    // own copy that cannot be read or has other names, a colleague's copy,
-    // and a file of another user at a copy's name, which may be anyone's
-    // contents.
+    // Every copy found that is not offered is named, with why: one in a
+    // cache folder since open to others, one that may be a deleted file's of
+    // the same name (with its date, for the user to judge), the user's own
+    // copy that cannot be read or has other names, a colleague's copy, and a
+    // file of another user at a copy's name, which may be anyone's contents.
     auto note = [&](const win::KeptCopy& copy) -> std::string {
         const std::string at = fhPathText(copy.path);
+        if (!copy.refused.empty())
+            return "\n\nЗапись этого файла была прервана, и его прежнее содержимое, возможно, сохранено в «" + at +
+                   "» (" + KeptDate(copy) + "), но " + copy.refused +
+                   ", поэтому эта копия не открывается вместо файла.";
+        if (copy.unproven && (copy.own || copy.colleague))
+            return "\n\nЗапись файла с этим именем была прервана, и его прежнее содержимое сохранено в «" + at +
+                   "» (" + KeptDate(copy) +
+                   "), но файловая система не позволяет убедиться, что это копия этого файла, а не удалённого файла "
+                   "с тем же именем, поэтому она не открывается вместо файла; если это его прежнее содержимое, "
+                   "откройте копию по её имени.";
         if (!copy.own && !copy.colleague)
             return "\n\nФайл «" + at +
                    "» назван как копия прежнего содержимого этого файла, но принадлежит другому пользователю (" +
@@ -276,7 +299,7 @@ bool CudcQelDoc::OfferKeptCopy(const std::filesystem::path& path, const std::str
     std::string notes;
     for (std::size_t i = 0; i < copies.size(); ++i) {
         const win::KeptCopy& copy = copies[i];
-        if (!copy.own || copy.linked || !copy.readable) {
+        if (!copy.own || copy.linked || !copy.readable || copy.unproven || !copy.refused.empty()) {
             notes += note(copy);
             continue;
         }

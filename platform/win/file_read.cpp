@@ -8,6 +8,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -17,7 +18,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/resource.h>
@@ -98,13 +101,14 @@ long long MonotonicMilliseconds()
 enum class Waited { Free, TimedOut, Cancelled };
 
 // Waits until no writer holds the file of `fd` and takes the readers'
-// locks; as `how` says, with `watch` told between the looks.
-Waited WaitForWriters(int fd, LockWait how, const LockWaitWatch& watch)
+// locks; as `how` says, with `watch` told between the looks. The wait
+// counts from `start` (the read's own start: a lease waited for before
+// the file opened is part of it).
+Waited WaitForWriters(int fd, LockWait how, const LockWaitWatch& watch, long long start)
 {
     if (TakeReadLocks(fd)) return Waited::Free;
     if (how == LockWait::None) return Waited::TimedOut;
     const int wait = readLockWait.load();
-    const long long start = MonotonicMilliseconds();
     while (!TakeReadLocks(fd)) {
         const long long waited = MonotonicMilliseconds() - start;
         if (waited >= wait) return Waited::TimedOut;
@@ -112,6 +116,44 @@ Waited WaitForWriters(int fd, LockWait how, const LockWaitWatch& watch)
         ::usleep(20000);
     }
     return Waited::Free;
+}
+
+// Opens `path` (from the folder `at`) with `flags`, O_NONBLOCK among them,
+// past another program's lease on the file (fcntl F_SETLEASE): the open
+// asks the holder to let go and answers EWOULDBLOCK until it has, and a
+// holder that keeps its lease past the lease-break time loses it to the
+// system, with what it had not written yet. So the open is tried again,
+// every 20 ms, until `wait` milliseconds have passed since `start`
+// (`watch` told between the tries); then -1 with errno EWOULDBLOCK, and
+// `waited` says whether the wait ran out or `watch` ended it.
+int OpenPastLease(int at, const char* path, int flags, int wait, long long start, const LockWaitWatch& watch,
+                  Waited& waited)
+{
+    waited = Waited::Free;
+    for (;;) {
+        const int fd = ::openat(at, path, flags);
+        if (fd >= 0 || errno != EWOULDBLOCK) return fd;
+        const long long passed = MonotonicMilliseconds() - start;
+        waited = passed >= wait                                         ? Waited::TimedOut
+                 : watch && !watch(static_cast<int>(passed), wait)      ? Waited::Cancelled
+                                                                        : Waited::Free;
+        if (waited != Waited::Free) {
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        ::usleep(20000);
+    }
+}
+
+// How long a save waits for another program that holds the file, by a
+// lock or by a lease, before it says the file is busy.
+constexpr int kSaveWait = 1000;
+
+// OpenPastLease for a save: about a second, nothing told.
+int OpenForSave(const char* path, int flags)
+{
+    Waited waited = Waited::Free;
+    return OpenPastLease(AT_FDCWD, path, flags, kSaveWait, MonotonicMilliseconds(), {}, waited);
 }
 
 } // namespace
@@ -146,10 +188,20 @@ std::string FileErrorText(int err)
 
 namespace {
 
+// Why a read did not get the file that another program holds.
+std::string BusyReadText(Waited waited, LockWait how)
+{
+    if (waited == Waited::Cancelled) return "файл записывается другой программой; ожидание прервано";
+    if (how == LockWait::None) return "файл записывается другой программой";
+    const int wait = readLockWait.load();
+    return "файл записывается другой программой и не освободился за " +
+           (wait % 1000 == 0 ? std::to_string(wait / 1000) + " с" : std::to_string(wait) + " мс");
+}
+
 // Reads the file open at `fd` whole from its start, as ReadRegularFile does
 // once it has opened it.
 FileReadResult ReadOpenedFile(int fd, std::string& bytes, std::size_t limit, std::string* why, LockWait how,
-                              const LockWaitWatch& watch)
+                              const LockWaitWatch& watch, long long start)
 {
     bytes.clear();
     auto result = [&](FileReadResult r, const std::string& text) {
@@ -162,18 +214,8 @@ FileReadResult ReadOpenedFile(int fd, std::string& bytes, std::size_t limit, std
     if (static_cast<std::size_t>(st.st_size) > limit) return result(FileReadResult::TooLarge, "файл слишком велик");
     // Never half of what a save is writing into it: a writer that holds it
     // is waited for.
-    switch (WaitForWriters(fd, how, watch)) {
-    case Waited::Free: break;
-    case Waited::TimedOut: {
-        if (how == LockWait::None) return result(FileReadResult::Busy, "файл записывается другой программой");
-        const int wait = readLockWait.load();
-        return result(FileReadResult::Busy, "файл записывается другой программой и не освободился за " +
-                                                  (wait % 1000 == 0 ? std::to_string(wait / 1000) + " с"
-                                                                    : std::to_string(wait) + " мс"));
-    }
-    case Waited::Cancelled:
-        return result(FileReadResult::Busy, "файл записывается другой программой; ожидание прервано");
-    }
+    const Waited waited = WaitForWriters(fd, how, watch, start);
+    if (waited != Waited::Free) return result(FileReadResult::Busy, BusyReadText(waited, how));
     // The size again: the writer may have changed it.
     if (::fstat(fd, &st) != 0) return result(FileReadResult::Failed, FileErrorText(errno));
     if (static_cast<std::size_t>(st.st_size) > limit) return result(FileReadResult::TooLarge, "файл слишком велик");
@@ -208,10 +250,18 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& b
 {
     bytes.clear();
     // Not blocking: a pipe opens at once (and is refused when read) instead
-    // of waiting for someone to write into it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // of waiting for someone to write into it. Another program's write
+    // lease is waited for as a writer's lock is.
+    const long long start = MonotonicMilliseconds();
+    Waited waited = Waited::Free;
+    const int fd = OpenPastLease(AT_FDCWD, path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                                 how == LockWait::None ? 0 : readLockWait.load(), start, watch, waited);
     if (fd < 0) {
         const int err = errno;
+        if (err == EWOULDBLOCK) {
+            if (why) *why = BusyReadText(waited, how);
+            return FileReadResult::Busy;
+        }
         // A folder on the way that is a file leaves no place for the file.
         const FileReadResult r = err == ENOENT || err == ENOTDIR ? FileReadResult::Missing
                                  : err == EISDIR                ? FileReadResult::NotAFile
@@ -219,7 +269,7 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& b
         if (why) *why = FileErrorText(err);
         return r;
     }
-    const FileReadResult read = ReadOpenedFile(fd, bytes, limit, why, how, watch);
+    const FileReadResult read = ReadOpenedFile(fd, bytes, limit, why, how, watch, start);
     ::close(fd);
     return read;
 }
@@ -445,22 +495,23 @@ const char kBusyText[] = "файл занят другой программой.
 
 // Opens the file at `path` (not through a link) and takes on it the locks
 // readers share, waiting as WaitForLocks does for a writer that holds it by
-// either kind of lock. `fd` gets the descriptor, which holds the locks until
-// it is closed, so that no writer takes the file meanwhile; it stays -1
-// when nothing stands there. Answers 0, EBUSY when a writer holds the file
-// past the wait, or the system's error number.
+// either kind of lock, and as long for one that holds it by a write lease.
+// `fd` gets the descriptor, which holds the locks until it is closed, so
+// that no writer takes the file meanwhile; it stays -1 when nothing stands
+// there. Answers 0, EBUSY when a writer holds the file past the wait, or
+// the system's error number.
 int HoldAgainstWriters(const std::filesystem::path& path, int& fd)
 {
     fd = -1;
     // The file the name leads to when it is locked is the file held: one
     // put in its place meanwhile is opened again.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        int file = OpenForSave(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         // A file the user may write but not read.
         if (file < 0 && errno == EACCES)
-            file = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        // Nothing there to be held; or a lease of another program, which
-        // holds the file as a lock does.
+            file = OpenForSave(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        // Nothing there to be held; or a lease of another program held past
+        // the wait.
         if (file < 0) return errno == ENOENT ? 0 : errno == EWOULDBLOCK ? EBUSY : errno;
         if (!WaitForLocks(file, TakeReadLocks)) {
             ::close(file);
@@ -498,6 +549,13 @@ public:
     }
     explicit operator bool() const { return fd_ >= 0; }
     int Fd() const { return fd_; }
+    // The descriptor, which the caller now closes.
+    int Release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     void Close()
@@ -619,6 +677,41 @@ DIR* ListFolder(int at)
     return dir;
 }
 
+// Removes the name `name` of the save's file `held` (a temporary or a copy)
+// from the folder open in `folder`. A name, not a file, is what the system
+// removes, and another who may write the folder may put something else at
+// it between a look and the removal: so the name is first moved aside, to
+// one of the same form (other random characters), and what is found there
+// is removed only when it is the file held; anything else goes back.
+void RemoveChecked(int folder, const std::string& name, const struct stat& held)
+{
+    auto isHeld = [&](const std::string& at) {
+        struct stat named;
+        return ::fstatat(folder, at.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+               named.st_ino == held.st_ino;
+    };
+    if (!isHeld(name)) return;
+    // The random characters stand before the four of the end (".tmp",
+    // ".bak") in every name of a save's file.
+    const std::size_t random = name.size() - (sizeof kCopyEnd - 1) - kTemporaryRandom;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string aside = name;
+        aside.replace(random, kTemporaryRandom, RandomPart());
+        if (::renameat2(folder, name.c_str(), folder, aside.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST) continue;
+            // A file system that cannot rename so: removed by the name
+            // just checked.
+            if (errno == EINVAL || errno == ENOSYS) ::unlinkat(folder, name.c_str(), 0);
+            return;
+        }
+        if (isHeld(aside))
+            ::unlinkat(folder, aside.c_str(), 0);
+        else
+            ::renameat2(folder, aside.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
+        return;
+    }
+}
+
 // Removes the files of saves in the open `folder` that no save uses any
 // more and that `ours` recognises by name: regular files of this user (or of
 // `owner`, to whom a save gives its temporary) that nobody holds locked in
@@ -636,15 +729,12 @@ void RemoveLeftoversIn(int folder, const std::function<bool(const std::string&)>
         const int fd = ::openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) continue;
         struct stat held;
-        struct stat named;
-        // Locked: a save is using it now, or another program holds it. The
-        // name must still be the file that was locked when it is removed.
+        // Locked: a save is using it now, or another program holds it. What
+        // is removed is the file that was locked (RemoveChecked).
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
             (held.st_uid == ::geteuid() || held.st_uid == owner) &&
-            (!only || (held.st_dev == only->st_dev && held.st_ino == only->st_ino)) && TakeEveryLock(fd) &&
-            ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
-            named.st_ino == held.st_ino)
-            ::unlinkat(folder, name.c_str(), 0);
+            (!only || (held.st_dev == only->st_dev && held.st_ino == only->st_ino)) && TakeEveryLock(fd))
+            RemoveChecked(folder, name, held);
         ::close(fd);
     }
     ::closedir(dir);
@@ -776,24 +866,41 @@ std::string FileIdentity(const struct stat& st)
            std::to_string(static_cast<unsigned long long>(st.st_ino));
 }
 
-// What tells a file apart for good beside its device and inode, which a new
-// file may get back once the file is deleted: its birth time, where the
-// file system keeps one (in nanoseconds since 1970). False where it keeps
-// none.
-bool BirthTime(int at, const char* path, int flags, long long& born)
+std::atomic<FileMarksHook> marksHook{nullptr};
+
+// The marks of the file of `st` (FileMarks): from the descriptor `fd` where
+// there is one, else from `path` (from the folder `at`), which gives the
+// birth time alone.
+FileMarks MarksOf(const struct stat& st, int fd, int at = AT_FDCWD, const char* path = "")
 {
+    FileMarks marks;
     struct statx sx {};
-    if (::statx(at, path, flags, STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_BTIME)) return false;
-    born = static_cast<long long>(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
-    return true;
+    if (::statx(fd >= 0 ? fd : at, fd >= 0 ? "" : path, fd >= 0 ? AT_EMPTY_PATH : 0, STATX_BTIME, &sx) == 0 &&
+        (sx.stx_mask & STATX_BTIME)) {
+        marks.hasBirth = true;
+        marks.born = static_cast<long long>(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+    }
+    // The system writes an int, whatever size the request's number says.
+    unsigned generation = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0 && generation != 0) {
+        marks.hasGeneration = true;
+        marks.generation = generation;
+    }
+    if (const FileMarksHook hook = marksHook.load()) hook(st, marks);
+    return marks;
 }
 
 // The record of the file a copy is kept for, in its second form: "2:" + the
 // device and inode + ":b:" + the birth time in nanoseconds, or, where the
-// file system keeps no birth times, + ":n:" + the file's name.
-std::string CopyRecord(const struct stat& st, bool hasBirth, long long born, const std::string& name)
+// file system keeps no birth times, + ":g:" + the generation number, or,
+// where it gives neither, + ":n:" + the file's name (which a new file of
+// that name shares: such a record proves nothing).
+std::string CopyRecord(const struct stat& st, const FileMarks& marks, const std::string& name)
 {
-    return "2:" + FileIdentity(st) + (hasBirth ? ":b:" + std::to_string(born) : ":n:" + name);
+    return "2:" + FileIdentity(st) +
+           (marks.hasBirth        ? ":b:" + std::to_string(marks.born)
+            : marks.hasGeneration ? ":g:" + std::to_string(marks.generation)
+                                  : ":n:" + name);
 }
 
 // Keeps the contents of `fd` (`held` its state), the old contents of
@@ -807,9 +914,7 @@ int KeepCopy(const std::filesystem::path& target, int fd, const struct stat& hel
              OpenFolder& in, int& err, std::string& why)
 {
     const std::string targetName = target.filename().string();
-    long long born = 0;
-    const bool hasBirth = BirthTime(fd, "", AT_EMPTY_PATH, born);
-    const std::string identity = CopyRecord(held, hasBirth, born, targetName);
+    const std::string identity = CopyRecord(held, MarksOf(held, fd), targetName);
     err = 0;
     for (int place = 0; place < 2; ++place) {
         std::filesystem::path folder = FolderOf(target);
@@ -881,9 +986,12 @@ int WriteInPlace(const std::filesystem::path& target, bool linked, int source, s
     }
     if (S_ISDIR(st.st_mode)) return fail(EISDIR, FileErrorText(EISDIR));
     if (!S_ISREG(st.st_mode)) return fail(EINVAL, NotAFileText(st.st_mode, linked ? &target : nullptr));
-    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // Another program's lease (a read lease too: this opening writes) is
+    // waited for as its lock is.
+    const int fd = OpenForSave(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
+        if (err == EWOULDBLOCK) return fail(EBUSY, kBusyText);
         return fail(err, err == EACCES ? kNoReadText : FileErrorText(err));
     }
     struct Closer {
@@ -1143,15 +1251,13 @@ bool HasCopyForm(const std::string& lead, const std::string& name)
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// The file whose copies are looked for: its state, the record a copy kept
-// for it has (CopyRecord) and that of earlier versions (FileIdentity), and
-// its birth time where the file system keeps one.
+// The file whose copies are looked for: its state, name and marks
+// (FileMarks), and the record of earlier versions (FileIdentity).
 struct CopiedFile {
     struct stat st {};
-    std::string record;
+    std::string name;
     std::string earlier;
-    bool hasBirth = false;
-    long long born = 0;
+    FileMarks marks;
 };
 
 // A copy found, with what tells who may have made it.
@@ -1168,65 +1274,139 @@ long long Nanoseconds(const struct statx_timestamp& t)
     return static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// The copies in `folder` of `file`: those whose whole record is the file's,
-// and those that record no more than the device and inode (or nothing, or
-// cannot be read) whose name `named` recognises and whose device and inode
-// and time fit (KeptCopy). Each readable one keeps the descriptor it was
-// checked on. The folder is the one open in `at` (`folder` its path), and
-// every copy is reached from it.
-void CollectCopies(int at, const std::filesystem::path& folder, const std::string& lead, const CopiedFile& file,
-                   const std::function<bool(const std::string&)>& named, std::vector<FoundCopy>& found)
+enum class Belongs { No, Yes, Unproven };
+
+// Whether a copy was kept for `file`, by its record `recorded` (when it
+// `hasRecord`), whether its name is of the file's (`named`) and when it was
+// made. A record of the second form is the file's when all of it is, its
+// mark the one the file has. One whose mark the file system no longer gives,
+// or that records only the name, is the file's or a deleted file's of that
+// name: unproven. A record of an earlier version names no more than the
+// device and inode, which a file made after this one's was deleted gets
+// back: the copy is the file's only when its name is, and when it was made
+// after the file was born; where the file system keeps no birth times, it
+// is unproven. So is one without a record or that cannot be read.
+Belongs CopyBelongs(const CopiedFile& file, bool hasRecord, const std::string& recorded, bool named,
+                    long long made)
 {
-    DIR* dir = ListFolder(at);
+    if (hasRecord && recorded.compare(0, 2, "2:") == 0) {
+        const std::string head = "2:" + file.earlier + ":";
+        if (recorded.size() < head.size() + 2 || recorded.compare(0, head.size(), head) != 0 ||
+            recorded[head.size() + 1] != ':')
+            return Belongs::No;
+        const std::string value = recorded.substr(head.size() + 2);
+        switch (recorded[head.size()]) {
+        case 'b':
+            if (file.marks.hasBirth) return value == std::to_string(file.marks.born) ? Belongs::Yes : Belongs::No;
+            break;
+        case 'g':
+            if (file.marks.hasGeneration)
+                return value == std::to_string(file.marks.generation) ? Belongs::Yes : Belongs::No;
+            break;
+        case 'n':
+            // Where the file system keeps birth times, a save records them.
+            if (file.marks.hasBirth || value != file.name) return Belongs::No;
+            break;
+        default: return Belongs::No;
+        }
+        return named ? Belongs::Unproven : Belongs::No;
+    }
+    if ((hasRecord && recorded != file.earlier) || !named) return Belongs::No;
+    if (!file.marks.hasBirth) return Belongs::Unproven;
+    return made >= file.marks.born ? Belongs::Yes : Belongs::No;
+}
+
+using SharedDescriptor = std::shared_ptr<const int>;
+
+SharedDescriptor Shared(int fd)
+{
+    return SharedDescriptor(new int(fd), [](const int* d) {
+        ::close(*d);
+        delete d;
+    });
+}
+
+constexpr unsigned kCopyState = STATX_TYPE | STATX_NLINK | STATX_UID | STATX_GID | STATX_MTIME | STATX_BTIME;
+
+// A copy found at `name` of the folder open in `at` (`folder` its path),
+// with the state `sx` read of it.
+FoundCopy Found(const std::filesystem::path& folder, const std::string& name, const struct statx& sx)
+{
+    FoundCopy f;
+    f.copy.path = folder / name;
+    f.modified = Nanoseconds(sx.stx_mtime);
+    f.made = sx.stx_mask & STATX_BTIME ? Nanoseconds(sx.stx_btime) : f.modified;
+    f.copy.kept = static_cast<long long>(sx.stx_mtime.tv_sec);
+    f.copy.linked = sx.stx_nlink > 1;
+    f.copy.owner = sx.stx_uid;
+    f.group = sx.stx_gid;
+    return f;
+}
+
+// The copies in `folder` of `file` (CopyBelongs), those not proven the
+// file's marked so. Each readable one keeps the descriptor it was checked
+// on. The folder is the one open in `at` (`folder` its path), and every
+// copy is reached from it and keeps it.
+void CollectCopies(const SharedDescriptor& at, const std::filesystem::path& folder, const std::string& lead,
+                   const CopiedFile& file, const std::function<bool(const std::string&)>& named,
+                   std::vector<FoundCopy>& found)
+{
+    DIR* dir = ListFolder(*at);
     if (!dir) return;
-    constexpr unsigned kWanted = STATX_TYPE | STATX_NLINK | STATX_UID | STATX_GID | STATX_MTIME | STATX_BTIME;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (!HasCopyForm(lead, name)) continue;
-        FoundCopy f;
-        f.copy.path = folder / name;
         struct statx sx {};
         bool hasRecord = false;
         std::string recorded;
-        const int fd = ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        SharedDescriptor descriptor;
+        const int fd = ::openat(*at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd >= 0) {
-            auto descriptor = std::shared_ptr<const int>(new int(fd), [](const int* d) {
-                ::close(*d);
-                delete d;
-            });
+            descriptor = Shared(fd);
             // One a save holds is the copy of a save still under way. The
             // look takes no lock that stays: the save that takes the copy
             // back removes it.
             if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
             ::flock(fd, LOCK_UN);
-            if (::statx(fd, "", AT_EMPTY_PATH, kWanted, &sx) != 0 || !S_ISREG(sx.stx_mode)) continue;
+            if (::statx(fd, "", AT_EMPTY_PATH, kCopyState, &sx) != 0 || !S_ISREG(sx.stx_mode)) continue;
             hasRecord = AttributeValue(
                 [&](const char* n, void* v, std::size_t size) { return ::fgetxattr(fd, n, v, size); },
                 kCopyOfAttribute, recorded);
-            f.copy.readable = true;
-            f.copy.descriptor = std::move(descriptor);
-        } else if (::statx(at, name.c_str(), AT_SYMLINK_NOFOLLOW, kWanted, &sx) != 0 ||
-                   !S_ISREG(sx.stx_mode)) {
+        } else if (::statx(*at, name.c_str(), AT_SYMLINK_NOFOLLOW, kCopyState, &sx) != 0 || !S_ISREG(sx.stx_mode)) {
             continue;
         }
-        f.modified = Nanoseconds(sx.stx_mtime);
-        f.made = sx.stx_mask & STATX_BTIME ? Nanoseconds(sx.stx_btime) : f.modified;
-        if (hasRecord && recorded.compare(0, 2, "2:") == 0) {
-            // A record of this form is the file's only when all of it is.
-            if (recorded != file.record) continue;
-            f.recorded = true;
-        } else {
-            // A record of an earlier version names no more than the device
-            // and inode, which a file made after this one's was deleted gets
-            // back: the copy is the file's only when its name is, and when
-            // it was made after the file was born. So is one without a
-            // record or that cannot be read.
-            if (hasRecord && recorded != file.earlier) continue;
-            if (!named(name) || (file.hasBirth && f.made < file.born)) continue;
-        }
-        f.copy.linked = sx.stx_nlink > 1;
-        f.copy.owner = sx.stx_uid;
-        f.group = sx.stx_gid;
+        FoundCopy f = Found(folder, name, sx);
+        const Belongs belongs = CopyBelongs(file, hasRecord, recorded, named(name), f.made);
+        if (belongs == Belongs::No) continue;
+        f.copy.unproven = belongs == Belongs::Unproven;
+        f.recorded = belongs == Belongs::Yes && hasRecord && recorded.compare(0, 2, "2:") == 0;
+        f.copy.readable = descriptor != nullptr;
+        f.copy.descriptor = std::move(descriptor);
+        f.copy.folder = at;
+        found.push_back(std::move(f));
+    }
+    ::closedir(dir);
+}
+
+// The copies of `file` named in the user's cache folder, which is refused
+// for `why`: found by their names alone, and nothing of them opened; the
+// folder is reached by its path only to be listed.
+void NameRefusedCopies(const std::string& name, const std::string& whole, const std::string& why,
+                       std::vector<FoundCopy>& found)
+{
+    const std::filesystem::path saves = KeptCopyFolder();
+    const OpenFolder at(::open(saves.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!at) return;
+    DIR* dir = ListFolder(at.Fd());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string entryName = entry->d_name;
+        struct statx sx {};
+        if (!IsSaveFileName("", name, whole, kCopyEnd, entryName) ||
+            ::statx(at.Fd(), entryName.c_str(), AT_SYMLINK_NOFOLLOW, kCopyState, &sx) != 0 || !S_ISREG(sx.stx_mode))
+            continue;
+        FoundCopy f = Found(saves, entryName, sx);
+        f.copy.refused = why;
         found.push_back(std::move(f));
     }
     ::closedir(dir);
@@ -1259,31 +1439,47 @@ std::atomic<KeptCopyReadHook> copyReadHook{nullptr};
 
 } // namespace
 
+void SetFileMarksHook(FileMarksHook hook) { marksHook.store(hook); }
+
 std::vector<KeptCopy> FindKeptCopies(const std::filesystem::path& file)
 {
     std::filesystem::path target;
     std::string why;
     CopiedFile copied;
     if (ResolveTarget(file, target, why) != 0 || ::stat(target.c_str(), &copied.st) != 0) return {};
-    const std::string name = target.filename().string();
-    copied.hasBirth = BirthTime(AT_FDCWD, target.c_str(), 0, copied.born);
-    copied.record = CopyRecord(copied.st, copied.hasBirth, copied.born, name);
+    copied.name = target.filename().string();
+    // The generation number is read from the file opened; where it cannot
+    // be (another program's lease), the copies are not proven by it.
+    {
+        const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat opened;
+        const bool same = fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == copied.st.st_dev &&
+                          opened.st_ino == copied.st.st_ino;
+        copied.marks = MarksOf(copied.st, same ? fd : -1, AT_FDCWD, target.c_str());
+        if (fd >= 0) ::close(fd);
+    }
     copied.earlier = FileIdentity(copied.st);
+    const std::string& name = copied.name;
     std::vector<FoundCopy> found;
     const std::filesystem::path beside = FolderOf(target);
-    if (const OpenFolder at{::open(beside.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)})
-        CollectCopies(at.Fd(), beside, ".", copied,
+    const int besideFd = ::open(beside.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (besideFd >= 0)
+        CollectCopies(Shared(besideFd), beside, ".", copied,
                       [&](const std::string& entry) { return IsKeptCopyOf(name, entry); }, found);
     // In the cache only where it is the user's alone: a folder another may
-    // write may hold anything at a copy's name.
+    // write may hold anything at a copy's name. Where it has become open to
+    // others, or otherwise not the user's alone, the copies named after the
+    // file are named with the folder's fault.
     OpenFolder cache;
     std::filesystem::path shown;
     int err = 0;
+    const std::string whole = WholePath(target);
     if (OpenCopyFolder(false, cache, shown, err, why)) {
-        const std::string whole = WholePath(target);
-        CollectCopies(cache.Fd(), shown, "", copied,
+        CollectCopies(Shared(cache.Release()), shown, "", copied,
                       [&](const std::string& entry) { return IsSaveFileName("", name, whole, kCopyEnd, entry); },
                       found);
+    } else if (err != ENOENT) {
+        NameRefusedCopies(name, whole, why, found);
     }
     // Another who may write the folder may put a file of theirs at a copy's
     // name, with a forged record and a later date: a copy is this user's or
@@ -1314,7 +1510,7 @@ FileReadResult ReadKeptCopy(const KeptCopy& copy, std::string& bytes, std::size_
     }
     if (const KeptCopyReadHook hook = copyReadHook.load()) hook(copy);
     const int fd = *copy.descriptor;
-    const FileReadResult read = ReadOpenedFile(fd, bytes, limit, why, LockWait::None, {});
+    const FileReadResult read = ReadOpenedFile(fd, bytes, limit, why, LockWait::None, {}, MonotonicMilliseconds());
     // The readers' locks go with the read: the save that takes the copy
     // back removes it.
     ::flock(fd, LOCK_UN);
@@ -1330,10 +1526,9 @@ void SetKeptCopyReadHook(KeptCopyReadHook hook) { copyReadHook.store(hook); }
 void RemoveKeptCopy(const KeptCopy& copy)
 {
     struct stat checked;
-    if (!copy.descriptor || ::fstat(*copy.descriptor, &checked) != 0) return;
+    if (!copy.descriptor || !copy.folder || ::fstat(*copy.descriptor, &checked) != 0) return;
     const std::string name = copy.path.filename().string();
-    RemoveLeftovers(FolderOf(copy.path), [&](const std::string& entry) { return entry == name; }, ::geteuid(),
-                    &checked);
+    RemoveLeftoversIn(*copy.folder, [&](const std::string& entry) { return entry == name; }, ::geteuid(), &checked);
 }
 
 void SetInPlaceStepHook(InPlaceStepHook hook) { stepHook.store(hook); }
@@ -1376,12 +1571,14 @@ bool ReplacingFile::Begin(const std::filesystem::path& path, std::string* error)
     auto writeInPlace = [&] {
         // The copy of the old contents comes first: a file the user cannot
         // read is not written in place.
+        // A lease of another program answers only once the permissions
+        // have let the opening through: the commit waits for it.
         const int readable = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (readable < 0) {
+        if (readable < 0 && errno != EWOULDBLOCK) {
             const int err = errno;
             return fail(err, err == EACCES ? kNoReadText : FileErrorText(err));
         }
-        ::close(readable);
+        if (readable >= 0) ::close(readable);
         // The new contents wait in memory until the commit.
         const int fd = ::memfd_create("tavik-save", MFD_CLOEXEC);
         if (fd < 0) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace win {
@@ -36,8 +37,9 @@ using LockWaitWatch = std::function<bool(int waited, int wait)>;
 
 // Reads the file whole into `bytes` (cleared first). `why` gets a short
 // cp1251 reason for every result but Read ("это папка", "нет доступа"...).
-// A file that a writer holds locked (a save writing into it, or another
-// program holding a whole-file or a write lock) is read once it lets go;
+// A file that a writer holds (a save writing into it, or another program
+// holding a whole-file or a write lock, or a write lease, which the read's
+// opening of the file asks it to let go) is read once it lets go;
 // held longer than the wait, or when `watch` ends the wait, the read answers
 // Busy with a reason saying the file is being written.
 FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit,
@@ -85,12 +87,14 @@ bool ResolveWriteTarget(const std::filesystem::path& path, std::filesystem::path
 // place (no copy could be kept).
 //
 // Another program's lock is respected: a file that another holds by a
-// whole-file lock (flock) or a write lock among record locks (fcntl,
-// lockf, open-file locks) is neither replaced nor written; one that lets go
-// within about a second is waited for, else the commit fails with EBUSY
-// and the file stays as it was. A reader's shared lock stops only a write
-// into the file itself; a replacement holds the readers' locks on the old
-// file over the rename, so that no writer takes it in between.
+// whole-file lock (flock), a write lock among record locks (fcntl, lockf,
+// open-file locks) or a lease (fcntl F_SETLEASE, as file servers take them;
+// asked to let go by the save's opening of the file) is neither replaced
+// nor written; one that lets go within about a second is waited for, else
+// the commit fails with EBUSY and the file stays as it was. A reader's
+// shared lock or lease stops only a write into the file itself; a
+// replacement holds the readers' locks on the old file over the rename, so
+// that no writer takes it in between.
 //
 // A new file gets the permissions every new file gets: 0666 less the user's
 // umask, or as a default access list of the folder says. The temporary's
@@ -180,18 +184,45 @@ std::filesystem::path KeptCopyFolder();
 // + six random letters or digits + ".tmp".
 bool IsReplacingTemporaryOf(const std::string& targetName, const std::string& name);
 
+// What tells a file apart for good beside its device and inode, which a
+// new file gets back once the file is deleted: its birth time, or, where
+// the file system keeps none, its generation number (the file system's own
+// count of the inode's reuse, FS_IOC_GETVERSION), each where the file system
+// gives it. A generation of 0 is taken for none.
+struct FileMarks {
+    bool hasBirth = false;
+    long long born = 0;   // nanoseconds since 1970
+    bool hasGeneration = false;
+    unsigned generation = 0;
+};
+// Sets a function that is given the marks the system found for the file of
+// `st` and may change them (null: none), for tests that stand for a file
+// system without birth times, with or without generation numbers.
+using FileMarksHook = void (*)(const struct stat& st, FileMarks& marks);
+void SetFileMarksHook(FileMarksHook hook);
+
 // The copies of old contents of `file` (the end of its links) that saves
 // killed or failed part-way left: beside it (of any of its names in its
 // folder) and in the user's cache folder. A copy records the file it was
 // kept for in the extended attribute user.tavik.copy-of, where the file
 // system keeps attributes: the file's device and inode, which a new file
 // may get back once the file is deleted, and what tells the file apart for
-// good, its birth time, or, where the file system keeps none, its name. A
-// copy is the file's when all of its record matches. One that records only
-// the device and inode (a save of an earlier version), records nothing or
-// cannot be read is the file's when its name is of the file's name, the
-// device and inode it may record are the file's, and, where the file system
-// keeps birth times, it was made after the file was born.
+// good (FileMarks): its birth time, else its generation number, else only
+// its name. A copy is the file's when all of its record matches and its
+// mark is one of these two. One that records only the device and inode (a
+// save of an earlier version), records nothing or cannot be read is the
+// file's when its name is of the file's name, the device and inode it may
+// record are the file's, and, where the file system keeps birth times, it
+// was made after the file was born.
+//
+// Where nothing proves that a copy was kept for this very file and not for
+// a deleted one of the same name whose inode the file got (the file system
+// gives neither mark, or the copy records only the name, the device and
+// inode, or nothing), the copy is `unproven`: it is named, with its date,
+// never opened in the file's place. So is a copy in the user's cache folder
+// that has since become open to others (or is otherwise not the user's
+// alone): its name is found, nothing of it is opened, and `refused` says
+// the folder's fault.
 //
 // Name and record are easily made by anyone who may write the folder: only
 // a copy whose owner is this user or the file's owner (who may write the
@@ -211,8 +242,12 @@ struct KeptCopy {
     bool own = false;         // of this user or of the file's owner
     bool colleague = false;   // of another user who may write the file
     bool linked = false;      // it has other names (hard links)
+    bool unproven = false;    // may be a deleted file's of the same name
+    std::string refused;      // the fault of the cache folder it is in
     uid_t owner = 0;
+    long long kept = 0;       // when it was written (seconds since 1970)
     std::shared_ptr<const int> descriptor;   // the copy found, when readable
+    std::shared_ptr<const int> folder;       // the folder it was found in, open
 };
 std::vector<KeptCopy> FindKeptCopies(const std::filesystem::path& file);
 
@@ -226,8 +261,9 @@ using KeptCopyReadHook = void (*)(const KeptCopy& copy);
 void SetKeptCopyReadHook(KeptCopyReadHook hook);
 
 // Removes a copy of old contents that the user has taken back (opened and
-// saved): only the copy FindKeptCopies found, still at its name, a regular
-// file of this user that nobody holds locked.
+// saved): only the copy FindKeptCopies found, reached from the folder it
+// was found in, a regular file of this user that nobody holds locked; what
+// is removed is the file checked, whatever takes its name meanwhile.
 void RemoveKeptCopy(const KeptCopy& copy);
 
 // Writes `bytes` as a whole file in place of `path` through ReplacingFile.

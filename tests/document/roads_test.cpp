@@ -390,12 +390,17 @@ TEST_F(DocRoads, APathThatIsNoRegularFileIsRefusedWithoutWaiting)
 {
     ASSERT_EQ(mkfifo((folder.Path() / "pipe.cpg").c_str(), 0600), 0);
     std::filesystem::create_directory(folder.Path() / "folder.cpg");
-    for (const char* name : {"pipe.cpg", "folder.cpg"}) {
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {{"pipe.cpg", "это именованный канал, а не файл"}, {"folder.cpg", "это папка"}};
+    for (const auto& [name, why] : cases) {
         boxes.shown.clear();
         CTavikDoc doc;
         const std::string path = folder.File(name);
         EXPECT_FALSE(doc.OnOpenDocument(path.c_str())) << name;
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не удалось открыть файл «" + path + "»."}) << name;
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не удалось открыть файл «" + path + "»: " + why + "."})
+            << name;
         EXPECT_FALSE(doc.GetDatabase().Valid()) << name;
     }
 }

@@ -22,6 +22,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
+#include <ctime>
 #include <fstream>
 #include <fcntl.h>
 #include <grp.h>
@@ -119,6 +121,41 @@ void KillSaveAt(const fs::path& file, const std::string& bytes, win::InPlaceStep
     EXPECT_TRUE(WIFSTOPPED(status)) << "the save did not reach its step: " << status;
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
+}
+
+// `file` opened as `user` of the team, the answer to any question
+// `answer`: "opened", or the first message shown.
+std::string OpenAs(uid_t user, const fs::path& file, int answer)
+{
+    std::string told;
+    replacetest::SaveAs(
+        user, kTeam, {kTeam},
+        [&](const fs::path& path, std::string& text) {
+            win::ScopedRecordingMessageBoxes shown;
+            shown.answers = {answer};
+            CTavikDoc opened;
+            text = opened.OnOpenDocument(win::Utf8ToCp1251(path.u8string()).c_str()) ? "opened"
+                   : shown.Texts().empty() ? "nothing said"
+                                           : shown.Texts()[0];
+            return true;
+        },
+        file, told);
+    return told;
+}
+
+// Dates the copy 14 March 2026, 09:26 local time, as a message names it.
+void WrittenOnTheFourteenthOfMarch(const fs::path& copy)
+{
+    struct tm local {};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 14;
+    local.tm_hour = 9;
+    local.tm_min = 26;
+    local.tm_isdst = -1;
+    const time_t when = mktime(&local);
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    EXPECT_EQ(utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
 }
 
 // A save stamps the codeplug with its minute; the tests compare a saved
@@ -670,22 +707,7 @@ TEST_F(TornFile, TheOwnerIsToldWhoseCopyAColleaguesSaveKept)
         if (readable) {
             ASSERT_EQ(chmod(copy.c_str(), 0644), 0);
         }
-        auto open = [&](uid_t user) {
-            std::string told;
-            replacetest::SaveAs(
-                user, kTeam, {kTeam},
-                [&](const fs::path& path, std::string& text) {
-                    win::ScopedRecordingMessageBoxes shown;
-                    shown.answers = {win::IDNO};
-                    CTavikDoc opened;
-                    text = opened.OnOpenDocument(win::Utf8ToCp1251(path.u8string()).c_str()) ? "opened"
-                           : shown.Texts().empty() ? "nothing said"
-                                                   : shown.Texts()[0];
-                    return true;
-                },
-                torn, told);
-            return told;
-        };
+        auto open = [&](uid_t user) { return OpenAs(user, torn, win::IDNO); };
         const std::string damaged = "Файл «" + fhPathText(torn) + "» повреждён: за данными следуют лишние байты.";
         const std::string kept0 =
             damaged + "\n\nЗапись этого файла была прервана, и его прежнее содержимое сохранено в «" + fhPathText(copy);
@@ -697,6 +719,242 @@ TEST_F(TornFile, TheOwnerIsToldWhoseCopyAColleaguesSaveKept)
                                         fhPathText(torn) + "».");
         EXPECT_TRUE(Get(copy) == old);
     }
+}
+
+// An ext4 file system of 128-byte inodes (mke2fs's choice for small file
+// systems), which keeps no birth times, made in a file under `at` and
+// mounted on a loop device while the object lives. Path() is empty, with
+// the reason in Why(), where it cannot be had here.
+class Ext4WithoutBirthTimes {
+public:
+    explicit Ext4WithoutBirthTimes(const fs::path& at) : image_(at / "ext4.img"), mount_(at / "ext4")
+    {
+        if (geteuid() != 0) {
+            why_ = "mounting a file system needs root";
+            return;
+        }
+        fs::create_directories(mount_);
+        const std::string image = "'" + image_.string() + "'";
+        if (std::system(("truncate -s 16M " + image + " && mkfs.ext4 -q -F -I 128 " + image +
+                         " >/dev/null 2>&1").c_str()) != 0) {
+            why_ = "mkfs.ext4 could not make the file system";
+            return;
+        }
+        if (std::system(("mount -o loop " + image + " '" + mount_.string() + "' >/dev/null 2>&1").c_str()) != 0) {
+            why_ = "no loop device can be mounted here";
+            return;
+        }
+        mounted_ = true;
+        struct statx sx {};
+        if (statx(AT_FDCWD, mount_.c_str(), 0, STATX_BTIME, &sx) != 0 || (sx.stx_mask & STATX_BTIME))
+            why_ = "the file system made keeps birth times";
+    }
+    ~Ext4WithoutBirthTimes()
+    {
+        if (mounted_)
+            (void)!std::system(("umount '" + mount_.string() + "'").c_str());
+    }
+    Ext4WithoutBirthTimes(const Ext4WithoutBirthTimes&) = delete;
+    Ext4WithoutBirthTimes& operator=(const Ext4WithoutBirthTimes&) = delete;
+    fs::path Path() const { return mounted_ && why_.empty() ? mount_ : fs::path(); }
+    const std::string& Why() const { return why_; }
+
+private:
+    fs::path image_;
+    fs::path mount_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// On ext4 with birth times and on ext4 of 128-byte inodes (no birth times,
+// the copy told by the inode's generation number): a torn file renamed
+// since is still offered its copy; a file made after it was deleted, which
+// gets its inode back, torn too, is never offered the deleted file's copy,
+// nor gets anything of it. A copy an earlier version kept there, which
+// records only the file's name, is named with its date and never opened in
+// the file's place.
+TEST_F(TornFile, ADeletedFilesCopyIsNeverOfferedForANewFileAtItsInodeOnEitherExt4)
+{
+    const Ext4WithoutBirthTimes ext4(folder.Path());
+    const struct {
+        const char* name;
+        fs::path at;
+        bool birthTimes;
+    } places[] = {
+        {"ext4 with birth times", folder.Path() / "birth", true},
+        {"ext4 of 128-byte inodes", ext4.Path(), false},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        if (p.at.empty()) {
+            std::cout << "[ SKIPPED  ] " << p.name << ": " << ext4.Why() << "\n";
+            continue;
+        }
+        fs::create_directories(p.at);
+        const fs::path torn = p.at / "f.cpg";
+        replacetest::Put(torn, old);
+        fs::create_hard_link(torn, p.at / "second.cpg");
+        KillSaveAt(torn, OtherContents(torn, true), win::InPlaceStep::Written);
+        const std::vector<win::KeptCopy> kept = win::FindKeptCopies(torn);
+        ASSERT_EQ(kept.size(), 1u);
+        const fs::path copy = kept[0].path;
+        ASSERT_TRUE(Get(copy) == old);
+        EXPECT_NE(RecordOf(copy).find(p.birthTimes ? ":b:" : ":g:"), std::string::npos) << RecordOf(copy);
+        const std::string tornBytes = Get(torn);
+
+        // Renamed, the torn file is still offered its copy.
+        const fs::path renamed = p.at / "g.cpg";
+        fs::rename(torn, renamed);
+        boxes.shown.clear();
+        boxes.answers = {win::IDNO};
+        {
+            CTavikDoc opened;
+            EXPECT_FALSE(opened.OnOpenDocument(win::Utf8ToCp1251(renamed.u8string()).c_str()));
+        }
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Offer(renamed, copy)});
+
+        // Deleted, and a new file made that gets its inode back.
+        struct stat was {};
+        ASSERT_EQ(stat(renamed.c_str(), &was), 0);
+        fs::remove(renamed);
+        fs::remove(p.at / "second.cpg");
+        bool reused = false;
+        for (int i = 0; i < 16 && !reused; ++i) {
+            const fs::path made = p.at / ("new" + std::to_string(i));
+            replacetest::Put(made, tornBytes);
+            struct stat st {};
+            ASSERT_EQ(stat(made.c_str(), &st), 0);
+            if (st.st_ino == was.st_ino) {
+                fs::rename(made, torn);
+                reused = true;
+            }
+        }
+        for (int i = 0; i < 16; ++i)
+            fs::remove(p.at / ("new" + std::to_string(i)));
+        if (!reused) {
+            std::cout << "[ SKIPPED  ] " << p.name << ": no new file got the deleted file's inode\n";
+            continue;
+        }
+        EXPECT_TRUE(win::FindKeptCopies(torn).empty());
+        boxes.shown.clear();
+        boxes.answers = {win::IDYES, win::IDYES};
+        {
+            CTavikDoc opened;
+            EXPECT_FALSE(opened.OnOpenDocument(win::Utf8ToCp1251(torn.u8string()).c_str()));
+        }
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Damaged(torn)});
+        EXPECT_TRUE(Get(torn) == tornBytes);
+        EXPECT_TRUE(Get(copy) == old);
+
+        // The record of an earlier version, the name alone, written on 14
+        // March 2026 at 09:26.
+        const std::string record = "2:" + DeviceAndInode(torn) + ":n:f.cpg";
+        ASSERT_EQ(setxattr(copy.c_str(), "user.tavik.copy-of", record.data(), record.size(), 0), 0);
+        WrittenOnTheFourteenthOfMarch(copy);
+        boxes.shown.clear();
+        boxes.answers = {win::IDYES, win::IDYES};
+        {
+            CTavikDoc opened;
+            EXPECT_FALSE(opened.OnOpenDocument(win::Utf8ToCp1251(torn.u8string()).c_str()));
+        }
+        EXPECT_EQ(boxes.Texts(),
+                  std::vector<std::string>{
+                      p.birthTimes
+                          ? Damaged(torn)
+                          : Damaged(torn) +
+                                "\n\nЗапись файла с этим именем была прервана, и его прежнее содержимое сохранено в «" +
+                                fhPathText(copy) +
+                                "» (14.03.2026 09:26), но файловая система не позволяет убедиться, что это копия "
+                                "этого файла, а не удалённого файла с тем же именем, поэтому она не открывается "
+                                "вместо файла; если это его прежнее содержимое, откройте копию по её имени."});
+        EXPECT_TRUE(Get(torn) == tornBytes);
+        EXPECT_TRUE(Get(copy) == old);
+    }
+}
+
+// A copy kept in the user's cache folder (the file's own folder took none)
+// whose folder has since become writable by others is named at the open,
+// with the folder's fault, and nothing of it is opened.
+TEST_F(TornFile, ACopyInACacheFolderSinceOpenToOthersIsNamedWithTheFoldersFault)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a folder that takes no new file stops only a user other than root";
+    const fs::path cache = folder.Path() / "cache";
+    const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
+    const fs::path dir = folder.Path() / "shut";
+    fs::create_directories(dir);
+    fs::create_directories(cache);
+    const fs::path torn = dir / "f.cpg";
+    replacetest::Put(torn, old);
+    for (const fs::path& at : {dir, torn, cache})
+        ASSERT_EQ(chown(at.c_str(), kSaver, kTeam), 0);
+    ASSERT_EQ(chmod(cache.c_str(), 0700), 0);
+    // The folder takes no new file: the save writes into the file, its copy
+    // in the cache.
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    KillSaveAt(torn, OtherContents(torn, true), win::InPlaceStep::Written, kSaver, kTeam);
+    const std::vector<std::string> kept = replacetest::FilesUnder(cache / "tavik/saves");
+    ASSERT_EQ(kept.size(), 1u);
+    const fs::path copy = cache / "tavik/saves" / kept[0];
+    ASSERT_TRUE(Get(copy) == old);
+    const std::string tornBytes = Get(torn);
+    auto open = [&] { return OpenAs(kSaver, torn, win::IDYES); };
+    // Kept as it was, the copy is offered.
+    EXPECT_EQ(open(), "opened");
+    ASSERT_EQ(chmod((cache / "tavik/saves").c_str(), 0777), 0);
+    WrittenOnTheFourteenthOfMarch(copy);
+    EXPECT_EQ(open(), Damaged(torn) +
+                          "\n\nЗапись этого файла была прервана, и его прежнее содержимое, возможно, сохранено в «" +
+                          fhPathText(copy) + "» (14.03.2026 09:26), но в папку «" +
+                          fhPathText(cache / "tavik/saves") +
+                          "» могут писать и другие пользователи, поэтому эта копия не открывается вместо файла.");
+    EXPECT_TRUE(Get(torn) == tornBytes);
+    EXPECT_TRUE(Get(copy) == old);
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+}
+
+// Another program's write lease on the file (as a file server takes one)
+// is met as its lock: let go when the open asks, the file opens as its
+// holder left it; held on past the wait, the open says the file is busy,
+// and nothing is offered or written.
+TEST_F(TornFile, AnOpenBesideAWriteLeaseGoesThroughOnceLetGoOrSaysTheFileIsBusy)
+{
+    const std::string flushed = OtherContents(file, false, "Сброшено держателем");
+    const struct {
+        const char* name;
+        replacetest::Lease lease;
+        bool opened;
+    } cases[] = {
+        {"let go", replacetest::Lease::LetsGo, true},
+        {"held on", replacetest::Lease::HoldsOn, false},
+    };
+    win::SetReadLockWait(500);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A file of its own each time: a lease held on stays broken for the
+        // system's lease-break time.
+        const fs::path leased = folder.Path() / (std::string(c.name) + ".cpg");
+        replacetest::Put(leased, old);
+        boxes.shown.clear();
+        win::ScopedRecordingProgress window;
+        auto held = replacetest::HoldLease(leased, c.lease, flushed);
+        ASSERT_TRUE(held->Holds()) << "no lease could be taken here";
+        CTavikDoc opened;
+        const bool read = opened.OnOpenDocument(win::Utf8ToCp1251(leased.u8string()).c_str());
+        held.reset();
+        EXPECT_EQ(read, c.opened);
+        if (c.opened) {
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+            EXPECT_EQ(opened.GetCustomerInfo(), "Сброшено держателем");
+            EXPECT_TRUE(Get(leased) == flushed);
+        } else {
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не удалось открыть файл «" + fhPathText(leased) +
+                                                              "»: файл записывается другой программой и не "
+                                                              "освободился за 500 мс."});
+            EXPECT_TRUE(Get(leased) == old);
+        }
+    }
+    win::SetReadLockWait(10000);
 }
 
 }} // namespace

@@ -4,11 +4,14 @@
 #include "platform/udc/fh_file_handler.h"
 
 #include "platform/cg/cg_image.h"
+#include "platform/win/file_read.h"
+#include "tests/win/replace_targets.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -195,14 +198,64 @@ TEST(FileHandler, WhatIsNoRegularFileIsRefusedWithoutWaiting)
     TempDir dir;
     fs::create_directory(dir.path() / "folder.cpg");
     ASSERT_EQ(mkfifo((dir.path() / "pipe.cpg").c_str(), 0600), 0);
-    for (const fs::path& path : {dir.path() / "none.cpg", dir.path() / "folder.cpg", dir.path() / "pipe.cpg",
-                                 fs::path("/dev/zero")}) {
+    const struct {
+        fs::path path;
+        const char* why;
+    } cases[] = {
+        {dir.path() / "none.cpg", "файла нет"},
+        {dir.path() / "folder.cpg", "это папка"},
+        {dir.path() / "pipe.cpg", "это именованный канал, а не файл"},
+        {"/dev/zero", "это устройство, а не файл"},
+    };
+    for (const auto& c : cases) {
         std::vector<uint8_t> header, data;
-        CFhFileHandler handler(path, header, data, 1);
-        EXPECT_FALSE(handler.IsOk()) << path;
-        EXPECT_EQ(handler.GetError(), "Не удалось открыть файл «" + fhPathText(path) + "».") << path;
-        EXPECT_TRUE(data.empty()) << path;
+        CFhFileHandler handler(c.path, header, data, 1);
+        EXPECT_FALSE(handler.IsOk()) << c.path;
+        EXPECT_EQ(handler.GetError(), "Не удалось открыть файл «" + fhPathText(c.path) + "»: " + c.why + ".")
+            << c.path;
+        EXPECT_TRUE(data.empty()) << c.path;
     }
+}
+
+// Another program's write lease (as a file server takes one) is met as a
+// writer's lock: the open asks it to let go, and reads the file once it has
+// (as the holder left it, with what it had not written yet); held on past
+// the wait, the file is busy and the reason says so.
+TEST(FileHandler, AnOpenWaitsForAWriteLeaseAsForALock)
+{
+    const struct {
+        const char* name;
+        replacetest::Lease lease;
+        const char* error;   // null: read
+    } cases[] = {
+        {"let go", replacetest::Lease::LetsGo, nullptr},
+        {"held on", replacetest::Lease::HoldsOn, "файл записывается другой программой и не освободился за 300 мс"},
+    };
+    win::SetReadLockWait(300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path() / "leased.cpg";
+        std::string error;
+        ASSERT_TRUE(CFhFileHandler::Write(file, SampleHeader(), SampleData(100), error)) << error;
+        const std::vector<uint8_t> flushed = CFhFileHandler::Serialize(SampleHeader(), SampleData(200));
+        auto held = replacetest::HoldLease(file, c.lease, std::string(flushed.begin(), flushed.end()));
+        ASSERT_TRUE(held->Holds()) << "no lease could be taken here";
+        CFhHeader header;
+        std::vector<uint8_t> data;
+        CFhFileHandler::ReadFault fault = CFhFileHandler::ReadFault::None;
+        const bool read = CFhFileHandler::Read(file, CFhFileHandler::FH_CODEPLUG, header, data, error, fault);
+        held.reset();
+        EXPECT_EQ(read, c.error == nullptr) << error;
+        if (c.error) {
+            EXPECT_EQ(error, "Не удалось открыть файл «" + fhPathText(file) + "»: " + c.error + ".");
+            EXPECT_EQ(fault, CFhFileHandler::ReadFault::Busy);
+            EXPECT_TRUE(data.empty());
+        } else {
+            EXPECT_TRUE(data == SampleData(200));
+        }
+    }
+    win::SetReadLockWait(10000);
 }
 
 TEST(FileHandler, ASaveReplacesTheOldFileWhole)
@@ -312,7 +365,7 @@ std::vector<uint8_t> ReadAll(const fs::path& file)
 }
 
 // The kinds of lock another program holds a file with.
-enum class Held { ExclusiveFlock, ProcessWriteLock, OpenFileWriteLock, SharedFlock, ProcessReadLock };
+enum class Held { ExclusiveFlock, ProcessWriteLock, OpenFileWriteLock, SharedFlock, ProcessReadLock, WriteLease };
 
 bool TakeHeld(int fd, Held kind)
 {
@@ -324,14 +377,18 @@ bool TakeHeld(int fd, Held kind)
     case Held::ProcessWriteLock: whole.l_type = F_WRLCK; return fcntl(fd, F_SETLK, &whole) == 0;
     case Held::ProcessReadLock: whole.l_type = F_RDLCK; return fcntl(fd, F_SETLK, &whole) == 0;
     case Held::OpenFileWriteLock: whole.l_type = F_WRLCK; return fcntl(fd, F_OFD_SETLK, &whole) == 0;
+    case Held::WriteLease:
+        // Asked to let go, it holds on (or lets go when the case says).
+        signal(SIGIO, SIG_IGN);
+        return fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
     }
     return false;
 }
 
 // Another program (a process of its own) holds the old file by a lock of
-// each kind, for longer than a save waits, or lets go of it a moment after
-// the save began. Under a whole-file lock or a write lock the other program
-// is writing the file: a save, whether it replaces the file or writes into
+// each kind or a write lease, for longer than a save waits, or lets go of
+// it a moment after the save began. Under a whole-file lock, a write lock or
+// a write lease the other program is writing the file: a save, whether it replaces the file or writes into
 // it, says within a few seconds that the file is busy and leaves it as it
 // was, the same file with the same contents, and no temporary beside it. A
 // reader's shared lock does not stop a save that replaces the file; one
@@ -357,6 +414,10 @@ TEST(FileHandler, ASaveBesideAnotherProgramsWriteLockSaysTheFileIsBusy)
         {"written in place, write lock of a process", Held::ProcessWriteLock, true, false, busy},
         {"written in place, write lock of an open file", Held::OpenFileWriteLock, true, false, busy},
         {"written in place, write lock let go within the wait", Held::ProcessWriteLock, true, true, nullptr},
+        {"replaced, write lease", Held::WriteLease, false, false, busy},
+        {"replaced, write lease let go within the wait", Held::WriteLease, false, true, nullptr},
+        {"written in place, write lease", Held::WriteLease, true, false, busy},
+        {"written in place, write lease let go within the wait", Held::WriteLease, true, true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

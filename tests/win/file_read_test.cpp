@@ -1,4 +1,5 @@
 #include "platform/win/file_read.h"
+#include "tests/win/replace_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,62 @@ TEST_F(FileReadTest, AWatchedWaitCanBeEndedAndALookThatMustNotWaitAnswersAtOnce)
         ASSERT_EQ(waitpid(writer, &status, 0), writer);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
+}
+
+// Another program's write lease (as a file server takes one) is met as a
+// writer's lock is: the read's opening asks the holder to let go, and a
+// holder that does, after writing what it had not written yet, is waited
+// for and the file read whole as it left it; one that holds on past the
+// wait makes the file busy (at once for a look that must not wait, or when
+// the watch ends the wait), and nothing of it is given.
+TEST_F(FileReadTest, AWriteLeaseIsWaitedForAsAWritersLockIs)
+{
+    const struct {
+        const char* name;
+        replacetest::Lease lease;
+        win::LockWait how;
+        bool endWait;
+        win::FileReadResult result;
+        const char* why;
+        const char* bytes;
+    } cases[] = {
+        {"let go", replacetest::Lease::LetsGo, win::LockWait::Wait, false, win::FileReadResult::Read, "",
+         "flushed by its holder"},
+        {"held on", replacetest::Lease::HoldsOn, win::LockWait::Wait, false, win::FileReadResult::Busy,
+         "файл записывается другой программой и не освободился за 300 мс", ""},
+        {"held on, the wait ended", replacetest::Lease::HoldsOn, win::LockWait::Wait, true,
+         win::FileReadResult::Busy, "файл записывается другой программой; ожидание прервано", ""},
+        {"held on, not waiting", replacetest::Lease::HoldsOn, win::LockWait::None, false,
+         win::FileReadResult::Busy, "файл записывается другой программой", ""},
+    };
+    win::SetReadLockWait(300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new file each time: a lease held on stays broken for the
+        // system's lease-break time.
+        const fs::path file = dir / (std::string(c.name) + ".cpg");
+        std::ofstream(file, std::ios::binary) << "old contents";
+        auto held = replacetest::HoldLease(file, c.lease, "flushed by its holder");
+        ASSERT_TRUE(held->Holds()) << "no lease could be taken here";
+        int watched = 0;
+        const win::LockWaitWatch watch = [&](int, int) {
+            ++watched;
+            return !c.endWait;
+        };
+        std::string bytes, why;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(win::ReadRegularFile(file, bytes, 1 << 20, &why, c.how, watch), c.result);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(bytes, c.bytes);
+        if (c.result == win::FileReadResult::Busy && c.how == win::LockWait::Wait && !c.endWait) {
+            EXPECT_GE(took, std::chrono::milliseconds(300));
+        }
+        EXPECT_LT(took, std::chrono::seconds(3));
+        // The first opening meets the lease, whoever holds it.
+        EXPECT_EQ(watched > 0, c.how == win::LockWait::Wait);
+    }
+    win::SetReadLockWait(10000);
 }
 
 }} // namespace

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -373,6 +374,24 @@ void StopAtStep(win::InPlaceStep step)
         stopAt = -1;
         raise(SIGSTOP);
     }
+}
+
+// A save of new contents into `file` (a file with a second name, written in
+// place) in a child, killed at `step`.
+void KillSaveAt(const fs::path& file, win::InPlaceStep step)
+{
+    stopAt = static_cast<int>(step);
+    const pid_t child = fork();
+    if (child == 0) {
+        win::SetInPlaceStepHook(StopAtStep);
+        _exit(win::WriteFileAtomically(file, "new contents") ? 0 : 1);
+    }
+    stopAt = -1;
+    int status = 0;
+    waitpid(child, &status, WUNTRACED);
+    EXPECT_TRUE(WIFSTOPPED(status)) << "the save did not reach its step: " << status;
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
 }
 
 // The copies of old contents of `target` beside it and in the cache folder.
@@ -1062,18 +1081,7 @@ TEST_F(FileWriteTest, ACopyIsTheFilesOnlyWhenItsWholeRecordIs)
     // What a save of this version records is the file's whole record.
     fs::create_hard_link(file, data / "second.cpg");
     const fs::path leftover = [&] {
-        stopAt = static_cast<int>(win::InPlaceStep::CopyKept);
-        const pid_t child = fork();
-        if (child == 0) {
-            win::SetInPlaceStepHook(StopAtStep);
-            _exit(win::WriteFileAtomically(file, "new contents") ? 0 : 1);
-        }
-        stopAt = -1;
-        int status = 0;
-        waitpid(child, &status, WUNTRACED);
-        EXPECT_TRUE(WIFSTOPPED(status)) << status;
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+        KillSaveAt(file, win::InPlaceStep::CopyKept);
         for (const fs::path& p : CopiesOf(file, cache))
             if (Get(p) == "torn contents")
                 return p;
@@ -1085,6 +1093,183 @@ TEST_F(FileWriteTest, ACopyIsTheFilesOnlyWhenItsWholeRecordIs)
     ASSERT_GT(size, 0);
     record.resize(static_cast<std::size_t>(size));
     EXPECT_EQ(record, "2:" + identity + ":b:" + std::to_string(born));
+}
+
+// The names of copies of `file`: a killed save's temporary's with the
+// random letters given and ".bak".
+std::function<fs::path(const std::string&)> CopyNamer(const fs::path& file)
+{
+    const fs::path leftover = replacetest::KilledSaveLeftover(file);
+    EXPECT_FALSE(leftover.empty());
+    fs::remove(leftover);
+    return [leftover](const std::string& random) {
+        std::string name = leftover.filename().string();
+        name.replace(name.size() - 10, 10, random + ".bak");
+        return leftover.parent_path() / name;
+    };
+}
+
+// The marks a test's file system gives every file (win::SetFileMarksHook).
+win::FileMarks pretended;
+void PretendMarks(const struct stat&, win::FileMarks& marks) { marks = pretended; }
+
+// Where the file system keeps no birth times (ext4 with 128-byte inodes), a
+// copy is proven the file's by the inode's generation number, which a new
+// file at a deleted file's inode does not share; where it gives neither, or
+// the copy records a mark the file system no longer gives, only the name
+// or nothing, the copy may be a deleted file's of the same name: it is
+// found unproven, to be named, never opened in the file's place. The file
+// system's marks are pretended here, as no mount is needed; the copies
+// record the file's device and inode, and are named after the file and made
+// after it (a copy named after another file is never the file's).
+TEST_F(FileWriteTest, ACopyIsProvenTheFilesByTheMarkTheFileSystemGives)
+{
+    const fs::path cache = dir.string() + "-cache";
+    const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
+    const fs::path file = dir / "data/f.cpg";
+    Put(file, "torn contents");
+    const auto copyName = CopyNamer(file);
+    const std::string identity = DeviceAndInode(file);
+    constexpr long long kBorn = 1000000000;   // long before any copy here
+    constexpr unsigned kGeneration = 4242;
+    const std::vector<std::pair<std::string, std::string>> records = {
+        {"birth", "2:" + identity + ":b:" + std::to_string(kBorn)},
+        {"other birth", "2:" + identity + ":b:" + std::to_string(kBorn + 1)},
+        {"generation", "2:" + identity + ":g:" + std::to_string(kGeneration)},
+        {"other generation", "2:" + identity + ":g:" + std::to_string(kGeneration + 1)},
+        {"name", "2:" + identity + ":n:f.cpg"},
+        {"other name", "2:" + identity + ":n:other.cpg"},
+        {"device and inode", identity},
+        {"nothing", ""},
+    };
+    // What each record makes of the copy, a column per record above:
+    // P proven the file's, U unproven, - not the file's.
+    const struct {
+        const char* name;
+        bool birth;
+        bool generation;
+        const char* found;
+        const char* recorded;   // what a save records of the file
+    } cases[] = {
+        {"birth times and generations", true, true, "P-P---PP", ":b:"},
+        {"birth times alone", true, false, "P-UU--PP", ":b:"},
+        {"generations alone (ext4, 128-byte inodes)", false, true, "UUP-U-UU", ":g:"},
+        {"neither", false, false, "UUUUU-UU", ":n:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pretended = {};
+        pretended.hasBirth = c.birth;
+        pretended.born = kBorn;
+        pretended.hasGeneration = c.generation;
+        pretended.generation = kGeneration;
+        win::SetFileMarksHook(PretendMarks);
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const std::string random = "Case0" + std::to_string(i);
+            const fs::path copy = copyName(random);
+            Put(copy, records[i].first);
+            if (!records[i].second.empty())
+                replacetest::SetAttribute(copy, "user.tavik.copy-of", records[i].second);
+            if (c.found[i] != '-')
+                expected.push_back(records[i].first + (c.found[i] == 'U' ? " unproven" : " proven"));
+        }
+        std::vector<std::string> found;
+        for (const win::KeptCopy& k : win::FindKeptCopies(file)) {
+            EXPECT_TRUE(k.own && k.readable && k.refused.empty()) << Get(k.path);
+            found.push_back(Get(k.path) + (k.unproven ? " unproven" : " proven"));
+        }
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            fs::remove(copyName("Case0" + std::to_string(i)));
+
+        // What a save of this version records of the file, by the mark the
+        // file system gives; a copy the file's only by its name is
+        // unproven.
+        if (!fs::exists(dir / "data/second.cpg"))
+            fs::create_hard_link(file, dir / "data/second.cpg");
+        KillSaveAt(file, win::InPlaceStep::CopyKept);
+        const std::vector<fs::path> kept = CopiesOf(file, cache);
+        ASSERT_EQ(kept.size(), 1u);
+        std::string record(256, '\0');
+        const ssize_t size = getxattr(kept[0].c_str(), "user.tavik.copy-of", record.data(), record.size());
+        ASSERT_GT(size, 0);
+        record.resize(static_cast<std::size_t>(size));
+        const std::string mark = c.birth ? std::to_string(kBorn) : c.generation ? std::to_string(kGeneration) : "f.cpg";
+        EXPECT_EQ(record, "2:" + identity + c.recorded + mark);
+        const std::vector<win::KeptCopy> found2 = win::FindKeptCopies(file);
+        ASSERT_EQ(found2.size(), 1u);
+        EXPECT_EQ(found2[0].unproven, !c.birth && !c.generation);
+        fs::remove(kept[0]);
+        win::SetFileMarksHook(nullptr);
+    }
+}
+
+// A copy the user has taken back is removed from the folder it was found
+// in, and only when the file there is the copy that was checked: the
+// folder's path given to another folder meanwhile, or the copy's name to
+// another file, leaves what now stands there alone.
+TEST_F(FileWriteTest, ATakenBackCopyIsRemovedFromTheFolderItWasFoundInAndNothingElse)
+{
+    const fs::path cache = dir.string() + "-cache";
+    const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
+    const struct {
+        const char* name;
+        bool folderMoved;     // the folder's path now another folder's
+        bool nameTaken;       // another file at the copy's name, the copy moved aside
+        bool copyRemoved;
+    } cases[] = {
+        {"as it was found", false, false, true},
+        {"the folder moved, another at its path", true, false, true},
+        {"the copy's name given to another file", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / "data" / "files";
+        const fs::path file = folder / "f.cpg";
+        fs::create_directories(folder);
+        Put(file, "old contents");
+        fs::create_hard_link(file, folder / "second.cpg");
+        KillSaveAt(file, win::InPlaceStep::Written);
+        const std::vector<win::KeptCopy> found = win::FindKeptCopies(file);
+        ASSERT_EQ(found.size(), 1u);
+        const fs::path copy = found[0].path;
+        ASSERT_EQ(Get(copy), "old contents");
+        fs::path copyNow = copy;
+        if (c.folderMoved) {
+            fs::rename(folder, dir / "data" / "moved");
+            copyNow = dir / "data" / "moved" / copy.filename();
+            fs::create_directories(folder);
+            Put(copy, "another folder's");
+        }
+        if (c.nameTaken) {
+            copyNow = folder / "aside.bak";
+            fs::rename(copy, copyNow);
+            Put(copy, "another file");
+        }
+        win::RemoveKeptCopy(found[0]);
+        EXPECT_EQ(fs::exists(copyNow), !c.copyRemoved);
+        if (c.folderMoved) {
+            EXPECT_EQ(Get(copy), "another folder's");
+        }
+        if (c.nameTaken) {
+            EXPECT_EQ(Get(copy), "another file");
+        }
+        // Nothing else of the folder goes, nor anything is left aside.
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(copyNow.parent_path()))
+            names.insert(e.path().filename().string());
+        std::set<std::string> expected = {"f.cpg", "second.cpg"};
+        if (c.nameTaken)
+            expected = {"f.cpg", "second.cpg", "aside.bak", copy.filename().string()};
+        if (c.folderMoved)
+            expected = {"f.cpg", "second.cpg"};
+        EXPECT_EQ(names, expected);
+        fs::remove_all(dir / "data" / "moved");
+        fs::remove_all(folder);
+    }
 }
 
 // A write in place whose copy of the old contents neither the file's folder
@@ -1330,6 +1515,74 @@ TEST_F(FileWriteTest, AFileTheUserMayOnlyWriteIsNotReplacedUnderAWriteLock)
             EXPECT_EQ(now.st_ino, was.st_ino);
         }
         fs::remove(file);
+    }
+}
+
+// Another program's write lease (as a file server takes one) stops a save
+// as its lock does, whether the save writes into the file itself (a file
+// with a second name) or replaces it: the save's opening asks the holder to
+// let go, and one that does, after writing what it had not written yet, is
+// waited for and the save goes through; one that holds on past about a
+// second makes the file busy, and the file stays as it was, its inode, its
+// names and its contents, with nothing of the save left beside it.
+TEST_F(FileWriteTest, ASaveWaitsForALeaseAsForALockAndLeavesAFileHeldOnAsItWas)
+{
+    const struct {
+        const char* name;
+        bool secondName;
+        replacetest::Lease lease;
+        bool saved;
+    } cases[] = {
+        {"into the file, let go", true, replacetest::Lease::LetsGo, true},
+        {"into the file, held on", true, replacetest::Lease::HoldsOn, false},
+        {"replacing it, let go", false, replacetest::Lease::LetsGo, true},
+        {"replacing it, held on", false, replacetest::Lease::HoldsOn, false},
+    };
+    const fs::path cache = dir.string() + "-cache";
+    const replacetest::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A folder of its own each time: a lease held on stays broken for
+        // the system's lease-break time.
+        const fs::path folder = dir / "data" / c.name;
+        fs::create_directories(folder);
+        const fs::path file = folder / "f.cpg";
+        Put(file, "old contents");
+        if (c.secondName)
+            fs::create_hard_link(file, folder / "second.cpg");
+        struct stat was {};
+        ASSERT_EQ(stat(file.c_str(), &was), 0);
+        auto held = replacetest::HoldLease(file, c.lease, "flushed by its holder");
+        ASSERT_TRUE(held->Holds()) << "no lease could be taken here";
+        std::string why;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(win::WriteFileAtomically(file, "new contents", &why), c.saved) << why;
+        const auto took = std::chrono::steady_clock::now() - start;
+        // Gone before the file is read here, which a lease held on would
+        // stop for the system's lease-break time.
+        held.reset();
+        EXPECT_LT(took, std::chrono::seconds(4));
+        struct stat now {};
+        ASSERT_EQ(stat(file.c_str(), &now), 0);
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            names.insert(e.path().filename().string());
+        const std::set<std::string> expected =
+            c.secondName ? std::set<std::string>{"f.cpg", "second.cpg"} : std::set<std::string>{"f.cpg"};
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(replacetest::FilesUnder(cache), std::vector<std::string>{});
+        if (c.saved) {
+            EXPECT_EQ(Get(file), "new contents");
+            EXPECT_EQ(now.st_ino == was.st_ino, c.secondName);
+            if (c.secondName) {
+                EXPECT_EQ(Get(folder / "second.cpg"), "new contents");
+            }
+        } else {
+            EXPECT_EQ(why, "файл занят другой программой. Файл не изменен");
+            EXPECT_GE(took, std::chrono::milliseconds(900));
+            EXPECT_EQ(now.st_ino, was.st_ino);
+            EXPECT_EQ(Get(file), "old contents");
+        }
     }
 }
 

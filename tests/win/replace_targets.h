@@ -259,6 +259,43 @@ private:
     bool holds_ = false;
 };
 
+// How another program that holds a file by a write lease (fcntl
+// F_SETLEASE, as file servers take them) answers when it is asked to let go
+// (the signal a lease's break sends it): it writes what it had not written
+// yet and lets go, or it holds on.
+enum class Lease { LetsGo, HoldsOn };
+
+namespace leaseholder {
+inline int fd = -1;
+inline const std::string* last = nullptr;
+inline void LetGo(int)
+{
+    if (last) {
+        (void)!::pwrite(fd, last->data(), last->size(), 0);
+        (void)!::ftruncate(fd, static_cast<off_t>(last->size()));
+    }
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+}
+} // namespace leaseholder
+
+// A child that holds `file` by a write lease until the object goes; one
+// that lets go writes `last` into the file first (nothing when empty). The
+// file must be this process's and open nowhere else (a lease's rule).
+inline std::unique_ptr<Held> HoldLease(const fs::path& file, Lease how, const std::string& last = {})
+{
+    return std::make_unique<Held>([file, how, last] {
+        static std::string written;
+        written = last;
+        leaseholder::last = written.empty() ? nullptr : &written;
+        struct sigaction act {};
+        act.sa_handler = how == Lease::LetsGo ? leaseholder::LetGo : SIG_IGN;
+        act.sa_flags = SA_RESTART;
+        ::sigaction(SIGIO, &act, nullptr);
+        leaseholder::fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        return leaseholder::fd >= 0 && ::fcntl(leaseholder::fd, F_SETLEASE, F_WRLCK) == 0;
+    });
+}
+
 // The kinds of lock another program may hold a file with.
 enum class Lock { None, Flock, RecordLock, Lockf, OpenFileLock };
 
