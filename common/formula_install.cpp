@@ -324,6 +324,10 @@ int SiblingRecordListIndex(Am_Constraint_Context& cc, const Am_Object& field, Am
     if (target.Valid()) {
         if (target.Get(cc, SLOT_RECORD_DELETED).AsBool())
             return deletedEntry;
+        // The record under its number now. A synchronised list's choice
+        // for record n is its format with n, one text per record, and the
+        // shown list offers a record by that same text: the text found is
+        // the record's and no other's.
         const int number = target.Get(cc, SLOT_RECORD_NUMBER).AsInt();
         const Am_Value held = sibling.Get(cc, SLOT_CHOICE_LIST);
         const std::vector<Am_Value>& choices = held.List_Items();
@@ -347,14 +351,18 @@ ShownReference::ShownReference(Am_Constraint_Context& cc, const Am_Object& shown
                 sibling.Get(cc, SLOT_LIST_INDEX);
 }
 
+int DeclaredNoneEntry(const Am_Object& shown, const Am_Value_List& list)
+{
+    const RecordReference* declared = shown.Valid() ? FindRecordReference(shown.Get_Key()) : nullptr;
+    if (!declared || !declared->none)
+        return 0;
+    const long at = list.Index_Of(Am_Value(declared->none));
+    return at >= 0 ? static_cast<int>(at) + 1 : 0;
+}
+
 int ShownReference::Entry(Am_Slot_Key hiddenKey, const Am_Value_List& list) const
 {
-    int deletedEntry = 0;
-    if (declared_ && declared_->none) {
-        const long at = list.Index_Of(Am_Value(declared_->none));
-        deletedEntry = at >= 0 ? static_cast<int>(at) + 1 : 0;
-    }
-    return SiblingRecordListIndex(cc_, shown_, hiddenKey, list, deletedEntry);
+    return SiblingRecordListIndex(cc_, shown_, hiddenKey, list, declared_ ? DeclaredNoneEntry(shown_, list) : 0);
 }
 
 bool SiblingRecordDeleted(const Am_Object& hidden)
@@ -385,9 +393,7 @@ Am_Object ReferencedRecord(const Am_Object& shown)
                 hidden.Get(SLOT_VALUE) == text)
                 return live(ref.Get_Object(SLOT_REC_REF_TARGET));
         }
-        return Am_Object();
-    }
-    if (const CDbRecRefIndex ref = RecRefOf(shown); ref.Valid()) {
+    } else if (const CDbRecRefIndex ref = RecRefOf(shown); ref.Valid()) {
         const bool list = !CDbRecRefIndex::Is(shown);
         return list && shown.Get(SLOT_LIST_INDEX).AsInt() <= fixedCount(shown)
                    ? Am_Object()
@@ -406,12 +412,10 @@ bool ReferenceLostItsRecord(const Am_Object& shown)
     const Am_Value applies = shown.Get(SLOT_APPLICABLE);
     if (applies.Valid() && !applies.AsBool())
         return false;
-    if (declared->hidden.empty())
-        return TargetDeleted(shown);
     for (Am_Slot_Key key : declared->hidden)
         if (SiblingRecordDeleted(shown.Get_Sibling(key)))
             return true;
-    return false;
+    return TargetDeleted(shown);
 }
 
 bool SelectNoneForLostRecord(const Am_Object& shown)

@@ -108,7 +108,9 @@ Am_Value_List FixedTextList(std::initializer_list<const char*> texts);
 // Its declaration says where the field is, which field the window shows,
 // the hidden lists that name the chosen record by its identity (each a list
 // synchronised with one record set; none: the shown field is itself the
-// reference), the shown list's none entry, and the fields the codeplug
+// reference; a shown list offering the records of several sets, not all of
+// them followed by a hidden list, keeps the record it names in its own slot
+// SLOT_REC_REF_TARGET), the shown list's none entry, and the fields the codeplug
 // stores the choice in. Following by identity, what a delete leaves and the
 // "nothing chosen" rule of the pack all read it:
 //  - an insert, delete or move of other records leaves the shown field on
@@ -169,6 +171,10 @@ private:
     Am_Object shown_;
     const RecordReference* declared_;
 };
+
+// The position in list of the none entry of the declaration of the shown
+// field; 0 where it has none (or list does not offer it).
+int DeclaredNoneEntry(const Am_Object& shown, const Am_Value_List& list);
 
 // The record a declared reference names now: the record of the hidden list
 // that selects the shown text, or the reference's own (a list that follows

@@ -12,6 +12,7 @@
 #include "common/db_assembly.h"
 #include "common/db_utils.h"
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "identity/model_caps.h"
 #include "platform/db/db_user_set.h"
 #include "platform/mfc/mfc_app.h"
@@ -30,8 +31,6 @@ IMPLEMENT_DYNAMIC(CPerAsgnmtWizardPropertySheet, CPropertySheet)
 namespace {
 
 constexpr Am_Slot_Key kLtrPerPart = 5100;
-constexpr Am_Slot_Key kLtrPerDataZone = 5158; // "Зона баз. канала данных"
-constexpr Am_Slot_Key kLtrPerDataChan = 5160; // "Баз. канал данных"
 constexpr Am_Slot_Key kLtrGroups = 5133;
 constexpr Am_Slot_Key kRadCfgPart = 4100;
 constexpr Am_Slot_Key kRadCfgHomeZone = 4146;
@@ -169,27 +168,41 @@ void MakeCountControls(CWnd* page, CEdit& edit, CSpinButtonCtrl& spin, const REC
     spin.SetPos(pos);
 }
 
-// On mobiles every personality's data-revert zone is zone 1, the JX
-// personalities' data-return zone as the conventional ones': the zones they
-// named are gone with the rebuild. A personality whose data-revert channel
-// went with the old zones, or that was added by the rebuild, takes channel 1
-// of it, so that the codeplug can be packed.
+// On mobiles every reference to a zone that offers no none (the data-revert
+// zone of every conventional and JX personality) names zone 1: the zones
+// they named are gone with the rebuild. A reference to a channel of a zone
+// that names none since (the data-revert channel of a zone gone with the
+// old ones, or of a personality the rebuild added) takes channel 1 of it,
+// so that the codeplug can be packed. The zone references are all pointed
+// before their channels, which follow them.
 void PointDataRevertAtZoneOne()
 {
     if (CurrentModelCaps().portable != 0)
         return;
-    const auto point = [](Am_Slot_Key part, Am_Slot_Key zoneKey, Am_Slot_Key channelKey) {
-        const CDbRecSet personalities(DbPart(part));
-        for (int i = 1; personalities.Valid() && i <= personalities.GetNumberOfRecords(); ++i) {
-            const Am_Object record = personalities.GetRecord(i);
-            SelectFirstAndValidate(record.Get_Object(zoneKey));
-            const CDbRecRefIndex channel(record.Get_Object(channelKey));
-            if (channel.Valid() && channel.Get(SLOT_LIST_INDEX).AsInt() < 1)
-                channel.SetIndex(1);
+    const CDbRecSet zones = PerAsgnmtZones();
+    if (!zones.Valid())
+        return;
+    enum class Points { Zones, Channels };
+    const auto point = [&](const RecordReference& r, Points what) {
+        const CDbRecSet holder(DbPart(r.holder));
+        if (r.none || r.childSet != 0 || !r.hidden.empty() || !holder.Valid())
+            return;
+        for (int i = 1; i <= holder.GetNumberOfRecords(); ++i) {
+            const Am_Object field = holder.GetRecord(i).Get_Object(r.shown);
+            const CDbRecRefIndex ref = RecRefOf(field);
+            if (!ref.Valid())
+                continue;
+            const CDbRecSet set = ref.GetRecSet();
+            if (what == Points::Zones && set == zones)
+                SelectFirstAndValidate(field);
+            else if (what == Points::Channels && set.Valid() && zones.GetRecordNumber(set.Get_Owner()) > 0 &&
+                     ref.Get(SLOT_LIST_INDEX).AsInt() < 1)
+                ref.SetIndex(1);
         }
     };
-    point(CNVPER_RECSET, CNVPER_DR_ZONE, CNVPER_DR_CHAN);
-    point(kLtrPerPart, kLtrPerDataZone, kLtrPerDataChan);
+    for (Points what : {Points::Zones, Points::Channels})
+        for (const RecordReference& r : RecordReferences())
+            point(r, what);
 }
 
 } // namespace

@@ -12,10 +12,6 @@
 
 #include <string>
 
-// A slot of the base-personality field (ours): the personality record
-// (conventional or JX) the selection names, kept so that the selection
-// follows that personality when personalities are inserted or deleted.
-constexpr Am_Slot_Key SLOT_ZUV_BASE_PER_RECORD = 7344;
 // A slot of the record set (ours): true once its block was unpacked, so
 // that the after-load steps convert only codes that came from a radio.
 constexpr Am_Slot_Key SLOT_ZUV_UNPACKED = 7345;

@@ -216,7 +216,7 @@ int FixupZuvBasePerAfterLoad(const ZuvMsgKeys& keys)
             const CDbListInfo per(record.Get_Object(keys.basePer));
             if (!per.Valid())
                 continue;
-            per.Set(SLOT_ZUV_BASE_PER_RECORD, Am_Value(0));
+            per.Set(SLOT_REC_REF_TARGET, Am_Value(0));
             const int type = record.Get_Object(keys.type).Get(SLOT_VALUE).AsInt();
             const int index = record.Get_Object(keys.perIndex).Get(SLOT_VALUE).AsInt();
             // Only types 0 (conventional or none) and 1 (JX) mean anything.

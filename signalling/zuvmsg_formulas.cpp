@@ -4,11 +4,13 @@
 // personality, and the generated record text. One function per formula,
 // run with the keys of either twin.
 //
-// Re-selection: every record remembers the personality record its base
-// personality names (SLOT_ZUV_BASE_PER_RECORD on the display list). When the
-// personalities change, each record finds that personality's new number on
-// its own; a personality that is gone leaves the record on "Без базового",
-// and the technician is told which record changed.
+// Re-selection: the base personality is a record reference that follows its
+// record itself, conventional or JX: the shown list keeps the personality
+// record it names in its slot SLOT_REC_REF_TARGET, where the references'
+// common helpers read it. When the personalities change, each record finds
+// that personality's new number on its own; a personality that is gone
+// leaves the record on the none its declaration gives ("Без базового"), and
+// the technician is told which record changed.
 #include "signalling/zuvmsg.h"
 
 #include "common/doc_state.h"
@@ -137,8 +139,8 @@ Am_Value CurRvtPerIndex(const ZuvMsgKeys& keys, Am_Constraint_Context& cc, Am_Ob
         per.Set(SLOT_VALID, true);
     const Am_Object personality = i > 1 ? PersonalityOfText(text) : Am_Object();
     const Am_Value identity = personality.Valid() ? Am_Value(personality) : NoIdentity();
-    if (per.Get(SLOT_ZUV_BASE_PER_RECORD) != identity)
-        per.Set(SLOT_ZUV_BASE_PER_RECORD, identity);
+    if (per.Get(SLOT_REC_REF_TARGET) != identity)
+        per.Set(SLOT_REC_REF_TARGET, identity);
     return i;
 }
 
@@ -165,11 +167,11 @@ void ReleaseDeletedPersonalities(const ZuvMsgKeys& keys)
     std::string names;
     for (int r = 1; set.Valid() && r <= set.GetNumberOfRecords(); ++r) {
         const Am_Object per = set.GetRecord(r).Get_Object(keys.basePer);
-        const Am_Value identity = per.Get(SLOT_ZUV_BASE_PER_RECORD);
+        const Am_Value identity = per.Get(SLOT_REC_REF_TARGET);
         if (!identity.IsObject() || Exists(identity.AsObject()))
             continue;
         // Each record moves itself when its list is computed.
-        per.Set(SLOT_ZUV_BASE_PER_RECORD, Released());
+        per.Set(SLOT_REC_REF_TARGET, Released());
         names += "\n" + win::LoadString(keys.nameId) + "-" + std::to_string(r);
     }
     if (!names.empty())
@@ -180,7 +182,7 @@ void ReleaseDeletedPersonalities(const ZuvMsgKeys& keys)
 // The position that the record's base personality takes in the new list.
 int Reselect(const ZuvMsgKeys& keys, const Am_Object& self, const Am_Value_List& list)
 {
-    const Am_Value identity = self.Get(SLOT_ZUV_BASE_PER_RECORD);
+    const Am_Value identity = self.Get(SLOT_REC_REF_TARGET);
     if (identity.IsObject()) {
         const Am_Object personality = identity.AsObject();
         if (const int k = NumberOf(CnvSet(), personality); k > 0)
@@ -189,9 +191,9 @@ int Reselect(const ZuvMsgKeys& keys, const Am_Object& self, const Am_Value_List&
             return PositionIn(list, Format(kPerRefJxFormat, j));
         ReleaseDeletedPersonalities(keys);
     }
-    if (self.Get(SLOT_ZUV_BASE_PER_RECORD) == Released()) {
-        self.Set(SLOT_ZUV_BASE_PER_RECORD, NoIdentity());
-        return 1;
+    if (self.Get(SLOT_REC_REF_TARGET) == Released()) {
+        self.Set(SLOT_REC_REF_TARGET, NoIdentity());
+        return DeclaredNoneEntry(self, list);
     }
     const int index = self.Get(SLOT_LIST_INDEX).AsInt();
     if (index <= 0)
@@ -280,7 +282,7 @@ Am_Value GroupRecRef(const ZuvMsgKeys& keys, Am_Constraint_Context& cc, Am_Objec
         PerRefNumberAfterPrefix(per.Get(cc, SLOT_VALUE).AsString(), kJxPrefix, j) && j <= Count(cc, jx)) {
         // While personalities are renumbered the text may still carry the
         // old number: the personality the record names decides.
-        const Am_Value identity = per.Get(cc, SLOT_ZUV_BASE_PER_RECORD);
+        const Am_Value identity = per.Get(cc, SLOT_REC_REF_TARGET);
         const Am_Object named = identity.IsObject() ? identity.AsObject() : Am_Object();
         const Am_Object personality = NumberOf(jx, named) > 0 ? named : jx.GetRecord(j);
         const CDbRecSet groups(personality.Get_Object(kLtrGroupSet));

@@ -59,11 +59,10 @@ Am_Value_List MakeRvtPerIndexList(const CallFamilyKeys& keys, Am_Constraint_Cont
             alias.Set(SLOT_LIST_INDEX, 0);
     }
 
-    const int s = all.Valid() ? all.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
+    const ShownReference reference(cc, self);
     const Am_Value_List allItems = all.Valid() ? CDbListInfo(all).GetChoices() : Am_Value_List();
     Am_Value_List list;
     list.Add(Am_Value(kPerRefNoBaseText), Am_TAIL, false);
-    int r = 1;
     for (int i = 1; i <= n; ++i) {
         const Am_Object rxOnly = personalities.GetRecord(cc, i).Get_Object(kCnvPerRxOnly);
         const bool value = rxOnly.Get(cc, SLOT_VALUE).AsBool();
@@ -80,10 +79,11 @@ Am_Value_List MakeRvtPerIndexList(const CallFamilyKeys& keys, Am_Constraint_Cont
             std::snprintf(text, sizeof text, kPerRefCnvFormat, i);
             list.Add(Am_Value(text), Am_TAIL, false);
         }
-        ++r;
-        if (s == i + 1)
-            self.Set(SLOT_LIST_INDEX, r);
     }
+    // The call stays on the personality the unfiltered list follows, under
+    // its number now; "Без базового" once that personality is deleted.
+    if (const int entry = reference.Entry(keys.allKey, list); entry > 0)
+        self.Set(SLOT_LIST_INDEX, entry);
     return list;
 }
 

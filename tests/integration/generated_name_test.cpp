@@ -8,8 +8,7 @@
 // names by a field); a set is one of generated names when the record the
 // table appends is named with its number. The edits are the windows' own:
 // the table's append, the navigator's insert and delete, the tree's drops.
-#include "tests/app/app_fixture.h"
-#include "tests/integration/presets.h"
+#include "tests/integration/preset_shell.h"
 
 #include "common/generated_name.h"
 #include "platform/db/db_user_set.h"
@@ -51,48 +50,23 @@ Bytes FileBytes(const std::string& path)
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-class GeneratedNames : public apptest::ShellTest, public ::testing::WithParamInterface<Preset> {
+class GeneratedNames : public PresetShell, public ::testing::WithParamInterface<Preset> {
 protected:
     void SetUp() override
     {
-        doctest::RegisterStringsOnce();
-        ShellTest::SetUp();
-        std::string why;
-        presetFile = files.File("preset.cpg");
-        ASSERT_GT(MakePresetFile(GetParam(), presetFile, files.File("scratch.cpg"), why), 0) << why;
-        ASSERT_TRUE(Start());
-        boxes->responder = [](const win::MessageBoxRequest&) { return IDOK; };
-    }
-
-    void Open(const std::string& file)
-    {
-        if (doc) {
-            app->CloseAllDocuments(FALSE);
-            win::PumpMessages();
-        }
-        doc = DYNAMIC_DOWNCAST(CTavikDoc, app->OpenDocumentFile(file.c_str()));
-        ASSERT_NE(doc, nullptr);
-        win::PumpMessages();
-        doc->MakeContextCurrent();
-    }
-
-    CTavikView* Tree() const
-    {
-        for (POSITION pos = doc->GetFirstViewPosition(); pos;)
-            if (auto* view = DYNAMIC_DOWNCAST(CTavikView, doc->GetNextView(pos)))
-                return view;
-        return nullptr;
+        PresetShell::SetUp();
+        StartOnPreset(GetParam());
     }
 
     // The sets the tree names by a field, everywhere in the tree.
     std::vector<NamedSet> TreeNamedSets()
     {
         std::vector<NamedSet> out;
-        const CTreeCtrl& tree = Tree()->GetTreeCtrl();
+        const CTreeCtrl& tree = TreeView()->GetTreeCtrl();
         std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
             for (; item; item = tree.GetNextSiblingItem(item)) {
-                if (Tree()->IsRecSetNode(item)) {
-                    const CudTreeRecSetNodeInfo* info = Tree()->GetNodeRecSetInfo(item);
+                if (TreeView()->IsRecSetNode(item)) {
+                    const CudTreeRecSetNodeInfo* info = TreeView()->GetNodeRecSetInfo(item);
                     if (info && info->GetNameFieldKey())
                         out.push_back({info->GetPartKey(), info->GetNameFieldKey(), {}});
                 } else {
@@ -109,8 +83,8 @@ protected:
     // The set's window, in its table or its record view.
     CView* View(Am_Slot_Key part, bool table)
     {
-        const HTREEITEM node = Tree()->FindRecSetNode(part);
-        const CudTreeRecSetNodeInfo* info = node ? Tree()->GetNodeRecSetInfo(node) : nullptr;
+        const HTREEITEM node = TreeView()->FindRecSetNode(part);
+        const CudTreeRecSetNodeInfo* info = node ? TreeView()->GetNodeRecSetInfo(node) : nullptr;
         if (!info)
             return nullptr;
         if (!Window(info->GetWindowId()))
@@ -179,7 +153,7 @@ public:
     // The tree's drop of record `from` onto record `onto` (0: the last).
     bool Drop(Am_Slot_Key part, int from, int onto)
     {
-        CTavikView* view = Tree();
+        CTavikView* view = TreeView();
         CTreeCtrl& tree = view->GetTreeCtrl();
         const HTREEITEM set = view->FindRecSetNode(part);
         tree.Expand(set, TVE_EXPAND);
@@ -218,9 +192,9 @@ protected:
     }
     std::vector<std::string> TreeNames(Am_Slot_Key part)
     {
-        const CTreeCtrl& tree = Tree()->GetTreeCtrl();
+        const CTreeCtrl& tree = TreeView()->GetTreeCtrl();
         std::vector<std::string> names;
-        for (HTREEITEM item = tree.GetChildItem(Tree()->FindRecSetNode(part)); item; item = tree.GetNextSiblingItem(item))
+        for (HTREEITEM item = tree.GetChildItem(TreeView()->FindRecSetNode(part)); item; item = tree.GetNextSiblingItem(item))
             names.push_back(tree.GetItemText(item).str());
         return names;
     }
@@ -264,9 +238,6 @@ protected:
 
     FixedDate date;
     RightPassword password;
-    doctest::TempFolder files;
-    std::string presetFile;
-    CTavikDoc* doc = nullptr;
     Am_Object typed;   // the record whose name the user typed
 };
 

@@ -9,8 +9,7 @@
 // after a reopen. A list whose record is deleted shows its own none entry,
 // or nothing, and then the save refuses it by name; no saved value reopens
 // as invalid, and no refusal speaks of a number that does not fit.
-#include "tests/app/app_fixture.h"
-#include "tests/integration/presets.h"
+#include "tests/integration/preset_shell.h"
 
 #include "conventional/cnvper_db.h"
 #include "conventional/cnvper_windows.h"
@@ -169,38 +168,8 @@ const char kDoesNotFit[] = "не помещается";
 
 // ---- The fixture: the program, the preset's codeplug spread over records
 
-class ShownReferenceBase : public apptest::ShellTest {
+class ShownReferenceBase : public PresetShell {
 protected:
-    void OpenPreset(const Preset& preset)
-    {
-        doctest::RegisterStringsOnce();
-        std::string why;
-        path = files.File("preset.cpg");
-        ASSERT_GT(MakePresetFile(preset, path, files.File("scratch.cpg"), why), 0) << why;
-        ASSERT_TRUE(Start());
-        boxes->responder = [](const win::MessageBoxRequest&) { return IDOK; };
-    }
-
-    void Open(const std::string& file)
-    {
-        if (doc) {
-            app->CloseAllDocuments(FALSE);
-            win::PumpMessages();
-        }
-        doc = DYNAMIC_DOWNCAST(CTavikDoc, app->OpenDocumentFile(file.c_str()));
-        ASSERT_NE(doc, nullptr);
-        win::PumpMessages();
-        doc->MakeContextCurrent();
-    }
-
-    CTavikView* TreeView() const
-    {
-        for (POSITION pos = doc->GetFirstViewPosition(); pos;)
-            if (auto* view = DYNAMIC_DOWNCAST(CTavikView, doc->GetNextView(pos)))
-                return view;
-        return nullptr;
-    }
-
     // The window of the set, open in its table or its record view.
     CView* View(Am_Slot_Key part, bool table)
     {
@@ -301,9 +270,6 @@ protected:
 
     FixedDate date;
     RightPassword password;
-    doctest::TempFolder files;
-    std::string path;
-    CTavikDoc* doc = nullptr;
 };
 
 // ---- Every shown list, every set it points into, every edit
@@ -317,8 +283,8 @@ class ShownReferences : public ShownReferenceBase, public ::testing::WithParamIn
 
 TEST_P(ShownReferences, EveryShownListNamesItsRecordThroughEveryEdit)
 {
-    OpenPreset(GetParam());
-    Open(path);
+    StartOnPreset(GetParam());
+    Open(presetFile);
     const int spread = SpreadOverRecords(*doc);
     ASSERT_GT(spread, 0);
     const std::string spreadFile = files.File("spread.cpg");
@@ -420,8 +386,8 @@ protected:
     void SetUp() override
     {
         ShownReferenceBase::SetUp();
-        OpenPreset(FindPreset(1, 6));
-        Open(path);
+        StartOnPreset(FindPreset(1, 6));
+        Open(presetFile);
         for (const Am_Object& field : Lists()) {
             CDbUserAction action;
             const std::vector<std::string> choices = udFieldChoices(field);
