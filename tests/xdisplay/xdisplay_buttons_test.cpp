@@ -38,17 +38,11 @@ TEST_P(DesktopButtons, AHeldSpaceClicksOnceKeysOnADisabledButtonDoNothingAndADra
     WaitFor("the codeplug's tree", [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") != nullptr; }, 60s);
 
     // ---- The tree: the personalities unfolded, the end of the tree shown.
-    // Not in the sanitizer build: there the drag given up by Escape still
-    // shows its drop target when the mouse comes up (an open fault, followed
-    // in the release build; the scroll itself is checked offscreen by the
-    // tree's own tests).
-    Screen s;
-#if !defined(__SANITIZE_ADDRESS__)
     ASSERT_TRUE(ClickSettled("tree-item", "Конвенциональная персональность"));
     ASSERT_TRUE(Key("Right"));
     WaitForThing("tree-item", "Conv Pers 1");
     ASSERT_TRUE(Key("End"));
-    s = WaitFor("the last personality, the tree's first item out of sight", [](const Screen& now) {
+    Screen s = WaitFor("the last personality, the tree's first item out of sight", [](const Screen& now) {
         return now.Find("tree-item", "Conv Pers 102") && !now.Find("tree-item", "Информация о радиостанции");
     });
     const Thing last = *s.Find("tree-item", "Conv Pers 102");
@@ -78,11 +72,13 @@ TEST_P(DesktopButtons, AHeldSpaceClicksOnceKeysOnADisabledButtonDoNothingAndADra
     s = WaitFor("the tree turned by the wheel during the drag",
                 [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") == nullptr; });
     Shot(Picture("03_wheel_during_the_drag"));
-    // Given up with Escape: nothing dropped, nothing marked.
-    ASSERT_TRUE(Key("Escape"));
+    // Given up with Escape, the button still held (Key() would let it up
+    // first, as it clears what is held, and so drop): nothing marked, and
+    // nothing dropped, the personalities in their order.
+    ASSERT_TRUE(XDo({"key", "Escape"}));
     ASSERT_TRUE(XDo({"mouseup", "1"}));
-    WaitFor("the drag given up", [](const Screen& now) { return now.windows.find(" drop-target") == std::string::npos; });
-#endif
+    s = WaitFor("the drag given up", [](const Screen& now) { return now.windows.find(" drop-target") == std::string::npos; });
+    EXPECT_LT(s.windows.find("\"Conv Pers 101\""), s.windows.find("\"Conv Pers 102\"")) << s.windows;
 
     // ---- The navigator: the personalities one at a time, ">" clicked.
     ASSERT_TRUE(Key("ctrl+alt+v"));
