@@ -879,11 +879,12 @@ void TreeBox::GiveUpDrag()
     }
 }
 
-void TreeBox::changeEvent(QEvent* e)
+bool TreeBox::event(QEvent* e)
 {
-    QTreeWidget::changeEvent(e);
-    // The program left (another program's window activated): the drag ends.
-    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && TreeDragging(hwnd_)) GiveUpDrag();
+    // Its window no longer the active one (the user went to another
+    // program, or another window came up): the drag ends.
+    if (e->type() == QEvent::WindowDeactivate && TreeDragging(hwnd_)) GiveUpDrag();
+    return QTreeWidget::event(e);
 }
 
 bool TreeBox::DragWheel(const QWheelEvent& e)

@@ -6,13 +6,16 @@
 #include "platform/qt/qt_widgets.h"
 #include "platform/mfc/mfc_frame.h"
 #include "platform/ui/ui_tree.h"
+#include "platform/win/input.h"
 
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QMimeData>
 #include <QTreeWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,8 @@ public:
     HTREEITEM droppedOn = nullptr;
 
     BOOL CanDragItem(HTREEITEM) override { return TRUE; }
-    BOOL CanInProcDragItemBeDroppedOn(CUiDragData*, HTREEITEM target, DWORD) override { return target == zones; }
+    bool anywhere = false; // every item takes the drag
+    BOOL CanInProcDragItemBeDroppedOn(CUiDragData*, HTREEITEM target, DWORD) override { return anywhere || target == zones; }
     BOOL OnDrop(CUiDragData* data, DROPEFFECT effect, CPoint point) override
     {
         if (effect != DROPEFFECT_MOVE) return FALSE;
@@ -185,6 +189,93 @@ TEST_F(TreeViewTest, ADragHeldAtTheTopEdgeScrollsTheTree)
     move(0);
     EXPECT_TRUE(scrolledTo(0)) << bar->value();
     view_->CancelDrag();
+}
+
+// A drag given up while it marks its target and scrolls the tree, at the
+// top edge: by Escape, by the tree losing the focus, by the program losing
+// the activation. Nothing stays marked, the steps end, and what comes after
+// (a tick, a move, a drop) marks, scrolls and drops nothing.
+TEST_F(TreeViewTest, ADragGivenUpMarksScrollsAndDropsNothingAfter)
+{
+    for (int i = 3; i <= 80; ++i) view_->AddTailNode(("Персональность " + std::to_string(i)).c_str(), TVI_ROOT, FALSE, nullptr);
+    view_->anywhere = true;
+    const HWND tree = view_->GetTreeCtrl().m_hWnd;
+    D().Flush();
+    QWidget* window = tree_->window();
+    window->resize(300, 300);
+    window->show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = tree_->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 10);
+    QMimeData data;
+    data.setData(QStringLiteral("application/x-tavik-tree-drag"), QByteArray("1"));
+    const auto move = [&](int y) {
+        QDragMoveEvent event(QPoint(40, y), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree_->viewport(), &event);
+        return event.isAccepted();
+    };
+    const auto marked = [&]() { return view_->GetTreeCtrl().GetDropHilightItem(); };
+    const auto takeEventsFor = [](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    const struct Road {
+        const char* what;
+        std::function<void()> giveUp;
+    } roads[] = {
+        {"Escape",
+         [&] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(tree_, &escape);
+         }},
+        {"the focus elsewhere", [&] { ASSERT_TRUE(win::input::Focus(frame_->m_hWnd)); }},
+        {"the activation elsewhere", [&] { QApplication::setActiveWindow(nullptr); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(win::input::Focus(tree));
+        D().Flush();
+        bar->setValue(bar->maximum());
+        tree_->setCurrentItem(ItemOf(first_));
+        D().UserTreeBeginDrag(tree, first_);
+        ASSERT_NE(view_->GetDragData(), nullptr);
+        QDragEnterEvent enter(QPoint(40, 150), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree_->viewport(), &enter);
+        // Held at the top edge: the item under it marked, the tree scrolling.
+        const int end = bar->value();
+        EXPECT_TRUE(move(1));
+        QElapsedTimer waited;
+        waited.start();
+        while (bar->value() > end - 3 && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_LE(bar->value(), end - 3);
+        ASSERT_NE(marked(), nullptr);
+
+        road.giveUp();
+        D().Flush();
+        EXPECT_EQ(view_->GetDragData(), nullptr);
+        EXPECT_EQ(marked(), nullptr);
+        // The ticks that would have come: no step, no mark.
+        const int held = bar->value();
+        takeEventsFor(5 * CUiTreeViewEx::kDragScrollInterval);
+        EXPECT_EQ(bar->value(), held);
+        EXPECT_EQ(marked(), nullptr);
+        // A move and a drop after it: refused, nothing marked or dropped.
+        EXPECT_FALSE(move(1));
+        EXPECT_FALSE(move(tree_->viewport()->height() / 2));
+        QDropEvent drop(QPointF(40, tree_->viewport()->height() / 2), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(tree_->viewport(), &drop);
+        EXPECT_FALSE(drop.isAccepted());
+        takeEventsFor(3 * CUiTreeViewEx::kDragScrollInterval);
+        EXPECT_EQ(bar->value(), held);
+        EXPECT_EQ(marked(), nullptr);
+        EXPECT_EQ(view_->droppedOn, nullptr);
+        D().Flush();
+        for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+            EXPECT_NE(tree_->topLevelItem(i)->background(0), tree_->palette().brush(QPalette::Highlight)) << i;
+    }
 }
 
 }} // namespace
