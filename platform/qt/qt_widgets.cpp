@@ -144,9 +144,11 @@ bool KeyRouter::TakeSpace(QObject* watched, QKeyEvent* key)
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (press) spaceOnButton_ = button != nullptr;
     if (!button) return false;
-    // A button of Qt's own (a message box's) does that itself.
+    // A button of Qt's own (a message box's) does that itself: it draws no
+    // model window (the one its parents draw, a dialog under the box, is
+    // not its).
     const HWND hwnd = display_.HandleFor(button);
-    if (!hwnd || !win::WindowFromHandle(hwnd)) return false;
+    if (!hwnd || !win::WindowFromHandle(hwnd) || display_.WidgetFor(hwnd) != button) return false;
     // The model's button does it by the model's rule.
     if (press)
         display_.UserKeyGoesDown(hwnd, Qt::Key_Space, key->modifiers());
