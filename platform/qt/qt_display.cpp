@@ -2280,6 +2280,12 @@ void Display::UserTreeDragLeave(HWND tree)
     AfterInput(tree);
 }
 
+void Display::UserTreeCancelDrag(HWND tree)
+{
+    TreeCancelDrag(tree);
+    AfterInput(tree);
+}
+
 bool Display::UserTreeDrop(HWND tree, HTREEITEM target, DWORD effect)
 {
     const bool taken = TreeDrop(tree, target, effect);

@@ -181,6 +181,8 @@ public:
     // tree: the view's answer, and its mark of the target drawn.
     DWORD UserTreeDragOver(HWND tree, HTREEITEM target, DWORD keyState);
     void UserTreeDragLeave(HWND tree);
+    // The drag given up: nothing dropped, no target marked.
+    void UserTreeCancelDrag(HWND tree);
     void UserGridClick(HWND grid, int row, int column);
     void UserGridEdit(HWND grid, int row, int column, const QString& text);
     // The cell editor: the model opens it (false: the cell refused), holds

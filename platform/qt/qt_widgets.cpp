@@ -144,9 +144,11 @@ bool KeyRouter::TakeSpace(QObject* watched, QKeyEvent* key)
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (press) spaceOnButton_ = button != nullptr;
     if (!button) return false;
-    // A button of Qt's own (a message box's) does that itself.
+    // A button of Qt's own (a message box's) does that itself: it draws no
+    // model window (the one its parents draw, a dialog under the box, is
+    // not its).
     const HWND hwnd = display_.HandleFor(button);
-    if (!hwnd || !win::WindowFromHandle(hwnd)) return false;
+    if (!hwnd || !win::WindowFromHandle(hwnd) || display_.WidgetFor(hwnd) != button) return false;
     // The model's button does it by the model's rule.
     if (press)
         display_.UserKeyGoesDown(hwnd, Qt::Key_Space, key->modifiers());
@@ -806,23 +808,23 @@ HTREEITEM TreeBox::ItemHandle(const QTreeWidgetItem* item)
 namespace {
 const char* const kTreeDragFormat = "application/x-tavik-tree-drag";
 
-// While Qt's drag runs it takes the wheel's events for itself, ahead of
-// the widgets; this filter, put before it, gives them to the tree.
-class DragWheelFilter : public QObject {
+// While Qt's drag runs it takes the keys and the wheel for itself, ahead of
+// the widgets; this filter, put before it, shows them to the tree first.
+class DragFilter : public QObject {
 public:
-    explicit DragWheelFilter(std::function<bool(const QWheelEvent&)> wheel) : wheel_(std::move(wheel)) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        return event->type() == QEvent::Wheel && wheel_(*static_cast<QWheelEvent*>(event));
-    }
+    explicit DragFilter(std::function<bool(QEvent*)> during) : during_(std::move(during)) {}
+    bool eventFilter(QObject*, QEvent* event) override { return during_(event); }
 
 private:
-    std::function<bool(const QWheelEvent&)> wheel_;
+    std::function<bool(QEvent*)> during_;
 };
 } // namespace
 
 void TreeBox::startDrag(Qt::DropActions)
 {
+    // A move that comes while a drag given up is still winding down (Qt's
+    // loop has not returned yet) starts nothing.
+    if (drag_ != DragState::None) return;
     // The model starts the drag (TVN_BEGINDRAG); the tree's view decides
     // what may be dragged and where it may go.
     QTreeWidgetItem* item = currentItem();
@@ -833,18 +835,58 @@ void TreeBox::startDrag(Qt::DropActions)
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kTreeDragFormat), QByteArray::number(reinterpret_cast<quintptr>(hwnd_)));
     drag->setMimeData(data);
+    drag_ = DragState::Running;
     // The drag's own filter goes in as it starts: this one, put in once the
     // drag runs, comes before it.
-    DragWheelFilter wheel([this](const QWheelEvent& e) { return DragWheel(e); });
-    QPointer<QObject> wheelOwner(&wheel);
-    QTimer::singleShot(0, this, [wheelOwner] {
-        if (wheelOwner) qApp->installEventFilter(wheelOwner);
+    DragFilter filter([this](QEvent* e) { return DuringDrag(e); });
+    QPointer<QObject> filterOwner(&filter);
+    QTimer::singleShot(0, this, [filterOwner] {
+        if (filterOwner) qApp->installEventFilter(filterOwner);
     });
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
-    qApp->removeEventFilter(&wheel);
+    qApp->removeEventFilter(&filter);
+    // Dropped, dropped elsewhere, or given up: the view's drag ends here.
+    GiveUpDrag();
+    drag_ = DragState::None;
+}
+
+bool TreeBox::DuringDrag(QEvent* e)
+{
+    if (drag_ != DragState::Running) return false;
+    switch (e->type()) {
+    case QEvent::Wheel: return DragWheel(*static_cast<QWheelEvent*>(e));
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) break;
+        GiveUpDrag();
+        return true;
+    case QEvent::MouseButtonRelease:
+        // Qt's drag drops it or gives it up, as the button comes up.
+        drag_ = DragState::Ending;
+        return false;
+    default: break;
+    }
+    // The view gave its drag up (its tree lost the focus, its window went):
+    // Qt's drag goes with it.
+    if (!TreeDragging(hwnd_)) GiveUpDrag();
+    return false;
+}
+
+void TreeBox::GiveUpDrag()
+{
     dragScroll_->stop();
-    // Dropped elsewhere, or given up: the view's drag ends here.
-    TreeCancelDrag(hwnd_);
+    if (TreeDragging(hwnd_)) display_.UserTreeCancelDrag(hwnd_);
+    if (drag_ == DragState::Running) {
+        drag_ = DragState::Ending;
+        QDrag::cancel();
+    }
+}
+
+bool TreeBox::event(QEvent* e)
+{
+    // Its window no longer the active one (the user went to another
+    // program, or another window came up): the drag ends.
+    if (e->type() == QEvent::WindowDeactivate && TreeDragging(hwnd_)) GiveUpDrag();
+    return QTreeWidget::event(e);
 }
 
 bool TreeBox::DragWheel(const QWheelEvent& e)

@@ -214,8 +214,19 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Qt's drag from this tree: none, running, or ending (dropped or given
+    // up, its loop not yet returned).
+    enum class DragState { None, Running, Ending };
+    // What the tree does with an event while its drag runs, ahead of Qt's
+    // drag (true: taken): the wheel turns the tree, Escape gives the drag
+    // up, and a drag the view gave up ends Qt's too.
+    bool DuringDrag(QEvent* event);
+    // Ends the drag without a drop, in the view and on the screen: no
+    // target marked, no scrolling steps, Qt's drag given up.
+    void GiveUpDrag();
     // What a drop on the item at `pos` would do, as the tree's view says
     // (which marks the item while the drop would be taken).
     DWORD EffectAt(const QPoint& pos, Qt::KeyboardModifiers modifiers, HTREEITEM* target) const;
@@ -233,6 +244,7 @@ private:
     std::vector<HTREEITEM> order_;
     QTimer* dragScroll_;
     QPoint dragAt_;
+    DragState drag_ = DragState::None;
 };
 
 // The grid: cells are edited in an editor of the column's kind. The model

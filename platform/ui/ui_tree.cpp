@@ -279,6 +279,13 @@ BOOL CUiTreeViewEx::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
         BeginDrag(nm->itemNew.hItem);
         break;
     }
+    // A drag is given up by Escape, and when its tree loses the focus.
+    case TVN_KEYDOWN:
+        if (m_bDragging && reinterpret_cast<NMTVKEYDOWN*>(hdr)->wVKey == VK_ESCAPE) CancelDrag();
+        break;
+    case NM_KILLFOCUS:
+        if (m_bDragging) CancelDrag();
+        break;
     case NM_DBLCLK:
     case NM_RETURN: {
         HTREEITEM item = m_tree.GetSelectedItem();

@@ -135,7 +135,8 @@ public:
     virtual BOOL BeginDrag(HTREEITEM item);
     // The drag under way (null when none).
     CUiDragData* GetDragData() { return m_bDragging ? &m_drag : nullptr; }
-    // Ends the drag without dropping.
+    // Ends the drag without dropping (also Escape in the tree, and the tree
+    // losing the focus): no target stays marked, and nothing is dropped.
     void CancelDrag();
     // What a drop on `item` would do; the item is marked as the drop's
     // target (the tree's drop highlight) while the drop would be taken.

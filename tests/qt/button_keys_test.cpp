@@ -7,10 +7,14 @@
 
 #include "platform/qt/qt_widgets.h"
 #include "platform/win/input.h"
+#include "platform/win/services.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -74,11 +78,11 @@ protected:
         QCoreApplication::processEvents();
     }
     // Space going down or coming up, as the screen reports it: to the
-    // widget with Qt's focus, at the server's time `at`, marked as a repeat
-    // or not.
-    void Space(QEvent::Type type, quint64 at, bool repeat = false)
+    // widget with Qt's focus (or `to`), at the server's time `at`, marked as
+    // a repeat or not.
+    void Space(QEvent::Type type, quint64 at, bool repeat = false, QWidget* to = nullptr)
     {
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = to ? to : QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), repeat);
         key.setTimestamp(at);
@@ -197,6 +201,58 @@ TEST_F(ButtonKeysTest, KeysOnAButtonThatDisabledItselfDoNothing)
     D().Flush();
     QCoreApplication::processEvents();
     EXPECT_EQ(D().HandleFor(QApplication::focusWidget()), Item(kSecond));
+}
+
+// Space held on a button of a message box the program shows (Qt's own
+// button, not the model's): down with the key, one click as the key comes
+// up (or at the first release Qt did not see the repeat in), whatever the
+// repeats; the box answers that button and nothing under it is clicked.
+TEST_F(ButtonKeysTest, AHeldSpaceClicksAMessageBoxsButtonOnce)
+{
+    const struct Case {
+        const char* what;
+        unsigned type;
+        int answer; // its default button's
+        bool pairs; // the repeats as a release and a press (else presses alone)
+        bool marked;
+    } cases[] = {
+        {"«ОК», repeats as marked presses", MB_OK, IDOK, false, true},
+        {"«Да», repeats as marked pairs", MB_YESNO | MB_ICONQUESTION, IDYES, true, true},
+        {"«Да», repeats as unmarked pairs", MB_YESNO | MB_ICONQUESTION, IDYES, true, false},
+    };
+    quint64 at = 90000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_clicks.clear();
+        Focus(kFirst);
+        bool shown = false, downAtPress = false;
+        int clicks = 0, clicksBeforeUp = -1;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            shown = true;
+            QAbstractButton* button = box->defaultButton();
+            QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+            Space(QEvent::KeyPress, at += 1000, false, button);
+            downAtPress = button->isDown() && clicks == 0;
+            at += 500;
+            for (int i = 0; i < 9; ++i, at += 33) {
+                if (c.pairs) Space(QEvent::KeyRelease, at, c.marked, button);
+                Space(QEvent::KeyPress, at, c.marked, button);
+            }
+            clicksBeforeUp = clicks;
+            Space(QEvent::KeyRelease, at += 100, false, button);
+            if (box->isVisible()) box->reject(); // (not answered: the checks below say so)
+        });
+        const int answer = win::MessageBox("Продолжить?", "Telvyn", c.type);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(downAtPress);
+        EXPECT_EQ(clicksBeforeUp, c.marked ? 0 : 1);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(g_clicks[kFirst], 0);
+        EXPECT_EQ(GetFocus(), Item(kFirst));
+    }
 }
 
 }} // namespace

@@ -6,13 +6,16 @@
 #include "platform/qt/qt_widgets.h"
 #include "platform/mfc/mfc_frame.h"
 #include "platform/ui/ui_tree.h"
+#include "platform/win/input.h"
 
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QMimeData>
 #include <QTreeWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,8 @@ public:
     HTREEITEM droppedOn = nullptr;
 
     BOOL CanDragItem(HTREEITEM) override { return TRUE; }
-    BOOL CanInProcDragItemBeDroppedOn(CUiDragData*, HTREEITEM target, DWORD) override { return target == zones; }
+    bool anywhere = false; // every item takes the drag
+    BOOL CanInProcDragItemBeDroppedOn(CUiDragData*, HTREEITEM target, DWORD) override { return anywhere || target == zones; }
     BOOL OnDrop(CUiDragData* data, DROPEFFECT effect, CPoint point) override
     {
         if (effect != DROPEFFECT_MOVE) return FALSE;
@@ -51,12 +55,37 @@ protected:
         view_->zones = view_->AddTailNode("Распределение персональностей по зонам", TVI_ROOT, FALSE, nullptr);
         tree_ = WidgetOf<TreeBox>(view_->GetTreeCtrl().m_hWnd);
         ASSERT_NE(tree_, nullptr);
+        dragData_.setData(QStringLiteral("application/x-tavik-tree-drag"), QByteArray("1"));
     }
     QTreeWidgetItem* ItemOf(HTREEITEM h)
     {
         for (int i = 0; i < tree_->topLevelItemCount(); ++i)
             if (TreeBox::ItemHandle(tree_->topLevelItem(i)) == h) return tree_->topLevelItem(i);
         return nullptr;
+    }
+    // 78 items more, in a window 300 pixels high: a tree that scrolls.
+    QScrollBar* ScrollingTree()
+    {
+        for (int i = 3; i <= 80; ++i) view_->AddTailNode(("Персональность " + std::to_string(i)).c_str(), TVI_ROOT, FALSE, nullptr);
+        D().Flush();
+        QWidget* window = tree_->window();
+        window->resize(300, 300);
+        window->show();
+        QCoreApplication::processEvents();
+        return tree_->verticalScrollBar();
+    }
+    // The drag coming into the tree, and moved to `y` in it, as Qt's drag
+    // delivers it (true: the tree takes it there).
+    void DragEnter()
+    {
+        QDragEnterEvent enter(QPoint(40, 150), Qt::MoveAction | Qt::CopyAction, &dragData_, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree_->viewport(), &enter);
+    }
+    bool DragMove(int y)
+    {
+        QDragMoveEvent event(QPoint(40, y), Qt::MoveAction | Qt::CopyAction, &dragData_, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree_->viewport(), &event);
+        return event.isAccepted();
     }
     // Drags what the view holds over an item and drops it there, as Qt's
     // drag delivers it to the tree.
@@ -79,6 +108,7 @@ protected:
     CFrameWnd* frame_ = nullptr;
     ZoneTree* view_ = nullptr;
     TreeBox* tree_ = nullptr;
+    QMimeData dragData_; // what the tree's own drags carry
     HTREEITEM first_ = nullptr;
     HTREEITEM second_ = nullptr;
 };
@@ -140,25 +170,12 @@ TEST_F(TreeViewTest, TheItemADropWouldGoToIsMarked)
 // middle, the tree stays where it is.
 TEST_F(TreeViewTest, ADragHeldAtTheTopEdgeScrollsTheTree)
 {
-    for (int i = 3; i <= 80; ++i) view_->AddTailNode(("Персональность " + std::to_string(i)).c_str(), TVI_ROOT, FALSE, nullptr);
-    D().Flush();
-    QWidget* window = tree_->window();
-    window->resize(300, 300);
-    window->show();
-    QCoreApplication::processEvents();
-    QScrollBar* bar = tree_->verticalScrollBar();
+    QScrollBar* bar = ScrollingTree();
     ASSERT_GT(bar->maximum(), 10);
     bar->setValue(bar->maximum());
     tree_->setCurrentItem(ItemOf(first_));
     D().UserTreeBeginDrag(view_->GetTreeCtrl().m_hWnd, first_);
     ASSERT_NE(view_->GetDragData(), nullptr);
-
-    QMimeData data;
-    data.setData(QStringLiteral("application/x-tavik-tree-drag"), QByteArray("1"));
-    const auto move = [&](int y) {
-        QDragMoveEvent event(QPoint(40, y), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree_->viewport(), &event);
-    };
     // Waits, taking the events, until the tree is scrolled up to `value`
     // or further (false when it never is).
     const auto scrolledTo = [&](int value) {
@@ -167,14 +184,13 @@ TEST_F(TreeViewTest, ADragHeldAtTheTopEdgeScrollsTheTree)
         while (bar->value() > value && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         return bar->value() <= value;
     };
-    QDragEnterEvent enter(QPoint(40, 150), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tree_->viewport(), &enter);
+    DragEnter();
     const int end = bar->value();
-    move(1);
+    DragMove(1);
     // Step after step, the pointer held still.
     EXPECT_TRUE(scrolledTo(end - 10)) << bar->value();
     // Held in the middle: no more steps.
-    move(tree_->viewport()->height() / 2);
+    DragMove(tree_->viewport()->height() / 2);
     QCoreApplication::processEvents();
     const int held = bar->value();
     QElapsedTimer waited;
@@ -182,9 +198,83 @@ TEST_F(TreeViewTest, ADragHeldAtTheTopEdgeScrollsTheTree)
     while (waited.elapsed() < 5 * CUiTreeViewEx::kDragScrollInterval) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(bar->value(), held);
     // Back at the edge, on to the top.
-    move(0);
+    DragMove(0);
     EXPECT_TRUE(scrolledTo(0)) << bar->value();
     view_->CancelDrag();
+}
+
+// A drag given up while it marks its target and scrolls the tree, at the
+// top edge: by Escape, by the tree losing the focus, by the program losing
+// the activation. Nothing stays marked, the steps end, and what comes after
+// (a tick, a move, a drop) marks, scrolls and drops nothing.
+TEST_F(TreeViewTest, ADragGivenUpMarksScrollsAndDropsNothingAfter)
+{
+    QScrollBar* bar = ScrollingTree();
+    ASSERT_GT(bar->maximum(), 10);
+    view_->anywhere = true;
+    const HWND tree = view_->GetTreeCtrl().m_hWnd;
+    QWidget* window = tree_->window();
+    const auto marked = [&]() { return view_->GetTreeCtrl().GetDropHilightItem(); };
+    const auto takeEventsFor = [](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    const struct Road {
+        const char* what;
+        std::function<void()> giveUp;
+    } roads[] = {
+        {"Escape",
+         [&] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(tree_, &escape);
+         }},
+        {"the focus elsewhere", [&] { ASSERT_TRUE(win::input::Focus(frame_->m_hWnd)); }},
+        {"the activation elsewhere", [&] { QApplication::setActiveWindow(nullptr); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(win::input::Focus(tree));
+        D().Flush();
+        bar->setValue(bar->maximum());
+        tree_->setCurrentItem(ItemOf(first_));
+        D().UserTreeBeginDrag(tree, first_);
+        ASSERT_NE(view_->GetDragData(), nullptr);
+        DragEnter();
+        // Held at the top edge: the item under it marked, the tree scrolling.
+        const int end = bar->value();
+        EXPECT_TRUE(DragMove(1));
+        QElapsedTimer waited;
+        waited.start();
+        while (bar->value() > end - 3 && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_LE(bar->value(), end - 3);
+        ASSERT_NE(marked(), nullptr);
+
+        road.giveUp();
+        D().Flush();
+        EXPECT_EQ(view_->GetDragData(), nullptr);
+        EXPECT_EQ(marked(), nullptr);
+        // The ticks that would have come: no step, no mark.
+        const int held = bar->value();
+        takeEventsFor(5 * CUiTreeViewEx::kDragScrollInterval);
+        EXPECT_EQ(bar->value(), held);
+        EXPECT_EQ(marked(), nullptr);
+        // A move and a drop after it: refused, nothing marked or dropped.
+        EXPECT_FALSE(DragMove(1));
+        EXPECT_FALSE(DragMove(tree_->viewport()->height() / 2));
+        QDropEvent drop(QPointF(40, tree_->viewport()->height() / 2), Qt::MoveAction | Qt::CopyAction, &dragData_,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree_->viewport(), &drop);
+        EXPECT_FALSE(drop.isAccepted());
+        takeEventsFor(3 * CUiTreeViewEx::kDragScrollInterval);
+        EXPECT_EQ(bar->value(), held);
+        EXPECT_EQ(marked(), nullptr);
+        EXPECT_EQ(view_->droppedOn, nullptr);
+        D().Flush();
+        for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+            EXPECT_NE(tree_->topLevelItem(i)->background(0), tree_->palette().brush(QPalette::Highlight)) << i;
+    }
 }
 
 }} // namespace

@@ -19,6 +19,23 @@ protected:
     static std::string Record(int n) { return "\"Запись " + std::to_string(n) + " из 102\""; }
     static bool Shows(const Screen& s, int record) { return s.windows.find(Record(record)) != std::string::npos; }
     // The smallest number of the personalities the tree shows (0: none).
+    // The personalities as the model's tree holds them, in their order,
+    // each with its node's data (a record that a drop moved comes back
+    // under a new node); the marks of selection and of a drop left out.
+    static std::string Personalities(const Screen& s)
+    {
+        std::string out;
+        std::stringstream lines(s.windows);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t name = line.find("\"Conv Pers ");
+            if (name == std::string::npos) continue;
+            const size_t data = line.find(" data=");
+            out += line.substr(name, line.find('"', name + 1) - name + 1);
+            if (data != std::string::npos) out += line.substr(data, line.find(' ', data + 1) - data);
+            out += '\n';
+        }
+        return out;
+    }
     static int TopPersonality(const Screen& s)
     {
         int top = 0;
@@ -38,17 +55,11 @@ TEST_P(DesktopButtons, AHeldSpaceClicksOnceKeysOnADisabledButtonDoNothingAndADra
     WaitFor("the codeplug's tree", [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") != nullptr; }, 60s);
 
     // ---- The tree: the personalities unfolded, the end of the tree shown.
-    // Not in the sanitizer build: there the drag given up by Escape still
-    // shows its drop target when the mouse comes up (an open fault, followed
-    // in the release build; the scroll itself is checked offscreen by the
-    // tree's own tests).
-    Screen s;
-#if !defined(__SANITIZE_ADDRESS__)
     ASSERT_TRUE(ClickSettled("tree-item", "Конвенциональная персональность"));
     ASSERT_TRUE(Key("Right"));
     WaitForThing("tree-item", "Conv Pers 1");
     ASSERT_TRUE(Key("End"));
-    s = WaitFor("the last personality, the tree's first item out of sight", [](const Screen& now) {
+    Screen s = WaitFor("the last personality, the tree's first item out of sight", [](const Screen& now) {
         return now.Find("tree-item", "Conv Pers 102") && !now.Find("tree-item", "Информация о радиостанции");
     });
     const Thing last = *s.Find("tree-item", "Conv Pers 102");
@@ -56,6 +67,7 @@ TEST_P(DesktopButtons, AHeldSpaceClicksOnceKeysOnADisabledButtonDoNothingAndADra
     for (const Thing& t : s.things)
         if (t.kind == "tree-item") top = std::min(top, t.y);
     const int before = TopPersonality(s);
+    const std::string personalities = Personalities(s);
     Shot(Picture("01_tree_end"));
 
     // "Conv Pers 102" dragged up to the top edge of the tree, and held there.
@@ -78,11 +90,13 @@ TEST_P(DesktopButtons, AHeldSpaceClicksOnceKeysOnADisabledButtonDoNothingAndADra
     s = WaitFor("the tree turned by the wheel during the drag",
                 [](const Screen& now) { return now.Find("tree-item", "Информация о радиостанции") == nullptr; });
     Shot(Picture("03_wheel_during_the_drag"));
-    // Given up with Escape: nothing dropped, nothing marked.
-    ASSERT_TRUE(Key("Escape"));
+    // Given up with Escape, the button still held (Key() would let it up
+    // first, as it clears what is held, and so drop): nothing marked, and
+    // nothing dropped, the personalities as they were.
+    ASSERT_TRUE(XDo({"key", "Escape"}));
     ASSERT_TRUE(XDo({"mouseup", "1"}));
-    WaitFor("the drag given up", [](const Screen& now) { return now.windows.find(" drop-target") == std::string::npos; });
-#endif
+    s = WaitFor("the drag given up", [](const Screen& now) { return now.windows.find(" drop-target") == std::string::npos; });
+    EXPECT_EQ(Personalities(s), personalities);
 
     // ---- The navigator: the personalities one at a time, ">" clicked.
     ASSERT_TRUE(Key("ctrl+alt+v"));
