@@ -35,6 +35,9 @@ constexpr int kDialog = 2532;
 constexpr int kAppend = 1001; // adds a record
 constexpr int kDelete = 1002; // asks "Удалить запись?" and deletes on ОК
 constexpr int kEdit = 1003;
+constexpr int kCombo = 1004;
+constexpr int kList = 1005;
+constexpr int kCheck = 1006;
 
 int g_records = 0;
 int g_questions = 0;
@@ -89,16 +92,23 @@ protected:
         t.id = kDialog;
         t.caption = "Записи";
         t.cx = 200;
-        t.cy = 60;
+        t.cy = 90;
         t.style |= WS_VISIBLE;
         t.items = {
             win::dlg::PushButton("Добавить", kAppend, 5, 5, 50, 14),
             win::dlg::PushButton("Удалить", kDelete, 60, 5, 50, 14),
             win::dlg::Edit(kEdit, 5, 25, 100, 14),
+            win::dlg::Combo(kCombo, 110, 25, 60, 120),
+            win::dlg::ListBox(kList, 5, 45, 60, 40),
+            win::dlg::CheckBox("Флажок", kCheck, 110, 45, 60, 12),
         };
         win::RegisterDialog(t);
         dialog_ = win::CreateDialogWindow(*win::FindDialog(kDialog), nullptr, 0, 0, nullptr);
         ASSERT_NE(dialog_, nullptr);
+        for (int id : {kCombo, kList})
+            for (const char* item : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"})
+                SendMessage(GetDlgItem(dialog_, id), id == kCombo ? CB_ADDSTRING : LB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(item));
         g_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(dialog_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Parent)));
         g_records = 0;
         g_questions = 0;
@@ -120,7 +130,8 @@ protected:
     {
         const QString text = key == Qt::Key_Return ? QStringLiteral("\r")
                              : key == Qt::Key_Tab  ? QStringLiteral("\t")
-                                                   : QString(QChar(key)).toLower();
+                             : key < 0x10000       ? QString(QChar(key)).toLower()
+                                                   : QString();
         auto* event = new QKeyEvent(type, key, Qt::NoModifier, text, repeat);
         event->setTimestamp(at);
         QCoreApplication::postEvent(window, event);
@@ -205,22 +216,47 @@ TEST_F(HeldKeysTest, AHeldKeyActsOnlyWhileItIsHeld)
     EXPECT_EQ(g_records, 2);
 }
 
-// A letter held in an edit, read all at once with its release: typed once.
-// Then Tab pressed behind a held Enter's repeats: the repeat read before it
-// acts first, on «Добавить», and Tab then moves the focus on.
+// Whatever the key and the control it goes to (a letter typed into an edit,
+// Down in a drop-down list or a list box, Space on a check box, Enter on a
+// button), held with its release read along with its repeats, it acts as
+// one press. Then Tab pressed behind a held Enter's repeats: the repeat
+// read before it acts first, on «Добавить», and Tab moves the focus on.
 TEST_F(HeldKeysTest, RepeatsFoldWhateverTheKeyAndKeepTheirPlaceBeforeTheNextKey)
 {
-    Focus(kEdit);
-    QWindow* window = DialogWindow();
-    PostPress(window, Qt::Key_X);
-    PostRepeats(window, Qt::Key_X, Repeats::MarkedPairs, 20);
-    PostRelease(window, Qt::Key_X);
-    Settle();
-    EXPECT_EQ(win::GetText(Item(kEdit)), "x");
-    EXPECT_EQ(WidgetOf<QLineEdit>(Item(kEdit))->text(), QStringLiteral("x"));
+    const auto selected = [this](int id) {
+        return static_cast<int>(SendMessage(Item(id), id == kCombo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+    };
+    const struct Case {
+        const char* what;
+        int control;
+        int key;
+        std::function<bool()> once; // what one press does, and no more
+    } cases[] = {
+        {"a letter in an edit", kEdit, Qt::Key_X, [this] { return win::GetText(Item(kEdit)) == "x"; }},
+        {"Down in a drop-down list", kCombo, Qt::Key_Down, [&] { return selected(kCombo) == 1; }},
+        {"Down in a list box", kList, Qt::Key_Down, [&] { return selected(kList) == 1; }},
+        {"Space on a check box", kCheck, Qt::Key_Space,
+         [this] { return SendMessage(Item(kCheck), BM_GETCHECK, 0, 0) == BST_CHECKED; }},
+        {"Enter on a button", kAppend, Qt::Key_Return, [] { return g_records == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SendMessage(Item(kCombo), CB_SETCURSEL, 0, 0);
+        SendMessage(Item(kList), LB_SETCURSEL, 0, 0);
+        Focus(c.control);
+        QWindow* window = DialogWindow();
+        PostPress(window, c.key);
+        PostRepeats(window, c.key, Repeats::MarkedPairs, 20);
+        PostRelease(window, c.key);
+        Settle();
+        EXPECT_TRUE(c.once()) << "edit \"" << win::GetText(Item(kEdit)) << "\", list " << selected(kCombo) << " "
+                              << selected(kList) << ", records " << g_records;
+        EXPECT_EQ(GetFocus(), Item(c.control));
+    }
 
     Focus(kAppend);
     g_records = 0;
+    QWindow* window = DialogWindow();
     PostPress(window, Qt::Key_Return);
     PostRepeats(window, Qt::Key_Return, Repeats::MarkedPresses, 20);
     Post(window, QEvent::KeyPress, Qt::Key_Tab, false, at_ += 5);
