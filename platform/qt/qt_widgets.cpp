@@ -183,14 +183,15 @@ bool KeyRouter::FoldRepeat(QWindow* window, QKeyEvent* key)
     repeat_ = Repeat{window,           k, key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
                      key->nativeModifiers(), key->text(), key->timestamp()};
     // Whether the key is still down when the program gets to its repeat
-    // is not something to ask (Qt keeps what it has read but not handed
-    // out to itself, and a test's display has no keyboard at all): what
-    // tells is the key's release coming in before the repeat acts. Qt hands
-    // out every key it has read in one pass of its loop, and what is posted
-    // meanwhile runs in the next one; so the repeat, posted, acts once the
+    // cannot be asked (what Qt has read and not yet handed out it keeps to
+    // itself, and a test's display has no keyboard at all): the key's
+    // release coming in before the repeat acts is what tells. Qt hands out
+    // every key it has read in one pass of its loop, and what is posted
+    // meanwhile runs in the next pass; so the repeat, posted, acts once the
     // keys read with it have come here, and a release among them has
-    // dropped it. A program busy for seconds reads a second's repeats and
-    // the release in one pass: nothing acts. Held on, one acts per pass.
+    // dropped it. A program busy for seconds reads the repeats of those
+    // seconds and the release in one pass: none acts. Held on, the key
+    // acts once a pass.
     if (!repeatPosted_) {
         repeatPosted_ = true;
         QMetaObject::invokeMethod(
