@@ -12,14 +12,12 @@
 // press behind the release yet).
 #include "qt_fixture.h"
 
-#include "platform/qt/qt_widgets.h"
 #include "platform/win/input.h"
 #include "platform/win/services.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
