@@ -32,6 +32,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <utility>
 
 namespace qtd {
 
@@ -157,14 +158,82 @@ bool KeyRouter::TakeSpace(QObject* watched, QKeyEvent* key)
     return true;
 }
 
+bool KeyRouter::FoldRepeat(QWindow* window, QKeyEvent* key)
+{
+    if (key == replayed_) return false;
+    const int k = key->key();
+    if (key->type() == QEvent::KeyRelease) {
+        // The release Qt pairs with the next repeat (X reports a held key
+        // as a release and a press at the same moment): the key is down.
+        if (key->isAutoRepeat()) return true;
+        upAt_.insert(k, key->timestamp());
+        // Let go before the program got to its repeats: they never act.
+        if (repeat_ && repeat_->key == k) repeat_.reset();
+        return false;
+    }
+    // A repeat as Qt marks it, or the press at the moment of a release that
+    // Qt took for the key's own (the press behind it had not come yet).
+    const bool repeat = key->isAutoRepeat() || (key->timestamp() != 0 && upAt_.value(k, 0) == key->timestamp());
+    if (!repeat) {
+        // Another key: the repeat read before it acts first, in order.
+        ActOnRepeat();
+        return false;
+    }
+    if (repeat_ && repeat_->key != k) ActOnRepeat();
+    repeat_ = Repeat{window,           k, key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                     key->nativeModifiers(), key->text(), key->timestamp()};
+    // Whether the key is still down when the program gets to its repeat
+    // cannot be asked (what Qt has read and not yet handed out it keeps to
+    // itself, and a test's display has no keyboard at all): the key's
+    // release coming in before the repeat acts is what tells. Qt hands out
+    // every key it has read in one pass of its loop, and what is posted
+    // meanwhile runs in the next pass; so the repeat, posted, acts once the
+    // keys read with it have come here, and a release among them has
+    // dropped it. A program busy for seconds reads the repeats of those
+    // seconds and the release in one pass: none acts. Held on, the key
+    // acts once a pass.
+    if (!repeatPosted_) {
+        repeatPosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                repeatPosted_ = false;
+                ActOnRepeat();
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void KeyRouter::ActOnRepeat()
+{
+    if (!repeat_) return;
+    const Repeat r = *std::exchange(repeat_, std::nullopt);
+    if (!r.window) return;
+    // To the window it came to, which hands it to its focus as it does a
+    // key of the window system's; and as such a key, it goes nowhere when
+    // a window has come in front of that window meanwhile (a message box
+    // asking what the key's press did): Qt gives keys to the window in
+    // front only.
+    QKeyEvent key(QEvent::KeyPress, r.key, r.modifiers, r.scanCode, r.virtualKey, r.nativeModifiers, r.text, true);
+    key.setTimestamp(r.at);
+    const QEvent* outer = std::exchange(replayed_, &key);
+    QCoreApplication::sendEvent(r.window, &key);
+    replayed_ = outer;
+}
+
 bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::ShortcutOverride) return TakeFrameKey(watched, static_cast<QKeyEvent*>(event));
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType()) {
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Each key of the window system's comes to its top-level window
+        // first, once, and from there to the widget with the focus.
+        if (watched->isWindowType()) return FoldRepeat(static_cast<QWindow*>(watched), key);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-        if (key->key() == Qt::Key_Space && mods == Qt::NoModifier && TakeSpace(watched, key)) return true;
+        if (watched->isWidgetType() && key->key() == Qt::Key_Space && mods == Qt::NoModifier && TakeSpace(watched, key))
+            return true;
     }
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && watched->isWindowType()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

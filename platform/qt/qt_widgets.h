@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QHash>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -17,7 +18,9 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QWindow>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,6 +51,13 @@ bool EditKeepsKey(const QKeyEvent* event, bool multiLine);
 
 // Routes the keys that belong to the model (Tab, Enter, Escape, function
 // keys, accelerators) from any drawn widget to input::PressKey.
+//
+// A held key acts only while it is held, as on Windows: the repeats the
+// program has not read yet fold into one, which acts once the keys read
+// with it have been, and only if the key's release was not among them.
+// However long a busy program took, nothing acts after the key is up but
+// the one repeat it may have been acting on; and one that waited goes,
+// like any key, to the window in front, never to one under a message box.
 class KeyRouter : public QObject {
 public:
     explicit KeyRouter(Display& display) : display_(display) {}
@@ -59,11 +69,32 @@ private:
     bool TakeFrameKey(QObject* watched, QKeyEvent* key);
     // Space going down or coming up (true: taken here).
     bool TakeSpace(QObject* watched, QKeyEvent* key);
+    // A key event as the window system hands it to a top-level window,
+    // before any widget sees it: true when it is a repeat kept back (or the
+    // release half of one), to act later or never.
+    bool FoldRepeat(QWindow* window, QKeyEvent* key);
+    // The repeat kept back acts now, unless its window is gone.
+    void ActOnRepeat();
     Display& display_;
     // When Space last came up (the X server's time of the event; 0: none),
     // and whether it last went down on a button.
     quint64 spaceUpAt_ = 0;
     bool spaceOnButton_ = false;
+    // The repeats kept back, folded into their last one.
+    struct Repeat {
+        QPointer<QWindow> window;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode = 0, virtualKey = 0, nativeModifiers = 0;
+        QString text;
+        quint64 at = 0;
+    };
+    std::optional<Repeat> repeat_;
+    bool repeatPosted_ = false;
+    // The one a kept-back repeat acts by, as it passes the filter again.
+    const QEvent* replayed_ = nullptr;
+    // When each key last came up (the server's time; by Qt key).
+    QHash<int, quint64> upAt_;
 };
 
 // Puts the window's menu bar in its keyboard mode, as Alt pressed and let go

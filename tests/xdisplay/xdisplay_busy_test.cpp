@@ -18,23 +18,7 @@ constexpr int kAliasEdit = 4001; // the personality window's first field
 
 class BusyKeys : public OnDesktop {
 protected:
-    void TearDown() override
-    {
-        busy_.clear();
-        RealDisplay::TearDown();
-    }
-
     std::string Picture(const std::string& what) const { return DesktopPicture("busy", what); }
-
-    // Two loops per core that only spin, for as long as the test runs.
-    void MakeMachineBusy()
-    {
-        const unsigned loops = 2 * std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < loops; ++i) {
-            busy_.push_back(std::make_unique<Process>());
-            ASSERT_TRUE(busy_.back()->Start({"/bin/sh", "-c", "while :; do :; done"}, {}, dir_ / "busy.out"));
-        }
-    }
 
     // How often a line of the program's log holds `text`.
     int Logged(const std::string& text) const
@@ -107,8 +91,6 @@ protected:
             }
         return {seen ? static_cast<double>(black) / seen : 0.0, seen};
     }
-
-    std::vector<std::unique_ptr<Process>> busy_;
 };
 
 // Ctrl+W, the progress window and the message over it, Enter: five rounds,

@@ -26,6 +26,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <regex>
@@ -417,6 +418,7 @@ protected:
 
     void TearDown() override
     {
+        busy_.clear();
         tavik_.Stop();
         radio_.Stop();
         wm_.Stop();
@@ -426,6 +428,17 @@ protected:
     }
 
     std::vector<std::string> XEnv() const { return {"DISPLAY=" + display_}; }
+
+    // Two loops per core that only spin, until the test ends or the machine
+    // is let be (busy_.clear()).
+    void MakeMachineBusy()
+    {
+        const unsigned loops = 2 * std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < loops; ++i) {
+            busy_.push_back(std::make_unique<Process>());
+            ASSERT_TRUE(busy_.back()->Start({"/bin/sh", "-c", "while :; do :; done"}, {}, dir_ / "busy.out"));
+        }
+    }
 
     // Starts the simulated radio; answers its terminal.
     std::string StartRadio()
@@ -1033,6 +1046,7 @@ protected:
     fs::path program_, radiosim_, dir_;
     std::string display_;
     Process xvfb_, radio_, tavik_, wm_;
+    std::vector<std::unique_ptr<Process>> busy_;
     int questions_ = 0; // the last question asked of the program (Sync)
     // The screen the server offers: a fixture may set another in its
     // constructor (a technician's small screen is the default).
