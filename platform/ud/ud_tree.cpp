@@ -90,6 +90,7 @@ void CudTreeVw::RefreshRecSetNode(HTREEITEM item)
     Tracker* t = FindTracker(item);
     if (!t || t->refreshing) return;
     t->refreshing = true;
+    ++m_recNodeCounts.refreshes;
     // The selected record stays selected when it is still there.
     HTREEITEM selected = m_tree.GetSelectedItem();
     int selectedRec = 0;
@@ -98,6 +99,7 @@ void CudTreeVw::RefreshRecSetNode(HTREEITEM item)
     std::vector<HTREEITEM> children;
     for (HTREEITEM c = m_tree.GetChildItem(item); c; c = m_tree.GetNextSiblingItem(c)) children.push_back(c);
     for (HTREEITEM c : children) DeleteNode(c);
+    m_recNodeCounts.removed += children.size();
     t->Unwatch_All();
     HTREEITEM reselect = nullptr;
     if (t->set.Valid()) {
@@ -111,6 +113,7 @@ void CudTreeVw::RefreshRecSetNode(HTREEITEM item)
             }
             HTREEITEM child = AddTailNode(t->info->RecordName(record, n).c_str(), item, TRUE,
                                           new CudTreeRecNodeInfo(n, t->info));
+            ++m_recNodeCounts.added;
             if (n == selectedRec) reselect = child;
         }
     }

@@ -77,6 +77,12 @@ public:
     HTREEITEM FindRecSetNode(Am_Slot_Key partKey) const;
     // Lists the records of a record-set node again.
     void RefreshRecSetNode(HTREEITEM item);
+    // What following the record sets has cost so far: the record-set nodes
+    // listed again, and the record nodes added, removed and renamed.
+    struct RecNodeCounts {
+        unsigned long refreshes = 0, added = 0, removed = 0, relabelled = 0;
+    };
+    const RecNodeCounts& GetRecNodeCounts() const { return m_recNodeCounts; }
 
     // ---- Invalid marks
     // Marks the nodes whose window shows an invalid field of the document,
@@ -102,6 +108,7 @@ protected:
     struct Tracker;
     Tracker* FindTracker(HTREEITEM item) const;
     std::vector<std::unique_ptr<Tracker>> m_trackers;
+    RecNodeCounts m_recNodeCounts;
     // What the marks were made from: the model's edits, the document's
     // changes of invalid marks, the number of nodes.
     struct MarkedFrom {
