@@ -3,6 +3,7 @@
 // accepts or refuses.
 #include "qt_fixture.h"
 
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/mfc/mfc_frame.h"
 #include "platform/ui/ui_tree.h"
@@ -16,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,57 @@ TEST_F(TreeViewTest, ADragGivenUpMarksScrollsAndDropsNothingAfter)
         D().Flush();
         for (int i = 0; i < tree_->topLevelItemCount(); ++i)
             EXPECT_NE(tree_->topLevelItem(i)->background(0), tree_->palette().brush(QPalette::Highlight)) << i;
+    }
+}
+
+// The changes the model makes to a tree between two passes of the event
+// loop (an edit of a record set adds, removes and renames many items, one
+// message each) are drawn together at the next pass, and only where they
+// are: an item that did not change is not drawn again (a mark left on it
+// stays), and every item the model kept keeps its item on the screen.
+TEST_F(TreeViewTest, ChangesAreDrawnTogetherAtTheNextPassAndOnlyWhereTheyAre)
+{
+    for (int i = 3; i <= 80; ++i) view_->AddTailNode(("Персональность " + std::to_string(i)).c_str(), TVI_ROOT, FALSE, nullptr);
+    D().Flush();
+    CTreeCtrl& ctrl = view_->GetTreeCtrl();
+    const auto modelItems = [&] {
+        std::vector<HTREEITEM> items;
+        for (HTREEITEM h = ctrl.GetRootItem(); h; h = ctrl.GetNextSiblingItem(h)) items.push_back(h);
+        return items;
+    };
+    const auto screenItems = [&] {
+        std::vector<HTREEITEM> items;
+        for (int i = 0; i < tree_->topLevelItemCount(); ++i) items.push_back(TreeBox::ItemHandle(tree_->topLevelItem(i)));
+        return items;
+    };
+    const std::vector<HTREEITEM> before = modelItems();
+    ASSERT_EQ(screenItems(), before);
+    std::map<HTREEITEM, QTreeWidgetItem*> drawn;
+    for (HTREEITEM h : before) drawn[h] = ItemOf(h);
+    // A mark on an item that will not change.
+    const HTREEITEM untouched = before[40];
+    ItemOf(untouched)->setText(0, Utf8(u8"нарисовано раньше"));
+
+    // One edit's worth of changes: a new first item, a rename, a delete,
+    // and every later item renamed.
+    const HTREEITEM added = view_->InsertNode("Новая", TVI_ROOT, TVI_FIRST, FALSE, nullptr);
+    ASSERT_NE(added, nullptr);
+    view_->DeleteNode(before[20]);
+    for (size_t i = 50; i < before.size(); ++i) ctrl.SetItemText(before[i], ("Запись " + std::to_string(i)).c_str());
+    EXPECT_EQ(screenItems(), before) << "drawn before the pass";
+
+    QCoreApplication::processEvents();
+    const std::vector<HTREEITEM> after = modelItems();
+    ASSERT_EQ(screenItems(), after);
+    for (HTREEITEM h : after) {
+        const QString text = ItemOf(h)->text(0);
+        if (h == untouched)
+            EXPECT_EQ(text, Utf8(u8"нарисовано раньше"));
+        else
+            EXPECT_EQ(text, FromCp(ctrl.GetItemText(h).str()));
+        if (h != added) {
+            EXPECT_EQ(ItemOf(h), drawn.at(h)) << "an item kept by the model was built anew";
+        }
     }
 }
 
