@@ -3,13 +3,17 @@
 // the richest codeplug of the tests and one with 255 conventional
 // personalities and as many Zuv calls as its 16 KB then hold, the record
 // nodes of both sets unfolded. A set at its most records is measured one
-// record short (an insert into 254 personalities makes 255). Timed: an insert and a delete at record 1 and an
-// append at the end of each set, the tree and the screen brought up to date
-// as the program does before the next input. The user counters say how
-// often the tree listed a record-set node again (refreshes) and how many
-// record nodes it added, removed and renamed, per edit.
+// record short (an insert into 254 personalities makes 255). Timed: an
+// insert and a delete at record 1 and an append at the end of each set, the
+// tree and the screen brought up to date as the program does before the
+// next input. The user counters say how often the tree brought a
+// record-set node up to date (refreshes) and how many record nodes it
+// added, removed and renamed, per edit.
 //
 //   QT_QPA_PLATFORM=offscreen bench_tree_edits
+//   TAVIK_BENCH_WINDOWS=record (or table) bench_tree_edits
+//       the window of each set open as well, at its first record (or as its
+//       table), as a technician edits them
 //   bench_tree_edits --callgrind=<benchmark name>   one edit of that
 //       benchmark, for an instruction count of EditOnce under callgrind
 //       (scripts/bench.sh --instructions)
@@ -159,7 +163,8 @@ public:
         Settle();
         if (withRichest) richest_ = OpenCodeplug(richest);
         if (withLargest) largest_ = OpenCodeplug(largest);
-        if ((withRichest && !richest_.tree) || (withLargest && !largest_.tree)) why_ = "a codeplug did not open in its tree";
+        if ((withRichest && !richest_.tree) || (withLargest && !largest_.tree))
+            why_ = "a codeplug did not open in its tree";
     }
     ~World()
     {
@@ -207,6 +212,19 @@ private:
         for (Am_Slot_Key part : {CNVPER_RECSET, ZUVCALL_RECSET})
             if (HTREEITEM node = open.tree->FindRecSetNode(part)) open.tree->GetTreeCtrl().Expand(node, TVE_EXPAND);
         Settle();
+        // The window of each set as well, where asked.
+        const char* windows = std::getenv("TAVIK_BENCH_WINDOWS");
+        const std::string with = windows ? windows : "";
+        if (with != "record" && with != "table") return open;
+        for (Am_Slot_Key part : {CNVPER_RECSET, ZUVCALL_RECSET}) {
+            HTREEITEM node = open.tree->FindRecSetNode(part);
+            if (!node || !open.tree->LaunchNode(open.tree->GetTreeCtrl().GetChildItem(node))) continue;
+            Settle();
+            CMDIChildWnd* window = app_->GetMainFrame()->MDIGetActive();
+            if (with == "table" && window && window->GetActiveView())
+                ::SendMessage(window->GetActiveView()->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_UI_VIEW_TABLE, 0), 0);
+            Settle();
+        }
         return open;
     }
 
@@ -372,7 +390,8 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const Case& c : Cases())
-        benchmark::RegisterBenchmark(c.name, [c](benchmark::State& state) { BM_TreeEdit(state, c.largest, c.part, c.edit); })
+        benchmark::RegisterBenchmark(c.name,
+                                     [c](benchmark::State& state) { BM_TreeEdit(state, c.largest, c.part, c.edit); })
             ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
