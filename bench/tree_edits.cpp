@@ -20,6 +20,7 @@
 #include "app/app_ids.h"
 #include "app/main_frame.h"
 #include "app/tavik_app.h"
+#include "bench/largest_codeplug.h"
 #include "conventional/cnvper_db.h"
 #include "document/doc_versions.h"
 #include "document/tavik_doc.h"
@@ -55,19 +56,6 @@ namespace {
 #define TAVIK_SOURCE_DIR_PATH "."
 #endif
 
-// Answers every box with its default button while the 255-record codeplug
-// is made (before the display answers them); the last text says why a
-// set-up failed.
-class SilentBoxes : public win::MessageBoxService {
-public:
-    int Show(const win::MessageBoxRequest& request) override
-    {
-        last = request.text;
-        return win::DefaultAnswer(request.type);
-    }
-    std::string last;
-};
-
 std::filesystem::path RichestFile()
 {
     return std::filesystem::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg";
@@ -82,7 +70,9 @@ std::string Cp(const std::filesystem::path& path) { return win::Utf8ToCp1251(pat
 // not be made.
 bool MakeLargest(const std::filesystem::path& out, std::string& why)
 {
-    SilentBoxes boxes;
+    // The boxes answered while the codeplug is made (the display answers
+    // them later); the last text says why it could not be.
+    bench::SilentBoxes boxes;
     win::SetMessageBoxService(&boxes);
     RegisterDocStrings();
     bool saved = false;
