@@ -9,7 +9,6 @@
 #include "platform/db/db_user_set.h"
 #include "platform/ud/ud_tree.h"
 #include "platform/ui/ui_tree.h"
-#include "platform/win/codepage.h"
 #include "platform/win/input.h"
 
 #include <QDropEvent>
@@ -17,11 +16,9 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
 #include <QTreeWidget>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -337,19 +334,12 @@ TEST_F(TreeViewTest, ChangesAreDrawnTogetherAtTheNextPassAndOnlyWhereTheyAre)
 }
 
 // The program's own tree of the richest codeplug of the tests, on the screen.
-class RichestTreeTest : public AppWindowTest {
+class RichestTreeTest : public RichestCodeplugTest {
 protected:
     void SetUp() override
     {
-        StartApp();
+        RichestCodeplugTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(folder_.isValid());
-        const std::filesystem::path richest =
-            std::filesystem::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg";
-        const QString copy = folder_.filePath(QStringLiteral("richest.cpg"));
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(richest.string()), copy));
-        ASSERT_NE(app_->OpenDocumentFile(win::Utf8ToCp1251(copy.toStdString()).c_str()), nullptr);
-        Settle();
         CUiMChWnd* child = Child(32840);
         ASSERT_NE(child, nullptr);
         tree_ = dynamic_cast<CudTreeVw*>(child->GetActiveView());
@@ -375,7 +365,6 @@ protected:
         return nodes;
     }
 
-    QTemporaryDir folder_;
     CudTreeVw* tree_ = nullptr;
 };
 
