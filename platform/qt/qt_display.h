@@ -4,7 +4,11 @@
 //
 // Model to screen: the driver observes every window; a window gets a widget
 // of its kind when it is created, and each change (text, style, rectangle,
-// items, selection, value, children, menu, focus) is shown at once. Dialogs
+// items, selection, value, children, menu, focus) is shown at once; the
+// items of a tree, a list or a grid, which the model changes one message an
+// item, once it is done with them (when the user's input is handled, or at
+// the flush of the next pass of the event loop), a tree only where it
+// changed. Dialogs
 // and their controls are placed by dialog units, computed from the metrics
 // of the font that stands in for the templates' "MS Sans Serif" 8.
 //
