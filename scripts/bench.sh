@@ -4,8 +4,12 @@
 #   scripts/bench.sh [benchmark arguments]   the Google Benchmark figures
 #   scripts/bench.sh --instructions          instruction counts under callgrind
 #       (valgrind): building the field database, destroying it, one field
-#       edit, one open, one save and one close of the richest codeplug. Times
-#       wander on a loaded machine; these counts repeat.
+#       edit, one open, one save and one close of the richest codeplug, and
+#       record-set edits with the tree window open on the offscreen display
+#       (an insert and a delete at record 1 and an append, of the
+#       personalities and the Zuv calls of the richest codeplug and of a
+#       255-personality one). Times wander on a loaded machine; these counts
+#       repeat.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -21,7 +25,7 @@ if [ "${1:-}" != "--instructions" ]; then
   exit 0
 fi
 
-cmake --build --preset release --target bench_field_database bench_open_save
+cmake --build --preset release --target bench_field_database bench_open_save bench_tree_edits
 bench=build/release/bench
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -50,4 +54,18 @@ for op in Open Save Close; do
   # Google Benchmark prints: name, time, unit, cpu, unit, iterations.
   iterations=$(awk -v op="BM_${op}Codeplug" '$1 == op { print $6; exit }' "$out/os.$op.log")
   per_op "codeplug: $(echo "$op" | tr 'A-Z' 'a-z')" "$(collected "$out/os.$op.log")" "${iterations:-1}"
+done
+
+# Record-set edits with the tree window open: one edit each, only the edit
+# and the screen brought up to date after it collected.
+for file in richest largest; do
+  for set in cnvper zuvcall; do
+    for edit in insert_first delete_first append; do
+      name="BM_TreeEdit/$file/$set/$edit"
+      QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no --toggle-collect="*EditOnce*" \
+        --callgrind-out-file="$out/te.$file.$set.$edit" "$bench/bench_tree_edits" --callgrind="$name" \
+        >"$out/te.$file.$set.$edit.log" 2>&1
+      per_op "tree: $file $set $edit" "$(collected "$out/te.$file.$set.$edit.log")" 1
+    done
+  done
 done

@@ -111,6 +111,9 @@ struct Engine : EngineHot {
     std::vector<std::function<void()>> undo_fns;
     std::vector<NewSlotEntry> undo_new;
     std::vector<Am_Dep*> pending;
+    // The watchers told in the delivery under way, each once: their
+    // Slot_Changes_Done is due.
+    std::vector<Am_Slot_Watcher*> told;
     bool failed = false;
     bool trial = false;   // the outermost edit is a trial: undone as it ends
     std::string failure;
@@ -1026,7 +1029,20 @@ void DeliverWatchers() {
     Engine& e = E();
     if (e.delivering) return;
     e.delivering = true;
-    for (int round = 0; round < 100 && !e.pending.empty(); ++round) {
+    for (int round = 0; round < 100 && (!e.pending.empty() || !e.told.empty()); ++round) {
+        if (e.pending.empty()) {
+            // Every notice given: each watcher told hears that once. What
+            // they change in turn is delivered in the next rounds.
+            for (std::size_t i = 0; i < e.told.size(); ++i) {
+                Am_Slot_Watcher* w = e.told[i];
+                if (!w) continue;   // gone meanwhile
+                e.told[i] = nullptr;
+                w->am_pending_ = false;
+                w->Slot_Changes_Done();
+            }
+            e.told.clear();
+            continue;
+        }
         struct Notice {
             Am_Slot_Watcher* watcher;
             Am_Object obj;
@@ -1049,7 +1065,12 @@ void DeliverWatchers() {
             bool found = false;
             for (Am_Dep* dep = node ? node->dependents : nullptr; dep; dep = dep->s_next)
                 if (!dep->reader && dep->watcher == n.watcher) found = true;
-            if (found) n.watcher->Slot_Changed(n.obj, n.key);
+            if (!found) continue;
+            if (!n.watcher->am_pending_) {
+                n.watcher->am_pending_ = true;
+                e.told.push_back(n.watcher);
+            }
+            n.watcher->Slot_Changed(n.obj, n.key);
         }
     }
     e.delivering = false;
@@ -1993,7 +2014,12 @@ int Am_Object::Get_Ext_Kind() const {
 
 // ---------------------------------------------------------------- watchers, scopes
 
-Am_Slot_Watcher::~Am_Slot_Watcher() { Unwatch_All(); }
+Am_Slot_Watcher::~Am_Slot_Watcher() {
+    Unwatch_All();
+    if (am_pending_)
+        for (Am_Slot_Watcher*& w : E().told)
+            if (w == this) w = nullptr;
+}
 
 void Am_Slot_Watcher::Unwatch_All() {
     while (Am_Dep* dep = am_watches_) {

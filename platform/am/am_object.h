@@ -247,12 +247,17 @@ public:
     Am_Slot_Watcher& operator=(const Am_Slot_Watcher&) = delete;
     virtual ~Am_Slot_Watcher();
     virtual void Slot_Changed(const Am_Object& object, Am_Slot_Key key) = 0;
+    // Once all the notices of a delivery are given (those of an outermost
+    // edit, and of the edits the watchers made on hearing them), each
+    // watcher that had any of them hears this once: a watcher that gathers
+    // what changed shows it here, once, whatever the number of notices.
+    virtual void Slot_Changes_Done() {}
     // Removes every watch of this watcher.
     void Unwatch_All();
 
     // For the object system's own code.
     struct Am_Dep* am_watches_ = nullptr;
-    bool am_pending_ = false;
+    bool am_pending_ = false;   // told in the delivery under way: Slot_Changes_Done is due
 };
 
 // An edit scope: the edits made while one exists form one edit, flushed (every

@@ -7,6 +7,7 @@
 #include "platform/qt/qt_widgets.h"
 #include "platform/win/dialog_units.h"
 #include "platform/win/input.h"
+#include "platform/win/kept_order.h"
 #include "platform/win/resources.h"
 #include "platform/win/services.h"
 #include "platform/win/winuser.h"
@@ -45,6 +46,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <unordered_set>
 
 namespace qtd {
 
@@ -71,6 +73,8 @@ struct Display::View {
     std::vector<std::pair<QString, quintptr>> menuBarShape; // top-level menu items shown
     std::unordered_map<HTREEITEM, QTreeWidgetItem*> treeItems;
     std::vector<std::unique_ptr<QTreeWidgetItem>> treeGraveyard; // left the tree, deleted at the next flush
+    unsigned long treeSeen = 0;     // the tree's change count when it was last drawn (0: never)
+    bool contentDirty = false;      // a tree's or a list's items changed: drawn at the next flush or input
 };
 
 namespace {
@@ -1053,53 +1057,26 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setDown(w.button.pushed);
         break;
     case win::Kind::ComboBox:
-        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-            bool same = combo->count() == static_cast<int>(w.combo.items.size());
-            for (int i = 0; same && i < combo->count(); ++i)
-                same = combo->itemText(i) == FromCp(w.combo.items[static_cast<size_t>(i)].text);
-            if (!same) {
-                const QString editText = combo->isEditable() ? combo->lineEdit()->text() : QString();
-                combo->clear();
-                for (const win::ListItem& item : w.combo.items) combo->addItem(FromCp(item.text));
-                FitComboList(*combo);
-                if (combo->isEditable()) combo->lineEdit()->setText(editText);
-            }
-            if (combo->isEditable()) {
-                // The edit part shows the window text (set with the selection).
-                if (combo->currentIndex() != w.combo.curSel) {
-                    const QString editText = combo->lineEdit()->text();
-                    combo->setCurrentIndex(w.combo.curSel);
-                    combo->lineEdit()->setText(editText);
-                }
-                SyncText(v, w);
-            } else if (combo->currentIndex() != w.combo.curSel) {
-                combo->setCurrentIndex(w.combo.curSel);
-            }
-        }
-        break;
     case win::Kind::ListBox:
-        if (auto* list = qobject_cast<QListWidget*>(widget)) {
-            bool same = list->count() == static_cast<int>(w.list.items.size());
-            for (int i = 0; same && i < list->count(); ++i)
-                same = list->item(i)->text() == FromCp(w.list.items[static_cast<size_t>(i)].text);
-            if (!same) {
-                list->clear();
-                for (const win::ListItem& item : w.list.items) list->addItem(FromCp(item.text));
-            }
-            const bool multi = list->selectionMode() == QAbstractItemView::MultiSelection;
-            for (int i = 0; i < list->count(); ++i) {
-                const bool selected = multi ? w.list.items[static_cast<size_t>(i)].selected : i == w.list.curSel;
-                if (list->item(i)->isSelected() != selected) list->item(i)->setSelected(selected);
-            }
-            if (list->currentRow() != w.list.curSel) list->setCurrentRow(w.list.curSel, QItemSelectionModel::NoUpdate);
-        }
+        // A list is filled item by item (a field's choices shown again are
+        // emptied and added one message a choice): its items are drawn once
+        // the model is done with them, its selection with them.
+        if ((changes & win::ChangeItems) || v.contentDirty)
+            MarkContentDirty(v);
+        else
+            SyncListContent(v, w);
         break;
     // An edit's selection moved by the program (a dialog selects the text of
     // the edit Tab comes to) is shown with its text.
     case win::Kind::Edit:
         if (!(changes & win::ChangeText)) SyncText(v, w);
         break;
-    case win::Kind::Tree: SyncTree(v, w); break;
+    case win::Kind::Tree:
+        // Drawn once the model is done with what changed it (at the end of
+        // the user's input, or at the next flush): one edit of a record set
+        // may add, remove and rename many items, each one a change of the tree.
+        MarkContentDirty(v);
+        break;
     case win::Kind::Tab:
         if (auto* tab = dynamic_cast<TabBox*>(widget)) {
             QStringList texts;
@@ -1125,67 +1102,180 @@ void Display::SyncContent(View& v, win::Window& w, unsigned changes)
     }
 }
 
+void Display::MarkContentDirty(View& v)
+{
+    if (!v.contentDirty) {
+        v.contentDirty = true;
+        contentDirty_.push_back(v.hwnd);
+    }
+    ScheduleFlush();
+}
+
+void Display::SyncListContent(View& v, win::Window& w)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(v.widget.data())) {
+        bool same = combo->count() == static_cast<int>(w.combo.items.size());
+        for (int i = 0; same && i < combo->count(); ++i)
+            same = combo->itemText(i) == FromCp(w.combo.items[static_cast<size_t>(i)].text);
+        if (!same) {
+            const QString editText = combo->isEditable() ? combo->lineEdit()->text() : QString();
+            combo->clear();
+            QStringList texts;
+            for (const win::ListItem& item : w.combo.items) texts << FromCp(item.text);
+            combo->addItems(texts);
+            FitComboList(*combo);
+            if (combo->isEditable()) combo->lineEdit()->setText(editText);
+        }
+        if (combo->isEditable()) {
+            // The edit part shows the window text (set with the selection).
+            if (combo->currentIndex() != w.combo.curSel) {
+                const QString editText = combo->lineEdit()->text();
+                combo->setCurrentIndex(w.combo.curSel);
+                combo->lineEdit()->setText(editText);
+            }
+            SyncText(v, w);
+        } else if (combo->currentIndex() != w.combo.curSel) {
+            combo->setCurrentIndex(w.combo.curSel);
+        }
+    } else if (auto* list = qobject_cast<QListWidget*>(v.widget.data())) {
+        bool same = list->count() == static_cast<int>(w.list.items.size());
+        for (int i = 0; same && i < list->count(); ++i)
+            same = list->item(i)->text() == FromCp(w.list.items[static_cast<size_t>(i)].text);
+        if (!same) {
+            list->clear();
+            QStringList texts;
+            for (const win::ListItem& item : w.list.items) texts << FromCp(item.text);
+            list->addItems(texts);
+        }
+        const bool multi = list->selectionMode() == QAbstractItemView::MultiSelection;
+        for (int i = 0; i < list->count(); ++i) {
+            const bool selected = multi ? w.list.items[static_cast<size_t>(i)].selected : i == w.list.curSel;
+            if (list->item(i)->isSelected() != selected) list->item(i)->setSelected(selected);
+        }
+        if (list->currentRow() != w.list.curSel) list->setCurrentRow(w.list.curSel, QItemSelectionModel::NoUpdate);
+    }
+}
+
+namespace {
+
+// A tree's item and everything under it as the model knows them.
+void ForEachTreeItemUnder(const win::TreeState& state, HTREEITEM h, const std::function<void(HTREEITEM)>& act)
+{
+    act(h);
+    if (auto it = state.items.find(h); it != state.items.end())
+        for (HTREEITEM kid : it->second.kids) ForEachTreeItemUnder(state, kid, act);
+}
+
+} // namespace
+
+QTreeWidgetItem* Display::TreeItemFor(View& v, HTREEITEM h)
+{
+    QTreeWidgetItem*& item = v.treeItems[h];
+    if (!item) {
+        item = new QTreeWidgetItem;
+        item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(h)));
+    }
+    return item;
+}
+
+void Display::PlaceTreeItems(View& v, TreeBox& tree, const win::TreeState& state, QTreeWidgetItem* parent,
+                             const std::vector<HTREEITEM>& kids, std::vector<HTREEITEM>& placed)
+{
+    const auto count = [&] { return parent ? parent->childCount() : tree.topLevelItemCount(); };
+    const auto childAt = [&](int i) { return parent ? parent->child(i) : tree.topLevelItem(i); };
+    const auto takeAt = [&](int i) { return parent ? parent->takeChild(i) : tree.takeTopLevelItem(i); };
+    std::vector<QTreeWidgetItem*> want;
+    want.reserve(kids.size());
+    for (HTREEITEM h : kids)
+        if (state.items.count(h)) want.push_back(TreeItemFor(v, h));
+    // Items no longer here leave; those the model no longer has at all are
+    // deleted at the next flush (a user's act on one may be running now),
+    // with all under them.
+    const std::unordered_set<QTreeWidgetItem*> wanted(want.begin(), want.end());
+    for (int i = count() - 1; i >= 0; --i) {
+        QTreeWidgetItem* child = childAt(i);
+        if (wanted.count(child)) continue;
+        takeAt(i);
+        if (state.items.count(TreeBox::ItemHandle(child))) continue;
+        std::function<void(QTreeWidgetItem*)> forget = [&](QTreeWidgetItem* gone) {
+            v.treeItems.erase(TreeBox::ItemHandle(gone));
+            for (int k = 0; k < gone->childCount(); ++k) forget(gone->child(k));
+        };
+        forget(child);
+        v.treeGraveyard.emplace_back(child);
+    }
+    // Of those already here, the longest run in the model's order stays;
+    // the others move, and the new ones come in, at their places.
+    std::unordered_map<QTreeWidgetItem*, size_t> at;
+    for (int i = 0; i < count(); ++i) at.emplace(childAt(i), static_cast<size_t>(i));
+    std::vector<size_t> oldPlaces, whose;
+    for (size_t j = 0; j < want.size(); ++j)
+        if (auto found = at.find(want[j]); found != at.end()) {
+            oldPlaces.push_back(found->second);
+            whose.push_back(j);
+        }
+    const std::vector<bool> kept = win::KeptInOrder(oldPlaces);
+    std::vector<bool> stays(want.size(), false);
+    std::vector<size_t> moving;
+    for (size_t k = 0; k < kept.size(); ++k) {
+        if (kept[k])
+            stays[whose[k]] = true;
+        else
+            moving.push_back(oldPlaces[k]);
+    }
+    std::sort(moving.rbegin(), moving.rend());
+    for (size_t i : moving) takeAt(static_cast<int>(i));
+    for (size_t j = 0; j < want.size(); ++j) {
+        if (stays[j]) continue;
+        if (parent)
+            parent->insertChild(static_cast<int>(j), want[j]);
+        else
+            tree.insertTopLevelItem(static_cast<int>(j), want[j]);
+        placed.push_back(TreeBox::ItemHandle(want[j]));
+    }
+}
+
 void Display::SyncTree(View& v, win::Window& w)
 {
     auto* tree = dynamic_cast<TreeBox*>(v.widget.data());
     if (!tree) return;
     const win::TreeState& state = w.tree;
-    // Items are kept and moved, never built anew: a user's act on an item
-    // may be running while the model changes the tree. Items the model no
-    // longer has leave the tree now and are deleted at the next flush.
-    for (auto it = v.treeItems.begin(); it != v.treeItems.end();) {
-        if (state.items.count(it->first)) {
-            ++it;
-            continue;
-        }
-        QTreeWidgetItem* gone = it->second;
-        if (QTreeWidgetItem* p = gone->parent())
-            p->removeChild(gone);
-        else if (int at = tree->indexOfTopLevelItem(gone); at >= 0)
-            tree->takeTopLevelItem(at);
-        v.treeGraveyard.emplace_back(gone);
-        it = v.treeItems.erase(it);
-    }
-    std::function<void(QTreeWidgetItem*, const std::vector<HTREEITEM>&)> place = [&](QTreeWidgetItem* parentItem,
-                                                                                       const std::vector<HTREEITEM>& kids) {
-        int at = 0;
-        for (HTREEITEM h : kids) {
-            auto data = state.items.find(h);
-            if (data == state.items.end()) continue;
-            QTreeWidgetItem*& item = v.treeItems[h];
-            if (!item) {
-                item = new QTreeWidgetItem;
-                item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(h)));
-            }
-            QTreeWidgetItem* now = parentItem ? parentItem->child(at) : tree->topLevelItem(at);
-            if (now != item) {
-                if (QTreeWidgetItem* p = item->parent())
-                    p->removeChild(item);
-                else if (int old = tree->indexOfTopLevelItem(item); old >= 0)
-                    tree->takeTopLevelItem(old);
-                if (parentItem)
-                    parentItem->insertChild(at, item);
-                else
-                    tree->insertTopLevelItem(at, item);
-            }
-            place(item, data->second.kids);
-            ++at;
-        }
+    // Only what changed since the tree was last drawn (all of it the first
+    // time). Items are kept and moved, never built anew: a user's act on an
+    // item may be running while the model changes the tree.
+    const unsigned long seen = v.treeSeen;
+    const bool whole = seen == 0;
+    v.treeSeen = state.changes;
+    std::vector<HTREEITEM> placed; // put into the tree (again): Qt forgets their expansion
+    if (whole || state.rootsChanged > seen) PlaceTreeItems(v, *tree, state, nullptr, state.roots, placed);
+    for (const auto& [h, data] : state.items)
+        if (whole || data.kidsChanged > seen) PlaceTreeItems(v, *tree, state, TreeItemFor(v, h), data.kids, placed);
+
+    const QFont bold = [&] {
+        QFont f = tree->font();
+        f.setBold(true);
+        return f;
+    }();
+    const auto showExpansion = [&](HTREEITEM h) {
+        auto data = state.items.find(h);
+        auto found = v.treeItems.find(h);
+        if (data == state.items.end() || found == v.treeItems.end()) return;
+        const bool expanded = (data->second.state & TVIS_EXPANDED) != 0;
+        if (found->second->isExpanded() != expanded) found->second->setExpanded(expanded);
     };
-    place(nullptr, state.roots);
     for (const auto& [h, data] : state.items) {
+        if (!whole && data.changed <= seen) continue;
         auto found = v.treeItems.find(h);
         if (found == v.treeItems.end()) continue;
         QTreeWidgetItem* item = found->second;
         const QString text = FromCp(data.text);
         if (item->text(0) != text) item->setText(0, text);
-        QFont font = tree->font();
-        font.setBold((data.state & TVIS_BOLD) != 0);
-        item->setFont(0, font);
+        // Bold items only carry a font of their own; the others show the tree's.
+        const bool isBold = (data.state & TVIS_BOLD) != 0;
+        if (item->font(0).bold() != isBold) item->setFont(0, isBold ? bold : tree->font());
         item->setChildIndicatorPolicy(data.children > 0 && data.kids.empty() ? QTreeWidgetItem::ShowIndicator
                                                                              : QTreeWidgetItem::DontShowIndicatorWhenChildless);
-        const bool expanded = (data.state & TVIS_EXPANDED) != 0;
-        if (item->isExpanded() != expanded) item->setExpanded(expanded);
+        showExpansion(h);
         // The target of a drag under way (a drop would go there) in the
         // selection's colours.
         const bool dropTarget = h == state.dropHilite;
@@ -1200,6 +1290,8 @@ void Display::SyncTree(View& v, win::Window& w)
                                : dropTarget ? tree->palette().brush(QPalette::HighlightedText)
                                             : QBrush());
     }
+    for (HTREEITEM h : placed) ForEachTreeItemUnder(state, h, showExpansion);
+
     auto selected = v.treeItems.find(state.selected);
     QTreeWidgetItem* want = selected == v.treeItems.end() ? nullptr : selected->second;
     if (tree->currentItem() != want) tree->setCurrentItem(want);
@@ -1216,6 +1308,22 @@ void Display::SyncTree(View& v, win::Window& w)
         if (on && std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
     }
     tree->SetSelectionOrder(order);
+}
+
+void Display::SyncDirtyContent()
+{
+    std::vector<HWND> dirty;
+    dirty.swap(contentDirty_);
+    for (HWND h : dirty) {
+        View* v = Find(h);
+        win::Window* w = win::WindowFromHandle(h);
+        if (!v || !v->contentDirty || !w) continue;
+        v->contentDirty = false;
+        if (w->kind == win::Kind::Tree)
+            SyncTree(*v, *w);
+        else
+            SyncListContent(*v, *w);
+    }
 }
 
 namespace {
@@ -1603,6 +1711,9 @@ void Display::Flush()
         if (v->main) frames.push_back(v.get());
         v->treeGraveyard.clear();
     }
+    // (After the items that left the trees before are gone: those leaving
+    // now go at the next flush.)
+    SyncDirtyContent();
     for (View* frame : frames) {
         if (menusDirty_ || frame->menuBarShape.empty()) RebuildMenuBar(*frame);
         // The active MDI child as the model has it.
@@ -1698,8 +1809,11 @@ void Display::WindowShown(HWND hwnd, bool visible)
     View* v = Ensure(hwnd);
     if (!v) return;
     SyncGuard guard(syncing_);
-    // Grids about to come into sight show their cells as they are.
-    if (visible) SyncDirtyGrids();
+    // Grids, trees and lists about to come into sight show what they hold now.
+    if (visible) {
+        SyncDirtyGrids();
+        SyncDirtyContent();
+    }
     if (v->topLevel && v->widget) {
         if (visible && v->main) {
             Flush();
@@ -1938,9 +2052,11 @@ void Display::Fed()
 {
     ++inputGen_;
     kickIdle_ = true;
-    // The grids the input changed show it before the next input comes.
+    // The grids, trees and lists the input changed show it before the next
+    // input comes.
     SyncGuard guard(syncing_);
     SyncDirtyGrids();
+    SyncDirtyContent();
 }
 
 void Display::AfterInput(HWND hwnd)

@@ -4,7 +4,11 @@
 //
 // Model to screen: the driver observes every window; a window gets a widget
 // of its kind when it is created, and each change (text, style, rectangle,
-// items, selection, value, children, menu, focus) is shown at once. Dialogs
+// items, selection, value, children, menu, focus) is shown at once; the
+// items of a tree, a list or a grid, which the model changes one message an
+// item, once it is done with them (when the user's input is handled, or at
+// the flush of the next pass of the event loop), a tree only where it
+// changed. Dialogs
 // and their controls are placed by dialog units, computed from the metrics
 // of the font that stands in for the templates' "MS Sans Serif" 8.
 //
@@ -41,11 +45,13 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QTreeWidgetItem;
 
 namespace qtd {
 
 class KeyRouter;
 class Services;
+class TreeBox;
 
 // How the driver answers the user's part in scripted runs.
 struct DisplayOptions {
@@ -231,7 +237,22 @@ private:
     void SyncText(View& v, win::Window& w);
     void SyncToolTip(View& v);
     void SyncContent(View& v, win::Window& w, unsigned changes);
+    // A tree drawn again where it changed since it was last drawn.
     void SyncTree(View& v, win::Window& w);
+    QTreeWidgetItem* TreeItemFor(View& v, HTREEITEM h);
+    // The children of `parent` (null: the top level) as the model has them,
+    // in its order: items gone leave, items moved or new come in at their
+    // places (and are added to `placed`), the others stay where they are.
+    void PlaceTreeItems(View& v, TreeBox& tree, const win::TreeState& state, QTreeWidgetItem* parent,
+                        const std::vector<HTREEITEM>& kids, std::vector<HTREEITEM>& placed);
+    // A combo box's or list box's items and selection as the model has them.
+    void SyncListContent(View& v, win::Window& w);
+    // The trees and lists whose items changed since they were last drawn:
+    // drawn once the model is done (at the flush, or once the user's input
+    // is handled), however many messages changed them.
+    std::vector<HWND> contentDirty_;
+    void MarkContentDirty(View& v);
+    void SyncDirtyContent();
     void SyncGrid(View& v, win::Window& w, bool rebuild);
     // The grids whose cells changed (with whether a rebuild is due): a table
     // filled or rewritten cell by cell is drawn once, when the input is

@@ -4,10 +4,12 @@
 #include "platform/ui/ui_doc.h"
 #include "platform/ui/ui_frames.h"
 #include "platform/ui/ui_winrep.h"
+#include "platform/win/kept_order.h"
 #include "platform/win/resources.h"
 #include "platform/win/window.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CudTreeVw, CUiTreeVw)
 IMPLEMENT_DYNCREATE(CudcTreeVw, CudTreeVw)
@@ -37,16 +39,29 @@ BOOL CudTreeRecNodeInfo::Launch(CUiTreeViewEx* view)
     return QelShowMDIChildWnd(m_pSetInfo->GetDocTemplate(), m_pSetInfo->GetWindowId(), doc, m_nRecNum) ? TRUE : FALSE;
 }
 
-// The records under a record-set node, kept in step with the set.
+// The records under a record-set node, kept in step with the set. The
+// notices of an edit (its record list, the names of its records: an insert
+// renames every record after it) are gathered; the node is brought up to
+// date once they are all given.
 struct CudTreeVw::Tracker : public Am_Slot_Watcher {
     CudTreeVw* view = nullptr;
     HTREEITEM item = nullptr;
     CudTreeRecSetNodeInfo* info = nullptr;
     CDbRecSet set;
+    // The records listed, in the set's order, with their nodes.
+    struct Listed {
+        Am_Object record;
+        HTREEITEM node = nullptr;
+        CudTreeRecNodeInfo* info = nullptr; // the node's, owned by the view
+        std::string label;
+    };
+    std::vector<Listed> listed;
     bool refreshing = false;
-    void Slot_Changed(const Am_Object&, Am_Slot_Key) override
+    bool due = false;
+    void Slot_Changed(const Am_Object&, Am_Slot_Key) override { due = true; }
+    void Slot_Changes_Done() override
     {
-        if (!refreshing) view->RefreshRecSetNode(item);
+        if (due && !refreshing) view->RefreshRecSetNode(item);
     }
 };
 
@@ -90,32 +105,103 @@ void CudTreeVw::RefreshRecSetNode(HTREEITEM item)
     Tracker* t = FindTracker(item);
     if (!t || t->refreshing) return;
     t->refreshing = true;
-    // The selected record stays selected when it is still there.
-    HTREEITEM selected = m_tree.GetSelectedItem();
-    int selectedRec = 0;
-    if (selected && m_tree.GetParentItem(selected) == item) selectedRec = GetNodeRecNum(selected);
-    bool expanded = (m_tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
-    std::vector<HTREEITEM> children;
-    for (HTREEITEM c = m_tree.GetChildItem(item); c; c = m_tree.GetNextSiblingItem(c)) children.push_back(c);
-    for (HTREEITEM c : children) DeleteNode(c);
-    t->Unwatch_All();
-    HTREEITEM reselect = nullptr;
+    t->due = false;
+    ++m_recNodeCounts.refreshes;
+    const Am_Slot_Key nameKey = t->info->GetNameFieldKey();
+    const auto nameField = [nameKey](const Am_Object& record) {
+        return nameKey ? record.Get_Part(nameKey) : Am_Object();
+    };
+
+    // The records as the set has them now, and where each was listed.
+    std::vector<Am_Object> records;
     if (t->set.Valid()) {
         t->set.Watch(SLOT_RECORD_LIST, t);
-        int count = t->set.GetNumberOfRecords();
-        for (int n = 1; n <= count; ++n) {
-            Am_Object record = t->set.GetRecord(n);
-            if (t->info->GetNameFieldKey()) {
-                Am_Object field = record.Get_Part(t->info->GetNameFieldKey());
-                if (field.Valid()) field.Watch(SLOT_VALUE, t);
-            }
-            HTREEITEM child = AddTailNode(t->info->RecordName(record, n).c_str(), item, TRUE,
-                                          new CudTreeRecNodeInfo(n, t->info));
-            if (n == selectedRec) reselect = child;
-        }
+        const int count = t->set.GetNumberOfRecords();
+        records.reserve(static_cast<size_t>(count));
+        for (int n = 1; n <= count; ++n) records.push_back(t->set.GetRecord(n));
     }
-    if (expanded) m_tree.Expand(item, TVE_EXPAND);
-    if (reselect) m_tree.SelectItem(reselect);
+    std::unordered_map<const void*, size_t> listedAt;
+    for (size_t i = 0; i < t->listed.size(); ++i) listedAt.emplace(t->listed[i].record.Am_Data(), i);
+    constexpr size_t kNew = static_cast<size_t>(-1);
+    std::vector<size_t> from(records.size(), kNew);
+    std::vector<size_t> oldPlaces;
+    std::vector<bool> there(t->listed.size(), false);
+    for (size_t j = 0; j < records.size(); ++j)
+        if (auto found = listedAt.find(records[j].Am_Data()); found != listedAt.end()) {
+            from[j] = found->second;
+            there[found->second] = true;
+            oldPlaces.push_back(found->second);
+        }
+    // The records still there keep their nodes where their order is kept
+    // (all of them after an insert or a delete); a record moved past the
+    // others is listed anew at its place.
+    std::vector<bool> stays(t->listed.size(), false);
+    const std::vector<bool> kept = win::KeptInOrder(oldPlaces);
+    for (size_t k = 0; k < oldPlaces.size(); ++k) stays[oldPlaces[k]] = kept[k];
+
+    // The selected record, when it is one of this set, and its number.
+    const HTREEITEM selected = m_tree.GetSelectedItem();
+    const void* selectedRecord = nullptr;
+    int selectedNum = 0;
+    for (const Tracker::Listed& l : t->listed)
+        if (selected && l.node == selected) {
+            selectedRecord = l.record.Am_Data();
+            selectedNum = l.info ? l.info->GetRecNum() : 0;
+        }
+
+    for (size_t i = 0; i < t->listed.size(); ++i) {
+        if (stays[i]) continue;
+        if (!there[i])
+            if (Am_Object field = nameField(t->listed[i].record); field.Valid()) field.Unwatch(SLOT_VALUE, t);
+        DeleteNode(t->listed[i].node);
+        ++m_recNodeCounts.removed;
+    }
+
+    const std::string kindText = nameKey ? std::string() : win::LoadString(t->info->GetNameStringId());
+    std::vector<Tracker::Listed> now;
+    now.reserve(records.size());
+    HTREEITEM previous = TVI_FIRST;
+    for (size_t j = 0; j < records.size(); ++j) {
+        const int n = static_cast<int>(j + 1);
+        const Am_Object& record = records[j];
+        std::string label;
+        if (nameKey)
+            label = t->info->RecordName(record, n);
+        else
+            label = kindText.empty() ? std::to_string(n) : kindText + " " + std::to_string(n);
+        if (from[j] != kNew && stays[from[j]]) {
+            Tracker::Listed entry = std::move(t->listed[from[j]]);
+            if (entry.info) entry.info->SetRecNum(n);
+            if (entry.label != label) {
+                m_tree.SetItemText(entry.node, label.c_str());
+                entry.label = std::move(label);
+                ++m_recNodeCounts.relabelled;
+            }
+            previous = entry.node;
+            now.push_back(std::move(entry));
+            continue;
+        }
+        if (from[j] == kNew)
+            if (Am_Object field = nameField(record); field.Valid()) field.Watch(SLOT_VALUE, t);
+        auto* info = new CudTreeRecNodeInfo(n, t->info);
+        HTREEITEM node = InsertNode(label.c_str(), item, previous, TRUE, info);
+        if (!node) continue;
+        ++m_recNodeCounts.added;
+        previous = node;
+        now.push_back({record, node, info, std::move(label)});
+    }
+    t->listed = std::move(now);
+
+    // The selected record stays selected wherever it went; when it went,
+    // the record now at its number (or the last) is.
+    if (selectedRecord && m_tree.GetSelectedItem() != selected) {
+        HTREEITEM reselect = nullptr;
+        for (const Tracker::Listed& l : t->listed)
+            if (l.record.Am_Data() == selectedRecord) reselect = l.node;
+        const int count = static_cast<int>(t->listed.size());
+        if (!reselect && count > 0) reselect = t->listed[static_cast<size_t>(std::clamp(selectedNum, 1, count) - 1)].node;
+        if (reselect) m_tree.SelectItem(reselect);
+    }
     // The tracker may have gone if a node was removed meanwhile.
     if (Tracker* again = FindTracker(item)) again->refreshing = false;
 }

@@ -1,8 +1,9 @@
 // The tree of the document's windows with record-set nodes: a record-set
 // node lists the records of its set as record nodes (named by a field of the
 // record, or by a text and the record number) and follows the set (records
-// added, deleted, moved, renamed). Launching a record node opens the window
-// of the set at that record.
+// added, deleted, moved, renamed), once per edit and only where the set
+// changed. Launching a record node opens the window of the set at that
+// record.
 //
 // Drag and drop, in this tree only: record nodes (and record-set nodes) may
 // be dragged; the base accepts dropping records of one set onto another
@@ -48,6 +49,8 @@ public:
     bool IsRecNode() const override { return true; }
     BOOL Launch(CUiTreeViewEx* view) override;
     int GetRecNum() const { return m_nRecNum; }
+    // The record's number after an edit of its set moved it.
+    void SetRecNum(int recNum) { m_nRecNum = recNum; }
     CudTreeRecSetNodeInfo* GetRecSetInfo() const { return m_pSetInfo; }
 
 private:
@@ -75,8 +78,18 @@ public:
     std::vector<int> CollectSelectedRecNums() const;
     // The record-set node of a part, or null.
     HTREEITEM FindRecSetNode(Am_Slot_Key partKey) const;
-    // Lists the records of a record-set node again.
+    // Brings the record nodes of a record-set node up to date with its set,
+    // in place: a record's node stays (its number and name follow the
+    // record), nodes are added and removed only where records were, and the
+    // selection and the expansion stay. The tree does it once an edit of
+    // the records is done (all its notices given), whatever the edit changed.
     void RefreshRecSetNode(HTREEITEM item);
+    // What following the record sets has cost so far: the record-set nodes
+    // brought up to date, and the record nodes added, removed and renamed.
+    struct RecNodeCounts {
+        unsigned long refreshes = 0, added = 0, removed = 0, relabelled = 0;
+    };
+    const RecNodeCounts& GetRecNodeCounts() const { return m_recNodeCounts; }
 
     // ---- Invalid marks
     // Marks the nodes whose window shows an invalid field of the document,
@@ -102,6 +115,7 @@ protected:
     struct Tracker;
     Tracker* FindTracker(HTREEITEM item) const;
     std::vector<std::unique_ptr<Tracker>> m_trackers;
+    RecNodeCounts m_recNodeCounts;
     // What the marks were made from: the model's edits, the document's
     // changes of invalid marks, the number of nodes.
     struct MarkedFrom {

@@ -61,9 +61,15 @@ void CUiTreeViewEx::OnSize(UINT type, int cx, int cy)
 
 HTREEITEM CUiTreeViewEx::AddTailNode(const char* label, HTREEITEM parent, BOOL launchable, CUiTreeNodeInfo* info)
 {
+    return InsertNode(label, parent, TVI_LAST, launchable, info);
+}
+
+HTREEITEM CUiTreeViewEx::InsertNode(const char* label, HTREEITEM parent, HTREEITEM after, BOOL launchable,
+                                    CUiTreeNodeInfo* info)
+{
     std::unique_ptr<CUiTreeNodeInfo> owned(info);
     if (!m_tree.m_hWnd) return nullptr;
-    HTREEITEM item = m_tree.InsertItem(label ? label : "", parent ? parent : TVI_ROOT, TVI_LAST);
+    HTREEITEM item = m_tree.InsertItem(label ? label : "", parent ? parent : TVI_ROOT, after ? after : TVI_LAST);
     if (!item) return nullptr;
     m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(owned.get()));
     NodeData& data = m_nodes[item];

@@ -99,6 +99,9 @@ public:
     // top level). The info is owned by the view from now on (may be null).
     HTREEITEM AddTailNode(const char* label, HTREEITEM parent, BOOL launchable, CUiTreeNodeInfo* info);
     HTREEITEM AddTailNode(UINT labelId, HTREEITEM parent, BOOL launchable, CUiTreeNodeInfo* info);
+    // Adds a node under `parent` right after its child `after` (TVI_FIRST:
+    // as the first child, TVI_LAST: as the last), as AddTailNode does.
+    HTREEITEM InsertNode(const char* label, HTREEITEM parent, HTREEITEM after, BOOL launchable, CUiTreeNodeInfo* info);
     // The root under which top-level nodes go (TVI_ROOT).
     HTREEITEM GetTreeRootItem() const { return TVI_ROOT; }
     // Removes an item and everything under it.

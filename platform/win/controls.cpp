@@ -1343,6 +1343,21 @@ LRESULT SpinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 // ---- Tree ---------------------------------------------------------------------------
 
+void TreeState::Touch(HTREEITEM item)
+{
+    if (auto it = items.find(item); it != items.end()) it->second.changed = ++changes;
+}
+
+void TreeState::TouchKids(HTREEITEM parent)
+{
+    ++changes;
+    if (!parent) {
+        rootsChanged = changes;
+    } else if (auto it = items.find(parent); it != items.end()) {
+        it->second.kidsChanged = changes;
+    }
+}
+
 namespace {
 
 std::uintptr_t g_nextTreeItem = 0x100;
@@ -1396,6 +1411,7 @@ void DeleteTreeItem(HWND hwnd, Window* w, HTREEITEM handle)
     auto& siblings = SiblingsOf(w, parent);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
     w->tree.items.erase(handle);
+    w->tree.TouchKids(parent);
     if (w->tree.selected == handle) w->tree.selected = nullptr;
     if (w->tree.dropHilite == handle) w->tree.dropHilite = nullptr;
     NotifyParent(hwnd, nm.hdr, TVN_DELETEITEM);
@@ -1460,9 +1476,14 @@ bool TreeSelect(HWND hwnd, HTREEITEM item, UINT action)
     w = WindowFromHandle(hwnd);
     if (!w || (item && !ItemOf(w, item))) return false;
     w->tree.selected = item;
+    w->tree.Touch(old);
+    w->tree.Touch(item);
     // Make it visible: expand its parents.
-    for (TreeItem* p = ItemOf(w, item) ? ItemOf(w, ItemOf(w, item)->parent) : nullptr; p; p = ItemOf(w, p->parent))
-        p->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+    for (HTREEITEM up = ItemOf(w, item) ? ItemOf(w, item)->parent : nullptr; TreeItem* p = ItemOf(w, up); up = p->parent)
+        if ((p->state & TVIS_EXPANDED) == 0) {
+            p->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+            w->tree.Touch(up);
+        }
     NotifyChanged(hwnd, ChangeSelection);
     NotifyParent(hwnd, nm.hdr, TVN_SELCHANGED);
     return true;
@@ -1596,6 +1617,7 @@ LRESULT TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (src.mask & TVIF_CHILDREN) item.children = src.cChildren;
         HTREEITEM handle = reinterpret_cast<HTREEITEM>(g_nextTreeItem);
         g_nextTreeItem += 4;
+        item.changed = ++t.changes;
         t.items[handle] = item;
         auto& siblings = SiblingsOf(w, parent);
         HTREEITEM after = ins->hInsertAfter;
@@ -1606,9 +1628,15 @@ LRESULT TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             while (pos != siblings.end() && CompareNoCase1251(t.items[*pos].text, item.text) <= 0) ++pos;
             siblings.insert(pos, handle);
         } else {
-            auto pos = (after == TVI_LAST || !after) ? siblings.end() : std::find(siblings.begin(), siblings.end(), after);
+            // (Looked for from the end: a list is mostly filled in order.)
+            auto pos = siblings.end();
+            if (after != TVI_LAST && after) {
+                auto back = std::find(siblings.rbegin(), siblings.rend(), after);
+                if (back != siblings.rend()) pos = back.base() - 1;
+            }
             siblings.insert(pos == siblings.end() ? siblings.end() : pos + 1, handle);
         }
+        t.TouchKids(parent);
         NotifyChanged(hwnd, ChangeItems);
         return reinterpret_cast<LRESULT>(handle);
     }
@@ -1639,6 +1667,7 @@ LRESULT TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             item->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
         else
             item->state &= ~TVIS_EXPANDED;
+        t.Touch(reinterpret_cast<HTREEITEM>(lParam));
         NotifyChanged(hwnd, ChangeValue);
         return TRUE;
     }
@@ -1675,7 +1704,9 @@ LRESULT TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
         if (wParam == TVGN_DROPHILITE) {
             if (item && !ItemOf(w, item)) return FALSE;
+            t.Touch(t.dropHilite);
             t.dropHilite = item;
+            t.Touch(item);
             NotifyChanged(hwnd, ChangeSelection);
             return TRUE;
         }
@@ -1704,6 +1735,7 @@ LRESULT TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             item->state = (item->state & ~mask) | (in->state & mask);
         }
         if (in->mask & TVIF_CHILDREN) item->children = in->cChildren;
+        t.Touch(in->hItem);
         NotifyChanged(hwnd, ChangeItems);
         return TRUE;
     }
@@ -1711,7 +1743,11 @@ LRESULT TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case TVM_ENSUREVISIBLE: {
         TreeItem* item = ItemOf(w, reinterpret_cast<HTREEITEM>(lParam));
         if (!item) return FALSE;
-        for (TreeItem* p = ItemOf(w, item->parent); p; p = ItemOf(w, p->parent)) p->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+        for (HTREEITEM up = item->parent; TreeItem* p = ItemOf(w, up); up = p->parent)
+            if ((p->state & TVIS_EXPANDED) == 0) {
+                p->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+                t.Touch(up);
+            }
         NotifyChanged(hwnd, ChangeValue);
         return TRUE;
     }
@@ -1723,6 +1759,7 @@ LRESULT TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         std::stable_sort(siblings.begin(), siblings.end(), [&](HTREEITEM a, HTREEITEM b) {
             return CompareNoCase1251(t.items[a].text, t.items[b].text) < 0;
         });
+        t.TouchKids(parent);
         NotifyChanged(hwnd, ChangeItems);
         return TRUE;
     }

@@ -696,6 +696,7 @@ void TreeSetMarks(HWND tree, const std::vector<HTREEITEM>& marked)
         const bool on = std::find(marked.begin(), marked.end(), h) != marked.end();
         if (item.marked == on) continue;
         item.marked = on;
+        item.changed = ++w->tree.changes;
         changed = true;
     }
     if (changed) NotifyChanged(tree, ChangeItems);

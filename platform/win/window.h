@@ -121,14 +121,27 @@ struct TreeItem {
     HTREEITEM parent = nullptr;
     std::vector<HTREEITEM> kids;
     bool marked = false;      // what it opens holds an invalid field
+    // The tree's change count when the item last changed (its text, state,
+    // mark, selection or drop mark), and when its children last did (one
+    // added, removed or put in another order).
+    unsigned long changed = 0;
+    unsigned long kidsChanged = 0;
 };
 
+// A tree counts its changes, and marks each item with the count of its last
+// change: a display draws again only the items changed since it last looked.
 struct TreeState {
     std::map<HTREEITEM, TreeItem> items;
     std::vector<HTREEITEM> roots;
     HTREEITEM selected = nullptr;
     HTREEITEM dropHilite = nullptr;
     std::uintptr_t nextItem = 1;
+    unsigned long changes = 0;     // counts every change
+    unsigned long rootsChanged = 0; // the count when the top level last changed
+    // An item changed (no item: nothing), and the children of an item (no
+    // item: the top level).
+    void Touch(HTREEITEM item);
+    void TouchKids(HTREEITEM parent);
 };
 
 struct TabItem {

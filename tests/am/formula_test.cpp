@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <memory>
 #include <stdexcept>
 
@@ -411,6 +413,77 @@ TEST_F(Record, WatchersHearOncePerEditAfterItSettles) {
     r.Unwatch_All();
     F(C).Set(SLOT_VALUE, 9);
     EXPECT_EQ(r.seen.size(), 1u);
+}
+
+// A watcher that gathers: each notice, and the word that they are all given.
+struct Gatherer : Am_Slot_Watcher {
+    std::vector<std::string> heard;
+    std::function<void()> onDone;
+    void Slot_Changed(const Am_Object&, Am_Slot_Key) override { heard.push_back("changed"); }
+    void Slot_Changes_Done() override
+    {
+        heard.push_back("done");
+        if (onDone) onDone();
+    }
+};
+
+// Once every notice of an edit is given, each watcher told of any hears it
+// once, after its last notice; a watcher told of nothing hears nothing. What
+// a watcher changes then is delivered as well, with its own word after.
+TEST_F(Record, AWatcherHearsOnceThatTheNoticesOfAnEditAreAllGiven) {
+    F(A).Set(SLOT_VALUE, twiceF);
+    Gatherer gathering, idle, later;
+    F(A).Watch(SLOT_VALUE, &gathering);
+    F(B).Watch(SLOT_VALUE, &gathering);
+    F(C).Watch(SLOT_VALUE, &idle);
+    F(D).Watch(SLOT_VALUE, &later);
+    bool wrote = false;
+    gathering.onDone = [&] {
+        if (wrote) return;
+        wrote = true;
+        F(D).Set(SLOT_VALUE, 41);
+    };
+    {
+        Am_Edit_Scope scope;
+        F(B).Set(SLOT_VALUE, 1);
+        F(B).Set(SLOT_VALUE, 2);
+    }
+    EXPECT_EQ(gathering.heard, (std::vector<std::string>{"changed", "changed", "done"}));
+    EXPECT_TRUE(idle.heard.empty());
+    EXPECT_EQ(later.heard, (std::vector<std::string>{"changed", "done"}));
+    EXPECT_EQ(V(D), 41);
+    gathering.heard.clear();
+    F(B).Set(SLOT_VALUE, 2);   // no change: nothing at all
+    EXPECT_TRUE(gathering.heard.empty());
+}
+
+// A watcher that goes while the notices are given (another watcher's notice
+// ends it) hears nothing more.
+TEST_F(Record, AWatcherGoneDuringTheNoticesHearsNoMore) {
+    for (bool goneFirst : {false, true}) {
+        SCOPED_TRACE(goneFirst ? "told before it goes" : "gone before it is told");
+        auto gone = std::make_unique<Gatherer>();
+        Gatherer ending;
+        struct Ender : Am_Slot_Watcher {
+            std::function<void()> act;
+            void Slot_Changed(const Am_Object&, Am_Slot_Key) override { act(); }
+        } ender;
+        ender.act = [&] { gone.reset(); };
+        // The notices go in the order the watches were made, newest first.
+        if (goneFirst) {
+            F(B).Watch(SLOT_VALUE, &ender);
+            F(B).Watch(SLOT_VALUE, gone.get());
+        } else {
+            F(B).Watch(SLOT_VALUE, gone.get());
+            F(B).Watch(SLOT_VALUE, &ender);
+        }
+        F(B).Watch(SLOT_VALUE, &ending);
+        F(B).Set(SLOT_VALUE, V(B) + 1);
+        EXPECT_EQ(gone, nullptr);
+        EXPECT_EQ(ending.heard, (std::vector<std::string>{"changed", "done"}));
+        ender.Unwatch_All();
+        ending.Unwatch_All();
+    }
 }
 
 // A slot read by formulas and watched at once: its list of readers mixes

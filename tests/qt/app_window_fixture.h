@@ -20,18 +20,22 @@
 #include "identity/radinfo_db.h"
 #include "platform/ui/ui_frames.h"
 #include "platform/ui/ui_mainfrm.h"
+#include "platform/win/codepage.h"
 #include "platform/win/registry.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -233,6 +237,26 @@ protected:
     std::unique_ptr<Display> display_;
     std::unique_ptr<CTavikApp> app_;
     CMainFrame* frame_ = nullptr;
+};
+
+// The program with the richest codeplug of the tests opened.
+class RichestCodeplugTest : public AppWindowTest {
+protected:
+    void SetUp() override
+    {
+        StartApp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(folder_.isValid());
+        const std::filesystem::path richest =
+            std::filesystem::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg";
+        const QString copy = folder_.filePath(QStringLiteral("richest.cpg"));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(richest.string()), copy));
+        ASSERT_NE(app_->OpenDocumentFile(win::Utf8ToCp1251(copy.toStdString()).c_str()), nullptr);
+        win::PumpMessages();
+        display_->Flush();
+    }
+
+    QTemporaryDir folder_;
 };
 
 } // namespace qtd::test

@@ -1,6 +1,7 @@
 // Dialogs drawn from their templates: placement by dialog units, model
-// changes shown at once, and the user's acts reaching the model as the
-// same messages the headless model gets.
+// changes shown at once (a list's choices once the model is done with
+// them), and the user's acts reaching the model as the same messages the
+// headless model gets.
 #include "qt_fixture.h"
 
 #include "platform/qt/qt_text.h"
@@ -22,6 +23,7 @@
 
 #include <cctype>
 #include <map>
+#include <string>
 #include <vector>
 
 // The test program only: Qt's own one-time allocations (fonts, styles,
@@ -273,6 +275,32 @@ TEST_F(DialogTest, ChoosingInTheComboBoxChoosesInTheModel)
     Q_EMIT combo->activated(1);
     EXPECT_EQ(SendMessage(Item(kCombo), CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(combo->currentIndex(), 1);
+}
+
+// A combo box emptied and filled again choice by choice (as a field's
+// choices are shown again, one message a choice) is drawn once, with its
+// selection, at the next pass of the event loop: not once a message.
+TEST_F(DialogTest, AListFilledChoiceByChoiceIsDrawnOnceAtTheNextPass)
+{
+    auto* combo = WidgetOf<QComboBox>(Item(kCombo));
+    ASSERT_NE(combo, nullptr);
+    int inserted = 0;
+    QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo, [&] { ++inserted; });
+    const HWND box = Item(kCombo);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        SendMessage(box, CB_RESETCONTENT, 0, 0);
+        for (int i = 1; i <= 200; ++i)
+            SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("Конвенциональн-" + std::to_string(i + round)).c_str()));
+        SendMessage(box, CB_SETCURSEL, 150, 0);
+        EXPECT_EQ(combo->count(), round == 1 ? 0 : 200) << "drawn before the pass";
+        inserted = 0;
+        QCoreApplication::processEvents();
+        ASSERT_EQ(combo->count(), 200);
+        EXPECT_EQ(combo->itemText(0), FromCp("Конвенциональн-" + std::to_string(1 + round)));
+        EXPECT_EQ(combo->currentIndex(), 150);
+        EXPECT_EQ(inserted, 1);
+    }
 }
 
 TEST_F(DialogTest, AModalLoopEndsWhenTheUserPressesOk)

@@ -88,26 +88,6 @@ void BringIntoSight(QScrollArea* form, const QWidget* widget, const QRect& part)
     form->ensureVisible(middle.x(), middle.y(), part.width() / 2, part.height() / 2);
 }
 
-// The program with the richest codeplug of the tests opened.
-class RichestCodeplugTest : public AppWindowTest {
-protected:
-    void SetUp() override
-    {
-        StartApp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(folder_.isValid());
-        const std::filesystem::path richest =
-            std::filesystem::path(TAVIK_SOURCE_DIR_PATH) / "tests" / "udc" / "fuzz" / "corpus" / "long-file-richest.cpg";
-        const QString copy = folder_.filePath(QStringLiteral("richest.cpg"));
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(richest.string()), copy));
-        ASSERT_NE(app_->OpenDocumentFile(win::Utf8ToCp1251(copy.toStdString()).c_str()), nullptr);
-        win::PumpMessages();
-        display_->Flush();
-    }
-
-    QTemporaryDir folder_;
-};
-
 class WindowReach : public RichestCodeplugTest, public ::testing::WithParamInterface<Window> {
 protected:
 

@@ -1,10 +1,13 @@
 // The framework's tree view on the screen: several items selected in the
 // order the user chose them, and a drag onto another item that the view
 // accepts or refuses.
-#include "qt_fixture.h"
+#include "app_window_fixture.h"
 
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/mfc/mfc_frame.h"
+#include "platform/db/db_user_set.h"
+#include "platform/ud/ud_tree.h"
 #include "platform/ui/ui_tree.h"
 #include "platform/win/input.h"
 
@@ -13,9 +16,11 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QMimeData>
+#include <QTreeWidgetItemIterator>
 #include <QTreeWidget>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -275,6 +280,160 @@ TEST_F(TreeViewTest, ADragGivenUpMarksScrollsAndDropsNothingAfter)
         for (int i = 0; i < tree_->topLevelItemCount(); ++i)
             EXPECT_NE(tree_->topLevelItem(i)->background(0), tree_->palette().brush(QPalette::Highlight)) << i;
     }
+}
+
+// The changes the model makes to a tree between two passes of the event
+// loop (an edit of a record set adds, removes and renames many items, one
+// message each) are drawn together at the next pass, and only where they
+// are: an item that did not change is not drawn again (a mark left on it
+// stays), and every item the model kept keeps its item on the screen.
+TEST_F(TreeViewTest, ChangesAreDrawnTogetherAtTheNextPassAndOnlyWhereTheyAre)
+{
+    for (int i = 3; i <= 80; ++i) view_->AddTailNode(("Персональность " + std::to_string(i)).c_str(), TVI_ROOT, FALSE, nullptr);
+    D().Flush();
+    CTreeCtrl& ctrl = view_->GetTreeCtrl();
+    const auto modelItems = [&] {
+        std::vector<HTREEITEM> items;
+        for (HTREEITEM h = ctrl.GetRootItem(); h; h = ctrl.GetNextSiblingItem(h)) items.push_back(h);
+        return items;
+    };
+    const auto screenItems = [&] {
+        std::vector<HTREEITEM> items;
+        for (int i = 0; i < tree_->topLevelItemCount(); ++i) items.push_back(TreeBox::ItemHandle(tree_->topLevelItem(i)));
+        return items;
+    };
+    const std::vector<HTREEITEM> before = modelItems();
+    ASSERT_EQ(screenItems(), before);
+    std::map<HTREEITEM, QTreeWidgetItem*> drawn;
+    for (HTREEITEM h : before) drawn[h] = ItemOf(h);
+    // A mark on an item that will not change.
+    const HTREEITEM untouched = before[40];
+    ItemOf(untouched)->setText(0, Utf8(u8"нарисовано раньше"));
+
+    // One edit's worth of changes: a new first item, a rename, a delete,
+    // and every later item renamed.
+    const HTREEITEM added = view_->InsertNode("Новая", TVI_ROOT, TVI_FIRST, FALSE, nullptr);
+    ASSERT_NE(added, nullptr);
+    view_->DeleteNode(before[20]);
+    for (size_t i = 50; i < before.size(); ++i) ctrl.SetItemText(before[i], ("Запись " + std::to_string(i)).c_str());
+    EXPECT_EQ(screenItems(), before) << "drawn before the pass";
+
+    QCoreApplication::processEvents();
+    const std::vector<HTREEITEM> after = modelItems();
+    ASSERT_EQ(screenItems(), after);
+    for (HTREEITEM h : after) {
+        const QString text = ItemOf(h)->text(0);
+        if (h == untouched)
+            EXPECT_EQ(text, Utf8(u8"нарисовано раньше"));
+        else
+            EXPECT_EQ(text, FromCp(ctrl.GetItemText(h).str()));
+        if (h != added) {
+            EXPECT_EQ(ItemOf(h), drawn.at(h)) << "an item kept by the model was built anew";
+        }
+    }
+}
+
+// The program's own tree of the richest codeplug of the tests, on the screen.
+class RichestTreeTest : public RichestCodeplugTest {
+protected:
+    void SetUp() override
+    {
+        RichestCodeplugTest::SetUp();
+        if (HasFatalFailure()) return;
+        CUiMChWnd* child = Child(32840);
+        ASSERT_NE(child, nullptr);
+        tree_ = dynamic_cast<CudTreeVw*>(child->GetActiveView());
+        ASSERT_NE(tree_, nullptr);
+    }
+    void Settle()
+    {
+        win::PumpMessages();
+        display_->Flush();
+    }
+    // The record-set nodes of the tree, wherever they are.
+    std::vector<HTREEITEM> RecSetNodes() const
+    {
+        std::vector<HTREEITEM> nodes;
+        const CTreeCtrl& ctrl = tree_->GetTreeCtrl();
+        std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
+            for (HTREEITEM c = ctrl.GetChildItem(item); c; c = ctrl.GetNextSiblingItem(c)) {
+                if (tree_->IsRecSetNode(c)) nodes.push_back(c);
+                walk(c);
+            }
+        };
+        walk(TVI_ROOT);
+        return nodes;
+    }
+
+    CudTreeVw* tree_ = nullptr;
+};
+
+// Every record-set node of the program's tree (each record set of the
+// richest model) follows an insert and a delete at its first record, made
+// as a window makes them: once per edit (no node brought up to date twice),
+// in place (the first record's node is the second's after the insert, and
+// the first's again after the delete; one node added, one removed), each
+// node carrying its record's number and its name as a fresh listing names
+// it, the screen showing the same, and the selected record and the
+// unfolded node staying so.
+TEST_F(RichestTreeTest, EveryRecordSetNodeFollowsAnEditAtItsFirstRecordOnceInPlace)
+{
+    const std::vector<HTREEITEM> nodes = RecSetNodes();
+    ASSERT_GE(nodes.size(), 10u);
+    CTreeCtrl& ctrl = tree_->GetTreeCtrl();
+    auto* screen = dynamic_cast<TreeBox*>(display_->WidgetFor(ctrl.m_hWnd));
+    ASSERT_NE(screen, nullptr);
+    // The screen's item of a model item.
+    const auto shown = [&](HTREEITEM h) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(screen); *it; ++it)
+            if (TreeBox::ItemHandle(*it) == h) return *it;
+        return nullptr;
+    };
+    int edited = 0;
+    for (HTREEITEM node : nodes) {
+        CudTreeRecSetNodeInfo* info = tree_->GetNodeRecSetInfo(node);
+        const CDbRecSet set = tree_->GetNodeRecSet(node);
+        SCOPED_TRACE("record set " + std::to_string(info->GetPartKey()));
+        ASSERT_TRUE(set.Valid());
+        if (!set.CanAdd(1) || set.GetNumberOfRecords() < 2) continue;
+        ++edited;
+        ctrl.Expand(node, TVE_EXPAND);
+        ASSERT_TRUE(ctrl.SelectItem(ctrl.GetNextSiblingItem(ctrl.GetChildItem(node))));
+        const HTREEITEM selected = ctrl.GetSelectedItem();
+        const HTREEITEM first = ctrl.GetChildItem(node);
+        for (bool insert : {true, false}) {
+            SCOPED_TRACE(insert ? "an insert at record 1" : "a delete at record 1");
+            const CudTreeVw::RecNodeCounts before = tree_->GetRecNodeCounts();
+            {
+                CDbUserAction action;
+                ASSERT_TRUE(insert ? set.InsertRecords(1, 1) : set.DeleteRecords(1, 1));
+            }
+            Settle();
+            const CudTreeVw::RecNodeCounts after = tree_->GetRecNodeCounts();
+            EXPECT_LE(after.refreshes - before.refreshes, nodes.size());
+            EXPECT_EQ(after.added - before.added, insert ? 1u : 0u);
+            EXPECT_EQ(after.removed - before.removed, insert ? 0u : 1u);
+            EXPECT_EQ(ctrl.GetChildItem(node) == first, !insert) << "the first record's node";
+            int n = 0;
+            for (HTREEITEM c = ctrl.GetChildItem(node); c; c = ctrl.GetNextSiblingItem(c)) {
+                ++n;
+                EXPECT_EQ(tree_->GetNodeRecNum(c), n);
+                const std::string name = info->RecordName(set.GetRecord(n), n);
+                EXPECT_EQ(ctrl.GetItemText(c).str(), name) << n;
+                QTreeWidgetItem* item = shown(c);
+                ASSERT_NE(item, nullptr) << n;
+                EXPECT_EQ(item->text(0), FromCp(name)) << n;
+                EXPECT_EQ(item->parent(), shown(node)) << n;
+            }
+            EXPECT_EQ(n, set.GetNumberOfRecords());
+            EXPECT_EQ(tree_->GetNodeRecNum(insert ? ctrl.GetNextSiblingItem(ctrl.GetChildItem(node)) : ctrl.GetChildItem(node)),
+                      insert ? 2 : 1);
+            EXPECT_EQ(ctrl.GetSelectedItem(), selected);
+            EXPECT_TRUE(ctrl.GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED);
+            EXPECT_TRUE(shown(node)->isExpanded());
+        }
+    }
+    EXPECT_GE(edited, 8);
 }
 
 }} // namespace

@@ -4,6 +4,9 @@
 
 #include "platform/ui/ui_mainfrm.h"
 
+#include <functional>
+#include <map>
+
 using namespace udtest;
 
 namespace { namespace TAVIK_TEST_FILE {
@@ -197,6 +200,120 @@ TEST_F(TreeTest, SeveralSelectedRecordsMoveTogether)
     EXPECT_EQ(tree->GetDragData()->m_items.size(), 2u);
     EXPECT_TRUE(tree->DropOnItem(Child(tree->byField, 1), DROPEFFECT_MOVE));
     EXPECT_EQ(RecordNames(), (Texts{"Запись 2", "Запись 3", "Запись 1"}));
+}
+
+// Records named as the program names them, by their number: an edit at k
+// renames every record after it. The set grown to `count` records first.
+class ManyRecordsTreeTest : public TreeTest {
+protected:
+    void SetUp() override
+    {
+        TreeTest::SetUp();
+        doc->Set().SetMaxRecords(60);
+        doc->Set().AddRecordsAtEnd(kCount - doc->Set().GetNumberOfRecords());
+        NameByNumber();
+    }
+    // Every record's name after its number, as one edit.
+    void NameByNumber()
+    {
+        Am_Edit_Scope scope;
+        for (int n = 1; n <= doc->Set().GetNumberOfRecords(); ++n)
+            doc->RecField(n, R_NAME).Set(SLOT_VALUE, "Запись " + std::to_string(n));
+    }
+    // The node of each record under a set's node, by the record.
+    std::map<const void*, HTREEITEM> NodesByRecord(HTREEITEM setNode) const
+    {
+        std::map<const void*, HTREEITEM> nodes;
+        for (HTREEITEM c = ctrl->GetChildItem(setNode); c; c = ctrl->GetNextSiblingItem(c))
+            nodes[doc->Set().GetRecord(tree->GetNodeRecNum(c)).Am_Data()] = c;
+        return nodes;
+    }
+    static constexpr int kCount = 40;
+};
+
+// One edit of the records (an insert, a delete, a move, an append, a
+// rename), with the names that follow the numbers: each record-set node is
+// brought up to date once, its records' nodes stay (their numbers and names
+// follow their records), a node is added or removed only where a record
+// came or went, and the selected record and the unfolded node stay so.
+TEST_F(ManyRecordsTreeTest, OneEditBringsEachNodeUpToDateOnceInPlace)
+{
+    const struct Case {
+        const char* what;
+        std::function<bool(const CDbRecSet&)> edit;
+        unsigned long refreshes, added, removed; // both set nodes together
+    } cases[] = {
+        {"an insert at record 1", [](const CDbRecSet& set) { return set.InsertRecords(1, 1); }, 2, 2, 0},
+        {"an insert at record 20", [](const CDbRecSet& set) { return set.InsertRecords(20, 1); }, 2, 2, 0},
+        {"a delete at record 1", [](const CDbRecSet& set) { return set.DeleteRecords(1, 1); }, 2, 0, 2},
+        {"an append", [](const CDbRecSet& set) { return set.AddRecordsAtEnd(1); }, 2, 2, 0},
+        // The record moved is listed anew at its place; the others stay.
+        {"record 1 moved to the end",
+         [](const CDbRecSet& set) { return set.MoveRecords(1, 1, set.GetNumberOfRecords()); }, 2, 2, 2},
+        {"the last record moved to the front",
+         [](const CDbRecSet& set) { return set.MoveRecords(set.GetNumberOfRecords(), 1, 1); }, 2, 2, 2},
+        // A name alone: the node named by the field, nothing else.
+        {"a rename", [](const CDbRecSet& set) { return set.GetRecord(7).Get_Part(R_NAME).Set(SLOT_VALUE, "Седьмая").Valid(); },
+         1, 0, 0},
+    };
+    ctrl->Expand(tree->byField, TVE_EXPAND);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The selected record is one the edit moves (or renames) or keeps.
+        const Am_Object selectedRecord = doc->Set().GetRecord(7);
+        ASSERT_TRUE(ctrl->SelectItem(NodesByRecord(tree->byField).at(selectedRecord.Am_Data())));
+        const std::map<const void*, HTREEITEM> before = NodesByRecord(tree->byField);
+        const CudTreeVw::RecNodeCounts from = tree->GetRecNodeCounts();
+        {
+            Am_Edit_Scope scope;
+            ASSERT_TRUE(c.edit(doc->Set()));
+            if (std::string(c.what) != "a rename") NameByNumber();
+        }
+        const CudTreeVw::RecNodeCounts to = tree->GetRecNodeCounts();
+        EXPECT_EQ(to.refreshes - from.refreshes, c.refreshes);
+        EXPECT_EQ(to.added - from.added, c.added);
+        EXPECT_EQ(to.removed - from.removed, c.removed);
+
+        const int count = doc->Set().GetNumberOfRecords();
+        Texts names, byText;
+        for (int n = 1; n <= count; ++n) {
+            names.push_back(doc->RecField(n, R_NAME).Get(SLOT_VALUE).AsString());
+            byText.push_back("Запись набора " + std::to_string(n));
+        }
+        EXPECT_EQ(Children(tree->byField), names);
+        EXPECT_EQ(Children(tree->byText), byText);
+        // Each node carries its record's number now; a record that was
+        // there and did not move keeps its node.
+        const std::map<const void*, HTREEITEM> after = NodesByRecord(tree->byField);
+        ASSERT_EQ(after.size(), static_cast<size_t>(count));
+        int n = 0;
+        size_t kept = 0;
+        for (HTREEITEM node = ctrl->GetChildItem(tree->byField); node; node = ctrl->GetNextSiblingItem(node)) {
+            EXPECT_EQ(tree->GetNodeRecNum(node), ++n);
+            const Am_Object record = doc->Set().GetRecord(n);
+            if (auto was = before.find(record.Am_Data()); was != before.end() && was->second == node) ++kept;
+        }
+        EXPECT_EQ(kept, before.size() - c.removed / 2);
+        EXPECT_EQ(ctrl->GetSelectedItem(), after.at(selectedRecord.Am_Data()));
+        EXPECT_TRUE(ctrl->GetItemState(tree->byField, TVIS_EXPANDED) & TVIS_EXPANDED);
+    }
+}
+
+// The selected record deleted: the record now at its number is selected,
+// or the new last one where it was the last.
+TEST_F(ManyRecordsTreeTest, TheRecordAtItsNumberIsSelectedWhenTheSelectedOneGoes)
+{
+    for (bool last : {false, true}) {
+        SCOPED_TRACE(last ? "the last record" : "record 5");
+        const int number = last ? doc->Set().GetNumberOfRecords() : 5;
+        ASSERT_TRUE(ctrl->SelectItem(Child(tree->byField, number)));
+        const Am_Object then = doc->Set().GetRecord(last ? number - 1 : number + 1);
+        ASSERT_TRUE(doc->Set().DeleteRecords(number, 1));
+        const HTREEITEM selected = ctrl->GetSelectedItem();
+        EXPECT_EQ(tree->GetNodeRecNum(selected), last ? number - 1 : number);
+        EXPECT_EQ(ctrl->GetParentItem(selected), tree->byField);
+        EXPECT_TRUE(doc->Set().GetRecord(tree->GetNodeRecNum(selected)) == then);
+    }
 }
 
 }} // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -405,6 +406,84 @@ TEST_F(WindowTest, TreeSelectionCanBeRefusedAndDeletionIsTold)
         if (e == "notify 50 " + std::to_string(static_cast<int>(TVN_DELETEITEM))) ++deleted;
     EXPECT_EQ(deleted, 2);
     EXPECT_EQ(SendMessage(tree, TVM_GETCOUNT, 0, 0), 0);
+}
+
+// A tree marks what each message changed with its change count, for a
+// display that draws again only that: the item a message changed, or the
+// item whose children it changed (none: the top level), and nothing else.
+TEST_F(WindowTest, ATreeMarksWhatEachMessageChanged)
+{
+    HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_VISIBLE | WS_CHILD, 0, 0, 100, 100,
+                               MakeDialog(PasswordTemplate()), reinterpret_cast<HMENU>(50), nullptr, nullptr);
+    const auto insert = [&](HTREEITEM parent, HTREEITEM after, const char* text) {
+        TVINSERTSTRUCT ins;
+        ins.hParent = parent;
+        ins.hInsertAfter = after;
+        ins.item.mask = TVIF_TEXT;
+        ins.item.pszText = const_cast<char*>(text);
+        return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&ins)));
+    };
+    const HTREEITEM heading = insert(TVI_ROOT, TVI_LAST, "Заголовок");
+    const HTREEITEM a = insert(heading, TVI_LAST, "Б");
+    const HTREEITEM b = insert(heading, TVI_LAST, "А");
+    const HTREEITEM last = insert(TVI_ROOT, TVI_LAST, "Последний");
+    ASSERT_TRUE(heading && a && b && last);
+    win::TreeState& state = win::WindowFromHandle(tree)->tree;
+
+    // What changed since `from`: the items (with "+kids" where their
+    // children did, and "top" for the top level), by their texts.
+    const auto changedSince = [&](unsigned long from) {
+        std::vector<std::string> out;
+        if (state.rootsChanged > from) out.push_back("top");
+        for (const auto& [h, item] : state.items) {
+            if (item.changed > from) out.push_back(item.text);
+            if (item.kidsChanged > from) out.push_back(item.text + "+kids");
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    HTREEITEM inserted = nullptr;
+    const struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> changed;
+    } steps[] = {
+        {"an item inserted first", [&] { inserted = insert(heading, TVI_FIRST, "Первый"); }, {"Первый", "Заголовок+kids"}},
+        {"a text set",
+         [&] {
+             TVITEM item;
+             item.mask = TVIF_TEXT;
+             item.hItem = a;
+             item.pszText = const_cast<char*>("Б2");
+             SendMessage(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
+         },
+         {"Б2"}},
+        {"an item expanded", [&] { SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(heading)); }, {"Заголовок"}},
+        {"an item selected", [&] { SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(b)); }, {"А"}},
+        {"the selection moved", [&] { SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(last)); },
+         {"Последний", "А"}},
+        {"a collapsed parent opened for the item selected",
+         [&] {
+             SendMessage(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(heading));
+             SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+         },
+         {"Заголовок", "Последний", "Б2"}},
+        {"a drop target marked", [&] { SendMessage(tree, TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(a)); }, {"Б2"}},
+        {"the drop target moved", [&] { SendMessage(tree, TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(b)); }, {"Б2", "А"}},
+        {"the children sorted", [&] { SendMessage(tree, TVM_SORTCHILDREN, 0, reinterpret_cast<LPARAM>(heading)); }, {"Заголовок+kids"}},
+        {"an item deleted", [&] { SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(inserted)); }, {"Заголовок+kids"}},
+        {"a top item deleted", [&] { SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(last)); }, {"top"}},
+        {"marks", [&] { win::TreeSetMarks(tree, {b}); }, {"А"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const unsigned long from = state.changes;
+        step.act();
+        std::vector<std::string> expected = step.changed;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(changedSince(from), expected);
+        EXPECT_GT(state.changes, from);
+    }
 }
 
 // The keys of a tree, on a tree of two headings with children and a last
