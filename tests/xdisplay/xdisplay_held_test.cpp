@@ -34,20 +34,31 @@ protected:
         return count;
     }
     // What a held Enter did: the records the program had when it answered
-    // a question asked while the key was held (the key let up just after),
-    // and once it is at rest (two answers in a row with the same records
-    // and questions).
+    // a question asked while the key was held, and once it is at rest (two
+    // answers in a row with the same records and questions); and how many
+    // acts the key may still have earned between that answer and its
+    // release. The key comes up a moment after the answer is read (the
+    // time to start xdotool, long on a loaded machine), and the repeats the
+    // server sends meanwhile, while the key is down, are the user's: one per
+    // repeat period (X repeats a held key 25 times a second) from when the
+    // answer was written (it is read within a poll) to the release, one the
+    // program may be acting on as the key comes up, and one for rounding.
     struct Held {
         int whileHeld = -1, atRest = -1, questions = -1;
+        int earned = 0;
     };
     Held HoldEnter(std::chrono::milliseconds hold)
     {
+        constexpr auto kRepeatPeriod = 40ms, kAnswerSeenWithin = 100ms;
         Held held;
         EXPECT_TRUE(XDo({"keydown", "Return"}));
         std::this_thread::sleep_for(hold); // (the key held that long, as the user's finger would)
         Screen s = Sync(120s);
+        const auto answered = std::chrono::steady_clock::now() - kAnswerSeenWithin;
         held.whileHeld = Records(s);
         EXPECT_TRUE(XDo({"keyup", "Return"}));
+        const auto stillHeld = std::chrono::steady_clock::now() - answered;
+        held.earned = 2 + static_cast<int>((stillHeld + kRepeatPeriod - 1ms) / kRepeatPeriod);
         const auto end = std::chrono::steady_clock::now() + 120s;
         for (Screen before = s;; before = s) {
             s = Sync(120s);
@@ -83,9 +94,7 @@ TEST_P(DesktopHeldKeys, AHeldEnterActsOnlyWhileItIsHeld)
     Held held = HoldEnter(1500ms);
     Shot(Picture("01_enter_held_on_append"));
     EXPECT_GE(held.whileHeld, 104);
-    // (One repeat may be acting as the key comes up, and one more may come
-    // between the program's answer and the key's release.)
-    EXPECT_LE(held.atRest, held.whileHeld + 2) << "records added after the key came up";
+    EXPECT_LE(held.atRest, held.whileHeld + held.earned) << "records added after the key came up (" << held.earned << " earned)";
     EXPECT_EQ(held.questions, 0);
     s = Sync();
     EXPECT_EQ(FocusId(s), kAppend) << s.windows;
@@ -100,7 +109,7 @@ TEST_P(DesktopHeldKeys, AHeldEnterActsOnlyWhileItIsHeld)
     held = HoldEnter(1500ms);
     Shot(Picture("02_enter_held_on_delete"));
     EXPECT_LE(held.whileHeld, before);
-    EXPECT_GE(held.atRest, held.whileHeld - 2) << "records deleted after the key came up";
+    EXPECT_GE(held.atRest, held.whileHeld - held.earned) << "records deleted after the key came up (" << held.earned << " earned)";
     EXPECT_LE(held.questions, 1);
     // A question still up, asked while the key was held, is the user's: Escape.
     if (held.questions == 1) {
@@ -118,7 +127,7 @@ TEST_P(DesktopHeldKeys, AHeldEnterActsOnlyWhileItIsHeld)
     held = HoldEnter(2000ms);
     Shot(Picture("03_enter_held_at_rest"));
     EXPECT_GE(held.whileHeld, idle + 2) << "the held key did not repeat";
-    EXPECT_LE(held.atRest, held.whileHeld + 2) << "records added after the key came up";
+    EXPECT_LE(held.atRest, held.whileHeld + held.earned) << "records added after the key came up (" << held.earned << " earned)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DesktopHeldKeys, ::testing::ValuesIn(kSmallDesktops), DesktopName);
