@@ -137,6 +137,11 @@ public:
 
     bool Running() const { return pid_ > 0; }
 
+    // Freezes the process (and what it started) until Thaw, as a machine
+    // that gives it no time at all would: what comes to it meanwhile waits.
+    bool Freeze() const { return pid_ > 0 && kill(-pid_, SIGSTOP) == 0; }
+    bool Thaw() const { return pid_ > 0 && kill(-pid_, SIGCONT) == 0; }
+
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;

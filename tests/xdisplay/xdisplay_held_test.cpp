@@ -5,8 +5,9 @@
 // the records stop growing with the key; held on «Удалить» each question a
 // repeat answers takes a record, and once the key is up no question is
 // answered and no record goes, however long the program takes to come to
-// rest. On a machine at rest a held Enter goes on adding records while it
-// is held.
+// rest. A program frozen while the key is held, thawed once it is up, gets
+// the hold's repeats and the release together and adds nothing for them.
+// On a machine at rest a held Enter goes on adding records while it is held.
 #include "xdisplay_fixture.h"
 
 namespace {
@@ -118,14 +119,34 @@ TEST_P(DesktopHeldKeys, AHeldEnterActsOnlyWhileItIsHeld)
         EXPECT_EQ(Records(Sync()), held.atRest);
     }
 
-    // ---- On a machine at rest, held on «Добавить»: records come while the
-    // key is held, and stop with it.
+    // ---- Held on «Добавить» while the program gets no time at all (frozen
+    // after the key's press added its record, thawed once the key is up):
+    // every repeat of the hold and the release come to it together, and
+    // nothing more is added. (A program that read its repeats one by one
+    // would add a record for each, long after the user let go.)
     busy_.clear();
     ASSERT_TRUE(ClickSettled("button", "Добавить"));
     s = WaitFor("«Добавить» focused", [](const Screen& now) { return FocusId(now) == kAppend; });
+    const int beforePress = Records(Sync());
+    ASSERT_TRUE(XDo({"keydown", "Return"}));
+    const int pressed = Records(WaitFor("the press's record", [&](const Screen& now) { return Records(now) > beforePress; }));
+    ASSERT_TRUE(tavik_.Freeze());
+    std::this_thread::sleep_for(1500ms); // (the key held that long, the program frozen)
+    EXPECT_TRUE(XDo({"keyup", "Return"}));
+    ASSERT_TRUE(tavik_.Thaw());
+    s = Sync(120s);
+    for (Screen before = s;; before = s) {
+        s = Sync(120s);
+        if (Records(s) == Records(before)) break;
+    }
+    Shot(Picture("03_enter_held_while_frozen"));
+    EXPECT_LE(Records(s), pressed + 1) << "records added after the key came up";
+
+    // ---- On a machine at rest, held on «Добавить»: records come while the
+    // key is held, and stop with it.
     const int idle = Records(Sync());
     held = HoldEnter(2000ms);
-    Shot(Picture("03_enter_held_at_rest"));
+    Shot(Picture("04_enter_held_at_rest"));
     EXPECT_GE(held.whileHeld, idle + 2) << "the held key did not repeat";
     EXPECT_LE(held.atRest, held.whileHeld + held.earned) << "records added after the key came up (" << held.earned << " earned)";
 }
