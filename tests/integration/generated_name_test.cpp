@@ -7,6 +7,7 @@
 // holds. The edits are the windows' own: the table's append, the
 // navigator's insert and delete, the tree's drops.
 #include "tests/integration/preset_shell.h"
+#include "tests/document/roads_fixture.h"
 
 #include "common/generated_name.h"
 #include "conventional/cnvper_db.h"
@@ -71,6 +72,51 @@ Bytes FileBytes(const std::string& path)
 {
     std::ifstream in(std::filesystem::u8path(win::Cp1251ToUtf8(path)), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// The first entry or row of every kind's name block in an image, as
+// (offset, size); (0, 0) where the image does not hold the block.
+std::vector<std::pair<std::size_t, std::size_t>> FirstEntries(const Bytes& image)
+{
+    CcgQelUp up;
+    std::string error;
+    const bool loaded = up.LoadImage(image, error);
+    std::vector<std::pair<std::size_t, std::size_t>> entries;
+    for (const Kind& k : Kinds()) {
+        CcgImageBlockInfo info;
+        if (loaded && up.GetBlockInfo(k.block, info))
+            entries.emplace_back(info.dataAddress, std::size_t{info.entriesPerRow} * info.entrySize);
+        else
+            entries.emplace_back(0, 0);
+    }
+    return entries;
+}
+
+// Where a text is in an entry of the image (npos: not there).
+std::size_t Find(const Bytes& image, const std::pair<std::size_t, std::size_t>& entry, const std::string& text)
+{
+    const auto first = image.begin() + static_cast<std::ptrdiff_t>(entry.first);
+    const auto end = first + static_cast<std::ptrdiff_t>(entry.second);
+    const auto at = std::search(first, end, text.begin(), text.end());
+    return at == end ? std::string::npos : static_cast<std::size_t>(at - image.begin());
+}
+
+// The codeplug file stores, on the first record of every kind, the
+// generated name of the second record: the name's '1' made a '2' (its
+// length kept, as the two-dimensional alias blocks keep it in their rows).
+void StoreSecondNameOnFirstRecords(const std::string& path)
+{
+    doctest::EditFileImage(path, [&](Bytes& image) {
+        const auto entries = FirstEntries(image);
+        for (std::size_t i = 0; i < Kinds().size(); ++i) {
+            const Kind& k = Kinds()[i];
+            const std::string one = GeneratedName(k.format.c_str(), 1);
+            const std::size_t at = Find(image, entries[i], one);
+            ASSERT_NE(at, std::string::npos) << k.what << ": the first record's name in its block";
+            image[at + one.find('1')] = '2';
+        }
+        SealReadWriteRegion(image);
+    });
 }
 
 // The program on a preset, with the windows' edits of a named set and what
@@ -376,24 +422,7 @@ TEST_P(StoredNames, ANameOfTheFormOnAnotherNumberIsShownAndSavedAsStored)
     const std::string poked = files.File("poked.cpg");
     std::filesystem::copy_file(std::filesystem::u8path(win::Cp1251ToUtf8(base)),
                                std::filesystem::u8path(win::Cp1251ToUtf8(poked)));
-    // The first record's name in its block: the generated name of 1 made
-    // the one of 2.
-    doctest::EditFileImage(poked, [&](Bytes& image) {
-        CcgQelUp up;
-        std::string error;
-        ASSERT_TRUE(up.LoadImage(image, error)) << error;
-        for (const Kind& k : Kinds()) {
-            CcgImageBlockInfo info;
-            ASSERT_TRUE(up.GetBlockInfo(k.block, info)) << k.what;
-            const std::string one = GeneratedName(k.format.c_str(), 1);
-            const auto first = image.begin() + info.dataAddress;
-            const auto end = first + info.entriesPerRow * info.entrySize;
-            const auto at = std::search(first, end, one.begin(), one.end());
-            ASSERT_NE(at, end) << k.what << ": the first record's name in its block";
-            at[static_cast<std::ptrdiff_t>(one.find('1'))] = '2';
-        }
-        SealReadWriteRegion(image);
-    });
+    ASSERT_NO_FATAL_FAILURE(StoreSecondNameOnFirstRecords(poked));
 
     Open(base);
     const std::vector<std::string> boxesOfTheBase = boxes->Texts();
@@ -463,6 +492,45 @@ TEST_P(StoredNames, ANameOfTheFormTypedForAnotherNumberStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, StoredNames, ::testing::ValuesIn(kNamePresets),
+                         [](const ::testing::TestParamInfo<Preset>& info) { return PresetName(info.param); });
+
+// ---- What the radio gets
+
+class NamesInTheRadio : public roadstest::SimRadioTest, public ::testing::WithParamInterface<Preset> {
+protected:
+    void SetUp() override { doctest::RegisterStringsOnce(); }
+    PresetSession session;
+};
+
+// The same codeplug in a radio, read from its file and written back with
+// no edit: the radio's name of every first record is the one the window
+// showed.
+TEST_P(NamesInTheRadio, AWriteGivesTheRadioTheNamesTheWindowShows)
+{
+    const std::string path = session.folder.File("poked.cpg");
+    std::string why;
+    ASSERT_NE(MakePresetFile(GetParam(), path, session.folder.File("scratch.cpg"), why), 0) << why;
+    ASSERT_NO_FATAL_FAILURE(StoreSecondNameOnFirstRecords(path));
+    StartSim(doctest::FileImage(path));
+    CTavikDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    std::vector<std::string> shown;
+    for (const Kind& k : Kinds())
+        shown.push_back(udFieldText(CDbRecSet(doc.GetDatabase().Get_Part(k.part)).GetRecord(1).Get_Object(k.nameKey)));
+    session.boxes.shown.clear();
+    session.boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
+    ASSERT_TRUE(doc.OnQelWriteDevice()) << ::testing::PrintToString(session.boxes.Texts());
+    const Bytes radio = sim->Image();
+    const auto entries = FirstEntries(radio);
+    for (std::size_t i = 0; i < Kinds().size(); ++i) {
+        const Kind& k = Kinds()[i];
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(shown[i], GeneratedName(k.format.c_str(), 2)) << "the window";
+        EXPECT_NE(Find(radio, entries[i], shown[i]), std::string::npos) << "the radio";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, NamesInTheRadio, ::testing::ValuesIn(kNamePresets),
                          [](const ::testing::TestParamInfo<Preset>& info) { return PresetName(info.param); });
 
 // ---- Generated names follow their record through every edit
