@@ -42,9 +42,9 @@ struct Kind {
     CcgBlockID block;
 };
 
-std::vector<Kind> Kinds()
+const std::vector<Kind>& Kinds()
 {
-    return {
+    static const std::vector<Kind> kinds = {
         {"personality", CNVPER_RECSET, CNVPER_ALIAS, kCnvPerAliasFormat, CcgBlockID(6, 1)},
         {"zone", PERASGNMT_ZONE_RECSET, PERASGNMT_ZONE_ALIAS, kPerAsgnmtZoneNameFormat, CcgBlockID(1, 3)},
         {"Zuv call", ZUVCALL_RECSET, ZUVCALL_NAME, "Zuv Call %d", CcgBlockID(4, 1)},
@@ -54,6 +54,7 @@ std::vector<Kind> Kinds()
          CcgBlockID(4, 2)},
         {"DTMF call", kDtmfCallFamily.setKey, kDtmfCallFamily.nameKey, kDtmfCallFamily.nameFormat, CcgBlockID(4, 3)},
     };
+    return kinds;
 }
 
 // A name of the user's own, in the letters the model's names take: the
@@ -101,22 +102,28 @@ std::size_t Find(const Bytes& image, const std::pair<std::size_t, std::size_t>& 
     return at == end ? std::string::npos : static_cast<std::size_t>(at - image.begin());
 }
 
-// The codeplug file stores, on the first record of every kind, the
-// generated name of the second record: the name's '1' made a '2' (its
-// length kept, as the two-dimensional alias blocks keep it in their rows).
-void StoreSecondNameOnFirstRecords(const std::string& path)
+// The codeplug file stores, on the first record of every kind its image
+// holds, the generated name of the second record: the name's '1' made a
+// '2' (its length kept, as the two-dimensional alias blocks keep it in
+// their rows). Answers the kinds (their places in Kinds()).
+std::vector<std::size_t> StoreSecondNameOnFirstRecords(const std::string& path)
 {
+    std::vector<std::size_t> stored;
     doctest::EditFileImage(path, [&](Bytes& image) {
         const auto entries = FirstEntries(image);
         for (std::size_t i = 0; i < Kinds().size(); ++i) {
+            if (entries[i].second == 0)
+                continue;
             const Kind& k = Kinds()[i];
             const std::string one = GeneratedName(k.format.c_str(), 1);
             const std::size_t at = Find(image, entries[i], one);
             ASSERT_NE(at, std::string::npos) << k.what << ": the first record's name in its block";
             image[at + one.find('1')] = '2';
+            stored.push_back(i);
         }
         SealReadWriteRegion(image);
     });
+    return stored;
 }
 
 // The program on a preset, with the windows' edits of a named set and what
@@ -375,7 +382,7 @@ protected:
 TEST_P(StoredNames, EveryKindOfGeneratedNameIsOneOfTheSeven)
 {
     Open(presetFile);
-    const std::vector<Kind> kinds = Kinds();
+    const std::vector<Kind>& kinds = Kinds();
     std::vector<Am_Slot_Key> generated;
     const CTreeCtrl& tree = TreeView()->GetTreeCtrl();
     std::vector<std::pair<Am_Slot_Key, Am_Slot_Key>> named;
@@ -422,7 +429,7 @@ TEST_P(StoredNames, ANameOfTheFormOnAnotherNumberIsShownAndSavedAsStored)
     const std::string poked = files.File("poked.cpg");
     std::filesystem::copy_file(std::filesystem::u8path(win::Cp1251ToUtf8(base)),
                                std::filesystem::u8path(win::Cp1251ToUtf8(poked)));
-    ASSERT_NO_FATAL_FAILURE(StoreSecondNameOnFirstRecords(poked));
+    ASSERT_EQ(StoreSecondNameOnFirstRecords(poked).size(), Kinds().size());
 
     Open(base);
     const std::vector<std::string> boxesOfTheBase = boxes->Texts();
@@ -502,35 +509,38 @@ protected:
     PresetSession session;
 };
 
-// The same codeplug in a radio, read from its file and written back with
-// no edit: the radio's name of every first record is the one the window
-// showed.
+// On every preset, the same codeplug in a radio, read from its file and
+// written back with no edit: the radio's name of every first record is the
+// one the window showed.
 TEST_P(NamesInTheRadio, AWriteGivesTheRadioTheNamesTheWindowShows)
 {
     const std::string path = session.folder.File("poked.cpg");
     std::string why;
     ASSERT_NE(MakePresetFile(GetParam(), path, session.folder.File("scratch.cpg"), why), 0) << why;
-    ASSERT_NO_FATAL_FAILURE(StoreSecondNameOnFirstRecords(path));
+    const std::vector<std::size_t> stored = StoreSecondNameOnFirstRecords(path);
+    ASSERT_FALSE(stored.empty());
     StartSim(doctest::FileImage(path));
     CTavikDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
     std::vector<std::string> shown;
-    for (const Kind& k : Kinds())
+    for (const std::size_t i : stored) {
+        const Kind& k = Kinds()[i];
         shown.push_back(udFieldText(CDbRecSet(doc.GetDatabase().Get_Part(k.part)).GetRecord(1).Get_Object(k.nameKey)));
+    }
     session.boxes.shown.clear();
     session.boxes.responder = [](const win::MessageBoxRequest&) { return IDOK; };
     ASSERT_TRUE(doc.OnQelWriteDevice()) << ::testing::PrintToString(session.boxes.Texts());
     const Bytes radio = sim->Image();
     const auto entries = FirstEntries(radio);
-    for (std::size_t i = 0; i < Kinds().size(); ++i) {
-        const Kind& k = Kinds()[i];
+    for (std::size_t n = 0; n < stored.size(); ++n) {
+        const Kind& k = Kinds()[stored[n]];
         SCOPED_TRACE(k.what);
-        EXPECT_EQ(shown[i], GeneratedName(k.format.c_str(), 2)) << "the window";
-        EXPECT_NE(Find(radio, entries[i], shown[i]), std::string::npos) << "the radio";
+        EXPECT_EQ(shown[n], GeneratedName(k.format.c_str(), 2)) << "the window";
+        EXPECT_NE(Find(radio, entries[stored[n]], shown[n]), std::string::npos) << "the radio";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, NamesInTheRadio, ::testing::ValuesIn(kNamePresets),
+INSTANTIATE_TEST_SUITE_P(Presets, NamesInTheRadio, ::testing::ValuesIn(PresetsToCheck()),
                          [](const ::testing::TestParamInfo<Preset>& info) { return PresetName(info.param); });
 
 // ---- Generated names follow their record through every edit
