@@ -12,6 +12,7 @@
 #include "common/generated_name.h"
 #include "conventional/cnvper_db.h"
 #include "conventional/perasgnmt_db.h"
+#include "conventional/perasgnmt_windows.h"
 #include "platform/cg/cg_unpacked.h"
 #include "platform/db/db_user_set.h"
 #include "platform/ud/ud_tree.h"
@@ -496,6 +497,33 @@ TEST_P(StoredNames, ANameOfTheFormTypedForAnotherNumberStays)
         ASSERT_TRUE(Append(k.part));
         ExpectNamesEverywhere(k.part, k.nameKey, k.format, true);
     }
+}
+
+// Zones made by a drop of the personalities onto the zones in the tree, and
+// by the zone wizard, are named by their numbers beside the stored name of
+// another number, which stays with its zone while the zone is there.
+TEST_P(StoredNames, ZonesMadeByADropAndByTheWizardAreNamedByTheirNumber)
+{
+    const std::string poked = files.File("poked.cpg");
+    ASSERT_NO_FATAL_FAILURE(SaveWithRoom(poked));
+    ASSERT_EQ(StoreSecondNameOnFirstRecords(poked).size(), Kinds().size());
+    Open(poked);
+    const Kind& zones = *std::find_if(Kinds().begin(), Kinds().end(),
+                                      [](const Kind& k) { return k.part == PERASGNMT_ZONE_RECSET; });
+    Keep(zones.part, 1, GeneratedName(zones.format.c_str(), 2));
+    const int before = Set(zones.part).GetNumberOfRecords();
+    CTavikView* view = TreeView();
+    const HTREEITEM personalities = view->FindRecSetNode(CNVPER_RECSET);
+    view->SelectItems({personalities});
+    ASSERT_TRUE(Done(view->BeginDrag(personalities) &&
+                     view->DropOnItem(view->FindRecSetNode(zones.part), DROPEFFECT_MOVE)));
+    ASSERT_GT(Set(zones.part).GetNumberOfRecords(), before) << "the drop makes zones";
+    ExpectNamesEverywhere(zones.part, zones.nameKey, zones.format, true);
+
+    BuildWizardZones(0, {2, 3, 2});
+    ASSERT_TRUE(Done(true));
+    ASSERT_EQ(Set(zones.part).GetNumberOfRecords(), 3);
+    ExpectNamesEverywhere(zones.part, zones.nameKey, zones.format, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, StoredNames, ::testing::ValuesIn(kNamePresets),
