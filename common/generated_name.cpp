@@ -39,21 +39,25 @@ Am_Value FollowGeneratedName(Am_Constraint_Context& cc, const Am_Object& self, c
     const Am_Object record = self.Get_Owner();
     if (!record.Valid() || !record.Get(SLOT_RECORD_NUMBER).Valid())
         return present;   // the prototype's field
+    // Runs again when the record is renumbered (an insert, a delete or a
+    // move before it), and only then: the edits of the rest of the set
+    // leave its name alone.
     const int number = record.Get(cc, SLOT_RECORD_NUMBER).AsInt();
     const CDbRecSet set(record.Get_Object(SLOT_OWNER_RECSET));
-    // Every edit of the set runs the formula again: a name of the generated
-    // form left on another record's number by an earlier edit, or typed,
-    // is renamed by the next one.
-    if (set.Valid())
-        set.GetNumberOfRecords(cc);
     const Am_Object prototype = set.Valid() ? set.GetPrototype() : Am_Object();
     const Am_Object placeholder = prototype.Valid() ? prototype.Get_Object(self.Get_Key()) : Am_Object();
     const std::string text = present.AsString();
     const std::string own = GeneratedName(format, number);
-    // The last name the formula gave the field; none before its first run.
-    const bool namedBefore = self.Get(SLOT_LAST_REC_NAME).Valid();
-    const bool generated = text == own || (placeholder.Valid() && text == placeholder.Get(SLOT_VALUE).AsString()) ||
-                           (namedBefore && GeneratedNameNumber(text, format) > 0);
-    self.Set(SLOT_LAST_REC_NAME, Am_Value(own));
-    return generated ? Am_Value(own) : present;
+    const Am_Value last = self.Get(SLOT_LAST_REC_NAME);
+    const bool generated = text == own || (last.IsString() && text == last.AsString()) ||
+                           (placeholder.Valid() && text == placeholder.Get(SLOT_VALUE).AsString());
+    if (generated) {
+        self.Set(SLOT_LAST_REC_NAME, Am_Value(own));
+        return Am_Value(own);
+    }
+    // A name of the record's own: the name given before is not its name any
+    // more, and typed again after a renumbering it stays too.
+    if (last.Valid())
+        self.Set(SLOT_LAST_REC_NAME, Am_Value());
+    return present;
 }

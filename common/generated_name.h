@@ -3,16 +3,15 @@
 // ("--------------") and the program names it from a format holding the
 // record number ("Conv Pers %d"). Such a name follows its record: when the
 // record is renumbered by an insert, a delete or a move, it takes the new
-// number. A name the user typed stays.
+// number. Any other name stays with its record, whatever its text.
 //
-// A text is the record's generated name when it is the placeholder, or the
-// name for the record's own number (made now or read from a file), or, once
-// the field has been named once, any text of the format with a number in it
-// (a name of the generated form that another record's number left behind,
-// or one typed in that form): the format is the program's, so such a text
-// always names the record's own number. Only the first naming keeps a text
-// of the form with another number, so that a codeplug read and saved with no
-// edit keeps its bytes; the next edit of the set renames it.
+// A text is the record's generated name when it is the placeholder, the
+// name the program last gave the field (kept in SLOT_LAST_REC_NAME), or the
+// name for the record's own number (made now, typed, or read from a file).
+// A text of the format with another record's number, typed or read, is a
+// name of the record's own: it stays as it is, shown and saved, so that
+// what the window shows is what the radio gets; no generated name is ever
+// another record's, since each is its own record's number.
 #pragma once
 
 #include "platform/am/am.h"
@@ -29,5 +28,5 @@ std::string GeneratedName(const char* format, int number);
 
 // The value of a generated-name formula installed on the value slot of a
 // record's name field (self); the prototype's own field keeps its value.
-// Runs again on every structural edit of the record's set.
+// Runs again when the record's number changes.
 Am_Value FollowGeneratedName(Am_Constraint_Context& cc, const Am_Object& self, const char* format);

@@ -1,11 +1,15 @@
 // Generated record names: which texts are of a format, and how a name field
-// of a record set follows its record through the set's edits.
+// of a record set follows its record through the set's edits: the
+// placeholder, the name last given and the record's own generated name
+// follow; any other text, typed or read, stays.
 #include "common/generated_name.h"
 
 #include "common/formula_install.h"
 #include "platform/db/db.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace { namespace TAVIK_TEST_FILE {
 
@@ -42,27 +46,30 @@ TEST(GeneratedName, TheNumberATextOfTheFormatNames)
         EXPECT_EQ(GeneratedNameNumber(c.text, c.format), c.number) << c.text << " / " << c.format;
 }
 
+using Names = std::vector<std::string>;
+
 class GeneratedNameField : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Am_Object proto = qelValueHolder.Create("proto");
         proto.Add_Part(kName, qelStringObj.Create().Set(SLOT_VALUE, Am_Value(kPlaceholder)));
-        set = CDbRecSet::Make(0, 16, proto, "set");
-        set.AddRecordsAtEnd(4);
+        set = CDbRecSet::Make(0, 64, proto, "set");
     }
-    // The file's names written into the records, then the formula
-    // installed, as an open does.
-    void Load(const std::vector<std::string>& names)
+    void Install() { SetFormulaOnRecSetField(set, set.GetPrototype(), kName, SLOT_VALUE, nameFormula); }
+    // An open: the set's records made and named as new ones, then the
+    // file's names written into them.
+    void Load(const Names& names)
     {
+        Install();
+        set.AddRecordsAtEnd(static_cast<int>(names.size()));
         for (std::size_t i = 0; i < names.size(); ++i)
             Field(static_cast<int>(i) + 1).Set(SLOT_VALUE, Am_Value(names[i]));
-        SetFormulaOnRecSetField(set, set.GetPrototype(), kName, SLOT_VALUE, nameFormula);
     }
     Am_Object Field(int n) const { return set.GetRecord(n).Get_Object(kName); }
-    std::vector<std::string> Names() const
+    Names Shown() const
     {
-        std::vector<std::string> out;
+        Names out;
         for (int n = 1; n <= set.GetNumberOfRecords(); ++n)
             out.push_back(Field(n).Get(SLOT_VALUE).AsString());
         return out;
@@ -70,28 +77,104 @@ protected:
     CDbRecSet set;
 };
 
-TEST_F(GeneratedNameField, NamesReadFollowTheirRecordTypedNamesStay)
+TEST_F(GeneratedNameField, NewRecordsAreNamedWithTheirNumber)
 {
-    Load({"Rec 1", "Own", "Rec 3", kPlaceholder});
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Rec 1", "Own", "Rec 3", "Rec 4"}));
-    ASSERT_TRUE(set.InsertRecords(1));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Rec 1", "Rec 2", "Own", "Rec 4", "Rec 5"}));
-    ASSERT_TRUE(set.MoveRecords(5, 1, 1));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Rec 1", "Rec 2", "Rec 3", "Own", "Rec 5"}));
-    ASSERT_TRUE(set.DeleteRecords(1));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Rec 1", "Rec 2", "Own", "Rec 4"}));
+    Install();
+    ASSERT_TRUE(set.AddRecordsAtEnd(3));
+    EXPECT_EQ(Shown(), (Names{"Rec 1", "Rec 2", "Rec 3"}));
+    ASSERT_TRUE(set.InsertRecords(2));
+    EXPECT_EQ(Shown(), (Names{"Rec 1", "Rec 2", "Rec 3", "Rec 4"}));
 }
 
-TEST_F(GeneratedNameField, ANameOfTheFormOnAnotherNumberIsKeptAsReadAndRenamedByTheNextEdit)
+// What the file holds is shown as read, a generated name of another record's
+// number and the placeholder too; then, through the edits of the set, each
+// name follows its record when it is the placeholder or its record's own
+// generated name, and stays otherwise.
+TEST_F(GeneratedNameField, NamesReadAreShownAsReadAndOnlyTheGeneratedOnesFollow)
 {
-    Load({"Rec 1", "Rec 4", "Rec 3", "Rec 4"});
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Rec 1", "Rec 4", "Rec 3", "Rec 4"})) << "as read";
-    ASSERT_TRUE(set.AddRecordsAtEnd(1));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Rec 1", "Rec 2", "Rec 3", "Rec 4", "Rec 5"}));
-    // Typed in the generated form: renamed by the next edit too.
-    Field(3).Set(SLOT_VALUE, Am_Value("Rec 5"));
-    ASSERT_TRUE(set.DeleteRecords(5));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Rec 1", "Rec 2", "Rec 3", "Rec 4"}));
+    Load({"Rec 1", "Own", "Rec 3", kPlaceholder, "Rec 2"});
+    EXPECT_EQ(Shown(), (Names{"Rec 1", "Own", "Rec 3", kPlaceholder, "Rec 2"})) << "as read";
+    const struct {
+        const char* edit;
+        std::function<bool(const CDbRecSet&)> apply;
+        Names names;
+    } steps[] = {
+        {"append", [](const CDbRecSet& s) { return s.AddRecordsAtEnd(1); },
+         {"Rec 1", "Own", "Rec 3", kPlaceholder, "Rec 2", "Rec 6"}},
+        {"insert at 1", [](const CDbRecSet& s) { return s.InsertRecords(1); },
+         {"Rec 1", "Rec 2", "Own", "Rec 4", "Rec 5", "Rec 2", "Rec 7"}},
+        {"move the last to the first", [](const CDbRecSet& s) { return s.MoveRecords(7, 1, 1); },
+         {"Rec 1", "Rec 2", "Rec 3", "Own", "Rec 5", "Rec 6", "Rec 2"}},
+        {"delete the first two", [](const CDbRecSet& s) { return s.DeleteRecords(1, 2); },
+         {"Rec 1", "Own", "Rec 3", "Rec 4", "Rec 2"}},
+        {"delete the last", [](const CDbRecSet& s) { return s.DeleteRecords(5); },
+         {"Rec 1", "Own", "Rec 3", "Rec 4"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.edit);
+        ASSERT_TRUE(step.apply(set));
+        EXPECT_EQ(Shown(), step.names);
+    }
+}
+
+// A name typed in the generated form of another number stays with its
+// record; the record's own generated name typed follows it; the placeholder
+// typed is named when the record is renumbered.
+TEST_F(GeneratedNameField, TypedNamesStayUnlessTheyAreTheRecordsGeneratedName)
+{
+    Install();
+    ASSERT_TRUE(set.AddRecordsAtEnd(4));
+    const struct {
+        const char* typed;
+        int on;
+        Names afterInsert;   // an insert at 1
+    } cases[] = {
+        {"Rec 7", 3, {"Rec 1", "Rec 2", "Rec 3", "Rec 7", "Rec 5"}},
+        {"Rec 2", 3, {"Rec 1", "Rec 2", "Rec 3", "Rec 2", "Rec 5"}},
+        {"Rec 3", 3, {"Rec 1", "Rec 2", "Rec 3", "Rec 4", "Rec 5"}},
+        {"Own", 3, {"Rec 1", "Rec 2", "Rec 3", "Own", "Rec 5"}},
+        {kPlaceholder, 3, {"Rec 1", "Rec 2", "Rec 3", "Rec 4", "Rec 5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(set.DeleteRecords(1, set.GetNumberOfRecords()));
+        ASSERT_TRUE(set.AddRecordsAtEnd(4));
+        Field(c.on).Set(SLOT_VALUE, Am_Value(c.typed));
+        ASSERT_TRUE(set.AddRecordsAtEnd(1));
+        EXPECT_EQ(Field(c.on).Get(SLOT_VALUE).AsString(), c.typed) << "an append renames nothing";
+        ASSERT_TRUE(set.DeleteRecords(5));
+        ASSERT_TRUE(set.InsertRecords(1));
+        EXPECT_EQ(Shown(), c.afterInsert);
+    }
+}
+
+// The name the program gave a record before the user typed another is not
+// the record's any more once it is renumbered: typed again on the record,
+// now of another number, it stays.
+TEST_F(GeneratedNameField, ANameGivenBeforeARenumberingIsTheUsersWhenTypedAfterIt)
+{
+    Install();
+    ASSERT_TRUE(set.AddRecordsAtEnd(4));
+    Field(3).Set(SLOT_VALUE, Am_Value("Own"));
+    ASSERT_TRUE(set.InsertRecords(1));
+    Field(4).Set(SLOT_VALUE, Am_Value("Rec 3"));
+    ASSERT_TRUE(set.InsertRecords(1));
+    EXPECT_EQ(Shown(), (Names{"Rec 1", "Rec 2", "Rec 3", "Rec 4", "Rec 3", "Rec 6"}));
+}
+
+// An edit costs what it changes: an append runs the name formula of the new
+// record only, however many records the set holds.
+TEST_F(GeneratedNameField, AnAppendRunsNoOtherRecordsNameFormula)
+{
+    Install();
+    auto appendCost = [&](int records) {
+        set.DeleteRecords(1, set.GetNumberOfRecords());
+        set.AddRecordsAtEnd(records);
+        const unsigned long before = Am_Get_Engine_Stats().evaluations;
+        set.AddRecordsAtEnd(1);
+        return Am_Get_Engine_Stats().evaluations - before;
+    };
+    EXPECT_EQ(appendCost(4), appendCost(60));
 }
 
 }} // namespace
