@@ -2,27 +2,7 @@
 
 #include "platform/db/db_recset.h"
 
-#include <charconv>
 #include <cstdio>
-#include <cstring>
-
-int GeneratedNameNumber(const std::string& text, const char* format)
-{
-    const char* mark = std::strstr(format, "%d");
-    if (!mark)
-        return 0;
-    const std::string head(format, mark);
-    const std::string tail(mark + 2);
-    if (text.size() <= head.size() + tail.size() || text.compare(0, head.size(), head) != 0 ||
-        text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
-        return 0;
-    const char* first = text.data() + head.size();
-    const char* last = text.data() + text.size() - tail.size();
-    // As "%d" writes a record number: no sign, no leading zero.
-    int n = 0;
-    const auto [end, error] = std::from_chars(first, last, n);
-    return *first >= '1' && *first <= '9' && error == std::errc() && end == last ? n : 0;
-}
 
 std::string GeneratedName(const char* format, int number)
 {

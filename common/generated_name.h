@@ -18,11 +18,6 @@
 
 #include <string>
 
-// The number a text of the format names (format: one "%d" between a fixed
-// head and tail; the number written as "%d" writes it, 1 or more); 0 when
-// the text is not of the format.
-int GeneratedNameNumber(const std::string& text, const char* format);
-
 // The format with the number.
 std::string GeneratedName(const char* format, int number);
 

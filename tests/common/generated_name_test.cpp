@@ -1,7 +1,7 @@
-// Generated record names: which texts are of a format, and how a name field
-// of a record set follows its record through the set's edits: the
-// placeholder, the name last given and the record's own generated name
-// follow; any other text, typed or read, stays.
+// Generated record names: how a name field of a record set follows its
+// record through the set's edits: the placeholder, the name last given and
+// the record's own generated name follow; any other text, typed or read,
+// stays.
 #include "common/generated_name.h"
 
 #include "common/formula_install.h"
@@ -18,33 +18,6 @@ const char kPlaceholder[] = "--------------";
 
 Am_Formula nameFormula([](Am_Constraint_Context& cc, Am_Object& self) { return FollowGeneratedName(cc, self, "Rec %d"); },
                        "nameFormula");
-
-TEST(GeneratedName, TheNumberATextOfTheFormatNames)
-{
-    struct Case {
-        const char* text;
-        const char* format;
-        int number;
-    };
-    const Case cases[] = {
-        {"Conv Pers 3", "Conv Pers %d", 3},
-        {"Conv Pers 255", "Conv Pers %d", 255},
-        {"Zuv Msg 12 ", "Zuv Msg %d ", 12},
-        {"Zuv Msg 12", "Zuv Msg %d ", 0},
-        {"Conv Pers 03", "Conv Pers %d", 0},
-        {"Conv Pers 0", "Conv Pers %d", 0},
-        {"Conv Pers -3", "Conv Pers %d", 0},
-        {"Conv Pers +3", "Conv Pers %d", 0},
-        {"Conv Pers 3x", "Conv Pers %d", 0},
-        {"Conv Pers ", "Conv Pers %d", 0},
-        {"Conv Pers 99999999999", "Conv Pers %d", 0},
-        {"conv pers 3", "Conv Pers %d", 0},
-        {"Per Asgnmt 3", "Conv Pers %d", 0},
-        {"Conv Pers 3", "Conv Pers", 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(GeneratedNameNumber(c.text, c.format), c.number) << c.text << " / " << c.format;
-}
 
 using Names = std::vector<std::string>;
 
