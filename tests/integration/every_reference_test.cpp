@@ -674,6 +674,21 @@ const Edit kEdits[] = {
          const int to = at == s.GetNumberOfRecords() ? 1 : s.GetNumberOfRecords();
          return at > 0 && s.GetNumberOfRecords() > 1 && s.MoveRecords(at, 1, to);
      }},
+    {"delete every named record",
+     [](const CDbRecSet& s, const std::vector<Am_Object>& n) {
+         // Every reference then shows its none or nothing, as far as the
+         // set's minimum allows.
+         std::vector<int> numbers;
+         for (const Am_Object& r : n)
+             if (const int k = s.GetRecordNumber(r); k > 0 && !r.Get(SLOT_RECORD_DELETED).AsBool())
+                 numbers.push_back(k);
+         std::sort(numbers.rbegin(), numbers.rend());
+         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+         bool any = false;
+         for (const int k : numbers)
+             any = (s.CanDelete(1) && s.DeleteRecords(k)) || any;
+         return any;
+     }},
 };
 
 // The names of a set's records, as the window shows them, and whether each
