@@ -944,8 +944,9 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
                 reopened.MakeContextCurrent();
                 const Names back = NamesOf(CDbRecSet(ObjectAtPath(reopened, setPath)), *kind);
                 // (A set the codeplug does not store reopens with its first records only.)
-                if (back.names.size() == shown.names.size())
+                if (back.names.size() == shown.names.size()) {
                     EXPECT_EQ(back.names, shown.names) << "the names of " << setPath << " reopen";
+                }
             }
             doc.MakeContextCurrent();
         }
