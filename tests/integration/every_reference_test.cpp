@@ -19,6 +19,7 @@
 #include "tests/integration/presets.h"
 
 #include "common/formula_install.h"
+#include "document/cmd_enable.h"
 #include "document/tavik_view.h"
 #include "platform/db/db_user_set.h"
 #include "platform/ud/ud_xchg.h"
@@ -127,15 +128,26 @@ bool Tied(const Am_Object& field)
     return QelGetWinIDMap().FindCtrlRepSlot(field, tie);
 }
 
-// Whether a window of the document shows the record's fields: one of them
-// is tied to a control of a window the document registered (a feature the
-// model lacks keeps its records in the database, but no window and no
-// codeplug block holds them).
-bool Windowed(const Am_Object& record)
+// Whether the technician can open the window: the document enables its
+// command (the tree, the function menu and the toolbar offer it), or has no
+// say in it. Every feature window's id is also its command's.
+bool Offered(CTavikDoc& doc, UINT windowId)
+{
+    bool handled = false;
+    const bool enabled = IsFeatureCommandUpdateEnabled(doc.GetDocFlags(), doc.GetModelCaps(), windowId, handled);
+    return !handled || enabled;
+}
+
+// Whether a window the model offers shows the record's fields: one of them
+// is tied to a control of a window the document registered and offers (a
+// feature the model lacks keeps its records in the database, but no window
+// the technician can open and no codeplug block holds them).
+bool Windowed(CTavikDoc& doc, const Am_Object& record)
 {
     for (Am_Slot_Key key : record.Get_Part_Keys()) {
         CUiCtrlRepSlot tie;
-        if (QelGetWinIDMap().FindCtrlRepSlot(record, key, tie) && QelGetWinIDMap().Lookup(tie.windowId))
+        if (QelGetWinIDMap().FindCtrlRepSlot(record, key, tie) && QelGetWinIDMap().Lookup(tie.windowId) &&
+            Offered(doc, tie.windowId))
             return true;
     }
     return false;
@@ -299,7 +311,7 @@ std::vector<Found> FieldsNamingRecords(CTavikDoc& doc, const RecordTexts& texts)
             return;
         const Am_Object owner = field.Get_Owner();
         const auto known = windowed.find(owner.Am_Data());
-        if (known == windowed.end() ? !(windowed[owner.Am_Data()] = Windowed(owner)) : !known->second)
+        if (known == windowed.end() ? !(windowed[owner.Am_Data()] = Windowed(doc, owner)) : !known->second)
             return;
         if (CDbRecRefIndex::Is(field)) {
             out.push_back({path, field, How::Reference});
@@ -499,6 +511,13 @@ std::string Shown(const Am_Object& field)
     return text;
 }
 
+// A record the technician adds shows in each of its references what the
+// save writes: a record, the list's none, or nothing, which the save
+// refuses naming the record. A JX personality appended shows nothing in
+// its signalling-system lists today while the save writes "Нет"; switch
+// this on once it shows what it saves.
+constexpr bool kNewRecordsShowWhatTheySave = false;
+
 // ---- The fixture
 
 class EveryReference : public ::testing::TestWithParam<Preset>, protected PresetSession {
@@ -613,8 +632,10 @@ protected:
         for (const Expected& e : spread) {
             if (given.count(e.record.Am_Data()))
                 continue;
+            // Only a window the technician can open takes the text.
             Identity id{};
-            GiveIdentity(doc, e.record, ++serial, paths, id);
+            if (Windowed(doc, e.record))
+                GiveIdentity(doc, e.record, ++serial, paths, id);
             given[e.record.Am_Data()] = id;
         }
         const RecordTexts texts = CollectRecordTexts(doc);
@@ -714,7 +735,8 @@ Names NamesOf(const CDbRecSet& set, const NameKind& kind)
 
 // After an edit: a generated name is the name of its record's new number, a
 // typed one stays, a new record is named by the program, and no two
-// records show one generated name.
+// records show one generated name (a typed name may be another record's:
+// the user chose it).
 void ExpectNamesFollow(const CDbRecSet& set, const NameKind& kind, const Names& before)
 {
     std::map<const void*, std::size_t> was;
@@ -728,13 +750,49 @@ void ExpectNamesFollow(const CDbRecSet& set, const NameKind& kind, const Names& 
             return;
         const std::string name = udFieldText(field);
         const auto it = was.find(record.Am_Data());
-        if (it == was.end() || before.generated[it->second])
-            EXPECT_EQ(name, Generated(kind.format, r)) << "record " << r << " of " << kind.set << " (a generated name)";
-        else
+        if (it != was.end() && !before.generated[it->second]) {
             EXPECT_EQ(name, before.names[it->second]) << "record " << r << " of " << kind.set << " (a typed name)";
-        EXPECT_TRUE(shown.insert(name).second || name != Generated(kind.format, r))
-            << "two records of " << kind.set << " show " << name;
+            continue;
+        }
+        EXPECT_EQ(name, Generated(kind.format, r)) << "record " << r << " of " << kind.set << " (a generated name)";
+        EXPECT_TRUE(shown.insert(name).second) << "two records of " << kind.set << " show " << name;
     }
+}
+
+// A name typed in the generated form of another record's number is the
+// user's, as any typed name: it stays through inserts, appends, moves and
+// deletes, and the file keeps it. The program renames such a name today
+// (any text of the generated form follows its record); switch this on once
+// the generated-name rule keeps typed names.
+constexpr bool kTypedGeneratedFormStays = false;
+
+struct TypedName {
+    Am_Slot_Key set;
+    int record;
+    std::string name;
+};
+
+// Types into the name of the set's third record (or its last) the
+// generated name of the number four past it ("Conv Pers 7" on personality
+// 3), where the window the model offers shows the names.
+bool TypeGeneratedFormOfAnother(CTavikDoc& doc, const NameKind& kind, TypedName& typed)
+{
+    const CDbRecSet set(doc.GetDatabase().Get_Part(kind.set));
+    if (!set.Valid() || set.GetNumberOfRecords() == 0 || !Windowed(doc, set.GetRecord(1)))
+        return false;
+    const Names names = NamesOf(set, kind);
+    for (std::size_t i = std::min<std::size_t>(2, names.records.size() - 1); i < names.records.size(); ++i) {
+        if (!names.generated[i])
+            continue;   // a name typed already (an identity)
+        const int r = static_cast<int>(i) + 1;
+        const Am_Object field = names.records[i].Get_Object(kind.field);
+        typed = {kind.set, r, Generated(kind.format, r + 4)};
+        CDbUserAction action;
+        udWriteFieldText(field, typed.name);
+        EXPECT_EQ(udFieldText(field), typed.name) << "record " << r << " of " << kind.set << " takes a typed name";
+        return true;
+    }
+    return false;
 }
 
 TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
@@ -765,6 +823,11 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
                     ADD_FAILURE() << "field " << f.field.Get_Key() << " (" << f.path << ", showing \""
                                   << udFieldText(f.field) << "\") names records and nothing follows them";
         }
+        std::vector<TypedName> typedNames;
+        if (kTypedGeneratedFormStays)
+            for (const NameKind& kind : kNameKinds)
+                if (TypedName typed; TypeGeneratedFormOfAnother(doc, kind, typed))
+                    typedNames.push_back(typed);
         texts.clear();
         ASSERT_TRUE(Save(doc, spreadFile, texts)) << Said(texts);
         // The file holds what each names: in the reopened file the field
@@ -772,28 +835,39 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
         CTavikDoc reopened;
         ASSERT_TRUE(reopened.OnOpenDocument(spreadFile.c_str()));
         const RecordTexts rt = CollectRecordTexts(reopened);
+        reopened.MakeContextCurrent();
+        for (const TypedName& typed : typedNames) {
+            const CDbRecSet set(reopened.GetDatabase().Get_Part(typed.set));
+            EXPECT_EQ(udFieldText(set.GetRecord(typed.record).Get_Object(NameKindOf(std::to_string(typed.set))->field)),
+                      typed.name)
+                << "record " << typed.record << " of " << typed.set << " reopens with its typed name";
+        }
         for (Expected e : spread) {
             reopened.MakeContextCurrent();
             const Found back = FoundAt(reopened, e.field, e.how);
             ASSERT_TRUE(back.field.Valid()) << e.field;
-            // A text the file does not keep (a name the model does not
-            // store) leaves the record known by its place.
-            if (e.identity.key && !FindByIdentity(reopened, e.identity).Valid())
+            // The text typed into a window the model offers is kept.
+            if (e.identity.key && !FindByIdentity(reopened, e.identity).Valid()) {
+                ADD_FAILURE() << "\"" << e.identity.value << "\" typed into field " << e.identity.key << " of "
+                              << TavikRecordName(e.record) << " (" << e.identity.shape << ") is not in the reopened file";
                 e.identity = Identity{};
+            }
             const Am_Object record = Locate(doc, e.record, e.identity, reopened);
             ASSERT_TRUE(record.Valid()) << e.field;
-            // A feature the model lacks keeps its records in the database,
-            // but the codeplug holds none of them: what they name is not
-            // followed.
-            if (Shown(back.field) != TextNaming(back, record, rt))
+            if (Shown(back.field) != TextNaming(back, record, rt)) {
+                ADD_FAILURE() << e.field << " named " << TavikRecordName(e.record) << " (" << PathOf(e.record)
+                              << "), and reopens showing \"" << Shown(back.field) << "\"";
                 continue;
+            }
+            // The technician edits the sets of the windows the model offers.
             doc.MakeContextCurrent();
             e.recordPath = PathOf(e.record);
-            bySet[PathOf(SetOf(e.record))].push_back(e);
+            if (Windowed(doc, e.record))
+                bySet[PathOf(SetOf(e.record))].push_back(e);
         }
         // The sets of generated names are edited too.
         for (const NameKind& kind : kNameKinds)
-            if (const CDbRecSet set(doc.GetDatabase().Get_Part(kind.set)); set.Valid() && Windowed(set.GetRecord(1)))
+            if (const CDbRecSet set(doc.GetDatabase().Get_Part(kind.set)); set.Valid() && Windowed(doc, set.GetRecord(1)))
                 bySet[std::to_string(kind.set)];
     }
 
@@ -822,6 +896,9 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
                 if (!udFieldText(f.field).empty())
                     choosing.insert(f.field.Am_Data());
             const Names names = kind ? NamesOf(set, *kind) : Names();
+            std::set<const void*> there;
+            for (int r = 1; r <= set.GetNumberOfRecords(); ++r)
+                there.insert(set.GetRecord(r).Am_Data());
             {
                 CDbUserAction action;
                 if (!edit.apply(set, records))
@@ -850,9 +927,12 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
             const bool saved = Save(doc, out, said);
             std::vector<Found> nothing;
             const std::vector<Found> found = FieldsNamingRecords(doc, texts);
-            for (const Found& f : found)
-                if (udFieldText(f.field).empty() && choosing.count(f.field.Am_Data()))
+            for (const Found& f : found) {
+                const Am_Object owner = f.field.Get_Owner();
+                const bool added = kNewRecordsShowWhatTheySave && SetOf(owner) == set && !there.count(owner.Am_Data());
+                if (udFieldText(f.field).empty() && (choosing.count(f.field.Am_Data()) || added))
                     nothing.push_back(f);
+            }
             if (!nothing.empty()) {
                 EXPECT_FALSE(saved) << "nothing chosen was saved";
                 // One message names them, its first lines in full (a long
@@ -943,10 +1023,7 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
                 const Names shown = NamesOf(set, *kind);
                 reopened.MakeContextCurrent();
                 const Names back = NamesOf(CDbRecSet(ObjectAtPath(reopened, setPath)), *kind);
-                // (A set the codeplug does not store reopens with its first records only.)
-                if (back.names.size() == shown.names.size()) {
-                    EXPECT_EQ(back.names, shown.names) << "the names of " << setPath << " reopen";
-                }
+                EXPECT_EQ(back.names, shown.names) << "the names of " << setPath << " reopen";
             }
             doc.MakeContextCurrent();
         }
