@@ -772,16 +772,22 @@ struct TypedName {
     std::string name;
 };
 
-// Types into the name of the set's third record (or its last) the
-// generated name of the number four past it ("Conv Pers 7" on personality
-// 3), where the window the model offers shows the names.
+// Types into the name of the set's third record (or the first after it, or
+// before it, that has its generated name) the generated name of the number
+// four past it ("Conv Pers 7" on personality 3), where the window the model
+// offers shows the names.
 bool TypeGeneratedFormOfAnother(CTavikDoc& doc, const NameKind& kind, TypedName& typed)
 {
     const CDbRecSet set(doc.GetDatabase().Get_Part(kind.set));
     if (!set.Valid() || set.GetNumberOfRecords() == 0 || !Windowed(doc, set.GetRecord(1)))
         return false;
     const Names names = NamesOf(set, kind);
-    for (std::size_t i = std::min<std::size_t>(2, names.records.size() - 1); i < names.records.size(); ++i) {
+    std::vector<std::size_t> order;   // the third record on, then the ones before it
+    for (std::size_t i = 2; i < names.records.size(); ++i)
+        order.push_back(i);
+    for (std::size_t i = std::min<std::size_t>(2, names.records.size()); i-- > 0;)
+        order.push_back(i);
+    for (const std::size_t i : order) {
         if (!names.generated[i])
             continue;   // a name typed already (an identity)
         const int r = static_cast<int>(i) + 1;
