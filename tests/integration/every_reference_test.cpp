@@ -539,13 +539,15 @@ protected:
 
     // Points the references at distinct records of their sets, a few of
     // every kind, from the last record back (the records inserts and
-    // deletes before them renumber); references that apply only once a
-    // record is chosen (a JX personality's groups) are found in the next
-    // round. Answers what each names.
+    // deletes before them renumber), the records of every set a list offers
+    // among them; references that apply only once a record is chosen (a JX
+    // personality's groups) are found in the next round. Answers what each
+    // names.
     std::vector<Expected> Spread(CTavikDoc& doc)
     {
         std::vector<Expected> spread;
         std::map<std::string, int> perShape, triedShape;
+        std::map<std::string, std::set<const void*>> setsNamed;   // by the shape of the fields naming them
         std::set<const void*> taken;
         std::set<std::string> tried;
         std::map<std::string, int> before;
@@ -560,10 +562,24 @@ protected:
                 ++triedShape[shape];
                 const std::vector<std::string> choices = udFieldChoices(f.field);
                 const int was = udFieldChoiceIndex(f.field);
+                // The choices from the last back; a list offering the records
+                // of several sets offers first those of a set no reference of
+                // its kind names yet (each set has its own road).
+                std::vector<int> order;
+                for (int i = static_cast<int>(choices.size()) - 1; i >= 0; --i)
+                    order.push_back(i);
+                if (f.how == How::Composed) {
+                    auto fresh = [&](int i) {
+                        const Am_Object r = ComposedRecord(f.field, choices[static_cast<std::size_t>(i)], texts);
+                        return r.Valid() && !setsNamed[shape].count(SetOf(r).Am_Data());
+                    };
+                    std::stable_partition(order.begin(), order.end(), fresh);
+                }
                 // A record no other reference names where there is one.
                 Am_Object named;
                 int at = -1, tries = 0;
-                for (int i = static_cast<int>(choices.size()) - 1; i >= 0 && tries < 8; --i) {
+                for (std::size_t k = 0; k < order.size() && tries < 8; ++k) {
+                    const int i = order[k];
                     doc.MakeContextCurrent();
                     {
                         CDbUserAction action;
@@ -593,6 +609,7 @@ protected:
                     continue;
                 }
                 ++perShape[shape];
+                setsNamed[shape].insert(SetOf(named).Am_Data());
                 spread.push_back({f.path, f.how, named, Identity{}, std::string(), Am_Object()});
                 before[f.path] = was;
             }
