@@ -789,17 +789,18 @@ struct TypedName {
     std::string name;
 };
 
-// Types into the name of the set's third record (or the first after it, or
-// before it, that has its generated name) the generated name of the number
-// four past it ("Conv Pers 7" on personality 3), where the window the model
-// offers shows the names.
-bool TypeGeneratedFormOfAnother(CTavikDoc& doc, const NameKind& kind, TypedName& typed)
+// Types a name into a record of the set that still has its generated name,
+// the third one or the first after it, else the one before it, where the
+// window the model offers shows the names: a name of the user's own
+// ("8103" on record 3), or the generated name of the number four past it
+// ("Conv Pers 7" on personality 3).
+bool TypeName(CTavikDoc& doc, const NameKind& kind, bool generatedForm, TypedName& typed)
 {
     const CDbRecSet set(doc.GetDatabase().Get_Part(kind.set));
     if (!set.Valid() || set.GetNumberOfRecords() == 0 || !Windowed(doc, set.GetRecord(1)))
         return false;
     const Names names = NamesOf(set, kind);
-    std::vector<std::size_t> order;   // the third record on, then the ones before it
+    std::vector<std::size_t> order;
     for (std::size_t i = 2; i < names.records.size(); ++i)
         order.push_back(i);
     for (std::size_t i = std::min<std::size_t>(2, names.records.size()); i-- > 0;)
@@ -809,7 +810,7 @@ bool TypeGeneratedFormOfAnother(CTavikDoc& doc, const NameKind& kind, TypedName&
             continue;   // a name typed already (an identity)
         const int r = static_cast<int>(i) + 1;
         const Am_Object field = names.records[i].Get_Object(kind.field);
-        typed = {kind.set, r, Generated(kind.format, r + 4)};
+        typed = {kind.set, r, generatedForm ? Generated(kind.format, r + 4) : "8" + std::to_string(100 + r)};
         CDbUserAction action;
         udWriteFieldText(field, typed.name);
         EXPECT_EQ(udFieldText(field), typed.name) << "record " << r << " of " << kind.set << " takes a typed name";
@@ -846,10 +847,12 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
                     ADD_FAILURE() << "field " << f.field.Get_Key() << " (" << f.path << ", showing \""
                                   << udFieldText(f.field) << "\") names records and nothing follows them";
         }
+        // Each set of generated names has a name typed by the user.
         std::vector<TypedName> typedNames;
-        if (kTypedGeneratedFormStays)
-            for (const NameKind& kind : kNameKinds)
-                if (TypedName typed; TypeGeneratedFormOfAnother(doc, kind, typed))
+        for (const NameKind& kind : kNameKinds)
+            for (const bool generatedForm : {false, true})
+                if (TypedName typed; (!generatedForm || kTypedGeneratedFormStays) &&
+                                     TypeName(doc, kind, generatedForm, typed))
                     typedNames.push_back(typed);
         texts.clear();
         ASSERT_TRUE(Save(doc, spreadFile, texts)) << Said(texts);
