@@ -3,19 +3,23 @@
 // set's records (its record set and item format), a list whose choices are
 // made of the items of such lists ("Конвенциональн-3", "Транкинг JX-2"), or
 // a list numbering the records of the child set of the record its sibling
-// names (a JX personality's groups). The references are spread over records
-// of the sets they name, and every such record is given an identity of its
-// own (a name, or a value of one of its fields, that no other record of its
-// kind holds). Then, set by set, a record is appended and one inserted at 1,
-// a named record is deleted and another one, the last record moved to the
-// first place and a named record moved. After every edit each reference
-// shows, as its window shows it, the text that names its record under its
-// new number, or, where its record was deleted, the none entry its list has
-// (the system's own text) or nothing, which the save refuses naming the
-// reference's record; the save writes what the window shows, and in the
-// reopened file the reference names the record found there by its identity.
-// Generated names follow their records through the same edits; typed names
-// stay.
+// names (a JX personality's groups), in the windows the model offers (those
+// whose commands the document enables). The references are spread over
+// records of the sets they name, a record of each set where a list offers
+// several, and every such record is given an identity of its own (a name,
+// or a value of one of its fields, typed in its window, that no other
+// record of its kind holds). The first save must keep all of it. Then, set
+// by set (the sets of the windows the model offers), a record is appended
+// and one inserted at 1, a named record is deleted and another one, the last
+// record moved to the first place, a named record moved and every named
+// record deleted. After every edit each reference shows, as its window
+// shows it, the text that names its record under its new number, or, where
+// its record was deleted, the none entry its list has (the system's own
+// text) or nothing, which the save refuses naming the reference's record;
+// the save writes what the window shows, and in the reopened file the
+// reference names the record found there by its identity.
+// Generated names follow their records through the same edits; a name the
+// user typed in each set stays, as typed, through them and the reopens.
 #include "tests/integration/presets.h"
 
 #include "common/formula_install.h"
@@ -875,7 +879,8 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
             // The text typed into a window the model offers is kept.
             if (e.identity.key && !FindByIdentity(reopened, e.identity).Valid()) {
                 ADD_FAILURE() << "\"" << e.identity.value << "\" typed into field " << e.identity.key << " of "
-                              << TavikRecordName(e.record) << " (" << e.identity.shape << ") is not in the reopened file";
+                              << TavikRecordName(e.record) << " (" << e.identity.shape
+                              << ") is not in the reopened file";
                 e.identity = Identity{};
             }
             const Am_Object record = Locate(doc, e.record, e.identity, reopened);
@@ -893,7 +898,8 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
         }
         // The sets of generated names are edited too.
         for (const NameKind& kind : kNameKinds)
-            if (const CDbRecSet set(doc.GetDatabase().Get_Part(kind.set)); set.Valid() && Windowed(doc, set.GetRecord(1)))
+            if (const CDbRecSet set(doc.GetDatabase().Get_Part(kind.set));
+                set.Valid() && Windowed(doc, set.GetRecord(1)))
                 bySet[std::to_string(kind.set)];
     }
 
