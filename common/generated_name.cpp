@@ -35,9 +35,7 @@ Am_Value FollowGeneratedName(Am_Constraint_Context& cc, const Am_Object& self, c
         self.Set(SLOT_LAST_REC_NAME, Am_Value(own));
         return Am_Value(own);
     }
-    // A name of the record's own: the name given before is not its name any
-    // more, and typed again after a renumbering it stays too.
-    if (last.Valid())
-        self.Set(SLOT_LAST_REC_NAME, Am_Value());
+    // A name of the record's own stays. The name last given is kept: typed
+    // again, it is the program's name once more and follows the record.
     return present;
 }

@@ -121,18 +121,21 @@ TEST_F(GeneratedNameField, TypedNamesStayUnlessTheyAreTheRecordsGeneratedName)
     }
 }
 
-// The name the program gave a record before the user typed another is not
-// the record's any more once it is renumbered: typed again on the record,
-// now of another number, it stays.
-TEST_F(GeneratedNameField, ANameGivenBeforeARenumberingIsTheUsersWhenTypedAfterIt)
+// The name the program last gave a record is its generated name again when
+// the user types it back, even after a renumbering while the user's own
+// name stood: it follows the record from the next renumbering on. Another
+// record's name typed stays.
+TEST_F(GeneratedNameField, TheNameLastGivenTypedBackFollowsTheRecordAgain)
 {
     Install();
     ASSERT_TRUE(set.AddRecordsAtEnd(4));
     Field(3).Set(SLOT_VALUE, Am_Value("Own"));
     ASSERT_TRUE(set.InsertRecords(1));
+    EXPECT_EQ(Shown(), (Names{"Rec 1", "Rec 2", "Rec 3", "Own", "Rec 5"}));
     Field(4).Set(SLOT_VALUE, Am_Value("Rec 3"));
+    Field(2).Set(SLOT_VALUE, Am_Value("Rec 5"));
     ASSERT_TRUE(set.InsertRecords(1));
-    EXPECT_EQ(Shown(), (Names{"Rec 1", "Rec 2", "Rec 3", "Rec 4", "Rec 3", "Rec 6"}));
+    EXPECT_EQ(Shown(), (Names{"Rec 1", "Rec 2", "Rec 5", "Rec 4", "Rec 5", "Rec 6"}));
 }
 
 // An edit costs what it changes: an append runs the name formula of the new
