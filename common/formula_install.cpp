@@ -381,11 +381,6 @@ CDbRecRefIndex RecRefOf(const Am_Object& field)
     return CDbListInfo::Is(field) ? CDbListInfo(field).GetRecRef() : CDbRecRefIndex();
 }
 
-namespace {
-
-// The part under key of the database the field belongs to (found without a
-// dependency); a record prototype hangs from no root, and then the database
-// in use answers.
 Am_Object RootPartOf(const Am_Object& field, Am_Slot_Key key)
 {
     Am_Object top = field;
@@ -394,6 +389,8 @@ Am_Object RootPartOf(const Am_Object& field, Am_Slot_Key key)
     const Am_Object part = top.Valid() ? top.Get_Part(key) : Am_Object();
     return part.Valid() ? part : DbPart(key);
 }
+
+namespace {
 
 int FixedItems(const Am_Object& list)
 {

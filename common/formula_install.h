@@ -178,6 +178,10 @@ const char* DeclaredNone(Am_Slot_Key shown);
 // The record reference objects of a field: the field itself when it is a
 // reference (a CDbRecRefIndex) or a synchronised list's, else null.
 CDbRecRefIndex RecRefOf(const Am_Object& field);
+// The part under key of the database the field belongs to (found without a
+// dependency); a record prototype hangs from no root, and then the database
+// in use answers.
+Am_Object RootPartOf(const Am_Object& field, Am_Slot_Key key);
 
 // ---- Shown lists of several sets
 //

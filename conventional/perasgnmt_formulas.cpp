@@ -36,16 +36,6 @@ constexpr Am_Slot_Key kLtrGroups = 5133;
 constexpr Am_Slot_Key kLtrGroupAlias = 5134;
 
 
-// The part under key of the database root above self, else of the root in
-// use (a prototype hangs from no root).
-Am_Object RootPart(const Am_Object& self, Am_Slot_Key key)
-{
-    Am_Object top = self;
-    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
-        top = o;
-    const Am_Object part = top.Valid() ? top.Get_Part(key) : Am_Object();
-    return part.Valid() ? part : DbPart(key);
-}
 
 bool HasDisplay(Am_Constraint_Context& cc, const Am_Object& self) { return radioHasDisplay(cc, self).AsBool(); }
 
@@ -83,7 +73,7 @@ bool ChannelsUpdating(const CDbRecSet& channels) { return channels.Valid() && ch
 // The group set of JX personality n, or null.
 CDbRecSet GroupsOf(Am_Constraint_Context& cc, const Am_Object& self, int n)
 {
-    const CDbRecSet personalities(RootPart(self, kLtrPerPart));
+    const CDbRecSet personalities(RootPartOf(self, kLtrPerPart));
     if (!personalities.Valid() || n < 1)
         return CDbRecSet();
     const Am_Object personality = personalities.GetRecord(cc, n);
@@ -274,7 +264,7 @@ Am_Value UpdateChannelRecordsLtrPers(Am_Constraint_Context& cc, Am_Object& self)
 
 Am_Value MakeChanPerList(Am_Constraint_Context& cc, Am_Object& self)
 {
-    const int display = RootPart(self, kMdfPart).Get_Object(kMdfDisplay).Get(SLOT_LIST_INDEX).AsInt();
+    const int display = RootPartOf(self, kMdfPart).Get_Object(kMdfDisplay).Get(SLOT_LIST_INDEX).AsInt();
     if (display == 1)
         makeSingleZnChanPerList(cc, self);
     else
@@ -303,7 +293,7 @@ void FollowChannelChoices(Am_Constraint_Context& cc, Am_Object& self, const Show
 
 Am_Value MakeSingleZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
 {
-    const bool ltr = RootPart(self, kMdfPart).Get_Object(kMdfLtrCapable).Get(cc, SLOT_VALUE).AsBool();
+    const bool ltr = RootPartOf(self, kMdfPart).Get_Object(kMdfLtrCapable).Get(cc, SLOT_VALUE).AsBool();
     ShownChoicesBuilder builder(cc, self);
     if (ltr)
         builder.All(PERASGNMT_CHAN_LTR_PER);
@@ -338,7 +328,7 @@ Am_Value GetCnvPerRecRefIndex(Am_Constraint_Context& cc, Am_Object& self)
 
 Am_Value GetLtrPerRecRefIndex(Am_Constraint_Context& cc, Am_Object& self)
 {
-    if (!RootPart(self, kMdfPart).Get_Object(kMdfLtrCapable).Get(cc, SLOT_VALUE).AsBool()) {
+    if (!RootPartOf(self, kMdfPart).Get_Object(kMdfLtrCapable).Get(cc, SLOT_VALUE).AsBool()) {
         const int index = self.Get(SLOT_VALID).AsBool() ? Present(self, SLOT_LIST_INDEX).AsInt() : 0;
         self.Set(SLOT_LIST_INDEX, Am_Value(index));
         return index;
@@ -403,7 +393,7 @@ Am_Value GetPerAlias(Am_Constraint_Context& cc, Am_Object& self)
     if (!Settled(cc, per))
         return true;
     const Am_Object personality = ShownRecord(cc, per);
-    const CDbRecSet personalities(RootPart(self, kCnvPerPart));
+    const CDbRecSet personalities(RootPartOf(self, kCnvPerPart));
     if (!personality.Valid() || !personalities.Valid() || personalities.GetRecordNumber(personality) == 0)
         return true;
     const Am_Value alias = personality.Get_Object(kCnvPerAlias).Get(cc, SLOT_VALUE);

@@ -13,17 +13,6 @@
 
 namespace {
 
-// The part of the database the field belongs to (found without a
-// dependency); a record prototype hangs from no root, and then the
-// database in use answers.
-Am_Object RootPart(const Am_Object& self, Am_Slot_Key key)
-{
-    Am_Object top = self;
-    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
-        top = o;
-    const Am_Object part = top.Valid() ? top.Get_Part(key) : Am_Object();
-    return part.Valid() ? part : DbPart(key);
-}
 
 bool IsListLevel(const Am_Object& self) { return self.Get(SLOT_RECSET_LEVEL).AsInt() == 1; }
 Am_Object PersonalityField(const Am_Object& self)
@@ -34,13 +23,13 @@ Am_Object GroupField(const Am_Object& self) { return self.Get_Sibling(IsListLeve
 
 int PriorityCapability(Am_Constraint_Context& cc, const Am_Object& self)
 {
-    const Am_Object cap = RootPart(self, kScanMdfPart).Get_Object(kScanMdfPriorityCap);
+    const Am_Object cap = RootPartOf(self, kScanMdfPart).Get_Object(kScanMdfPriorityCap);
     return cap.Valid() ? cap.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
 }
 
 bool LtrCapable(Am_Constraint_Context& cc, const Am_Object& self)
 {
-    const Am_Object flag = RootPart(self, kScanMdfPart).Get_Object(kScanMdfLtrCapable);
+    const Am_Object flag = RootPartOf(self, kScanMdfPart).Get_Object(kScanMdfLtrCapable);
     return flag.Valid() && flag.Get(cc, SLOT_VALUE).AsBool();
 }
 
@@ -164,8 +153,8 @@ Am_Value getScanPerAliasFn(Am_Constraint_Context& cc, Am_Object& self)
 
     Am_Value alias;
     const Am_Object personality = ShownRecord(cc, per);
-    const CDbRecSet cnv(RootPart(self, kScanCnvPerPart));
-    const CDbRecSet jx(RootPart(self, kScanLtrPerPart));
+    const CDbRecSet cnv(RootPartOf(self, kScanCnvPerPart));
+    const CDbRecSet jx(RootPartOf(self, kScanLtrPerPart));
     if (personality.Valid() && cnv.Valid() && cnv.GetRecordNumber(personality) > 0) {
         alias = personality.Get_Object(kScanCnvPerAlias).Get(cc, SLOT_VALUE);
     } else if (personality.Valid() && jx.Valid() && jx.GetRecordNumber(personality) > 0) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,64 @@ TEST(FormulaInstall, ShownReferenceFollowsItsRecord)
     holders.Destroy();
     set.Destroy();
     other.Destroy();
+}
+
+// The rows say everything the roads read, each thing once: a shown field,
+// a hidden list and a code belong to one row; a talk group names the
+// personality reference it is within, and that reference offers records;
+// a shown list that makes a set's entries itself has their format; a row
+// with a none lists it first (DeclaredNoneEntry) under its own text.
+TEST(FormulaInstall, EveryRowSaysWhatItsRoadsRead)
+{
+    std::map<Am_Slot_Key, int> shown, hidden, codes;
+    for (const RecordReference& r : RecordReferences()) {
+        SCOPED_TRACE(r.shown);
+        ++shown[r.shown];
+        EXPECT_EQ(FindRecordReference(r.shown), &r);
+        ASSERT_FALSE(r.targets.empty()) << "a reference names records of some set";
+        for (const RefTarget& t : r.targets) {
+            if (t.hidden != 0) {
+                ++hidden[t.hidden];
+                EXPECT_EQ(FindReferenceOfHidden(t.hidden), &r);
+                EXPECT_EQ(r.TargetOfHidden(t.hidden), &t);
+            } else if (!r.hidden.empty()) {
+                EXPECT_NE(t.format, nullptr) << "set " << t.set << " has its entries made by the shown list";
+            }
+        }
+        for (Am_Slot_Key code : r.codes) {
+            ++codes[code];
+            EXPECT_EQ(FindReferenceOfCode(code), &r);
+        }
+        if (r.names == RefNames::Groups) {
+            const RecordReference* within = FindRecordReference(r.within);
+            ASSERT_NE(within, nullptr) << "a talk group is within a personality reference";
+            EXPECT_EQ(within->names, RefNames::Records);
+            EXPECT_EQ(r.targets.size(), 1u);
+            EXPECT_EQ(r.targets.front().hidden, 0);
+        }
+        EXPECT_EQ(DeclaredNone(r.shown), r.none);
+    }
+    for (const auto& counts : {shown, hidden, codes})
+        for (const auto& [key, count] : counts)
+            EXPECT_EQ(count, 1) << "field " << key << " belongs to " << count << " rows";
+}
+
+// The none of a row is the first entry of its list, whatever its text.
+TEST(FormulaInstall, TheNoneIsTheFirstEntryOfItsList)
+{
+    const Am_Object holder = qelValueHolder.Create("holder");
+    for (const RecordReference& r : RecordReferences()) {
+        const Am_Object field = qelIntObj.Create();
+        holder.Add_Part(r.shown, field);
+        Am_Value_List list;
+        list.Add(Am_Value("any text")).Add(Am_Value("record"));
+        EXPECT_EQ(DeclaredNoneEntry(field, list), r.none ? 1 : 0) << r.shown;
+        EXPECT_EQ(DeclaredNoneEntry(field, Am_Value_List()), 0) << r.shown << ": an empty list offers none";
+    }
+    Am_Value_List list;
+    list.Add(Am_Value("Без базового"));
+    EXPECT_EQ(DeclaredNoneEntry(qelIntObj.Create(), list), 0) << "a field of no row has no none";
+    holder.Destroy();
 }
 
 }} // namespace
