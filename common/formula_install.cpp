@@ -21,8 +21,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -319,13 +321,28 @@ std::vector<RecordReference>& Declarations()
     return references;
 }
 
-template <class Found>
-const RecordReference* FindBy(Found found)
+// The rows by the keys the roads look them up by: shown field, hidden list,
+// code. Formulas ask on every run, so the rows are indexed once.
+struct RowIndex {
+    std::unordered_map<Am_Slot_Key, const RecordReference*> shown, hidden, code;
+    RowIndex()
+    {
+        for (const RecordReference& r : Declarations()) {
+            shown.emplace(r.shown, &r);
+            for (Am_Slot_Key key : r.hidden)
+                hidden.emplace(key, &r);
+            for (Am_Slot_Key key : r.codes)
+                code.emplace(key, &r);
+        }
+    }
+};
+
+const RecordReference* Lookup(std::unordered_map<Am_Slot_Key, const RecordReference*> RowIndex::*by, Am_Slot_Key key)
 {
-    for (const RecordReference& r : Declarations())
-        if (found(r))
-            return &r;
-    return nullptr;
+    static const RowIndex index;
+    const auto& map = index.*by;
+    const auto it = map.find(key);
+    return it != map.end() ? it->second : nullptr;
 }
 
 } // namespace
@@ -351,20 +368,9 @@ const RefTarget* RecordReference::TargetOfHidden(Am_Slot_Key key) const
 
 const std::vector<RecordReference>& RecordReferences() { return Declarations(); }
 
-const RecordReference* FindRecordReference(Am_Slot_Key shown)
-{
-    return FindBy([&](const RecordReference& r) { return r.shown == shown; });
-}
-
-const RecordReference* FindReferenceOfCode(Am_Slot_Key code)
-{
-    return FindBy([&](const RecordReference& r) { return std::find(r.codes.begin(), r.codes.end(), code) != r.codes.end(); });
-}
-
-const RecordReference* FindReferenceOfHidden(Am_Slot_Key hidden)
-{
-    return FindBy([&](const RecordReference& r) { return r.TargetOfHidden(hidden) != nullptr; });
-}
+const RecordReference* FindRecordReference(Am_Slot_Key shown) { return Lookup(&RowIndex::shown, shown); }
+const RecordReference* FindReferenceOfCode(Am_Slot_Key code) { return Lookup(&RowIndex::code, code); }
+const RecordReference* FindReferenceOfHidden(Am_Slot_Key hidden) { return Lookup(&RowIndex::hidden, hidden); }
 
 const char* DeclaredNone(Am_Slot_Key shown)
 {
@@ -479,11 +485,7 @@ ShownChoicesBuilder::ShownChoicesBuilder(Am_Constraint_Context& cc, const Am_Obj
 
 ShownChoicesBuilder& ShownChoicesBuilder::Head(const char* text)
 {
-    texts_.emplace_back(text);
-    if (!runs_.empty() && runs_.back().IsInt())
-        runs_.back() = Am_Value(runs_.back().AsInt() + 1);
-    else
-        runs_.emplace_back(1);
+    pieces_.push_back({Piece::Head, text ? text : "", Source(), 0});
     return *this;
 }
 
@@ -511,65 +513,134 @@ ShownChoicesBuilder::Source ShownChoicesBuilder::SourceOf(Am_Slot_Key key) const
         const CDbRecRefIndex ref = RecRefOf(hidden);
         if (!ref.Valid())
             return source;
-        const Am_Value choices = hidden.Get(cc_, SLOT_CHOICE_LIST);
-        const std::vector<Am_Value>& items = choices.List_Items();
-        const std::size_t fixed = static_cast<std::size_t>(FixedItems(hidden));
-        for (std::size_t i = fixed; i < items.size(); ++i)
-            source.texts.push_back(items[i]);
+        source.choices = hidden.Get(cc_, SLOT_CHOICE_LIST);
+        source.first = static_cast<std::size_t>(FixedItems(hidden));
         set = ref.GetRecSet(cc_);
     } else {
         set = CDbRecSet(RootPartOf(shown_, target->set));
-        const int n = set.Valid() ? set.GetNumberOfRecords(cc_) : 0;
-        for (int i = 1; i <= n; ++i) {
-            char text[64];
-            std::snprintf(text, sizeof text, target->format ? target->format : "%d", i);
-            source.texts.emplace_back(text);
-        }
+        source.format = target->format ? target->format : "%d";
     }
     if (set.Valid())
         source.records = set.Get(cc_, SLOT_RECORD_LIST);
-    // The hidden list's choices follow its set: one text per record.
-    source.texts.resize(std::min(source.texts.size(), source.records.List_Items().size()));
+    const std::size_t records = source.records.List_Items().size();
+    if (source.format) {
+        source.count = records;
+    } else {
+        // A hidden list's choices follow its set: one text per record.
+        const std::size_t texts = source.choices.List_Items().size();
+        source.count = std::min(records, texts > source.first ? texts - source.first : 0);
+    }
     return source;
 }
 
 ShownChoicesBuilder& ShownChoicesBuilder::All(Am_Slot_Key target)
 {
     const Source source = SourceOf(target);
-    if (source.texts.empty())
-        return *this;
-    if (source.texts.size() != source.records.List_Items().size()) {
-        for (std::size_t i = 0; i < source.texts.size(); ++i)
-            Entry(source, i);
-        return *this;
-    }
-    texts_.insert(texts_.end(), source.texts.begin(), source.texts.end());
-    // The set's own list: shared, not copied.
-    runs_.push_back(source.records);
+    if (source.count > 0)
+        pieces_.push_back({Piece::All, nullptr, source, 0});
     return *this;
 }
 
-void ShownChoicesBuilder::Entry(const Source& source, std::size_t i)
+namespace {
+
+bool SameSource(const ShownChoicesBuilder::Source& a, const ShownChoicesBuilder::Source& b)
 {
-    const std::vector<Am_Value>& records = source.records.List_Items();
-    if (i >= source.texts.size() || i >= records.size())
-        return;
-    texts_.push_back(source.texts[i]);
-    runs_.push_back(records[i]);
+    return a.first == b.first && a.count == b.count && a.format == b.format &&
+           a.choices.AsList().Same_Items(b.choices.AsList()) && a.records.AsList().Same_Items(b.records.AsList());
 }
+
+bool SamePieces(const std::vector<ShownChoicesBuilder::Piece>& a, const std::vector<ShownChoicesBuilder::Piece>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const ShownChoicesBuilder::Piece& x = a[i];
+        const ShownChoicesBuilder::Piece& y = b[i];
+        if (x.kind != y.kind || x.at != y.at)
+            return false;
+        if (x.kind == ShownChoicesBuilder::Piece::Head ? std::strcmp(x.text, y.text) != 0 : !SameSource(x.source, y.source))
+            return false;
+    }
+    return true;
+}
+
+// The text of entry i of a source.
+Am_Value SourceText(const ShownChoicesBuilder::Source& source, std::size_t i)
+{
+    if (!source.format)
+        return source.choices.List_Items()[source.first + i];
+    char text[64];
+    std::snprintf(text, sizeof text, source.format, static_cast<int>(i) + 1);
+    return Am_Value(text);
+}
+
+// A list made of pieces, with the heads' texts held (the pieces point at
+// texts that live as long as the program, or at a row's).
+struct MadeChoices {
+    std::vector<ShownChoicesBuilder::Piece> pieces;
+    std::vector<std::string> heads;
+    ShownChoices choices;
+};
+
+} // namespace
 
 ShownChoices ShownChoicesBuilder::Done()
 {
+    // Every record of a set makes the same list of the same shared lists:
+    // the last few made are shared, not made again. They hold the sources'
+    // lists (of texts and of records) only while they are among the last.
+    constexpr std::size_t kKept = 8;
+    thread_local std::vector<MadeChoices> made;
+    thread_local std::size_t next = 0;
+    for (const MadeChoices& m : made)
+        if (SamePieces(m.pieces, pieces_)) {
+            ShownChoices shared = m.choices;
+            shared.texts.Start();
+            return shared;
+        }
     ShownChoices choices;
-    for (const Am_Value& run : runs_)
-        choices.records.Add(run, Am_TAIL, false);
-    // Every record of a set makes the same texts: the last few lists made
-    // are shared (texts only: no list kept here holds a record).
-    thread_local RecentLists<std::vector<Am_Value>, 8> made;
-    if (!made.Find([&](const std::vector<Am_Value>& texts) { return texts == texts_; }, choices.texts)) {
-        for (const Am_Value& text : texts_)
-            choices.texts.Add(text, Am_TAIL, false);
-        made.Keep(texts_, choices.texts);
+    for (const Piece& piece : pieces_) {
+        switch (piece.kind) {
+        case Piece::Head: {
+            choices.texts.Add(Am_Value(piece.text), Am_TAIL, false);
+            const std::vector<Am_Value>& runs = choices.records.Items();
+            if (!runs.empty() && runs.back().IsInt())
+                choices.records.Set_Nth(runs.size() - 1, Am_Value(runs.back().AsInt() + 1));
+            else
+                choices.records.Add(Am_Value(1), Am_TAIL, false);
+            break;
+        }
+        case Piece::All:
+            for (std::size_t i = 0; i < piece.source.count; ++i)
+                choices.texts.Add(SourceText(piece.source, i), Am_TAIL, false);
+            // The set's own list: shared, not copied.
+            if (piece.source.count == piece.source.records.List_Items().size())
+                choices.records.Add(piece.source.records, Am_TAIL, false);
+            else
+                for (std::size_t i = 0; i < piece.source.count; ++i)
+                    choices.records.Add(piece.source.records.List_Items()[i], Am_TAIL, false);
+            break;
+        case Piece::One:
+            choices.texts.Add(SourceText(piece.source, piece.at), Am_TAIL, false);
+            choices.records.Add(piece.source.records.List_Items()[piece.at], Am_TAIL, false);
+            break;
+        }
+    }
+    MadeChoices keep;
+    keep.pieces = pieces_;
+    // The heads point at texts of their own from now on.
+    keep.heads.reserve(pieces_.size());
+    for (Piece& piece : keep.pieces)
+        if (piece.kind == Piece::Head) {
+            keep.heads.emplace_back(piece.text);
+            piece.text = keep.heads.back().c_str();
+        }
+    keep.choices = choices;
+    if (made.size() < kKept) {
+        made.push_back(std::move(keep));
+    } else {
+        made[next] = std::move(keep);
+        next = (next + 1) % kKept;
     }
     choices.texts.Start();
     return choices;

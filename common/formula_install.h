@@ -185,14 +185,15 @@ Am_Object RootPartOf(const Am_Object& field, Am_Slot_Key key);
 
 // ---- Shown lists of several sets
 //
-// Beside its texts a shown list keeps, entry by entry, the record the entry
-// names, or an empty value for one of its fixed entries (heads): its none,
-// "Выбранная" ... A formula that makes the list makes both with a builder.
-constexpr Am_Slot_Key SLOT_REF_RECORDS = 959;   // (ours) the record each entry names
+// Beside its texts a shown list keeps what its entries name, in runs: a
+// number of fixed entries (its none, "Выбранная" ...), a set's records in
+// order (the set's own record list, shared), or one record. A formula that
+// makes the list makes both with a builder.
+constexpr Am_Slot_Key SLOT_REF_RECORDS = 959;   // (ours) what the entries name
 
 struct ShownChoices {
     Am_Value_List texts;
-    Am_Value_List records;   // one item per text: the record, or empty for a fixed entry
+    Am_Value_List records;   // what the texts name, run by run (SLOT_REF_RECORDS)
 };
 
 // Makes the choices of the declared shown field `shown`: its fixed entries
@@ -215,28 +216,40 @@ public:
     ShownChoicesBuilder& Some(Am_Slot_Key target, Keep keep)
     {
         const Source source = SourceOf(target);
-        for (std::size_t i = 0; i < source.texts.size(); ++i)
+        for (std::size_t i = 0; i < source.count; ++i)
             if (keep(static_cast<int>(i) + 1))
-                Entry(source, i);
+                pieces_.push_back({Piece::One, nullptr, source, i});
         return *this;
     }
     ShownChoices Done();
 
-private:
+    // Where the entries of a target come from: the choices of its hidden
+    // list after `first` fixed items, or (no hidden list) the set's records
+    // by `format`; `records` is the set's record list, `count` the entries.
     struct Source {
-        std::vector<Am_Value> texts;   // one per record
-        Am_Value records;              // the set's record list
+        Am_Value choices;
+        std::size_t first = 0;
+        const char* format = nullptr;
+        Am_Value records;
+        std::size_t count = 0;
     };
+    // A part of the list: one fixed text, every entry of a source, or its
+    // entry `at`. Lists made of the same parts (the same shared lists of
+    // their sources) are the same: every record of a set shares one.
+    struct Piece {
+        enum Kind { Head, All, One } kind;
+        const char* text;
+        Source source;
+        std::size_t at;
+    };
+
+private:
     Source SourceOf(Am_Slot_Key target) const;
-    void Entry(const Source& source, std::size_t i);
 
     Am_Constraint_Context& cc_;
     Am_Object shown_;
     const RecordReference* declared_;
-    std::vector<Am_Value> texts_;
-    // What the entries name, run by run: a number of fixed entries (an int),
-    // a set's records in order (its own record list), or one record.
-    std::vector<Am_Value> runs_;
+    std::vector<Piece> pieces_;
 };
 
 // The entry of choices that names record (from 1), 0 when none does; the
