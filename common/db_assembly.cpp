@@ -11,7 +11,6 @@ namespace {
 
 constexpr Am_Slot_Key kCnvPerPart = 4200;
 const char kCnvPerFormat[] = "Конвенциональн-%d";
-const char kNoBasePer[] = "Без базового";
 const char kBasePerName[] = "Базовая персональность";
 
 // The record set a wrapper binds to (see the header).
@@ -29,6 +28,14 @@ Am_Value_List OneItem(const char* item)
     Am_Value_List list;
     list.Add(Am_Value(item ? item : ""));
     return list;
+}
+
+// The none of the declaration a hidden personality list follows, which the
+// list offers first.
+const char* NoneOfHidden(Am_Slot_Key fieldKey)
+{
+    const RecordReference* declared = FindReferenceOfHidden(fieldKey);
+    return declared ? declared->none : nullptr;
 }
 
 } // namespace
@@ -54,7 +61,8 @@ void AddListRecRefSyncInChildRecords(const CDbRecSet& target, Am_Slot_Key childK
                                      int value1, int value2, bool fromPart, Am_Slot_Key partKey)
 {
     dbQelSetUpListRecRefSyncInChildRecords(target, childKey, SourceSet(sourceKey, fromPart, partKey, 1), fieldKey,
-                                           itemFormat, OneItem(fixedItem), value1, value2, flag, nullptr);
+                                           itemFormat, OneItem(fixedItem), value1, value2,
+                                           flag, nullptr);
 }
 
 void AddRecordToRecordRef(const CDbRecSet& target, Am_Slot_Key sourceKey, Am_Slot_Key fieldKey, int recordNumber,
@@ -74,13 +82,13 @@ void AddRecordToRecordRefByKey(const CDbRecSet& target, Am_Slot_Key partKey, Am_
 void AddRvtPerListSyncInNonRec(const Am_Object& target, Am_Slot_Key fieldKey)
 {
     dbQelSetUpListRecRefSyncInNonRec(target, CDbRecSet(DbPart(kCnvPerPart)), fieldKey, kCnvPerFormat,
-                                     OneItem(kNoBasePer), 1, 1, true, kBasePerName);
+                                     OneItem(NoneOfHidden(fieldKey)), 1, 1, true, kBasePerName);
 }
 
 void AddRvtPerListSyncInRecords(const CDbRecSet& target, Am_Slot_Key fieldKey)
 {
     dbQelSetUpListRecRefSyncInRecords(target, CDbRecSet(DbPart(kCnvPerPart)), fieldKey, kCnvPerFormat,
-                                      OneItem(kNoBasePer), 1, 1, true, kBasePerName);
+                                      OneItem(NoneOfHidden(fieldKey)), 1, 1, true, kBasePerName);
 }
 
 void AddListRecRefSyncOrFixed(const CDbRecSet& target, const char* itemFormat, const char* fixedItem,

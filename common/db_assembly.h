@@ -19,6 +19,10 @@
 // second id is not 0, the strings of both ids joined by "-".
 std::string MakeSlotKeyName(int firstStringId, int secondStringId);
 
+// Lists of a set's records (the fixed item, then itemFormat per record),
+// in every record or child record of target. A list the window shows as a
+// declared reference with a none (common/formula_install.h) is given that
+// none, DeclaredNone, as its fixed item.
 void AddListRecRefSyncInRecords(const CDbRecSet& target, const char* itemFormat, const char* fixedItem,
                                 Am_Slot_Key sourceKey, Am_Slot_Key fieldKey, bool flag, int value1, int value2,
                                 bool fromPart, Am_Slot_Key partKey);
@@ -30,8 +34,9 @@ void AddRecordToRecordRef(const CDbRecSet& target, Am_Slot_Key sourceKey, Am_Slo
 // The source is the record set held under partKey of the database root.
 void AddRecordToRecordRefByKey(const CDbRecSet& target, Am_Slot_Key partKey, Am_Slot_Key fieldKey,
                                int recordNumber);
-// A base-personality list ("Без базового", "Конвенциональн-1" ...) over the
-// conventional personalities (part 4200), in one object or in every record.
+// A base-personality list over the conventional personalities (part 4200),
+// in one object or in every record: the none of the reference declared to
+// follow it ("Без базового"), then "Конвенциональн-1" ...
 void AddRvtPerListSyncInNonRec(const Am_Object& target, Am_Slot_Key fieldKey);
 void AddRvtPerListSyncInRecords(const CDbRecSet& target, Am_Slot_Key fieldKey);
 

@@ -1,10 +1,30 @@
 // Formula installers and list helpers.
 #include "common/formula_install.h"
 
+#include "buttons/onetouch.h"
+#include "common/doc_state.h"
+#include "conventional/cnvper_db.h"
+#include "conventional/perasgnmt_db.h"
+#include "conventional/scan_db.h"
+#include "ltr/ltrper_db.h"
+#include "ltr/ltrsite.h"
+#include "ltr/ltrunivid.h"
 #include "platform/win/msgbox.h"
+#include "radiocfg/radiocfg.h"
+#include "signalling/sigcfg_db.h"
+#include "signalling/zuvcall_db.h"
+#include "signalling/zuvmsg.h"
+#include "signalling/zuvsys_db.h"
+#include "tones/dtmf.h"
+#include "tones/phone.h"
+#include "tones/pilvan.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -191,89 +211,171 @@ Am_Value_List FixedTextList(std::initializer_list<const char*> texts)
 
 namespace {
 
-// Texts of the none entries, as the lists show them.
+// Texts of the none entries, as the lists show them: written here only.
 const char* const kNoBase = "Без базового";
 const char* const kUnassigned = "Не назначено";
 const char* const kNo = "Нет";
 const char* const kOff = "Выкл.";
 const char* const kAllGroups = "Все группы";
+// How a shown list of several sets names the records it makes itself.
+const char* const kJxFormat = "Транкинг JX-%d";
 
-const std::vector<RecordReference>& Declarations()
+// The rows. A reference of a model the feature does not exist on is not
+// found in its database, and nothing reads its row there.
+std::vector<RecordReference>& Declarations()
 {
     using R = RefNames;
-    static const std::vector<RecordReference> references = {
-        // Personalities. holder, child set, shown, names, hidden, none, codes
-        {5800, 0, 5810, R::Records, {5811, 5812}, nullptr, {5813, 5814}},          // scan list: transmit personality
-        {5800, 5820, 5822, R::Records, {5823, 5824}, kUnassigned, {5825, 5826}},   // scan-list member
-        {5400, 5401, 5407, R::Records, {5408, 5409}, nullptr, {5410, 5411}},       // zone channel
-        {6101, 0, 6105, R::Records, {6120, 6107, 6118}, kNoBase, {6109, 6119}},    // Zuv call
-        {7315, 0, 7319, R::Records, {7323}, kNoBase, {7326, 7329}},                // Zuv message
-        {7330, 0, 7334, R::Records, {7337}, kNoBase, {7340, 7343}},                // Zuv status
-        {6401, 0, 6433, R::Records, {6438}, kNoBase, {6460, 6463}},                // emergency revert
-        {5700, 0, 5730, R::Records, {5731}, kNoBase, {5732, 5733}},                // phone system
-        {6201, 0, 6204, R::Records, {6212}, kNoBase, {6216}},                      // Pilvan call
-        {6700, 0, 6705, R::Records, {6708}, kNoBase, {6718}},                      // DTMF call
-        // Talk groups of the personality the record chose.
-        {5800, 0, 5815, R::Groups, {}, nullptr, {5816}},                           // scan list: transmit group
-        {5800, 5820, 5827, R::Groups, {}, kAllGroups, {5828}},                     // scan-list member group
-        {5400, 5401, 5412, R::Groups, {}, nullptr, {5413}},                        // zone channel group
-        {6101, 0, 6106, R::Groups, {}, nullptr, {6108}},                           // Zuv call base group
-        {7315, 0, 7328, R::Groups, {}, nullptr, {7327}},                           // Zuv message base group
-        {7330, 0, 7342, R::Groups, {}, nullptr, {7341}},                           // Zuv status base group
-        {6401, 0, 6462, R::Groups, {}, nullptr, {6461}},                           // emergency revert group
-        {5700, 0, 5728, R::Groups, {}, nullptr, {5735}},                           // phone system base group
-        // Signalling systems of a personality's receive and transmit sides.
-        {4200, 0, 4228, R::Systems, {4232, 4233, 4234}, kNo, {4227}},
-        {4200, 0, 4230, R::Systems, {4235, 4236, 4237}, kNo, {4229}},
+    using T = RefTarget;
+    // Not const: the tests rename a none to show that every list takes it
+    // from here. Read through RecordReferences only.
+    static std::vector<RecordReference> references = {
+        // Personalities: holder, child set, shown, names, targets {set, hidden list}, none, codes.
+        {SCAN_RECSET, 0, SCAN_TX_PER, R::Records, {T(CNVPER_RECSET, SCAN_TX_CNV_PER), T(LTRPER_RECSET, SCAN_TX_LTR_PER)},
+         nullptr, {SCAN_TX_PER_TYPE_CP, SCAN_TX_PER_INDEX_CP}},
+        {SCAN_RECSET, SCAN_MEM_RECSET, SCAN_MEM_PER, R::Records,
+         {T(CNVPER_RECSET, SCAN_MEM_CNV_PER), T(LTRPER_RECSET, SCAN_MEM_LTR_PER)}, kUnassigned,
+         {SCAN_MEM_PER_TYPE_CP, SCAN_MEM_PER_INDEX_CP}},
+        {PERASGNMT_ZONE_RECSET, PERASGNMT_CHAN_RECSET, PERASGNMT_CHAN_PER, R::Records,
+         {T(CNVPER_RECSET, PERASGNMT_CHAN_CNV_PER), T(LTRPER_RECSET, PERASGNMT_CHAN_LTR_PER)}, nullptr,
+         {PERASGNMT_CHAN_TYPE, PERASGNMT_CHAN_POINTER}},
+        // Zuv calls follow their conventional personality through a mirror
+        // with Zuv on LTR, else through the unfiltered list.
+        {ZUVCALL_RECSET, 0, ZUVCALL_BASE_PER, R::Records,
+         {T(CNVPER_RECSET, ZUVCALL_CNV_PER_MIRROR), T(CNVPER_RECSET, ZUVCALL_BASE_PER_ALL),
+          T(LTRPER_RECSET, ZUVCALL_LTR_PER_MIRROR)},
+         kNoBase, {ZUVCALL_PER_TYPE, ZUVCALL_PER_INDEX}},
+        // Messages, statuses and the emergency revert offer the JX
+        // personalities themselves: no hidden list follows them.
+        {ZUVMSG_RECSET, 0, ZUVMSG_BASE_PER, R::Records,
+         {T(CNVPER_RECSET, ZUVMSG_BASE_PER_ALL), T(LTRPER_RECSET, 0, kJxFormat)}, kNoBase,
+         {ZUVMSG_PER_TYPE, ZUVMSG_PER_INDEX}},
+        {ZUVSTATUS_RECSET, 0, ZUVSTATUS_BASE_PER, R::Records,
+         {T(CNVPER_RECSET, ZUVSTATUS_BASE_PER_ALL), T(LTRPER_RECSET, 0, kJxFormat)}, kNoBase,
+         {ZUVSTATUS_PER_TYPE, ZUVSTATUS_PER_INDEX}},
+        {SIGCFG_OBJ, 0, SIGCFG_EMER_RVT_PER, R::Records,
+         {T(CNVPER_RECSET, SIGCFG_EMER_RVT_PER_ALL), T(LTRPER_RECSET, 0, kJxFormat)}, kNoBase,
+         {SIGCFG_EMER_RVT_PER_TYPE, SIGCFG_EMER_RVT_PER_INDEX}},
+        {PHNSYS_RECSET, 0, PHNSYS_BASE_PER, R::Records, {T(LTRPER_RECSET, PHNSYS_LTR_PER)}, kNoBase,
+         {PHNSYS_BASE_PER_TYPE, PHNSYS_BASE_PER_INDEX}},
+        {PILVANCALL_RECSET, 0, PILVANCALL_BASE_PER, R::Records, {T(CNVPER_RECSET, PILVANCALL_BASE_PER_ALL)}, kNoBase,
+         {PILVANCALL_BASE_PER_INDEX}},
+        {DTMFCALL_RECSET, 0, DTMFCALL_BASE_PER, R::Records, {T(CNVPER_RECSET, DTMFCALL_BASE_PER_ALL)}, kNoBase,
+         {DTMFCALL_BASE_PER_INDEX}},
+        // Talk groups of the personality the shown field `within` names.
+        {SCAN_RECSET, 0, SCAN_TX_GROUP, R::Groups, {T(LTRPER_GROUP_RECSET)}, nullptr, {SCAN_TX_GROUP_CP},
+         SCAN_TX_PER},
+        {SCAN_RECSET, SCAN_MEM_RECSET, SCAN_MEM_GROUP, R::Groups, {T(LTRPER_GROUP_RECSET)}, kAllGroups,
+         {SCAN_MEM_GROUP_CP}, SCAN_MEM_PER},
+        {PERASGNMT_ZONE_RECSET, PERASGNMT_CHAN_RECSET, PERASGNMT_CHAN_GROUP, R::Groups, {T(LTRPER_GROUP_RECSET)},
+         nullptr, {PERASGNMT_CHAN_GROUP_CP}, PERASGNMT_CHAN_PER},
+        {ZUVCALL_RECSET, 0, ZUVCALL_BASE_GRP, R::Groups, {T(LTRPER_GROUP_RECSET)}, nullptr, {ZUVCALL_GRP_INDEX},
+         ZUVCALL_BASE_PER},
+        {ZUVMSG_RECSET, 0, ZUVMSG_BASE_GRP, R::Groups, {T(LTRPER_GROUP_RECSET)}, nullptr, {ZUVMSG_GRP_INDEX},
+         ZUVMSG_BASE_PER},
+        {ZUVSTATUS_RECSET, 0, ZUVSTATUS_BASE_GRP, R::Groups, {T(LTRPER_GROUP_RECSET)}, nullptr,
+         {ZUVSTATUS_GRP_INDEX}, ZUVSTATUS_BASE_PER},
+        {SIGCFG_OBJ, 0, SIGCFG_EMER_RVT_GRP, R::Groups, {T(LTRPER_GROUP_RECSET)}, nullptr,
+         {SIGCFG_EMER_RVT_GRP_INDEX}, SIGCFG_EMER_RVT_PER},
+        {PHNSYS_RECSET, 0, PHNSYS_BASE_GRP, R::Groups, {T(LTRPER_GROUP_RECSET)}, nullptr, {PHNSYS_BASE_GRP_INDEX},
+         PHNSYS_BASE_PER},
+        // Signalling systems of a conventional personality's receive and
+        // transmit sides, each kind followed by a hidden list.
+        {CNVPER_RECSET, 0, CNVPER_RX_HSS, R::Systems,
+         {T(ZUVSYS_RECSET, CNVPER_RX_ZUV_REF), T(DTMFSYS_RECSET, CNVPER_RX_DTMF_REF),
+          T(PILVANSYS_RECSET, CNVPER_RX_PILVAN_REF)},
+         kNo, {CNVPER_RX_HSS_TEXT}},
+        {CNVPER_RECSET, 0, CNVPER_TX_HSS, R::Systems,
+         {T(ZUVSYS_RECSET, CNVPER_TX_ZUV_REF), T(DTMFSYS_RECSET, CNVPER_TX_DTMF_REF),
+          T(PILVANSYS_RECSET, CNVPER_TX_PILVAN_REF)},
+         kNo, {CNVPER_TX_HSS_TEXT}},
         // A JX personality's lists are synchronised with the Zuv systems
         // themselves.
-        {5100, 0, 5119, R::Systems, {}, kNo, {5118}},
-        {5100, 0, 5121, R::Systems, {}, kNo, {5120}},
+        {LTRPER_RECSET, 0, LTRPER_RX_SIG_SYS, R::Systems, {T(ZUVSYS_RECSET)}, kNo, {LTRPER_RX_HSS_SYS_CP}},
+        {LTRPER_RECSET, 0, LTRPER_TX_SIG_SYS, R::Systems, {T(ZUVSYS_RECSET)}, kNo, {LTRPER_TX_HSS_SYS_CP}},
         // Lists of a set's records and references that are themselves the
         // field the window shows.
-        {4100, 0, 4146, R::Records, {}, kNoBase, {}},   // home zone, and its channel
-        {4100, 0, 4148, R::Records, {}, nullptr, {}},
-        {4100, 0, 4196, R::Records, {}, kNoBase, {}},   // the second home zone, and its channel
-        {4100, 0, 4198, R::Records, {}, nullptr, {}},
-        {4200, 0, 4239, R::Records, {}, kOff, {}},   // a personality's scan list
-        {4200, 0, 4240, R::Systems, {}, kOff, {}},   // its phone system
-        {4200, 0, 4275, R::Records, {}, nullptr, {}},   // its data-revert zone, and channel
-        {4200, 0, 4277, R::Records, {}, nullptr, {}},
-        {5100, 0, 5101, R::Records, {}, nullptr, {}},   // a JX personality's site
-        {5100, 0, 5111, R::Records, {}, kNo, {}},   // its universal-ID list
-        {5100, 0, 5112, R::Records, {}, kOff, {}},   // its scan list
-        {5100, 0, 5115, R::Systems, {}, kOff, {}},   // its phone system
-        {5100, 0, 5158, R::Records, {}, nullptr, {}},   // its data-revert zone, and channel
-        {5100, 0, 5160, R::Records, {}, nullptr, {}},
-        {5400, 0, 5405, R::Records, {}, nullptr, {}},   // a JX zone's personality
-        {6101, 0, 6103, R::Systems, {}, nullptr, {}},   // the system of a Zuv call,
-        {7315, 0, 7317, R::Systems, {}, nullptr, {}},   // a Zuv message,
-        {7330, 0, 7332, R::Systems, {}, nullptr, {}},   // a Zuv status,
-        {6201, 0, 6203, R::Systems, {}, nullptr, {}},   // a Pilvan call,
-        {6700, 0, 6703, R::Systems, {}, nullptr, {}},   // a DTMF call
-        {7501, 0, 7503, R::Records, {}, nullptr, {}},   // a one-touch call's entry
+        {RADCFG_OBJ, 0, RADCFG_HOME_ZONE, R::Records, {T(PERASGNMT_ZONE_RECSET)}, kNoBase, {}},
+        {RADCFG_OBJ, 0, RADCFG_HOME_CHANNEL, R::Records, {T(PERASGNMT_CHAN_RECSET)}, nullptr, {}, RADCFG_HOME_ZONE},
+        {RADCFG_OBJ, 0, RADCFG_HOME_ZONE_2, R::Records, {T(PERASGNMT_ZONE_RECSET)}, kNoBase, {}},
+        {RADCFG_OBJ, 0, RADCFG_HOME_CHANNEL_2, R::Records, {T(PERASGNMT_CHAN_RECSET)}, nullptr, {},
+         RADCFG_HOME_ZONE_2},
+        {CNVPER_RECSET, 0, CNVPER_SCAN_LIST, R::Records, {T(SCAN_RECSET)}, kOff, {}},
+        {CNVPER_RECSET, 0, CNVPER_PHONE_SYS, R::Systems, {T(PHNSYS_RECSET)}, kOff, {}},
+        {CNVPER_RECSET, 0, CNVPER_DR_ZONE, R::Records, {T(PERASGNMT_ZONE_RECSET)}, nullptr, {}},
+        {CNVPER_RECSET, 0, CNVPER_DR_CHAN, R::Records, {T(PERASGNMT_CHAN_RECSET)}, nullptr, {}, CNVPER_DR_ZONE},
+        {LTRPER_RECSET, 0, LTRPER_SITE, R::Records, {T(LTRSITE_RECSET)}, nullptr, {}},
+        {LTRPER_RECSET, 0, LTRPER_UNIVID_LIST, R::Records, {T(LTRUNIVID_RECSET)}, kNo, {}},
+        {LTRPER_RECSET, 0, LTRPER_SCAN_LIST, R::Records, {T(SCAN_RECSET)}, kOff, {}},
+        {LTRPER_RECSET, 0, LTRPER_PHONE_SYS, R::Systems, {T(PHNSYS_RECSET)}, kOff, {}},
+        {LTRPER_RECSET, 0, LTRPER_DATA_ZONE, R::Records, {T(PERASGNMT_ZONE_RECSET)}, nullptr, {}},
+        {LTRPER_RECSET, 0, LTRPER_DATA_CHAN, R::Records, {T(PERASGNMT_CHAN_RECSET)}, nullptr, {}, LTRPER_DATA_ZONE},
+        {PERASGNMT_ZONE_RECSET, 0, PERASGNMT_ZONE_LTR_PER, R::Records, {T(LTRPER_RECSET)}, nullptr, {}},
+        {ZUVCALL_RECSET, 0, ZUVCALL_SYS, R::Systems, {T(ZUVSYS_RECSET)}, nullptr, {}},
+        {ZUVMSG_RECSET, 0, ZUVMSG_SYS, R::Systems, {T(ZUVSYS_RECSET)}, nullptr, {}},
+        {ZUVSTATUS_RECSET, 0, ZUVSTATUS_SYS, R::Systems, {T(ZUVSYS_RECSET)}, nullptr, {}},
+        {PILVANCALL_RECSET, 0, PILVANCALL_SYS_PTR, R::Systems, {T(PILVANSYS_RECSET)}, nullptr, {}},
+        {DTMFCALL_RECSET, 0, DTMFCALL_SYS_PTR, R::Systems, {T(DTMFSYS_RECSET)}, nullptr, {}},
+        // A one-touch call's entry: a message or a status.
+        {ONETOUCH_RECSET, 0, ONETOUCH_NUMBER, R::Records, {T(ZUVMSG_RECSET), T(ZUVSTATUS_RECSET)}, nullptr, {}},
     };
     return references;
 }
 
+// The rows by the keys the roads look them up by: shown field, hidden list,
+// code. Formulas ask on every run, so the rows are indexed once.
+struct RowIndex {
+    std::unordered_map<Am_Slot_Key, const RecordReference*> shown, hidden, code;
+    RowIndex()
+    {
+        for (const RecordReference& r : Declarations()) {
+            shown.emplace(r.shown, &r);
+            for (Am_Slot_Key key : r.hidden)
+                hidden.emplace(key, &r);
+            for (Am_Slot_Key key : r.codes)
+                code.emplace(key, &r);
+        }
+    }
+};
+
+const RecordReference* Lookup(std::unordered_map<Am_Slot_Key, const RecordReference*> RowIndex::*by, Am_Slot_Key key)
+{
+    static const RowIndex index;
+    const auto& map = index.*by;
+    const auto it = map.find(key);
+    return it != map.end() ? it->second : nullptr;
+}
+
 } // namespace
 
-const std::vector<RecordReference>& RecordReferences() { return Declarations(); }
-
-const RecordReference* FindRecordReference(Am_Slot_Key shown)
+RecordReference::RecordReference(Am_Slot_Key holder_, Am_Slot_Key childSet_, Am_Slot_Key shown_, RefNames names_,
+                                 std::vector<RefTarget> targets_, const char* none_, std::vector<Am_Slot_Key> codes_,
+                                 Am_Slot_Key within_)
+    : holder(holder_), childSet(childSet_), shown(shown_), names(names_), targets(std::move(targets_)), none(none_),
+      codes(std::move(codes_)), within(within_)
 {
-    for (const RecordReference& r : Declarations())
-        if (r.shown == shown)
-            return &r;
+    for (const RefTarget& t : targets)
+        if (t.hidden != 0)
+            hidden.push_back(t.hidden);
+}
+
+const RefTarget* RecordReference::TargetOfHidden(Am_Slot_Key key) const
+{
+    for (const RefTarget& t : targets)
+        if (t.hidden == key)
+            return &t;
     return nullptr;
 }
 
-const RecordReference* FindReferenceOfCode(Am_Slot_Key code)
+const std::vector<RecordReference>& RecordReferences() { return Declarations(); }
+
+const RecordReference* FindRecordReference(Am_Slot_Key shown) { return Lookup(&RowIndex::shown, shown); }
+const RecordReference* FindReferenceOfCode(Am_Slot_Key code) { return Lookup(&RowIndex::code, code); }
+const RecordReference* FindReferenceOfHidden(Am_Slot_Key hidden) { return Lookup(&RowIndex::hidden, hidden); }
+
+const char* DeclaredNone(Am_Slot_Key shown)
 {
-    for (const RecordReference& r : Declarations())
-        if (std::find(r.codes.begin(), r.codes.end(), code) != r.codes.end())
-            return &r;
-    return nullptr;
+    const RecordReference* declared = FindRecordReference(shown);
+    return declared ? declared->none : nullptr;
 }
 
 CDbRecRefIndex RecRefOf(const Am_Object& field)
@@ -285,85 +387,421 @@ CDbRecRefIndex RecRefOf(const Am_Object& field)
     return CDbListInfo::Is(field) ? CDbListInfo(field).GetRecRef() : CDbRecRefIndex();
 }
 
-namespace {
-
-// Whether a delete took the record the reference last named: a reference
-// object's, or the one a list that follows a record itself names in its own
-// slot 935.
-bool TargetDeleted(const Am_Object& reference)
+Am_Object RootPartOf(const Am_Object& field, Am_Slot_Key key)
 {
-    Am_Object target;
-    if (const CDbRecRefIndex ref = RecRefOf(reference); ref.Valid())
-        target = ref.Get_Object(SLOT_REC_REF_TARGET);
-    else if (reference.Valid() && reference.Has_Slot(SLOT_REC_REF_TARGET) &&
-             reference.Get(SLOT_REC_REF_TARGET).IsObject())
-        target = reference.Get(SLOT_REC_REF_TARGET).AsObject();
-    return target.Valid() && target.Get(SLOT_RECORD_DELETED).AsBool();
+    Am_Object top = field;
+    for (Am_Object o = field.Get_Owner(); o.Valid(); o = o.Get_Owner())
+        top = o;
+    const Am_Object part = top.Valid() ? top.Get_Part(key) : Am_Object();
+    return part.Valid() ? part : DbPart(key);
 }
 
-int SiblingRecordListIndex(Am_Constraint_Context& cc, const Am_Object& field, Am_Slot_Key siblingKey,
-                           const Am_Value_List& list, int deletedEntry)
+namespace {
+
+int FixedItems(const Am_Object& list)
 {
-    const Am_Object sibling = field.Get_Sibling(siblingKey);
-    if (sibling.IsNull())
-        return 0;
-    const int index = sibling.Get(cc, SLOT_LIST_INDEX).AsInt();
-    if (!sibling.Get(SLOT_VALID).AsBool())
-        return 0;
-    auto position = [&](const Am_Value& item) {
-        const long at = list.Index_Of(item);
-        return at >= 0 ? static_cast<int>(at) + 1 : 0;
-    };
-    const CDbRecRefIndex ref = CDbListInfo(sibling).GetRecRef();
-    if (!ref.Valid())
-        return position(sibling.Get(SLOT_VALUE));
-    const Am_Object target = ref.Get_Object(cc, SLOT_REC_REF_TARGET);
-    const int fixed = static_cast<int>(sibling.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size());
-    if (index >= 1 && index <= fixed)
-        return -1;
-    if (target.Valid()) {
-        if (target.Get(cc, SLOT_RECORD_DELETED).AsBool())
-            return deletedEntry;
-        // The record under its number now. A synchronised list's choice
-        // for record n is its format with n, one text per record, and the
-        // shown list offers a record by that same text: the text found is
-        // the record's and no other's.
-        const int number = target.Get(cc, SLOT_RECORD_NUMBER).AsInt();
-        const Am_Value held = sibling.Get(cc, SLOT_CHOICE_LIST);
-        const std::vector<Am_Value>& choices = held.List_Items();
-        const std::size_t at = static_cast<std::size_t>(fixed + number);
-        return number >= 1 && at <= choices.size() ? position(choices[at - 1]) : 0;
+    return static_cast<int>(list.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size());
+}
+
+// What entry `index` (from 1) of a shown list names, by the records kept
+// beside it: a run of fixed entries is an int (their number), a run of a
+// set's records that set's own record list, a single record the record.
+enum class Names { Unknown, Fixed, Record };
+Names EntryOf(const Am_Value& kept, int index, Am_Object& record)
+{
+    if (!kept.IsList() || index < 1)
+        return Names::Unknown;
+    std::size_t left = static_cast<std::size_t>(index - 1);
+    for (const Am_Value& run : kept.List_Items()) {
+        if (run.IsInt()) {
+            const std::size_t n = static_cast<std::size_t>(run.AsInt());
+            if (left < n)
+                return Names::Fixed;
+            left -= n;
+        } else if (run.IsList()) {
+            const std::vector<Am_Value>& records = run.List_Items();
+            if (left < records.size()) {
+                record = records[left].AsObject();
+                return Names::Record;
+            }
+            left -= records.size();
+        } else {
+            if (left == 0) {
+                record = run.AsObject();
+                return Names::Record;
+            }
+            --left;
+        }
+    }
+    return Names::Unknown;
+}
+
+// The position (from 1) of the entry that names record, 0 when none does.
+int PositionOf(const Am_Value& kept, const Am_Object& record)
+{
+    int before = 0;
+    const Am_Value wanted(record);
+    for (const Am_Value& run : kept.List_Items()) {
+        if (run.IsInt()) {
+            before += run.AsInt();
+        } else if (run.IsList()) {
+            const long at = run.AsList().Index_Of(wanted);
+            if (at >= 0)
+                return before + static_cast<int>(at) + 1;
+            before += static_cast<int>(run.List_Items().size());
+        } else {
+            ++before;
+            if (run == wanted)
+                return before;
+        }
     }
     return 0;
 }
 
+// The number of fixed entries the records kept begin with.
+int LeadingFixed(const Am_Value& kept)
+{
+    const std::vector<Am_Value>& runs = kept.List_Items();
+    return !runs.empty() && runs.front().IsInt() ? runs.front().AsInt() : 0;
+}
+
+bool Deleted(Am_Constraint_Context& cc, const Am_Object& record)
+{
+    return !record.Valid() || record.Get(cc, SLOT_RECORD_DELETED).AsBool();
+}
+
 } // namespace
+
+// ---- Shown lists of several sets
+
+ShownChoicesBuilder::ShownChoicesBuilder(Am_Constraint_Context& cc, const Am_Object& shown)
+    : cc_(cc), shown_(shown), declared_(shown.Valid() ? FindRecordReference(shown.Get_Key()) : nullptr)
+{
+    // A field gone with its record (a formula that runs once more while a
+    // record is deleted) needs no declaration.
+    if (!declared_ && shown.Valid())
+        win::Log("record references: field " + std::to_string(shown.Get_Key()) + " is declared nowhere");
+}
+
+ShownChoicesBuilder& ShownChoicesBuilder::Head(const char* text)
+{
+    pieces_.push_back({Piece::Head, text ? text : "", Source(), 0});
+    return *this;
+}
+
+ShownChoicesBuilder& ShownChoicesBuilder::None()
+{
+    if (declared_ && declared_->none)
+        Head(declared_->none);
+    return *this;
+}
+
+ShownChoicesBuilder::Source ShownChoicesBuilder::SourceOf(Am_Slot_Key key) const
+{
+    Source source;
+    if (!declared_)
+        return source;
+    const RefTarget* target = nullptr;
+    for (const RefTarget& t : declared_->targets)
+        if (t.hidden == key || (t.hidden == 0 && t.set == key))
+            target = &t;
+    if (!target)
+        return source;
+    CDbRecSet set;
+    if (target->hidden != 0) {
+        const Am_Object hidden = shown_.Get_Sibling(target->hidden);
+        const CDbRecRefIndex ref = RecRefOf(hidden);
+        if (!ref.Valid())
+            return source;
+        source.choices = hidden.Get(cc_, SLOT_CHOICE_LIST);
+        source.first = static_cast<std::size_t>(FixedItems(hidden));
+        set = ref.GetRecSet(cc_);
+    } else {
+        set = CDbRecSet(RootPartOf(shown_, target->set));
+        source.format = target->format ? target->format : "%d";
+    }
+    if (set.Valid())
+        source.records = set.Get(cc_, SLOT_RECORD_LIST);
+    const std::size_t records = source.records.List_Items().size();
+    if (source.format) {
+        source.count = records;
+    } else {
+        // A hidden list's choices follow its set: one text per record.
+        const std::size_t texts = source.choices.List_Items().size();
+        source.count = std::min(records, texts > source.first ? texts - source.first : 0);
+    }
+    return source;
+}
+
+ShownChoicesBuilder& ShownChoicesBuilder::All(Am_Slot_Key target)
+{
+    const Source source = SourceOf(target);
+    if (source.count > 0)
+        pieces_.push_back({Piece::All, nullptr, source, 0});
+    return *this;
+}
+
+namespace {
+
+bool SameSource(const ShownChoicesBuilder::Source& a, const ShownChoicesBuilder::Source& b)
+{
+    return a.first == b.first && a.count == b.count && a.format == b.format &&
+           a.choices.AsList().Same_Items(b.choices.AsList()) && a.records.AsList().Same_Items(b.records.AsList());
+}
+
+bool SamePieces(const std::vector<ShownChoicesBuilder::Piece>& a, const std::vector<ShownChoicesBuilder::Piece>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const ShownChoicesBuilder::Piece& x = a[i];
+        const ShownChoicesBuilder::Piece& y = b[i];
+        if (x.kind != y.kind || x.at != y.at)
+            return false;
+        if (x.kind == ShownChoicesBuilder::Piece::Head ? std::strcmp(x.text, y.text) != 0 : !SameSource(x.source, y.source))
+            return false;
+    }
+    return true;
+}
+
+// The text of entry i of a source.
+Am_Value SourceText(const ShownChoicesBuilder::Source& source, std::size_t i)
+{
+    if (!source.format)
+        return source.choices.List_Items()[source.first + i];
+    char text[64];
+    std::snprintf(text, sizeof text, source.format, static_cast<int>(i) + 1);
+    return Am_Value(text);
+}
+
+// A list made of pieces, with the heads' texts held (the pieces point at
+// texts that live as long as the program, or at a row's).
+struct MadeChoices {
+    std::vector<ShownChoicesBuilder::Piece> pieces;
+    std::vector<std::string> heads;
+    ShownChoices choices;
+};
+
+} // namespace
+
+ShownChoices ShownChoicesBuilder::Done()
+{
+    // Every record of a set makes the same list of the same shared lists:
+    // the last few made are shared, not made again. They hold the sources'
+    // lists (of texts and of records) only while they are among the last.
+    constexpr std::size_t kKept = 8;
+    thread_local std::vector<MadeChoices> made;
+    thread_local std::size_t next = 0;
+    for (const MadeChoices& m : made)
+        if (SamePieces(m.pieces, pieces_)) {
+            ShownChoices shared = m.choices;
+            shared.texts.Start();
+            return shared;
+        }
+    ShownChoices choices;
+    for (const Piece& piece : pieces_) {
+        switch (piece.kind) {
+        case Piece::Head: {
+            choices.texts.Add(Am_Value(piece.text), Am_TAIL, false);
+            const std::vector<Am_Value>& runs = choices.records.Items();
+            if (!runs.empty() && runs.back().IsInt())
+                choices.records.Set_Nth(runs.size() - 1, Am_Value(runs.back().AsInt() + 1));
+            else
+                choices.records.Add(Am_Value(1), Am_TAIL, false);
+            break;
+        }
+        case Piece::All:
+            for (std::size_t i = 0; i < piece.source.count; ++i)
+                choices.texts.Add(SourceText(piece.source, i), Am_TAIL, false);
+            // The set's own list: shared, not copied.
+            if (piece.source.count == piece.source.records.List_Items().size())
+                choices.records.Add(piece.source.records, Am_TAIL, false);
+            else
+                for (std::size_t i = 0; i < piece.source.count; ++i)
+                    choices.records.Add(piece.source.records.List_Items()[i], Am_TAIL, false);
+            break;
+        case Piece::One:
+            choices.texts.Add(SourceText(piece.source, piece.at), Am_TAIL, false);
+            choices.records.Add(piece.source.records.List_Items()[piece.at], Am_TAIL, false);
+            break;
+        }
+    }
+    MadeChoices keep;
+    keep.pieces = pieces_;
+    // The heads point at texts of their own from now on.
+    keep.heads.reserve(pieces_.size());
+    for (Piece& piece : keep.pieces)
+        if (piece.kind == Piece::Head) {
+            keep.heads.emplace_back(piece.text);
+            piece.text = keep.heads.back().c_str();
+        }
+    keep.choices = choices;
+    if (made.size() < kKept) {
+        made.push_back(std::move(keep));
+    } else {
+        made[next] = std::move(keep);
+        next = (next + 1) % kKept;
+    }
+    choices.texts.Start();
+    return choices;
+}
+
+int EntryOfRecord(const ShownChoices& choices, const Am_Object& record)
+{
+    return record.Valid() ? PositionOf(Am_Value(choices.records), record) : 0;
+}
+
+int EntryOfRecord(const Am_Object& shown, const Am_Object& record)
+{
+    return shown.Valid() && record.Valid() ? PositionOf(shown.Get(SLOT_REF_RECORDS), record) : 0;
+}
+
+void NoteShownRecords(const Am_Object& shown, const ShownChoices& choices)
+{
+    const Am_Value records(choices.records);
+    if (shown.Get(SLOT_REF_RECORDS) != records)
+        shown.Set(SLOT_REF_RECORDS, records);
+}
+
+namespace {
+
+// The record a declared reference names, read plainly or through a context.
+// A shown list of several sets answers by the records kept beside its texts;
+// a list of a set's records and a reference by their reference's record.
+template <class Read>
+Am_Object NamedRecord(const Am_Object& shown, Read read)
+{
+    if (!shown.Valid())
+        return Am_Object();
+    const int index = read(shown, SLOT_LIST_INDEX).AsInt();
+    const Am_Value kept = read(shown, SLOT_REF_RECORDS);
+    Am_Object record;
+    if (kept.IsList()) {
+        if (EntryOf(kept, index, record) != Names::Record)
+            return Am_Object();
+    } else if (const CDbRecRefIndex ref = RecRefOf(shown); ref.Valid()) {
+        // A list of a set's records names none on one of its fixed items.
+        if (!CDbRecRefIndex::Is(shown) && index <= FixedItems(shown))
+            return Am_Object();
+        record = read(ref, SLOT_REC_REF_TARGET).AsObject();
+    } else if (index > 0) {
+        // A list that follows a record itself keeps it in its slot 935.
+        record = read(shown, SLOT_REC_REF_TARGET).AsObject();
+    }
+    return record.Valid() && !read(record, SLOT_RECORD_DELETED).AsBool() ? record : Am_Object();
+}
+
+} // namespace
+
+Am_Object ShownRecord(const Am_Object& shown)
+{
+    return NamedRecord(shown, [](const Am_Object& o, Am_Slot_Key key) { return o.Get(key); });
+}
+
+Am_Object ShownRecord(Am_Constraint_Context& cc, const Am_Object& shown)
+{
+    return NamedRecord(shown, [&](const Am_Object& o, Am_Slot_Key key) { return o.Get(cc, key); });
+}
+
+int ChosenFixedEntry(Am_Constraint_Context& cc, const Am_Object& shown)
+{
+    if (!shown.Valid())
+        return 0;
+    const int index = shown.Get(cc, SLOT_LIST_INDEX).AsInt();
+    Am_Object record;
+    return EntryOf(shown.Get(cc, SLOT_REF_RECORDS), index, record) == Names::Fixed ? index : 0;
+}
 
 ShownReference::ShownReference(Am_Constraint_Context& cc, const Am_Object& shown)
     : cc_(cc), shown_(shown), declared_(shown.Valid() ? FindRecordReference(shown.Get_Key()) : nullptr)
 {
-    if (!declared_)
-        win::Log("record references: field " + std::to_string(shown.Valid() ? shown.Get_Key() : 0) +
-                 " is declared nowhere");
+    // A field gone with its record (a formula that runs once more while a
+    // record is deleted) needs no declaration.
+    if (!declared_ && shown.Valid())
+        win::Log("record references: field " + std::to_string(shown.Get_Key()) + " is declared nowhere");
     else
         for (Am_Slot_Key key : declared_->hidden)
             if (const Am_Object sibling = shown.Get_Sibling(key); sibling.Valid())
                 sibling.Get(cc, SLOT_LIST_INDEX);
 }
 
+int ShownReference::Entry(const ShownChoices& now) const
+{
+    const int index = shown_.Get(SLOT_LIST_INDEX).AsInt();
+    if (index <= 0 || !shown_.Get(SLOT_VALID).AsBool())
+        return 0;
+    const Am_Value kept = shown_.Get(SLOT_REF_RECORDS);
+    const Am_Value nowKept(now.records);
+    Am_Object record;
+    switch (EntryOf(kept, index, record)) {
+    case Names::Fixed:
+        return -1;
+    case Names::Record:
+        if (Deleted(cc_, record))
+            return declared_ ? DeclaredNoneEntry(shown_, now.texts) : 0;
+        return PositionOf(nowKept, record);
+    case Names::Unknown:
+        break;
+    }
+    // A list no builder made, or an index past what it made: its fixed
+    // entries are the builder's, anything else stands for no record.
+    if (kept.IsList())
+        return 0;
+    return index <= LeadingFixed(nowKept) ? -1 : (now.texts.Length() > 0 ? 1 : 0);
+}
+
+int HiddenEntry(Am_Constraint_Context& cc, const Am_Object& hidden)
+{
+    const int own = hidden.Get(SLOT_VALID).AsBool() ? hidden.Get(SLOT_LIST_INDEX).AsInt() : 0;
+    const RecordReference* declared = hidden.Valid() ? FindReferenceOfHidden(hidden.Get_Key()) : nullptr;
+    const Am_Object shown = declared ? hidden.Get_Sibling(declared->shown) : Am_Object();
+    if (!shown.Valid() || !shown.Get(cc, SLOT_APPLICABLE).AsBool() || !shown.Get(cc, SLOT_VALID).AsBool())
+        return own;
+    const int index = shown.Get(cc, SLOT_LIST_INDEX).AsInt();
+    const Am_Value kept = shown.Get(cc, SLOT_REF_RECORDS);
+    if (index <= 0)
+        return own;
+    Am_Object record;
+    if (EntryOf(kept, index, record) != Names::Record)
+        return 1;   // a fixed entry of the shown list, or its first list: the hidden list's own "Нет"
+    if (Deleted(cc, record))
+        return own;
+    const CDbRecSet set = RecRefOf(hidden).GetRecSet();
+    const int number = set.Valid() ? set.GetRecordNumber(record) : 0;
+    return number > 0 ? FixedItems(hidden) + number : 1;
+}
+
+CDbRecSet NamedGroups(Am_Constraint_Context& cc, const Am_Object& group)
+{
+    const RecordReference* declared = group.Valid() ? FindRecordReference(group.Get_Key()) : nullptr;
+    if (!declared || declared->names != RefNames::Groups || declared->within == 0 || declared->targets.empty())
+        return CDbRecSet();
+    const Am_Object personality = ShownRecord(cc, group.Get_Sibling(declared->within));
+    return personality.Valid() ? CDbRecSet(personality.Get_Object(declared->targets.front().set)) : CDbRecSet();
+}
+
 int DeclaredNoneEntry(const Am_Object& shown, const Am_Value_List& list)
 {
     const RecordReference* declared = shown.Valid() ? FindRecordReference(shown.Get_Key()) : nullptr;
-    if (!declared || !declared->none)
-        return 0;
-    const long at = list.Index_Of(Am_Value(declared->none));
-    return at >= 0 ? static_cast<int>(at) + 1 : 0;
+    return declared && declared->none && list.Length() > 0 ? 1 : 0;
 }
 
-int ShownReference::Entry(Am_Slot_Key hiddenKey, const Am_Value_List& list) const
+namespace {
+
+// Whether a delete took the record the reference last named: a reference
+// object's, or the one a list that follows a record itself (a list of a
+// group's numbers) names in its own slot 935.
+bool TargetDeleted(const Am_Object& reference)
 {
-    return SiblingRecordListIndex(cc_, shown_, hiddenKey, list, declared_ ? DeclaredNoneEntry(shown_, list) : 0);
+    Am_Object target;
+    if (const CDbRecRefIndex ref = RecRefOf(reference); ref.Valid())
+        target = ref.Get_Object(SLOT_REC_REF_TARGET);
+    else if (reference.Valid() && reference.Get(SLOT_REC_REF_TARGET).IsObject())
+        target = reference.Get(SLOT_REC_REF_TARGET).AsObject();
+    return target.Valid() && target.Get(SLOT_RECORD_DELETED).AsBool();
 }
+
+} // namespace
 
 bool SiblingRecordDeleted(const Am_Object& hidden)
 {
@@ -376,32 +814,7 @@ bool SiblingRecordDeleted(const Am_Object& hidden)
 Am_Object ReferencedRecord(const Am_Object& shown)
 {
     const RecordReference* declared = shown.Valid() ? FindRecordReference(shown.Get_Key()) : nullptr;
-    if (!declared || shown.Get(SLOT_LIST_INDEX).AsInt() <= 0)
-        return Am_Object();
-    auto live = [](const Am_Object& record) {
-        return record.Valid() && !record.Get(SLOT_RECORD_DELETED).AsBool() ? record : Am_Object();
-    };
-    auto fixedCount = [](const Am_Object& list) {
-        return static_cast<int>(list.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size());
-    };
-    if (!declared->hidden.empty()) {
-        const Am_Value text = shown.Get(SLOT_VALUE);
-        for (Am_Slot_Key key : declared->hidden) {
-            const Am_Object hidden = shown.Get_Sibling(key);
-            const CDbRecRefIndex ref = RecRefOf(hidden);
-            if (ref.Valid() && hidden.Get(SLOT_LIST_INDEX).AsInt() > fixedCount(hidden) &&
-                hidden.Get(SLOT_VALUE) == text)
-                return live(ref.Get_Object(SLOT_REC_REF_TARGET));
-        }
-    } else if (const CDbRecRefIndex ref = RecRefOf(shown); ref.Valid()) {
-        const bool list = !CDbRecRefIndex::Is(shown);
-        return list && shown.Get(SLOT_LIST_INDEX).AsInt() <= fixedCount(shown)
-                   ? Am_Object()
-                   : live(ref.Get_Object(SLOT_REC_REF_TARGET));
-    }
-    // A list that follows a record itself.
-    const Am_Value own = shown.Has_Slot(SLOT_REC_REF_TARGET) ? shown.Get(SLOT_REC_REF_TARGET) : Am_Value();
-    return own.IsObject() ? live(own.AsObject()) : Am_Object();
+    return declared && shown.Get(SLOT_LIST_INDEX).AsInt() > 0 ? ShownRecord(shown) : Am_Object();
 }
 
 bool ReferenceLostItsRecord(const Am_Object& shown)
@@ -426,10 +839,8 @@ bool SelectNoneForLostRecord(const Am_Object& shown)
     bool lost = false;
     for (Am_Slot_Key key : declared->hidden)
         lost = lost || SiblingRecordDeleted(shown.Get_Sibling(key));
-    if (!lost)
-        return false;
     const CDbListInfo list(shown);
-    const int none = list.Valid() ? list.GetIndexForValue(Am_Value(declared->none), false, true) : 0;
+    const int none = lost && list.Valid() ? DeclaredNoneEntry(shown, list.GetChoices()) : 0;
     if (none == 0)
         return false;
     if (list.GetIndex() != none)
@@ -448,10 +859,9 @@ Am_Value SelectNoneOnDeleteFn(Am_Constraint_Context& cc, Am_Object& self)
     if (!ref.Valid() || !declared || !declared->none)
         return Am_Value(false);
     const Am_Object target = ref.Get_Object(cc, SLOT_REC_REF_TARGET);
-    if (!target.Valid() || !target.Get(cc, SLOT_RECORD_DELETED).AsBool() ||
-        self.Get(cc, SLOT_LIST_INDEX).AsInt() != 0)
+    if (!target.Valid() || !Deleted(cc, target) || self.Get(cc, SLOT_LIST_INDEX).AsInt() != 0)
         return Am_Value(false);
-    const int none = CDbListInfo(self).GetIndexForValue(Am_Value(declared->none), false, true);
+    const int none = DeclaredNoneEntry(self, CDbListInfo(self).GetChoices());
     if (none > 0)
         self.Set(SLOT_LIST_INDEX, none);
     return Am_Value(none > 0);

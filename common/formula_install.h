@@ -105,29 +105,62 @@ Am_Value_List FixedTextList(std::initializer_list<const char*> texts);
 // A record reference is a field the user chooses a record in: a
 // personality, a zone or a channel (Records), a talk group of the JX
 // personality its record chose (Groups), a signalling system (Systems).
-// Its declaration says where the field is, which field the window shows,
-// the hidden lists that name the chosen record by its identity (each a list
-// synchronised with one record set; none: the shown field is itself the
-// reference; a shown list offering the records of several sets, not all of
-// them followed by a hidden list, keeps the record it names in its own slot
-// SLOT_REC_REF_TARGET), the shown list's none entry, and the fields the codeplug
-// stores the choice in. Following by identity, what a delete leaves and the
-// "nothing chosen" rule of the pack all read it:
+// Its declaration, one row of RecordReferences, says everything the roads
+// that follow it need:
+//  - where the field is (holder, childSet) and which field the window shows;
+//  - the record sets it may name (targets) and, for each, where the shown
+//    list takes that set's records from: the hidden list synchronised with
+//    the set, or the set itself (the shown field is a list of the set's
+//    records or a reference into it, or a shown list of several sets makes
+//    the set's entries itself, with the target's format);
+//  - for a talk group, the shown field of the same record whose personality
+//    holds the groups (within);
+//  - the shown list's none entry: always its first entry, made from the
+//    row's text by every list that shows it (null: there is none);
+//  - the fields the codeplug stores the choice in.
+// A shown list of several sets notes beside its texts, entry by entry, the
+// record each names (SLOT_REF_RECORDS, written by ShownChoicesBuilder): the
+// entry chosen tells the record, whichever set it is in, and no road reads
+// it from the text. Following by identity, what a delete leaves, the group
+// a reference offers and the "nothing chosen" rule of the pack all read the
+// row:
 //  - an insert, delete or move of other records leaves the shown field on
 //    the record it named, under its new number;
 //  - a delete of the named record leaves the shown list's none entry, or,
 //    where the list has none, nothing chosen, which the save refuses by
 //    name (PackReferenceCode).
+// A new reference is one row.
 enum class RefNames { Records, Groups, Systems };
 
+// A record set a reference may name, and where its shown list takes the
+// set's records from.
+struct RefTarget {
+    RefTarget(Am_Slot_Key set_, Am_Slot_Key hidden_ = 0, const char* format_ = nullptr)
+        : set(set_), hidden(hidden_), format(format_)
+    {
+    }
+    Am_Slot_Key set;        // a part of the root; for a talk group the group set of the personality record
+    Am_Slot_Key hidden;     // the hidden list synchronised with the set; 0: the set itself
+    const char* format;     // a shown list of several sets that makes the set's entries itself: record n's text
+};
+
 struct RecordReference {
+    RecordReference(Am_Slot_Key holder, Am_Slot_Key childSet, Am_Slot_Key shown, RefNames names,
+                    std::vector<RefTarget> targets, const char* none, std::vector<Am_Slot_Key> codes,
+                    Am_Slot_Key within = 0);
+
     Am_Slot_Key holder;     // part of the database root: a record set or an object
     Am_Slot_Key childSet;   // 0, or the child set of holder's records whose records hold the field
     Am_Slot_Key shown;      // the field the window shows
     RefNames names;
-    std::vector<Am_Slot_Key> hidden;   // lists following the named record; empty: shown is the reference
-    const char* none;       // the shown list's none entry; null: a lost record is refused by name
+    std::vector<RefTarget> targets;
+    const char* none;       // the shown list's none entry (its first); null: a lost record is refused by name
     std::vector<Am_Slot_Key> codes;    // where the codeplug stores the choice
+    Am_Slot_Key within;     // a talk group: the shown field of the personality that holds the groups
+    std::vector<Am_Slot_Key> hidden;   // the targets' hidden lists (none: shown is the reference)
+
+    // The target whose hidden list is the field under key, or null.
+    const RefTarget* TargetOfHidden(Am_Slot_Key key) const;
 };
 
 // Every record reference of the field database (a model has those whose
@@ -137,34 +170,133 @@ const std::vector<RecordReference>& RecordReferences();
 const RecordReference* FindRecordReference(Am_Slot_Key shown);
 // The declaration that stores its choice in the field under the key, or null.
 const RecordReference* FindReferenceOfCode(Am_Slot_Key code);
-// The reference objects of a field: the field itself when it is a
+// The declaration one of whose hidden lists is the field under the key, or null.
+const RecordReference* FindReferenceOfHidden(Am_Slot_Key hidden);
+// The none entry of the shown field under the key, as its list shows it;
+// null when the declaration has none (or there is no declaration).
+const char* DeclaredNone(Am_Slot_Key shown);
+// The record reference objects of a field: the field itself when it is a
 // reference (a CDbRecRefIndex) or a synchronised list's, else null.
 CDbRecRefIndex RecRefOf(const Am_Object& field);
+// The part under key of the database the field belongs to (found without a
+// dependency); a record prototype hangs from no root, and then the database
+// in use answers.
+Am_Object RootPartOf(const Am_Object& field, Am_Slot_Key key);
+
+// ---- Shown lists of several sets
+//
+// Beside its texts a shown list keeps what its entries name, in runs: a
+// number of fixed entries (its none, "Выбранная" ...), a set's records in
+// order (the set's own record list, shared), or one record. A formula that
+// makes the list makes both with a builder.
+constexpr Am_Slot_Key SLOT_REF_RECORDS = 959;   // (ours) what the entries name
+
+struct ShownChoices {
+    Am_Value_List texts;
+    Am_Value_List records;   // what the texts name, run by run (SLOT_REF_RECORDS)
+};
+
+// Makes the choices of the declared shown field `shown`: its fixed entries
+// first, then the record entries of its targets. Every record of a set
+// offers the same choices: the last few made are shared, not made again.
+class ShownChoicesBuilder {
+public:
+    ShownChoicesBuilder(Am_Constraint_Context& cc, const Am_Object& shown);
+    // A fixed entry.
+    ShownChoicesBuilder& Head(const char* text);
+    // The shown field's none (its declaration's text), as its first entry.
+    ShownChoicesBuilder& None();
+    // Every record entry of the target whose hidden list (or set, for a
+    // target that has none) is under the key: the hidden list's choices
+    // after its fixed items, or the set's records by the target's format;
+    // read through the context. Nothing when the record has no such list.
+    ShownChoicesBuilder& All(Am_Slot_Key target);
+    // Those of them `keep` keeps (given each record number, from 1).
+    template <class Keep>
+    ShownChoicesBuilder& Some(Am_Slot_Key target, Keep keep)
+    {
+        const Source source = SourceOf(target);
+        for (std::size_t i = 0; i < source.count; ++i)
+            if (keep(static_cast<int>(i) + 1))
+                pieces_.push_back({Piece::One, nullptr, source, i});
+        return *this;
+    }
+    ShownChoices Done();
+
+    // Where the entries of a target come from: the choices of its hidden
+    // list after `first` fixed items, or (no hidden list) the set's records
+    // by `format`; `records` is the set's record list, `count` the entries.
+    struct Source {
+        Am_Value choices;
+        std::size_t first = 0;
+        const char* format = nullptr;
+        Am_Value records;
+        std::size_t count = 0;
+    };
+    // A part of the list: one fixed text, every entry of a source, or its
+    // entry `at`. Lists made of the same parts (the same shared lists of
+    // their sources) are the same: every record of a set shares one.
+    struct Piece {
+        enum Kind { Head, All, One } kind;
+        const char* text;
+        Source source;
+        std::size_t at;
+    };
+
+private:
+    Source SourceOf(Am_Slot_Key target) const;
+
+    Am_Constraint_Context& cc_;
+    Am_Object shown_;
+    const RecordReference* declared_;
+    std::vector<Piece> pieces_;
+};
+
+// The entry of choices that names record (from 1), 0 when none does; the
+// same in the choices a shown field keeps now.
+int EntryOfRecord(const ShownChoices& choices, const Am_Object& record);
+int EntryOfRecord(const Am_Object& shown, const Am_Object& record);
+
+// Writes the records of the choices beside the shown field's texts (a
+// formula then sets its choices, SLOT_CHOICE_LIST, from choices.texts).
+void NoteShownRecords(const Am_Object& shown, const ShownChoices& choices);
+
+// The live record the entry chosen in a shown list names; null for a fixed
+// entry, nothing chosen, a record a delete took, or a list that keeps no
+// records (one no builder made). Of a list of a set's records, or a
+// reference, the record its reference follows (its target, whatever its
+// number is yet). The tracked form reads the index, the records (or the
+// target) and the record's deletion through the context.
+Am_Object ShownRecord(const Am_Object& shown);
+Am_Object ShownRecord(Am_Constraint_Context& cc, const Am_Object& shown);
+
+// The fixed entry chosen in a shown list of several sets: its position (the
+// fixed entries a builder makes come first); 0 when the entry chosen names
+// a record, nothing is chosen, or the list is one no builder made. Read
+// through the context.
+int ChosenFixedEntry(Am_Constraint_Context& cc, const Am_Object& shown);
 
 // The shown field of a declared reference, seen from its formula that
 // makes its list. Made, it reads every hidden list of the declaration
-// through cc, whatever the shown text names: the formula runs again when
-// any of them moves to another record, also while the list shows a fixed
-// entry (a choice made since names a record).
+// through cc: the formula runs again when any of them moves to another
+// record, also while the list shows a fixed entry (a choice made since
+// names a record).
 //
-// Entry gives the entry of the shown list `list` that names the record the
-// hidden sibling under hiddenKey names. The record is
-// followed by its identity, not by the text either list held: when the set
-// moves, inserts or deletes records the entry is that record's under its
+// Entry gives the entry of `now` that names what the shown field names at
+// present, by the record its chosen entry names (not by its text): when the
+// sets move, insert or delete records the entry is that record's under its
 // new number.
-//  - The sibling names a record: the position in list of the sibling's
-//    choice for that record (0 when list does not offer it).
-//  - The sibling selects one of its fixed items (its "Нет"): -1, it names
-//    no record and the shown choice stays as it is.
-//  - The sibling's record was deleted: the position of the declaration's
-//    none entry in list; 0 where it has none, which leaves nothing selected
-//    and the save refuses it by name.
-//  - A sibling missing, invalid or with nothing selected: 0.
-// A sibling that lists no record set is found by its text.
+//  - A record: its position in now (0 when now does not offer it).
+//  - A fixed entry (a head, its none): -1, the choice stays as it is.
+//  - The record was deleted: the declaration's none entry; 0 where it has
+//    none, which leaves nothing chosen and the save refuses it by name.
+//  - Nothing chosen, or the field not valid: 0.
+//  - A list no builder made (its first list, or one another formula wrote
+//    with other texts): a fixed entry stays, any other the first entry.
 class ShownReference {
 public:
     ShownReference(Am_Constraint_Context& cc, const Am_Object& shown);
-    int Entry(Am_Slot_Key hiddenKey, const Am_Value_List& list) const;
+    int Entry(const ShownChoices& now) const;
 
 private:
     Am_Constraint_Context& cc_;
@@ -172,14 +304,28 @@ private:
     const RecordReference* declared_;
 };
 
+// The index a hidden list of a declared reference takes from its shown
+// field (its formula of SLOT_REC_REF_SOURCE): the entry of the record the
+// shown field names when that record is of the hidden list's set; its first
+// fixed item ("Нет") when the shown field names anything else; its present
+// index while the shown field names nothing, does not apply or is not valid
+// (the shown field is read through cc), and while the record the shown
+// field names was just deleted (the hidden list keeps it lost).
+int HiddenEntry(Am_Constraint_Context& cc, const Am_Object& hidden);
+
+// The group set a talk-group reference points into: that of the personality
+// record the shown field it is declared within names now (tracked); null
+// when it names none, a fixed entry, or a record without groups.
+CDbRecSet NamedGroups(Am_Constraint_Context& cc, const Am_Object& group);
+
 // The position in list of the none entry of the declaration of the shown
-// field; 0 where it has none (or list does not offer it).
+// field: 1, its first entry; 0 where it has none (or the list is empty).
 int DeclaredNoneEntry(const Am_Object& shown, const Am_Value_List& list);
 
-// The record a declared reference names now: the record of the hidden list
-// that selects the shown text, or the reference's own (a list that follows
-// a record itself keeps it in its slot 935); null for none, a fixed entry,
-// nothing chosen or a record a delete took.
+// The record a declared reference names now: the record its chosen entry
+// names (a shown list of several sets), or the reference's own (a list of a
+// set's records, a reference); null for none, a fixed entry, nothing chosen
+// or a record a delete took.
 Am_Object ReferencedRecord(const Am_Object& shown);
 
 // True when the shown field of a declared reference applies, has nothing

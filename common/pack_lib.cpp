@@ -128,6 +128,14 @@ TAVIK_PACK_FN(PackReferenceCode)
     if (!code.Valid() || RefuseLostReference(xform, record))
         return Am_Value_List();
     const int value = code.Get(SLOT_VALUE).AsInt();
+    // No code worked out: the reference has nothing chosen, which the one
+    // rule refuses by name where it applies.
+    if (value < 0) {
+        const RecordReference* declared = FindReferenceOfCode(DbKey(xform));
+        const Am_Object shown = declared ? record.Get_Object(declared->shown) : Am_Object();
+        if (shown.Valid() && ListIndexOf(shown) == 0)
+            return PackChosenCode(shown, 0, record, CgKey(xform));
+    }
     const int less = xform ? static_cast<int>(xform->GetParam()) : 0;
     return One(Am_Value(value > 0 ? value - less : value));
 }

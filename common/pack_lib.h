@@ -89,7 +89,9 @@ bool RefuseLostReference(const cgDbXchgTransform* xform, const Am_Object& record
 // The code of a declared reference (the first object's field, or the second
 // object's in a child block) as a step before the pack worked it out, by the
 // rule above; written whether or not the shown field applies, as the copy it
-// is. A parameter p is taken from a code above 0 (a code kept plus p).
+// is. A step that could work out no code (below 0) for a reference with
+// nothing chosen leaves it to PackChosenCode too. A parameter p is taken
+// from a code above 0 (a code kept plus p).
 TAVIK_PACK_FN(PackReferenceCode);
 
 // List index and zero-based code (nothing chosen: PackChosenCode).

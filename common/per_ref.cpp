@@ -2,6 +2,7 @@
 #include "common/per_ref.h"
 
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "platform/win/msgbox.h"
 
 #include <cstdio>
@@ -9,7 +10,6 @@
 
 const char* const kPerRefCnvFormat = "Конвенциональн-%d";
 const char* const kPerRefJxFormat = "Транкинг JX-%d";
-const char* const kPerRefNoBaseText = "Без базового";
 const char* const kPerRefUnknownText = "Неизвестно";
 
 namespace {
@@ -23,7 +23,6 @@ constexpr unsigned char kJxFirstByte = 0xD2;    // "Т"
 
 const char* const kLastActive = "Последняя активная";
 const char* const kSelected = "Выбранная";
-const char* const kUnassigned = "Не назначено";
 
 // feature, display, type, index, cnv, jx, other-is-JX, fixed, none-by-255, none type, by prefix,
 // empty keeps, empty type, empty index, empty reported
@@ -32,16 +31,36 @@ const PerRefUser kUsers[] = {
     {"Список сканирования", 5810, 5813, 5814, 1, 2, false, {{6, kLastActive}, {7, kSelected}}, false, 0, false,
      false, 0, 0, false},
     {"Элемент списка сканирования", 5822, 5825, 5826, 1, 2, false,
-     {{0, kUnassigned}, {6, kLastActive}, {7, kSelected}}, false, 0, false, false, 0, 0, false},
+     {{0, nullptr}, {6, kLastActive}, {7, kSelected}}, false, 0, false, false, 0, 0, false},
     {"Вызов Zuv", 6105, 6109, 6119, 0, 1, false, {}, true, 0, true, false, 0, kPerRefNoneIndex, false},
     {"Сообщение Zuv", 7319, 7326, 7329, 0, 1, false, {}, true, 0, true, false, 0, kPerRefNoneIndex, false},
     {"Статус Zuv", 7334, 7340, 7343, 0, 1, false, {}, true, 0, true, false, 0, kPerRefNoneIndex, false},
     {"Экстренный режим", 6433, 6460, 6463, 0, 1, false, {}, true, 0, false, false, 0, kPerRefNoneIndex, false},
-    {"Телефонная система", 5730, 5732, 5733, 1, 2, false, {{0, kPerRefNoBaseText}}, true, 0, false, false, 0, 0,
-     true},
+    {"Телефонная система", 5730, 5732, 5733, 1, 2, false, {{0, nullptr}}, true, 0, false, false, 0, 0, true},
     {"Вызов Pilvan", 6204, 0, 6216, 0, -1, false, {}, true, 0, false, false, 0, 0, true},
     {"Вызов DTMF", 6705, 0, 6718, 0, -1, false, {}, true, 0, false, false, 0, 0, true},
 };
+
+// The text of a fixed entry: its own, or (null) the none the feature's
+// display list declares.
+std::string FixedText(const PerRefUser& user, const PerRefFixedEntry& f)
+{
+    if (f.text)
+        return f.text;
+    const char* none = DeclaredNone(user.displayKey);
+    return none ? none : "";
+}
+
+std::string NoneText(const PerRefUser& user)
+{
+    const char* none = DeclaredNone(user.displayKey);
+    return none ? none : "";
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
+}
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -115,10 +134,10 @@ std::string PerRefTextFromCodes(const PerRefUser& user, int type, int index, boo
     if (known)
         *known = true;
     if (user.noneBy255 && index == kPerRefNoneIndex)
-        return kPerRefNoBaseText;
+        return NoneText(user);
     for (const PerRefFixedEntry& f : user.fixed)
         if (f.type == type)
-            return f.text;
+            return FixedText(user, f);
     if (IsPersonalityIndex(index)) {
         if (type == user.cnvType || !user.typeKey)
             return Format(kPerRefCnvFormat, index + 1);
@@ -140,7 +159,7 @@ PerRefParse PerRefCodesFromText(const PerRefUser& user, const std::string& text,
         return PerRefParse::Empty;
     }
     if (user.byPrefix) {
-        if (StartsWith(text, kPerRefNoBaseText)) {
+        if (StartsWith(text, NoneText(user))) {
             type = user.noneType;
             index = kPerRefNoneIndex;
             return PerRefParse::Ok;
@@ -152,12 +171,12 @@ PerRefParse PerRefCodesFromText(const PerRefUser& user, const std::string& text,
         return PerRefParse::Unrecognised;
     }
     for (const PerRefFixedEntry& f : user.fixed)
-        if (text == f.text) {
+        if (text == FixedText(user, f)) {
             type = f.type;
             index = kPerRefNoneIndex;
             return PerRefParse::Ok;
         }
-    if (user.noneBy255 && text == kPerRefNoBaseText) {
+    if (user.noneBy255 && text == NoneText(user)) {
         type = user.noneType;
         index = kPerRefNoneIndex;
         return PerRefParse::Ok;

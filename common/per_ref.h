@@ -20,7 +20,6 @@
 
 extern const char* const kPerRefCnvFormat;     // "Конвенциональн-%d"
 extern const char* const kPerRefJxFormat;      // "Транкинг JX-%d"
-extern const char* const kPerRefNoBaseText;    // "Без базового"
 extern const char* const kPerRefUnknownText;   // "Неизвестно"
 constexpr int kPerRefNoneIndex = 255;
 
@@ -39,7 +38,7 @@ enum class PerRefFeature {
 
 struct PerRefFixedEntry {
     int type;
-    const char* text;   // stored with index 255
+    const char* text;   // stored with index 255; null: the display list's declared none
 };
 
 struct PerRefUser {
@@ -51,7 +50,7 @@ struct PerRefUser {
     int jxType;                 // of a JX personality; -1 when the feature has none
     bool otherTypesAreJx;       // any type but the conventional one loads as JX, any text but "К..." packs as JX
     std::vector<PerRefFixedEntry> fixed;
-    bool noneBy255;             // index 255 loads as "Без базового" (stored with noneType)
+    bool noneBy255;             // index 255 loads as the display list's declared none (stored with noneType)
     int noneType;
     bool byPrefix;              // the Zuv features: texts classified by their prefix
     // Empty text before a pack: keep the stored codes, or store these.

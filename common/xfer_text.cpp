@@ -3,6 +3,7 @@
 
 #include "common/custom_range.h"
 #include "common/db_utils.h"
+#include "common/formula_install.h"
 #include "identity/model_caps.h"
 #include "platform/db/db_user_set.h"
 #include "platform/udc/udc_xchg.h"
@@ -410,7 +411,7 @@ void SetCnvPerListIndexFromNumber(Am_Slot_Key setKey, Am_Slot_Key listFieldKey, 
         const int number = record.Get_Object(numberFieldKey).Get(SLOT_VALUE).AsInt();
         std::string text;
         if (number == 255)
-            text = "Без базового";
+            text = DeclaredNone(listFieldKey) ? DeclaredNone(listFieldKey) : "";
         else
             FormatIntegers("Конвенциональн-%d", {number + 1}, text);
         const Am_Object field = record.Get_Object(listFieldKey);

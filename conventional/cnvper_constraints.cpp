@@ -96,10 +96,10 @@ void SetupCnvPerRecRefSyncs()
         return;
     const Am_Object prototype = set.GetPrototype();
     SetupCnvPerFreqRanges(set);
-    AddListRecRefSyncOrFixed(set, "Сканирование-%d", "Выкл.", kScanPart, CNVPER_SCAN_LIST);
+    AddListRecRefSyncOrFixed(set, "Сканирование-%d", DeclaredNone(CNVPER_SCAN_LIST), kScanPart, CNVPER_SCAN_LIST);
     SelectFixedItemWhereNone(set, CNVPER_SCAN_LIST);
     udSetCtrlRepSlot(prototype, CNVPER_SCAN_LIST, CNVPER_WINDOW, 4414, kPageScan);
-    AddListRecRefSyncOrFixed(set, "Тел-%d", "Выкл.", kPhonePart, CNVPER_PHONE_SYS);
+    AddListRecRefSyncOrFixed(set, "Тел-%d", DeclaredNone(CNVPER_PHONE_SYS), kPhonePart, CNVPER_PHONE_SYS);
     SelectFixedItemWhereNone(set, CNVPER_PHONE_SYS);
     udSetCtrlRepSlot(prototype, CNVPER_PHONE_SYS, CNVPER_WINDOW, 4028, kPagePhone);
 

@@ -11,6 +11,7 @@
 #include "common/per_ref.h"
 #include "conventional/cnvper_db.h"
 #include "conventional/cnvper_formulas.h"
+#include "ltr/ltrper_db.h"
 #include "platform/win/msgbox.h"
 
 #include <cstring>
@@ -22,7 +23,6 @@ constexpr Am_Slot_Key kMdfPart = 4300;
 constexpr Am_Slot_Key kRadCfgPart = 4100;
 constexpr Am_Slot_Key kRadCfgObType = 4138;
 
-const char* const kNone = "Нет";
 const char* const kZuvPrefix = "ZUV-";
 const char* const kPilvanPrefix = "Pilvan-";
 const char* const kDtmfPrefix = "DTMF-";
@@ -45,12 +45,33 @@ const char* PrefixOf(int kind)
     }
 }
 
-// The kind and number of a system text: "Нет" gives SYS_NONE; a system text
-// its kind and its number (1..255 after the whole prefix). False for any
-// other text.
-bool ParseSystemText(const std::string& text, int& kind, int& number)
+// The codeplug text of a system choice and the display list it comes from.
+struct HssPair {
+    Am_Slot_Key text;
+    Am_Slot_Key list;
+};
+const HssPair kHssPairs[] = {{CNVPER_RX_HSS_TEXT, CNVPER_RX_HSS},
+                             {CNVPER_TX_HSS_TEXT, CNVPER_TX_HSS},
+                             {LTRPER_RX_HSS_SYS_CP, LTRPER_RX_SIG_SYS},
+                             {LTRPER_TX_HSS_SYS_CP, LTRPER_TX_SIG_SYS}};
+
+// The none of the display list whose choice the codeplug text holds: the
+// text "no system" is written as that list shows it.
+std::string NoneOfText(Am_Slot_Key textKey)
 {
-    if (text == kNone) {
+    for (const HssPair& p : kHssPairs)
+        if (p.text == textKey)
+            if (const char* none = DeclaredNone(p.list))
+                return none;
+    return std::string();
+}
+
+// The kind and number of a system text: the none gives SYS_NONE; a system
+// text its kind and its number (1..255 after the whole prefix). False for
+// any other text.
+bool ParseSystemText(const std::string& text, const std::string& none, int& kind, int& number)
+{
+    if (text == none) {
         kind = SYS_NONE;
         number = 0;
         return true;
@@ -65,20 +86,6 @@ bool ParseSystemText(const std::string& text, int& kind, int& number)
         return true;
     }
     return false;
-}
-
-// The kind a text names by its first character ("ZUV-", "Pilvan-", "DTMF-",
-// or the "Н" of "Нет"), -1 for another.
-int KindByFirstChar(const std::string& text)
-{
-    if (text.empty())
-        return -1;
-    for (int k = SYS_ZUV; k <= SYS_DTMF; ++k)
-        if (text[0] == PrefixOf(k)[0])
-            return k;
-    if (text[0] == kNone[0])
-        return SYS_NONE;
-    return -1;
 }
 
 Am_Value_List Values(std::initializer_list<Am_Value> values)
@@ -102,74 +109,34 @@ const HssSide kTxSide = {CNVPER_TX_ZUV_REF, CNVPER_TX_DTMF_REF, CNVPER_TX_PILVAN
 
 Am_Value MakeHssList(Am_Constraint_Context& cc, Am_Object& self, const HssSide& side)
 {
-    bool dtmfOffered = false;
-    Am_Value_List choices;
-    const Am_Object dtmf = self.Get_Sibling(side.dtmf);
-    if (dtmf.Valid()) {
-        choices = dtmf.Get(cc, SLOT_CHOICE_LIST).AsList();
-        dtmfOffered = true;
-        if (side.dtmfNeedsDecoder) {
-            const Am_Object function = self.Get_Sibling(CNVPER_OPTNBOARD_FN);
-            const bool applicable = function.Get(SLOT_APPLICABLE).AsBool();
-            const bool on = function.Get(cc, SLOT_VALUE).AsBool();
-            const std::string type =
-                CnvPerRootPart(self, kRadCfgPart).Get_Object(kRadCfgObType).Get(cc, SLOT_VALUE).AsString();
-            dtmfOffered = applicable && on && type == "Простой декодер";
-        }
+    bool dtmfOffered = self.Get_Sibling(side.dtmf).Valid();
+    if (dtmfOffered && side.dtmfNeedsDecoder) {
+        const Am_Object function = self.Get_Sibling(CNVPER_OPTNBOARD_FN);
+        const bool applicable = function.Get(SLOT_APPLICABLE).AsBool();
+        const bool on = function.Get(cc, SLOT_VALUE).AsBool();
+        const std::string type =
+            CnvPerRootPart(self, kRadCfgPart).Get_Object(kRadCfgObType).Get(cc, SLOT_VALUE).AsString();
+        dtmfOffered = applicable && on && type == "Простой декодер";
     }
-    if (!dtmfOffered)
-        choices = Am_Value_List();
-    Am_Value_List zuvChoices;
-    Am_Value_List pilvanChoices;
-    if (const Am_Object zuv = self.Get_Sibling(side.zuv); zuv.Valid())
-        zuvChoices = zuv.Get(cc, SLOT_CHOICE_LIST).AsList();
-    if (const Am_Object pilvan = self.Get_Sibling(side.pilvan); pilvan.Valid())
-        pilvanChoices = pilvan.Get(cc, SLOT_CHOICE_LIST).AsList();
-    const Am_Value_List list = JoinListsWithoutFirst({kNone}, {&choices, &zuvChoices, &pilvanChoices});
-    // A system deleted leaves the personality with "Нет".
-    const ShownReference reference(cc, self);
-    int index = 0;
-    if (self.Get(SLOT_VALID).AsBool()) {
-        switch (KindByFirstChar(self.Get(SLOT_VALUE).AsString())) {
-        case SYS_DTMF:
-            index = dtmfOffered ? reference.Entry(side.dtmf, list) : 0;
-            break;
-        case SYS_ZUV:
-            index = reference.Entry(side.zuv, list);
-            break;
-        case SYS_PILVAN:
-            index = reference.Entry(side.pilvan, list);
-            break;
-        case SYS_NONE:
-            index = 1;
-            break;
-        default:
-            break;
-        }
-    }
+    ShownChoicesBuilder builder(cc, self);
+    builder.None();
+    if (dtmfOffered)
+        builder.All(side.dtmf);
+    builder.All(side.zuv).All(side.pilvan);
+    const ShownChoices choices = builder.Done();
+    // A system deleted leaves the personality with its none.
+    const int index = ShownReference(cc, self).Entry(choices);
+    NoteShownRecords(self, choices);
     if (index >= 0)
         self.Set(SLOT_LIST_INDEX, Am_Value(index));
-    return Am_Value(list);
+    return Am_Value(choices.texts);
 }
 
-// The hidden reference of one kind follows the display list: "Нет" unless
-// the list names a system of that kind.
-Am_Value HssRefIndex(Am_Constraint_Context& cc, Am_Object& self, Am_Slot_Key displayKey, int kind)
+// The hidden reference of one kind follows the display list: its system
+// when the list names one of its kind, "Нет" when it names anything else.
+Am_Value HssRefIndex(Am_Constraint_Context& cc, Am_Object& self)
 {
-    int index = self.Get(SLOT_VALID).AsBool() ? self.Get(SLOT_LIST_INDEX).AsInt() : 0;
-    const Am_Object display = self.Get_Sibling(displayKey);
-    const bool applicable = display.Get(cc, SLOT_APPLICABLE).AsBool();
-    const bool valid = display.Get(cc, SLOT_VALID).AsBool();
-    if (display.Valid() && applicable && valid) {
-        display.Get(cc, SLOT_LIST_INDEX);
-        const std::string text = display.Get(SLOT_VALUE).AsString();
-        int k = 0;
-        int number = 0;
-        if (!text.empty())
-            index = 1;
-        if (ParseSystemText(text, k, number) && k == kind)
-            index = number + 1;
-    }
+    const int index = HiddenEntry(cc, self);
     CDbListInfo(self).SetIndex(index);
     return index;
 }
@@ -177,12 +144,6 @@ Am_Value HssRefIndex(Am_Constraint_Context& cc, Am_Object& self, Am_Slot_Key dis
 // The codeplug text and applicability a pack uses: the display list's when
 // it has a selection, else the text as loaded (a system the document does
 // not have stays as the radio had it).
-struct HssPair {
-    Am_Slot_Key text;
-    Am_Slot_Key list;
-};
-const HssPair kHssPairs[] = {{4227, 4228}, {4229, 4230}, {5118, 5119}, {5120, 5121}};
-
 void CopyListToText(const Am_Object& record, Am_Slot_Key listKey, Am_Slot_Key textKey)
 {
     const Am_Object list = record.Get_Object(listKey);
@@ -203,15 +164,14 @@ Am_Formula makeCnvPerRxHssList([](Am_Constraint_Context& cc, Am_Object& self) { 
 Am_Formula makeCnvPerTxHssList([](Am_Constraint_Context& cc, Am_Object& self) { return MakeHssList(cc, self, kTxSide); },
                                "makeCnvPerTxHssList");
 
-#define HSS_REF_FORMULA(name, display, kind)                                                                       \
-    Am_Formula name([](Am_Constraint_Context& cc, Am_Object& self) { return HssRefIndex(cc, self, display, kind); }, \
-                    #name);
-HSS_REF_FORMULA(getCnvPerZuvSysRecRefIndexFromRxHssObj, CNVPER_RX_HSS, SYS_ZUV)
-HSS_REF_FORMULA(getCnvPerDtmfSysRecRefIndexFromRxHssObj, CNVPER_RX_HSS, SYS_DTMF)
-HSS_REF_FORMULA(getCnvPerPilvanSysRecRefIndexFromRxHssObj, CNVPER_RX_HSS, SYS_PILVAN)
-HSS_REF_FORMULA(getCnvPerZuvSysRecRefIndexFromTxHssObj, CNVPER_TX_HSS, SYS_ZUV)
-HSS_REF_FORMULA(getCnvPerDtmfSysRecRefIndexFromTxHssObj, CNVPER_TX_HSS, SYS_DTMF)
-HSS_REF_FORMULA(getCnvPerPilvanSysRecRefIndexFromTxHssObj, CNVPER_TX_HSS, SYS_PILVAN)
+// Each hidden list's declaration names the display list it follows.
+#define HSS_REF_FORMULA(name) Am_Formula name(HssRefIndex, #name);
+HSS_REF_FORMULA(getCnvPerZuvSysRecRefIndexFromRxHssObj)
+HSS_REF_FORMULA(getCnvPerDtmfSysRecRefIndexFromRxHssObj)
+HSS_REF_FORMULA(getCnvPerPilvanSysRecRefIndexFromRxHssObj)
+HSS_REF_FORMULA(getCnvPerZuvSysRecRefIndexFromTxHssObj)
+HSS_REF_FORMULA(getCnvPerDtmfSysRecRefIndexFromTxHssObj)
+HSS_REF_FORMULA(getCnvPerPilvanSysRecRefIndexFromTxHssObj)
 #undef HSS_REF_FORMULA
 
 // ---- Steps around a load and a pack
@@ -274,7 +234,7 @@ TAVIK_PACK_FN(packRecHssSys)
         return Values({Am_Value(0), Am_Value(255)});
     int kind = 0;
     int number = 0;
-    if (!ParseSystemText(value, kind, number)) {
+    if (!ParseSystemText(value, NoneOfText(textKey), kind, number)) {
         udcRefusePack(kPackFault);
         return Am_Value_List();
     }
@@ -288,7 +248,7 @@ TAVIK_UNPACK_FN(unpackRecHssSys)
     const int type = GetCgFieldValueChecked(xform->GetCgKey(0), entry);
     const int index = GetCgFieldValueChecked(xform->GetCgKey(1), entry);
     if (type == SYS_NONE)
-        return Values({Am_Value(Am_String(kNone))});
+        return Values({Am_Value(Am_String(NoneOfText(xform->GetDbKey())))});
     const char* prefix = PrefixOf(type);
     if (prefix == nullptr) {
         udcRefusePack(kUnpackFault);

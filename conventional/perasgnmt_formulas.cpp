@@ -35,20 +35,7 @@ constexpr Am_Slot_Key kLtrPerPart = 5100;
 constexpr Am_Slot_Key kLtrGroups = 5133;
 constexpr Am_Slot_Key kLtrGroupAlias = 5134;
 
-constexpr unsigned char kCnvByte = 0xCA;   // "К"
-constexpr unsigned char kNoneByte = 0xCD;  // "Н"
-constexpr unsigned char kLtrByte = 0xD2;   // "Т"
 
-// The part under key of the database root above self, else of the root in
-// use (a prototype hangs from no root).
-Am_Object RootPart(const Am_Object& self, Am_Slot_Key key)
-{
-    Am_Object top = self;
-    for (Am_Object o = self.Get_Owner(); o.Valid(); o = o.Get_Owner())
-        top = o;
-    const Am_Object part = top.Valid() ? top.Get_Part(key) : Am_Object();
-    return part.Valid() ? part : DbPart(key);
-}
 
 bool HasDisplay(Am_Constraint_Context& cc, const Am_Object& self) { return radioHasDisplay(cc, self).AsBool(); }
 
@@ -75,8 +62,6 @@ Am_Value Present(const Am_Object& self, Am_Slot_Key slot)
     return v;
 }
 
-unsigned char FirstByte(const std::string& text) { return text.empty() ? 0 : static_cast<unsigned char>(text[0]); }
-
 // The channel set a channel field's record belongs to, and that set's zone.
 CDbRecSet ChannelSetOf(const Am_Object& channelField)
 {
@@ -88,19 +73,25 @@ bool ChannelsUpdating(const CDbRecSet& channels) { return channels.Valid() && ch
 // The group set of JX personality n, or null.
 CDbRecSet GroupsOf(Am_Constraint_Context& cc, const Am_Object& self, int n)
 {
-    const CDbRecSet personalities(RootPart(self, kLtrPerPart));
+    const CDbRecSet personalities(RootPartOf(self, kLtrPerPart));
     if (!personalities.Valid() || n < 1)
         return CDbRecSet();
     const Am_Object personality = personalities.GetRecord(cc, n);
     return personality.Valid() ? CDbRecSet(personality.Get_Object(kLtrGroups)) : CDbRecSet();
 }
 
-Am_Value_List WithoutFirst(const Am_Value_List& list)
+// Gives the list field new choices and selects entry (0: none).
+void SetChoices(const Am_Object& field, const Am_Value_List& list, int entry);
+
+// The same for a channel's personality list, with the records its entries
+// name (its hidden lists'): the conventional personalities, or on a model
+// without a display the JX ones first.
+void SetChannelChoices(const Am_Object& per, const ShownChoices& choices, int entry)
 {
-    return JoinListsWithoutFirst({}, {&list});
+    NoteShownRecords(per, choices);
+    SetChoices(per, choices.texts, entry);
 }
 
-// Gives the list field new choices and selects entry (0: none).
 void SetChoices(const Am_Object& field, const Am_Value_List& list, int entry)
 {
     if (entry > 0) {
@@ -242,13 +233,15 @@ Am_Value UpdateChannelRecordsLtrPers(Am_Constraint_Context& cc, Am_Object& self)
     if (!channels.Valid() || !groups.Valid())
         return false;
     channels.Set(SLOT_CHAN_UPDATING, Am_Value(1));
-    const Am_Value_List names = MakeRecordNumberList(CDbRecSet(RootPart(self, kLtrPerPart)), "Транкинг JX-%d");
     for (int i = 1; i <= groups.GetNumberOfRecords(); ++i) {
         const Am_Object channel = channels.GetRecord(i);
         if (!channel.Valid())
             break;
         const Am_Object per = channel.Get_Object(PERASGNMT_CHAN_PER);
-        SetChoices(per, names, number);
+        // The JX personalities, as the channel's hidden JX list names them.
+        SetChannelChoices(
+            per, ShownChoicesBuilder(Am_Constraint_Context::Untracked(), per).All(PERASGNMT_CHAN_LTR_PER).Done(),
+            number);
         per.Set(SLOT_EDITABLE, Am_Value(false));
         const Am_Object group = channel.Get_Object(PERASGNMT_CHAN_GROUP);
         if (!ChangeRecRefRecSet(group, groups, i))
@@ -271,7 +264,7 @@ Am_Value UpdateChannelRecordsLtrPers(Am_Constraint_Context& cc, Am_Object& self)
 
 Am_Value MakeChanPerList(Am_Constraint_Context& cc, Am_Object& self)
 {
-    const int display = RootPart(self, kMdfPart).Get_Object(kMdfDisplay).Get(SLOT_LIST_INDEX).AsInt();
+    const int display = RootPartOf(self, kMdfPart).Get_Object(kMdfDisplay).Get(SLOT_LIST_INDEX).AsInt();
     if (display == 1)
         makeSingleZnChanPerList(cc, self);
     else
@@ -279,62 +272,33 @@ Am_Value MakeChanPerList(Am_Constraint_Context& cc, Am_Object& self)
     return true;
 }
 
-// The entry to select for the field's present text in list: a conventional
-// text the entry of 5408's personality, a JX text that of 5409's (entry 1
-// when that holds "Нет"), "Нет" entry 1; 0 for anything else. The hidden
-// lists name their personality by its record: the shown entry follows it
-// when personalities move. A hidden list whose personality was deleted
-// selects nothing: the channel shows no personality rather than another
-// one, and the save refuses it.
-int EntryForText(const ShownReference& reference, const Am_Object& self, const Am_Value_List& list, bool jxByText)
+// The choices of a channel's personality list, and the entry of the
+// record it named among them: the hidden lists name their personality by
+// its record, and the shown entry follows it when personalities move. A
+// personality deleted leaves nothing chosen: the channel shows no
+// personality rather than another one, and the save refuses it. A list
+// that names no record (its first one, or the list of a JX zone before the
+// zone turned conventional) takes the first personality.
+void FollowChannelChoices(Am_Constraint_Context& cc, Am_Object& self, const ShownChoices& choices)
 {
-    const Am_Value value = self.Get(SLOT_VALUE);
-    if (!value.IsString())
-        return 0;
-    const std::string text = value.AsString();
-    auto byHidden = [&](Am_Slot_Key key) {
-        const CDbListInfo hidden(self.Get_Sibling(key));
-        if (!hidden.Valid())
-            return 1;
-        const int entry = reference.Entry(key, list);
-        if (entry > 0 || SiblingRecordDeleted(hidden) || hidden.GetIndex() > 1)
-            return entry;
-        return 1;
-    };
-    switch (FirstByte(text)) {
-    case kCnvByte:
-        return byHidden(PERASGNMT_CHAN_CNV_PER);
-    case kNoneByte:
-        return 1;
-    case kLtrByte:
-        return jxByText ? byHidden(PERASGNMT_CHAN_LTR_PER) : 1;
-    default:
-        return 0;
+    const int entry = self.Get(SLOT_VALID).AsBool() ? ShownReference(cc, self).Entry(choices) : 0;
+    const int present = self.Get(SLOT_LIST_INDEX).AsInt();
+    // Already these choices and on that entry: nothing to write.
+    if (self.Get(SLOT_CHOICE_LIST) == Am_Value(choices.texts) && (entry < 0 || entry == present)) {
+        NoteShownRecords(self, choices);
+        return;
     }
-}
-
-// True when the list's choices are already list and its text names no
-// personality: nothing of it follows a hidden list, and it stays as it is
-// (a text no choice holds goes to the pack, which reports it).
-bool NothingToFollow(const Am_Object& self, const Am_Value_List& list)
-{
-    const unsigned char first = FirstByte(self.Get(SLOT_VALUE).AsString());
-    return first != kCnvByte && first != kLtrByte && self.Get(SLOT_CHOICE_LIST) == Am_Value(list);
+    SetChannelChoices(self, choices, entry < 0 ? present : entry);
 }
 
 Am_Value MakeSingleZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
 {
-    const Am_Object jx = self.Get_Sibling(PERASGNMT_CHAN_LTR_PER);
-    const Am_Object cnv = self.Get_Sibling(PERASGNMT_CHAN_CNV_PER);
-    const bool ltr = RootPart(self, kMdfPart).Get_Object(kMdfLtrCapable).Get(cc, SLOT_VALUE).AsBool();
-    const Am_Value_List jxChoices = ltr && jx.Valid() ? jx.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
-    const Am_Value_List cnvChoices = cnv.Valid() ? cnv.Get(cc, SLOT_CHOICE_LIST).AsList() : Am_Value_List();
-    const Am_Value_List list = JoinListsWithoutFirst({}, {&jxChoices, &cnvChoices});
-    const ShownReference reference(cc, self);
-    if (NothingToFollow(self, list))
-        return true;
-    const int entry = self.Get(SLOT_VALID).AsBool() ? EntryForText(reference, self, list, true) : 0;
-    SetChoices(self, list, entry);
+    const bool ltr = RootPartOf(self, kMdfPart).Get_Object(kMdfLtrCapable).Get(cc, SLOT_VALUE).AsBool();
+    ShownChoicesBuilder builder(cc, self);
+    if (ltr)
+        builder.All(PERASGNMT_CHAN_LTR_PER);
+    builder.All(PERASGNMT_CHAN_CNV_PER);
+    FollowChannelChoices(cc, self, builder.Done());
     return true;
 }
 
@@ -342,12 +306,7 @@ Am_Value MakeMultiZnChanPerList(Am_Constraint_Context& cc, Am_Object& self)
 {
     if (getZoneType(cc, self).AsInt() != kZoneTypeCnv)
         return true;   // a JX zone's list is written with its channels
-    const Am_Object cnv = self.Get_Sibling(PERASGNMT_CHAN_CNV_PER);
-    const Am_Value_List list = cnv.Valid() ? WithoutFirst(cnv.Get(cc, SLOT_CHOICE_LIST).AsList()) : Am_Value_List();
-    const ShownReference reference(cc, self);
-    if (NothingToFollow(self, list))
-        return true;
-    SetChoices(self, list, EntryForText(reference, self, list, false));
+    FollowChannelChoices(cc, self, ShownChoicesBuilder(cc, self).All(PERASGNMT_CHAN_CNV_PER).Done());
     return true;
 }
 
@@ -358,37 +317,23 @@ Am_Value SlotIsEditable(Am_Constraint_Context& cc, Am_Object& self)
 
 // ---- Hidden references of a channel
 
-int HiddenIndex(Am_Constraint_Context& cc, Am_Object& self, unsigned char kindByte, const char* prefix)
+// A hidden list stands on the personality the channel names when it is of
+// its set, on "Нет" when the channel names another.
+Am_Value GetCnvPerRecRefIndex(Am_Constraint_Context& cc, Am_Object& self)
 {
-    int index = self.Get(SLOT_VALID).AsBool() ? Present(self, SLOT_LIST_INDEX).AsInt() : 0;
-    const Am_Object per = self.Get_Sibling(PERASGNMT_CHAN_PER);
-    if (Settled(cc, per)) {
-        per.Get(cc, SLOT_LIST_INDEX);
-        const std::string text = per.Get(SLOT_VALUE).AsString();
-        if (!text.empty()) {
-            index = 1;
-            const int n = FirstByte(text) == kindByte ? PerAsgnmtNumberAfter(text, prefix) : 0;
-            if (n > 0)
-                index = n + 1;
-        }
-    }
+    const int index = HiddenEntry(cc, self);
     self.Set(SLOT_LIST_INDEX, Am_Value(index));
     return index;
 }
 
-Am_Value GetCnvPerRecRefIndex(Am_Constraint_Context& cc, Am_Object& self)
-{
-    return HiddenIndex(cc, self, kCnvByte, kPerAsgnmtCnvPrefix);
-}
-
 Am_Value GetLtrPerRecRefIndex(Am_Constraint_Context& cc, Am_Object& self)
 {
-    if (!RootPart(self, kMdfPart).Get_Object(kMdfLtrCapable).Get(cc, SLOT_VALUE).AsBool()) {
+    if (!RootPartOf(self, kMdfPart).Get_Object(kMdfLtrCapable).Get(cc, SLOT_VALUE).AsBool()) {
         const int index = self.Get(SLOT_VALID).AsBool() ? Present(self, SLOT_LIST_INDEX).AsInt() : 0;
         self.Set(SLOT_LIST_INDEX, Am_Value(index));
         return index;
     }
-    return HiddenIndex(cc, self, kLtrByte, kPerAsgnmtLtrPrefix);
+    return GetCnvPerRecRefIndex(cc, self);
 }
 
 // ---- Talk group of a channel
@@ -399,9 +344,12 @@ Am_Value LtrGrpApplicable(Am_Constraint_Context& cc, Am_Object& self)
     const Am_Object per = self.Get_Sibling(PERASGNMT_CHAN_PER);
     if (!Settled(cc, per) || ChannelsUpdating(ChannelSetOf(self)))
         return present;
-    return FirstByte(per.Get(cc, SLOT_VALUE).AsString()) == kLtrByte;
+    return NamedGroups(cc, self).Valid();
 }
 
+// The group list of a channel on a JX personality lists that personality's
+// groups; the group chosen follows its identity, and a personality chosen
+// anew takes the group of the number chosen before, or the first.
 Am_Value MaintainRecSetInChanGrpRecRef(Am_Constraint_Context& cc, Am_Object& self)
 {
     const bool updating = ChannelsUpdating(ChannelSetOf(self));
@@ -412,19 +360,14 @@ Am_Value MaintainRecSetInChanGrpRecRef(Am_Constraint_Context& cc, Am_Object& sel
     }
     if (updating)
         return true;
-    const std::string text = per.Get(cc, SLOT_VALUE).AsString();
-    const int n = FirstByte(text) == kLtrByte ? PerAsgnmtNumberAfter(text, kPerAsgnmtLtrPrefix) : 0;
-    const CDbRecSet groups = n > 0 ? GroupsOf(cc, self, n) : CDbRecSet();
+    const CDbRecSet groups = NamedGroups(cc, self);
     if (!groups.Valid()) {
         self.Set(SLOT_APPLICABLE, Am_Value(false));
         return true;
     }
-    const int count = groups.GetNumberOfRecords();
+    // The list begins with its "По умолчанию": group g is entry g + 1.
     const int index = self.Get(SLOT_LIST_INDEX).AsInt();
-    int group = index > 1 ? index - 1 : 1;
-    if (group > count)
-        group = 1;
-    ChangeRecRefRecSet(self, groups, count >= 1 ? group : 0);
+    FollowGroupReference(self, groups, index > 1 ? index - 1 : 1);
     self.Set(SLOT_APPLICABLE, Am_Value(true));
     return true;
 }
@@ -449,14 +392,9 @@ Am_Value GetPerAlias(Am_Constraint_Context& cc, Am_Object& self)
     const Am_Object per = self.Get_Sibling(PERASGNMT_CHAN_PER);
     if (!Settled(cc, per))
         return true;
-    per.Get(cc, SLOT_LIST_INDEX);
-    const std::string text = per.Get(cc, SLOT_VALUE).AsString();
-    if (FirstByte(text) != kCnvByte)
-        return true;
-    const int n = PerAsgnmtNumberAfter(text, kPerAsgnmtCnvPrefix);
-    const CDbRecSet personalities(RootPart(self, kCnvPerPart));
-    const Am_Object personality = personalities.Valid() && n > 0 ? personalities.GetRecord(cc, n) : Am_Object();
-    if (!personality.Valid())
+    const Am_Object personality = ShownRecord(cc, per);
+    const CDbRecSet personalities(RootPartOf(self, kCnvPerPart));
+    if (!personality.Valid() || !personalities.Valid() || personalities.GetRecordNumber(personality) == 0)
         return true;
     const Am_Value alias = personality.Get_Object(kCnvPerAlias).Get(cc, SLOT_VALUE);
     // While the personality aliases are in the radio's coding for a pack,
@@ -505,7 +443,8 @@ void ResetCnvZoneChannels(const CDbRecSet& channels)
     const Am_Object cnv = first.Get_Object(PERASGNMT_CHAN_CNV_PER);
     if (cnv.Valid()) {
         const Am_Object per = first.Get_Object(PERASGNMT_CHAN_PER);
-        SetChoices(per, WithoutFirst(cnv.Get(SLOT_CHOICE_LIST).AsList()), 1);
+        SetChannelChoices(
+            per, ShownChoicesBuilder(Am_Constraint_Context::Untracked(), per).All(PERASGNMT_CHAN_CNV_PER).Done(), 1);
         per.Set(SLOT_EDITABLE, Am_Value(true));
     }
     CDbListInfo(first.Get_Object(PERASGNMT_CHAN_GROUP)).SetIndex(1);

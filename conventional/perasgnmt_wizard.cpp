@@ -170,11 +170,12 @@ void MakeCountControls(CWnd* page, CEdit& edit, CSpinButtonCtrl& spin, const REC
 
 // On mobiles every reference to a zone that offers no none (the data-revert
 // zone of every conventional and JX personality) names zone 1: the zones
-// they named are gone with the rebuild. A reference to a channel of a zone
-// that names none since (the data-revert channel of a zone gone with the
-// old ones, or of a personality the rebuild added) takes channel 1 of it,
-// so that the codeplug can be packed. The zone references are all pointed
-// before their channels, which follow them.
+// they named are gone with the rebuild. A reference to a channel of the
+// zone such a reference names (the data-revert channel of a zone gone with
+// the old ones, or of a personality the rebuild added) takes channel 1 of
+// it when it names none since, so that the codeplug can be packed. The
+// declarations say which references those are; the zone references are all
+// pointed before their channels, which follow them.
 void PointDataRevertAtZoneOne()
 {
     if (CurrentModelCaps().portable != 0)
@@ -182,27 +183,36 @@ void PointDataRevertAtZoneOne()
     const CDbRecSet zones = PerAsgnmtZones();
     if (!zones.Valid())
         return;
-    enum class Points { Zones, Channels };
-    const auto point = [&](const RecordReference& r, Points what) {
+    // A reference of a record set's records into one set only.
+    const auto namesOnly = [](const RecordReference& r, Am_Slot_Key set) {
+        return r.names == RefNames::Records && r.childSet == 0 && r.hidden.empty() && r.targets.size() == 1 &&
+               r.targets.front().set == set;
+    };
+    const auto zoneReference = [&](const RecordReference& r) {
+        return !r.none && namesOnly(r, PERASGNMT_ZONE_RECSET);
+    };
+    const auto channelReference = [&](const RecordReference& r) {
+        const RecordReference* zone = r.within ? FindRecordReference(r.within) : nullptr;
+        return namesOnly(r, PERASGNMT_CHAN_RECSET) && zone && zoneReference(*zone);
+    };
+    const auto point = [&](const RecordReference& r, bool channels) {
         const CDbRecSet holder(DbPart(r.holder));
-        if (r.none || r.childSet != 0 || !r.hidden.empty() || !holder.Valid())
+        if (!holder.Valid() || !(channels ? channelReference(r) : zoneReference(r)))
             return;
         for (int i = 1; i <= holder.GetNumberOfRecords(); ++i) {
             const Am_Object field = holder.GetRecord(i).Get_Object(r.shown);
             const CDbRecRefIndex ref = RecRefOf(field);
             if (!ref.Valid())
                 continue;
-            const CDbRecSet set = ref.GetRecSet();
-            if (what == Points::Zones && set == zones)
+            if (!channels)
                 SelectFirstAndValidate(field);
-            else if (what == Points::Channels && set.Valid() && zones.GetRecordNumber(set.Get_Owner()) > 0 &&
-                     ref.Get(SLOT_LIST_INDEX).AsInt() < 1)
+            else if (ref.Get(SLOT_LIST_INDEX).AsInt() < 1)
                 ref.SetIndex(1);
         }
     };
-    for (Points what : {Points::Zones, Points::Channels})
+    for (bool channels : {false, true})
         for (const RecordReference& r : RecordReferences())
-            point(r, what);
+            point(r, channels);
 }
 
 } // namespace

@@ -17,9 +17,7 @@
 
 const char* const kScanSelectedText = "Выбранная";
 const char* const kScanLastActiveText = "Последняя активная";
-const char* const kScanUnassignedText = "Не назначено";
 const char* const kScanNoneText = "Нет";
-const char* const kScanAllGroupsText = "Все группы";
 const char* const kScanGroupFormat = "Группа-%d";
 const char* const kScanEktoTypes[4] = {"Выкл.", "Неприоритетные каналы", "Приоритетные каналы",
                                        "Приоритетные и неприоритетные каналы"};
@@ -185,7 +183,7 @@ Am_Object DefineScanDb()
     member.Add_Part(SCAN_MEM_PER_INDEX_CP, Int(0));
     // The stored group plus 1 (a stored 0 reads back as 1).
     member.Add_Part(SCAN_MEM_GROUP_CP, Int(1));
-    member.Add_Part(SCAN_MEM_PER, OneTextList(kScanUnassignedText, 2));
+    member.Add_Part(SCAN_MEM_PER, OneTextList(DeclaredNone(SCAN_MEM_PER), 2));
     // The codes the codeplug stores for the personality and the group shown.
     for (Am_Slot_Key key : kScanMemberCodes)
         dbNoteDerivedFrom(member.Get_Object(key), {SCAN_MEM_PER, SCAN_MEM_GROUP});
@@ -243,8 +241,8 @@ void SetupScanRecRefSyncs()
     AddListRecRefSyncInChildRecords(lists, SCAN_MEM_RECSET, kLtrPerFormat, kScanNoneText, kScanLtrPerPart,
                                     SCAN_MEM_LTR_PER, true, 1, 1, false, 0);
     SetSlotInChildProtoAndRecords(lists, SCAN_MEM_RECSET, SCAN_MEM_LTR_PER, SLOT_RECSET_LEVEL, Am_Value(2));
-    AddListRecRefSyncInChildRecords(lists, SCAN_MEM_RECSET, kScanGroupFormat, kScanAllGroupsText, kScanLtrGroupSet,
-                                    SCAN_MEM_GROUP, true, 1, 1, true, kScanLtrPerPart);
+    AddListRecRefSyncInChildRecords(lists, SCAN_MEM_RECSET, kScanGroupFormat, DeclaredNone(SCAN_MEM_GROUP),
+                                    kScanLtrGroupSet, SCAN_MEM_GROUP, true, 1, 1, true, kScanLtrPerPart);
     SetSlotInChildProtoAndRecords(lists, SCAN_MEM_RECSET, SCAN_MEM_GROUP, SLOT_RECSET_LEVEL, Am_Value(2));
 }
 

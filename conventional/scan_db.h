@@ -73,12 +73,11 @@ constexpr Am_Slot_Key kScanMdfPart = 4300;
 constexpr Am_Slot_Key kScanMdfLtrCapable = 4303;
 constexpr Am_Slot_Key kScanMdfPriorityCap = 4321;
 
-// The fixed texts of the personality lists.
+// The fixed texts of the personality lists (their nones, "Не назначено"
+// and "Все группы", are those of the reference declarations).
 extern const char* const kScanSelectedText;     // "Выбранная"
 extern const char* const kScanLastActiveText;   // "Последняя активная"
-extern const char* const kScanUnassignedText;   // "Не назначено"
 extern const char* const kScanNoneText;         // "Нет"
-extern const char* const kScanAllGroupsText;    // "Все группы"
 extern const char* const kScanGroupFormat;      // "Группа-%d"
 extern const char* const kScanEktoTypes[4];     // also the signalling types
 

@@ -385,8 +385,10 @@ bool CTavikDoc::IncludeOptnBoardBlock() { return RadCfgIndex(4138) != 1; }
 
 bool CTavikDoc::HasEmergencyRevertConflict()
 {
-    const Am_Object revert = DbPart(kSigCfgPart).Get_Object(6433);
-    if (!Applies(revert) || revert.Get(SLOT_VALUE).AsString() != "Без базового")
+    // The revert personality on its none ("Без базового").
+    const CDbListInfo revert(DbPart(kSigCfgPart).Get_Object(SIGCFG_EMER_RVT_PER));
+    const int index = revert.Valid() ? revert.GetIndex() : 0;
+    if (!Applies(revert) || index < 1 || index != DeclaredNoneEntry(revert, revert.GetChoices()))
         return false;
     bool conflict = false;
     const CDbRecSet personalities(DbPart(kCnvPerPart));

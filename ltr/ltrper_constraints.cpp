@@ -38,17 +38,17 @@ void SetupLTRPerRecRefSyncs()
     if (!set.Valid())
         return;
     const Am_Object prototype = set.GetPrototype();
-    AddListRecRefSyncOrFixed(set, "%d", "Нет", kUnivIdPart, LTRPER_UNIVID_LIST);
+    AddListRecRefSyncOrFixed(set, "%d", DeclaredNone(LTRPER_UNIVID_LIST), kUnivIdPart, LTRPER_UNIVID_LIST);
     SelectFixedItemWhereNone(set, LTRPER_UNIVID_LIST);
     udSetCtrlRepSlot(prototype, LTRPER_UNIVID_LIST, kWindow, 4495, kUnivIdPage);
-    AddListRecRefSyncOrFixed(set, "Сканирование-%d", "Выкл.", kScanPart, LTRPER_SCAN_LIST);
+    AddListRecRefSyncOrFixed(set, "Сканирование-%d", DeclaredNone(LTRPER_SCAN_LIST), kScanPart, LTRPER_SCAN_LIST);
     SelectFixedItemWhereNone(set, LTRPER_SCAN_LIST);
     udSetCtrlRepSlot(prototype, LTRPER_SCAN_LIST, kWindow, 4038, kScanPage);
-    AddListRecRefSyncOrFixed(set, "Тел-%d", "Выкл.", kPhonePart, LTRPER_PHONE_SYS);
+    AddListRecRefSyncOrFixed(set, "Тел-%d", DeclaredNone(LTRPER_PHONE_SYS), kPhonePart, LTRPER_PHONE_SYS);
     SelectFixedItemWhereNone(set, LTRPER_PHONE_SYS);
     udSetCtrlRepSlot(prototype, LTRPER_PHONE_SYS, kWindow, 4499, kPhonePage);
-    AddListRecRefSyncOrFixed(set, "ZUV-%d", "Нет", kZuvSysPart, LTRPER_RX_SIG_SYS);
-    AddListRecRefSyncOrFixed(set, "ZUV-%d", "Нет", kZuvSysPart, LTRPER_TX_SIG_SYS);
+    AddListRecRefSyncOrFixed(set, "ZUV-%d", DeclaredNone(LTRPER_RX_SIG_SYS), kZuvSysPart, LTRPER_RX_SIG_SYS);
+    AddListRecRefSyncOrFixed(set, "ZUV-%d", DeclaredNone(LTRPER_TX_SIG_SYS), kZuvSysPart, LTRPER_TX_SIG_SYS);
     udSetCtrlRepSlot(prototype, LTRPER_RX_SIG_SYS, kWindow, 4475, kSignallingPage);
     udSetCtrlRepSlot(prototype, LTRPER_TX_SIG_SYS, kWindow, 4476, kSignallingPage);
 

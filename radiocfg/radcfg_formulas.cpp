@@ -4,6 +4,7 @@
 #include "common/cap_formulas.h"
 #include "common/custom_range.h"
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "common/freq_range.h"
 #include "identity/model_caps.h"
 #include "platform/mfc/mfc_app.h"
@@ -16,7 +17,6 @@
 
 const char* const kNoOptnBoardText = "Нет";
 const char* const kClockStatusText = "Часы/Статус";
-const char* const kNoHomeZoneText = "Без базового";
 const char* const kHomeZoneFormat = "Зона-%d";
 
 namespace {
@@ -464,8 +464,9 @@ CDbRange MakeTxPowerRange(int minimum, int maximum)
 void SetupHomeRevert(const Am_Object& radcfg, Am_Slot_Key zoneKey, Am_Slot_Key channelKey)
 {
     const CDbRecSet zones(DbPart(kZonePart));
+    // The list's none, as the reference's declaration writes it.
     Am_Value_List fixed;
-    fixed.Add(Am_Value(kNoHomeZoneText));
+    fixed.Add(Am_Value(DeclaredNone(zoneKey)));
     if (zones.Valid())
         dbQelSetUpListRecRefSyncInNonRec(radcfg, kZonePart, zoneKey, kHomeZoneFormat, fixed, 1, 1, true);
     else

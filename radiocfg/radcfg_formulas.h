@@ -37,5 +37,4 @@ int MaxMsgLenIsValInRangeProc(const Am_Value& min, const Am_Value& max, const Am
 // The texts the formulas compare with.
 extern const char* const kNoOptnBoardText;          // "Нет"
 extern const char* const kClockStatusText;          // "Часы/Статус"
-extern const char* const kNoHomeZoneText;           // "Без базового"
 extern const char* const kHomeZoneFormat;           // "Зона-%d"

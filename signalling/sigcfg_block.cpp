@@ -3,6 +3,7 @@
 // and before pack.
 #include "common/custom_range.h"
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "common/pack_lib.h"
 #include "common/per_ref.h"
 #include "common/xfer_text.h"
@@ -239,10 +240,11 @@ void FixupSigCfgAfterLoad()
     const int count = CDbRecSet(DbPart(type == 1 ? kJxPerPart : kCnvPerPart)).GetNumberOfRecords();
     if (index >= count) {
         Tell(win::LoadString(9039) + ": " + PerRefTextFromCodes(user, type, index) +
-             " нет в кодплаге. Выбрано \"" + kPerRefNoBaseText + "\".");
+             " нет в кодплаге. Выбрано \"" + DeclaredNone(SIGCFG_EMER_RVT_PER) + "\".");
         SigCfgField(SIGCFG_EMER_RVT_PER_TYPE).Set(SLOT_VALUE, 0);
         SigCfgField(SIGCFG_EMER_RVT_PER_INDEX).Set(SLOT_VALUE, kPerRefNoneIndex);
-        CDbListInfo(SigCfgField(SIGCFG_EMER_RVT_PER)).SetIndex(1);
+        const CDbListInfo revert(SigCfgField(SIGCFG_EMER_RVT_PER));
+        revert.SetIndex(DeclaredNoneEntry(revert, revert.GetChoices()));
     }
 }
 
@@ -276,7 +278,7 @@ void PrepareSigCfgForPack()
     if (PerRefBeforePack(o, user) == PerRefParse::Unrecognised) {
         // A text no list holds is stored as no revert personality, and said so.
         Tell(std::string(kSigCfgUnrecognisedRevertText) + "\n" + win::LoadString(9039) + ": \"" +
-             o.Get_Object(SIGCFG_EMER_RVT_PER).Get(SLOT_VALUE).AsString() + "\" -> \"" + kPerRefNoBaseText + "\"");
+             o.Get_Object(SIGCFG_EMER_RVT_PER).Get(SLOT_VALUE).AsString() + "\" -> \"" + DeclaredNone(SIGCFG_EMER_RVT_PER) + "\"");
         o.Get_Object(SIGCFG_EMER_RVT_PER_TYPE).Set(SLOT_VALUE, 0);
         o.Get_Object(SIGCFG_EMER_RVT_PER_INDEX).Set(SLOT_VALUE, kPerRefNoneIndex);
     }

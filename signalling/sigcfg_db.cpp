@@ -5,6 +5,7 @@
 #include "common/custom_range.h"
 #include "common/db_assembly.h"
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "common/per_ref.h"
 #include "identity/model_caps.h"
 #include "platform/db/db_user_set.h"
@@ -276,7 +277,7 @@ Am_Object DefineSigCfgDb()
     o.Add_Part(SIGCFG_EMER_IMPOL_RETRIES, MakeEmerImpolRetriesRange());
     o.Add_Part(SIGCFG_EMER_POL_RETRIES, MakeEmerPolRetriesRange());
     o.Add_Part(SIGCFG_EMER_RVT_PER_ALIAS, rvtAlias);
-    o.Add_Part(SIGCFG_EMER_RVT_PER, CDbListInfo::Make(Items({"Без базового"}), 1));
+    o.Add_Part(SIGCFG_EMER_RVT_PER, CDbListInfo::Make(Items({DeclaredNone(SIGCFG_EMER_RVT_PER)}), 1));
     o.Add_Part(SIGCFG_EMER_RVT_PER_UNPACKED, Int(1));
     o.Add_Part(SIGCFG_EMER_RVT_PER_TYPE, Int(0));
     // No revert personality ("Без базового", stored 255) until one is

@@ -40,11 +40,6 @@ constexpr Am_Slot_Key kSeenCnvCount = 6446;   // on 6433
 constexpr Am_Slot_Key kSeenGroupSet = 6447;   // on 6462: the group set it listed last
 constexpr Am_Slot_Key kSeenGroupIndex = 6448; // on 6462: the index it held then
 
-constexpr unsigned char kNoneFirstByte = 0xC1;  // "Б" of "Без базового"
-constexpr unsigned char kCnvFirstByte = 0xCA;   // "К" of "Конвенциональн-n"
-constexpr unsigned char kJxFirstByte = 0xD2;    // "Т" of "Транкинг JX-n"
-const char* const kCnvPrefix = "Конвенциональн-";
-const char* const kJxPrefix = "Транкинг JX-";
 
 // The database root of the object a formula sits on: its topmost owner when
 // that holds the signalling configuration, else the root in use.
@@ -87,7 +82,6 @@ std::string Text(Am_Constraint_Context& cc, const Am_Object& f) { return f.Get(c
 std::string Text(const Am_Object& f) { return f.Get(SLOT_VALUE).AsString(); }
 int IntValue(const Am_Object& f) { return f.Get(SLOT_VALUE).AsInt(); }
 
-unsigned char FirstByte(const std::string& text) { return text.empty() ? 0 : static_cast<unsigned char>(text[0]); }
 
 Am_Value_List Texts(const std::vector<std::string>& texts)
 {
@@ -97,7 +91,6 @@ Am_Value_List Texts(const std::vector<std::string>& texts)
     return list;
 }
 
-std::string Numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
 // A conventional personality that can be the revert personality: it
 // transmits, and on a Zuv system.
@@ -121,13 +114,17 @@ bool JxQualifies(Am_Constraint_Context& cc, const Am_Object& record)
 
 bool JxOffered() { return CurrentModelCaps().zuvLtrCapable != 0; }
 
-// The JX personality record a text names, when it exists.
-Am_Object JxRecord(const Am_Object& self, const std::string& text)
+// Whether record is one of set's records.
+bool In(const CDbRecSet& set, const Am_Object& record)
 {
-    int n = 0;
-    if (FirstByte(text) != kJxFirstByte || !PerRefNumberAfterPrefix(text, kJxPrefix, n))
-        return Am_Object();
-    return CDbRecSet(Part(self, kJxPerPart)).GetRecord(n);
+    return set.Valid() && record.Valid() && set.GetRecordNumber(record) > 0;
+}
+
+// The revert personality's entry is its none.
+bool OnNone(Am_Constraint_Context& cc, const Am_Object& revert)
+{
+    const int index = Index(cc, revert);
+    return index >= 1 && index == DeclaredNoneEntry(revert, revert.Get(SLOT_CHOICE_LIST).AsList());
 }
 
 // ---- Encoders, timers, call stack, message and status
@@ -203,7 +200,7 @@ Am_Value EmerStickyApplicableFn(Am_Constraint_Context& cc, Am_Object& self)
     const bool emer = EmerApplicableFn(cc, self).AsBool();
     if (!settled || !emer)
         return false;
-    return Text(cc, revert) != kPerRefNoBaseText;
+    return !OnNone(cc, revert);
 }
 
 // The option-board filter is cleared whenever the emergency mode is off.
@@ -397,39 +394,41 @@ void StoredRevert(const Am_Object& self, int& type, int& number)
         type = number = -1;
 }
 
-// What a display text names: (-1, -1) "Без базового", (0, n) conventional,
-// (1, n) JX; false for any other text.
-bool RevertOfText(const std::string& text, int& type, int& number)
+// Writes the stored type and index from the revert personality chosen: its
+// none (-1, -1), or the record its entry names, of the conventional (0) or
+// the JX (1) personalities. Nothing chosen, or a list of no record, changes
+// nothing.
+void SyncRvtPerTypeAndIndex(const Am_Object& self, const Am_Object& revert)
 {
-    switch (FirstByte(text)) {
-    case kNoneFirstByte:
-        type = number = -1;
-        return true;
-    case kCnvFirstByte:
-        type = 0;
-        return PerRefNumberAfterPrefix(text, kCnvPrefix, number);
-    case kJxFirstByte:
-        type = 1;
-        return PerRefNumberAfterPrefix(text, kJxPrefix, number);
-    default:
-        return false;
-    }
-}
-
-// Writes the stored type and index from the display text; an empty or
-// unreadable text changes nothing.
-void SyncRvtPerTypeAndIndex(const Am_Object& self, const std::string& text)
-{
+    const int index = revert.Get(SLOT_LIST_INDEX).AsInt();
     int type = 0;
     int n = 0;
-    if (text.empty() || !RevertOfText(text, type, n))
+    const Am_Object record = ShownRecord(revert);
+    if (index >= 1 && index == DeclaredNoneEntry(revert, revert.Get(SLOT_CHOICE_LIST).AsList())) {
+        type = n = -1;
+    } else if (In(CDbRecSet(Part(self, kCnvPerPart)), record)) {
+        n = CDbRecSet(Part(self, kCnvPerPart)).GetRecordNumber(record);
+    } else if (In(CDbRecSet(Part(self, kJxPerPart)), record)) {
+        type = 1;
+        n = CDbRecSet(Part(self, kJxPerPart)).GetRecordNumber(record);
+    } else {
         return;
+    }
     const Am_Object typeField = Cfg(self, SIGCFG_EMER_RVT_PER_TYPE);
     const Am_Object indexField = Cfg(self, SIGCFG_EMER_RVT_PER_INDEX);
     if (n != IntValue(indexField) + 1)
         indexField.Set(SLOT_VALUE, n > 0 ? n - 1 : n);
     if (type != IntValue(typeField))
         typeField.Set(SLOT_VALUE, type);
+}
+
+// The record the stored type and 1-based number name, or null.
+Am_Object StoredRecord(const Am_Object& self, int type, int number)
+{
+    const CDbRecSet set(Part(self, type == 0 ? kCnvPerPart : kJxPerPart));
+    if ((type != 0 && type != 1) || !set.Valid() || number < 1 || number > set.GetNumberOfRecords())
+        return Am_Object();
+    return set.GetRecord(number);
 }
 
 // Whether the selection named by (type, number) survives the last
@@ -448,52 +447,37 @@ bool SurvivesLastEdit(const Am_Object& self, const CDbRecSet& set, int number)
     return !((kind == 2 || kind == 3) && first <= number);
 }
 
+// "Без базового", the conventional personalities that transmit on a Zuv
+// system, then (with Zuv on JX) the JX personalities that do; the entry
+// chosen is the record the stored codes name, unless the last edit of the
+// conventional personalities inserted or deleted one at or before it (the
+// unfiltered list then tells what became of it, getCurPerIndex).
 Am_Value MakePerIndexListFn(Am_Constraint_Context& cc, Am_Object& self)
 {
     const CDbRecSet cnv(Part(self, kCnvPerPart));
-    const int nC = cnv.Valid() ? cnv.GetNumberOfRecords(cc) : 0;
-    CDbRecSet jx;
-    int nJ = 0;
-    if (JxOffered()) {
-        jx = CDbRecSet(Part(self, kJxPerPart));
-        nJ = jx.Valid() ? jx.GetNumberOfRecords(cc) : 0;
-    }
+    const CDbRecSet jx = JxOffered() ? CDbRecSet(Part(self, kJxPerPart)) : CDbRecSet();
+    ShownChoicesBuilder builder(cc, self);
+    builder.None().Some(SIGCFG_EMER_RVT_PER_ALL, [&](int n) { return CnvQualifies(cc, cnv.GetRecord(cc, n)); });
+    if (jx.Valid())
+        builder.Some(kJxPerPart, [&](int n) { return JxQualifies(cc, jx.GetRecord(cc, n)); });
+    const ShownChoices choices = builder.Done();
+
     int type = 0;
     int t = 0;
     StoredRevert(self, type, t);
-
-    bool keep = true;
-    if (type == 0) {
-        keep = SurvivesLastEdit(self, cnv, t) && t <= nC;
-        if (keep && t > 0)
-            keep = CnvQualifies(cc, cnv.GetRecord(t));
-    } else if (type == 1) {
-        keep = t <= nJ && t > 0 && JxQualifies(cc, jx.GetRecord(t));
-        SurvivesLastEdit(self, cnv, t);
-    } else {
-        SurvivesLastEdit(self, cnv, t);
+    const bool survives = SurvivesLastEdit(self, cnv, t);
+    int selected = 0;
+    bool keep = false;
+    if (type == -1) {
+        selected = DeclaredNoneEntry(self, choices.texts);
+        keep = selected > 0;
+    } else if (type == 0 || type == 1) {
         // A type the radio stored that no list holds keeps its codes and
         // selects nothing.
-        keep = type == -1;
+        selected = EntryOfRecord(choices, StoredRecord(self, type, t));
+        keep = selected > 0 && (type != 0 || survives);
     }
-
-    std::vector<std::string> items{kPerRefNoBaseText};
-    int selected = 1;
-    for (int n = 1; n <= nC; ++n) {
-        if (!CnvQualifies(cc, cnv.GetRecord(cc, n)))
-            continue;
-        items.push_back(Numbered(kCnvPrefix, n));
-        if (type == 0 && n == t)
-            selected = static_cast<int>(items.size());
-    }
-    for (int n = 1; n <= nJ; ++n) {
-        if (!JxQualifies(cc, jx.GetRecord(cc, n)))
-            continue;
-        items.push_back(Numbered(kJxPrefix, n));
-        if (type == 1 && n == t)
-            selected = static_cast<int>(items.size());
-    }
-    const Am_Value_List list = Texts(items);
+    NoteShownRecords(self, choices);
     // The index is set before the list it points into is stored; the
     // selected text follows both.
     if (keep) {
@@ -502,12 +486,12 @@ Am_Value MakePerIndexListFn(Am_Constraint_Context& cc, Am_Object& self)
         CDbListInfo(self).RemoveSelection();
         CDbListInfo(Cfg(self, SIGCFG_EMER_RVT_PER_ALIAS)).RemoveSelection();
     }
-    return Am_Value(list);
+    return Am_Value(choices.texts);
 }
 
 // The position of the stored revert personality in 6433's list: the entry
-// of the same kind and number; "Без базового" for none; 0 when the list
-// has no such entry.
+// of the record the stored codes name; "Без базового" for none; 0 when the
+// list has no such entry.
 Am_Value GetSigCfgRvtPerIndexFn(Am_Constraint_Context&, Am_Object& self)
 {
     int type = 0;
@@ -518,26 +502,17 @@ Am_Value GetSigCfgRvtPerIndexFn(Am_Constraint_Context&, Am_Object& self)
     // The alias list of a JX personality lists its groups.
     if (type == 1 && self.Get_Key() == SIGCFG_EMER_RVT_PER_ALIAS)
         return Cfg(self, SIGCFG_EMER_RVT_GRP).Get(SLOT_LIST_INDEX).AsInt() + 1;
-    const Am_Value_List list = Cfg(self, SIGCFG_EMER_RVT_PER).Get(SLOT_CHOICE_LIST).AsList();
-    const std::vector<Am_Value>& items = list.Items();
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        int itemType = 0;
-        int n = 0;
-        if (RevertOfText(items[i].AsString(), itemType, n) && itemType == type && n == t)
-            return static_cast<int>(i + 1);
-    }
-    return 0;
+    return EntryOfRecord(Cfg(self, SIGCFG_EMER_RVT_PER), StoredRecord(self, type, t));
 }
 
 Am_Value GetCurEmerRvtPerIndexFn(Am_Constraint_Context& cc, Am_Object& self)
 {
     const Am_Object revert = Cfg(self, SIGCFG_EMER_RVT_PER);
     int r = Index(cc, revert);
-    const std::string text = Text(revert);
-    SyncRvtPerTypeAndIndex(self, text);
+    SyncRvtPerTypeAndIndex(self, revert);
     if (r > 0) {
-        const bool jx = FirstByte(text) == kJxFirstByte;
-        const int position = r;
+        const Am_Object record = ShownRecord(revert);
+        const bool jx = In(CDbRecSet(Part(self, kJxPerPart)), record);
         if (jx)
             r = Cfg(self, SIGCFG_EMER_RVT_GRP).Get(SLOT_LIST_INDEX).AsInt() + 1;
         const CDbListInfo alias(Cfg(self, SIGCFG_EMER_RVT_PER_ALIAS));
@@ -545,12 +520,10 @@ Am_Value GetCurEmerRvtPerIndexFn(Am_Constraint_Context& cc, Am_Object& self)
             alias.Set(SLOT_LIST_INDEX, r);
         // The unfiltered list follows conventional selections only; none and
         // JX selections leave it on "Без базового".
-        int idx = 1;
-        if (!jx && position >= 2) {
-            const Am_Value_List items = revert.Get(SLOT_CHOICE_LIST).AsList();
-            if (position <= static_cast<int>(items.Length()))
-                idx = CDbListInfo(self).GetIndexForValue(items.Get_Nth(position - 1), false, true);
-        }
+        const CDbRecSet cnv(Part(self, kCnvPerPart));
+        const int idx = In(cnv, record) ? static_cast<int>(self.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size()) +
+                                              cnv.GetRecordNumber(record)
+                                        : 1;
         if (CDbListInfo(self).GetIndex() != idx)
             self.Set(SLOT_LIST_INDEX, idx);
     }
@@ -566,12 +539,11 @@ Am_Value GetCurPerIndexFn(Am_Constraint_Context& cc, Am_Object& self)
     } else if (b == 0) {
         CDbListInfo(self).RemoveSelection();
         CDbListInfo(Cfg(self, SIGCFG_EMER_RVT_PER_ALIAS)).RemoveSelection();
-    } else if (b >= 2 && FirstByte(Text(self)) == kCnvFirstByte) {
+    } else if (b >= 2 && In(CDbRecSet(Part(self, kCnvPerPart)), ShownRecord(self))) {
         // The unfiltered list names its personality by its record, which
         // personalities moved, inserted or deleted leave it on: the shown
         // choice follows it, and the stored codes follow the shown choice.
-        const int position =
-            ShownReference(cc, self).Entry(SIGCFG_EMER_RVT_PER_ALL, self.Get(SLOT_CHOICE_LIST).AsList());
+        const int position = EntryOfRecord(self, ShownRecord(cc, all));
         if (position > 0 && position != CDbListInfo(self).GetIndex())
             self.Set(SLOT_LIST_INDEX, position);
     }
@@ -595,7 +567,7 @@ Am_Value EmerRvtGrpIndexEnabledFn(Am_Constraint_Context& cc, Am_Object& self)
         return false;
     const Am_Object revert = Cfg(self, SIGCFG_EMER_RVT_PER);
     const bool valid = Valid(revert);
-    return valid && JxRecord(self, Text(cc, revert)).Valid();
+    return valid && NamedGroups(cc, self).Valid();
 }
 
 Am_Value MakePerAlsListFn(Am_Constraint_Context& cc, Am_Object& self)
@@ -604,21 +576,18 @@ Am_Value MakePerAlsListFn(Am_Constraint_Context& cc, Am_Object& self)
     const int m = Index(cc, Cfg(self, SIGCFG_EMER_RVT_GRP)) + 1;
     const Am_Object revert = Cfg(self, SIGCFG_EMER_RVT_PER);
     if (Valid(cc, revert)) {
-        const std::string text = Text(cc, revert);
-        const unsigned char first = FirstByte(text);
-        if (first == kNoneFirstByte) {
+        const Am_Object record = ShownRecord(cc, revert);
+        const CDbRecSet cnv(Part(self, kCnvPerPart));
+        if (OnNone(cc, revert)) {
             self.Set(SLOT_LIST_INDEX, 1);
-        } else if (first == kCnvFirstByte) {
-            const CDbRecSet cnv(Part(self, kCnvPerPart));
-            const int nC = cnv.Valid() ? cnv.GetNumberOfRecords(cc) : 0;
+        } else if (In(cnv, record)) {
+            const int nC = cnv.GetNumberOfRecords(cc);
             for (int n = 1; n <= nC; ++n) {
-                const Am_Object record = cnv.GetRecord(cc, n);
-                if (CnvQualifies(cc, record))
-                    items.push_back(Text(record.Get_Object(kCnvAlias)));
+                const Am_Object personality = cnv.GetRecord(cc, n);
+                if (CnvQualifies(cc, personality))
+                    items.push_back(Text(personality.Get_Object(kCnvAlias)));
             }
-        } else if (first == kJxFirstByte) {
-            // A personality that does not exist lists no groups.
-            const Am_Object record = JxRecord(self, text);
+        } else if (In(CDbRecSet(Part(self, kJxPerPart)), record)) {
             const CDbRecSet groups(record.Get_Object(kJxGroups));
             const int count = groups.Valid() ? groups.GetNumberOfRecords(cc) : 0;
             for (int g = 1; g <= count; ++g)
@@ -636,17 +605,15 @@ Am_Value GetSigCfgRvtGrpListFn(Am_Constraint_Context& cc, Am_Object& self)
     const int cur = self.Get(cc, SLOT_LIST_INDEX).AsInt();
     const Am_Object revert = Cfg(self, SIGCFG_EMER_RVT_PER);
     const bool valid = Valid(cc, revert);
-    const std::string text = Text(cc, revert);
-    const Am_Object record = valid ? JxRecord(self, text) : Am_Object();
-    if (!record.Valid()) {
+    const CDbRecSet groups = valid ? NamedGroups(cc, self) : CDbRecSet();
+    if (!groups.Valid()) {
         if (Applicable(self))
             self.Set(SLOT_APPLICABLE, false);
         self.Set(kSeenGroupSet, Am_Object());
         self.Set(SLOT_REC_REF_TARGET, Am_Object());
         return Am_Value(Am_Value_List());
     }
-    const CDbRecSet groups(record.Get_Object(kJxGroups));
-    const int count = groups.Valid() ? groups.GetNumberOfRecords(cc) : 0;
+    const int count = groups.GetNumberOfRecords(cc);
     std::vector<std::string> items;
     for (int g = 1; g <= count; ++g)
         items.push_back(std::to_string(g));
@@ -761,14 +728,6 @@ Am_Formula bEmerPTTIdValid(EmerPttIdValidFn, "bEmerPTTIdValid");
 Am_Formula bEmerTxCycApplicable(EmerTxCycApplicableFn, "bEmerTxCycApplicable");
 Am_Formula bEmerTxCycDelApplicable(EmerTxCycDelApplicableFn, "bEmerTxCycDelApplicable");
 Am_Formula bEmerRemMonEncApplicable(EmerRemMonEncApplicableFn, "bEmerRemMonEncApplicable");
-
-int ExistingJxPersonality(const std::string& text)
-{
-    int n = 0;
-    if (FirstByte(text) != kJxFirstByte || !PerRefNumberAfterPrefix(text, kJxPrefix, n))
-        return 0;
-    return CDbRecSet(DbPart(kJxPerPart)).GetRecord(n).Valid() ? n : 0;
-}
 
 CDbRange MakeEmerOpenMicDurRange()
 {

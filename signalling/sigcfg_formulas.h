@@ -63,6 +63,3 @@ extern Am_Formula bEmerTxCycDelApplicable;
 extern Am_Formula bEmerRemMonEncApplicable;
 CDbRange makeEmerTxCycDelCustomRange();
 
-// The number of the JX personality a display text names ("Транкинг JX-n"),
-// when that personality exists in the JX record set; 0 otherwise.
-int ExistingJxPersonality(const std::string& text);

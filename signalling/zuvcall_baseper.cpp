@@ -29,22 +29,7 @@ constexpr Am_Slot_Key kJxGroupAlias = 5134;
 constexpr Am_Slot_Key kMdfPart = 4300;
 constexpr Am_Slot_Key kMdfJx = 4303;
 
-const char* const kCnvWord = "Конвенциональн";
-const char* const kCnvPrefix = "Конвенциональн-";
-const char* const kJxWord = "Транкинг JX";
-const char* const kJxPrefix = "Транкинг JX-";
 const char* const kNoneItem = "Нет";
-
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-// The number after a prefix (atoi of what follows it), 0 for a shorter text.
-int NumberAfter(const std::string& text, const char* prefix)
-{
-    const std::size_t length = std::strlen(prefix);
-    return text.size() < length ? 0 : std::atoi(text.c_str() + length);
-}
 
 bool SlotTrue(const Am_Value& v) { return !v.Valid() || v.AsBool(); }
 bool IsValid(Am_Constraint_Context& cc, const Am_Object& field)
@@ -55,38 +40,13 @@ bool Settled(Am_Constraint_Context& cc, const Am_Object& field)
 {
     return IsValid(cc, field) && SlotTrue(field.Get(cc, SLOT_APPLICABLE));
 }
-std::string Text(Am_Constraint_Context& cc, const Am_Object& field)
-{
-    const Am_Value v = field.Get(cc, SLOT_VALUE);
-    return v.IsString() ? v.AsString() : std::string();
-}
 
 CDbRecSet CnvPersonalities() { return CDbRecSet(DbPart(kCnvPerSet)); }
-CDbRecSet JxPersonalities() { return CDbRecSet(DbPart(kJxPerSet)); }
 CDbRecSet ZuvCalls() { return CDbRecSet(DbPart(ZUVCALL_RECSET)); }
 bool JxCapable(Am_Constraint_Context& cc)
 {
     const Am_Object mdf = DbPart(kMdfPart);
     return mdf.Valid() && mdf.Get_Object(kMdfJx).Get(cc, SLOT_VALUE).AsBool();
-}
-
-// The groups of JX personality n, or null when there is no such personality.
-CDbRecSet JxGroups(Am_Constraint_Context& cc, int n)
-{
-    const CDbRecSet jx = JxPersonalities();
-    if (!jx.Valid() || n < 1 || n > jx.GetNumberOfRecords(cc))
-        return CDbRecSet();
-    return CDbRecSet(jx.GetRecord(cc, n).Get_Object(kJxGroupSet));
-}
-
-// The number of the JX personality a text names when it exists, else 0.
-int ExistingJx(Am_Constraint_Context& cc, const std::string& text)
-{
-    if (!StartsWith(text, kJxWord))
-        return 0;
-    const int n = NumberAfter(text, kJxPrefix);
-    const CDbRecSet jx = JxPersonalities();
-    return jx.Valid() && n >= 1 && n <= jx.GetNumberOfRecords(cc) ? n : 0;
 }
 
 // A call that names a conventional personality now receive only loses its
@@ -96,7 +56,8 @@ int ExistingJx(Am_Constraint_Context& cc, const std::string& text)
 void DropReceiveOnlyChoice(Am_Constraint_Context& cc, const Am_Object& self, bool tracked)
 {
     const CDbRecSet personalities = CnvPersonalities();
-    const int n = personalities.Valid() ? personalities.GetNumberOfRecords(cc) : 0;
+    if (personalities.Valid())
+        personalities.GetNumberOfRecords(cc);
     const CDbRecSet calls = ZuvCalls();
     if (!calls.Valid())
         return;
@@ -106,12 +67,10 @@ void DropReceiveOnlyChoice(Am_Constraint_Context& cc, const Am_Object& self, boo
     if (calls.GetRecordNumber(call) == 0)
         return;
     const Am_Object display = call.Get_Object(ZUVCALL_BASE_PER);
-    if (!display.Valid() || display.Get(SLOT_LIST_INDEX).AsInt() <= 1)
+    const Am_Object personality = ShownRecord(display);
+    if (!personality.Valid() || personalities.GetRecordNumber(personality) == 0)
         return;
-    const int p = NumberAfter(display.Get(SLOT_VALUE).AsString(), kCnvPrefix);
-    if (!StartsWith(display.Get(SLOT_VALUE).AsString(), kCnvWord) || p < 1 || p > n)
-        return;
-    const Am_Object rxOnly = personalities.GetRecord(p).Get_Object(kCnvPerRxOnly);
+    const Am_Object rxOnly = personality.Get_Object(kCnvPerRxOnly);
     if (!rxOnly.Get(cc, SLOT_VALUE).AsBool())
         return;
     display.Set(SLOT_LIST_INDEX, 0);
@@ -126,18 +85,11 @@ void SelectOrFirst(const CDbListInfo& list, int i)
         list.SetIndex(1);
 }
 
-Am_Value PerRecRefIndex(Am_Constraint_Context& cc, Am_Object& self, const char* word, const char* prefix)
+// A mirror selects the personality the choice names when it is of its set,
+// "Нет" when the choice names anything else.
+Am_Value PerRecRefIndex(Am_Constraint_Context& cc, Am_Object& self)
 {
-    int v = IsValid(cc, self) ? self.Get(SLOT_LIST_INDEX).AsInt() : 0;
-    const Am_Object display = self.Get_Sibling(cc, ZUVCALL_BASE_PER);
-    if (Settled(cc, display)) {
-        const std::string text = Text(cc, display);
-        if (!text.empty()) {
-            v = 1;
-            if (StartsWith(text, word))
-                v = NumberAfter(text, prefix) + 1;
-        }
-    }
+    const int v = HiddenEntry(cc, self);
     const CDbListInfo list(self);
     if (list.Valid() && v > 0)
         SelectOrFirst(list, v);
@@ -161,32 +113,29 @@ Am_Value_List OneItem(const char* item)
 Am_Formula makeZuvRvtPerIndexList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
     DropReceiveOnlyChoice(cc, self, false);
     const CDbRecSet personalities = CnvPersonalities();
-    const int n = personalities.Valid() ? personalities.GetNumberOfRecords(cc) : 0;
     const Am_Object all = self.Get_Sibling(ZUVCALL_BASE_PER_ALL);
     const int s = all.Valid() ? all.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
-    const Am_Value_List allItems = all.Valid() ? CDbListInfo(all).GetChoices() : Am_Value_List();
-    Am_Value_List list = OneItem(kPerRefNoBaseText);
-    int position = 1;
-    for (int i = 1; i <= n; ++i) {
-        const Am_Object rxOnly = personalities.GetRecord(cc, i).Get_Object(kCnvPerRxOnly);
-        const bool value = rxOnly.Get(cc, SLOT_VALUE).AsBool();
-        if (!Settled(cc, rxOnly) || value)
-            continue;
-        std::string item;
-        if (static_cast<std::size_t>(i) < allItems.Length())
-            item = allItems.Get_Nth(static_cast<std::size_t>(i)).AsString();
-        else
-            item = kCnvPrefix + std::to_string(i);
-        list.Add(Am_Value(item), Am_TAIL, false);
-        ++position;
-        if (s == i + 1)
-            self.Set(SLOT_LIST_INDEX, position);
-    }
-    return list;
+    const ShownChoices choices = ShownChoicesBuilder(cc, self)
+                                     .None()
+                                     .Some(ZUVCALL_BASE_PER_ALL,
+                                           [&](int i) {
+                                               const Am_Object rxOnly =
+                                                   personalities.GetRecord(cc, i).Get_Object(kCnvPerRxOnly);
+                                               const bool value = rxOnly.Get(cc, SLOT_VALUE).AsBool();
+                                               return Settled(cc, rxOnly) && !value;
+                                           })
+                                     .Done();
+    NoteShownRecords(self, choices);
+    // The unfiltered list's personality (the record its reference follows),
+    // where the choices offer it.
+    const int position = s > 1 ? EntryOfRecord(choices, ShownRecord(cc, all)) : 0;
+    if (position > 0)
+        self.Set(SLOT_LIST_INDEX, position);
+    return Am_Value(choices.texts);
 }, "makeZuvRvtPerIndexList");
 
-// The k-th base-personality choice selects the k-th alias and its entry in
-// the unfiltered list.
+// The k-th base-personality choice selects the k-th alias and its
+// personality in the unfiltered list.
 Am_Formula getZuvCurRvtPerIndex([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
     const Am_Object display = self.Get_Sibling(ZUVCALL_BASE_PER);
     const int r = display.Valid() ? display.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
@@ -199,12 +148,11 @@ Am_Formula getZuvCurRvtPerIndex([](Am_Constraint_Context& cc, Am_Object& self) -
         all.SetIndex(1);
         return r;
     }
-    const Am_Value_List choices = CDbListInfo(display).GetChoices();
-    if (static_cast<std::size_t>(r) <= choices.Length()) {
-        const int position = all.GetIndexForValue(choices.Get_Nth(static_cast<std::size_t>(r - 1)), false, true);
-        if (position > 0)
-            all.SetIndex(position);
-    }
+    const Am_Object personality = ShownRecord(cc, display);
+    const CDbRecSet set = RecRefOf(self).GetRecSet();
+    const int number = personality.Valid() && set.Valid() ? set.GetRecordNumber(personality) : 0;
+    if (number > 0)
+        all.SetIndex(static_cast<int>(self.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size()) + number);
     return r;
 }, "getZuvCurRvtPerIndex");
 
@@ -228,52 +176,37 @@ Am_Formula getZuvCurPerIndex([](Am_Constraint_Context& cc, Am_Object& self) -> A
 
 // The mirrors select the personality the choice names ("Нет" for another kind).
 Am_Formula getCnvPerRecRefIndexFromPerListObj([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
-    return PerRecRefIndex(cc, self, kCnvWord, kCnvPrefix);
+    return PerRecRefIndex(cc, self);
 }, "getCnvPerRecRefIndexFromPerListObj");
 
 Am_Formula getLtrPerRecRefIndexFromPerListObj([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
     if (!JxCapable(cc))
         return IsValid(cc, self) ? self.Get(SLOT_LIST_INDEX).AsInt() : 0;
-    return PerRecRefIndex(cc, self, kJxWord, kJxPrefix);
+    return PerRecRefIndex(cc, self);
 }, "getLtrPerRecRefIndexFromPerListObj");
 
 // The choices: "Без базового", the conventional and then the JX
 // personalities, the present choice kept on its personality.
 Am_Formula makeRevPerList([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
-    Am_Value_List cnvChoices;
-    if (CurrentModelCaps().zuvCnvCapable) {
-        const Am_Object cnv = self.Get_Sibling(ZUVCALL_CNV_PER_MIRROR);
-        if (cnv.Valid())
-            cnvChoices = cnv.Get(cc, SLOT_CHOICE_LIST).AsList();
-    }
-    Am_Value_List jxChoices;
-    if (JxCapable(cc)) {
-        const Am_Object jx = self.Get_Sibling(ZUVCALL_LTR_PER_MIRROR);
-        if (jx.Valid())
-            jxChoices = jx.Get(cc, SLOT_CHOICE_LIST).AsList();
-    }
-    const Am_Value_List list = JoinListsWithoutFirst({kPerRefNoBaseText}, {&cnvChoices, &jxChoices});
-    const ShownReference reference(cc, self);
-    int d = 0;
-    const Am_Value value = self.Get(SLOT_VALUE);
-    if (SlotTrue(self.Get(SLOT_VALID)) && value.IsString()) {
-        const std::string text = value.AsString();
-        if (StartsWith(text, kPerRefNoBaseText))
-            d = 1;
-        else if (StartsWith(text, kCnvWord))
-            d = reference.Entry(ZUVCALL_CNV_PER_MIRROR, list);
-        else if (StartsWith(text, kJxWord))
-            d = reference.Entry(ZUVCALL_LTR_PER_MIRROR, list);
-    }
+    ShownChoicesBuilder builder(cc, self);
+    builder.None();
+    if (CurrentModelCaps().zuvCnvCapable)
+        builder.All(ZUVCALL_CNV_PER_MIRROR);
+    if (JxCapable(cc))
+        builder.All(ZUVCALL_LTR_PER_MIRROR);
+    const ShownChoices choices = builder.Done();
+    const int d = ShownReference(cc, self).Entry(choices);
+    NoteShownRecords(self, choices);
+    const Am_Value list(choices.texts);
     if (d > 0) {
         self.Set(SLOT_LIST_INDEX, 1);
-        self.Set(SLOT_CHOICE_LIST, Am_Value(list));
+        self.Set(SLOT_CHOICE_LIST, list);
         self.Set(SLOT_LIST_INDEX, d);
     } else if (d < 0) {
-        self.Set(SLOT_CHOICE_LIST, Am_Value(list));
+        self.Set(SLOT_CHOICE_LIST, list);
     } else {
         CDbListInfo(self).RemoveSelection();
-        self.Set(SLOT_CHOICE_LIST, Am_Value(list));
+        self.Set(SLOT_CHOICE_LIST, list);
     }
     return true;
 }, "makeRevPerList");
@@ -288,17 +221,14 @@ Am_Formula getCallPerAlias([](Am_Constraint_Context& cc, Am_Object& self) -> Am_
     const Am_Object display = self.Get_Sibling(ZUVCALL_BASE_PER);
     if (!shown || !IsValid(cc, display))
         return true;
-    const std::string text = Text(cc, display);
+    const Am_Object personality = ShownRecord(cc, display);
+    const CDbRecSet cnv = CnvPersonalities();
     Am_Value alias;
-    if (StartsWith(text, kCnvWord)) {
-        const int n = NumberAfter(text, kCnvPrefix);
-        const CDbRecSet cnv = CnvPersonalities();
-        if (cnv.Valid() && n >= 1 && n <= cnv.GetNumberOfRecords(cc))
-            alias = cnv.GetRecord(cc, n).Get_Object(kCnvPerAlias).Get(cc, SLOT_VALUE);
-    } else if (StartsWith(text, kJxWord)) {
-        const Am_Object group = self.Get_Sibling(ZUVCALL_BASE_GRP);
-        const int g = group.Valid() ? group.Get(cc, SLOT_LIST_INDEX).AsInt() : 0;
-        const CDbRecSet groups = JxGroups(cc, NumberAfter(text, kJxPrefix));
+    if (personality.Valid() && cnv.Valid() && cnv.GetRecordNumber(personality) > 0) {
+        alias = personality.Get_Object(kCnvPerAlias).Get(cc, SLOT_VALUE);
+    } else if (const Am_Object group = self.Get_Sibling(ZUVCALL_BASE_GRP); group.Valid()) {
+        const int g = group.Get(cc, SLOT_LIST_INDEX).AsInt();
+        const CDbRecSet groups = NamedGroups(cc, group);
         if (groups.Valid() && g >= 1 && g <= groups.GetNumberOfRecords(cc))
             alias = groups.GetRecord(cc, g).Get_Object(kJxGroupAlias).Get(cc, SLOT_VALUE);
     }
@@ -310,29 +240,24 @@ Am_Formula getCallPerAlias([](Am_Constraint_Context& cc, Am_Object& self) -> Am_
     return true;
 }, "getCallPerAlias");
 
-// The group applies to a JX base personality that exists.
+// The group applies to a JX base personality (one with groups).
 Am_Formula rvtGrpApplicable([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
     const Am_Object display = self.Get_Sibling(ZUVCALL_BASE_PER);
-    if (IsValid(cc, display)) {
-        const std::string text = Text(cc, display);
-        if (!text.empty())
-            return ExistingJx(cc, text) > 0;
-    }
+    if (IsValid(cc, display) && display.Get(cc, SLOT_LIST_INDEX).AsInt() > 0)
+        return NamedGroups(cc, self).Valid();
     const Am_Value present = self.Get(SLOT_APPLICABLE);
     return present.Valid() ? present.AsBool() : false;
 }, "rvtGrpApplicable");
 
 // Points the group reference into the groups of the chosen JX personality;
 // a group chosen before stays when it is the second or a later one and the
-// personality still has it. A text naming no existing JX personality (a
-// stored index past the personalities, or personalities deleted) leaves the
-// group not applicable and unselected.
+// personality still has it. Anything else the base personality names (a
+// conventional one, none, a personality deleted) leaves the group not
+// applicable and unselected.
 Am_Formula maintainRecSetInRvtGrpRecRef([](Am_Constraint_Context& cc, Am_Object& self) -> Am_Value {
     const int old = self.Get(SLOT_LIST_INDEX).AsInt();
     const CDbRecRefIndex ref(self);
-    const Am_Object display = self.Get_Sibling(ZUVCALL_BASE_PER);
-    const int n = IsValid(cc, display) ? ExistingJx(cc, Text(cc, display)) : 0;
-    const CDbRecSet groups = n > 0 ? JxGroups(cc, n) : CDbRecSet();
+    const CDbRecSet groups = NamedGroups(cc, self);
     if (!groups.Valid()) {
         if (ref.Valid())
             ref.SetIndex(0);

@@ -106,7 +106,7 @@ Am_Formula bZuvCallBasePerChosen([](Am_Constraint_Context& cc, Am_Object& self) 
 std::string TextFromCodes(int type, int index)
 {
     if (type == 0 && index == kPerRefNoneIndex)
-        return kPerRefNoBaseText;
+        return DeclaredNone(ZUVCALL_BASE_PER);
     char text[48];
     if (type == 0 || type == 1) {
         std::snprintf(text, sizeof text, type == 0 ? kPerRefCnvFormat : kPerRefJxFormat, index + 1);
@@ -164,7 +164,7 @@ std::vector<int> PrepareZuvCallForPack()
     }
     if (!changed.empty())
         Tell("Ошибка преобразования упаковки вызова Zuv: нераспознаваемый тип персональности. "
-             "Записано \"" + std::string(kPerRefNoBaseText) + "\": " + Join(changed));
+             "Записано \"" + std::string(DeclaredNone(ZUVCALL_BASE_PER)) + "\": " + Join(changed));
     return changed;
 }
 

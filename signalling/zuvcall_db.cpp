@@ -155,7 +155,7 @@ Am_Object DefineZuvCallDb()
     Am_Object alias = List({"             "}, 1);
     alias.Set(SLOT_EDITABLE, false);
     call.Add_Part(ZUVCALL_BASE_PER_ALIAS, alias);
-    call.Add_Part(ZUVCALL_BASE_PER, List({kPerRefNoBaseText}, 1));
+    call.Add_Part(ZUVCALL_BASE_PER, List({DeclaredNone(ZUVCALL_BASE_PER)}, 1));
     call.Add_Part(ZUVCALL_PER_TYPE, qelIntObj.Create().Set(SLOT_VALUE, 0));
     call.Add_Part(ZUVCALL_GRP_INDEX, qelIntObj.Create().Set(SLOT_VALUE, 0));
     // "None" until a load or a pack sets it: a codeplug opened without block

@@ -16,6 +16,23 @@
 // that the after-load steps convert only codes that came from a radio.
 constexpr Am_Slot_Key SLOT_ZUV_UNPACKED = 7345;
 
+// The fields of the two twins (parts 7315 and 7330) that the reference
+// declarations name; the features reach them through ZuvMsgKeys.
+constexpr Am_Slot_Key ZUVMSG_SYS = 7317;
+constexpr Am_Slot_Key ZUVMSG_BASE_PER = 7319;
+constexpr Am_Slot_Key ZUVMSG_BASE_PER_ALL = 7323;
+constexpr Am_Slot_Key ZUVMSG_PER_TYPE = 7326;
+constexpr Am_Slot_Key ZUVMSG_GRP_INDEX = 7327;
+constexpr Am_Slot_Key ZUVMSG_BASE_GRP = 7328;
+constexpr Am_Slot_Key ZUVMSG_PER_INDEX = 7329;
+constexpr Am_Slot_Key ZUVSTATUS_SYS = 7332;
+constexpr Am_Slot_Key ZUVSTATUS_BASE_PER = 7334;
+constexpr Am_Slot_Key ZUVSTATUS_BASE_PER_ALL = 7337;
+constexpr Am_Slot_Key ZUVSTATUS_PER_TYPE = 7340;
+constexpr Am_Slot_Key ZUVSTATUS_GRP_INDEX = 7341;
+constexpr Am_Slot_Key ZUVSTATUS_BASE_GRP = 7342;
+constexpr Am_Slot_Key ZUVSTATUS_PER_INDEX = 7343;
+
 struct ZuvMsgKeys {
     Am_Slot_Key set;          // 7315 / 7330
     Am_Slot_Key text;         // the message text or status designation
@@ -75,7 +92,9 @@ CDbRecSet ZuvMsgRecSet(const ZuvMsgKeys& keys);
 
 // ---- Before pack and after load (zuvmsg_block.cpp)
 // Each returns the number of records it changed or could not read; one
-// message names them.
+// message names them. The group index of a group chosen, -1 where the group
+// applies and nothing is chosen (the pack refuses it by name), 0 where it
+// does not apply.
 int PrepareZuvBasePerForPack(const ZuvMsgKeys& keys);   // type and index from the display text
 int PrepareZuvGroupForPack(const ZuvMsgKeys& keys);     // group index from the base group
 int FixupZuvBasePerAfterLoad(const ZuvMsgKeys& keys);   // display text from type and index

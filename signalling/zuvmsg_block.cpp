@@ -13,6 +13,7 @@
 #include "common/xfer_text.h"
 #include "identity/block_xfer.h"
 #include "identity/model_caps.h"
+#include "platform/udc/udc_xchg.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/resources.h"
 #include "signalling/signalling.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr unsigned kTextKey = 9103;
 constexpr unsigned kTextChars = 14;
 constexpr unsigned kToneKey = 9088;
-constexpr int kGroupCodeMax = 15;   // 4 bits
 
 struct LayoutField {
     unsigned key;
@@ -48,20 +48,11 @@ const PerRefUser& UserOf(const ZuvMsgKeys& keys)
     return GetPerRefUser(&keys == &kZuvStatusKeys ? PerRefFeature::ZuvStatus : PerRefFeature::ZuvMessage);
 }
 
-std::string RecordName(const ZuvMsgKeys& keys, int record)
+// A record as the tree names it ("Сообщение Zuv 1 «Zuv Msg 1 »").
+std::string RecordName(const ZuvMsgKeys& keys, const Am_Object& record, int number)
 {
-    return win::LoadString(keys.nameId) + "-" + std::to_string(record);
-}
-
-// One message for the lines of a run under their title, naming the feature.
-void Report(const ZuvMsgKeys& keys, const std::string& title, const std::vector<std::string>& lines)
-{
-    if (lines.empty())
-        return;
-    std::string text = win::LoadString(keys.nameId) + ": " + title;
-    for (const std::string& line : lines)
-        text += "\n" + line;
-    win::MessageBox(text, {}, MB_OK | MB_ICONWARNING);
+    const std::string name = udcRecordName(record);
+    return name.empty() ? win::LoadString(keys.nameId) + " " + std::to_string(number) : name;
 }
 
 CcgBlockLayout* BuildLayout(const ZuvMsgKeys& keys, const CudcQelDoc& doc, const CcgBlockID& id, unsigned lastArg)
@@ -157,13 +148,13 @@ int PrepareZuvBasePerForPack(const ZuvMsgKeys& keys)
         if (PerRefCodesFromText(user, text, type, index) == PerRefParse::Unrecognised) {
             type = 0;
             index = kPerRefNoneIndex;
-            changed.push_back(RecordName(keys, r) + ": \"" + text + "\"");
+            changed.push_back(RecordName(keys, record, r) + ": \"" + text + "\"");
         }
         record.Get_Object(keys.type).Set(SLOT_VALUE, type);
         record.Get_Object(keys.perIndex).Set(SLOT_VALUE, index);
     }
     if (!changed.empty()) {
-        std::string message = std::string(keys.packError) + "\nЗаписано \"" + kPerRefNoBaseText + "\":";
+        std::string message = std::string(keys.packError) + "\nЗаписано \"" + DeclaredNone(keys.basePer) + "\":";
         for (const std::string& line : changed)
             message += "\n" + line;
         win::MessageBox(message, {}, MB_OK | MB_ICONWARNING);
@@ -176,28 +167,19 @@ int PrepareZuvGroupForPack(const ZuvMsgKeys& keys)
     const CDbRecSet set = ZuvMsgRecSet(keys);
     if (!set.Valid())
         return 0;
-    std::vector<std::string> changed;
     Am_Edit_Scope scope;
     for (int r = 1; r <= set.GetNumberOfRecords(); ++r) {
         const Am_Object record = set.GetRecord(r);
         const Am_Object group = record.Get_Object(keys.group);
-        int code = 0;
-        // A group a delete took is refused by name with the save's other
-        // refusals (PackReferenceCode).
+        // A group a delete took, or nothing chosen where the group applies,
+        // is refused by name with the save's other refusals
+        // (PackReferenceCode).
         if (ReferenceLostItsRecord(group))
             continue;
-        if (group.Valid() && group.Get(SLOT_APPLICABLE).AsBool()) {
-            code = group.Get(SLOT_LIST_INDEX).AsInt() - 1;
-            // Nothing selected, or a group the 4 bits cannot hold: the first.
-            if (code < 0 || code > kGroupCodeMax) {
-                code = 0;
-                changed.push_back(RecordName(keys, r));
-            }
-        }
-        record.Get_Object(keys.grpIndex).Set(SLOT_VALUE, code);
+        const bool applies = group.Valid() && group.Get(SLOT_APPLICABLE).AsBool();
+        record.Get_Object(keys.grpIndex).Set(SLOT_VALUE, applies ? group.Get(SLOT_LIST_INDEX).AsInt() - 1 : 0);
     }
-    Report(keys, win::LoadString(2712) + " не выбрана, записана первая группа:", changed);
-    return static_cast<int>(changed.size());
+    return 0;
 }
 
 // ---- After load
@@ -216,7 +198,6 @@ int FixupZuvBasePerAfterLoad(const ZuvMsgKeys& keys)
             const CDbListInfo per(record.Get_Object(keys.basePer));
             if (!per.Valid())
                 continue;
-            per.Set(SLOT_REC_REF_TARGET, Am_Value(0));
             const int type = record.Get_Object(keys.type).Get(SLOT_VALUE).AsInt();
             const int index = record.Get_Object(keys.perIndex).Get(SLOT_VALUE).AsInt();
             // Only types 0 (conventional or none) and 1 (JX) mean anything.
@@ -230,7 +211,7 @@ int FixupZuvBasePerAfterLoad(const ZuvMsgKeys& keys)
             }
             // Codes the radio cannot mean here: no base personality, the
             // field marked invalid until the technician chooses one.
-            per.SetIndex(1);
+            per.SetIndex(DeclaredNoneEntry(per, per.GetChoices()));
             per.Set(SLOT_VALID, false);
             unknown.push_back(LoadNoteName(keys.basePer, r));
         }

@@ -142,7 +142,7 @@ Am_Object DefineDb(const ZuvMsgKeys& keys)
     CDbListInfo alias = OneItemList(std::string(13, ' '));
     alias.Set(SLOT_EDITABLE, false);
     prototype.Add_Part(keys.alias, alias);
-    prototype.Add_Part(keys.basePer, OneItemList(kPerRefNoBaseText));
+    prototype.Add_Part(keys.basePer, OneItemList(DeclaredNone(keys.basePer)));
     prototype.Add_Part(keys.type, qelIntObj.Create().Set(SLOT_VALUE, 0));
     prototype.Add_Part(keys.perIndex, qelIntObj.Create().Set(SLOT_VALUE, 1));
     prototype.Add_Part(keys.grpIndex, qelIntObj.Create().Set(SLOT_VALUE, 1));
@@ -208,14 +208,16 @@ void SetupConstraints(const ZuvMsgKeys& keys)
 } // namespace
 
 const ZuvMsgKeys kZuvMsgKeys = {
-    7315, 7316, 7317, 7318, 7319, 7320, 7321, 7322, 7323, 7324, 7325, 7326, 7327, 7328, 7329, IDS_ZUVMSG,
+    7315, 7316, ZUVMSG_SYS, 7318, ZUVMSG_BASE_PER, 7320, 7321, 7322, ZUVMSG_BASE_PER_ALL, 7324, 7325,
+    ZUVMSG_PER_TYPE, ZUVMSG_GRP_INDEX, ZUVMSG_BASE_GRP, ZUVMSG_PER_INDEX, IDS_ZUVMSG,
     "Прототип сообщ. Zuv", "Сообщ. Zuv-Указатель перс. только БП", "Сообщ. Zuv-Указатель группы только БП",
     "Zuv Msg %d ", "Ошибка преобразования упаковки сообщения Zuv: нераспознаваемый тип персональности", 33901, 3002,
     19, 5,
 };
 
 const ZuvMsgKeys kZuvStatusKeys = {
-    7330, 7331, 7332, 7333, 7334, 7335, 7336, 0, 7337, 7338, 7339, 7340, 7341, 7342, 7343, IDS_ZUVSTATUS,
+    7330, 7331, ZUVSTATUS_SYS, 7333, ZUVSTATUS_BASE_PER, 7335, 7336, 0, ZUVSTATUS_BASE_PER_ALL, 7338, 7339,
+    ZUVSTATUS_PER_TYPE, ZUVSTATUS_GRP_INDEX, ZUVSTATUS_BASE_GRP, ZUVSTATUS_PER_INDEX, IDS_ZUVSTATUS,
     "Прототип статуса Zuv", "Статус Zuv-Указатель перс. только БП", "Статус Zuv-Указатель группы только БП",
     "Zuv Status %d", "Ошибка преобразования упаковки статуса Zuv: нераспознаваемый тип персональности", 33902, 3003,
     18, 4,

@@ -59,7 +59,7 @@ void SetupCallBasePerConstraints(const CDbRecSet& calls, const CallFamilyKeys& k
 // chose nothing, which the pack of the stored number refuses by name; an
 // unrecognised one is reported, once per run, with the feature's message.
 enum class CallBasePerText { Ok, Empty, Unrecognised };
-CallBasePerText CallBasePerIndexFromText(const std::string& text, int& index);
+CallBasePerText CallBasePerIndexFromText(Am_Slot_Key displayKey, const std::string& text, int& index);
 // Sets the stored number of every call.
 void PrepareCallBasePerForPack(const CallFamilyKeys& keys);
 

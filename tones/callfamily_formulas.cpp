@@ -25,21 +25,12 @@ namespace {
 
 constexpr Am_Slot_Key kCnvPerSet = 4200;
 constexpr Am_Slot_Key kCnvPerRxOnly = 4201;
-constexpr std::size_t kCnvPrefixLength = 15;   // "Конвенциональн-"
-
-// The number after "Конвенциональн-" (atoi), 0 when there is none.
-int CnvNumberOf(const std::string& text)
-{
-    if (text.size() < kCnvPrefixLength)
-        return 0;
-    return std::atoi(text.c_str() + kCnvPrefixLength);
-}
 
 Am_Value_List MakeRvtPerIndexList(const CallFamilyKeys& keys, Am_Constraint_Context& cc, Am_Object& self)
 {
-    const Am_Object all = self.Get_Sibling(keys.allKey);
     const CDbRecSet personalities(DbPart(kCnvPerSet));
-    const int n = personalities.Valid() ? personalities.GetNumberOfRecords(cc) : 0;
+    if (personalities.Valid())
+        personalities.GetNumberOfRecords(cc);
 
     // A call that chose a personality now receive only loses its choice.
     const CDbRecSet calls(DbPart(keys.setKey));
@@ -47,46 +38,40 @@ Am_Value_List MakeRvtPerIndexList(const CallFamilyKeys& keys, Am_Constraint_Cont
     for (int k = 1; k <= m; ++k) {
         const Am_Object call = calls.GetRecord(k);
         const Am_Object display = call.Get_Object(keys.displayKey);
-        if (!display.Valid() || display.Get(SLOT_LIST_INDEX).AsInt() <= 1)
+        const Am_Object personality = ShownRecord(display);
+        if (!personality.Valid() || personalities.GetRecordNumber(personality) == 0)
             continue;
-        const int p = CnvNumberOf(display.Get(SLOT_VALUE).AsString());
-        if (p < 1 || p > n)
-            continue;
-        if (!personalities.GetRecord(p).Get_Object(kCnvPerRxOnly).Get(SLOT_VALUE).AsBool())
+        if (!personality.Get_Object(kCnvPerRxOnly).Get(SLOT_VALUE).AsBool())
             continue;
         display.Set(SLOT_LIST_INDEX, 0);
         if (const Am_Object alias = call.Get_Object(keys.aliasKey); alias.Valid())
             alias.Set(SLOT_LIST_INDEX, 0);
     }
 
-    const ShownReference reference(cc, self);
-    const Am_Value_List allItems = all.Valid() ? CDbListInfo(all).GetChoices() : Am_Value_List();
-    Am_Value_List list;
-    list.Add(Am_Value(kPerRefNoBaseText), Am_TAIL, false);
-    for (int i = 1; i <= n; ++i) {
-        const Am_Object rxOnly = personalities.GetRecord(cc, i).Get_Object(kCnvPerRxOnly);
-        const bool value = rxOnly.Get(cc, SLOT_VALUE).AsBool();
-        const bool applicable = rxOnly.Get(cc, SLOT_APPLICABLE).AsBool();
-        const bool valid = rxOnly.Get(cc, SLOT_VALID).AsBool();
-        if (!applicable || !valid || value)
-            continue;
-        if (static_cast<std::size_t>(i) < allItems.Length()) {
-            // A text item is shared as it is, not copied.
-            const Am_Value& item = allItems.Items()[static_cast<std::size_t>(i)];
-            list.Add(item.IsString() ? item : Am_Value(item.AsString()), Am_TAIL, false);
-        } else {
-            char text[48];
-            std::snprintf(text, sizeof text, kPerRefCnvFormat, i);
-            list.Add(Am_Value(text), Am_TAIL, false);
-        }
-    }
-    // The call stays on the personality the unfiltered list follows, under
-    // its number now; "Без базового" once that personality is deleted.
-    if (const int entry = reference.Entry(keys.allKey, list); entry > 0)
+    // "Без базового", then the personalities that transmit, as the
+    // unfiltered list names them.
+    const ShownChoices choices =
+        ShownChoicesBuilder(cc, self)
+            .None()
+            .Some(keys.allKey,
+                  [&](int i) {
+                      const Am_Object rxOnly = personalities.GetRecord(cc, i).Get_Object(kCnvPerRxOnly);
+                      const bool value = rxOnly.Get(cc, SLOT_VALUE).AsBool();
+                      const bool applicable = rxOnly.Get(cc, SLOT_APPLICABLE).AsBool();
+                      const bool valid = rxOnly.Get(cc, SLOT_VALID).AsBool();
+                      return applicable && valid && !value;
+                  })
+            .Done();
+    // The call stays on the personality it named, under its number now;
+    // "Без базового" once that personality is deleted.
+    const int entry = ShownReference(cc, self).Entry(choices);
+    NoteShownRecords(self, choices);
+    if (entry > 0)
         self.Set(SLOT_LIST_INDEX, entry);
-    return list;
+    return choices.texts;
 }
 
+// The unfiltered list follows the personality the call names.
 Am_Value GetCurRvtPerIndex(const CallFamilyKeys& keys, Am_Constraint_Context& cc, Am_Object& self)
 {
     const Am_Object display = self.Get_Sibling(keys.displayKey);
@@ -95,13 +80,14 @@ Am_Value GetCurRvtPerIndex(const CallFamilyKeys& keys, Am_Constraint_Context& cc
         if (const CDbListInfo alias(self.Get_Sibling(keys.aliasKey)); alias.Valid())
             alias.SetIndex(r);
         const CDbListInfo all(self);
-        if (r == 1)
+        if (r == 1) {
             all.SetIndex(1);
-        else {
-            const Am_Value value = CDbListInfo(display).GetChoices().Get_Nth(static_cast<std::size_t>(r - 1));
-            const int position = all.GetIndexForValue(value, false, true);
-            if (position > 0)
-                all.SetIndex(position);
+        } else {
+            const Am_Object personality = ShownRecord(cc, display);
+            const CDbRecSet set = RecRefOf(self).GetRecSet();
+            const int number = personality.Valid() && set.Valid() ? set.GetRecordNumber(personality) : 0;
+            if (number > 0)
+                all.SetIndex(static_cast<int>(self.Get(SLOT_REC_REF_FIXED_ITEMS).List_Items().size()) + number);
         }
     }
     return r;
@@ -159,7 +145,7 @@ void AddCallBasePerFields(Am_Object& call, const CallFamilyKeys& keys)
     Am_Object alias = MakeTextListInfo({"             "}, 1);
     alias.Set(SLOT_EDITABLE, false);
     call.Add_Part(keys.aliasKey, alias);
-    call.Add_Part(keys.displayKey, MakeTextListInfo({kPerRefNoBaseText}, 1));
+    call.Add_Part(keys.displayKey, MakeTextListInfo({DeclaredNone(keys.displayKey)}, 1));
 }
 
 void SetupCallBasePerConstraints(const CDbRecSet& calls, const CallFamilyKeys& keys, const CallBasePerFormulas& f)
@@ -181,11 +167,11 @@ void SetupCallBasePerConstraints(const CDbRecSet& calls, const CallFamilyKeys& k
     }
 }
 
-CallBasePerText CallBasePerIndexFromText(const std::string& text, int& index)
+CallBasePerText CallBasePerIndexFromText(Am_Slot_Key displayKey, const std::string& text, int& index)
 {
     if (text.empty())
         return CallBasePerText::Empty;
-    if (text == kPerRefNoBaseText) {
+    if (const char* none = DeclaredNone(displayKey); none && text == none) {
         index = kPerRefNoneIndex;
         return CallBasePerText::Ok;
     }
@@ -209,7 +195,7 @@ void PrepareCallBasePerForPack(const CallFamilyKeys& keys)
         const Am_Object call = calls.GetRecord(r);
         const Am_Object display = call.Get_Object(keys.displayKey);
         int index = kPerRefNoneIndex;
-        switch (CallBasePerIndexFromText(display.Get(SLOT_VALUE).AsString(), index)) {
+        switch (CallBasePerIndexFromText(keys.displayKey, display.Get(SLOT_VALUE).AsString(), index)) {
         case CallBasePerText::Ok: break;
         // Nothing chosen: the pack of the stored number refuses it by name
         // with the save's other refusals (PackReferenceCode).
@@ -250,13 +236,13 @@ void FixupCallBasePerAfterLoad(const CallFamilyKeys& keys, const std::string& bl
         const int stored = call.Get_Object(keys.indexKey).Get(SLOT_VALUE).AsInt();
         if (!display.Valid() || display.GetIndex() > 0 || stored == kPerRefNoneIndex)
             continue;
-        display.SetIndex(1);   // "Без базового"
+        display.SetIndex(DeclaredNoneEntry(display, display.GetChoices()));   // "Без базового"
         // The stored number goes back as read: the list reads invalid until
         // the user chooses, and this note is what names it.
         dbNoteKeptAsRead(display);
         dbNoteToldAtLoad(display);
         fixed.push_back(Am_Get_Slot_Key_Name(keys.displayKey) + " (" + std::to_string(r) + "), показана как " +
-                        kPerRefNoBaseText);
+                        DeclaredNone(keys.displayKey));
     }
     if (!fixed.empty())
         NoteLoadFields(blockName, fixed);

@@ -6,6 +6,7 @@
 #include "tones/tones.h"
 
 #include "common/doc_state.h"
+#include "common/formula_install.h"
 #include "common/pack_lib.h"
 #include "identity/block_xfer.h"
 #include "identity/model_caps.h"
@@ -195,7 +196,7 @@ void FixupPhnSysAfterLoad()
         const int d = sys.Get_Object(PHNSYS_BASE_PER_INDEX).Get(SLOT_VALUE).AsInt();
         std::string text;
         if (t == kTypeNone)
-            text = "Без базового";
+            text = DeclaredNone(PHNSYS_BASE_PER);
         else if (t == kTypeJx)
             text = Format("Транкинг JX-%d", d + 1);
         const CDbListInfo list(sys.Get_Object(PHNSYS_BASE_PER));

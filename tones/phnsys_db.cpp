@@ -67,11 +67,6 @@ int PhnBasePerJxNumber(const std::string& text)
     return std::atoi(text.c_str() + 12);
 }
 
-bool PhnBasePerIsNone(const std::string& text)
-{
-    return !text.empty() && static_cast<unsigned char>(text[0]) == 0xC1;
-}
-
 // ---- Formulas
 
 PHN_FORMULA(bAccDeaccValid, {
@@ -114,48 +109,33 @@ PHN_FORMULA(makeLiveDialList, {
     }
 });
 
+// The JX-only list stands on the JX personality the base personality names,
+// on "Нет" when it names none.
 PHN_FORMULA(phnGetLtrPerRecRefIndexFromRevPerListObj, {
-    int r = self.Get(SLOT_VALID).AsBool() ? self.Get(SLOT_LIST_INDEX).AsInt() : 0;
-    const Am_Object per = self.Get_Sibling(cc, PHNSYS_BASE_PER);
-    if (per.Valid() && per.Get(cc, SLOT_APPLICABLE).AsBool() && per.Get(cc, SLOT_VALID).AsBool()) {
-        per.Get(cc, SLOT_LIST_INDEX);
-        const std::string t = Text(per.Get(SLOT_VALUE));
-        if (!t.empty()) {
-            const int n = PhnBasePerJxNumber(t);
-            r = n > 0 ? n + 1 : 1;
-        }
-    }
+    const int r = HiddenEntry(cc, self);
     CDbListInfo(self).SetIndex(r);
     return r;
 });
 
+// "Без базового", then the JX personalities; the choice stays on its
+// personality, and goes to "Без базового" when that one is deleted.
 PHN_FORMULA(phnMakeRevPerList, {
-    Am_Value_List list = MakeTextValueList({"Без базового"});
-    const Am_Object jx = self.Get_Sibling(PHNSYS_LTR_PER);
-    if (CurrentModelCaps().ltrCapable && jx.Valid()) {
-        const Am_Value choices = jx.Get(cc, SLOT_CHOICE_LIST);
-        if (choices.Exists())
-            AppendListWithoutFirst(list, choices.AsList());
-    }
-    const ShownReference reference(cc, self);
-    int idx = 0;
-    const Am_Value value = self.Get(SLOT_VALUE);
-    if (self.Get(SLOT_VALID).AsBool() && value.IsString()) {
-        const std::string t = value.AsString();
-        if (PhnBasePerIsNone(t))
-            idx = 1;
-        else if (!t.empty() && static_cast<unsigned char>(t[0]) == 0xD2)
-            idx = reference.Entry(PHNSYS_LTR_PER, list);   // deleted: "Без базового"
-    }
+    ShownChoicesBuilder builder(cc, self);
+    builder.None();
+    if (CurrentModelCaps().ltrCapable)
+        builder.All(PHNSYS_LTR_PER);
+    const ShownChoices choices = builder.Done();
+    const int idx = ShownReference(cc, self).Entry(choices);
+    NoteShownRecords(self, choices);
     const CDbListInfo own(self);
     if (idx < 0) {
-        self.Set(SLOT_CHOICE_LIST, list);
+        self.Set(SLOT_CHOICE_LIST, choices.texts);
     } else if (idx == 0) {
         own.RemoveSelection();
-        self.Set(SLOT_CHOICE_LIST, list);
+        self.Set(SLOT_CHOICE_LIST, choices.texts);
     } else {
         own.SetIndex(1);
-        self.Set(SLOT_CHOICE_LIST, list);
+        self.Set(SLOT_CHOICE_LIST, choices.texts);
         own.SetIndex(idx);
     }
     return true;
@@ -163,24 +143,18 @@ PHN_FORMULA(phnMakeRevPerList, {
 
 PHN_FORMULA(phnRvtGrpApplicable, {
     const Am_Object per = self.Get_Sibling(cc, PHNSYS_BASE_PER);
-    if (Valid(cc, per)) {
-        const std::string t = Text(per.Get(cc, SLOT_VALUE));
-        if (!t.empty())
-            return PhnBasePerJxNumber(t) > 0;
-    }
+    if (Valid(cc, per) && per.Get(cc, SLOT_LIST_INDEX).AsInt() > 0)
+        return NamedGroups(cc, self).Valid();
     return self.Get(SLOT_APPLICABLE).AsBool();
 });
 
-// A JX number that names no existing personality counts as no base channel.
+// A base personality that names no JX personality counts as no base channel.
 PHN_FORMULA(phnMaintainRecSetInRvtGrpRecRef, {
     const int c = self.Get(SLOT_LIST_INDEX).AsInt();
     const CDbRecRefIndex ref(self);
-    const Am_Object per = self.Get_Sibling(cc, PHNSYS_BASE_PER);
-    const int n = Valid(cc, per) ? PhnBasePerJxNumber(Text(per.Get(cc, SLOT_VALUE))) : 0;
-    const CDbRecSet jx(DbPart(kLtrPerPart));
-    if (n > 0 && jx.Valid() && n <= jx.GetNumberOfRecords()) {
+    const CDbRecSet groups = NamedGroups(cc, self);
+    if (groups.Valid()) {
         // The group chosen follows its identity through the group set's edits.
-        const CDbRecSet groups(jx.GetRecord(n).Get_Object(kLtrGroupSet));
         FollowGroupReference(self, groups, c);
         self.Set(SLOT_APPLICABLE, true);
     } else {
@@ -199,22 +173,15 @@ PHN_FORMULA(getRevPerAlias, {
     const Am_Object grp = self.Get_Sibling(cc, PHNSYS_BASE_GRP);
     if (!Valid(cc, per) || !Valid(cc, grp))
         return true;
-    per.Get(cc, SLOT_LIST_INDEX);
-    const std::string t = Text(per.Get(cc, SLOT_VALUE));
-    if (PhnBasePerIsNone(t)) {
+    const int index = per.Get(cc, SLOT_LIST_INDEX).AsInt();
+    if (index >= 1 && index == DeclaredNoneEntry(per, CDbListInfo(per).GetChoices())) {
         self.Set(SLOT_VALUE, std::string(" "));
         return true;
     }
-    const int n = PhnBasePerJxNumber(t);
-    if (n <= 0)
-        return true;
+    const CDbRecSet groups = NamedGroups(cc, grp);
     const int gi = grp.Get(cc, SLOT_LIST_INDEX).AsInt();
-    const CDbRecSet jx(DbPart(kLtrPerPart));
-    if (!jx.Valid() || n > jx.GetNumberOfRecords())
-        return true;
-    const CDbRecSet groups(jx.GetRecord(n).Get_Object(kLtrGroupSet));
-    if (gi >= 1 && gi <= groups.GetNumberOfRecords())
-        self.Set(SLOT_VALUE, Text(groups.GetRecord(gi).Get_Object(kLtrGroupAlias).Get(cc, SLOT_VALUE)));
+    if (groups.Valid() && gi >= 1 && gi <= groups.GetNumberOfRecords(cc))
+        self.Set(SLOT_VALUE, Text(groups.GetRecord(cc, gi).Get_Object(kLtrGroupAlias).Get(cc, SLOT_VALUE)));
     return true;
 });
 
@@ -265,7 +232,7 @@ Am_Object DefinePhnSysDb()
     sys.Add_Part(PHNSYS_BASE_PER_TYPE, Int(0));
     sys.Add_Part(PHNSYS_BASE_PER_INDEX, Int(0));
     sys.Add_Part(PHNSYS_BASE_GRP_INDEX, Int(0));
-    const CDbListInfo basePer = CDbListInfo::Make(MakeTextValueList({"Без базового"}), 1, nullptr);
+    const CDbListInfo basePer = CDbListInfo::Make(MakeTextValueList({DeclaredNone(PHNSYS_BASE_PER)}), 1, nullptr);
     basePer.Set(SLOT_RECSET_LEVEL, 1);
     sys.Add_Part(PHNSYS_BASE_PER, basePer);
     // The codes the codeplug stores for the base personality and group shown.

@@ -105,11 +105,13 @@ TEST_F(Wrappers, ListOverASetInTheFirstRecordOfAPart)
 
 TEST_F(Wrappers, BasePersonalityListInAnObject)
 {
+    // The unfiltered list the emergency revert personality is declared to
+    // follow: its none first.
     Am_Object object = qelValueHolder.Create("object");
-    object.Add_Part(6433, qelIntObj.Create());
+    object.Add_Part(6438, qelIntObj.Create());
     root.Add_Part(6401, object);
-    AddRvtPerListSyncInNonRec(object, 6433);
-    const Am_Value_List choices = object.Get_Object(6433).Get(SLOT_CHOICE_LIST).AsList();
+    AddRvtPerListSyncInNonRec(object, 6438);
+    const Am_Value_List choices = object.Get_Object(6438).Get(SLOT_CHOICE_LIST).AsList();
     ASSERT_EQ(choices.Length(), 4u);
     EXPECT_EQ(choices.Get_Nth(0).AsString(), "Без базового");
     EXPECT_EQ(choices.Get_Nth(1).AsString(), "Конвенциональн-1");

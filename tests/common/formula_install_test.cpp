@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace { namespace TAVIK_TEST_FILE {
 
 Am_Formula countingFormula([](Am_Constraint_Context&, Am_Object&) { return Am_Value(7); }, "countingFormula");
@@ -117,63 +121,142 @@ TEST(FormulaInstall, AppendListWithoutFirst)
     EXPECT_EQ(source.Length(), 3u);
 }
 
-// A shown list follows the record its hidden synchronised sibling names,
-// whatever text it shows: the record's entry under its present number, -1
-// (the choice stays) for the sibling's own "Нет", once the record is
-// deleted the declaration's none where it has one (a scan-list member's "Не
+// A shown list keeps beside its texts the record each entry names, and
+// follows the record its entry named, whatever text it shows: the record's
+// entry under its present number in the list made again, -1 (the choice
+// stays) for one of its fixed entries, once the record is deleted the
+// declaration's none where it has one (a scan-list member's "Не
 // назначено") and nothing where it has none (a scan list's transmit
-// personality); a sibling that lists no set is found by its text.
+// personality). Its hidden lists follow it the same way, by the record.
 TEST(FormulaInstall, ShownReferenceFollowsItsRecord)
 {
     constexpr Am_Slot_Key kMember = 5822, kMemberCnv = 5823, kMemberJx = 5824;   // declared: none "Не назначено"
     constexpr Am_Slot_Key kTx = 5810, kTxCnv = 5811;                            // declared: no none
     const Am_Object recordProto = qelValueHolder.Create("record");
     const CDbRecSet set = CDbRecSet::Make(3, 5, recordProto, "set");
+    const CDbRecSet other = CDbRecSet::Make(2, 5, qelValueHolder.Create("other"), "other");
     Am_Object holder = qelValueHolder.Create("holder");
-    holder.Add_Part(kMember, qelIntObj.Create());
-    holder.Add_Part(kMemberJx, qelStringObj.Create());
-    holder.Add_Part(kTx, qelIntObj.Create());
+    holder.Add_Part(kMember, CDbListInfo::Make(Am_Value_List(), 0));
+    holder.Add_Part(kTx, CDbListInfo::Make(Am_Value_List(), 0));
     const CDbRecSet holders = CDbRecSet::Make(1, 1, holder, "holders");
     Am_Value_List fixed;
     fixed.Add(Am_Value("Нет"));
     dbQelSetUpListRecRefSyncInRecords(holders, set, kMemberCnv, "R-%d", fixed, 1, 1, true);
+    dbQelSetUpListRecRefSyncInRecords(holders, other, kMemberJx, "J-%d", fixed, 1, 1, true);
     dbQelSetUpListRecRefSyncInRecords(holders, set, kTxCnv, "R-%d", fixed, 1, 1, true);
     const Am_Object record = holders.GetRecord(1);
     const Am_Object member = record.Get_Object(kMember);
     const Am_Object tx = record.Get_Object(kTx);
-    const CDbListInfo hidden(record.Get_Object(kMemberCnv));
-    const CDbListInfo txHidden(record.Get_Object(kTxCnv));
-    Am_Value_List shown;
-    shown.Add(Am_Value("Не назначено")).Add(Am_Value("R-1")).Add(Am_Value("R-2")).Add(Am_Value("R-3")).Add(Am_Value("R-4"));
-    auto entry = [&](const Am_Object& field, Am_Slot_Key key) {
-        return ShownReference(Am_Constraint_Context::Untracked(), field).Entry(key, shown);
+    Am_Constraint_Context& cc = Am_Constraint_Context::Untracked();
+    const auto memberChoices = [&] {
+        return ShownChoicesBuilder(cc, member).None().Head("Выбранная").All(kMemberCnv).All(kMemberJx).Done();
+    };
+    const auto txChoices = [&] { return ShownChoicesBuilder(cc, tx).Head("Выбранная").All(kTxCnv).Done(); };
+    // The list made again, and the entry chosen set as its formula would.
+    const auto follow = [&](const Am_Object& shown, const ShownChoices& now) {
+        const int entry = ShownReference(cc, shown).Entry(now);
+        NoteShownRecords(shown, now);
+        shown.Set(SLOT_CHOICE_LIST, Am_Value(now.texts));
+        if (entry >= 0)
+            shown.Set(SLOT_LIST_INDEX, entry);
+        return entry;
     };
 
-    ASSERT_TRUE(hidden.SetIndex(3));   // record 2
-    ASSERT_TRUE(txHidden.SetIndex(3));
-    EXPECT_EQ(entry(member, kMemberCnv), 3);
+    ShownChoices choices = memberChoices();
+    std::vector<std::string> texts;
+    for (const Am_Value& v : choices.texts.Items())
+        texts.push_back(v.AsString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Не назначено", "Выбранная", "R-1", "R-2", "R-3", "J-1", "J-2"}));
+    follow(member, choices);
+    follow(tx, txChoices());
+    ASSERT_TRUE(CDbListInfo(member).SetIndex(4));   // record 2
+    ASSERT_TRUE(CDbListInfo(tx).SetIndex(3));       // record 2
     const Am_Object named = set.GetRecord(2);
-    ASSERT_TRUE(set.MoveRecords(3, 1, 1));   // record 2 is now 3
-    EXPECT_EQ(set.GetRecordNumber(named), 3);
-    EXPECT_EQ(entry(member, kMemberCnv), 4);
-    ASSERT_TRUE(set.InsertRecords(1, 1));    // and now 4
-    EXPECT_EQ(entry(member, kMemberCnv), 5);
-    ASSERT_TRUE(set.DeleteRecords(4, 1));
-    EXPECT_TRUE(SiblingRecordDeleted(hidden));
-    EXPECT_EQ(entry(member, kMemberCnv), 1) << "the member's none";
-    EXPECT_EQ(entry(tx, kTxCnv), 0) << "the transmit personality has none";
-    ASSERT_TRUE(hidden.SetIndex(1));        // its "Нет": no record to follow
-    EXPECT_FALSE(SiblingRecordDeleted(hidden));
-    EXPECT_EQ(entry(member, kMemberCnv), -1);
-    hidden.Set(SLOT_VALID, false);
-    EXPECT_EQ(entry(member, kMemberCnv), 0);
+    EXPECT_EQ(ShownRecord(member), named);
+    EXPECT_EQ(HiddenEntry(cc, record.Get_Object(kMemberCnv)), 3) << "its set's record";
+    EXPECT_EQ(HiddenEntry(cc, record.Get_Object(kMemberJx)), 1) << "the other set's \"Нет\"";
 
-    const Am_Object text = record.Get_Object(kMemberJx);   // no set: by its text
-    text.Set(SLOT_VALUE, Am_Value("R-2"));
-    EXPECT_EQ(entry(member, kMemberJx), 3);
-    EXPECT_EQ(entry(member, 4), 0);
+    ASSERT_TRUE(set.MoveRecords(3, 1, 1));   // record 2 is now 3
+    EXPECT_EQ(follow(member, memberChoices()), 5);
+    ASSERT_TRUE(set.InsertRecords(1, 1));    // and now 4
+    EXPECT_EQ(follow(member, memberChoices()), 6);
+    EXPECT_EQ(follow(tx, txChoices()), 5);
+    EXPECT_EQ(ShownRecord(member), named);
+    ASSERT_TRUE(other.InsertRecords(1, 1));  // the other set's edit leaves it
+    EXPECT_EQ(follow(member, memberChoices()), 6);
+    ASSERT_TRUE(set.DeleteRecords(4, 1));
+    EXPECT_EQ(ShownRecord(member), Am_Object()) << "a record a delete took names nothing";
+    EXPECT_EQ(follow(member, memberChoices()), 1) << "the member's none";
+    EXPECT_EQ(follow(tx, txChoices()), 0) << "the transmit personality has none";
+    ASSERT_TRUE(CDbListInfo(member).SetIndex(2));   // "Выбранная": a fixed entry, no record
+    EXPECT_EQ(follow(member, memberChoices()), -1);
+    EXPECT_EQ(ChosenFixedEntry(cc, member), 2);
+    EXPECT_EQ(HiddenEntry(cc, record.Get_Object(kMemberCnv)), 1);
+    ASSERT_TRUE(CDbListInfo(member).SetIndex(8));   // J-3
+    EXPECT_EQ(ShownRecord(member), other.GetRecord(3));
+    member.Set(SLOT_VALID, false);
+    EXPECT_EQ(follow(member, memberChoices()), 0) << "not valid";
     holders.Destroy();
     set.Destroy();
+    other.Destroy();
+}
+
+// The rows say everything the roads read, each thing once: a shown field,
+// a hidden list and a code belong to one row; a talk group names the
+// personality reference it is within, and that reference offers records;
+// a shown list that makes a set's entries itself has their format; a row
+// with a none lists it first (DeclaredNoneEntry) under its own text.
+TEST(FormulaInstall, EveryRowSaysWhatItsRoadsRead)
+{
+    std::map<Am_Slot_Key, int> shown, hidden, codes;
+    for (const RecordReference& r : RecordReferences()) {
+        SCOPED_TRACE(r.shown);
+        ++shown[r.shown];
+        EXPECT_EQ(FindRecordReference(r.shown), &r);
+        ASSERT_FALSE(r.targets.empty()) << "a reference names records of some set";
+        for (const RefTarget& t : r.targets) {
+            if (t.hidden != 0) {
+                ++hidden[t.hidden];
+                EXPECT_EQ(FindReferenceOfHidden(t.hidden), &r);
+                EXPECT_EQ(r.TargetOfHidden(t.hidden), &t);
+            } else if (!r.hidden.empty()) {
+                EXPECT_NE(t.format, nullptr) << "set " << t.set << " has its entries made by the shown list";
+            }
+        }
+        for (Am_Slot_Key code : r.codes) {
+            ++codes[code];
+            EXPECT_EQ(FindReferenceOfCode(code), &r);
+        }
+        if (r.names == RefNames::Groups) {
+            const RecordReference* within = FindRecordReference(r.within);
+            ASSERT_NE(within, nullptr) << "a talk group is within a personality reference";
+            EXPECT_EQ(within->names, RefNames::Records);
+            EXPECT_EQ(r.targets.size(), 1u);
+            EXPECT_EQ(r.targets.front().hidden, 0);
+        }
+        EXPECT_EQ(DeclaredNone(r.shown), r.none);
+    }
+    for (const auto& counts : {shown, hidden, codes})
+        for (const auto& [key, count] : counts)
+            EXPECT_EQ(count, 1) << "field " << key << " belongs to " << count << " rows";
+}
+
+// The none of a row is the first entry of its list, whatever its text.
+TEST(FormulaInstall, TheNoneIsTheFirstEntryOfItsList)
+{
+    const Am_Object holder = qelValueHolder.Create("holder");
+    for (const RecordReference& r : RecordReferences()) {
+        const Am_Object field = qelIntObj.Create();
+        holder.Add_Part(r.shown, field);
+        Am_Value_List list;
+        list.Add(Am_Value("any text")).Add(Am_Value("record"));
+        EXPECT_EQ(DeclaredNoneEntry(field, list), r.none ? 1 : 0) << r.shown;
+        EXPECT_EQ(DeclaredNoneEntry(field, Am_Value_List()), 0) << r.shown << ": an empty list offers none";
+    }
+    Am_Value_List list;
+    list.Add(Am_Value("Без базового"));
+    EXPECT_EQ(DeclaredNoneEntry(qelIntObj.Create(), list), 0) << "a field of no row has no none";
+    holder.Destroy();
 }
 
 }} // namespace

@@ -37,17 +37,22 @@ protected:
         caps.maxCnvPers = 16;
         Build();
     }
-    // Stand-ins of the hidden references with their systems, and the list
-    // formulas installed.
+    // Two DTMF systems and one Zuv system, the hidden references of the
+    // personalities synchronised with them, and the list formulas installed.
     void AddSystems()
     {
-        auto ref = [](std::initializer_list<const char*> texts) { return MakeList(texts, 1); };
-        set.GetPrototype().Add_Part(CNVPER_RX_DTMF_REF, ref({"Нет", "DTMF-1", "DTMF-2"}));
-        set.GetPrototype().Add_Part(CNVPER_TX_DTMF_REF, ref({"Нет", "DTMF-1", "DTMF-2"}));
-        set.GetPrototype().Add_Part(CNVPER_TX_ZUV_REF, ref({"Нет", "ZUV-1"}));
-        Rec().Add_Part(CNVPER_RX_DTMF_REF, ref({"Нет", "DTMF-1", "DTMF-2"}));
-        Rec().Add_Part(CNVPER_TX_DTMF_REF, ref({"Нет", "DTMF-1", "DTMF-2"}));
-        Rec().Add_Part(CNVPER_TX_ZUV_REF, ref({"Нет", "ZUV-1"}));
+        auto systems = [&](Am_Slot_Key key, int count) {
+            const CDbRecSet made = CDbRecSet::Make(count, 16, qelValueHolder.Create("system"));
+            root.Add_Part(key, made);
+            return made;
+        };
+        Am_Value_List none;
+        none.Add(Am_Value("Нет"));
+        const CDbRecSet dtmf = systems(5600, 2);
+        const CDbRecSet zuv = systems(6501, 1);
+        dbQelSetUpListRecRefSyncInRecords(set, dtmf, CNVPER_RX_DTMF_REF, "DTMF-%d", none, 1, 1, true);
+        dbQelSetUpListRecRefSyncInRecords(set, dtmf, CNVPER_TX_DTMF_REF, "DTMF-%d", none, 1, 1, true);
+        dbQelSetUpListRecRefSyncInRecords(set, zuv, CNVPER_TX_ZUV_REF, "ZUV-%d", none, 1, 1, true);
         Install(CNVPER_RX_HSS, SLOT_CHOICE_LIST, makeCnvPerRxHssList);
         Install(CNVPER_TX_HSS, SLOT_CHOICE_LIST, makeCnvPerTxHssList);
         Install(CNVPER_RX_DTMF_REF, SLOT_REC_REF_SOURCE, getCnvPerDtmfSysRecRefIndexFromRxHssObj);

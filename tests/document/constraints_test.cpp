@@ -124,8 +124,11 @@ TEST_F(DocConstraints, FeaturePresence)
 
 TEST_F(DocConstraints, EmergencyRevertConflict)
 {
+    // The revert personality on its none, the first entry of its list.
     Am_Object sigCfg = qelValueHolder.Create("sigcfg");
-    sigCfg.Add_Part(6433, qelStringObj.Create().Set(SLOT_VALUE, Am_Value("Без базового")));
+    Am_Value_List reverts;
+    reverts.Add(Am_Value("Без базового")).Add(Am_Value("Конвенциональн-1"));
+    sigCfg.Add_Part(6433, CDbListInfo::Make(reverts, 1));
     Add(6401, sigCfg);
     CDbRecSet cnv = MakeSet(2, {{4201, Am_Value(false)}, {4230, Am_Value("Zuv-1")}});
     Add(4200, cnv);
@@ -150,7 +153,9 @@ TEST_F(DocConstraints, EmergencyRevertConflict)
     sigCfg.Get_Object(6433).Set(SLOT_APPLICABLE, false);
     EXPECT_FALSE(doc->HasEmergencyRevertConflict());
     sigCfg.Get_Object(6433).Set(SLOT_APPLICABLE, true);
-    sigCfg.Get_Object(6433).Set(SLOT_VALUE, Am_Value("Конвенциональн-1"));
+    sigCfg.Get_Object(6433).Set(SLOT_LIST_INDEX, 2);
+    EXPECT_FALSE(doc->HasEmergencyRevertConflict());
+    sigCfg.Get_Object(6433).Set(SLOT_LIST_INDEX, 0);   // nothing chosen is no none either
     EXPECT_FALSE(doc->HasEmergencyRevertConflict());
 }
 

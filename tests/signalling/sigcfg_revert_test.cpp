@@ -208,8 +208,6 @@ TEST_F(SigCfgRevert, AJxPersonalityThatDoesNotExistCountsAsNone)
     EXPECT_FALSE(Applies(*doc, SIGCFG_EMER_RVT_GRP));
     EXPECT_THAT(Choices(*doc, SIGCFG_EMER_RVT_GRP), ::testing::IsEmpty());
     EXPECT_THAT(Choices(*doc, SIGCFG_EMER_RVT_PER_ALIAS), ElementsAre(" "));
-    EXPECT_EQ(ExistingJxPersonality("Транкинг JX-9"), 0);
-    EXPECT_EQ(ExistingJxPersonality("Транкинг JX-2"), 2);
 }
 
 // A text no list holds is stored as no revert personality, and the user

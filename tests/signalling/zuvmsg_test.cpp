@@ -4,6 +4,8 @@
 // and (4,5) through codeplug files. Most cases run for both twins.
 #include "tests/signalling/sigcfg_fixture.h"
 
+#include "common/pack_lib.h"
+#include "platform/udc/udc_xchg.h"
 #include "platform/ui/ui_doc.h"
 #include "signalling/signalling.h"
 #include "signalling/zuvmsg.h"
@@ -178,12 +180,9 @@ TEST_P(ZuvMsgTwin, TheBasePersonalityFollowsItsPersonality)
         }
         EXPECT_EQ(PerText(*doc, 1), c.after) << c.name;
         EXPECT_EQ(PerIndex(*doc, 1), c.position) << c.name;
-        // A personality that vanished is said, naming the record.
-        if (c.after == "Без базового")
-            EXPECT_THAT(boxes.Texts(), ::testing::ElementsAre(HasSubstr(win::LoadString(K().nameId) + "-1")))
-                << c.name;
-        else
-            EXPECT_THAT(boxes.Texts(), IsEmpty()) << c.name;
+        // A personality that vanished leaves the declared none, as every
+        // reference with a none does: no formula raises a box of its own.
+        EXPECT_THAT(boxes.Texts(), IsEmpty()) << c.name;
     }
 }
 
@@ -205,10 +204,10 @@ TEST_P(ZuvMsgTwin, EveryRecordKeepsItsOwnPersonality)
         ASSERT_TRUE(ChoosePer(*doc, r, chosen[r - 1])) << r;
     boxes.shown.clear();
     ASSERT_TRUE(cnv.DeleteRecords(2, 2));    // 2 and 3 go; 4 and 6 become 2 and 4
-    // One message names both records that lost their personality.
-    ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.Texts());
-    EXPECT_THAT(boxes.shown[0].text, HasSubstr(win::LoadString(K().nameId) + "-1\n"));
-    EXPECT_THAT(boxes.shown[0].text, HasSubstr(win::LoadString(K().nameId) + "-2"));
+    // The records that lost their personality show its none; nothing is raised.
+    EXPECT_EQ(PerText(*doc, 1), "Без базового");
+    EXPECT_EQ(PerText(*doc, 2), "Без базового");
+    EXPECT_THAT(boxes.Texts(), IsEmpty());
     ASSERT_TRUE(jx.InsertRecords(1, 2));     // JX 2 becomes 4
     ASSERT_TRUE(cnv.InsertRecords(1, 1));    // every conventional one moves up by one
     const std::string expected[] = {"Без базового", "Без базового", Cnv(3), Cnv(5), Jx(4)};
@@ -309,7 +308,8 @@ TEST_P(ZuvMsgTwin, AJxNumberPastThePersonalitiesHasNoGroup)
 // ---- Before pack
 
 // A text that names no personality packs as none and is said, with the
-// record; an applicable group with nothing selected packs as group 0.
+// record as the tree names it; an applicable group with nothing selected
+// has no code, and the pack refuses it by the one rule of every reference.
 TEST_P(ZuvMsgTwin, AnUnreadableTextPacksAsNoneAndIsSaid)
 {
     Model m;
@@ -336,7 +336,9 @@ TEST_P(ZuvMsgTwin, AnUnreadableTextPacksAsNoneAndIsSaid)
         if (c.said) {
             ASSERT_EQ(boxes.shown.size(), 1u) << c.text;
             EXPECT_THAT(boxes.shown[0].text, HasSubstr(K().packError));
-            EXPECT_THAT(boxes.shown[0].text, HasSubstr(win::LoadString(K().nameId) + "-2"));
+            const std::string name = udcRecordName(Set(*doc).GetRecord(2));
+            EXPECT_THAT(name, HasSubstr(win::LoadString(K().nameId) + " 2 "));
+            EXPECT_THAT(boxes.shown[0].text, HasSubstr(name + ": \"" + c.text + "\""));
         } else {
             EXPECT_THAT(boxes.Texts(), IsEmpty()) << c.text;
         }
@@ -346,9 +348,21 @@ TEST_P(ZuvMsgTwin, AnUnreadableTextPacksAsNoneAndIsSaid)
     ASSERT_TRUE(ChoosePer(*doc, 3, Jx(2)));
     Fld(*doc, 3, K().group).Set(SLOT_LIST_INDEX, 0);
     boxes.shown.clear();
-    EXPECT_EQ(PrepareZuvGroupForPack(K()), 1);
-    EXPECT_EQ(Fld(*doc, 3, K().grpIndex).Get(SLOT_VALUE).AsInt(), 0);
-    EXPECT_THAT(boxes.Texts(), ::testing::ElementsAre(HasSubstr(win::LoadString(K().nameId) + "-3")));
+    EXPECT_EQ(PrepareZuvGroupForPack(K()), 0);
+    EXPECT_EQ(Fld(*doc, 3, K().grpIndex).Get(SLOT_VALUE).AsInt(), -1);
+    EXPECT_THAT(boxes.Texts(), IsEmpty());
+    const Am_Object record = Set(*doc).GetRecord(3);
+    const cgDbXchgTransform t({2712}, {K().grpIndex}, nullptr, PackReferenceCode, "", "PackReferenceCode", 0);
+    const unsigned long said = udcPackRefusalsSaid();
+    EXPECT_EQ(PackReferenceCode(&t, record, Am_Object(), nullptr, 1).Length(), 0u);
+    EXPECT_EQ(udcPackRefusalsSaid(), said + 1);
+    EXPECT_THAT(boxes.Texts(), ::testing::ElementsAre(NothingChosenText(2712, record)));
+    // Chosen again, it packs.
+    Fld(*doc, 3, K().group).Set(SLOT_LIST_INDEX, 1);
+    PrepareZuvGroupForPack(K());
+    const Am_Value_List packed = PackReferenceCode(&t, record, Am_Object(), nullptr, 1);
+    ASSERT_EQ(packed.Length(), 1u);
+    EXPECT_EQ(packed.Get_First().AsInt(), 0);
 }
 
 // ---- Blocks

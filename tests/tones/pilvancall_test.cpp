@@ -163,7 +163,7 @@ TEST_F(PilvanCall, AnUnreadableBasePersonalityPacksAsNone)
     };
     for (const auto& c : cases) {
         int index = 255;
-        EXPECT_EQ(CallBasePerIndexFromText(c.text, index), c.result) << c.text;
+        EXPECT_EQ(CallBasePerIndexFromText(PILVANCALL_BASE_PER, c.text, index), c.result) << c.text;
         EXPECT_EQ(index, c.index) << c.text;
     }
 
