@@ -49,6 +49,9 @@ void SetupLTRPerRecRefSyncs()
     udSetCtrlRepSlot(prototype, LTRPER_PHONE_SYS, kWindow, 4499, kPhonePage);
     AddListRecRefSyncOrFixed(set, "ZUV-%d", DeclaredNone(LTRPER_RX_SIG_SYS), kZuvSysPart, LTRPER_RX_SIG_SYS);
     AddListRecRefSyncOrFixed(set, "ZUV-%d", DeclaredNone(LTRPER_TX_SIG_SYS), kZuvSysPart, LTRPER_TX_SIG_SYS);
+    // A personality added shows the "Нет" its save writes.
+    SelectFixedItemWhereNone(set, LTRPER_RX_SIG_SYS);
+    SelectFixedItemWhereNone(set, LTRPER_TX_SIG_SYS);
     udSetCtrlRepSlot(prototype, LTRPER_RX_SIG_SYS, kWindow, 4475, kSignallingPage);
     udSetCtrlRepSlot(prototype, LTRPER_TX_SIG_SYS, kWindow, 4476, kSignallingPage);
 
