@@ -515,13 +515,6 @@ std::string Shown(const Am_Object& field)
     return text;
 }
 
-// A record the technician adds shows in each of its references what the
-// save writes: a record, the list's none, or nothing, which the save
-// refuses naming the record. A JX personality appended shows nothing in
-// its signalling-system lists today while the save writes "Нет"; switch
-// this on once it shows what it saves.
-constexpr bool kNewRecordsShowWhatTheySave = false;
-
 // ---- The fixture
 
 class EveryReference : public ::testing::TestWithParam<Preset>, protected PresetSession {
@@ -780,13 +773,6 @@ void ExpectNamesFollow(const CDbRecSet& set, const NameKind& kind, const Names& 
     }
 }
 
-// A name typed in the generated form of another record's number is the
-// user's, as any typed name: it stays through inserts, appends, moves and
-// deletes, and the file keeps it. The program renames such a name today
-// (any text of the generated form follows its record); switch this on once
-// the generated-name rule keeps typed names.
-constexpr bool kTypedGeneratedFormStays = false;
-
 struct TypedName {
     Am_Slot_Key set;
     int record;
@@ -851,12 +837,14 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
                     ADD_FAILURE() << "field " << f.field.Get_Key() << " (" << f.path << ", showing \""
                                   << udFieldText(f.field) << "\") names records and nothing follows them";
         }
-        // Each set of generated names has a name typed by the user.
+        // Each set of generated names has a name typed by the user, and
+        // one typed in the generated form of another record's number: the
+        // user's, as any typed name, it stays through inserts, appends,
+        // moves and deletes, and the file keeps it.
         std::vector<TypedName> typedNames;
         for (const NameKind& kind : kNameKinds)
             for (const bool generatedForm : {false, true})
-                if (TypedName typed; (!generatedForm || kTypedGeneratedFormStays) &&
-                                     TypeName(doc, kind, generatedForm, typed))
+                if (TypedName typed; TypeName(doc, kind, generatedForm, typed))
                     typedNames.push_back(typed);
         texts.clear();
         ASSERT_TRUE(Save(doc, spreadFile, texts)) << Said(texts);
@@ -959,9 +947,12 @@ TEST_P(EveryReference, NamesItsRecordItsNoneOrIsRefusedThroughEveryEdit)
             const bool saved = Save(doc, out, said);
             std::vector<Found> nothing;
             const std::vector<Found> found = FieldsNamingRecords(doc, texts);
+            // A record the technician added shows in each of its references
+            // what the save writes: a record, the list's none, or nothing,
+            // which the save refuses naming the record.
             for (const Found& f : found) {
                 const Am_Object owner = f.field.Get_Owner();
-                const bool added = kNewRecordsShowWhatTheySave && SetOf(owner) == set && !there.count(owner.Am_Data());
+                const bool added = SetOf(owner) == set && !there.count(owner.Am_Data());
                 if (udFieldText(f.field).empty() && (choosing.count(f.field.Am_Data()) || added))
                     nothing.push_back(f);
             }
